@@ -1,0 +1,41 @@
+# Helpers that keep each area's CMakeLists.txt to a few lines.
+
+# mivorel_area(NAME <name> [DEPS <other areas' targets or libraries>...])
+# Builds the static library mivorel_<name> from every .cpp in the calling folder
+# (and its subfolders), with the project root on the include path.
+function(mivorel_area)
+  cmake_parse_arguments(A "" "NAME" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(mivorel_${A_NAME} STATIC ${sources})
+    target_include_directories(mivorel_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(mivorel_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  else()
+    # An area with headers only so far.
+    add_library(mivorel_${A_NAME} INTERFACE)
+    target_include_directories(mivorel_${A_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(mivorel_${A_NAME} INTERFACE ${A_DEPS} Threads::Threads)
+  endif()
+endfunction()
+
+# mivorel_tests(NAME <name> DEPS <libraries>...)
+# One test program per folder of tests/, every .cpp in it, discovered by CTest.
+function(mivorel_tests)
+  cmake_parse_arguments(A "" "NAME" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${A_NAME} ${sources})
+  target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${A_NAME} PRIVATE
+    MIVOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    MIVOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MIVOREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# mivorel_bench(NAME <name> DEPS <libraries>...)
+function(mivorel_bench)
+  cmake_parse_arguments(A "" "NAME" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${A_NAME} ${sources})
+  target_link_libraries(bench_${A_NAME} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
