@@ -1,0 +1,148 @@
+// Conversion between 8-bit text in a Windows code page and UTF-16, on ICU's converters.
+#include "foundation/CodePageConvert.h"
+
+#include "foundation/CodePageTable.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <climits>
+
+namespace {
+
+// Every byte sequence the code page cannot map becomes one U+FFFD. ICU's own substitution
+// gives U+001A for unassigned bytes of some single-byte tables, which would read as a control
+// character downstream.
+void ToUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                          UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;  // reset, close and clone notices
+    *status = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+// Opened converters kept per thread: opening one per call costs more than the conversion of
+// a typical record value. ICU converters are not shareable between threads.
+class ConverterCache
+{
+public:
+    ~ConverterCache()
+    {
+        for (Slot& slot : m_slots)
+            if (slot.converter)
+                ucnv_close(slot.converter);
+    }
+
+    UConverter* Get(int codePage)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.converter && slot.codePage == codePage)
+                return slot.converter;
+        UConverter* converter = OpenCodePageConverter(codePage);
+        if (!converter)
+            return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(converter, ToUnicodeReplacement, nullptr, nullptr, nullptr, &status);
+        const UChar question = u'?';
+        ucnv_setSubstString(converter, &question, 1, &status);
+        if (U_FAILURE(status))
+        {
+            ucnv_close(converter);
+            return nullptr;
+        }
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % kSlots;
+        if (slot.converter)
+            ucnv_close(slot.converter);
+        slot = {codePage, converter};
+        return converter;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    struct Slot
+    {
+        int codePage = 0;
+        UConverter* converter = nullptr;
+    };
+    Slot m_slots[kSlots];
+    int m_next = 0;
+};
+
+UConverter* ConverterFor(int codePage)
+{
+    thread_local ConverterCache cache;
+    return cache.Get(codePage);
+}
+
+// ICU counts in int32_t; texts beyond a quarter of its range (with room for growth) fail.
+bool FitsIcu(size_t n)
+{
+    return n <= static_cast<size_t>(INT32_MAX / 4);
+}
+
+}  // namespace
+
+bool MultiByteToWide(int codePage, const char* bytes, size_t n, std::u16string& out)
+{
+    out.clear();
+    UConverter* converter = ConverterFor(codePage);
+    if (!converter)
+        return false;
+    if (n == 0)
+        return true;
+    if (!FitsIcu(n))
+        return false;
+    // ucnv_toUChars resets the converter and flushes it at the end, so stateful encodings
+    // start from their initial state on every call.
+    out.resize(n + 16);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
+                                   bytes, static_cast<int32_t>(n), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR)
+    {
+        out.resize(length);
+        status = U_ZERO_ERROR;
+        length = ucnv_toUChars(converter, out.data(), length, bytes, static_cast<int32_t>(n),
+                               &status);
+    }
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+    {
+        out.clear();
+        return false;
+    }
+    out.resize(length);
+    return true;
+}
+
+bool WideToMultiByte(int codePage, const char16_t* units, size_t n, std::string& out)
+{
+    out.clear();
+    UConverter* converter = ConverterFor(codePage);
+    if (!converter)
+        return false;
+    if (n == 0)
+        return true;
+    if (!FitsIcu(n))
+        return false;
+    out.resize(n * 3 + 16);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
+                                     units, static_cast<int32_t>(n), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR)
+    {
+        out.resize(length);
+        status = U_ZERO_ERROR;
+        length = ucnv_fromUChars(converter, out.data(), length, units, static_cast<int32_t>(n),
+                                 &status);
+    }
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+    {
+        out.clear();
+        return false;
+    }
+    out.resize(length);
+    return true;
+}
