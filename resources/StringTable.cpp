@@ -1,26 +1,13 @@
 #include "resources/StringTable.h"
 
+#include "resources/StringTableData.h"
+
 #include <algorithm>
-#include <iterator>
-
-namespace {
-
-struct Entry
-{
-    int id;
-    const char* text;
-};
-
-// TODO: replaced by the table generated from resources/strings.
-const Entry kEntries[] = {
-    {501, "Illegal position: a block has no liberties."},
-};
-
-} // namespace
 
 const char* FindStringTableText(int id)
 {
-    auto it = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
-                               [](const Entry& e, int value) { return e.id < value; });
-    return it != std::end(kEntries) && it->id == id ? it->text : nullptr;
+    const StringTableEntry* end = kStringTable + kStringTableSize;
+    const StringTableEntry* it = std::lower_bound(
+        kStringTable, end, id, [](const StringTableEntry& e, int value) { return e.id < value; });
+    return it != end && it->id == id ? it->text : nullptr;
 }

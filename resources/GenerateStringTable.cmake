@@ -1,0 +1,65 @@
+# Turns the string table source (lines "id<TAB>text", ascending ids) into a C++ array.
+# Run as: cmake -DINPUT=<strings> -DOUTPUT=<cpp> -P GenerateStringTable.cmake
+# Stops the build with the line number when a line is malformed or out of order.
+
+file(READ "${INPUT}" content)
+
+# CMake lists split at semicolons and treat brackets specially; park those characters
+# on control codes that cannot occur in the file, then split at line ends.
+string(ASCII 1 kSemicolon)
+string(ASCII 2 kOpenBracket)
+string(ASCII 3 kCloseBracket)
+string(REPLACE ";" "${kSemicolon}" content "${content}")
+string(REPLACE "[" "${kOpenBracket}" content "${content}")
+string(REPLACE "]" "${kCloseBracket}" content "${content}")
+string(REPLACE "\r" "" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
+
+set(body "")
+set(previous 0)
+set(count 0)
+set(lineNumber 0)
+foreach(line IN LISTS lines)
+  math(EXPR lineNumber "${lineNumber} + 1")
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([0-9]+)\t(.*)$")
+    message(FATAL_ERROR "${INPUT}:${lineNumber}: expected an id, a tab and a text")
+  endif()
+  set(id "${CMAKE_MATCH_1}")
+  set(text "${CMAKE_MATCH_2}")
+  if(id LESS_EQUAL previous OR id GREATER 5999)
+    message(FATAL_ERROR "${INPUT}:${lineNumber}: id ${id} is out of order or above 5999")
+  endif()
+  # The file's escapes are C++ escapes already; anything else after a backslash is an error.
+  string(REGEX REPLACE "\\\\[nt\\\\]" "" stripped "${text}")
+  if(stripped MATCHES "\\\\")
+    message(FATAL_ERROR "${INPUT}:${lineNumber}: unknown escape (only \\n, \\t and \\\\ are known)")
+  endif()
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "${kSemicolon}" ";" text "${text}")
+  string(REPLACE "${kOpenBracket}" "[" text "${text}")
+  string(REPLACE "${kCloseBracket}" "]" text "${text}")
+  string(APPEND body "    {${id}, \"${text}\"},\n")
+  set(previous ${id})
+  math(EXPR count "${count} + 1")
+endforeach()
+
+set(generated "// Generated from resources/strings at build time; edit that file instead.
+#include \"resources/StringTableData.h\"
+
+const StringTableEntry kStringTable[] = {
+${body}};
+
+const int kStringTableSize = ${count};
+")
+
+# Rewrite only on change, so that an untouched table does not recompile.
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+  if(old STREQUAL generated)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${generated}")
