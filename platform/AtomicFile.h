@@ -1,0 +1,57 @@
+// Saving a file so that a reader sees either the old contents or the whole new contents, never
+// a mix: the data goes to a temporary file in the target's folder, is synced, and only then
+// renamed over the target. A failed or abandoned save leaves the old file as it was.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class AtomicFileWriter
+{
+public:
+    // Opens a new temporary file beside targetPath. The saved file gets the permission bits
+    // of mode (minus the umask), and never more than an existing target already had.
+    explicit AtomicFileWriter(std::string targetPath, mode_t mode = 0666);
+    // Discards the temporary file unless Commit succeeded.
+    ~AtomicFileWriter();
+
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once anything has failed; Error() then says what.
+    bool IsOk() const { return m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+
+    bool Write(const void* data, size_t size);
+    bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+
+    // Syncs and closes the temporary file and renames it over the target.
+    // False (old file kept, temporary file removed) when any step, or an earlier write, failed.
+    bool Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+    const std::string& TargetPath() const { return m_target; }
+    const std::string& TemporaryPath() const { return m_temporary; }
+
+private:
+    void Fail(const char* step);
+
+    std::string m_target;
+    std::string m_temporary;
+    std::string m_error;
+    int m_fd = -1;
+};
+
+// Saves contents as the whole file at path, atomically. On failure the old file stays and
+// error (when given) says why.
+bool SaveFileAtomically(const std::string& path, std::string_view contents,
+                        std::string* error = nullptr, mode_t mode = 0666);
+
+// Reads the whole file at path into contents. False (contents emptied) when it cannot be read
+// or is larger than maxSize bytes.
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize,
+                   std::string* error = nullptr);
