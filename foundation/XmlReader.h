@@ -1,0 +1,79 @@
+// The program's pull reader for its own XML files (the settings file, translation memories):
+// the caller asks for the next start tag inside an enclosing element, looks at its name and
+// attributes, and descends by asking again with that element as the enclosing one. Text is
+// handed out when an element's end tag has been read. No document tree is built.
+//
+// Files are UTF-8. Only the entities amp, lt and gt (and quot in attribute values) are
+// decoded; other references are kept as they stand. Empty-element tags, comments' contents
+// and CDATA sections are not supported. Damaged files (unclosed or crossed elements, more than
+// MaxDepth levels, a stray ampersand, another encoding, an unterminated tag) end the reading:
+// a failure report is queued, HasError is set and NextElement gives false from then on.
+#pragma once
+
+#include "foundation/GameFileStream.h"
+#include "foundation/NarrowString.h"
+#include "foundation/WideString.h"
+
+#include <cstdint>
+
+class XMLReader
+{
+public:
+    // The deepest nesting of elements that is read.
+    static constexpr int MaxDepth = 10;
+
+    // Opens the file for reading; a file that cannot be opened reads as empty.
+    explicit XMLReader(const WideString& path);
+    virtual ~XMLReader();
+
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+
+    // True at the next start tag inside the enclosing element ("" for the top level), whose
+    // name and attributes are then current; false at the enclosing element's end tag, at the
+    // end of the file, and after an error.
+    bool NextElement(const char* enclosing);
+    // The name of the tag read last equals name exactly.
+    bool IsTag(const char* name) const;
+    const NarrowString& GetTagName() const { return m_tagName; }
+    // The text of the element closed last, entities decoded.
+    const WideString& GetText() const { return m_decodedText; }
+
+    // The value of an attribute of the current start tag; empty when absent.
+    WideString GetAttribute(const char* name);
+    // "0" gives false, "1" true, anything else the default.
+    bool GetBoolAttribute(const char* name, bool defaultValue);
+    // An empty value gives the default.
+    int GetIntAttribute(const char* name, int defaultValue);
+    double GetDoubleAttribute(const char* name, double defaultValue);
+    // "#RRGGBB" gives the RGB word with red in the low byte; anything else the default.
+    uint32_t GetColorAttribute(const char* name, uint32_t defaultValue);
+
+    // The file was found damaged (reported once).
+    bool HasError() const { return m_error; }
+    // The line the reader is on, from 1.
+    int GetLine() const { return m_line; }
+
+private:
+    int Next();
+    void Back(int c);
+    bool ReadName(NarrowString& name);
+    bool ReadStartTag();
+    bool ReadEndTag(const char* enclosing, bool& atEnclosingEnd);
+    bool SkipDeclaration();
+    bool SkipMarkup();
+    bool DecodeText();
+    bool Fail(const char* what);
+
+    GameFileStream m_stream;
+    NarrowString m_tagName;
+    NarrowString m_rawAttributes;
+    NarrowString m_text;
+    WideString m_decodedText;
+    bool m_collecting = true;
+    bool m_error = false;
+    int m_line = 1;
+    // The names of the open elements, to check that they close in order.
+    int m_depth = 0;
+    NarrowString m_open[MaxDepth];
+};
