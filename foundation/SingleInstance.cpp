@@ -1,0 +1,120 @@
+#include "foundation/SingleInstance.h"
+
+#include "foundation/Failure.h"
+#include "platform/Folders.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kConnectTimeoutMs = 1000;
+constexpr uint32_t kAnswerTimeoutMs = 5000;
+
+std::mutex s_lock;
+InstanceLock s_instanceLock;
+InstanceListener s_listener;
+
+std::string WorkingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+std::string InstanceLockPath()
+{
+    return RuntimeFolder() + "/" + kInstanceLockName;
+}
+
+std::string InstanceSocketPath()
+{
+    return RuntimeFolder() + "/" + kInstanceSocketName;
+}
+
+bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance)
+{
+    runningInstance.reset();
+    std::string why;
+    if (!EnsurePrivateFolder(RuntimeFolder(), &why)) {
+        ReportFailure(false, ("SingleInstanceCheck: " + why).c_str(), __FILE__, __LINE__);
+        return false;
+    }
+    InstanceLock::Result result;
+    {
+        std::lock_guard guard(s_lock);
+        if (s_instanceLock.IsHeld()) {
+            // This process is the running instance; a fresh lock on the file would say so too.
+            InstanceLock probe;
+            result = probe.Acquire(InstanceLockPath());
+        } else {
+            result = s_instanceLock.Acquire(InstanceLockPath());
+        }
+    }
+    if (result == InstanceLock::Result::Acquired)
+        return false;
+    if (result == InstanceLock::Result::Failed) {
+        ReportFailure(false, "SingleInstanceCheck: the instance lock cannot be taken", __FILE__,
+                      __LINE__);
+        return false;
+    }
+    runningInstance = InstanceConnection::Connect(InstanceSocketPath(), kConnectTimeoutMs);
+    return true;
+}
+
+bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path)
+{
+    if (path.size() > kMaxHandOverPath) {
+        ReportFailure(false, "HandOverCommandLine: the path is too long", __FILE__, __LINE__);
+        return false;
+    }
+    const std::string folder = WorkingFolder();
+    if (folder.empty() && !path.starts_with('/')) {
+        ReportFailure(false, "HandOverCommandLine: the working folder is unknown", __FILE__,
+                      __LINE__);
+        return false;
+    }
+    const auto answer =
+        runningInstance.SendMessage(EncodeHandOver(folder.empty() ? "/" : folder, path),
+                                    kAnswerTimeoutMs);
+    if (answer == InstanceConnection::Result::Accepted)
+        return true;
+    ReportFailure(false,
+                  answer == InstanceConnection::Result::Refused
+                      ? "HandOverCommandLine: the running instance refused the request"
+                      : "HandOverCommandLine: the running instance did not answer",
+                  __FILE__, __LINE__);
+    return false;
+}
+
+bool StartInstanceListener(InstanceListener::Callback onRequest)
+{
+    std::lock_guard guard(s_lock);
+    if (!s_instanceLock.IsHeld()) {
+        ReportFailure(false, "StartInstanceListener: this process is not the running instance",
+                      __FILE__, __LINE__);
+        return false;
+    }
+    std::string why;
+    if (!s_listener.Start(InstanceSocketPath(), std::move(onRequest), &why)) {
+        ReportFailure(false, ("StartInstanceListener: " + why).c_str(), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+void EndSingleInstance()
+{
+    std::lock_guard guard(s_lock);
+    s_listener.Stop();
+    s_instanceLock.Release();
+}

@@ -1,0 +1,37 @@
+// Keeps one instance of the program running per user. The first instance holds a lock file in
+// the runtime folder for its whole run and, once its window can take requests, listens on a
+// socket beside it; a later start finds the lock held, connects to that socket and hands over
+// the file it was asked to open.
+#pragma once
+
+#include "platform/InstanceChannel.h"
+
+#include <memory>
+#include <string>
+
+// The names of the lock file and of the socket in RuntimeFolder().
+constexpr const char* kInstanceLockName = "MIVOREL-1e22c1ee-dd2e-11d9-9476-00e08161165f";
+constexpr const char* kInstanceSocketName = "MIVOREL-1167139a-dd2d-11d9-9476-00e08161165f";
+
+// True when another instance runs; runningInstance is then a connection to it, or null when
+// it did not answer within a second. False when this process now holds the instance lock
+// (kept until EndSingleInstance or exit), and also when the runtime folder cannot be made
+// private, which is reported: the program then runs on its own rather than not at all.
+// A second call in the same process finds the lock held and returns true.
+bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance);
+
+// Asks the running instance to come to the front and open path (resolved against this
+// process's working folder; nothing is opened when path is empty). False, with a failure
+// report, when the path is too long or the instance did not accept the request.
+bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path);
+
+// Starts taking hand-overs: onRequest gets each accepted absolute path (empty: just come to
+// the front) on the listener's thread. Requires: SingleInstanceCheck returned false.
+bool StartInstanceListener(InstanceListener::Callback onRequest);
+
+// Stops the listener and gives up the instance lock.
+void EndSingleInstance();
+
+// Where the lock file and the socket are.
+std::string InstanceLockPath();
+std::string InstanceSocketPath();
