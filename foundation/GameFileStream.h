@@ -145,6 +145,7 @@ private:
 
     int m_fd = -1;
     const char* m_inputText = nullptr;
+    const char* m_textStart = nullptr;
     int m_mode = -1;
     bool m_inMemoryOutput = false;
     NarrowString m_outputText;

@@ -4,10 +4,12 @@
 // handed out when an element's end tag has been read. No document tree is built.
 //
 // Files are UTF-8. Only the entities amp, lt and gt (and quot in attribute values) are
-// decoded; other references are kept as they stand. Empty-element tags, comments' contents
-// and CDATA sections are not supported. Damaged files (unclosed or crossed elements, more than
-// MaxDepth levels, a stray ampersand, another encoding, an unterminated tag) end the reading:
-// a failure report is queued, HasError is set and NextElement gives false from then on.
+// decoded; other references are kept as they stand. Comments and a document type declaration
+// are passed over; empty-element tags and CDATA sections are not supported. Damaged files
+// (unclosed or crossed elements, more than MaxDepth levels, an ampersand that starts no
+// reference, bytes that are not UTF-8, an unterminated tag) end the reading: a failure report
+// is queued, HasError is set and NextElement gives false from then on. What was read before
+// stays with the caller.
 #pragma once
 
 #include "foundation/GameFileStream.h"
@@ -62,7 +64,6 @@ private:
     bool ReadEndTag(const char* enclosing, bool& atEnclosingEnd);
     bool SkipDeclaration();
     bool SkipMarkup();
-    bool DecodeText();
     bool Fail(const char* what);
 
     GameFileStream m_stream;
@@ -73,6 +74,12 @@ private:
     bool m_collecting = true;
     bool m_error = false;
     int m_line = 1;
+    // One byte given back by the name reader (-1: none).
+    int m_back = -1;
+    // Continuation bytes still due in the current UTF-8 character, and the range of the next.
+    int m_utf8Pending = 0;
+    int m_utf8Low = 0x80;
+    int m_utf8High = 0xBF;
     // The names of the open elements, to check that they close in order.
     int m_depth = 0;
     NarrowString m_open[MaxDepth];

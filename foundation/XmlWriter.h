@@ -68,6 +68,7 @@ private:
     bool m_textWritten = false;
     bool m_startTagOpen = false;
     bool m_closed = false;
+    bool m_saved = false;
     // Levels of refused elements still to be ended.
     int m_refused = 0;
     int m_depth = 0;
