@@ -1,0 +1,366 @@
+// The option table: registration, values, saving and resetting, options as text.
+#include "foundation/Options.h"
+
+#include "foundation/Failure.h"
+#include "foundation/OptionsInternal.h"
+#include "platform/Folders.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct OptionEntry
+{
+    NarrowString key;
+    WideString text;
+    WideString textDefault;
+    // Worker threads read integer options while the GUI thread may set them.
+    std::atomic<int> value{0};
+    int intDefault = 0;
+    bool registered = false;
+    bool isText = false;
+    bool dirty = false;
+};
+
+OptionEntry g_options[NumOptions];
+int g_registeredCount = 0;
+bool g_wasReset = false;
+Options* g_optionsObject = nullptr;
+
+bool IsRegistered(int n)
+{
+    return n >= 0 && n < NumOptions && g_options[n].registered;
+}
+
+bool CheckRegistration(int n, const char* key)
+{
+    bool ok = n >= 0 && n < NumOptions && key != nullptr && key[0] != 0;
+    MIVOREL_REPORT_FAILURE(ok, "RegisterOption: bad option number or key");
+    return ok;
+}
+
+// The escaped form of a text option: every tab as a backslash and a t.
+void EscapeTabs(const WideString& text, WideString& out)
+{
+    out = text;
+    out.ReplaceAll(u"\t", u"\\t");
+}
+
+bool OptionText(int n, bool defaultValue, WideString& out)
+{
+    out.ClearAndShrink();
+    if (!IsRegistered(n))
+        return false;
+    const OptionEntry& e = g_options[n];
+    if (e.isText)
+        EscapeTabs(defaultValue ? e.textDefault : e.text, out);
+    else
+        out.AppendInt(defaultValue ? e.intDefault : e.value.load(std::memory_order_relaxed));
+    return true;
+}
+
+OptionMachineFacts MachineFactsFromEnvironment()
+{
+    OptionMachineFacts facts;
+    facts.homeFolder = WideString(NarrowString(HomeFolder().c_str()), 65001);
+    facts.programFolder = WideString(NarrowString(ProgramFolder().c_str()), 65001);
+    unsigned processors = std::thread::hardware_concurrency();
+    facts.processorCount = processors == 0 ? 1 : static_cast<int>(processors);
+    return facts;
+}
+
+OptionMachineFacts& MachineFacts()
+{
+    static OptionMachineFacts facts = MachineFactsFromEnvironment();
+    return facts;
+}
+
+}  // namespace
+
+// ---- Options
+
+Options::~Options() = default;
+
+bool Options::SaveChanged()
+{
+    std::string failedKey;
+    std::vector<int> written;
+    for (int n = 0; n < NumOptions; ++n)
+    {
+        OptionEntry& e = g_options[n];
+        if (!e.registered || !e.dirty)
+            continue;
+        bool ok = e.isText ? WriteString(e.key, e.text)
+                           : WriteInt(e.key, e.value.load(std::memory_order_relaxed));
+        if (ok)
+        {
+            e.dirty = false;
+            written.push_back(n);
+        }
+        else if (failedKey.empty())
+            failedKey = e.key.Data();
+    }
+    if (!written.empty() && !Flush())
+    {
+        // Nothing of this round reached the store: all of it is tried again next time.
+        for (int n : written)
+            g_options[n].dirty = true;
+        if (failedKey.empty())
+            failedKey = g_options[written.front()].key.Data();
+    }
+    if (failedKey.empty())
+        return true;
+    std::string message = "Options::SaveChanged: could not write " + failedKey;
+    MIVOREL_REPORT_FAILURE(false, message.c_str());
+    return false;
+}
+
+bool Options::Flush()
+{
+    return true;
+}
+
+void Options::ResetAll()
+{
+    for (int i = 0; i < NumServerEntries; ++i)
+        ForgetServerPassword(i, GetStringOption(Opt::GoServer0 + i));
+    for (int n = 0; n < NumOptions; ++n)
+    {
+        OptionEntry& e = g_options[n];
+        if (e.registered && !IsProtected(n))
+            DeleteValue(e.key);
+    }
+    MIVOREL_REPORT_FAILURE(Flush(), "Options::ResetAll: the stored values could not be removed");
+    for (OptionEntry& e : g_options)
+    {
+        e.key.ClearAndShrink();
+        e.text.ClearAndShrink();
+        e.textDefault.ClearAndShrink();
+        e.registered = false;
+        e.dirty = false;
+    }
+    g_registeredCount = 0;
+    RegisterAll();
+    g_wasReset = true;
+}
+
+bool Options::IsProtected(int n)
+{
+    return n == Opt::ExecutablePathPlayer;
+}
+
+Options* GetOptionsObject()
+{
+    return g_optionsObject;
+}
+
+bool OptionsWereReset()
+{
+    return g_wasReset;
+}
+
+const OptionMachineFacts& GetOptionMachineFacts()
+{
+    return MachineFacts();
+}
+
+void SetOptionMachineFacts(const OptionMachineFacts& facts)
+{
+    MachineFacts() = facts;
+}
+
+void SetOptionsObject(Options* options)
+{
+    g_optionsObject = options;
+}
+
+// ---- Registration
+
+void RegisterIntOption(int n, const char* key, int defaultValue)
+{
+    if (!CheckRegistration(n, key))
+        return;
+    OptionEntry& e = g_options[n];
+    e.key = key;
+    e.isText = false;
+    e.intDefault = defaultValue;
+    int value = g_optionsObject ? g_optionsObject->ReadInt(e.key, defaultValue) : defaultValue;
+    e.value.store(value, std::memory_order_relaxed);
+    e.dirty = false;
+    e.registered = true;
+    ++g_registeredCount;
+}
+
+void RegisterStringOption(int n, const char* key, const WideString& defaultText)
+{
+    if (!CheckRegistration(n, key))
+        return;
+    OptionEntry& e = g_options[n];
+    e.key = key;
+    e.isText = true;
+    e.textDefault = defaultText;
+    if (g_optionsObject)
+        g_optionsObject->ReadString(e.key, e.text, defaultText);
+    else
+        e.text = defaultText;
+    e.dirty = false;
+    e.registered = true;
+    ++g_registeredCount;
+    // A password that an older version kept in clear moves to the secret store now; the
+    // entry is saved with the reference at the next save.
+    int server = n - Opt::GoServer0;
+    if (server >= 0 && server < NumServerEntries && HasClearServerPassword(e.text))
+    {
+        e.text = ProtectServerText(server, e.text);
+        e.dirty = true;
+    }
+}
+
+// ---- Values
+
+int GetOption(int n)
+{
+    return g_options[n].value.load(std::memory_order_relaxed);
+}
+
+void SetOption(int n, int value)
+{
+    OptionEntry& e = g_options[n];
+    if (e.value.load(std::memory_order_relaxed) == value)
+        return;
+    e.value.store(value, std::memory_order_relaxed);
+    e.dirty = true;
+}
+
+const WideString& GetStringOption(int n)
+{
+    return g_options[n].text;
+}
+
+void CopyStringOption(int n, WideString& out)
+{
+    out = g_options[n].text;
+}
+
+void SetStringOption(int n, const WideString& text)
+{
+    OptionEntry& e = g_options[n];
+    int server = n - Opt::GoServer0;
+    if (server >= 0 && server < NumServerEntries)
+    {
+        WideString kept = ProtectServerText(server, text);
+        if (kept == e.text)
+            return;
+        if (!RefersToOwnSecret(server, kept))
+            ForgetServerPassword(server, e.text);
+        e.text = kept;
+        e.dirty = true;
+        return;
+    }
+    if (e.text == text)
+        return;
+    e.text = text;
+    e.dirty = true;
+}
+
+double GetDoubleOption(int n)
+{
+    return g_options[n].text.ParseDouble();
+}
+
+void SetDoubleOption(int n, int decimals, double value)
+{
+    WideString text;
+    text.AppendDouble(value, decimals);
+    SetStringOption(n, text);
+}
+
+double GetDoubleOptionDefault(int n)
+{
+    return g_options[n].textDefault.ParseDouble();
+}
+
+// ---- Options as text
+
+int FindOption(const NarrowString& key)
+{
+    for (int n = 0; n < NumOptions; ++n)
+    {
+        if (g_options[n].registered && g_options[n].key.EqualsNoCase(key))
+            return n;
+    }
+    return -1;
+}
+
+bool IsDefaultOption(int n)
+{
+    if (!IsRegistered(n))
+        return false;
+    const OptionEntry& e = g_options[n];
+    return e.isText ? e.text == e.textDefault
+                    : e.value.load(std::memory_order_relaxed) == e.intDefault;
+}
+
+bool GetOptionText(int n, WideString& out)
+{
+    return OptionText(n, false, out);
+}
+
+bool GetOptionDefaultText(int n, WideString& out)
+{
+    return OptionText(n, true, out);
+}
+
+void SetOptionFromText(int n, const WideString& text)
+{
+    if (!IsRegistered(n))
+        return;
+    if (!g_options[n].isText)
+    {
+        SetOption(n, text.ParseInt());
+        return;
+    }
+    WideString value = text;
+    value.ReplaceAll(u"\\t", u"\t");
+    SetStringOption(n, value);
+}
+
+bool DescribeChangedOption(int n, WideString& out)
+{
+    if (!IsRegistered(n) || g_options[n].isText || IsDefaultOption(n))
+        return false;
+    out += WideString(g_options[n].key, 65001);
+    out += u" = ";
+    out.AppendInt(GetOption(n));
+    out += u"\r\n";
+    return true;
+}
+
+// ---- Small readers
+
+int GetMarkupFlags()
+{
+    int flags = 0;
+    if (GetOption(Opt::MarkupAlternate) != 0)
+        flags |= 1;
+    if (GetOption(Opt::AutoMarkup) == 0)
+        flags |= 2;
+    if (GetOption(Opt::MarkupUppercase) != 0)
+        flags |= 4;
+    return flags;
+}
+
+bool IsMaximized() { return GetOption(Opt::IsMaximized) != 0; }
+bool PlatformCheck() { return GetOption(Opt::PlatformCheck) != 0; }
+bool PlayerUsesLibrary() { return GetOption(Opt::PlayerUsesLibrary) != 0; }
+bool ShowEndOfGame() { return GetOption(Opt::ShowEndOfGame) != 0; }
+const WideString& TourneyProgram() { return GetStringOption(Opt::TourneyProgram); }
+const WideString& TourneyOpponent() { return GetStringOption(Opt::TourneyOpponent); }
+int TourneyNumGames() { return GetOption(Opt::TourneyNumGames); }
+double TourneyTimeFactor() { return GetDoubleOption(Opt::TourneyTimeFactor); }
+const WideString& TourneyStartPos() { return GetStringOption(Opt::TourneyStartPos); }
+const WideString& TourneyComment() { return GetStringOption(Opt::TourneyComment); }
+bool TourneySwapColors() { return GetOption(Opt::TourneySwapColors) != 0; }
