@@ -195,6 +195,8 @@ class CellListIterator
 public:
     explicit CellListIterator(const CellList& list)
         : m_last(list.LastCell()), m_cell(m_last == 0 ? 0 : CellPool::At(m_last).next) {}
+    // A temporary list would give its cells back before the walk.
+    explicit CellListIterator(CellList&&) = delete;
     bool AtEnd() const { return m_cell == 0; }
     explicit operator bool() const { return m_cell != 0; }
     // Requires: !AtEnd().
@@ -214,6 +216,7 @@ class CellListPairIterator
 {
 public:
     explicit CellListPairIterator(const CellList& list);
+    explicit CellListPairIterator(CellList&&) = delete;
     // Moves to the next pair; false when there is none.
     bool Next();
     uint32_t First() const { return CellPool::At(m_outer).value; }
