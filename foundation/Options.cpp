@@ -26,7 +26,6 @@ struct OptionEntry
 };
 
 OptionEntry g_options[NumOptions];
-int g_registeredCount = 0;
 bool g_wasReset = false;
 Options* g_optionsObject = nullptr;
 
@@ -142,7 +141,6 @@ void Options::ResetAll()
         e.registered = false;
         e.dirty = false;
     }
-    g_registeredCount = 0;
     RegisterAll();
     g_wasReset = true;
 }
@@ -191,7 +189,6 @@ void RegisterIntOption(int n, const char* key, int defaultValue)
     e.value.store(value, std::memory_order_relaxed);
     e.dirty = false;
     e.registered = true;
-    ++g_registeredCount;
 }
 
 void RegisterStringOption(int n, const char* key, const WideString& defaultText)
@@ -208,7 +205,6 @@ void RegisterStringOption(int n, const char* key, const WideString& defaultText)
         e.text = defaultText;
     e.dirty = false;
     e.registered = true;
-    ++g_registeredCount;
     // A password that an older version kept in clear moves to the secret store now; the
     // entry is saved with the reference at the next save.
     int server = n - Opt::GoServer0;
