@@ -1,6 +1,7 @@
 // Stone play, captures, ko and legality on the solver position.
 #include "engine/solver/SolverPlay.h"
 
+#include "engine/solver/SolverChains.h"
 #include "engine/solver/SolverHash.h"
 #include "engine/solver/SolverUndo.h"
 #include "foundation/Failure.h"
@@ -135,22 +136,9 @@ bool StonePlay::Play(int c, int x, int y, int keepChain, SolverMoveEffects& e)
         return false;
     }
 
-    e.emptyNeighbours = 0;
-    e.friendChains.Clear();
-    e.enemyChains.Clear();
+    SolverPoint here{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    CollectNeighbourChains(c, here, m_p, e.emptyNeighbours, e.friendChains, e.enemyChains);
     e.capturedChains.Clear();
-    for (int d : kPlayOrder)
-    {
-        int v = m_p.cells[cell + d];
-        if (v == kSolverBorder)
-            continue;
-        if (v * c == -1)
-            AddToByteSet(e.enemyChains, m_p.chainOf[cell + d], 8);
-        else if (v == kSolverEmpty)
-            ++e.emptyNeighbours;
-        else
-            AddToByteSet(e.friendChains, m_p.chainOf[cell + d], 8);
-    }
     if (e.friendChains.count == 0 && m_p.nextChainId > kSolverMaxChainId)
     {
         ReportFailure(false, "solver chain ids exhausted", __FILE__, __LINE__);
@@ -175,26 +163,14 @@ bool StonePlay::Play(int c, int x, int y, int keepChain, SolverMoveEffects& e)
         int id = m_p.nextChainId;
         SetChainOf(cell, id);
         SetLibertiesStones(id, e.emptyNeighbours, 1);
-        SetOrigin(id, SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        SetOrigin(id, here);
         UpdateNextChainId();
     }
     else if (e.friendChains.count == 1)
     {
         int g = e.friendChains.ids[1];
         // Counted before the stone joins g, so that the stone itself does not count as touching g.
-        int shared = 0;
-        for (int d : kPlayOrder)
-        {
-            int n = cell + d;
-            if (m_p.cells[n] != kSolverEmpty)
-                continue;
-            for (int d2 : kPlayOrder)
-                if (m_p.chainOf[n + d2] == g && m_p.cells[n + d2] == c)
-                {
-                    ++shared;
-                    break;
-                }
-        }
+        int shared = CountSharedLiberties(here, m_p, g);
         SetChainOf(cell, g);
         SetLibertiesStones(g, m_p.chainLiberties[g] + e.emptyNeighbours - shared - 1, m_p.chainStones[g] + 1);
     }

@@ -1,0 +1,172 @@
+// Chain and neighbour routines of the solver.
+#include "engine/solver/SolverChains.h"
+
+#include "engine/solver/SolverPlay.h"
+
+namespace {
+
+constexpr int kPlayOrder[4] = {1, -1, kSolverWidth, -kSolverWidth};
+constexpr int kTestOrder[4] = {-kSolverWidth, kSolverWidth, -1, 1};
+
+inline SolverPoint PointOfCell(int cell)
+{
+    return SolverPoint{static_cast<int16_t>(cell / kSolverWidth), static_cast<int16_t>(cell % kSolverWidth)};
+}
+
+} // namespace
+
+int AddToChainSet8(SolverChainSet8& set, int id)
+{
+    for (int i = 1; i <= set.count; ++i)
+        if (set.ids[i] == id)
+            return i;
+    if (set.count >= 8)
+        return 0;
+    set.ids[++set.count] = static_cast<uint8_t>(id);
+    return set.count;
+}
+
+void CollectNeighbourChains(int c, SolverPoint p, const SolverPosition& position, uint8_t& emptyNeighbours,
+                            SolverChainSet8& friendChains, SolverChainSet8& enemyChains)
+{
+    emptyNeighbours = 0;
+    friendChains.Clear();
+    enemyChains.Clear();
+    if (!IsOnSolverBoard(p.x, p.y))
+        return;
+    for (int d : kPlayOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        int v = position.cells[n];
+        if (v == kSolverBorder)
+            continue;
+        if (v * c == -1)
+            AddToChainSet8(enemyChains, position.chainOf[n]);
+        else if (v == kSolverEmpty)
+            ++emptyNeighbours;
+        else
+            AddToChainSet8(friendChains, position.chainOf[n]);
+    }
+}
+
+void NeighbourChainsOfColour(const SolverPosition& position, SolverPoint p, int v, SolverChainSet8& chains)
+{
+    chains.Clear();
+    if (!IsOnSolverBoard(p.x, p.y))
+        return;
+    for (int d : kTestOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        if (position.cells[n] == v)
+            AddToChainSet8(chains, position.chainOf[n]);
+    }
+}
+
+bool TouchesChainInAtari(int v, SolverPoint p, const SolverPosition& position)
+{
+    if (!IsOnSolverBoard(p.x, p.y))
+        return false;
+    for (int d : kTestOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        if (position.cells[n] == v && position.chainLiberties[position.chainOf[n]] == 1)
+            return true;
+    }
+    return false;
+}
+
+bool NeighbourHasValue(SolverPoint p, const uint8_t byteBoard[kSolverCells], int value)
+{
+    if (!IsOnSolverBoard(p.x, p.y))
+        return false;
+    for (int d : kPlayOrder)
+        if (byteBoard[SolverCell(p.x, p.y) + d] == value)
+            return true;
+    return false;
+}
+
+int CountSharedLiberties(SolverPoint p, const SolverPosition& position, int g)
+{
+    if (!IsOnSolverBoard(p.x, p.y))
+        return 0;
+    int shared = 0;
+    for (int d : kPlayOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        if (position.cells[n] != kSolverEmpty)
+            continue;
+        for (int d2 : kPlayOrder)
+        {
+            int m = n + d2;
+            int v = position.cells[m];
+            if ((v == kSolverBlack || v == kSolverWhite) && position.chainOf[m] == g)
+            {
+                ++shared;
+                break;
+            }
+        }
+    }
+    return shared;
+}
+
+SolverPoint FirstEmptyNeighbour(const SolverPosition& position, SolverPoint p)
+{
+    if (IsOnSolverBoard(p.x, p.y))
+        for (int d : kPlayOrder)
+        {
+            int n = SolverCell(p.x, p.y) + d;
+            if (position.cells[n] == kSolverEmpty)
+                return PointOfCell(n);
+        }
+    return SolverPoint{SolverPassX, SolverPassY};
+}
+
+void ListEmptyNeighbours(const SolverPosition& position, SolverPoint p, SolverPointList<4>& list)
+{
+    list.Clear();
+    if (!IsOnSolverBoard(p.x, p.y))
+        return;
+    for (int d : kPlayOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        if (position.cells[n] == kSolverEmpty)
+            AppendPoint(list, PointOfCell(n));
+    }
+}
+
+bool AddSolverProblemCandidate(const SolverPosition& position, SolverProblem& problem, uint8_t candidateIndex[400],
+                               SolverPoint p)
+{
+    if (!IsOnSolverBoard(p.x, p.y) || problem.candidates.count >= kSolverCandidateLimit)
+        return false;
+    if (position.cells[SolverCell(p.x, p.y)] != kSolverEmpty || candidateIndex[p.x * 20 + p.y] != 0)
+        return false;
+    AppendPoint(problem.candidates, p);
+    candidateIndex[p.x * 20 + p.y] = static_cast<uint8_t>(problem.candidates.count);
+    return true;
+}
+
+bool AddCandidateIfLegal(const SolverPosition& position, SolverPoint p, SolverProblem& problem,
+                         uint8_t candidateIndex[400], bool skip, bool checkLegal, int side)
+{
+    if (skip)
+        return false;
+    char reason;
+    if (checkLegal && !IsLegalSolverMoveWithKo(side, p.x, p.y, position, reason))
+        return false;
+    return AddSolverProblemCandidate(position, problem, candidateIndex, p);
+}
+
+bool TouchesCoreWallChain(const SolverPosition& position, const SolverProblem& problem, SolverPoint p)
+{
+    if (!IsOnSolverBoard(p.x, p.y))
+        return false;
+    for (int d : kTestOrder)
+    {
+        int n = SolverCell(p.x, p.y) + d;
+        if (position.cells[n] == problem.attackerColour && problem.attackerColour != 0 &&
+            problem.chainStatus[position.chainOf[n]] == 10)
+            return true;
+    }
+    return false;
+}
