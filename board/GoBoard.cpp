@@ -1,0 +1,731 @@
+// GoBoard: construction, reset, observers, stone primitives and the queries.
+#include "board/GoBoard.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "board/BoardContext.h"
+#include "foundation/Failure.h"
+
+namespace {
+
+constexpr int INITIAL_BLOCKS = 500;
+constexpr int LIBERTY_AREA = 15;
+constexpr int TRAIL_WORDS = 15000;
+constexpr int POOL_WORDS = 160000;
+constexpr int UNDO_WORDS = 12000;
+constexpr uint32_t RESET_ENTRY = NO_MOVE | (4u << GoBoard::RECORD_TO_PLAY_SHIFT);
+constexpr int DIRECT[4] = {-20, -1, 1, 20};
+
+GameSettings ValidSettings(const GameSettings& settings)
+{
+    GameSettings s = settings;
+    if (s.size < 2 || s.size > MAX_BOARD_SIZE)
+    {
+        ReportFailure(false, "GoBoard::Init", __FILE__, __LINE__);
+        s.size = s.size < 2 ? 2 : MAX_BOARD_SIZE;
+    }
+    return s;
+}
+
+template <typename T>
+void Unregister(std::vector<T*>& list, T* item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
+}
+
+} // namespace
+
+GoBoard::GoBoard(const GameSettings& settings)
+    : BaseBoard(ValidSettings(settings).size),
+      m_settings(ValidSettings(settings)),
+      m_touched(new uint8_t[POINT_ARRAY_SIZE]()),
+      m_trail(TRAIL_WORDS),
+      m_pool(POOL_WORDS, m_trail),
+      m_blocks(new BlockRecord[INITIAL_BLOCKS]()),
+      m_blockCapacity(INITIAL_BLOCKS),
+      m_moveRecord(INITIAL_BLOCKS, RESET_ENTRY),
+      m_changedPoints(INITIAL_BLOCKS),
+      m_changedBlocks(INITIAL_BLOCKS),
+      m_undo(UNDO_WORDS)
+{
+    m_couponState.value = m_settings.coupons.first;
+    std::memset(m_marks, 0, sizeof(m_marks));
+    Init(settings);
+}
+
+GoBoard::~GoBoard() = default;
+
+void GoBoard::Init(const GameSettings& requested)
+{
+    m_settings = ValidSettings(requested);
+    m_size = m_settings.size;
+    SetCurrentBoardSize(m_size);
+    GoBoardConst::Ensure(m_size);
+    m_geometry = &GoBoardConst::Get(m_size);
+    m_undoTop = 0;
+    m_toPlay = BLACK;
+    m_hash = HashCode();
+    m_moveRecord[0] = RESET_ENTRY;
+    m_moveNumber = 0;
+    m_prisoners[1] = m_prisoners[2] = 0;
+    m_couponState = CouponState{m_settings.coupons.first, 0, 0};
+    m_captured.clear();
+    m_trail.Clear();
+    m_pool.Clear();
+    m_trail.Mark();
+    m_positionValid = 1;
+    m_multiStoneSuicide = m_settings.multiStoneSuicide != 0;
+    m_superko = m_settings.superko != 0;
+    m_stoneCount[1] = m_stoneCount[2] = 0;
+    m_freeKoRetake = m_koThreatMode = m_freePlacement = m_undoingFailedMove = false;
+    m_lastThreatColour = m_barredColour = 4;
+    m_threatCount = 0;
+    m_koPoint = NO_MOVE;
+    m_koColour = BLACK;
+    for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
+    {
+        m_state[p] = STATE_OFF_BOARD;
+        m_nextStone[p] = 0;
+        m_blockIndex[p] = 0;
+    }
+    m_nextBlockIndex = 1;
+    for (uint32_t b = 0; b < m_blockCapacity; ++b)
+    {
+        BlockRecord& block = m_blocks[b];
+        block.stonesAnchor = 0;
+        block.flags = 0;
+        block.liberties.count = 0;
+        block.liberties.capacity = LIBERTY_AREA;
+        block.liberties.start = m_pool.AllocateUnlogged(LIBERTY_AREA);
+    }
+    m_black.Clear();
+    m_white.Clear();
+    m_empty.Clear();
+    m_masks.Resize(m_size);
+    for (const uint16_t* p = m_geometry->onBoardPoints; *p; ++p)
+    {
+        m_state[*p] = STATE_EMPTY | STATE_NEVER_PLAYED;
+        m_empty.Add(*p);
+    }
+    ClearTouched();
+    if (m_notify)
+    {
+        for (StoneObserver* o : m_stoneObservers)
+            o->Reset();
+        for (BlockObserver* o : m_blockObservers)
+            o->Reset();
+        for (MoveObserver* o : m_moveObservers)
+            o->OnNewPosition();
+        for (BoardObserver* o : m_boardObservers)
+            o->Reset();
+    }
+    OnReset();
+}
+
+void GoBoard::ClearTouched()
+{
+    std::memset(m_touched.get(), 0, POINT_ARRAY_SIZE);
+}
+
+void GoBoard::NewGeneration()
+{
+    if (++m_generation == 0)
+    {
+        std::memset(m_marks, 0, sizeof(m_marks));
+        m_generation = 1;
+    }
+}
+
+uint32_t GoBoard::MoveRecord(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_moveRecord.size()) ? m_moveRecord[i] : RESET_ENTRY;
+}
+
+const std::vector<int>& GoBoard::ChangedPoints() const
+{
+    return m_changedPoints[static_cast<size_t>(m_moveNumber) < m_changedPoints.size() ? m_moveNumber : 0];
+}
+
+const std::vector<int>& GoBoard::ChangedBlocks() const
+{
+    return m_changedBlocks[static_cast<size_t>(m_moveNumber) < m_changedBlocks.size() ? m_moveNumber : 0];
+}
+
+// ---- observers
+
+BoardObserver::BoardObserver(GoBoard& board) : m_board(board) { board.m_boardObservers.push_back(this); }
+BoardObserver::~BoardObserver() { Unregister(m_board.m_boardObservers, this); }
+MoveObserver::MoveObserver(GoBoard& board) : m_board(board) { board.m_moveObservers.push_back(this); }
+MoveObserver::~MoveObserver() { Unregister(m_board.m_moveObservers, this); }
+BlockObserver::BlockObserver(GoBoard& board) : m_board(board) { board.m_blockObservers.push_back(this); }
+BlockObserver::~BlockObserver() { Unregister(m_board.m_blockObservers, this); }
+StoneObserver::StoneObserver(GoBoard& board) : m_board(board) { board.m_stoneObservers.push_back(this); }
+StoneObserver::~StoneObserver() { Unregister(m_board.m_stoneObservers, this); }
+
+// ---- stone primitives
+
+void GoBoard::AddStone(int p, int c)
+{
+    ++m_stoneCount[c];
+    m_empty.Remove(p);
+    (c == BLACK ? m_black : m_white).Add(p);
+    m_state[p] ^= static_cast<uint32_t>(c) | STATE_EMPTY;
+    m_masks.AddStone(p, c);
+    if (m_notify)
+        for (StoneObserver* o : m_stoneObservers)
+            o->StoneAdded(p, c);
+}
+
+void GoBoard::RemoveStone(int p)
+{
+    int c = static_cast<int>(m_state[p] & STATE_COLOUR);
+    --m_stoneCount[c];
+    m_empty.Add(p);
+    (c == BLACK ? m_black : m_white).Remove(p);
+    m_state[p] ^= static_cast<uint32_t>(c) | STATE_EMPTY;
+    m_masks.RemoveStone(p, c);
+    if (m_notify)
+        for (StoneObserver* o : m_stoneObservers)
+            o->StoneRemoved(p, c);
+}
+
+// ---- block flags
+
+void GoBoard::SetBlockFlags(int p, uint32_t bits)
+{
+    BlockRecord& block = BlockOf(p);
+    m_trail.Write(block.flags, block.flags | bits);
+}
+
+void GoBoard::ClearBlockFlags(int p, uint32_t bits)
+{
+    BlockRecord& block = BlockOf(p);
+    m_trail.Write(block.flags, block.flags & ~bits);
+}
+
+void GoBoard::SetBlockFlagField(int p, uint32_t mask, uint32_t bits)
+{
+    BlockRecord& block = BlockOf(p);
+    m_trail.Write(block.flags, (block.flags & ~mask) | (bits & mask));
+}
+
+void GoBoard::ClearAllBlockFlags(uint32_t bits)
+{
+    for (uint32_t b = 1; b < m_nextBlockIndex; ++b)
+        m_blocks[b].flags &= ~bits;
+}
+
+PointSet GoBoard::StonesWithBlockFlags(uint32_t bits) const
+{
+    PointSet set;
+    for (int c = BLACK; c <= WHITE; ++c)
+        for (PointSetIterator it(Stones(c)); it.NotDone(); ++it)
+            if (BlockOf(*it).flags & bits)
+                set.Add(*it);
+    return set;
+}
+
+// ---- liberties and stones
+
+int GoBoard::TheLiberty(int p) const
+{
+    const BlockRecord& block = BlockOf(p);
+    return block.liberties.count > 0 ? static_cast<int>(LibertiesOf(block)[0]) : NO_MOVE;
+}
+
+int GoBoard::OtherLiberty(int p, int q) const
+{
+    const BlockRecord& block = BlockOf(p);
+    const uint32_t* libs = LibertiesOf(block);
+    for (int i = 0; i < block.liberties.count; ++i)
+        if (static_cast<int>(libs[i]) != q)
+            return static_cast<int>(libs[i]);
+    return NO_MOVE;
+}
+
+void GoBoard::GetLiberties(int p, std::vector<int>& out) const
+{
+    out.clear();
+    const BlockRecord& block = BlockOf(p);
+    const uint32_t* libs = LibertiesOf(block);
+    out.assign(libs, libs + block.liberties.count);
+}
+
+void GoBoard::AddLibertiesToSet(int p, PointSet& set) const
+{
+    const BlockRecord& block = BlockOf(p);
+    const uint32_t* libs = LibertiesOf(block);
+    for (int i = 0; i < block.liberties.count; ++i)
+        set.Add(static_cast<int>(libs[i]));
+}
+
+void GoBoard::GetStones(int p, std::vector<int>& out) const
+{
+    out.clear();
+    int s = p;
+    do
+    {
+        out.push_back(s);
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+}
+
+void GoBoard::AddStonesToSet(int p, PointSet& set) const
+{
+    int s = p;
+    do
+    {
+        set.Add(s);
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+}
+
+int GoBoard::StonesWithEmptyNeighbours(int p, int n) const
+{
+    int count = 0;
+    int s = p;
+    do
+    {
+        if (m_masks.HasEmptyNeighbour(s) && ++count >= n)
+            return count;
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+    return count;
+}
+
+int GoBoard::FirstStoneWithEmptyNeighbour(int p) const
+{
+    int s = p;
+    do
+    {
+        if (m_masks.HasEmptyNeighbour(s))
+            return s;
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+    return NO_MOVE;
+}
+
+// ---- neighbour blocks
+
+int GoBoard::NeighbourBlocksMaxLib(int p, int c, int n, int* out) const
+{
+    int count = 0;
+    uint32_t seen[4];
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    {
+        uint32_t b = m_blockIndex[*it];
+        bool known = false;
+        for (int i = 0; i < count; ++i)
+            known |= seen[i] == b;
+        if (known || m_blocks[b].liberties.count > n)
+            continue;
+        seen[count] = b;
+        if (out)
+            out[count] = m_blocks[b].Anchor();
+        ++count;
+    }
+    if (out)
+        out[count] = 0;
+    return count;
+}
+
+int GoBoard::NeighbourBlocks(int p, int c, int* out) const
+{
+    return NeighbourBlocksMaxLib(p, c, POINT_ARRAY_SIZE, out);
+}
+
+int GoBoard::NumNeighbourBlocks(int p, int c) const
+{
+    return NeighbourBlocksMaxLib(p, c, POINT_ARRAY_SIZE, nullptr);
+}
+
+int GoBoard::NumNeighbourBlocksMaxLib(int p, int c, int n) const
+{
+    return NeighbourBlocksMaxLib(p, c, n, nullptr);
+}
+
+int GoBoard::NumNeighbourBlocksWithLiberties(int p, int c, int n) const
+{
+    int blocks[5];
+    int count = NeighbourBlocks(p, c, blocks);
+    int result = 0;
+    for (int i = 0; i < count; ++i)
+        if (NumLibertiesQuiet(blocks[i]) >= n)
+            ++result;
+    return result;
+}
+
+bool GoBoard::HasNeighbourBlockMaxLib(int p, int c, int n) const
+{
+    return NumNeighbourBlocksMaxLib(p, c, n) > 0;
+}
+
+int GoBoard::NeighbourBlockMaxLib(int p, int c, int n) const
+{
+    int blocks[5];
+    return NeighbourBlocksMaxLib(p, c, n, blocks) > 0 ? blocks[0] : NO_MOVE;
+}
+
+int GoBoard::NeighbourBlockWithLiberties(int p, int c, int n) const
+{
+    int blocks[5];
+    int count = NeighbourBlocks(p, c, blocks);
+    for (int i = 0; i < count; ++i)
+        if (NumLibertiesQuiet(blocks[i]) >= n)
+            return blocks[i];
+    return NO_MOVE;
+}
+
+std::vector<int> GoBoard::AdjacentBlocksMaxLib(int p, int n) const
+{
+    std::vector<int> anchors;
+    const int opp = GetColour(p) ^ 3;
+    int s = p;
+    do
+    {
+        for (NibbleIterator it(s, m_masks.DirectNibble(s, opp)); it.NotDone(); ++it)
+        {
+            const BlockRecord& block = BlockOf(*it);
+            if (block.liberties.count > n)
+                continue;
+            int anchor = block.Anchor();
+            if (std::find(anchors.begin(), anchors.end(), anchor) != anchors.end())
+                continue;
+            if (static_cast<int>(anchors.size()) >= MAX_ADJACENT_BLOCKS)
+            {
+                ReportFailure(false, "GoBoard::AdjacentBlocks", __FILE__, __LINE__);
+                std::sort(anchors.begin(), anchors.end());
+                return anchors;
+            }
+            anchors.push_back(anchor);
+        }
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+    std::sort(anchors.begin(), anchors.end());
+    return anchors;
+}
+
+std::vector<int> GoBoard::AdjacentBlocks(int p) const
+{
+    return AdjacentBlocksMaxLib(p, POINT_ARRAY_SIZE);
+}
+
+int GoBoard::NumAdjacentBlocksMaxLib(int p, int n) const
+{
+    return static_cast<int>(AdjacentBlocksMaxLib(p, n).size());
+}
+
+bool GoBoard::HasAdjacentBlockMaxLib(int p, int n) const
+{
+    return !AdjacentBlocksMaxLib(p, n).empty();
+}
+
+bool GoBoard::AreAdjacentBlocks(int p, int q) const
+{
+    const uint32_t target = m_blockIndex[q];
+    const int c = GetColour(q);
+    int s = p;
+    do
+    {
+        for (NibbleIterator it(s, m_masks.DirectNibble(s, c)); it.NotDone(); ++it)
+            if (m_blockIndex[*it] == target)
+                return true;
+        s = static_cast<int>(m_nextStone[s]);
+    } while (s != p);
+    return false;
+}
+
+bool GoBoard::IsAdjacentToBlock(int p, int q) const
+{
+    const uint32_t target = m_blockIndex[q];
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, GetColour(q))); it.NotDone(); ++it)
+        if (m_blockIndex[*it] == target)
+            return true;
+    return false;
+}
+
+std::vector<int> GoBoard::CommonLiberties(int p, int q) const
+{
+    std::vector<int> common;
+    const BlockRecord* a = &BlockOf(p);
+    const BlockRecord* b = &BlockOf(q);
+    if (a->liberties.count > b->liberties.count)
+        std::swap(a, b);
+    const uint32_t* libs = LibertiesOf(*a);
+    for (int i = 0; i < a->liberties.count; ++i)
+        if (m_pool.Contains(b->liberties, libs[i]))
+            common.push_back(static_cast<int>(libs[i]));
+    return common;
+}
+
+int GoBoard::NumCommonLiberties(int p, int q) const
+{
+    return static_cast<int>(CommonLiberties(p, q).size());
+}
+
+bool GoBoard::HaveCommonLiberty(int p, int q) const
+{
+    return NumCommonLiberties(p, q) >= 1;
+}
+
+bool GoBoard::HaveTwoCommonLiberties(int p, int q) const
+{
+    return NumCommonLiberties(p, q) >= 2;
+}
+
+std::vector<int> GoBoard::BlocksInSet(const PointSet& set, int maxLiberties) const
+{
+    std::vector<int> anchors;
+    PointSet stones = PointSet::Union(m_black, m_white);
+    stones.Intersect(set);
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
+    {
+        const BlockRecord& block = BlockOf(*it);
+        if (block.liberties.count <= maxLiberties && block.Anchor() == *it)
+            anchors.push_back(*it);
+    }
+    // A block whose anchor lies outside the set still counts when one of its stones is inside.
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
+    {
+        const BlockRecord& block = BlockOf(*it);
+        if (block.liberties.count <= maxLiberties &&
+            std::find(anchors.begin(), anchors.end(), block.Anchor()) == anchors.end())
+            anchors.push_back(block.Anchor());
+    }
+    std::sort(anchors.begin(), anchors.end());
+    return anchors;
+}
+
+std::vector<int> GoBoard::AllBlocks() const
+{
+    return BlocksInSet(PointSet::AllPoints(m_size));
+}
+
+std::vector<int> GoBoard::BlocksWithMaxLiberties(int n) const
+{
+    return BlocksInSet(PointSet::AllPoints(m_size), n);
+}
+
+std::vector<int> GoBoard::BlocksOfPoints(const std::vector<int>& points) const
+{
+    std::vector<int> anchors;
+    for (int p : points)
+        if (p >= 1 && p <= MAX_POINT && IsOccupied(p))
+        {
+            int anchor = AnchorQuiet(p);
+            if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
+                anchors.push_back(anchor);
+        }
+    return anchors;
+}
+
+PointSet GoBoard::BlockSetOfPoints(const std::vector<int>& points) const
+{
+    PointSet set;
+    for (int anchor : BlocksOfPoints(points))
+        AddStonesToSet(anchor, set);
+    return set;
+}
+
+void GoBoard::GetNeighbours(int p, int c, std::vector<int>& out) const
+{
+    out.clear();
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+        out.push_back(*it);
+}
+
+bool GoBoard::AllNeighbours8Empty(int p) const
+{
+    return (m_masks.Word(p) & 0xFFFFFF00u) == 0;
+}
+
+PointSet GoBoard::ConnectedArea(int p, uint32_t mask, uint32_t value) const
+{
+    PointSet area;
+    if (p < 1 || p > MAX_POINT || (m_state[p] & mask) != value)
+        return area;
+    int stack[POINT_ARRAY_SIZE];
+    int top = 0;
+    area.Add(p);
+    stack[top++] = p;
+    while (top > 0)
+    {
+        int q = stack[--top];
+        for (const uint16_t* r = m_geometry->neighbours4[q]; *r; ++r)
+            if (!area.Contains(*r) && (m_state[*r] & mask) == value)
+            {
+                area.Add(*r);
+                stack[top++] = *r;
+            }
+    }
+    return area;
+}
+
+PointSet GoBoard::PointsWithStateBits(uint32_t bits) const
+{
+    PointSet set;
+    for (const uint16_t* p = m_geometry->onBoardPoints; *p; ++p)
+        if (m_state[*p] & bits)
+            set.Add(*p);
+    return set;
+}
+
+PointSet GoBoard::CollectTouchedArea() const
+{
+    PointSet area;
+    for (const uint16_t* p = m_geometry->onBoardPoints; *p; ++p)
+    {
+        if (!m_touched[*p])
+            continue;
+        area.Add(*p);
+        if (IsOccupied(*p))
+            AddStonesToSet(*p, area);
+    }
+    area.GrowOfSize(m_size);
+    return area;
+}
+
+bool GoBoard::AllBlocksHaveLiberties() const
+{
+    for (int c = BLACK; c <= WHITE; ++c)
+        for (PointSetIterator it(Stones(c)); it.NotDone(); ++it)
+            if (BlockOf(*it).liberties.count == 0)
+                return false;
+    return true;
+}
+
+bool GoBoard::IsPlacingHandicap() const
+{
+    return m_stoneCount[WHITE] == 0 && m_stoneCount[BLACK] < m_settings.handicap;
+}
+
+// ---- what a move would give
+
+int GoBoard::LibertiesAfterMove(int p, int c, int limit, bool* outCaptures) const
+{
+    if (outCaptures)
+        *outCaptures = false;
+    PointSet libs;
+    int count = 0;
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, EMPTY)); it.NotDone(); ++it)
+        if (libs.AddIfAbsent(*it))
+            ++count;
+    uint32_t joined[4];
+    int joinedCount = 0;
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    {
+        uint32_t b = m_blockIndex[*it];
+        bool known = false;
+        for (int i = 0; i < joinedCount; ++i)
+            known |= joined[i] == b;
+        if (known)
+            continue;
+        joined[joinedCount++] = b;
+        const uint32_t* list = LibertiesOf(m_blocks[b]);
+        for (int i = 0; i < m_blocks[b].liberties.count; ++i)
+            if (static_cast<int>(list[i]) != p && libs.AddIfAbsent(static_cast<int>(list[i])))
+                ++count;
+        if (count > limit)
+            return count;
+    }
+    int atari[5];
+    int atariCount = NeighbourBlocksMaxLib(p, c ^ 3, 1, atari);
+    for (int i = 0; i < atariCount; ++i)
+    {
+        if (outCaptures)
+            *outCaptures = true;
+        int s = atari[i];
+        do
+        {
+            bool adjacent = false;
+            for (int d : DIRECT)
+            {
+                int q = s + d;
+                if (q == p)
+                    adjacent = true;
+                else if (GetColour(q) == c)
+                    for (int j = 0; j < joinedCount; ++j)
+                        adjacent |= m_blockIndex[q] == joined[j];
+            }
+            if (adjacent && libs.AddIfAbsent(s))
+                ++count;
+            s = static_cast<int>(m_nextStone[s]);
+        } while (s != atari[i]);
+    }
+    return count;
+}
+
+bool GoBoard::IsNotSelfAtari(int p, int c) const
+{
+    if (IsEmpty(p) && m_masks.NumNeighbours(p, EMPTY) >= 2)
+        return true;
+    return LibertiesAfterMove(p, c, 1) >= 2;
+}
+
+int GoBoard::FindLibertyAfterMove(int p, int c) const
+{
+    if (m_masks.HasEmptyNeighbour(p))
+        return m_masks.FirstEmptyNeighbour(p);
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    {
+        int other = OtherLiberty(*it, p);
+        if (other != NO_MOVE)
+            return other;
+    }
+    int atari[5];
+    if (NeighbourBlocksMaxLib(p, c ^ 3, 1, atari) > 0)
+        return atari[0];
+    return NO_MOVE;
+}
+
+int GoBoard::BlockSizeAfterMove(int p, int c, int limit) const
+{
+    int size = 1;
+    uint32_t seen[4];
+    int seenCount = 0;
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    {
+        uint32_t b = m_blockIndex[*it];
+        bool known = false;
+        for (int i = 0; i < seenCount; ++i)
+            known |= seen[i] == b;
+        if (known)
+            continue;
+        seen[seenCount++] = b;
+        size += m_blocks[b].Stones();
+        if (size > limit)
+            return size;
+    }
+    return size;
+}
+
+// ---- guards
+
+MoveGuard::MoveGuard(GoBoard& board, uint32_t move) : m_board(board)
+{
+    if (MovePoint(move) != NO_MOVE)
+        m_legal = board.PlayMove(move & (GoBoard::RECORD_SETUP | GoBoard::RECORD_ERASE | GoBoard::RECORD_KO_POINT | MOVE_MASK));
+}
+
+MoveGuard::~MoveGuard()
+{
+    if (m_legal)
+        m_board.Undo();
+}
+
+BoardMoveGuard::BoardMoveGuard(GoBoard& board, uint32_t move) : m_board(board), m_notify(board.NotifiesObservers())
+{
+    board.SetNotifyObservers(false);
+    if (MovePoint(move) != NO_MOVE)
+        m_legal = board.PlayMove(move & (GoBoard::RECORD_SETUP | GoBoard::RECORD_ERASE | GoBoard::RECORD_KO_POINT | MOVE_MASK));
+}
+
+BoardMoveGuard::~BoardMoveGuard()
+{
+    if (m_legal)
+        m_board.Undo();
+    m_board.SetNotifyObservers(m_notify);
+}

@@ -1,0 +1,147 @@
+// The trail, the word array and the trail-logged pool.
+#include "board/Trail.h"
+
+#include <cstring>
+
+#include "foundation/Failure.h"
+
+WordArray::WordArray(int n) : m_capacity(n), m_count(n), m_data(new uint32_t[n > 0 ? n : 1]())
+{
+}
+
+void WordArray::GrowTo(int n, Trail* trail)
+{
+    std::unique_ptr<uint32_t[]> data(new uint32_t[n]());
+    if (m_count > 0)
+        std::memcpy(data.get(), m_data.get(), sizeof(uint32_t) * static_cast<size_t>(m_count));
+    if (trail)
+        trail->Relocate(m_data.get(), m_data.get() + m_capacity, data.get());
+    m_data = std::move(data);
+    m_capacity = n;
+}
+
+void WordArray::ReserveFree(int extra, int growth)
+{
+    if (m_count + extra >= m_capacity)
+        GrowTo(m_capacity + growth, nullptr);
+}
+
+void WordArray::Reserve(int n, Trail* trail)
+{
+    if (m_capacity < n)
+        GrowTo(n, trail);
+}
+
+void WordArray::CopyTo(uint32_t* buffer) const
+{
+    if (m_count > 0)
+        std::memcpy(buffer, m_data.get(), sizeof(uint32_t) * static_cast<size_t>(m_count));
+}
+
+Trail::Trail(int capacity) : m_capacity(capacity), m_entries(new Entry[capacity])
+{
+}
+
+void Trail::Rewind()
+{
+    int i = m_count;
+    while (i > 0)
+    {
+        const Entry& e = m_entries[--i];
+        if (!e.address)
+            break;
+        *e.address = e.old;
+    }
+    m_count = i;
+}
+
+void Trail::Relocate(const void* oldStart, const void* oldEnd, const void* newStart)
+{
+    const char* begin = static_cast<const char*>(oldStart);
+    const char* end = static_cast<const char*>(oldEnd);
+    const std::ptrdiff_t shift = (static_cast<const char*>(newStart) - begin) & ~std::ptrdiff_t(3);
+    for (int i = m_count - 1; i >= 0; --i)
+    {
+        char* a = reinterpret_cast<char*>(m_entries[i].address);
+        if (a && a >= begin && a < end)
+            m_entries[i].address = reinterpret_cast<uint32_t*>(a + shift);
+    }
+}
+
+void Trail::ReserveFree(int extra, int growth)
+{
+    if (m_count + extra < m_capacity)
+        return;
+    std::unique_ptr<Entry[]> entries(new Entry[m_capacity + growth]);
+    std::memcpy(static_cast<void*>(entries.get()), m_entries.get(), sizeof(Entry) * static_cast<size_t>(m_count));
+    m_entries = std::move(entries);
+    m_capacity += growth;
+}
+
+TrailPool::TrailPool(int capacity, Trail& trail) : m_words(capacity), m_trail(trail)
+{
+}
+
+int32_t TrailPool::AllocateUnlogged(int n)
+{
+    if (m_top + n > m_words.Capacity())
+    {
+        m_words.SetCount(m_top);
+        m_words.Reserve(m_words.Capacity() * 2 + n, &m_trail);
+    }
+    int32_t start = m_top;
+    m_top += n;
+    return start;
+}
+
+int32_t TrailPool::Allocate(int n)
+{
+    m_trail.Log(m_top);
+    return AllocateUnlogged(n);
+}
+
+bool TrailPool::Contains(const PoolListData& list, uint32_t value) const
+{
+    const uint32_t* w = m_words.Data() + list.start;
+    for (int i = 0; i < list.count; ++i)
+        if (w[i] == value)
+            return true;
+    return false;
+}
+
+void TrailPool::Include(PoolListData& list, uint32_t value)
+{
+    if (!Contains(list, value))
+        Append(list, value);
+}
+
+void TrailPool::Append(PoolListData& list, uint32_t value)
+{
+    if (list.count >= list.capacity)
+    {
+        int capacity = list.capacity > 0 ? list.capacity * 2 : 4;
+        int32_t start = Allocate(capacity);
+        uint32_t* w = m_words.Data();
+        if (list.count > 0)
+            std::memmove(w + start, w + list.start, sizeof(uint32_t) * static_cast<size_t>(list.count));
+        m_trail.Write(list.start, start);
+        m_trail.Write(list.capacity, capacity);
+    }
+    // The slot above count holds nothing live, so only the count needs the trail.
+    m_words[list.start + list.count] = value;
+    m_trail.Write(list.count, list.count + 1);
+}
+
+bool TrailPool::Exclude(PoolListData& list, uint32_t value)
+{
+    uint32_t* w = m_words.Data() + list.start;
+    for (int i = 0; i < list.count; ++i)
+        if (w[i] == value)
+        {
+            if (i != list.count - 1)
+                m_trail.WriteLogged(&w[i], w[list.count - 1]);
+            m_trail.Write(list.count, list.count - 1);
+            return true;
+        }
+    return false;
+}

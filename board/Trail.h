@@ -1,0 +1,155 @@
+// Undo by logged writes: before a reversible write the old value and the word's address are
+// pushed; a mark starts each unit of undo and Rewind restores everything down to it.
+// Also the growable word array and the trail-logged list pool the boards keep lists in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// A growable array of 32-bit words; used as a stack by its owners.
+class WordArray
+{
+public:
+    explicit WordArray(int n = 0);
+
+    int Capacity() const { return m_capacity; }
+    int Count() const { return m_count; }
+    void SetCount(int n) { m_count = n; }
+    uint32_t* Data() { return m_data.get(); }
+    const uint32_t* Data() const { return m_data.get(); }
+    uint32_t& operator[](int i) { return m_data[i]; }
+    uint32_t operator[](int i) const { return m_data[i]; }
+
+    // When count + extra reaches the capacity, grows by growth words.
+    void ReserveFree(int extra, int growth);
+    // Grows to exactly n words when smaller; the trail's logged addresses into the old data
+    // follow the move.
+    void Reserve(int n, class Trail* trail = nullptr);
+    void Push(uint32_t w) { m_data[m_count++] = w; }
+    uint32_t Pop() { return m_data[--m_count]; }
+    void CopyTo(uint32_t* buffer) const;
+
+private:
+    void GrowTo(int n, Trail* trail);
+
+    int m_capacity = 0;
+    int m_count = 0;
+    std::unique_ptr<uint32_t[]> m_data;
+};
+
+class Trail
+{
+public:
+    explicit Trail(int capacity = 15000);
+
+    void Clear() { m_count = 0; }
+    int Count() const { return m_count; }
+    void Mark()
+    {
+        if (m_count == m_capacity)
+            Grow();
+        m_entries[m_count++] = Entry{nullptr, 0};
+    }
+    void LogWord(uint32_t* address)
+    {
+        if (m_count == m_capacity)
+            Grow();
+        m_entries[m_count++] = Entry{address, *address};
+    }
+    void WriteLogged(uint32_t* address, uint32_t value)
+    {
+        LogWord(address);
+        *address = value;
+    }
+    // Any 4-byte field (int, unsigned, the board's 32-bit flags).
+    template <typename T>
+    void Log(T& field)
+    {
+        static_assert(sizeof(T) == 4, "the trail logs 32-bit words");
+        LogWord(reinterpret_cast<uint32_t*>(&field));
+    }
+    template <typename T, typename V>
+    void Write(T& field, V value)
+    {
+        Log(field);
+        field = static_cast<T>(value);
+    }
+    void Log2(uint32_t* address) { LogWord(address); LogWord(address + 1); }
+    void Log3(uint32_t* address) { LogWord(address); LogWord(address + 1); LogWord(address + 2); }
+
+    // Restores the words written since the last mark, newest first, and removes the mark.
+    void Rewind();
+    // Logged addresses in [oldStart, oldEnd) move by newStart - oldStart.
+    void Relocate(const void* oldStart, const void* oldEnd, const void* newStart);
+    // When fewer than extra entries are free, grows by growth entries.
+    void ReserveFree(int extra, int growth);
+    int Capacity() const { return m_capacity; }
+
+private:
+    void Grow() { ReserveFree(1, 8000); }
+
+    // One mark (null address) or one logged word. Addresses are 64-bit on this platform,
+    // so an entry keeps the address and the old value side by side.
+    struct Entry
+    {
+        uint32_t* address;
+        uint32_t old;
+    };
+
+    int m_capacity;
+    int m_count = 0;
+    std::unique_ptr<Entry[]> m_entries;
+};
+
+// The storage of a list inside a TrailPool: length, capacity and start index.
+struct PoolListData
+{
+    int32_t count = 0;
+    int32_t capacity = 0;
+    int32_t start = 0;
+};
+
+// A pool of words whose every change is logged on a trail; lists in it double their area
+// when full. Growth of the pool relocates the trail's addresses into it.
+class TrailPool
+{
+public:
+    TrailPool(int capacity, Trail& trail);
+
+    void Clear() { m_top = 0; }
+    // A fresh area of n words (logged, so undo gives it back).
+    int32_t Allocate(int n);
+    // An area given at reset, not logged.
+    int32_t AllocateUnlogged(int n);
+
+    uint32_t At(const PoolListData& list, int i) const { return m_words[list.start + i]; }
+    const uint32_t* Begin(const PoolListData& list) const { return m_words.Data() + list.start; }
+    bool Contains(const PoolListData& list, uint32_t value) const;
+    // Appends unless present.
+    void Include(PoolListData& list, uint32_t value);
+    void Append(PoolListData& list, uint32_t value);
+    // Moves the last entry into the place of value; false when absent.
+    bool Exclude(PoolListData& list, uint32_t value);
+
+    Trail& GetTrail() { return m_trail; }
+    int Top() const { return m_top; }
+    int Capacity() const { return m_words.Capacity(); }
+
+private:
+    WordArray m_words;
+    Trail& m_trail;
+    int32_t m_top = 0;
+};
+
+// A list in a TrailPool, for owners outside a board's block records.
+struct PoolList
+{
+    TrailPool* pool = nullptr;
+    PoolListData data;
+
+    bool Include(uint32_t value) { bool had = pool->Contains(data, value); if (!had) pool->Append(data, value); return !had; }
+    void Append(uint32_t value) { pool->Append(data, value); }
+    bool Exclude(uint32_t value) { return pool->Exclude(data, value); }
+    int Count() const { return data.count; }
+    uint32_t operator[](int i) const { return pool->At(data, i); }
+};

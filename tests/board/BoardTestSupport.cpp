@@ -1,0 +1,120 @@
+#include "BoardTestSupport.h"
+
+#include <algorithm>
+#include <mutex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "board/BoardContext.h"
+#include "foundation/Random.h"
+
+void StartBoardModules()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitAllPointsSets();
+        SeedRandom(true);
+        InitHashTables();
+        InitDirectionTables();
+    });
+    InitBoardThreadModules();
+}
+
+namespace {
+
+class BoardEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { StartBoardModules(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new BoardEnvironment);
+
+std::vector<std::string> DiagramRows(const char* diagram)
+{
+    std::vector<std::string> rows;
+    std::istringstream in(diagram);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::string row;
+        for (char ch : line)
+            if (ch == 'X' || ch == 'O' || ch == '.')
+                row += ch;
+        if (!row.empty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+int DiagramSize(const char* diagram)
+{
+    return static_cast<int>(DiagramRows(diagram).size());
+}
+
+void SetUpDiagram(GoBoard& board, const char* diagram)
+{
+    std::vector<std::string> rows = DiagramRows(diagram);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+        {
+            int p = MakePoint(static_cast<int>(c) + 1, static_cast<int>(r) + 1);
+            if (rows[r][c] == 'X')
+                board.SetupStone(BLACK, p);
+            else if (rows[r][c] == 'O')
+                board.SetupStone(WHITE, p);
+        }
+}
+
+std::string BoardDiagram(const GoBoard& board)
+{
+    std::string out;
+    for (int r = 1; r <= board.Size(); ++r)
+    {
+        for (int c = 1; c <= board.Size(); ++c)
+        {
+            int colour = board.GetColour(MakePoint(c, r));
+            out += colour == BLACK ? 'X' : colour == WHITE ? 'O' : '.';
+            if (c < board.Size())
+                out += ' ';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+int At(const char* text, int n)
+{
+    return TextToPoint(text, n, nullptr, true);
+}
+
+std::string BoardFingerprint(GoBoard& board)
+{
+    std::ostringstream out;
+    out << BoardDiagram(board);
+    out << "toPlay " << board.GetToPlay() << " hash " << board.GetHashCode().first << ':' << board.GetHashCode().second
+        << " prisoners " << board.Prisoners(BLACK) << ',' << board.Prisoners(WHITE) << " stones "
+        << board.StoneCount(BLACK) << ',' << board.StoneCount(WHITE) << " ko " << board.KoPoint() << '/'
+        << board.KoColour() << " threats " << board.ThreatCount() << " valid " << board.IsPositionValid()
+        << " empty " << board.EmptyPoints().Count() << '\n';
+    for (int anchor : board.AllBlocks())
+    {
+        std::vector<int> stones, libs;
+        board.GetStones(anchor, stones);
+        board.GetLiberties(anchor, libs);
+        std::sort(stones.begin(), stones.end());
+        std::sort(libs.begin(), libs.end());
+        out << "block " << anchor << " anchor " << board.AnchorQuiet(anchor) << " stones";
+        for (int s : stones)
+            out << ' ' << s << (board.AnchorQuiet(s) == anchor ? "" : "!");
+        out << " libs";
+        for (int l : libs)
+            out << ' ' << l;
+        out << '\n';
+    }
+    return out.str();
+}
