@@ -3,6 +3,9 @@
 
 #include <unicode/ucnv.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Descriptions and web charsets follow the names Windows gives these code pages, so that
@@ -15,7 +18,7 @@ const CodePageEntry kCodePages[] = {
     {950, 950, "windows-950", "big5", "Chinese Traditional (Big5)", true},
     {1250, 1250, "windows-1250", "windows-1250", "Central European (Windows)", true},
     {1251, 1251, "windows-1251", "windows-1251", "Cyrillic (Windows)", true},
-    {1252, 1252, "windows-1252", "Windows-1252", "Western European (Windows)", true},
+    {1252, 1252, "windows-1252", "windows-1252", "Western European (Windows)", true},
     {1253, 1253, "windows-1253", "windows-1253", "Greek (Windows)", true},
     {1254, 1254, "windows-1254", "windows-1254", "Turkish (Windows)", true},
     {1255, 1255, "windows-1255", "windows-1255", "Hebrew (Windows)", true},
@@ -57,6 +60,20 @@ const CodePageEntry kCodePages[] = {
     {1201, 1200, "UTF-16BE", "unicodeFFFE", "Unicode (Big-Endian)", false},
 };
 
+// ICU's own name of the converter that name opens; empty when there is none.
+std::string ConverterNameOf(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (!converter)
+        return std::string();
+    std::string canonical;
+    if (U_SUCCESS(status))
+        canonical = ucnv_getName(converter, &status);
+    ucnv_close(converter);
+    return U_SUCCESS(status) ? canonical : std::string();
+}
+
 }  // namespace
 
 std::span<const CodePageEntry> KnownCodePages()
@@ -87,4 +104,28 @@ UConverter* OpenCodePageConverter(int codePage)
         return nullptr;
     }
     return converter;
+}
+
+int FindCodePageByConverterName(const char* name)
+{
+    // Only plain ASCII names are asked: anything else is no charset name.
+    int n = 0;
+    for (; name && name[n]; ++n)
+        if (name[n] <= ' ' || name[n] > '~' || n >= 64)
+            return 0;
+    if (n == 0)
+        return 0;
+    static const std::vector<std::string> tableNames = [] {
+        std::vector<std::string> names;
+        for (const CodePageEntry& entry : kCodePages)
+            names.push_back(ConverterNameOf(entry.converterName));
+        return names;
+    }();
+    const std::string canonical = ConverterNameOf(name);
+    if (canonical.empty())
+        return 0;
+    for (size_t i = 0; i < tableNames.size(); ++i)
+        if (tableNames[i] == canonical)
+            return kCodePages[i].codePage;
+    return 0;
 }

@@ -31,3 +31,8 @@ const CodePageEntry* FindKnownCodePage(int codePage);
 // Opens a fresh ICU converter for codePage; nullptr when unknown or not installed.
 // The caller closes it with ucnv_close.
 UConverter* OpenCodePageConverter(int codePage);
+
+// The known code page that ICU converts with the same converter as the charset name stands
+// for ("latin1", "GBK", "Shift-JIS"); 0 when ICU does not know the name or no installed code
+// page of the table uses that converter.
+int FindCodePageByConverterName(const char* name);
