@@ -197,6 +197,14 @@ void GameFileStream::OpenForWriting(const NarrowString& path, bool append)
             m_buffer.reset();
             return;
         }
+        // Plain bytes behind compressed data could not be read back: they go in as one more
+        // compressed member, which the reader takes as the continuation.
+        GameFileStream probe(m_fileName, Read);
+        probe.GetChar();
+        if (probe.IsCompressed() && !StartDeflating()) {
+            m_buffer.reset();
+            return;
+        }
     }
     m_saver = std::move(saver);
 }
@@ -457,6 +465,11 @@ bool GameFileStream::SetCompressed()
     if (m_mode != Write || !IsOpen() || m_closed || m_deflater || m_outputPosition > 0 ||
         !m_outputText.IsEmpty())
         return false;
+    return StartDeflating();
+}
+
+bool GameFileStream::StartDeflating()
+{
     auto deflater = std::make_unique<Deflater>();
     if (deflateInit(&deflater->stream, 9) != Z_OK)
         return false;

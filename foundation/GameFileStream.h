@@ -106,7 +106,7 @@ public:
     // Moves the file position to the end, for appending.
     void SeekToEnd();
     // Writes the output as one zlib stream at level 9. Only in mode Write, before the first
-    // byte is put; false otherwise.
+    // byte is put; false otherwise. (Appending to a compressed file compresses by itself.)
     bool SetCompressed();
 
     // Abandons the write: Close then saves nothing and the old file stays as it was.
@@ -139,6 +139,7 @@ private:
     void Inflate();
     void FailReading(const char* what);
     void WriteOut(const unsigned char* bytes, int n);
+    bool StartDeflating();
     void Deflate(const unsigned char* bytes, int n, bool finish);
     void FailWriting(const char* what);
     bool FinishWriting();

@@ -248,6 +248,23 @@ TEST_F(GameFileStreamTest, AppendKeepsTheOldContents)
         stream.PutString("(;)");
     }
     EXPECT_EQ(ReadFile(fresh), "(;)");
+
+    // Behind compressed games the new ones are compressed too, or they could not be read.
+    const std::string packed = folder.Path("packed.sgz");
+    const std::string games = Lines(2000);
+    {
+        GameFileStream stream(Wide(packed), GameFileStream::Write);
+        stream.SetCompressed();
+        stream.PutString(games.c_str());
+    }
+    {
+        GameFileStream stream(Wide(packed), GameFileStream::Append);
+        stream.PutString("(;AB[aa])\r\n");
+    }
+    GameFileStream stream(Wide(packed), GameFileStream::Read);
+    EXPECT_EQ(ReadAll(stream), games + "(;AB[aa])\r\n");
+    EXPECT_TRUE(stream.IsCompressed());
+    EXPECT_FALSE(stream.HasReadError());
 }
 
 TEST_F(GameFileStreamTest, WriteProtectedFileIsLeftAlone)
