@@ -91,7 +91,6 @@ void FreeLanguageFiles()
 {
     SetTranslationLookup(nullptr);
     g_uiTable.reset();
-    g_gameInfo.reset();
 }
 
 TranslationTable* GetTranslationTable() { return g_uiTable.get(); }

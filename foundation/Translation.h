@@ -12,7 +12,8 @@
 // Makes the UI table from uiFile for the language, or switches the loaded one; makes the
 // game-information pool when absent and reads gameInfoFile into it.
 void LoadLanguageFiles(int language, const WideString& uiFile, const WideString& gameInfoFile);
-// Deletes both tables; texts come from the string table again.
+// Deletes the UI table: texts come from the string table again. The game-information pool
+// stays, since the game library keeps the indexes of its texts.
 void FreeLanguageFiles();
 
 // Null before loading.

@@ -77,7 +77,7 @@ WideString& TranslationTable::MakeOriginal(int id, int language)
     return m_originals[language][id];
 }
 
-WideString TranslationTable::GetText(int id, int language)
+const WideString& TranslationTable::GetText(int id, int language)
 {
     if (id < 0 || id >= NumIds)
         return kEmpty;

@@ -2,7 +2,8 @@
 // read from and written to a TMX translation memory ("Language.tmx"). It also serves the
 // translation editor: texts can be changed and marked, compared with and merged from another
 // table, reverted to their originals, moved and searched.
-// Used from the GUI thread only: the English column is filled lazily, so even lookups write.
+// Changed from the GUI thread only. Lookups only read, except that an English text emptied by
+// ClearRange or ClearId is loaded again from the string table when it is asked for.
 #pragma once
 
 #include "foundation/NarrowString.h"
@@ -59,7 +60,8 @@ public:
     // a text for id, else the English text (the string table's unless the file or SetText
     // gave another; an emptied one is loaded again).
     // An id outside 0 to 5999 gives the empty text.
-    WideString GetText(int id, int language);
+    // The reference stays valid until the table changes.
+    const WideString& GetText(int id, int language);
     bool HasText(int id, int language) const;
     // The column of a language (NumIds texts by id), null when the table has none.
     const WideString* GetColumn(int language) const;
