@@ -1,0 +1,148 @@
+#include "SolverTestUtil.h"
+
+#include "engine/solver/SolverHash.h"
+#include "foundation/Failure.h"
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+SolverDiagram ParseSolverDiagram(const char* text)
+{
+    SolverDiagram diagram;
+    std::istringstream lines(text);
+    std::string line;
+    int y = 0;
+    while (std::getline(lines, line))
+    {
+        int x = 0;
+        for (char ch : line)
+        {
+            if (ch == ' ')
+                continue;
+            ++x;
+            diagram.cells[SolverCell(x, y + 1)] = ch == 'X' ? 1 : ch == 'O' ? -1 : 0;
+        }
+        if (x > 0)
+        {
+            ++y;
+            diagram.size = x;
+        }
+    }
+    EXPECT_EQ(diagram.size, y) << "diagrams are square";
+    return diagram;
+}
+
+void UseSolverSize(int n)
+{
+    InitialiseSolverModule();
+    if (SolverSize != n)
+    {
+        SetSolverBoardSize(n);
+        InitSolverSizeTables();
+        ClearSolverState(*SolverPositionTemplate);
+    }
+}
+
+SolverPosition LoadDiagram(const char* text)
+{
+    SolverDiagram diagram = ParseSolverDiagram(text);
+    UseSolverSize(diagram.size);
+    SolverPosition position{};
+    LoadSolverPosition(diagram.cells, position);
+    return position;
+}
+
+uint32_t RecomputedKey(const SolverPosition& p)
+{
+    uint32_t key = 0;
+    for (int x = 1; x <= SolverSize; ++x)
+        for (int y = 1; y <= SolverSize; ++y)
+        {
+            int v = p.cells[SolverCell(x, y)];
+            if (v == 1)
+                key ^= SolverHashKeys[1][20 * x + y];
+            else if (v == -1)
+                key ^= SolverHashKeys[0][20 * x + y];
+        }
+    if (p.koActive)
+        key ^= SolverHashKeys[0][20 * p.koX + p.koY] ^ SolverHashKeys[1][20 * p.koX + p.koY];
+    return key;
+}
+
+void ExpectConsistent(const SolverPosition& p)
+{
+    const int n = SolverSize;
+    std::vector<int> chainSeen(kSolverChainSlots, 0);
+    std::vector<bool> done(kSolverCells, false);
+    for (int x = 0; x <= n + 1; ++x)
+        for (int y = 0; y <= n + 1; ++y)
+        {
+            int cell = SolverCell(x, y);
+            bool border = x == 0 || y == 0 || x == n + 1 || y == n + 1;
+            if (border)
+            {
+                ASSERT_EQ(p.cells[cell], 2) << x << "," << y;
+            }
+            else if (p.cells[cell] == 0)
+            {
+                ASSERT_EQ(p.chainOf[cell], 0) << "empty cell with a chain at " << x << "," << y;
+            }
+        }
+    for (int x = 1; x <= n; ++x)
+        for (int y = 1; y <= n; ++y)
+        {
+            int start = SolverCell(x, y);
+            int colour = p.cells[start];
+            if (colour == 0 || done[start])
+                continue;
+            std::vector<int> stones{start};
+            std::set<int> liberties;
+            done[start] = true;
+            for (size_t i = 0; i < stones.size(); ++i)
+                for (int d : {1, -1, kSolverWidth, -kSolverWidth})
+                {
+                    int m = stones[i] + d;
+                    if (p.cells[m] == 0)
+                        liberties.insert(m);
+                    else if (p.cells[m] == colour && !done[m])
+                    {
+                        done[m] = true;
+                        stones.push_back(m);
+                    }
+                }
+            int id = p.chainOf[start];
+            ASSERT_GE(id, 1) << "stone without chain at " << x << "," << y;
+            ASSERT_LE(id, kSolverMaxChainId);
+            ASSERT_EQ(chainSeen[id], 0) << "chain id " << id << " used by two chains";
+            chainSeen[id] = 1;
+            for (int s : stones)
+                ASSERT_EQ(p.chainOf[s], id) << "stone of chain " << id << " at " << s / 21 << "," << s % 21;
+            ASSERT_EQ(p.chainStones[id], std::min<int>(255, static_cast<int>(stones.size()))) << "chain " << id;
+            ASSERT_EQ(p.chainLiberties[id], std::min<int>(255, static_cast<int>(liberties.size()))) << "chain " << id;
+            SolverPoint origin = p.chainOrigin[id];
+            ASSERT_EQ(p.chainOf[SolverCell(origin.x, origin.y)], id) << "origin of chain " << id;
+            ASSERT_EQ(p.cells[SolverCell(origin.x, origin.y)], colour);
+        }
+    int smallestFree = kSolverMaxChainId + 1;
+    for (int id = 1; id <= kSolverMaxChainId; ++id)
+    {
+        if (!chainSeen[id])
+        {
+            ASSERT_EQ(p.chainStones[id], 0) << "free id " << id << " still counts stones";
+        }
+        if (!chainSeen[id] && smallestFree > kSolverMaxChainId)
+            smallestFree = id;
+    }
+    ASSERT_EQ(p.nextChainId, smallestFree);
+    ASSERT_EQ(p.hashKey, RecomputedKey(p));
+}
+
+int TakeFailureReports()
+{
+    int count = 0;
+    while (TakePendingError())
+        ++count;
+    return count;
+}

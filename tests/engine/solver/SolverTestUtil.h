@@ -1,0 +1,38 @@
+// Helpers of the solver tests: diagrams, board sizes and an independent check of a position.
+#pragma once
+
+#include "engine/solver/Solver.h"
+#include "engine/solver/SolverBoard.h"
+#include "engine/solver/SolverPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// A board written as rows of 'X' (black), 'O' (white) and '.' (empty) separated by blanks.
+// Row r from the top is y = r, column c from the left is x = c.
+struct SolverDiagram
+{
+    int size = 0;
+    int16_t cells[kSolverCells] = {};
+};
+
+SolverDiagram ParseSolverDiagram(const char* text);
+
+// Makes n the solver's board size, rebuilding the per-size tables when it changes.
+void UseSolverSize(int n);
+
+// Sets the size of the diagram and loads its stones.
+SolverPosition LoadDiagram(const char* text);
+
+inline SolverPoint Pt(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+
+// The position's key recomputed from its stones and ko point.
+uint32_t RecomputedKey(const SolverPosition& position);
+
+// Checks every chain field of the position against chains found from the cells alone: ids,
+// stone counts, liberties, origins, free ids, the next free id and the key.
+void ExpectConsistent(const SolverPosition& position);
+
+// The failure reports queued since the last call.
+int TakeFailureReports();
