@@ -22,9 +22,12 @@ TEST(StringTableTest, WellKnownIdsResolve)
         {540, "Please enter a valid value (from ^ to ^)."},
         {541, "Sorry, Mivorel requires Windows XP or later."},
         {547, "That player is currently not accepting matches."},
+        {3012, "<Your Name>"},
         {3031, "game"},
         {3032, "games"},
         {3064, "Pass"},
+        {3069, " at "},  // the blanks belong to the text
+        {229, "Diagram Settings"},
         {3071, "FF[3] Backwards Compatible"},
         {3558, "English"},
         {3576, "Chinese (Traditional)"},
