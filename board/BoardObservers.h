@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "foundation/CellList.h"
 
 class GoBoard;
 
@@ -47,7 +48,7 @@ public:
     virtual ~BlockObserver();
     virtual void Reset() {}
     // The points whose stone changed and the anchors of the blocks touched by the move.
-    virtual void BlocksChanged(const std::vector<int>& /*changedPoints*/, const std::vector<int>& /*changedBlocks*/) {}
+    virtual void BlocksChanged(const CellList& /*changedPoints*/, const CellList& /*changedBlocks*/) {}
     GoBoard& Board() const { return m_board; }
 
     BlockObserver(const BlockObserver&) = delete;

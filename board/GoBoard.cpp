@@ -72,7 +72,7 @@ void GoBoard::Init(const GameSettings& requested)
     m_moveNumber = 0;
     m_prisoners[1] = m_prisoners[2] = 0;
     m_couponState = CouponState{m_settings.coupons.first, 0, 0};
-    m_captured.clear();
+    m_captured.Clear();
     m_trail.Clear();
     m_pool.Clear();
     m_trail.Mark();
@@ -144,12 +144,12 @@ uint32_t GoBoard::MoveRecord(int i) const
     return i >= 0 && i < static_cast<int>(m_moveRecord.size()) ? m_moveRecord[i] : RESET_ENTRY;
 }
 
-const std::vector<int>& GoBoard::ChangedPoints() const
+const CellList& GoBoard::ChangedPoints() const
 {
     return m_changedPoints[static_cast<size_t>(m_moveNumber) < m_changedPoints.size() ? m_moveNumber : 0];
 }
 
-const std::vector<int>& GoBoard::ChangedBlocks() const
+const CellList& GoBoard::ChangedBlocks() const
 {
     return m_changedBlocks[static_cast<size_t>(m_moveNumber) < m_changedBlocks.size() ? m_moveNumber : 0];
 }
@@ -246,12 +246,10 @@ int GoBoard::OtherLiberty(int p, int q) const
     return NO_MOVE;
 }
 
-void GoBoard::GetLiberties(int p, std::vector<int>& out) const
+void GoBoard::GetLiberties(int p, CellList& out) const
 {
-    out.clear();
     const BlockRecord& block = BlockOf(p);
-    const uint32_t* libs = LibertiesOf(block);
-    out.assign(libs, libs + block.liberties.count);
+    out.Assign(LibertiesOf(block), block.liberties.count);
 }
 
 void GoBoard::AddLibertiesToSet(int p, PointSet& set) const
@@ -262,13 +260,13 @@ void GoBoard::AddLibertiesToSet(int p, PointSet& set) const
         set.Add(static_cast<int>(libs[i]));
 }
 
-void GoBoard::GetStones(int p, std::vector<int>& out) const
+void GoBoard::GetStones(int p, CellList& out) const
 {
-    out.clear();
+    out.Clear();
     int s = p;
     do
     {
-        out.push_back(s);
+        out.Append(static_cast<uint32_t>(s));
         s = static_cast<int>(m_nextStone[s]);
     } while (s != p);
 }
@@ -379,9 +377,17 @@ int GoBoard::NeighbourBlockWithLiberties(int p, int c, int n) const
     return NO_MOVE;
 }
 
-std::vector<int> GoBoard::AdjacentBlocksMaxLib(int p, int n) const
+bool NeighbourBlockList::Contains(int anchor) const
 {
-    std::vector<int> anchors;
+    for (int i = 0; i < count; ++i)
+        if (anchors[i] == anchor)
+            return true;
+    return false;
+}
+
+void GoBoard::AdjacentBlocksMaxLib(int p, int n, NeighbourBlockList& out) const
+{
+    out.count = 0;
     const int opp = GetColour(p) ^ 3;
     int s = p;
     do
@@ -389,38 +395,50 @@ std::vector<int> GoBoard::AdjacentBlocksMaxLib(int p, int n) const
         for (NibbleIterator it(s, m_masks.DirectNibble(s, opp)); it.NotDone(); ++it)
         {
             const BlockRecord& block = BlockOf(*it);
-            if (block.liberties.count > n)
+            if (block.liberties.count > n || out.Contains(block.Anchor()))
                 continue;
-            int anchor = block.Anchor();
-            if (std::find(anchors.begin(), anchors.end(), anchor) != anchors.end())
-                continue;
-            if (static_cast<int>(anchors.size()) >= MAX_ADJACENT_BLOCKS)
+            if (out.count >= NeighbourBlockList::MAX)
             {
                 ReportFailure(false, "GoBoard::AdjacentBlocks", __FILE__, __LINE__);
-                std::sort(anchors.begin(), anchors.end());
-                return anchors;
+                std::sort(out.anchors, out.anchors + out.count);
+                return;
             }
-            anchors.push_back(anchor);
+            out.anchors[out.count++] = block.Anchor();
         }
         s = static_cast<int>(m_nextStone[s]);
     } while (s != p);
-    std::sort(anchors.begin(), anchors.end());
-    return anchors;
+    std::sort(out.anchors, out.anchors + out.count);
 }
 
-std::vector<int> GoBoard::AdjacentBlocks(int p) const
+void GoBoard::AdjacentBlocks(int p, NeighbourBlockList& out) const
 {
-    return AdjacentBlocksMaxLib(p, POINT_ARRAY_SIZE);
+    AdjacentBlocksMaxLib(p, POINT_ARRAY_SIZE, out);
+}
+
+void GoBoard::GetAdjacentBlocksMaxLib(int p, int n, CellList& out) const
+{
+    NeighbourBlockList list;
+    AdjacentBlocksMaxLib(p, n, list);
+    out.Assign(list.anchors, list.count);
+}
+
+int GoBoard::FirstAdjacentBlockMaxLib(int p, int n) const
+{
+    NeighbourBlockList list;
+    AdjacentBlocksMaxLib(p, n, list);
+    return list.count > 0 ? list.anchors[0] : NO_MOVE;
 }
 
 int GoBoard::NumAdjacentBlocksMaxLib(int p, int n) const
 {
-    return static_cast<int>(AdjacentBlocksMaxLib(p, n).size());
+    NeighbourBlockList list;
+    AdjacentBlocksMaxLib(p, n, list);
+    return list.count;
 }
 
 bool GoBoard::HasAdjacentBlockMaxLib(int p, int n) const
 {
-    return !AdjacentBlocksMaxLib(p, n).empty();
+    return NumAdjacentBlocksMaxLib(p, n) > 0;
 }
 
 bool GoBoard::AreAdjacentBlocks(int p, int q) const
@@ -447,94 +465,121 @@ bool GoBoard::IsAdjacentToBlock(int p, int q) const
     return false;
 }
 
-std::vector<int> GoBoard::CommonLiberties(int p, int q) const
+namespace {
+
+// Walks the liberties of the block with fewer liberties and calls found for each shared one
+// until it returns false.
+template <typename Found>
+void ForCommonLiberties(const TrailPool& pool, const PoolListData& a, const PoolListData& b, Found found)
 {
-    std::vector<int> common;
-    const BlockRecord* a = &BlockOf(p);
-    const BlockRecord* b = &BlockOf(q);
-    if (a->liberties.count > b->liberties.count)
-        std::swap(a, b);
-    const uint32_t* libs = LibertiesOf(*a);
-    for (int i = 0; i < a->liberties.count; ++i)
-        if (m_pool.Contains(b->liberties, libs[i]))
-            common.push_back(static_cast<int>(libs[i]));
-    return common;
+    const PoolListData& walk = a.count <= b.count ? a : b;
+    const PoolListData& other = a.count <= b.count ? b : a;
+    for (int i = 0; i < walk.count; ++i)
+        if (pool.Contains(other, pool.At(walk, i)) && !found(pool.At(walk, i)))
+            return;
+}
+
+} // namespace
+
+void GoBoard::CommonLiberties(int p, int q, CellList& out) const
+{
+    out.Clear();
+    ForCommonLiberties(m_pool, BlockOf(p).liberties, BlockOf(q).liberties, [&out](uint32_t lib) {
+        out.Append(lib);
+        return true;
+    });
 }
 
 int GoBoard::NumCommonLiberties(int p, int q) const
 {
-    return static_cast<int>(CommonLiberties(p, q).size());
+    int n = 0;
+    ForCommonLiberties(m_pool, BlockOf(p).liberties, BlockOf(q).liberties, [&n](uint32_t) {
+        ++n;
+        return true;
+    });
+    return n;
 }
 
 bool GoBoard::HaveCommonLiberty(int p, int q) const
 {
-    return NumCommonLiberties(p, q) >= 1;
+    int n = 0;
+    ForCommonLiberties(m_pool, BlockOf(p).liberties, BlockOf(q).liberties, [&n](uint32_t) {
+        ++n;
+        return false;
+    });
+    return n >= 1;
 }
 
 bool GoBoard::HaveTwoCommonLiberties(int p, int q) const
 {
-    return NumCommonLiberties(p, q) >= 2;
+    int n = 0;
+    ForCommonLiberties(m_pool, BlockOf(p).liberties, BlockOf(q).liberties, [&n](uint32_t) {
+        return ++n < 2;
+    });
+    return n >= 2;
 }
 
-std::vector<int> GoBoard::BlocksInSet(const PointSet& set, int maxLiberties) const
+void GoBoard::BlocksInSet(const PointSet& set, CellList& out, int maxLiberties) const
 {
-    std::vector<int> anchors;
+    // Anchors in increasing order: a block counts when any of its stones lies in the set.
     PointSet stones = PointSet::Union(m_black, m_white);
     stones.Intersect(set);
+    PointSet anchors;
     for (PointSetIterator it(stones); it.NotDone(); ++it)
     {
         const BlockRecord& block = BlockOf(*it);
-        if (block.liberties.count <= maxLiberties && block.Anchor() == *it)
-            anchors.push_back(*it);
+        if (block.liberties.count <= maxLiberties)
+            anchors.Add(block.Anchor());
     }
-    // A block whose anchor lies outside the set still counts when one of its stones is inside.
-    for (PointSetIterator it(stones); it.NotDone(); ++it)
-    {
-        const BlockRecord& block = BlockOf(*it);
-        if (block.liberties.count <= maxLiberties &&
-            std::find(anchors.begin(), anchors.end(), block.Anchor()) == anchors.end())
-            anchors.push_back(block.Anchor());
-    }
-    std::sort(anchors.begin(), anchors.end());
-    return anchors;
+    out.Clear();
+    anchors.ToList(out);
 }
 
-std::vector<int> GoBoard::AllBlocks() const
+void GoBoard::AllBlocks(CellList& out) const
 {
-    return BlocksInSet(PointSet::AllPoints(m_size));
+    BlocksInSet(PointSet::AllPoints(m_size), out);
 }
 
-std::vector<int> GoBoard::BlocksWithMaxLiberties(int n) const
+void GoBoard::BlocksWithMaxLiberties(int n, CellList& out) const
 {
-    return BlocksInSet(PointSet::AllPoints(m_size), n);
+    BlocksInSet(PointSet::AllPoints(m_size), out, n);
 }
 
-std::vector<int> GoBoard::BlocksOfPoints(const std::vector<int>& points) const
+void GoBoard::BlocksOfPoints(const CellList& points, CellList& out) const
 {
-    std::vector<int> anchors;
-    for (int p : points)
-        if (p >= 1 && p <= MAX_POINT && IsOccupied(p))
-        {
-            int anchor = AnchorQuiet(p);
-            if (std::find(anchors.begin(), anchors.end(), anchor) == anchors.end())
-                anchors.push_back(anchor);
-        }
-    return anchors;
+    out.Clear();
+    for (uint32_t p : points)
+        if (p >= 1 && p <= MAX_POINT && IsOccupied(static_cast<int>(p)))
+            out.AddIfAbsent(static_cast<uint32_t>(AnchorQuiet(static_cast<int>(p))));
 }
 
-PointSet GoBoard::BlockSetOfPoints(const std::vector<int>& points) const
+PointSet GoBoard::BlockSetOfPoints(const CellList& points) const
 {
     PointSet set;
-    for (int anchor : BlocksOfPoints(points))
-        AddStonesToSet(anchor, set);
+    CellList anchors;
+    BlocksOfPoints(points, anchors);
+    for (uint32_t anchor : anchors)
+        AddStonesToSet(static_cast<int>(anchor), set);
     return set;
 }
 
-void GoBoard::GetNeighbours(int p, int c, std::vector<int>& out) const
+void GoBoard::GetNeighbourBlocks(int p, int c, CellList& out) const
 {
-    out.clear();
+    GetNeighbourBlocksMaxLib(p, c, POINT_ARRAY_SIZE, out);
+}
+
+void GoBoard::GetNeighbourBlocksMaxLib(int p, int c, int n, CellList& out) const
+{
+    int anchors[5];
+    int count = NeighbourBlocksMaxLib(p, c, n, anchors);
+    out.Assign(anchors, count);
+}
+
+void GoBoard::GetNeighbours(int p, int c, CellList& out) const
+{
+    out.Clear();
     for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
-        out.push_back(*it);
+        out.Append(static_cast<uint32_t>(*it));
 }
 
 bool GoBoard::AllNeighbours8Empty(int p) const

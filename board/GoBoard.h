@@ -14,6 +14,15 @@
 #include "board/PointSet.h"
 #include "board/Trail.h"
 
+// At most this many anchors in the lists of adjacent blocks.
+struct NeighbourBlockList
+{
+    static constexpr int MAX = 100;
+    int count = 0;
+    int anchors[MAX];
+    bool Contains(int anchor) const;
+};
+
 // The running state of a coupon game.
 struct CouponState
 {
@@ -116,9 +125,9 @@ public:
     const PointSet& EmptyPoints() const { return m_empty; }
     bool MoveFlag(int i) const { return m_moveFlags[i] != 0; }
     uint32_t CapturedFlags() const { return m_capturedFlags; }
-    const std::vector<int>& Captured() const { return m_captured; }
-    const std::vector<int>& ChangedPoints() const;
-    const std::vector<int>& ChangedBlocks() const;
+    const CellList& Captured() const { return m_captured; }
+    const CellList& ChangedPoints() const;
+    const CellList& ChangedBlocks() const;
     int KoPoint() const { return m_koPoint; }
     int KoColour() const { return m_koColour; }
     int ThreatCount() const { return m_threatCount; }
@@ -129,7 +138,7 @@ public:
     bool IsPlacingHandicap() const;
     bool IsGameOver(bool twoPasses = false) const;
     uint32_t GetLastMove(int n) const;
-    std::vector<uint32_t> GetLastMoves(int n) const;
+    void GetLastMoves(int n, CellList& out) const; // oldest first
     int PassStoneBalance() const;
     void ReplayToObserver(MoveObserver& observer) const;
     CouponState GetCouponState() const { return m_couponState; }
@@ -171,9 +180,9 @@ public:
     bool InAtariQuiet(int p) const { return NumLibertiesQuiet(p) == 1; }
     int TheLiberty(int p) const;
     int OtherLiberty(int p, int q) const;
-    void GetLiberties(int p, std::vector<int>& out) const;
+    void GetLiberties(int p, CellList& out) const;
     void AddLibertiesToSet(int p, PointSet& set) const;
-    void GetStones(int p, std::vector<int>& out) const;
+    void GetStones(int p, CellList& out) const;
     void AddStonesToSet(int p, PointSet& set) const;
     int StonesWithEmptyNeighbours(int p, int n) const;
     int FirstStoneWithEmptyNeighbour(int p) const;
@@ -188,30 +197,33 @@ public:
     bool HasNeighbourBlockMaxLib(int p, int c, int n) const;
     int NeighbourBlockMaxLib(int p, int c, int n) const;       // NO_MOVE when none
     int NeighbourBlockWithLiberties(int p, int c, int n) const; // NO_MOVE when none
-    // Opponent blocks adjacent to the block at p (at most 100 anchors, increasing).
-    static constexpr int MAX_ADJACENT_BLOCKS = 100;
-    std::vector<int> AdjacentBlocks(int p) const;
-    std::vector<int> AdjacentBlocksMaxLib(int p, int n) const;
+    // Opponent blocks adjacent to the block at p, anchors in increasing order.
+    void AdjacentBlocks(int p, NeighbourBlockList& out) const;
+    void AdjacentBlocksMaxLib(int p, int n, NeighbourBlockList& out) const;
+    void GetAdjacentBlocksMaxLib(int p, int n, CellList& out) const;
+    int FirstAdjacentBlockMaxLib(int p, int n) const; // NO_MOVE when none
     int NumAdjacentBlocksMaxLib(int p, int n) const;
     bool HasAdjacentBlockMaxLib(int p, int n) const;
     bool AreAdjacentBlocks(int p, int q) const;
     bool IsAdjacentToBlock(int p, int q) const; // point p next to the block at q
-    std::vector<int> CommonLiberties(int p, int q) const;
+    void CommonLiberties(int p, int q, CellList& out) const;
     int NumCommonLiberties(int p, int q) const;
     bool HaveCommonLiberty(int p, int q) const;
     bool HaveTwoCommonLiberties(int p, int q) const;
-    std::vector<int> AllBlocks() const;
-    std::vector<int> BlocksWithMaxLiberties(int n) const;
-    std::vector<int> BlocksInSet(const PointSet& set, int maxLiberties = POINT_ARRAY_SIZE) const;
-    std::vector<int> BlocksOfPoints(const std::vector<int>& points) const;
-    PointSet BlockSetOfPoints(const std::vector<int>& points) const;
+    void AllBlocks(CellList& out) const;
+    void BlocksWithMaxLiberties(int n, CellList& out) const;
+    void BlocksInSet(const PointSet& set, CellList& out, int maxLiberties = POINT_ARRAY_SIZE) const;
+    void BlocksOfPoints(const CellList& points, CellList& out) const;
+    PointSet BlockSetOfPoints(const CellList& points) const;
+    void GetNeighbourBlocks(int p, int c, CellList& out) const;
+    void GetNeighbourBlocksMaxLib(int p, int c, int n, CellList& out) const;
 
     // ---- neighbourhood counts from the masks
     int NumNeighbours(int p, int c) const { return m_masks.NumNeighbours(p, c); }
     int NumNeighboursAndSelf(int p, int c) const { return NumNeighbours(p, c) + (GetColour(p) == c ? 1 : 0); }
     bool HasEmptyNeighbour(int p) const { return m_masks.HasEmptyNeighbour(p); }
-    void GetNeighbours(int p, int c, std::vector<int>& out) const;
-    void GetEmptyNeighbours(int p, std::vector<int>& out) const { GetNeighbours(p, EMPTY, out); }
+    void GetNeighbours(int p, int c, CellList& out) const;
+    void GetEmptyNeighbours(int p, CellList& out) const { GetNeighbours(p, EMPTY, out); }
     int NumNeighbours8(int p, int c) const { return CountBits((m_masks.Word(p) >> (8 * c)) & 255); }
     int NumEmpty8(int p) const { return NumNeighbours8(p, EMPTY); }
     bool AllNeighbours8Empty(int p) const;
@@ -299,7 +311,7 @@ private:
     PointSet m_empty;
     uint8_t m_moveFlags[4] = {0, 0, 0, 0};
     uint32_t m_capturedFlags = 0;
-    std::vector<int> m_captured;
+    CellList m_captured;
     uint8_t m_generation = 1;
     uint8_t m_marks[POINT_ARRAY_SIZE];
     int m_stoneCount[3] = {0, 0, 0};
@@ -334,8 +346,8 @@ private:
     uint32_t m_blockCapacity = 0;
     // Entry 0 describes the start position, entry i the i-th move; all three grow with the game.
     std::vector<uint32_t> m_moveRecord;
-    std::vector<std::vector<int>> m_changedPoints;
-    std::vector<std::vector<int>> m_changedBlocks;
+    std::vector<CellList> m_changedPoints;
+    std::vector<CellList> m_changedBlocks;
     WordArray m_undo;
     int m_undoTop = 0;
     const GoBoardConst* m_geometry = nullptr;

@@ -75,40 +75,27 @@ uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koE
     m_moveRecord[m_moveNumber] = word;
     if (m_notify)
     {
-        m_changedPoints[m_moveNumber].clear();
-        m_changedBlocks[m_moveNumber].clear();
+        m_changedPoints[m_moveNumber].Clear();
+        m_changedBlocks[m_moveNumber].Clear();
     }
     return word;
 }
 
 void GoBoard::AddChangedBlock(int anchor)
 {
-    std::vector<int>& list = m_changedBlocks[m_moveNumber];
-    for (int a : list)
-        if (a == anchor)
-            return;
-    list.push_back(anchor);
+    m_changedBlocks[m_moveNumber].AddIfAbsent(static_cast<uint32_t>(anchor));
 }
 
 void GoBoard::AddChangedPoint(int p)
 {
-    std::vector<int>& list = m_changedPoints[m_moveNumber];
-    for (int a : list)
-        if (a == p)
-            return;
-    list.push_back(p);
+    m_changedPoints[m_moveNumber].AddIfAbsent(static_cast<uint32_t>(p));
 }
 
 void GoBoard::ToggleChangedPoint(int p)
 {
-    std::vector<int>& list = m_changedPoints[m_moveNumber];
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == p)
-        {
-            list.erase(list.begin() + static_cast<long>(i));
-            return;
-        }
-    list.push_back(p);
+    CellList& list = m_changedPoints[m_moveNumber];
+    if (!list.Remove(static_cast<uint32_t>(p)))
+        list.Append(static_cast<uint32_t>(p));
 }
 
 uint32_t GoBoard::NewBlock(int p)
@@ -250,7 +237,7 @@ void GoBoard::CaptureIfNoLiberties(int p)
         m_trail.LogWord(&m_nextStone[s]);
         m_trail.LogWord(&m_blockIndex[s]);
         RemoveCapturedStone(s, k);
-        m_captured.push_back(s);
+        m_captured.Append(static_cast<uint32_t>(s));
         s = next;
     } while (s != p);
 }
@@ -372,7 +359,7 @@ void GoBoard::TakeBackRefused()
     m_undoingFailedMove = true;
     Undo();
     m_undoingFailedMove = false;
-    m_captured.clear();
+    m_captured.Clear();
 }
 
 void GoBoard::RecordThreat(int colour)
@@ -386,7 +373,7 @@ void GoBoard::RecordThreat(int colour)
 
 bool GoBoard::Play(int p, int c)
 {
-    m_captured.clear();
+    m_captured.Clear();
     m_moveFlags[0] = m_moveFlags[1] = m_moveFlags[2] = m_moveFlags[3] = 0;
     m_capturedFlags = 0;
     if (c != BLACK && c != WHITE)
@@ -435,7 +422,7 @@ bool GoBoard::Play(int p, int c)
     for (NibbleIterator it(p, m_masks.DirectNibble(p, opp)); it.NotDone(); ++it)
         if (IsOccupied(*it))
             CaptureIfNoLiberties(*it);
-    m_moveFlags[FLAG_CAPTURED] = !m_captured.empty();
+    m_moveFlags[FLAG_CAPTURED] = !m_captured.IsEmpty();
 
     bool refused = false;
     if (!m_masks.HasEmptyNeighbour(p))
@@ -474,13 +461,15 @@ void GoBoard::FinishMove(int p, int c)
     }
     if (m_koPoint != NO_MOVE)
         m_trail.Write(m_koPoint, NO_MOVE);
-    if (m_captured.size() == 1 && IsOccupied(p) && NumLibertiesQuiet(p) <= 1 && IsKoShape(p, m_captured[0]))
+    if (m_captured.IsEmpty())
+        return;
+    const int first = static_cast<int>(m_captured.First());
+    if (m_captured.IsSingle() && IsOccupied(p) && NumLibertiesQuiet(p) <= 1 && IsKoShape(p, first))
     {
-        m_trail.Write(m_koPoint, m_captured[0]);
+        m_trail.Write(m_koPoint, first);
         m_trail.Write(m_koColour, opp);
     }
-    if (!m_captured.empty())
-        m_hash.XorEntry(760 + m_captured[0] + m_moveNumber % 64);
+    m_hash.XorEntry(760 + first + m_moveNumber % 64);
 }
 
 bool GoBoard::PlayMove(uint32_t word)

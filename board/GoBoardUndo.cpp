@@ -169,17 +169,23 @@ bool GoBoard::IsRecaptureTrap(int p)
     } while (s != p);
     if (withOuterOpponent == 2)
         return false;
+    NeighbourBlockList inAtari;
     for (int i = 0; i < oppCount; ++i)
-        for (int anchor : AdjacentBlocksMaxLib(oppBlocks[i], 1))
-            if (!InSameBlock(anchor, p))
+    {
+        AdjacentBlocksMaxLib(oppBlocks[i], 1, inAtari);
+        for (int k = 0; k < inAtari.count; ++k)
+            if (!InSameBlock(inAtari.anchors[k], p))
                 return false;
+    }
     return true;
 }
 
 bool GoBoard::OnlyRecaptureTraps(int p)
 {
-    for (int anchor : AdjacentBlocksMaxLib(p, 1))
-        if (!IsRecaptureTrap(anchor))
+    NeighbourBlockList inAtari;
+    AdjacentBlocksMaxLib(p, 1, inAtari);
+    for (int k = 0; k < inAtari.count; ++k)
+        if (!IsRecaptureTrap(inAtari.anchors[k]))
             return false;
     return true;
 }
@@ -263,12 +269,10 @@ uint32_t GoBoard::GetLastMove(int n) const
     return entry & MOVE_MASK;
 }
 
-std::vector<uint32_t> GoBoard::GetLastMoves(int n) const
+void GoBoard::GetLastMoves(int n, CellList& out) const
 {
-    std::vector<uint32_t> moves;
     for (int i = n; i >= 1; --i)
-        moves.push_back(GetLastMove(i));
-    return moves;
+        out.Append(GetLastMove(i));
 }
 
 int GoBoard::PassStoneBalance() const

@@ -2,7 +2,6 @@
 #include "board/Point.h"
 
 #include "board/BoardContext.h"
-#include "board/BoardText.h"
 
 bool IsOnBoard(int p)
 {
@@ -24,7 +23,7 @@ bool IsOnBoardAfterSteps(int p, int k, int d)
     }
 }
 
-void PointToText(int p, std::string& text)
+void PointToText(int p, NarrowString& text)
 {
     if (IsPass(p))
     {
@@ -33,28 +32,29 @@ void PointToText(int p, std::string& text)
     }
     int n = CurrentBoardSize();
     text += ColumnLetter(PointColumn(p));
-    text += std::to_string(n - PointRow(p) + 1);
+    text.AppendInt(n - PointRow(p) + 1);
 }
 
-void PointToDisplayText(int p, std::u16string& text)
+void PointToDisplayText(int p, WideString& text)
 {
     if (IsPass(p))
     {
-        text += BoardString(3064);
+        text += WideString(3064);
         return;
     }
-    std::string narrow;
+    NarrowString narrow;
     PointToText(p, narrow);
-    text.append(narrow.begin(), narrow.end());
+    for (int i = 0; i < narrow.Length(); ++i)
+        text += static_cast<char16_t>(narrow[i]);
 }
 
-void SetPointDisplayText(int p, std::u16string& text)
+void SetPointDisplayText(int p, WideString& text)
 {
-    text.clear();
+    text.Clear();
     PointToDisplayText(p, text);
 }
 
-void PointToSgfText(int p, int fileVersion, std::string& text)
+void PointToSgfText(int p, int fileVersion, NarrowString& text)
 {
     if (IsSpecialMove(p))
     {
@@ -66,15 +66,15 @@ void PointToSgfText(int p, int fileVersion, std::string& text)
     text += static_cast<char>('a' + PointRow(p) - 1);
 }
 
-void SetPointSgfText(int p, int fileVersion, std::string& text)
+void SetPointSgfText(int p, int fileVersion, NarrowString& text)
 {
-    text.clear();
+    text.Clear();
     PointToSgfText(p, fileVersion, text);
 }
 
-void PointToFileText(int p, int fileVersion, bool goCoordinates, std::string& text)
+void PointToFileText(int p, int fileVersion, bool goCoordinates, NarrowString& text)
 {
-    text.clear();
+    text.Clear();
     if (goCoordinates && fileVersion >= 4)
         PointToText(p, text);
     else
@@ -103,7 +103,7 @@ int ReadPoint(const String& text, int n, int* position, bool goCoordinatesOnly)
 {
     if (n == 0)
         n = CurrentBoardSize();
-    const int length = static_cast<int>(text.size());
+    const int length = text.Length();
     int pos = position ? *position : 0;
     if (pos < 0 || pos > length)
         return NO_MOVE;
@@ -185,12 +185,12 @@ int ReadPoint(const String& text, int n, int* position, bool goCoordinatesOnly)
 
 } // namespace
 
-int TextToPoint(const std::string& text, int n, int* position, bool goCoordinatesOnly)
+int TextToPoint(const NarrowString& text, int n, int* position, bool goCoordinatesOnly)
 {
     return ReadPoint(text, n, position, goCoordinatesOnly);
 }
 
-int TextToPointW(const std::u16string& text, int n, int* position, bool goCoordinatesOnly)
+int TextToPointW(const WideString& text, int n, int* position, bool goCoordinatesOnly)
 {
     return ReadPoint(text, n, position, goCoordinatesOnly);
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "foundation/NarrowString.h"
+#include "foundation/WideString.h"
 
 // Special move codes; they lie above every point.
 constexpr int NO_MOVE = 381;
@@ -67,20 +69,20 @@ constexpr char ColumnLetter(int column)
 
 // Go coordinates ("K10") for the current board size, or "Pass" for the two pass codes.
 // Requires: IsOnBoard(p) or IsPass(p).
-void PointToText(int p, std::string& text);
+void PointToText(int p, NarrowString& text);
 // The same for display: the pass codes give the translated "Pass".
-void PointToDisplayText(int p, std::u16string& text);
-void SetPointDisplayText(int p, std::u16string& text);
+void PointToDisplayText(int p, WideString& text);
+void SetPointDisplayText(int p, WideString& text);
 // Two SGF letters; a special code gives "tt" for file version 3 and nothing otherwise.
-void PointToSgfText(int p, int fileVersion, std::string& text);
-void SetPointSgfText(int p, int fileVersion, std::string& text);
+void PointToSgfText(int p, int fileVersion, NarrowString& text);
+void SetPointSgfText(int p, int fileVersion, NarrowString& text);
 // Clears text, then writes Go coordinates (goCoordinates and version 4 or later) or SGF letters.
-void PointToFileText(int p, int fileVersion, bool goCoordinates, std::string& text);
+void PointToFileText(int p, int fileVersion, bool goCoordinates, NarrowString& text);
 
 // Reads a point, a pass or a resignation at *position (or from the start); n = 0 means the
 // current board size. Returns NO_MOVE when nothing fits; *position advances only on success.
-int TextToPoint(const std::string& text, int n = 0, int* position = nullptr, bool goCoordinatesOnly = false);
-int TextToPointW(const std::u16string& text, int n = 0, int* position = nullptr, bool goCoordinatesOnly = false);
+int TextToPoint(const NarrowString& text, int n = 0, int* position = nullptr, bool goCoordinatesOnly = false);
+int TextToPointW(const WideString& text, int n = 0, int* position = nullptr, bool goCoordinatesOnly = false);
 
 // A rectangle of columns and rows; the empty one is {20, 0, 20, 0}.
 struct PointRect

@@ -187,25 +187,18 @@ int PointSet::First() const
     return NO_MOVE;
 }
 
-void PointSet::AppendTo(std::vector<int>& list) const
+void PointSet::ToList(CellList& list) const
 {
     for (PointSetIterator it(*this); it.NotDone(); ++it)
-        list.push_back(*it);
+        list.Append(static_cast<uint32_t>(*it));
 }
 
-std::vector<int> PointSet::ToList() const
-{
-    std::vector<int> list;
-    AppendTo(list);
-    return list;
-}
-
-void PointSet::SetFromList(const std::vector<int>& list)
+void PointSet::SetFromList(const CellList& list)
 {
     Clear();
-    for (int p : list)
-        if (p >= 0 && p < WORDS * 32)
-            Add(p);
+    for (uint32_t p : list)
+        if (p < WORDS * 32)
+            Add(static_cast<int>(p));
 }
 
 PointSet PointSet::Union(const PointSet& a, const PointSet& b)
@@ -663,11 +656,11 @@ uint32_t HashTableB(int k)
     return g_tableB[k];
 }
 
-uint32_t HashText(const std::u16string& text)
+uint32_t HashText(const WideString& text)
 {
     uint32_t h = 0;
-    for (char16_t u : text)
-        h ^= g_tableA[u & 0x3FF];
+    for (int i = 0; i < text.Length(); ++i)
+        h ^= g_tableA[text[i] & 0x3FF];
     return h;
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "board/Point.h"
+#include "foundation/CellList.h"
 
 struct PointTransform;
 
@@ -40,9 +40,9 @@ public:
     bool IsLowHalfEmpty() const;
     bool IsHighHalfEmpty() const;
     int First() const; // NO_MOVE when empty
-    std::vector<int> ToList() const;
-    void AppendTo(std::vector<int>& list) const;
-    void SetFromList(const std::vector<int>& list);
+    // Appends the points in increasing order.
+    void ToList(CellList& list) const;
+    void SetFromList(const CellList& list);
 
     // Word by word algebra.
     static PointSet Union(const PointSet& a, const PointSet& b);
@@ -175,7 +175,7 @@ bool HashTablesReady();
 uint32_t HashTableA(int k);
 uint32_t HashTableB(int k);
 // The 32-bit text hash of the game library: XOR of table A at each unit's low ten bits.
-uint32_t HashText(const std::u16string& text);
+uint32_t HashText(const WideString& text);
 
 // The three colour sets of a board: black, white and empty points.
 struct BoardColourSets

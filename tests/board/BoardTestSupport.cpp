@@ -1,6 +1,5 @@
 #include "BoardTestSupport.h"
 
-#include <algorithm>
 #include <mutex>
 #include <sstream>
 
@@ -101,18 +100,20 @@ std::string BoardFingerprint(GoBoard& board)
         << board.StoneCount(BLACK) << ',' << board.StoneCount(WHITE) << " ko " << board.KoPoint() << '/'
         << board.KoColour() << " threats " << board.ThreatCount() << " valid " << board.IsPositionValid()
         << " empty " << board.EmptyPoints().Count() << '\n';
-    for (int anchor : board.AllBlocks())
+    CellList anchors;
+    board.AllBlocks(anchors);
+    for (uint32_t anchor : anchors)
     {
-        std::vector<int> stones, libs;
-        board.GetStones(anchor, stones);
-        board.GetLiberties(anchor, libs);
-        std::sort(stones.begin(), stones.end());
-        std::sort(libs.begin(), libs.end());
-        out << "block " << anchor << " anchor " << board.AnchorQuiet(anchor) << " stones";
-        for (int s : stones)
-            out << ' ' << s << (board.AnchorQuiet(s) == anchor ? "" : "!");
-        out << " libs";
-        for (int l : libs)
+        CellList stones, libs;
+        board.GetStones(static_cast<int>(anchor), stones);
+        board.GetLiberties(static_cast<int>(anchor), libs);
+        stones.SortUnique();
+        libs.SortUnique();
+        out << "block " << anchor << " anchor " << board.AnchorQuiet(static_cast<int>(anchor)) << " stones";
+        for (uint32_t s : stones)
+            out << ' ' << s << (board.AnchorQuiet(static_cast<int>(s)) == static_cast<int>(anchor) ? "" : "!");
+        out << " libs " << board.NumLibertiesQuiet(static_cast<int>(anchor)) << ':';
+        for (uint32_t l : libs)
             out << ' ' << l;
         out << '\n';
     }
