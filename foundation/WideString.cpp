@@ -263,15 +263,15 @@ namespace
 {
 
 // Width and precision of a text conversion, applied in units rather than bytes.
-WideString PadText(const WideString& text, const std::string& spec)
+WideString PadText(const WideString& text, const std::string& flags)
 {
-    bool left = spec.find('-') != std::string::npos;
-    size_t dot = spec.find('.');
+    bool left = flags.find('-') != std::string::npos;
+    size_t dot = flags.find('.');
     int width = 0;
-    for (size_t i = 0; i < spec.size() && i < dot; ++i)
-        if (spec[i] >= '0' && spec[i] <= '9' && !(width == 0 && spec[i] == '0'))
-            width = width * 10 + (spec[i] - '0');
-    int precision = dot == std::string::npos ? -1 : std::atoi(spec.c_str() + dot + 1);
+    for (size_t i = 0; i < flags.size() && i < dot; ++i)
+        if (flags[i] >= '0' && flags[i] <= '9' && !(width == 0 && flags[i] == '0'))
+            width = width * 10 + (flags[i] - '0');
+    int precision = dot == std::string::npos ? -1 : std::atoi(flags.c_str() + dot + 1);
     WideString cut = text;
     if (precision >= 0 && precision < cut.Length())
         cut.Delete(precision, cut.Length() - precision);
@@ -284,11 +284,11 @@ WideString PadText(const WideString& text, const std::string& spec)
 }
 
 template <typename Value>
-WideString FormatNumber(const std::string& spec, Value value)
+WideString FormatNumber(const std::string& format, Value value)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    int n = std::snprintf(nullptr, 0, format.c_str(), value);
     std::string bytes(size_t(n > 0 ? n : 0) + 1, '\0');
-    std::snprintf(bytes.data(), bytes.size(), spec.c_str(), value);
+    std::snprintf(bytes.data(), bytes.size(), format.c_str(), value);
     WideString text;
     text.AssignBytes(bytes.data(), n);
     return text;
@@ -311,10 +311,10 @@ int FormatText(char16_t* buffer, int size, const char16_t* format, ...)
             continue;
         }
         // Flags, width and precision, in ASCII for the C library.
-        std::string spec;
+        std::string flags;
         const char16_t* q = p + 1;
         for (; *q && *q < 0x80 && std::strchr("-+ #0123456789.*", char(*q)); ++q)
-            spec += *q == u'*' ? std::to_string(va_arg(args, int)) : std::string(1, char(*q));
+            flags += *q == u'*' ? std::to_string(va_arg(args, int)) : std::string(1, char(*q));
         std::string lengthModifier;
         for (; *q == u'h' || *q == u'l' || *q == u'z'; ++q)
             lengthModifier += char(*q);
@@ -322,14 +322,14 @@ int FormatText(char16_t* buffer, int size, const char16_t* format, ...)
         if (conversion == 0)
             break;
         p = q;
-        std::string cSpec = "%" + spec + lengthModifier + char(conversion);
+        std::string conversionFormat = "%" + flags + lengthModifier + char(conversion);
         switch (conversion)
         {
         case u'%':
             result += u'%';
             break;
         case u'c':
-            result += PadText(WideString(char16_t(va_arg(args, int))), spec);
+            result += PadText(WideString(char16_t(va_arg(args, int))), flags);
             break;
         case u's':
             if (lengthModifier == "h")
@@ -337,12 +337,12 @@ int FormatText(char16_t* buffer, int size, const char16_t* format, ...)
                 const char* bytes = va_arg(args, const char*);
                 WideString text;
                 text.AssignBytes(bytes ? bytes : "(null)", TextLength(bytes ? bytes : "(null)"));
-                result += PadText(text, spec);
+                result += PadText(text, flags);
             }
             else
             {
                 const char16_t* text = va_arg(args, const char16_t*);
-                result += PadText(WideString(text ? text : u"(null)"), spec);
+                result += PadText(WideString(text ? text : u"(null)"), flags);
             }
             break;
         case u'd':
@@ -352,11 +352,11 @@ int FormatText(char16_t* buffer, int size, const char16_t* format, ...)
         case u'X':
         case u'o':
             if (lengthModifier == "ll")
-                result += FormatNumber(cSpec, va_arg(args, long long));
+                result += FormatNumber(conversionFormat, va_arg(args, long long));
             else if (lengthModifier == "l" || lengthModifier == "z")
-                result += FormatNumber(cSpec, va_arg(args, long));
+                result += FormatNumber(conversionFormat, va_arg(args, long));
             else
-                result += FormatNumber(cSpec, va_arg(args, int));
+                result += FormatNumber(conversionFormat, va_arg(args, int));
             break;
         case u'f':
         case u'F':
@@ -364,12 +364,12 @@ int FormatText(char16_t* buffer, int size, const char16_t* format, ...)
         case u'E':
         case u'g':
         case u'G':
-            result += FormatNumber("%" + spec + char(conversion), va_arg(args, double));
+            result += FormatNumber("%" + flags + char(conversion), va_arg(args, double));
             break;
         default:
             // Not a conversion this function knows: written as it stands.
             result += u'%';
-            for (char c : spec + lengthModifier)
+            for (char c : flags + lengthModifier)
                 result += char16_t(c);
             result += conversion;
             break;
