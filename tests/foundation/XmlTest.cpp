@@ -262,7 +262,7 @@ TEST_F(XmlTest, MalformedFilesEndTheReadingWithAReport)
         {"latin-1 bytes", "<a><b>caf\xE9</b></a>", "a\n b\n"},
         {"overlong UTF-8", "<a>\xC0\xAF</a>", "a\n"},
         {"UTF-8 cut off", "<a>\xE5\x9B", "a\n"},
-        {"UTF-16 file", std::string("\xFF\xFE<\0a\0>\0<\0/\0a\0>\0", 18), ""},
+        {"UTF-16 file", std::string("\xFF\xFE<\0a\0>\0<\0/\0a\0>\0", 16), ""},
         {"unterminated start tag", "<a><b x=\"1\"", "a\n"},
         {"unterminated end tag", "<a></a", "a\n"},
         {"tag inside a tag", "<a <b>></a>", ""},
