@@ -412,7 +412,8 @@ void GameFileStream::PutChar(char byte)
 
 void GameFileStream::PutString(const char* text)
 {
-    PutBytes(text, static_cast<int>(std::strlen(text)));
+    if (text)
+        PutBytes(text, static_cast<int>(std::strlen(text)));
 }
 
 void GameFileStream::PutBytes(const char* bytes, int n)

@@ -96,7 +96,7 @@ public:
     // --- Writing
 
     void PutChar(char byte);
-    // Requires: text is not null.
+    // A zero-terminated text; null puts nothing.
     void PutString(const char* text);
     void PutString(const NarrowString& text) { PutBytes(text.Data(), text.Length()); }
     void PutBytes(const char* bytes, int n);
