@@ -127,8 +127,9 @@ void TrailPool::Append(PoolListData& list, uint32_t value)
         m_trail.Write(list.start, start);
         m_trail.Write(list.capacity, capacity);
     }
-    // The slot above count holds nothing live, so only the count needs the trail.
-    m_words[list.start + list.count] = value;
+    // The slot above count may still hold an entry that an Exclude of this move moved down
+    // and that undo brings back into the list, so it is logged like every other write.
+    m_trail.WriteLogged(&m_words[list.start + list.count], value);
     m_trail.Write(list.count, list.count + 1);
 }
 

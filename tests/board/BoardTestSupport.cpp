@@ -119,3 +119,55 @@ std::string BoardFingerprint(GoBoard& board)
     }
     return out.str();
 }
+
+std::string CheckBlocks(GoBoard& board)
+{
+    const int n = board.Size();
+    PointSet seen;
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+        {
+            int p = MakePoint(c, r);
+            int colour = board.GetColour(p);
+            if (colour == EMPTY)
+            {
+                if (!board.EmptyPoints().Contains(p))
+                    return "empty set misses " + std::to_string(p);
+                continue;
+            }
+            if (!board.Stones(colour).Contains(p))
+                return "colour set misses " + std::to_string(p);
+            if (seen.Contains(p))
+                continue;
+            PointSet block;
+            board.Stones(colour).ConnectedComponent(p, n, block);
+            seen |= block;
+            PointSet libs;
+            block.Border(libs);
+            libs.Intersect(board.EmptyPoints());
+            PointSet ring;
+            board.AddStonesToSet(p, ring);
+            if (ring != block)
+                return "stone ring of " + std::to_string(p) + " differs from its block";
+            for (PointSetIterator it(block); it.NotDone(); ++it)
+                if (board.AnchorQuiet(*it) != block.First())
+                    return "anchor of " + std::to_string(*it);
+            if (board.NumStones(p) != block.Count())
+                return "stone count of " + std::to_string(p);
+            CellList list;
+            board.GetLiberties(p, list);
+            PointSet listed;
+            listed.SetFromList(list);
+            if (listed != libs || list.Length() != libs.Count())
+            {
+                std::string text = "liberties of " + std::to_string(p) + ": listed";
+                for (uint32_t l : list)
+                    text += " " + std::to_string(l);
+                text += ", expected";
+                for (PointSetIterator it(libs); it.NotDone(); ++it)
+                    text += " " + std::to_string(*it);
+                return text;
+            }
+        }
+    return std::string();
+}

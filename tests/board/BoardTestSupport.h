@@ -22,3 +22,7 @@ int At(const char* text, int n);
 
 // Everything a replay must reproduce: stones, blocks, liberties, hash and counts.
 std::string BoardFingerprint(GoBoard& board);
+
+// Checks blocks, anchors, stone counts and liberty lists against a flood fill of the stones;
+// returns the first mismatch found, or an empty text.
+std::string CheckBlocks(GoBoard& board);
