@@ -1,0 +1,260 @@
+#include "platform/InstanceChannel.h"
+
+#include "tests/platform/FailureCounter.h"
+#include "tests/platform/TemporaryFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::string Lengthed(std::string_view text)
+{
+    std::string out;
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((text.size() >> shift) & 0xFF);
+    return out + std::string(text);
+}
+
+struct DecodeCase
+{
+    std::string message;
+    HandOverError error;
+    std::string path;
+};
+
+TEST(InstanceChannelTest, DecodeAcceptsOnlyCleanPaths)
+{
+    const std::string longFolder = "/" + std::string(4000, 'f');
+    const DecodeCase cases[] = {
+        {EncodeHandOver("/home/u", "game.sgf"), HandOverError::None, "/home/u/game.sgf"},
+        {EncodeHandOver("/home/u", "/abs/x.sgf"), HandOverError::None, "/abs/x.sgf"},
+        {EncodeHandOver("/home/u/", "./a/../b//c.sgf"), HandOverError::None, "/home/u/b/c.sgf"},
+        {EncodeHandOver("/", "../../x"), HandOverError::None, "/x"},
+        {EncodeHandOver("/home/u", "\xe5\x9b\xb2 go.sgf"), HandOverError::None,
+         "/home/u/\xe5\x9b\xb2 go.sgf"},
+        {EncodeHandOver("/home/u", ""), HandOverError::None, ""},
+        {EncodeHandOver("relative", "x"), HandOverError::NotAbsolute, ""},
+        {EncodeHandOver("", "/x"), HandOverError::NotAbsolute, ""},
+        {EncodeHandOver("/h", std::string("a\0b", 3)), HandOverError::NotText, ""},
+        {EncodeHandOver(std::string("/h\0", 3), "a"), HandOverError::NotText, ""},
+        {EncodeHandOver("/h", "a\nb"), HandOverError::NotText, ""},
+        {EncodeHandOver("/h", "bad\xff"), HandOverError::NotText, ""},
+        {EncodeHandOver("/h", "\xc0\xaf"), HandOverError::NotText, ""},     // overlong '/'
+        {EncodeHandOver("/h", "\xed\xa0\x80"), HandOverError::NotText, ""}, // surrogate
+        {EncodeHandOver("/h", "cut\xe5\x9b"), HandOverError::NotText, ""},
+        {EncodeHandOver("/h", std::string(4097, 'a')), HandOverError::TooLong, ""},
+        {EncodeHandOver(longFolder, std::string(200, 'p')), HandOverError::TooLong, ""},
+        {EncodeHandOver("/h", "x") + "!", HandOverError::Truncated, ""},
+        {EncodeHandOver("/h", "xyz").substr(0, 12), HandOverError::Truncated, ""},
+        {Lengthed("/h").substr(0, 3), HandOverError::Truncated, ""},
+        {"", HandOverError::Truncated, ""},
+        {std::string("\xff\xff\xff\xff", 4), HandOverError::TooLong, ""},
+    };
+    for (const auto& c : cases) {
+        std::string path = "untouched";
+        EXPECT_EQ(DecodeHandOver(c.message, path), c.error) << c.message;
+        EXPECT_EQ(path, c.path) << c.message;
+    }
+    EXPECT_EQ(EncodeHandOver("/h", "x"), Lengthed("/h") + Lengthed("x"));
+}
+
+TEST(InstanceChannelTest, LockIsHeldOncePerFileEvenInOneProcess)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "instance.lock";
+    InstanceLock first, second;
+    EXPECT_EQ(first.Acquire(path), InstanceLock::Result::Acquired);
+    EXPECT_EQ(second.Acquire(path), InstanceLock::Result::HeldElsewhere);
+    first.Release();
+    EXPECT_EQ(second.Acquire(path), InstanceLock::Result::Acquired);
+    EXPECT_EQ(first.Acquire(folder / "missing/instance.lock"), InstanceLock::Result::Failed);
+}
+
+// The lock goes with its process: an instance that dies leaves no stale lock behind.
+TEST(InstanceChannelTest, LockOfAnEndedProcessIsFree)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "instance.lock";
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(quit[1]); // so that the parent's close is the end of the pipe
+        InstanceLock lock;
+        const char ok = lock.Acquire(path) == InstanceLock::Result::Acquired ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char ignored;
+        (void)!read(quit[0], &ignored, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    InstanceLock mine;
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::Result::HeldElsewhere);
+    close(quit[1]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::Result::Acquired);
+    for (int fd : {ready[0], ready[1], quit[0]})
+        close(fd);
+}
+
+// A listener on a socket in a temporary folder that records the paths it is given.
+class InstanceListenerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_socket = m_folder / "instance.sock";
+        std::string why;
+        ASSERT_TRUE(m_listener.Start(m_socket, [this](const std::string& path) {
+            std::lock_guard guard(m_lock);
+            m_paths.push_back(path);
+        }, &why)) << why;
+    }
+
+    std::vector<std::string> Paths()
+    {
+        std::lock_guard guard(m_lock);
+        return m_paths;
+    }
+
+    InstanceConnection::Result Send(std::string_view message)
+    {
+        auto connection = InstanceConnection::Connect(m_socket, 1000);
+        if (!connection)
+            return InstanceConnection::Result::Failed;
+        return connection->SendMessage(message, 3000);
+    }
+
+    // Sends bytes over a raw connection, closes the sending side, and returns the answer
+    // byte ('\0' when the listener closed without one).
+    char SendRaw(const std::string& bytes)
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, m_socket.c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            return '?';
+        }
+        (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        char answer = 0;
+        if (recv(fd, &answer, 1, 0) != 1)
+            answer = 0;
+        close(fd);
+        return answer;
+    }
+
+    TemporaryFolder m_folder;
+    std::string m_socket;
+    std::mutex m_lock;
+    std::vector<std::string> m_paths;
+    InstanceListener m_listener; // last: it stops before what its callback uses goes
+};
+
+TEST_F(InstanceListenerTest, DeliversAResolvedPathAndAnswersAccepted)
+{
+    EXPECT_EQ(Send(EncodeHandOver("/home/u/games", "../x.sgf")),
+              InstanceConnection::Result::Accepted);
+    EXPECT_EQ(Send(EncodeHandOver("/home/u", "")), InstanceConnection::Result::Accepted);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/home/u/x.sgf", ""}));
+    struct stat info;
+    ASSERT_EQ(stat(m_socket.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the socket is the user's alone";
+}
+
+TEST_F(InstanceListenerTest, RefusesBadMessagesWithAFailureAndKeepsServing)
+{
+    FailureCounter failures;
+    const std::string bad[] = {
+        EncodeHandOver("/h", std::string("a\0b", 3)),
+        EncodeHandOver("/h", std::string(5000, 'a')),
+        std::string("\xff\xff\xff\x7f", 4) + "whatever",
+        EncodeHandOver("not/absolute", "x"),
+        EncodeHandOver("/h", "x") + "trailing",
+        Lengthed("/h") + std::string("\x10\0\0\0", 4) + "short", // ends early
+        "",
+    };
+    for (const auto& message : bad) {
+        const char answer = SendRaw(message);
+        EXPECT_TRUE(answer == 'R' || answer == 0) << "answer " << int(answer);
+    }
+    EXPECT_EQ(failures.Count(), static_cast<int>(std::size(bad)));
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_EQ(Send(EncodeHandOver("/h", "fine.sgf")), InstanceConnection::Result::Accepted);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/h/fine.sgf"}));
+}
+
+TEST_F(InstanceListenerTest, StopRemovesTheSocketAndLaterConnectsFindNobody)
+{
+    m_listener.Stop();
+    EXPECT_NE(access(m_socket.c_str(), F_OK), 0);
+    EXPECT_EQ(InstanceConnection::Connect(m_socket, 50), nullptr);
+}
+
+TEST(InstanceChannelTest, StartReplacesAStaleSocketButNoOtherFile)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "instance.sock";
+    {
+        InstanceListener crashed;
+        ASSERT_TRUE(crashed.Start(path, [](const std::string&) {}));
+        // Leave the socket file behind, as a crashed instance would.
+        ASSERT_EQ(rename(path.c_str(), (folder / "kept").c_str()), 0);
+        crashed.Stop();
+        ASSERT_EQ(rename((folder / "kept").c_str(), path.c_str()), 0);
+    }
+    InstanceListener next;
+    EXPECT_TRUE(next.Start(path, [](const std::string&) {}));
+    next.Stop();
+
+    FILE* file = std::fopen((folder / "plain").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    std::string why;
+    EXPECT_FALSE(next.Start(folder / "plain", [](const std::string&) {}, &why));
+    EXPECT_EQ(access((folder / "plain").c_str(), F_OK), 0);
+    EXPECT_FALSE(next.Start(folder.Path() + "/" + std::string(120, 's'),
+                            [](const std::string&) {}, &why));
+}
+
+// Only possible to show with the rights to switch users: a connection from another user is
+// closed without an answer and nothing is delivered.
+TEST_F(InstanceListenerTest, RefusesAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    FailureCounter failures;
+    chmod(m_folder.Path().c_str(), 0755);
+    chmod(m_socket.c_str(), 0777);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(SendRaw(EncodeHandOver("/h", "x.sgf")) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no answer for another user";
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_EQ(failures.Count(), 1);
+}
+
+} // namespace
