@@ -5,6 +5,7 @@
 
 #include "engine/solver/SolverBoard.h"
 
+#include <cassert>
 #include <cstdint>
 
 // What one stone play did; the caller supplies the storage.
@@ -78,3 +79,30 @@ void ChainLibertiesUpTo(int limit, int x, int y, const SolverPosition& position,
 
 // The stones of the chain on (x, y) (at most 160 listed) and its liberty count.
 int CollectChainAndCountLiberties(int x, int y, const SolverPosition& position, SolverPointList<>& stones);
+
+// A trial move that takes itself back when the guard goes out of scope. Moves made on the
+// position meanwhile must have been taken back by then.
+class SolverTrialMove
+{
+public:
+    SolverTrialMove(SolverPosition& position, int colour, int x, int y, SolverMoveEffects& effects)
+        : m_position(position), m_keyBefore(position.hashKey), m_stackBefore(position.undoStack)
+    {
+        m_played = PlaySolverStoneLogged(colour, x, y, position, 0, effects);
+    }
+    ~SolverTrialMove()
+    {
+        UndoSolverMove(m_position);
+        assert(m_position.undoStack == m_stackBefore && m_position.hashKey == m_keyBefore);
+    }
+    SolverTrialMove(const SolverTrialMove&) = delete;
+    SolverTrialMove& operator=(const SolverTrialMove&) = delete;
+
+    bool Played() const { return m_played; }
+
+private:
+    SolverPosition& m_position;
+    uint32_t m_keyBefore;
+    SolverUndoFrame* m_stackBefore;
+    bool m_played = false;
+};

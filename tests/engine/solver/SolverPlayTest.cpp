@@ -420,3 +420,22 @@ TEST(SolverPlay, TrackedLibertiesFollowAnExtensionAndAMerge)
     ASSERT_EQ(known.count, 1);
     EXPECT_EQ(known[1], Pt(2, 2));
 }
+
+TEST(SolverPlay, TrialMoveTakesItselfBack)
+{
+    SolverPosition p = LoadDiagram(kKoShape);
+    SolverPosition before = p;
+    SolverMoveEffects e;
+    {
+        SolverTrialMove take(p, 1, 3, 2, e);
+        EXPECT_TRUE(take.Played());
+        EXPECT_EQ(e.capturedStones.count, 1);
+        {
+            SolverTrialMove occupied(p, -1, 3, 2, e);
+            EXPECT_FALSE(occupied.Played());
+        }
+        EXPECT_EQ(p.koActive, 1);
+    }
+    EXPECT_TRUE(p == before);
+    TakeFailureReports();
+}
