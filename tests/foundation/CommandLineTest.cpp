@@ -1,0 +1,79 @@
+#include "foundation/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SwitchCase
+{
+    const char* commandLine;
+    char letter;
+    bool present;
+};
+
+TEST(CommandLineTest, SwitchNeedsItsMarkAtTheStartOrAfterASpace)
+{
+    const SwitchCase cases[] = {
+        {"-i", 'i', true},
+        {"/i", 'i', true},
+        {"x.sgf /i", 'i', true},
+        {"x.sgf -i", 'i', true},
+        {"-independent", 'i', true}, // more text may follow the letter
+        {"a.sgf -n 3", 'n', true},
+        {"-I", 'i', false},          // case-sensitive
+        {"a-i.sgf", 'i', false},     // no space before the hyphen
+        {"a/i.sgf", 'i', false},
+        {"x.sgf  -i", 'i', true},
+        {"x.sgf\t-i", 'i', false},   // only a space counts
+        {"-", 'i', false},
+        {"", 'i', false},
+        {"x.sgf -", 'i', false},
+        {"-g 2", 'i', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasCommandLineSwitch(c.commandLine, c.letter), c.present)
+            << "'" << c.commandLine << "' letter " << c.letter;
+}
+
+TEST(CommandLineTest, ParseSeparatesSwitchesNumbersAndTheFile)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string switches;
+        std::string filePath;
+        std::optional<int> n, g;
+    };
+    const Case cases[] = {
+        {{}, "", "", {}, {}},
+        {{"game.sgf"}, "", "game.sgf", {}, {}},
+        {{"-i", "game.sgf"}, "-i", "game.sgf", {}, {}},
+        {{"game.sgf", "/i"}, "/i", "game.sgf", {}, {}},
+        {{"-n", "12", "-g", "3", "my games/a b.sgf"}, "-n 12 -g 3", "my games/a b.sgf", 12, 3},
+        {{"-n7", "x.sgf"}, "-n7", "x.sgf", 7, {}},
+        {{"-n", "x.sgf"}, "-n", "x.sgf", {}, {}}, // no number: the file stays the file
+        {{"/n", "4"}, "/n 4", "", 4, {}},
+        {{"/images/x.sgf"}, "", "/images/x.sgf", {}, {}},
+        {{"a.sgf", "b.sgf"}, "b.sgf", "a.sgf", {}, {}},
+        {{"--verbose", "a.sgf"}, "--verbose", "a.sgf", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const CommandLineArguments parsed = ParseCommandLine(c.arguments);
+        const std::string joined = JoinCommandLine(c.arguments);
+        EXPECT_EQ(parsed.switches, c.switches) << joined;
+        EXPECT_EQ(parsed.filePath, c.filePath) << joined;
+        EXPECT_EQ(parsed.n, c.n) << joined;
+        EXPECT_EQ(parsed.g, c.g) << joined;
+    }
+}
+
+// An absolute path that starts with "/i" must not make the program skip the hand-over.
+TEST(CommandLineTest, PathThatLooksLikeASwitchIsNotOne)
+{
+    const std::vector<std::string> arguments = {"/images/game.sgf"};
+    EXPECT_TRUE(HasCommandLineSwitch(JoinCommandLine(arguments), 'i'));
+    EXPECT_FALSE(HasCommandLineSwitch(ParseCommandLine(arguments).switches, 'i'));
+    EXPECT_TRUE(HasCommandLineSwitch(ParseCommandLine({"/images/game.sgf", "-i"}).switches, 'i'));
+}
+
+} // namespace
