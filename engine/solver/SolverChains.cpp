@@ -170,3 +170,57 @@ bool TouchesCoreWallChain(const SolverPosition& position, const SolverProblem& p
     }
     return false;
 }
+
+namespace {
+
+constexpr int kWallCode = 14;
+constexpr int kBoundaryArea = 3;
+constexpr int kInnerArea = 1;
+
+bool IsInsideBoundary(const SolverScoreContext& context, int x, int y)
+{
+    int cell = SolverCell(x, y);
+    return SolverBorderMap[cell] == 0 && context.wallCodes[cell] != kWallCode &&
+           GetPackedCell(x, y, context.problem.area) == kBoundaryArea;
+}
+
+void CollectLooseAttacker(SolverScoreContext& context, int cell)
+{
+    const SolverPosition& position = context.position;
+    int id = position.chainOf[cell];
+    if (position.cells[cell] == context.problem.attackerColour && context.problem.attackerColour != 0 &&
+        context.problem.chainStatus[id] > 20)
+        AddToChainSet8(context.chains, id);
+}
+
+} // namespace
+
+void ScoreAreaNeighbour(int dx, int dy, SolverPoint p, int16_t& value, SolverScoreContext& context)
+{
+    int nx = p.x + dx, ny = p.y + dy;
+    if (!IsOnSolverBoard(p.x, p.y) || !IsInsideBoundary(context, nx, ny))
+        return;
+    const SolverPosition& position = context.position;
+    const SolverHeuristics& words = context.heuristics;
+    bool inner = GetPackedCell(p.x, p.y, context.problem.area) == kInnerArea;
+    int sum = value + words.Word(inner ? 58 : 59);
+    auto closing = [&](int x, int y)
+    {
+        int v = position.cells[SolverCell(x, y)];
+        return v == kSolverBorder || (v == context.problem.targetColour && v != kSolverEmpty);
+    };
+    if (closing(p.x + 2 * dx, p.y + 2 * dy))
+        sum += words.Word(closing(p.x - dx, p.y - dy) ? 61 : 60);
+    value = static_cast<int16_t>(sum);
+    if (inner)
+        CollectLooseAttacker(context, SolverCell(nx, ny));
+}
+
+void ScoreAreaPointNeighbour(SolverPoint n, int16_t& value, SolverScoreContext& context)
+{
+    if (n.x < 0 || n.x >= kSolverWidth || n.y < 0 || n.y >= kSolverWidth || SolverBorderMap[SolverCell(n.x, n.y)] != 0)
+        return;
+    CollectLooseAttacker(context, SolverCell(n.x, n.y));
+    if (IsInsideBoundary(context, n.x, n.y))
+        value = static_cast<int16_t>(value + context.heuristics.Word(58));
+}

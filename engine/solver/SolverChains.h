@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/solver/SolverBoard.h"
+#include "engine/solver/SolverHeuristics.h"
 #include "engine/solver/SolverRecords.h"
 
 #include <cstdint>
@@ -62,3 +63,23 @@ bool AddCandidateIfLegal(const SolverPosition& position, SolverPoint p, SolverPr
 // True when a neighbour of p ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)) is an attacker
 // stone of a core wall chain (status 10).
 bool TouchesCoreWallChain(const SolverPosition& position, const SolverProblem& problem, SolverPoint p);
+
+// What the scoring steps of the node expansion read, and the chain set they collect into.
+struct SolverScoreContext
+{
+    const SolverPosition& position;
+    const SolverProblem& problem;
+    const SolverHeuristics& heuristics;
+    const uint8_t* wallCodes;  // the newest wall board's 441 codes
+    SolverChainSet8& chains;
+};
+
+// The terms of candidate p for its neighbour n = p + (dx, dy) when n is an inside boundary
+// cell (area code 3, not the wall): word 58 from an inner point, else 59, and word 61 or 60
+// when the cell beyond n is a target stone or the border (61 when the cell behind p is one
+// too). From an inner point, an attacker chain of status above 20 on n is collected.
+void ScoreAreaNeighbour(int dx, int dy, SolverPoint p, int16_t& value, SolverScoreContext& context);
+
+// The term of a neighbour n of an exit point: an attacker chain of status above 20 on n is
+// collected, and an inside boundary cell adds word 58.
+void ScoreAreaPointNeighbour(SolverPoint n, int16_t& value, SolverScoreContext& context);

@@ -3,6 +3,8 @@
 
 #include "engine/solver/SolverChains.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* kShape = R"(
@@ -115,4 +117,83 @@ TEST(SolverChains, CandidatesAndTheCoreWall)
     EXPECT_TRUE(TouchesCoreWallChain(p, problem, Pt(6, 6)));
     problem.attackerColour = -1;
     EXPECT_FALSE(TouchesCoreWallChain(p, problem, Pt(6, 6)));
+}
+
+TEST(SolverChains, AreaScoringTermsOfACandidate)
+{
+    // White is the target colour, Black attacks.
+    SolverPosition p = LoadDiagram(R"(
+        . . . . . . .
+        . . . . . . .
+        . . . X O . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+    )");
+    SolverProblem problem;
+    problem.targetColour = -1;
+    problem.attackerColour = 1;
+    uint8_t wall[kSolverCells];
+    std::fill(wall, wall + kSolverCells, 15);
+    SolverHeuristics words;
+    SetSolverHeuristics(words, 1);  // words 58 to 61: 250, 71, 129, 40
+    SolverChainSet8 chains;
+    SolverScoreContext context{p, problem, words, wall, chains};
+    int attacker = p.chainOf[SolverCell(4, 3)];
+    problem.chainStatus[attacker] = 25;
+
+    SetPackedCell(3, 3, problem.area, 1);
+    SetPackedCell(4, 3, problem.area, 3);
+    SetPackedCell(3, 4, problem.area, 3);
+    SetPackedCell(7, 4, problem.area, 3);
+
+    struct Case
+    {
+        const char* name;
+        SolverPoint p;
+        int dx, dy;
+        int value;
+        int chains;
+    } const cases[] = {
+        {"inner point, target stone beyond, empty behind", Pt(3, 3), 1, 0, 250 + 129, 1},
+        {"inner point, nothing beyond", Pt(3, 3), 0, 1, 250, 0},
+        {"neighbour outside the boundary", Pt(3, 3), -1, 0, 0, 0},
+        {"from a point outside the inner area, border beyond", Pt(6, 4), 1, 0, 71 + 129, 0},
+        {"neighbour on the border ring", Pt(7, 4), 1, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        chains.Clear();
+        int16_t value = 0;
+        ScoreAreaNeighbour(c.dx, c.dy, c.p, value, context);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(chains.count, c.chains);
+    }
+
+    // A target stone behind the candidate as well: word 61.
+    SolverPosition behind = p;
+    SolverMoveEffects e;
+    ASSERT_TRUE(PlaySolverStone(-1, 2, 3, behind, 0, e));
+    SolverScoreContext behindContext{behind, problem, words, wall, chains};
+    int16_t value = 0;
+    ScoreAreaNeighbour(1, 0, Pt(3, 3), value, behindContext);
+    EXPECT_EQ(value, 250 + 40);
+
+    // The wall itself scores nothing.
+    wall[SolverCell(4, 3)] = 14;
+    value = 0;
+    ScoreAreaNeighbour(1, 0, Pt(3, 3), value, context);
+    EXPECT_EQ(value, 0);
+
+    chains.Clear();
+    value = 0;
+    ScoreAreaPointNeighbour(Pt(4, 3), value, context);  // collected, but in the wall now
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(chains.count, 1);
+    ScoreAreaPointNeighbour(Pt(3, 4), value, context);
+    EXPECT_EQ(value, 250);
+    ScoreAreaPointNeighbour(Pt(0, 4), value, context);
+    EXPECT_EQ(value, 250);
 }
