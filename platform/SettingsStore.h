@@ -45,7 +45,8 @@ class SettingsStore
 public:
     // A store kept in the file at path (its folder is created, mode 0700, when first written).
     explicit SettingsStore(std::string path);
-    // Flushes pending changes; a failure goes to the platform failure handler.
+    // Flushes pending changes; a failure goes to the platform failure handler. Flush the user's
+    // store before the end of the run: at static destruction the handler may be gone.
     ~SettingsStore();
 
     SettingsStore(const SettingsStore&) = delete;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 struct Thread::State
@@ -84,7 +85,15 @@ int NiceOffsetOf(ThreadPriority priority)
 Thread::Thread(std::function<void()> body) : m_state(std::make_shared<State>())
 {
     m_state->body = std::move(body);
-    std::thread(RunThread, m_state).detach();
+    try {
+        std::thread(RunThread, m_state).detach();
+    } catch (const std::system_error&) {
+        PLATFORM_FAILURE("Thread: the system could not create a thread");
+        m_state->body = nullptr;
+        m_state->started = true;
+        m_state->finished = true;
+        return;
+    }
     // Wait for the thread to record its ids, so priority and CPU time work before Resume.
     std::unique_lock guard(m_state->lock);
     m_state->changed.wait(guard, [&] { return m_state->started; });

@@ -22,6 +22,8 @@ enum class ThreadPriority
 class Thread
 {
 public:
+    // When the system cannot create a thread, that is reported and the Thread counts as
+    // finished at once, without running body.
     explicit Thread(std::function<void()> body);
     // A thread never resumed ends without running its body. A thread still running is left to
     // finish on its own, and that is reported as a failure.
