@@ -29,7 +29,7 @@ bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string&
 // the front) on the listener's thread. Requires: SingleInstanceCheck returned false.
 bool StartInstanceListener(InstanceListener::Callback onRequest);
 
-// Stops the listener and gives up the instance lock.
+// Stops the listener and gives up the instance lock. Not from the listener's callback.
 void EndSingleInstance();
 
 // Where the lock file and the socket are.

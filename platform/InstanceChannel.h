@@ -102,7 +102,8 @@ public:
     // Binds socketPath (replacing a stale socket there; the caller holds the instance lock)
     // and starts listening. False (with why in error) when the socket cannot be made.
     bool Start(const std::string& socketPath, Callback callback, std::string* error = nullptr);
-    // Stops listening and removes the socket file. Waits for a request being handled.
+    // Stops listening and removes the socket file. Waits for a request being handled, so it
+    // must not be called from the callback.
     void Stop();
     bool IsListening() const { return m_state != nullptr; }
 
