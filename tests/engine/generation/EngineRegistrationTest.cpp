@@ -1,0 +1,196 @@
+#include "RegistrationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/generation/EngineRegistration.h"
+#include "engine/generation/MotiveTable.h"
+#include "engine/generation/NamedWeights.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const CHILD_VARIABLE = "MIVOREL_REGISTRATION_CHILD";
+
+TEST(EngineRegistration, BlocksTakeTheirIndicesInStartUpOrder)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    EXPECT_EQ(g_namedWeights.Count(), 381);
+    EXPECT_EQ(GetParam(0), -1.0);
+    EXPECT_TRUE(g_namedWeights.Name(0).IsEmpty());
+
+    struct Block
+    {
+        const char* name;
+        int first, last;
+    };
+    const Block blocks[] = {
+        {"GO_TOOLS", 1, 4},      {"GROUP", 5, 22},        {"MIVOREL", 23, 35},
+        {"CAPTURE", 36, 161},    {"CONNECT", 162, 212},   {"LIFE", 213, 223},
+        {"SEMEAI", 224, 244},    {"ESCAPE", 245, 253},    {"EVAL", 254, 265},
+        {"SHAPE", 266, 302},     {"GEN_GROUP", 303, 323}, {"TACTICS", 324, 343},
+        {"INFLU", 344, 381},
+    };
+    for (const Block& b : blocks)
+    {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(g_namedWeights.Name(b.first), NarrowString((std::string("START_") + b.name).c_str()));
+        EXPECT_EQ(g_namedWeights.Name(b.last), NarrowString((std::string("END_") + b.name).c_str()));
+        EXPECT_EQ(GetParam(b.first), -1.0);
+        EXPECT_EQ(GetParam(b.last), -1.0);
+    }
+}
+
+TEST(EngineRegistration, EvalBlock)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    using W = EvalWeights;
+    struct Weight
+    {
+        int index;
+        int registered;
+        const char* name;
+        double value;
+    };
+    const Weight weights[] = {
+        {254, W::START_EVAL, "START_EVAL", -1.0},
+        {255, W::EmptyTriangleF1, "EmptyTriangleF1", 1.0},
+        {256, W::EmptyTriangleF2, "EmptyTriangleF2", 0.8},
+        {257, W::BlockingWeakBonus, "BlockingWeakBonus", 0.02},
+        {258, W::BlockingEmptyF1, "BlockingEmptyF1", 1.0},
+        {259, W::BlockingEmptyF2, "BlockingEmptyF2", 1.0},
+        {260, W::BlockingAreaF1, "BlockingAreaF1", 0.06},
+        {261, W::BlockingAreaF2, "BlockingAreaF2", 0.04},
+        {262, W::BlockingBlocksF1, "BlockingBlocksF1", 0.15},
+        {263, W::BlockingBlocksF2, "BlockingBlocksF2", 0.1},
+        {264, W::BlockingLine1, "BlockingLine1", 0.5},
+        {265, W::END_EVAL, "END_EVAL", -1.0},
+    };
+    for (const Weight& w : weights)
+    {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.registered, w.index);
+        EXPECT_EQ(g_namedWeights.Name(w.index), NarrowString(w.name));
+        EXPECT_EQ(GetParam(w.index), w.value);
+    }
+
+    // Truncation toward zero on both sides.
+    EXPECT_EQ(ScaleByParam(W::BlockingLine1, 7), 3);
+    EXPECT_EQ(ScaleByParam(W::BlockingLine1, -7), -3);
+    EXPECT_EQ(ScaleByParam(W::EmptyTriangleF2, 10), 8);
+    EXPECT_EQ(ScaleByParam(W::START_EVAL, 5), -5);
+}
+
+TEST(EngineRegistration, MotiveFamiliesFollowStartUpOrder)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    const MotiveTable& motives = Motives();
+    EXPECT_EQ(motives.Count(), 249);
+    // The first motive of each family and where start-up puts it.
+    const int firsts[][2] = {{64, 0},    {192, 21},  {256, 65},  {384, 76},
+                             {832, 82},  {896, 94},  {768, 102}, {448, 106},
+                             {512, 157}, {576, 194}, {640, 213}};
+    for (const auto& f : firsts)
+        EXPECT_EQ(motives.IdAt(f[1]), f[0]) << "position " << f[1];
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(motives.IdAt(i), 64 + i);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(motives.IdAt(102 + i), 768 + i);
+}
+
+TEST(EngineRegistration, ASecondRegistrationIsRefusedAndChangesNothing)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    DrainFailureReports();
+    const std::string before = RegistrationDump();
+
+    EXPECT_FALSE(RegisterMotives64());
+    EXPECT_FALSE(InitEval());
+    EXPECT_FALSE(InitMivorelMotives());
+    EXPECT_FALSE(RegisterEngineModules());
+
+    EXPECT_EQ(RegistrationDump(), before);
+    EXPECT_EQ(EvalWeights::START_EVAL, 254);
+    EXPECT_EQ(EvalWeights::EmptyTriangleF1, 255);
+    EXPECT_GT(DrainFailureReports(), 0);
+}
+
+// Runs this test binary again with only the given test and the child variable set, and
+// returns what it wrote between the dump marks.
+std::string DumpOfFreshProcess(const char* testName)
+{
+    std::vector<char> exe(4096);
+    ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    if (n <= 0)
+        return "no executable path";
+    exe[n] = 0;
+    std::string filter = std::string("--gtest_filter=") + testName;
+    char* argv[] = {exe.data(), filter.data(), nullptr};
+    std::vector<std::string> variables = {std::string(CHILD_VARIABLE) + "=1"};
+    for (char** e = environ; *e; ++e)
+        variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.data(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string output;
+    if (rc == 0)
+    {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<size_t>(got));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fds[0]);
+    size_t begin = output.find("<<<dump\n");
+    size_t end = output.find(">>>dump");
+    if (begin == std::string::npos || end == std::string::npos)
+        return "no dump in: " + output;
+    begin += 8;
+    return output.substr(begin, end - begin);
+}
+
+TEST(EngineRegistration, FreshProcessesGiveTheSameIndices)
+{
+    const char* name = "EngineRegistration.FreshProcessesGiveTheSameIndices";
+    if (std::getenv(CHILD_VARIABLE))
+    {
+        // The child: a process in which nothing has registered yet.
+        ASSERT_EQ(Motives().Count(), 0);
+        ASSERT_EQ(g_namedWeights.Count(), 0);
+        ASSERT_TRUE(StartTestRegistrations());
+        std::cout << "<<<dump\n" << RegistrationDump() << ">>>dump\n" << std::flush;
+        return;
+    }
+    std::string first = DumpOfFreshProcess(name);
+    std::string second = DumpOfFreshProcess(name);
+    ASSERT_EQ(first.rfind("w 0 ", 0), 0u) << first;
+    EXPECT_EQ(first, second);
+    ASSERT_TRUE(StartTestRegistrations());
+    EXPECT_EQ(first, RegistrationDump());
+}
+
+}
