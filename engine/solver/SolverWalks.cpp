@@ -26,6 +26,10 @@ inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
 
 inline bool OnGrid(int x, int y) { return x >= 0 && x < kSolverWidth && y >= 0 && y < kSolverWidth; }
 
+// Only board cells are expanded: a walk that starts on the border ring takes that cell alone,
+// and never looks past the ring.
+inline bool Expandable(int cell) { return IsOnSolverBoard(cell / kSolverWidth, cell % kSolverWidth); }
+
 // Visits the region of the start cell's value depth first; for every other cell met, calls
 // boundary(cell). The start and every region cell go to region(cell).
 template <typename Region, typename Boundary>
@@ -40,6 +44,8 @@ void WalkDepthFirst(const int16_t cells[kSolverCells], int start, Region region,
     while (top > 0)
     {
         int s = stack[--top];
+        if (!Expandable(s))
+            continue;
         for (int d : kWalkOrder)
         {
             int n = s + d;
@@ -73,6 +79,8 @@ int CollectChainStones(int x, int y, const int16_t cells[kSolverCells], SolverPo
     for (int i = 1; i <= list.count && list.count < cap; ++i)
     {
         int s = CellOf(list[i]);
+        if (!Expandable(s))
+            continue;
         for (int d : kWalkOrder)
         {
             int n = s + d;
@@ -100,6 +108,8 @@ int CollectRegion(int x, int y, const int16_t cells[kSolverCells], SolverPointLi
     for (int i = first; i <= list.count && list.count - first + 1 < limit; ++i)
     {
         int s = CellOf(list[i]);
+        if (!Expandable(s))
+            continue;
         for (int d : kWalkOrder)
         {
             int n = s + d;
@@ -175,6 +185,8 @@ void CollectOpenArea(const int16_t cells[kSolverCells], int x, int y, SolverPoin
     for (int i = 1; i <= list.count; ++i)
     {
         int s = CellOf(list[i]);
+        if (!Expandable(s))
+            continue;
         for (int d : kWalkOrder)
         {
             int n = s + d;
@@ -206,6 +218,8 @@ int GrowPointList(SolverPointList<>& list, int from, int to, int capacity, bool 
     for (int i = from + 1; i <= to; ++i)
     {
         SolverPoint p = list[i];
+        if (!IsOnSolverBoard(p.x, p.y))
+            continue;
         if (useLiberties)
         {
             SolverPointList<10> around;

@@ -94,6 +94,8 @@ TEST(SolverWalks, BoundaryOfAChain)
     ListChainNeighbourPoints(p.cells, 3, 1, list);
     EXPECT_EQ(list.count, 9);
     EXPECT_EQ(AsSet(list), boundary);
+    ListChainNeighbourPoints(p.cells, 0, 0, list);  // a border corner: nothing beyond the ring
+    EXPECT_EQ(list.count, 0);
 
     uint8_t map[kSolverCells] = {};
     SolverPointList<> mapped;
