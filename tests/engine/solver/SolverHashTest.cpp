@@ -306,3 +306,32 @@ TEST_F(SolverTableTest, OutOfRangeValuesAndASwitchedOffTableStoreNothing)
     EXPECT_EQ(FreeCount(), 32767);
     EXPECT_FALSE(ProbeSolverTable(1, 7, 0, probe));
 }
+
+TEST_F(SolverTableTest, SweepsNeverLoseOrDuplicateAnEntry)
+{
+    RandomGenerator random(11);
+    auto expectEveryEntryOnce = [&]
+    {
+        std::vector<int> seen(32767, 0);
+        for (uint32_t e = SolverTableFree; e != SolverTableNil; e = SolverTable[e].next)
+            ++seen[e];
+        for (uint32_t b = 0; b < 32767; ++b)
+            for (uint32_t e = SolverTableBuckets[b]; e != SolverTableNil; e = SolverTable[e].next)
+            {
+                ++seen[e];
+                int64_t bucket = static_cast<int32_t>(SolverTable[e].key) % 32767;
+                ASSERT_EQ(bucket < 0 ? bucket + 32767 : bucket, b) << "entry " << e << " in a wrong bucket";
+            }
+        for (int e = 0; e < 32767; ++e)
+            ASSERT_EQ(seen[e], 1) << "entry " << e;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 40000; ++i)
+            Store(random.Random32(), random.RandomBelow(2) ? 1 : -1, random.RandomBelow(16) - 7, random.RandomBelow(12),
+                  Pt(1 + random.RandomBelow(19), 1 + random.RandomBelow(19)));
+        ASSERT_NO_FATAL_FAILURE(expectEveryEntryOnce());
+        EXPECT_NE(SolverTableFree, SolverTableNil);
+    }
+    EXPECT_GT(SolverTableMinDepth, 0);
+}
