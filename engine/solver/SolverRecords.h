@@ -93,5 +93,5 @@ struct SolverOutcome
     double nodeRatio = 0.0;
     int16_t status = 0;
     int16_t moveCount = 0;
-    SolverPoint moves[kSolverOutcomeMoves];
+    SolverPoint moves[kSolverOutcomeMoves];  // moves[0] to moves[moveCount - 1]
 };
