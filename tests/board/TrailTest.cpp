@@ -1,0 +1,100 @@
+// The trail, the word array and the trail-logged pool.
+#include <gtest/gtest.h>
+
+#include "board/Trail.h"
+
+namespace {
+
+TEST(TrailTest, RewindRestoresNewestFirstDownToTheMark)
+{
+    uint32_t a = 1, b = 2;
+    Trail trail(4);
+    trail.Mark();
+    trail.WriteLogged(&a, 10);
+    trail.Mark();
+    trail.WriteLogged(&a, 20);
+    trail.WriteLogged(&b, 30);
+    trail.WriteLogged(&a, 40); // the same word twice in one unit
+    trail.Rewind();
+    EXPECT_EQ(a, 10u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(trail.Count(), 2);
+    trail.Mark();
+    trail.Rewind(); // a mark with nothing above it: only the mark goes
+    EXPECT_EQ(trail.Count(), 2);
+    trail.Rewind();
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(trail.Count(), 0);
+    EXPECT_GE(trail.Capacity(), 5); // grew past its first four entries
+}
+
+TEST(TrailTest, RelocatedAddressesFollowAMovedArray)
+{
+    Trail trail(16);
+    WordArray words(4);
+    words[2] = 7;
+    trail.Mark();
+    trail.WriteLogged(&words[2], 8);
+    const uint32_t* old = words.Data();
+    words.Reserve(1000, &trail);
+    ASSERT_NE(words.Data(), old);
+    EXPECT_EQ(words[2], 8u);
+    trail.Rewind();
+    EXPECT_EQ(words[2], 7u); // written into the new array, not the freed one
+}
+
+TEST(TrailTest, WordArrayGrowth)
+{
+    WordArray words(10);
+    words.SetCount(0);
+    for (uint32_t i = 0; i < 6; ++i)
+        words.Push(i);
+    words.ReserveFree(5, 20);
+    EXPECT_EQ(words.Capacity(), 30);
+    EXPECT_EQ(words.Count(), 6);
+    EXPECT_EQ(words.Pop(), 5u);
+    uint32_t copy[5];
+    words.CopyTo(copy);
+    EXPECT_EQ(copy[4], 4u);
+}
+
+TEST(TrailTest, PoolListsGrowAndUndo)
+{
+    Trail trail(64);
+    TrailPool pool(8, trail);
+    PoolList list{&pool, PoolListData{0, 2, pool.AllocateUnlogged(2)}};
+    PoolList other{&pool, PoolListData{0, 2, pool.AllocateUnlogged(2)}};
+    other.Append(99);
+    trail.Mark();
+    for (uint32_t v = 1; v <= 20; ++v) // moves the list several times and grows the pool
+        list.Include(v);
+    EXPECT_FALSE(list.Include(5));
+    EXPECT_EQ(list.Count(), 20);
+    EXPECT_TRUE(list.Exclude(1));
+    EXPECT_EQ(list[0], 20u); // the last entry takes the excluded one's place
+    EXPECT_FALSE(list.Exclude(77));
+    EXPECT_EQ(other[0], 99u);
+    trail.Rewind();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.data.capacity, 2);
+    EXPECT_EQ(other.Count(), 1);
+    EXPECT_EQ(other[0], 99u);
+}
+
+TEST(TrailTest, UndoBringsBackEntriesAnExcludeMoved)
+{
+    Trail trail(64);
+    TrailPool pool(64, trail);
+    PoolList list{&pool, PoolListData{0, 15, pool.AllocateUnlogged(15)}};
+    list.Append(23);
+    list.Append(42);
+    trail.Mark();
+    list.Exclude(23); // 42 moves down to the first slot
+    list.Append(3);   // and the freed slot is written again
+    trail.Rewind();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], 23u);
+    EXPECT_EQ(list[1], 42u);
+}
+
+} // namespace
