@@ -5,9 +5,9 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/generation/EngineRegistration.h"
-#include "engine/generation/MotiveTable.h"
-#include "engine/generation/NamedWeights.h"
+#include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/MotiveTable.h"
+#include "engine/tactics/NamedWeights.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 

@@ -1,8 +1,8 @@
 // The slots of the engine modules' start-up registrations.
-#include "engine/generation/EngineRegistration.h"
+#include "engine/tactics/EngineRegistration.h"
 
-#include "engine/generation/MotiveTable.h"
-#include "engine/generation/NamedWeights.h"
+#include "engine/tactics/MotiveTable.h"
+#include "engine/tactics/NamedWeights.h"
 
 namespace {
 

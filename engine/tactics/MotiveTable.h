@@ -2,7 +2,7 @@
 // engine modules in their fixed order and read without locks afterwards.
 #pragma once
 
-#include "engine/generation/MoveReason.h"
+#include "engine/tactics/MoveReason.h"
 #include "foundation/WideString.h"
 
 class MotiveTable

@@ -1,5 +1,5 @@
 // The candidate move list: adding proposals, selection of the best moves and restriction.
-#include "engine/generation/MoveList.h"
+#include "engine/tactics/MoveList.h"
 
 #include <algorithm>
 #include <cassert>

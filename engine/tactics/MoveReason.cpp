@@ -1,5 +1,5 @@
 // Packing of reason words and the value of a move detail.
-#include "engine/generation/MoveReason.h"
+#include "engine/tactics/MoveReason.h"
 
 MoveReason::MoveReason(int motiveId, int pointA, int pointB, int pointC, int secondMotive)
     : words{0, 0}

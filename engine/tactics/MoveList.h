@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/generation/MoveReason.h"
+#include "engine/tactics/MoveReason.h"
 #include "foundation/CellList.h"
 
 class MoveList

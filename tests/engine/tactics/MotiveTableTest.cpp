@@ -1,4 +1,4 @@
-#include "engine/generation/MotiveTable.h"
+#include "engine/tactics/MotiveTable.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/generation/EngineRegistration.h"
-#include "engine/generation/MotiveTable.h"
-#include "engine/generation/NamedWeights.h"
+#include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/MotiveTable.h"
+#include "engine/tactics/NamedWeights.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "engine/generation/MoveReason.h"
+#include "engine/tactics/MoveReason.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The named-weights table and the EVAL block.
-#include "engine/generation/NamedWeights.h"
+#include "engine/tactics/NamedWeights.h"
 
 #include "foundation/Failure.h"
 

@@ -1,4 +1,4 @@
-#include "engine/generation/MoveList.h"
+#include "engine/tactics/MoveList.h"
 
 #include <gtest/gtest.h>
 

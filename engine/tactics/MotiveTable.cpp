@@ -1,5 +1,5 @@
 // The motive table, reason texts and the motives of the general and full-board families.
-#include "engine/generation/MotiveTable.h"
+#include "engine/tactics/MotiveTable.h"
 
 #include "foundation/Failure.h"
 
