@@ -12,6 +12,8 @@ void ImageBoardView::PaintAll()
 {
     std::unique_ptr<Drawer> drawer(GetBitmapDrawer(nullptr));
     Layout(WindowRect(), *drawer);
+    // Takes the content's point maps and point set, which only an update reads.
+    Update();
     Paint(*drawer);
 }
 

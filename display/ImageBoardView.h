@@ -14,7 +14,7 @@ class ImageBoardView : public GoBoardView
 public:
     ImageBoardView(ViewContent* content, int width, int height);
 
-    // Lays the view out for the whole picture and paints it.
+    // Lays the view out for the whole picture, brings it up to date and paints it all.
     void PaintAll();
 
     PixelImage& Window() { return m_window; }

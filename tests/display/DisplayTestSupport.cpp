@@ -1,0 +1,62 @@
+#include "DisplayTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/Failure.h"
+
+void DisplayTest::SetUp()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "mivorel-display-XXXXXX").string();
+    m_folder = mkdtemp(pattern.data());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    {
+        const std::string folder = m_folder + "/" + name;
+        std::filesystem::create_directory(folder);
+        setenv(name, folder.c_str(), 1);
+    }
+    m_store = std::make_unique<SettingsStore>(m_folder + "/Registry");
+    m_options = std::make_unique<MivorelOptions>(*m_store);
+    m_options->RegisterAll();
+    while (TakePendingError())
+    {
+    }
+}
+
+void DisplayTest::TearDown()
+{
+    m_options.reset();
+    m_store.reset();
+    std::filesystem::remove_all(m_folder);
+}
+
+void SetPosition(ViewData& data, const char* diagram)
+{
+    const int n = data.GetBoardSize();
+    int index = 0;
+    for (const char* c = diagram; *c != '\0'; ++c)
+    {
+        uint32_t stone;
+        switch (*c)
+        {
+        case '.': stone = Flag1::Empty; break;
+        case 'X': stone = Flag1::Black; break;
+        case 'O': stone = Flag1::White; break;
+        default: continue;
+        }
+        ASSERT_LT(index, n * n) << "diagram too long";
+        const int row = index / n, column = index % n;
+        const int p = MakePoint(column + 1, row + 1);
+        data.ClearFlags(p, Flag1::Empty | Flag1::Black | Flag1::White, 0);
+        data.SetFlags(p, stone, Flag2::Shown);
+        ++index;
+    }
+    ASSERT_EQ(index, n * n) << "diagram too short";
+}
+
+int At(const char* coordinates, int n)
+{
+    const char letter = coordinates[0];
+    const int column = letter < 'I' ? letter - 'A' + 1 : letter - 'A';
+    return MakePoint(column, n + 1 - std::atoi(coordinates + 1));
+}
