@@ -618,6 +618,59 @@ PointSet GoBoard::PointsWithStateBits(uint32_t bits) const
     return set;
 }
 
+void GoBoard::InteriorOfList(const CellList& points, CellList& out) const
+{
+    PointSet set;
+    set.SetFromList(points);
+    out.Clear();
+    for (uint32_t p : points)
+    {
+        if (p < 1 || p > MAX_POINT || !m_geometry->neighbours4[p])
+            continue;
+        bool inside = true;
+        for (const uint16_t* q = m_geometry->neighbours4[p]; *q && inside; ++q)
+            inside = set.Contains(*q);
+        if (inside)
+            out.Append(p);
+    }
+}
+
+void GoBoard::AdjacentWithStateBits(const CellList& points, uint32_t bits, CellList& out) const
+{
+    PointSet seen;
+    out.Clear();
+    for (uint32_t p : points)
+    {
+        if (p < 1 || p > MAX_POINT || !m_geometry->neighbours4[p])
+            continue;
+        for (const uint16_t* q = m_geometry->neighbours4[p]; *q; ++q)
+            if ((m_state[*q] & bits) && seen.AddIfAbsent(*q))
+                out.Append(*q);
+    }
+}
+
+void GoBoard::DiagonalsWithStateBits(int p, uint32_t bits, CellList& out) const
+{
+    out.Clear();
+    if (p < 1 || p > MAX_POINT || !m_geometry->diagonals[p])
+        return;
+    for (const uint16_t* q = m_geometry->diagonals[p]; *q; ++q)
+        if (m_state[*q] & bits)
+            out.Append(*q);
+}
+
+void GoBoard::NeighbourBlocksOfPoints(const CellList& points, int c, CellList& out) const
+{
+    out.Clear();
+    for (uint32_t p : points)
+    {
+        if (p < 1 || p > MAX_POINT || (m_state[p] & STATE_OFF_BOARD))
+            continue;
+        for (NibbleIterator it(static_cast<int>(p), m_masks.DirectNibble(static_cast<int>(p), c)); it.NotDone(); ++it)
+            out.AddIfAbsent(static_cast<uint32_t>(AnchorQuiet(*it)));
+    }
+}
+
 PointSet GoBoard::CollectTouchedArea() const
 {
     PointSet area;

@@ -231,9 +231,16 @@ public:
     int NumDiagonals(int p, int c) const { return m_masks.NumDiagonals(p, c); }
     bool HasDiagonal(int p, int c) const { return m_masks.DiagonalNibble(p, c) != 0; }
 
-    // ---- flood fills over state words
+    // ---- flood fills and point collections over state words
     PointSet ConnectedArea(int p, uint32_t mask, uint32_t value) const;
     PointSet PointsWithStateBits(uint32_t bits) const;
+    // The points of the list all of whose on-board neighbours are in the list.
+    void InteriorOfList(const CellList& points, CellList& out) const;
+    // Points with any of the state bits next to a point of the list, in first-seen order.
+    void AdjacentWithStateBits(const CellList& points, uint32_t bits, CellList& out) const;
+    void DiagonalsWithStateBits(int p, uint32_t bits, CellList& out) const;
+    // Anchors of the blocks of colour c next to any point of the list.
+    void NeighbourBlocksOfPoints(const CellList& points, int c, CellList& out) const;
 
     // ---- what a move would give, without playing it
     int LibertiesAfterMove(int p, int c, int limit, bool* outCaptures = nullptr) const;
@@ -351,6 +358,26 @@ private:
     WordArray m_undo;
     int m_undoTop = 0;
     const GoBoardConst* m_geometry = nullptr;
+};
+
+// Walks the stones of the block at a point.
+class StoneIterator
+{
+public:
+    StoneIterator(const GoBoard& board, int p) : m_board(board), m_start(p), m_current(p) {}
+    bool NotDone() const { return !m_done; }
+    int operator*() const { return m_current; }
+    void operator++()
+    {
+        m_current = m_board.NextStone(m_current);
+        m_done = m_current == m_start;
+    }
+
+private:
+    const GoBoard& m_board;
+    int m_start;
+    int m_current;
+    bool m_done = false;
 };
 
 // Scope guards over a board.
