@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "foundation/Failure.h"
 
 namespace {
 
@@ -144,6 +145,60 @@ TEST(GoBoardQueryTest, InteriorOfAList)
     board.InteriorOfList(square, inside);
     // The corner's edge points count as inside: their off-board neighbours do not matter.
     EXPECT_EQ(Values(inside), (std::vector<uint32_t>{1, 2, 21, 22}));
+}
+
+} // namespace
+
+namespace {
+
+void DrainFailures()
+{
+    while (TakePendingError())
+    {
+    }
+}
+
+bool FailureReported(const char* operation)
+{
+    bool found = false;
+    while (std::optional<PendingError> e = TakePendingError())
+        found |= NarrowString(e->text, 65001).Find(operation) >= 0;
+    return found;
+}
+
+// More than 100 opponent blocks around one block: the list stops at its capacity and says so.
+TEST(GoBoardCapacityTest, AdjacentBlockListIsBounded)
+{
+    GoBoard board(GameSettings(19, 0, 0.0, RULES_JAPANESE));
+    for (int r = 1; r <= 19; ++r)
+        for (int c = 1; c <= 19; ++c)
+        {
+            const bool blackRow = r % 3 == 2;
+            if (blackRow || c == 1)
+                board.SetupStone(BLACK, MakePoint(c, r));
+            else if ((r % 3 == 0 && c % 2 == 0) || (r % 3 == 1 && r > 1 && c % 2 == 1) || (r == 1 && c % 2 == 0))
+                board.SetupStone(WHITE, MakePoint(c, r));
+        }
+    ASSERT_EQ(board.NumStones(1), 6 * 19 + 13);
+    DrainFailures();
+    NeighbourBlockList list;
+    board.AdjacentBlocks(1, list);
+    EXPECT_EQ(list.count, NeighbourBlockList::MAX);
+    EXPECT_TRUE(FailureReported("GoBoard::AdjacentBlocks"));
+    for (int i = 1; i < list.count; ++i)
+        EXPECT_LT(list.anchors[i - 1], list.anchors[i]);
+}
+
+TEST(GoBoardCapacityTest, BadInputIsReported)
+{
+    GoBoard board(GameSettings(9, 0, 0.0, RULES_JAPANESE));
+    DrainFailures();
+    board.SetupStone(WHITE, 400);
+    EXPECT_TRUE(FailureReported("GoBoard::SetupStone"));
+    board.Undo();
+    EXPECT_TRUE(FailureReported("GoBoard::Undo"));
+    GoBoard tooLarge(GameSettings(25, 0, 0.0, RULES_JAPANESE));
+    EXPECT_TRUE(FailureReported("GoBoard::Init"));
 }
 
 } // namespace
