@@ -60,3 +60,11 @@ int At(const char* coordinates, int n)
     const int column = letter < 'I' ? letter - 'A' + 1 : letter - 'A';
     return MakePoint(column, n + 1 - std::atoi(coordinates + 1));
 }
+
+std::string U8String(const char16_t* text)
+{
+    std::string out;
+    for (; *text != 0; ++text)
+        out += *text < 128 ? static_cast<char>(*text) : '?';
+    return out;
+}

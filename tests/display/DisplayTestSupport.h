@@ -33,3 +33,6 @@ void SetPosition(ViewData& data, const char* diagram);
 // The point at Go coordinates ("C4": column letter without I, row number counted from the
 // bottom) on a board of size n.
 int At(const char* coordinates, int n);
+
+// A UTF-16 literal as UTF-8, for messages.
+std::string U8String(const char16_t* text);
