@@ -64,7 +64,8 @@ void SoftwareDrawer::ClearClip()
 PixelRect SoftwareDrawer::Limit(const PixelRect& r)
 {
     PixelRect limited = r.Intersect(m_clip);
-    if (!limited.IsEmpty())
+    if (limited.IsEmpty())
+        return PixelRect{};
     {
         m_touched.push_back(limited);
         if (m_log != nullptr)
