@@ -2,6 +2,7 @@
 #include "records/NodeStorage.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "board/Symmetry.h"
@@ -442,7 +443,9 @@ Node Node::FindUpWithProp(int number) const
 
 void Node::GetPathText(WideString& text) const
 {
-    text.Clear();
+    // Steps are found from the node upwards and written from the root down; collecting them
+    // first keeps deep trees linear.
+    std::vector<std::pair<char16_t, int>> steps;
     Node x = *this;
     for (;;)
     {
@@ -453,20 +456,17 @@ void Node::GetPathText(WideString& text) const
             ++count;
         }
         if (count > 0)
-        {
-            WideString step(u"+");
-            step.AppendInt(count);
-            text.Insert(0, step.Data());
-        }
+            steps.push_back({u'+', count});
         if (x.Parent().IsNull())
-        {
-            text.Insert(0, u"0");
-            return;
-        }
-        WideString step(u"#");
-        step.AppendInt(x.SiblingIndex() + 1);
-        text.Insert(0, step.Data());
+            break;
+        steps.push_back({u'#', x.SiblingIndex() + 1});
         x = x.Parent();
+    }
+    text = u"0";
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    {
+        text += it->first;
+        text.AppendInt(it->second);
     }
 }
 

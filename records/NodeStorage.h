@@ -82,6 +82,7 @@ public:
         --m_inUse;
     }
     int InUse() const { return m_inUse; }
+    bool HasFree() const { return m_freeHead != 0; }
 
 private:
     bool Refill()

@@ -1,0 +1,55 @@
+// The character source of the record readers: the game-file stream with a push-back stack of
+// any depth (so a reader can look at a header and give it all back when it is not its own),
+// the line and column of every character, and the list of problems met in the file.
+// Only the record readers include this.
+#pragma once
+
+#include <vector>
+
+#include "foundation/GameFileStream.h"
+#include "foundation/NarrowString.h"
+#include "records/SgfReader.h"
+
+class RecordInput
+{
+public:
+    RecordInput(GameFileReader& reader, ReadReport* report) : m_reader(reader), m_report(report) {}
+
+    GameFileReader& Reader() { return m_reader; }
+
+    // The next byte as 0 to 255, or -1 at the end.
+    int Get();
+    // Gives back the byte just taken by Get (any number of them, last taken first).
+    void Unget(int c);
+    // Gives back the bytes of text, which were read in this order.
+    void UngetText(const NarrowString& text);
+    // Reads up to n bytes into out without consuming them.
+    void Peek(int n, NarrowString& out);
+
+    int Line() const { return m_line; }
+    int Column() const { return m_column; }
+
+    // Notes a problem at the current place (or at line and column).
+    void Problem(const char* text) { Problem(m_line, m_column, text); }
+    void Problem(int line, int column, const char* text);
+
+    // Reads a line up to CR or LF (consumed, not stored); false at the end of the input
+    // with nothing read. Bytes beyond maxLength are dropped.
+    bool ReadLine(NarrowString& line, int maxLength);
+    // Skips CR and LF bytes.
+    void SkipLineEnds();
+
+private:
+    GameFileReader& m_reader;
+    ReadReport* m_report;
+    // Bytes given back, the next one last.
+    std::vector<int> m_pending;
+    // The place of the next byte. Lines are counted at LF; a byte given back after a line
+    // end puts the column at 1, which is close enough for messages.
+    int m_line = 1;
+    int m_column = 1;
+};
+
+// Limits that keep hostile input from exhausting memory.
+constexpr int MaxValueLength = 4 * 1024 * 1024;
+constexpr int MaxTextBeforeLength = 1024 * 1024;
