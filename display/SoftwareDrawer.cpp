@@ -66,11 +66,9 @@ PixelRect SoftwareDrawer::Limit(const PixelRect& r)
     PixelRect limited = r.Intersect(m_clip);
     if (limited.IsEmpty())
         return PixelRect{};
-    {
-        m_touched.push_back(limited);
-        if (m_log != nullptr)
-            m_log->push_back(limited);
-    }
+    m_touched.push_back(limited);
+    if (m_log != nullptr)
+        m_log->push_back(limited);
     return limited;
 }
 
