@@ -1,5 +1,11 @@
 // ViewData: labels and letters, sequences, outlines, cropping, star points and copies.
+#include <mutex>
+
 #include "DisplayTestSupport.h"
+#include "board/BoardContext.h"
+#include "board/GameSettings.h"
+#include "board/GoBoard.h"
+#include "foundation/Random.h"
 
 namespace {
 
@@ -325,6 +331,27 @@ TEST_F(ViewDataTest, AssignCopiesAllButValuesSizeAndView)
     EXPECT_TRUE(copy.GetPointMap2().ColorSwap());
     EXPECT_TRUE(copy.GetPointSet().Contains(30));
     EXPECT_TRUE(copy.GetRegionRect() == source.GetRegionRect());
+}
+
+TEST_F(ViewDataTest, ABoardsStonesAndEmptyPointsAreShown)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitAllPointsSets();
+        SeedRandom(true);
+        InitHashTables();
+        InitDirectionTables();
+    });
+    InitBoardThreadModules();
+    GoBoard board(GameSettings(9, 0, 6.5, 0));
+    ASSERT_TRUE(board.Play(At("C3", 9), BLACK));
+    ASSERT_TRUE(board.Play(At("D4", 9), WHITE));
+    ViewData data(board);
+    EXPECT_EQ(data.GetBoardSize(), 9);
+    EXPECT_EQ(data.GetPointFlags(At("C3", 9)), MakeFlags(Flag1::Black, Flag2::Shown));
+    EXPECT_EQ(data.GetPointFlags(At("D4", 9)), MakeFlags(Flag1::White, Flag2::Shown));
+    EXPECT_EQ(data.GetPointFlags(At("J9", 9)), MakeFlags(Flag1::Empty, Flag2::Shown));
+    EXPECT_EQ(data.GetPointFlags(MakePoint(10, 1)), 0u); // beyond the board's edge
 }
 
 } // namespace
