@@ -332,6 +332,43 @@ uint64_t ViewData::UnionOfPointFlags() const
     return all;
 }
 
+void ViewData::ShowTerritory(const TerritoryDisplaySets& sets, bool detailed)
+{
+    ClearAll();
+    for (int p = 1; p <= MAX_POINT; ++p)
+    {
+        if (!IsOnBoardOfSize(p, m_size))
+            continue;
+        const uint32_t stone = sets.blackStones.Contains(p)   ? Flag1::Black
+                               : sets.whiteStones.Contains(p) ? Flag1::White
+                                                              : Flag1::Empty;
+        SetFlags(p, stone, Flag2::Shown);
+    }
+    MarkPoints(sets.blackArea, Flag1::BlackArea, 0);
+    MarkPoints(sets.whiteArea, Flag1::WhiteArea, 0);
+    MarkPoints(sets.neutral, Flag1::Background14, 0);
+    MarkRegionBoundary(sets.blackArea, false);
+    MarkRegionBoundary(sets.whiteArea, false);
+    MarkPoints(sets.unsettled, 0, Flag2::RedMark);
+    MarkPoints(sets.blackKeep, 0, Flag2::DarkBlueMark);
+    MarkPoints(sets.whiteKeep, 0, Flag2::BlueMark);
+    for (int p = 1; p <= MAX_POINT; ++p)
+    {
+        const uint32_t w1 = m_flags[p][0];
+        if (((w1 & Flag1::BlackArea) && (w1 & Flag1::White)) || ((w1 & Flag1::WhiteArea) && (w1 & Flag1::Black)))
+            m_flags[p][0] |= Flag1::Minus;
+    }
+    if (detailed)
+    {
+        MarkPoints(PointSet::Intersection(sets.blackArea, sets.divider), Flag1::BlackDot, 0);
+        MarkPoints(PointSet::Intersection(sets.whiteArea, sets.divider), Flag1::WhiteDot, 0);
+        MarkPoints(sets.pending, 0, Flag2::OrangeDot);
+        MarkPoints(sets.contested, Flag1::RedDot, 0);
+    }
+    MarkPoints(sets.blackExtraWeight, 0, Flag2::Background14);
+    MarkPoints(sets.whiteExtraWeight, 0, Flag2::Background15);
+}
+
 void ViewData::LoadFromView(const GoBoardView& view)
 {
     m_usedLetters = 0;

@@ -12,6 +12,25 @@
 
 class GoBoard;
 
+// The sets of a position evaluation that the territory display reads, by the node properties
+// they are saved as.
+struct TerritoryDisplaySets
+{
+    PointSet blackArea;        // TB
+    PointSet whiteArea;        // TW
+    PointSet neutral;          // TY
+    PointSet unsettled;        // TZ
+    PointSet blackKeep;        // KB
+    PointSet whiteKeep;        // KW
+    PointSet contested;        // TC
+    PointSet pending;          // TP
+    PointSet blackStones;
+    PointSet whiteStones;
+    PointSet divider;          // the set DB and DW are computed from
+    PointSet blackExtraWeight;
+    PointSet whiteExtraWeight;
+};
+
 class ViewData : public ViewContent
 {
 public:
@@ -94,6 +113,9 @@ public:
     void AutoCrop();
     // OR of the flags of every point inside the region rectangle.
     uint64_t UnionOfPointFlags() const;
+    // The whole data from a position evaluation: stones, areas with their outlines, dead
+    // stones; with detailed also the divider dots and the TC and TP points.
+    void ShowTerritory(const TerritoryDisplaySets& sets, bool detailed);
 
     // Star points: bit k for line k (1-based) of a board of size n.
     static uint32_t HoshiMask(int n);

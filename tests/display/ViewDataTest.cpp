@@ -355,3 +355,37 @@ TEST_F(ViewDataTest, ABoardsStonesAndEmptyPointsAreShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewDataTest, TerritoryShowsAreasOutlinesAndDeadStones)
+{
+    ViewData data(9);
+    data.SetLabel(40, WideString(u"old"));
+    TerritoryDisplaySets sets;
+    const int black = MakePoint(1, 1), dead = MakePoint(2, 1), empty = MakePoint(1, 2), dotted = MakePoint(2, 2);
+    sets.blackStones.Add(black);
+    sets.whiteStones.Add(dead);
+    for (int p : {dead, empty, dotted})
+        sets.blackArea.Add(p);
+    sets.divider.Add(dotted);
+    sets.contested.Add(MakePoint(9, 9));
+    sets.whiteExtraWeight.Add(MakePoint(5, 5));
+
+    data.ShowTerritory(sets, false);
+    EXPECT_TRUE(data.GetLabel(40).IsEmpty());
+    EXPECT_EQ(Word1(data.GetPointFlags(black)), Flag1::Black | Flag1::OutlineEast | Flag1::OutlineSouth);
+    EXPECT_EQ(Word1(data.GetPointFlags(dead)) & (Flag1::White | Flag1::BlackArea | Flag1::Minus),
+              Flag1::White | Flag1::BlackArea | Flag1::Minus);
+    EXPECT_EQ(Word1(data.GetPointFlags(empty)) & (Flag1::Empty | Flag1::BlackArea | Flag1::OutlineSouth),
+              Flag1::Empty | Flag1::BlackArea | Flag1::OutlineSouth);
+    EXPECT_EQ(Word1(data.GetPointFlags(dotted)) & Flag1::BlackDot, 0u);
+    EXPECT_EQ(Word2(data.GetPointFlags(MakePoint(5, 5))), Flag2::Shown | Flag2::Background15);
+    EXPECT_EQ(Word1(data.GetPointFlags(MakePoint(9, 9))), uint32_t{Flag1::Empty});
+
+    data.ShowTerritory(sets, true);
+    EXPECT_EQ(Word1(data.GetPointFlags(dotted)) & Flag1::BlackDot, uint32_t{Flag1::BlackDot});
+    EXPECT_EQ(Word1(data.GetPointFlags(MakePoint(9, 9))), Flag1::Empty | Flag1::RedDot);
+}
+
+} // namespace
