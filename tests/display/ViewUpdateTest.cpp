@@ -1,6 +1,7 @@
 // Updates of a laid-out view: exactly the points whose flags, label or value changed are
 // redrawn, as the rectangles drawn on the window show.
 #include <set>
+#include <thread>
 
 #include "DisplayTestSupport.h"
 #include "display/ImageBoardView.h"
@@ -216,6 +217,46 @@ TEST_F(ViewUpdateTest, PointSetMembershipGoesThroughBothMaps)
     view->Update();
     EXPECT_FALSE(Word2(view->GetCachedFlags(p)) & Flag2::InPointSet);
     EXPECT_TRUE(Word2(view->GetCachedFlags(At("H2", 9))) & Flag2::InPointSet);
+}
+
+} // namespace
+
+namespace {
+
+// A worker shows its own data in the view while the GUI thread keeps painting; when the
+// worker puts the home content back, the view shows the worker's last picture and the home
+// content has become a copy of it.
+TEST_F(ViewUpdateTest, AWorkerShowsItsOwnContentWhileTheWindowPaints)
+{
+    auto view = PaintedView();
+    ViewData engine(9);
+    const int p = At("G3", 9);
+    std::thread worker([&] {
+        ViewContent* home = view->SetViewContent(&engine);
+        for (int i = 0; i < 200; ++i)
+        {
+            {
+                auto lock = view->LockContent();
+                engine.SetLabel(p, WideString(i % 2 == 0 ? u"A" : u"B"));
+                engine.SetFlags(At("A1", 9), Flag1::RedDot, 0);
+            }
+            engine.Refresh();
+        }
+        view->SetViewContent(home);
+    });
+    std::unique_ptr<Drawer> drawer(view->GetBitmapDrawer(nullptr));
+    for (int i = 0; i < 50; ++i)
+        view->Paint(*drawer);
+    worker.join();
+
+    EXPECT_EQ(view->GetViewContent(), &data);
+    EXPECT_EQ(data.GetView(), view.get());
+    EXPECT_EQ(engine.GetView(), nullptr);
+    EXPECT_TRUE(view->GetCachedLabel(p) == WideString(u"B"));
+    EXPECT_TRUE(data.GetLabel(p) == WideString(u"B"));
+    view->ClearRecords();
+    view->Update();
+    EXPECT_TRUE(view->Drawn().empty());
 }
 
 } // namespace
