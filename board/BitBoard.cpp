@@ -3,12 +3,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr int DIRECT[4] = {-20, -1, 1, 20};
-
-} // namespace
-
 BitBoard::BitBoard(int n) : BaseBoard(n)
 {
     GoBoardConst::Ensure(n);
@@ -45,25 +39,20 @@ bool BitBoard::AddStone(int p, int c)
 {
     if (p < 1 || p > MAX_POINT || m_colour[p] != 4 || (c != 1 && c != 2))
         return false;
-    for (int d : DIRECT)
-        if (IsOccupied(p + d))
-            --m_pseudoLiberties[m_leader[p + d]];
+    // Neighbours come from the masks, which know only on-board points.
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, EITHER_COLOUR)); it.NotDone(); ++it)
+        --m_pseudoLiberties[m_leader[*it]];
     if (!m_masks.HasEmptyNeighbour(p))
     {
         bool legal = false;
-        for (int d : DIRECT)
-        {
-            int q = p + d;
-            if (m_colour[q] == static_cast<uint32_t>(c ^ 3) && m_pseudoLiberties[m_leader[q]] == 0)
-                legal = true;
-            else if (m_colour[q] == static_cast<uint32_t>(c) && m_pseudoLiberties[m_leader[q]] > 0)
-                legal = true;
-        }
+        for (NibbleIterator it(p, m_masks.DirectNibble(p, c ^ 3)); it.NotDone(); ++it)
+            legal |= m_pseudoLiberties[m_leader[*it]] == 0;
+        for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+            legal |= m_pseudoLiberties[m_leader[*it]] > 0;
         if (!legal)
         {
-            for (int d : DIRECT)
-                if (IsOccupied(p + d))
-                    ++m_pseudoLiberties[m_leader[p + d]];
+            for (NibbleIterator it(p, m_masks.DirectNibble(p, EITHER_COLOUR)); it.NotDone(); ++it)
+                ++m_pseudoLiberties[m_leader[*it]];
             return false;
         }
     }
@@ -74,10 +63,10 @@ bool BitBoard::AddStone(int p, int c)
     m_leader[p] = static_cast<uint32_t>(p);
     m_nextStone[p] = static_cast<uint32_t>(p);
     m_pseudoLiberties[p] = EmptyNeighbourCount(p);
-    for (int d : DIRECT)
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
     {
-        int q = p + d;
-        if (m_colour[q] != static_cast<uint32_t>(c) || m_leader[q] == m_leader[p])
+        int q = *it;
+        if (m_leader[q] == m_leader[p])
             continue;
         uint32_t mine = m_leader[p];
         uint32_t other = m_leader[q];
@@ -111,9 +100,8 @@ void BitBoard::Capture(int q, int* capturedOut, int* countOut)
     int s = q;
     do
     {
-        for (int d : DIRECT)
-            if (m_colour[s + d] == other)
-                ++m_pseudoLiberties[m_leader[s + d]];
+        for (NibbleIterator it(s, m_masks.DirectNibble(s, static_cast<int>(other))); it.NotDone(); ++it)
+            ++m_pseudoLiberties[m_leader[*it]];
         s = static_cast<int>(m_nextStone[s]);
     } while (s != q);
     int stones[POINT_ARRAY_SIZE];
@@ -140,6 +128,8 @@ bool BitBoard::Play(uint32_t move, int* capturedOut, int* countOut)
 {
     int p = MovePoint(move);
     int c = MoveColour(move);
+    if (c != BLACK && c != WHITE)
+        return false;
     if (countOut)
         *countOut = 0;
     if (IsSpecialMove(p))
@@ -152,12 +142,12 @@ bool BitBoard::Play(uint32_t move, int* capturedOut, int* countOut)
     if (!AddStone(p, c))
         return false;
     bool captured = false;
-    for (int d : DIRECT)
+    for (NibbleIterator it(p, m_masks.DirectNibble(p, c ^ 3)); it.NotDone(); ++it)
     {
-        int q = p + d;
-        if (m_colour[q] == static_cast<uint32_t>(c ^ 3) && m_pseudoLiberties[m_leader[q]] == 0)
+        // A block next to p twice is gone after its first capture.
+        if (m_colour[*it] == static_cast<uint32_t>(c ^ 3) && m_pseudoLiberties[m_leader[*it]] == 0)
         {
-            Capture(q, capturedOut, countOut);
+            Capture(*it, capturedOut, countOut);
             captured = true;
         }
     }

@@ -15,7 +15,6 @@ constexpr int TRAIL_WORDS = 15000;
 constexpr int POOL_WORDS = 160000;
 constexpr int UNDO_WORDS = 12000;
 constexpr uint32_t RESET_ENTRY = NO_MOVE | (4u << GoBoard::RECORD_TO_PLAY_SHIFT);
-constexpr int DIRECT[4] = {-20, -1, 1, 20};
 
 GameSettings ValidSettings(const GameSettings& settings)
 {
@@ -738,16 +737,10 @@ int GoBoard::LibertiesAfterMove(int p, int c, int limit, bool* outCaptures) cons
         int s = atari[i];
         do
         {
-            bool adjacent = false;
-            for (int d : DIRECT)
-            {
-                int q = s + d;
-                if (q == p)
-                    adjacent = true;
-                else if (GetColour(q) == c)
-                    for (int j = 0; j < joinedCount; ++j)
-                        adjacent |= m_blockIndex[q] == joined[j];
-            }
+            bool adjacent = IsDirectDirection(p - s);
+            for (NibbleIterator it(s, m_masks.DirectNibble(s, c)); it.NotDone(); ++it)
+                for (int j = 0; j < joinedCount; ++j)
+                    adjacent |= m_blockIndex[*it] == joined[j];
             if (adjacent && libs.AddIfAbsent(s))
                 ++count;
             s = static_cast<int>(m_nextStone[s]);

@@ -8,7 +8,6 @@ namespace {
 constexpr uint32_t BOUNDARY = 0xFFFFFFFFu; // -1: a move starts
 constexpr uint32_t TO_PLAY_FLIPPED = 0xFFFFFFFEu; // -2
 constexpr uint32_t THREAT = 0xFFFFFFFAu;    // -6, above the threat count
-constexpr int DIRECT[4] = {-20, -1, 1, 20};
 // More block records than any position can use up in one step (a split makes at most four).
 constexpr int BLOCKS_PER_STEP = 5;
 // Past this many block records in one game line the board refuses further moves.

@@ -146,3 +146,42 @@ bool TrailPool::Exclude(PoolListData& list, uint32_t value)
         }
     return false;
 }
+
+void TrailPool::Clear(PoolListData& list)
+{
+    // Entries above count are free; the next Append logs the slot it writes.
+    if (list.count != 0)
+        m_trail.Write(list.count, 0);
+}
+
+bool TrailPool::Replace(PoolListData& list, uint32_t oldValue, uint32_t newValue)
+{
+    uint32_t* w = m_words.Data() + list.start;
+    for (int i = 0; i < list.count; ++i)
+        if (w[i] == oldValue)
+        {
+            m_trail.WriteLogged(&w[i], newValue);
+            return true;
+        }
+    return false;
+}
+
+void TrailPool::RemoveAt(PoolListData& list, int i)
+{
+    uint32_t* w = m_words.Data() + list.start;
+    if (i != list.count - 1)
+        m_trail.WriteLogged(&w[i], w[list.count - 1]);
+    m_trail.Write(list.count, list.count - 1);
+}
+
+void TrailPool::SetLogged(PoolListData& list, int i, uint32_t value)
+{
+    m_trail.WriteLogged(&m_words[list.start + i], value);
+}
+
+void TrailPool::Reserve(PoolListData& list, int capacity)
+{
+    list.count = 0;
+    list.capacity = capacity;
+    list.start = AllocateUnlogged(capacity);
+}

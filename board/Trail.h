@@ -130,6 +130,15 @@ public:
     void Append(PoolListData& list, uint32_t value);
     // Moves the last entry into the place of value; false when absent.
     bool Exclude(PoolListData& list, uint32_t value);
+    // Logged edits of a list: emptying it, one entry replaced, entry i removed (the last
+    // entry takes its place), entry i written or only logged.
+    void Clear(PoolListData& list);
+    bool Replace(PoolListData& list, uint32_t oldValue, uint32_t newValue);
+    void RemoveAt(PoolListData& list, int i);
+    void SetLogged(PoolListData& list, int i, uint32_t value);
+    void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
+    // An empty list with room for capacity words, taken at reset without logging.
+    void Reserve(PoolListData& list, int capacity);
 
     Trail& GetTrail() { return m_trail; }
     int Top() const { return m_top; }
@@ -152,4 +161,15 @@ struct PoolList
     bool Exclude(uint32_t value) { return pool->Exclude(data, value); }
     int Count() const { return data.count; }
     uint32_t operator[](int i) const { return pool->At(data, i); }
+
+    bool Contains(uint32_t value) const { return pool->Contains(data, value); }
+    void Clear() { pool->Clear(data); }
+    bool Replace(uint32_t oldValue, uint32_t newValue) { return pool->Replace(data, oldValue, newValue); }
+    void RemoveAt(int i) { pool->RemoveAt(data, i); }
+    void SetLogged(int i, uint32_t value) { pool->SetLogged(data, i, value); }
+    void LogEntry(int i) { pool->LogEntry(data, i); }
+    // Builds the list empty in p with room for capacity words (not logged).
+    void Reserve(TrailPool& p, int capacity) { pool = &p; p.Reserve(data, capacity); }
+    const uint32_t* begin() const { return pool->Begin(data); }
+    const uint32_t* end() const { return pool->Begin(data) + data.count; }
 };
