@@ -1,0 +1,70 @@
+// Keeps a worker's board copy in step with the game's board. The changes of the source board
+// are recorded as they happen on the thread that owns it, and replayed into the worker's own
+// board (the target) when the worker is about to compute, so the worker never reads the
+// game's board and the game's thread never waits for the worker.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/BoardObservers.h"
+#include "board/GameSettings.h"
+#include "platform/Locks.h"
+
+class GoBoard;
+
+class BoardSynchronizer
+{
+public:
+    // Colour value meaning "leave the target's colour to play as it is".
+    static constexpr int UNCHANGED_COLOUR = 4;
+    // Entries recorded without allocation between two synchronisations; more still work.
+    static constexpr int RESERVED_ENTRIES = 500;
+
+    // Starts listening to source. The owner then lets the source replay its state
+    // (GoBoard::ReplayToObserver on Recorder()), so the first synchronisation rebuilds the
+    // whole position. Owner's thread.
+    explicit BoardSynchronizer(GoBoard& source);
+    ~BoardSynchronizer();
+
+    BoardSynchronizer(const BoardSynchronizer&) = delete;
+    BoardSynchronizer& operator=(const BoardSynchronizer&) = delete;
+
+    // The worker's board copy; null until the worker sets it. Set it before the worker runs.
+    void SetTarget(GoBoard* target) { m_target = target; }
+    GoBoard* Target() const { return m_target; }
+
+    // The move observer registered with the source board; null once detached.
+    MoveObserver* Recorder() const;
+
+    // Leaves the source board's observer list; later changes of the source are not recorded.
+    // Owner's thread: the source board may be destroyed afterwards while this object lives on.
+    void Detach();
+    bool IsAttached() const { return m_recorder != nullptr; }
+
+    // Applies the recorded changes to the target: a re-initialisation when the source was
+    // reset (reset, when given, says so), the undos, the entries and the colour to play.
+    // False, target untouched, when nothing changed or no target is set. Worker's thread.
+    bool Synchronize(bool* reset = nullptr);
+
+    // Recording, called by the source board's notices.
+    void RecordNewPosition();
+    void RecordMove(uint32_t entry);
+    void RecordUndo();
+    void RecordToPlay();
+
+private:
+    class SourceRecorder;
+
+    GoBoard& m_source;
+    std::unique_ptr<SourceRecorder> m_recorder;
+    GoBoard* m_target = nullptr;
+
+    PlainLock m_lock; // over every field below
+    int32_t m_undoCount = 0;
+    std::vector<uint32_t> m_entries; // oldest first
+    int32_t m_colour = UNCHANGED_COLOUR;
+    bool m_reset = false;
+    GameSettings m_settings;
+};

@@ -1,0 +1,103 @@
+#include "records/Player.h"
+
+Player::Player(GoBoard& board, GameRecord* owner, int colour, int kind, const WideString& name,
+               GoBoardView* view)
+    : Observer(board), m_view(view), m_owner(owner), m_name(name), m_colour(colour), m_kind(kind)
+{
+}
+
+Player::~Player() = default;
+
+bool Player::IsOwnEngine() const
+{
+    return !((m_kind >= 2 && m_kind <= 11) || m_kind == 19 || m_kind == 20);
+}
+
+std::shared_ptr<SearchStatistics> Player::CloneStatistics()
+{
+    return nullptr;
+}
+
+void Player::GetName(WideString& out) const
+{
+    out = m_name;
+}
+
+void Player::GetDisplayName(WideString& out) const
+{
+    out = m_name;
+}
+
+void Player::WriteSettingsComment(Node) {}
+
+void Player::GetErrorText(int32_t, WideString&) const {}
+
+bool Player::ShouldResign(Node)
+{
+    return false;
+}
+
+void Player::AnalyzePosition(GameClock&, AnalyzePositionTask&) {}
+
+void Player::SetDisplayMode(int mode)
+{
+    LockGuard<PlainLock> guard(m_playerLock);
+    m_displayMode = mode;
+}
+
+int Player::GetDisplayMode() const
+{
+    LockGuard<PlainLock> guard(m_playerLock);
+    return m_displayMode;
+}
+
+void Player::ComputeTask(Task& task)
+{
+    if (auto* move = dynamic_cast<PlayerMoveTask*>(&task))
+        GenerateMove(move->Clock(), *move);
+    else if (auto* analysis = dynamic_cast<AnalyzePositionTask*>(&task))
+        AnalyzePosition(analysis->Clock(), *analysis);
+}
+
+void Player::OnThreadEnd()
+{
+    m_pending.reset();
+    Observer::OnThreadEnd();
+}
+
+// ---- PlayerFactory
+
+std::shared_ptr<Player> PlayerFactory::CreatePlayer(GoBoard&, GameRecord*, int, int, const WideString&,
+                                                    GoBoardView*)
+{
+    return nullptr;
+}
+
+bool PlayerFactory::GetKindName(int, WideString&)
+{
+    return false;
+}
+
+bool PlayerFactory::FindKind(const WideString& name, int& kind)
+{
+    for (int k = 5; k <= 12; ++k)
+    {
+        WideString kindName;
+        if (GetKindName(k, kindName) && !kindName.IsEmpty() && name.Contains(kindName.Data(), false))
+        {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayerFactory::AcceptsKind(int)
+{
+    return true;
+}
+
+bool PlayerFactory::IsOwnEngineKind(int)
+{
+    return false;
+}

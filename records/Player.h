@@ -1,0 +1,88 @@
+// A computer player: a worker (Observer) that answers PlayerMoveTask and AnalyzePositionTask
+// for one colour of the game being played. Player kinds (the built-in engine, engines over
+// GTP, the modem, mirror and library players) derive from it and supply GenerateMove.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/WideString.h"
+#include "records/Node.h"
+#include "records/Observer.h"
+
+class GameRecord;
+class GoBoardView;
+
+class Player : public Observer
+{
+public:
+    // owner is the game record the player plays in and view the board view it may show its
+    // thinking in; both belong to the owner's thread and are kept for the player kinds.
+    // colour: 1 Black, 2 White, 0 analysis.
+    Player(GoBoard& board, GameRecord* owner, int colour, int kind, const WideString& name,
+           GoBoardView* view);
+    ~Player() override;
+
+    // False for the kinds that are not the program's own engine (2 to 11, 19 and 20).
+    virtual bool IsOwnEngine() const;
+    // A copy of the statistics of the running search, or null.
+    virtual std::shared_ptr<SearchStatistics> CloneStatistics();
+    virtual void GetName(WideString& out) const;
+    virtual void GetDisplayName(WideString& out) const;
+    // Appends the player's non-default settings to the node's comment. Owner's thread.
+    virtual void WriteSettingsComment(Node node);
+    // The text of a pending error code (Observer::TakePendingError).
+    virtual void GetErrorText(int32_t code, WideString& out) const;
+    virtual bool ShouldResign(Node node);
+    // Writes the answer into task (the worker's clone, which becomes the result): its move,
+    // and optionally its territory and a result writer as payload. Polls IsAbortRequested.
+    virtual void GenerateMove(GameClock& clock, PlayerMoveTask& task) = 0;
+    virtual void AnalyzePosition(GameClock& clock, AnalyzePositionTask& task);
+
+    // What the player shows while computing; under the player lock.
+    void SetDisplayMode(int mode);
+    int GetDisplayMode() const;
+
+    int GetColour() const { return m_colour; }
+    void SetColour(int colour) { m_colour = colour; }
+    int GetKind() const { return m_kind; }
+
+protected:
+    void ComputeTask(Task& task) override;
+    void OnThreadEnd() override;
+
+    GameRecord* OwnerRecord() const { return m_owner; }
+    GoBoardView* BoardView() const { return m_view; }
+    uint32_t& PlayerWord() { return m_word; }
+    // An object of the player kind's that lives until the thread ends.
+    void SetPendingObject(std::shared_ptr<void> object) { m_pending = std::move(object); }
+
+private:
+    uint32_t m_word = 0;
+    GoBoardView* m_view;
+    GameRecord* m_owner;
+    WideString m_name;
+    int32_t m_colour;
+    int32_t m_kind;
+    mutable PlainLock m_playerLock; // over the display mode
+    std::shared_ptr<void> m_pending;
+    int32_t m_displayMode = 0;
+};
+
+// Makes the players of some kinds. Owners keep a list of factories; a player kind is an
+// index into that list.
+class PlayerFactory
+{
+public:
+    virtual ~PlayerFactory() = default;
+
+    // A new player (made through MakeWorker, not yet resumed) or null.
+    virtual std::shared_ptr<Player> CreatePlayer(GoBoard& board, GameRecord* record, int colour, int kind,
+                                                 const WideString& name, GoBoardView* view);
+    // The display name of a kind this factory makes; false for other kinds.
+    virtual bool GetKindName(int kind, WideString& out);
+    // The first of the kinds 5 to 12 whose name occurs in name, without regard to case.
+    virtual bool FindKind(const WideString& name, int& kind);
+    virtual bool AcceptsKind(int kind);
+    virtual bool IsOwnEngineKind(int kind);
+};
