@@ -90,6 +90,8 @@ void Node::Compact() const
 
 Node Node::FirstChild() const
 {
+    if (m_handle == 0)
+        return Node();
     if (IsCompactHandle(m_handle))
         return Node((WordAt(m_handle) & F_HAS_NEXT_WORD_CHILD) ? m_handle + 1 : 0);
     return Node(RecordOf(m_handle)->firstChild);
@@ -97,6 +99,8 @@ Node Node::FirstChild() const
 
 Node Node::NextSibling() const
 {
+    if (m_handle == 0)
+        return Node();
     if (IsCompactHandle(m_handle))
         return Node();
     NodeRecord* record = RecordOf(m_handle);
@@ -106,6 +110,8 @@ Node Node::NextSibling() const
 Node Node::Parent() const
 {
     NodeHandle x = m_handle;
+    if (x == 0)
+        return Node();
     for (;;)
     {
         if (IsCompactHandle(x))
