@@ -1,0 +1,836 @@
+// The SGF reader: scanning for games, the tree parser, identifiers and values.
+#include "records/SgfReader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/Point.h"
+#include "foundation/CodePageConverter.h"
+#include "foundation/Options.h"
+#include "records/OldFormats.h"
+#include "records/PropertyValues.h"
+#include "records/RecordInput.h"
+
+namespace {
+
+constexpr int MsgBoardTooLarge = 521;
+constexpr int MsgRectangularBoard = 522;
+
+// Shown at most once per ReadGameFile call; process-wide like the reader's other settings.
+bool g_warnLargeBoard = false;
+bool g_warnRectangularBoard = false;
+
+bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsLetter(int c) { return IsUpper(c) || IsLower(c); }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool IsSpaceBetween(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || IsLineEnd(c); }
+
+// What receives the values that follow an identifier.
+struct Receiver
+{
+    enum Kind
+    {
+        None,
+        Move,
+        Resign,
+        Sequence,
+        RootField,
+        Object,
+    };
+    Kind kind = None;
+    int colour = 0;
+    int number = 0;
+    Property* object = nullptr;
+    // The object belongs to a node (added, or found there when the identifier was read).
+    bool placed = false;
+    // A rejected object of a kind that keeps no more values.
+    bool dropping = false;
+};
+
+class SgfParser
+{
+public:
+    SgfParser(RecordInput& input, GameReadObserver* observer, bool warnings)
+        : m_input(input), m_reader(input.Reader()), m_observer(observer), m_warnings(warnings)
+    {
+        m_lineBreakStyle = GetOption(Opt::LineBreakStyle);
+        m_value.Reserve(5000);
+    }
+
+    // Reads from just after a '(' to the matching ')' or the end; the root, or null.
+    Node ParseTree();
+
+private:
+    void ReadIdent(int first, Node node);
+    void ReadValue(Node& node);
+    void StoreValue(Node& node);
+    void StoreObjectValue(Node node);
+    void ApplySetting(int number, const NarrowString& text);
+    void SetBoardSize(int size);
+    void ReleaseReceiver();
+    void Warn(bool& flag, int stringId);
+
+    RecordInput& m_input;
+    GameFileReader& m_reader;
+    GameReadObserver* m_observer;
+    bool m_warnings;
+    int m_lineBreakStyle = 0;
+    Receiver m_receiver;
+    NarrowString m_value;
+};
+
+void SgfParser::Warn(bool& flag, int stringId)
+{
+    if (!flag || !m_warnings || !m_observer)
+        return;
+    flag = false;
+    m_observer->ShowMessage(stringId, MessageWarningIcon);
+}
+
+void SgfParser::ReleaseReceiver()
+{
+    if (m_receiver.kind == Receiver::Object && !m_receiver.placed)
+        delete m_receiver.object;
+    m_receiver = Receiver();
+}
+
+Node SgfParser::ParseTree()
+{
+    // Variations nest without limit: each open '(' keeps the node it branches from here,
+    // not on the call stack.
+    std::vector<Node> open;
+    Node root;
+    Node current;
+    for (;;)
+    {
+        int c = m_input.Get();
+        if (c < 0)
+        {
+            m_input.Problem("the game ends without its closing ')'");
+            break;
+        }
+        if (IsUpper(c))
+        {
+            if (!current.IsNull())
+                ReadIdent(c, current);
+            continue;
+        }
+        if (c == '(')
+        {
+            ReleaseReceiver();
+            open.push_back(current);
+            continue;
+        }
+        if (c == ')')
+        {
+            ReleaseReceiver();
+            if (open.empty())
+                break;
+            current = open.back();
+            open.pop_back();
+            continue;
+        }
+        if (c == ';')
+        {
+            ReleaseReceiver();
+            if (!current.IsNull())
+                current = current.NewChild(true);
+            else if (root.IsNull())
+                current = root = Node::NewRoot();
+            else
+            {
+                // "((;a)(;b))": a second tree at the top; its nodes join the first root.
+                m_input.Problem("a second game tree inside one game is read as a variation");
+                current = root.NewChild(true);
+            }
+            if (current.IsNull())
+            {
+                m_input.Problem("no memory left for more nodes");
+                break;
+            }
+            continue;
+        }
+        if (c == '[')
+        {
+            if (current.IsNull())
+            {
+                // A value before any node: read and dropped.
+                ReleaseReceiver();
+            }
+            ReadValue(current);
+        }
+    }
+    ReleaseReceiver();
+    return root;
+}
+
+void SgfParser::ReadIdent(int first, Node node)
+{
+    ReleaseReceiver();
+    // Long names of older versions ("AddBlack") keep their capitals and digits: "AB".
+    char shortForm[3] = {static_cast<char>(first), 0, 0};
+    int shortLength = 1;
+    NarrowString full;
+    full += static_cast<char>(first);
+    int c = m_input.Get();
+    while (IsLetter(c) || IsDigit(c))
+    {
+        if ((IsUpper(c) || IsDigit(c)) && shortLength < 2)
+            shortForm[shortLength++] = static_cast<char>(c);
+        if (full.Length() < 64)
+            full += static_cast<char>(c);
+        c = m_input.Get();
+    }
+    while (IsSpaceBetween(c))
+        c = m_input.Get();
+    m_input.Unget(c);
+    if (c != '[')
+        return;
+
+    int number = PropertyFromIdent(shortForm[0], shortForm[1]);
+    Receiver& r = m_receiver;
+    switch (number)
+    {
+    case 0:
+    {
+        if (!m_reader.unknownIdentifiers.IsEmpty())
+            m_reader.unknownIdentifiers += ' ';
+        m_reader.unknownIdentifiers += full;
+        auto* unknown = new UnknownProperty(Prop::Unknown);
+        unknown->SetId(shortForm[0], shortForm[1]);
+        r.kind = Receiver::Object;
+        r.number = Prop::Unknown;
+        r.object = unknown;
+        return;
+    }
+    case Prop::B:
+    case Prop::W:
+        r.kind = Receiver::Move;
+        r.colour = number == Prop::B ? BLACK : WHITE;
+        r.number = number;
+        return;
+    case Prop::RB:
+    case Prop::RW:
+        r.kind = Receiver::Resign;
+        r.colour = number == Prop::RB ? BLACK : WHITE;
+        r.number = number;
+        return;
+    case Prop::S:
+        r.kind = Receiver::Sequence;
+        r.number = number;
+        return;
+    default:
+        break;
+    }
+    r.number = number;
+    if (node.IsRoot() && Node::IsRootFixedField(number))
+    {
+        r.kind = Receiver::RootField;
+        return;
+    }
+    uint32_t flags = PropertyFlags(number);
+    if (flags & PropFlag::FF1Markup)
+        m_reader.formatOneMarkup = true;
+    if (flags & (PropFlag::Territory | PropFlag::Setup | PropFlag::Markup))
+    {
+        // Repeated AB or MA properties of one node add up.
+        if (Property* existing = node.FindProp(number); existing && existing->Number() == number)
+        {
+            r.kind = Receiver::Object;
+            r.object = existing;
+            r.placed = true;
+            return;
+        }
+    }
+    if (Property* object = Property::Create(number))
+    {
+        r.kind = Receiver::Object;
+        r.object = object;
+    }
+}
+
+void SgfParser::ReadValue(Node& node)
+{
+    m_value.Clear();
+    const Receiver::Kind kind = m_receiver.kind;
+    const uint32_t flags = m_receiver.number > 0 ? PropertyFlags(m_receiver.number) : 0;
+    const bool dropBreaks = kind == Receiver::None || kind == Receiver::Move || kind == Receiver::Resign ||
+                            kind == Receiver::Sequence || m_receiver.dropping;
+    const int startLine = m_input.Line();
+    const int startColumn = m_input.Column();
+    bool lastWasBreak = false;
+    bool tooLong = false;
+    bool closed = false;
+    auto append = [&](char c) {
+        if (m_value.Length() < MaxValueLength)
+            m_value += c;
+        else
+            tooLong = true;
+    };
+    for (;;)
+    {
+        int c = m_input.Get();
+        if (c < 0)
+            break;
+        if (c == ']')
+        {
+            closed = true;
+            break;
+        }
+        if (c == '\\')
+        {
+            c = m_input.Get();
+            if (c < 0)
+                break;
+            if (IsLineEnd(c))
+            {
+                // A soft line break: dropped, with the other half of a CR LF or LF CR pair.
+                int next = m_input.Get();
+                if (!(IsLineEnd(next) && next != c))
+                    m_input.Unget(next);
+                continue;
+            }
+            append(static_cast<char>(c));
+            lastWasBreak = false;
+            continue;
+        }
+        if (IsLineEnd(c))
+        {
+            int next = m_input.Get();
+            if (!(IsLineEnd(next) && next != c))
+                m_input.Unget(next);
+            const bool followsBreak = lastWasBreak;
+            lastWasBreak = true;
+            if (dropBreaks)
+                continue;
+            const bool endsWithBlank = m_value.Length() > 0 && m_value[m_value.Length() - 1] == ' ';
+            if (flags & PropFlag::SimpleText)
+            {
+                if (!endsWithBlank)
+                    append(' ');
+                continue;
+            }
+            if (m_lineBreakStyle == 2 && !followsBreak)
+            {
+                if (!endsWithBlank)
+                    append(' ');
+                continue;
+            }
+            if (m_lineBreakStyle == 1 && endsWithBlank)
+                continue;
+            if (flags & PropFlag::MultiLine)
+            {
+                append('\r');
+                append('\n');
+            }
+            continue;
+        }
+        lastWasBreak = false;
+        if (c == '\t' || c == '\v' || c == '\f')
+            c = ' ';
+        append(static_cast<char>(c));
+    }
+    if (!closed)
+        m_input.Problem(startLine, startColumn, "a value is not closed by ']' before the end of the file");
+    if (tooLong)
+        m_input.Problem(startLine, startColumn, "a value longer than 4 MB was cut short");
+    if (node.IsNull())
+        return;
+    StoreValue(node);
+}
+
+void SgfParser::StoreValue(Node& node)
+{
+    Receiver& r = m_receiver;
+    switch (r.kind)
+    {
+    case Receiver::None:
+        return;
+    case Receiver::Move:
+    {
+        int p = TextToPoint(m_value, m_reader.boardSize);
+        if (p == PASS_MOVE || p == RESIGN_MOVE || IsOnBoardOfSize(p, m_reader.boardSize))
+            node.SetMove(MakeMove(p, r.colour), false);
+        else
+            m_input.Problem("a move is not a point of the board and was left out");
+        return;
+    }
+    case Receiver::Resign:
+        node.SetMove(MakeMove(RESIGN_MOVE, r.colour), false);
+        return;
+    case Receiver::Sequence:
+    {
+        int position = 0;
+        int colour = BLACK;
+        bool first = true;
+        while (position < m_value.Length())
+        {
+            int p = TextToPoint(m_value, m_reader.boardSize, &position);
+            if (p == NO_MOVE)
+            {
+                position += 2;
+                continue;
+            }
+            Node target = node;
+            if (!first)
+            {
+                target = node.NewChild(true);
+                if (target.IsNull())
+                    return;
+            }
+            target.SetMove(MakeMove(p, colour), false);
+            node = target;
+            first = false;
+            colour = Opponent(colour);
+        }
+        return;
+    }
+    case Receiver::RootField:
+        if (r.number == Prop::SZ && m_value.Find(':') >= 0)
+            Warn(g_warnRectangularBoard, MsgRectangularBoard);
+        node.SetRootFieldFromFileText(r.number, m_value, m_reader.codePage);
+        if (r.number == Prop::SZ)
+        {
+            // The field keeps the size as written where it fits its eight bits.
+            int size = m_value.ParseInt();
+            if (size < 1 || size > 52)
+                node.SetRootIntField(Prop::SZ, 19);
+        }
+        ApplySetting(r.number, m_value);
+        return;
+    case Receiver::Object:
+        StoreObjectValue(node);
+        return;
+    }
+}
+
+void SgfParser::StoreObjectValue(Node node)
+{
+    Receiver& r = m_receiver;
+    if (r.dropping)
+        return;
+    Property* object = r.object;
+    const uint32_t flags = object->Flags();
+    if (object->ValueFromText(m_value, m_reader.formatVersion, m_reader.boardSize, m_reader.codePage))
+    {
+        if ((flags & PropFlag::RootOnly) && !node.IsRoot() && r.number != Prop::Unknown)
+        {
+            // A root property below the root goes to the root, unless the root has it.
+            Node root = node.Root();
+            if (r.placed)
+                return;
+            if (Node::IsRootFixedField(r.number))
+            {
+                if (!root.HasRootField(r.number))
+                {
+                    root.SetRootFieldFromFileText(r.number, m_value, m_reader.codePage);
+                    ApplySetting(r.number, m_value);
+                }
+                return;
+            }
+            if (root.FindProp(r.number) == nullptr && root.AddProp(object))
+            {
+                r.placed = true;
+                ApplySetting(r.number, m_value);
+            }
+            return;
+        }
+        if (!r.placed)
+        {
+            if (node.AddProp(object))
+                r.placed = true;
+            else
+            {
+                r.dropping = true;
+                return;
+            }
+        }
+        ApplySetting(r.number, m_value);
+        return;
+    }
+    if (r.number == Prop::SZ && m_value.Find(':') >= 0)
+        Warn(g_warnRectangularBoard, MsgRectangularBoard);
+    if (dynamic_cast<ListProperty*>(object) || dynamic_cast<TextListProperty*>(object))
+        return;
+    // Any other object takes no more values of this property.
+    if (!r.placed)
+    {
+        delete object;
+        r.object = nullptr;
+        r.placed = true;
+    }
+    r.dropping = true;
+}
+
+void SgfParser::ApplySetting(int number, const NarrowString& text)
+{
+    switch (number)
+    {
+    case Prop::FF:
+    {
+        int version = text.ParseInt();
+        m_reader.formatVersion = version >= 1 && version <= 4 ? version : 4;
+        break;
+    }
+    case Prop::CA:
+    {
+        m_reader.charset = text;
+        WideString name(text, 28591);
+        name.TrimLeft();
+        name.TrimRight();
+        m_reader.codePage = CharsetToCodePage(name);
+        if (m_reader.codePage == 0 && GetCodePageConverter() != nullptr)
+            m_input.Problem("the character set named by CA is not known; text is read as UTF-8");
+        break;
+    }
+    case Prop::AP:
+        m_reader.application = text;
+        break;
+    case Prop::SZ:
+        SetBoardSize(text.ParseInt());
+        break;
+    default:
+        break;
+    }
+}
+
+void SgfParser::SetBoardSize(int size)
+{
+    if (size > MAX_BOARD_SIZE)
+    {
+        Warn(g_warnLargeBoard, MsgBoardTooLarge);
+        size = MAX_BOARD_SIZE;
+    }
+    if (size < 1)
+    {
+        m_input.Problem("the board size is not a number from 1 to 19; 19 is used");
+        size = MAX_BOARD_SIZE;
+    }
+    m_reader.boardSize = size;
+}
+
+// Whether the root holds any game information (fixed fields or objects).
+bool HasGameInfo(Node node)
+{
+    if (node.IsRoot())
+    {
+        for (int number : Node::RootFieldOrder)
+        {
+            if ((PropertyFlags(number) & PropFlag::GameInfo) && number != Prop::NM && node.HasRootField(number))
+                return true;
+        }
+    }
+    if (!node.HasPropertyList())
+        return false;
+    for (PropertyList::Iterator it(node.GetPropertyList()); it; it.Next())
+        if ((*it)->Flags() & PropFlag::GameInfo)
+            return true;
+    return false;
+}
+
+// Game information that stands in the single child of an empty root moves up to the root.
+void LiftGameInfo(Node root)
+{
+    if (HasGameInfo(root) || root.NumChildren() != 1)
+        return;
+    Node child = root.FirstChild();
+    if (!child.HasPropertyList())
+        return;
+    std::vector<Property*> moved;
+    for (PropertyList::Iterator it(child.GetPropertyList()); it; it.Next())
+        if ((*it)->Flags() & PropFlag::GameInfo)
+            moved.push_back(*it);
+    if (moved.empty())
+        return;
+    for (Property* object : moved)
+    {
+        const int number = object->Number();
+        if (Node::IsRootFixedField(number))
+        {
+            if (auto* text = dynamic_cast<TextProperty*>(object))
+                root.SetRootTextField(number, text->Text());
+            else if (auto* value = dynamic_cast<IntProperty*>(object))
+                root.SetRootIntField(number, value->Value());
+        }
+        else
+            root.AddProp(object->Clone());
+    }
+    child.RemovePropertyObjects(moved);
+}
+
+void NoteStreamError(RecordInput& input)
+{
+    if (input.Reader().HasReadError())
+        input.Problem("the file could not be read to its end (damaged or truncated compressed data)");
+}
+
+class GameScanner
+{
+public:
+    GameScanner(RecordInput& input, GameReadObserver* observer, bool warnings)
+        : m_input(input), m_observer(observer), m_warnings(warnings)
+    {
+    }
+
+    // Reads the next game into games; true when a root was appended and the read goes on.
+    bool ReadOneGame(CellList& games, bool& legacy, NarrowString* textBefore);
+
+private:
+    // Reads one game in the format its first character chooses. Null and found false at
+    // the end of the input.
+    Node ReadGame(CellList& games, NarrowString* textBefore, bool& ended, bool& ishiDone);
+
+    RecordInput& m_input;
+    GameReadObserver* m_observer;
+    bool m_warnings;
+};
+
+Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ended, bool& ishiDone)
+{
+    GameFileReader& reader = m_input.Reader();
+    NarrowString skipped;
+    for (;;)
+    {
+        int c = m_input.Get();
+        if (c < 0)
+        {
+            ended = true;
+            return Node();
+        }
+        OldFormatResult result;
+        if (c == '(')
+        {
+            if (textBefore)
+                *textBefore = skipped;
+            SgfParser parser(m_input, m_observer, m_warnings);
+            return parser.ParseTree();
+        }
+        if (c == '$')
+            result = ReadDollarProblem(m_input);
+        else if (c == '[')
+            result = ReadUgf(m_input);
+        else if (c == 'O')
+            result = ReadOro2000(m_input);
+        else if (IsLetter(c) && reader.tryIshiPress)
+        {
+            m_input.Unget(c);
+            if (IsIshiPress(m_input))
+            {
+                ReadIshiPress(m_input, games, m_observer);
+                ishiDone = true;
+                return Node();
+            }
+            reader.tryIshiPress = false;
+            c = m_input.Get();
+        }
+        if (result.kind == OldFormatResult::Game)
+            return result.root;
+        if (result.kind == OldFormatResult::NotMine)
+        {
+            if (textBefore && skipped.Length() < MaxTextBeforeLength)
+                skipped += static_cast<char>(c);
+        }
+    }
+}
+
+bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textBefore)
+{
+    GameFileReader& reader = m_input.Reader();
+    for (;;)
+    {
+        reader.formatVersion = 4;
+        reader.boardSize = 19;
+        reader.charset.Clear();
+        reader.codePage = GetOption(Opt::DefaultEncoding);
+        bool ended = false;
+        bool ishiDone = false;
+        Node root = ReadGame(games, textBefore, ended, ishiDone);
+        textBefore = nullptr;
+        if (reader.formatOneMarkup)
+            legacy = true;
+        if (ended || ishiDone)
+            return false;
+        if (root.IsNull())
+            continue;
+        if (root.GetRootIntField(Prop::GM) != 1)
+        {
+            root.DeleteTree();
+            continue;
+        }
+        LiftGameInfo(root);
+        const int defaultEncoding = GetOption(Opt::DefaultEncoding);
+        if (defaultEncoding != 28591 && reader.charset.IsEmpty())
+        {
+            WideString name;
+            if (GetCodePageName(defaultEncoding, name))
+                root.SetRootTextField(Prop::CA, name);
+        }
+        games.Append(root.Handle());
+        return !reader.IsCancelled();
+    }
+}
+
+} // namespace
+
+// --- RecordInput
+
+int RecordInput::Get()
+{
+    int c;
+    if (!m_pending.empty())
+    {
+        c = m_pending.back();
+        m_pending.pop_back();
+    }
+    else
+        c = m_reader.GetChar();
+    if (c == '\n')
+    {
+        ++m_line;
+        m_column = 1;
+    }
+    else if (c >= 0)
+        ++m_column;
+    return c;
+}
+
+void RecordInput::Unget(int c)
+{
+    if (c < 0)
+        return;
+    m_pending.push_back(c);
+    if (c == '\n')
+    {
+        --m_line;
+        m_column = 1;
+    }
+    else if (m_column > 1)
+        --m_column;
+}
+
+void RecordInput::UngetText(const NarrowString& text)
+{
+    for (int i = text.Length() - 1; i >= 0; --i)
+        Unget(static_cast<unsigned char>(text[i]));
+}
+
+void RecordInput::Peek(int n, NarrowString& out)
+{
+    out.Clear();
+    for (int i = 0; i < n; ++i)
+    {
+        int c = Get();
+        if (c < 0)
+            break;
+        out += static_cast<char>(c);
+    }
+    UngetText(out);
+}
+
+void RecordInput::Problem(int line, int column, const char* text)
+{
+    if (m_report)
+        m_report->Add(line, column, text);
+}
+
+bool RecordInput::ReadLine(NarrowString& line, int maxLength)
+{
+    line.Clear();
+    int c = Get();
+    if (c < 0)
+        return false;
+    while (c >= 0 && !IsLineEnd(c))
+    {
+        if (line.Length() < maxLength)
+            line += static_cast<char>(c);
+        c = Get();
+    }
+    return true;
+}
+
+void RecordInput::SkipLineEnds()
+{
+    int c = Get();
+    while (IsLineEnd(c))
+        c = Get();
+    Unget(c);
+}
+
+// --- ReadReport
+
+void ReadReport::Add(int line, int column, const char* text)
+{
+    ++m_count;
+    if (static_cast<int>(m_problems.size()) < MaxKept)
+        m_problems.push_back({line, column, NarrowString(text)});
+}
+
+void ReadReport::Clear()
+{
+    m_problems.clear();
+    m_count = 0;
+}
+
+WideString ReadReport::Summary(const WideString& fileName) const
+{
+    WideString text;
+    if (m_problems.empty())
+        return text;
+    const ReadProblem& first = m_problems.front();
+    text = fileName;
+    text += u": line ";
+    text.AppendInt(first.line);
+    text += u", column ";
+    text.AppendInt(first.column);
+    text += u": ";
+    text += WideString(first.text, 65001);
+    if (m_count > 1)
+    {
+        text += u" (and ";
+        text.AppendInt(m_count - 1);
+        text += m_count == 2 ? u" more problem)" : u" more problems)";
+    }
+    return text;
+}
+
+// --- Entry points
+
+void ReadGameFile(GameFileReader& reader, CellList& games, bool& legacy, NarrowString* textBefore,
+                  bool showWarnings, GameReadObserver* observer, ReadReport* report)
+{
+    if (!reader.IsOpen())
+        return;
+    games.Clear();
+    legacy = false;
+    if (observer)
+        reader.SetProgress(observer);
+    if (showWarnings)
+    {
+        g_warnLargeBoard = true;
+        g_warnRectangularBoard = true;
+    }
+    ReadReport localReport;
+    ReadReport& problems = report ? *report : localReport;
+    problems.Clear();
+    RecordInput input(reader, &problems);
+    GameScanner scanner(input, observer, showWarnings);
+    bool more = scanner.ReadOneGame(games, legacy, textBefore);
+    while (more)
+    {
+        if (observer)
+            observer->AddGameRead();
+        more = scanner.ReadOneGame(games, legacy, nullptr);
+    }
+    NoteStreamError(input);
+    if (observer && !problems.IsEmpty())
+        observer->ShowMessageText(problems.Summary(reader.GetFileName()), MessageWarningIcon);
+}
+
+void ReadGamesFromText(const char* text, CellList& games, ReadReport* report)
+{
+    GameFileReader reader(text);
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, nullptr, report);
+}
