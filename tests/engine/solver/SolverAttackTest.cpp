@@ -1,0 +1,457 @@
+// Capture reading and attack tests: agreement with GNU Go on ladders, nets and captures, the
+// passes of FindCaptureMoves, and positions left as they were.
+#include "SolverTestUtil.h"
+
+#include "GtpTestEngine.h"
+#include "engine/solver/SolverAttack.h"
+#include "engine/solver/SolverChains.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+int ChainAt(const SolverPosition& position, int x, int y) { return position.chainOf[SolverCell(x, y)]; }
+
+bool Reads(SolverPosition& position, int x, int y, SolverMoveList& moves, bool giveKo = false, int depthLimit = 10000,
+           int nestingLimit = 5)
+{
+    int lineLength = 0, escapeLength = 0, status = 0;
+    return ReadCapture(ChainAt(position, x, y), position, moves, nullptr, depthLimit, nestingLimit, lineLength,
+                       escapeLength, status, false, giveKo, false);
+}
+
+// The parts of a position that every reading must restore.
+void ExpectSamePosition(const SolverPosition& before, const SolverPosition& after)
+{
+    EXPECT_EQ(0, std::memcmp(before.cells, after.cells, sizeof before.cells));
+    EXPECT_EQ(0, std::memcmp(before.chainOf, after.chainOf, sizeof before.chainOf));
+    EXPECT_EQ(0, std::memcmp(before.chainLiberties, after.chainLiberties, sizeof before.chainLiberties));
+    EXPECT_EQ(before.hashKey, after.hashKey);
+    EXPECT_EQ(before.koActive, after.koActive);
+    EXPECT_EQ(before.koBalance, after.koBalance);
+    EXPECT_EQ(before.undoStack, after.undoStack);
+}
+
+struct CaptureFixture
+{
+    const char* name;
+    const char* diagram;
+    int x, y;  // a stone of the target chain
+};
+
+// Ladders, a ladder breaker, nets, a snapback-like throw-in and plain captures; the target
+// always has one or two liberties.
+const CaptureFixture kCaptureFixtures[] = {
+    {"ladder", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . . X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+    {"ladder breaker", R"(
+        . . . . . . . . .
+        . . . . . . . O .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . . X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+    {"loose net", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . X O . . . .
+        . . . . X . X . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+    {"tight net", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X . X . . .
+        . . . X O . . . .
+        . . . . X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+    {"throw-in on the edge", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X . . . . .
+        O O O X . . . . .
+        O . . . X . . . .)", 1, 8},
+    {"edge ladder", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . X . . . .
+        . . . X O . . . .
+        . . . . . . . . .)", 5, 8},
+    {"atari", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X . . . . .
+        . . X O . . . . .
+        . . . X . . . . .
+        . . . . . . . . .)", 4, 7},
+    {"escape with three liberties", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . O . . . .
+        . . . X O . . . .
+        . . . . X . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+    {"two stones in a ladder", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . X O X . . .
+        . . . . X . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 5, 5},
+};
+
+std::string Vertex(int x, int y, int size)
+{
+    const char* columns = "ABCDEFGHJKLMNOPQRST";
+    return std::string(1, columns[x - 1]) + std::to_string(size - y + 1);
+}
+
+} // namespace
+
+TEST(SolverCaptureReading, AgreesWithGnuGoOnLaddersNetsAndCaptures)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start());
+    bool ok = false;
+    for (const CaptureFixture& f : kCaptureFixtures)
+    {
+        SCOPED_TRACE(f.name);
+        SolverDiagram diagram = ParseSolverDiagram(f.diagram);
+        const int n = diagram.size;
+        engine.Send("boardsize " + std::to_string(n), ok);
+        ASSERT_TRUE(ok);
+        engine.Send("clear_board", ok);
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x)
+            {
+                int v = diagram.cells[SolverCell(x, y)];
+                if (v != 0)
+                {
+                    engine.Send(std::string("play ") + (v == 1 ? "black " : "white ") + Vertex(x, y, n), ok);
+                    ASSERT_TRUE(ok);
+                }
+            }
+        std::vector<std::string> reply = GtpTestEngine::Words(engine.Send("attack " + Vertex(f.x, f.y, n), ok));
+        ASSERT_TRUE(ok);
+        ASSERT_FALSE(reply.empty());
+        ASSERT_TRUE(reply[0] == "0" || reply[0] == "1") << "fixture must not be a ko";
+        bool gnuGoCaptures = reply[0] == "1";
+
+        SolverPosition position = LoadDiagram(f.diagram);
+        SolverPosition before = position;
+        SolverMoveList moves;
+        EXPECT_EQ(gnuGoCaptures, Reads(position, f.x, f.y, moves));
+        ExpectSamePosition(before, position);
+
+        // The attack tests hand a lone chain with two liberties to the same reading and take
+        // the last liberty of a chain in atari.
+        SolverChainSet<> set;
+        AddToByteSet(set, ChainAt(position, f.x, f.y), kSolverProblemSetCapacity);
+        uint8_t status[kSolverChainSlots] = {};
+        SolverMoveList found;
+        FindCaptureMoves(set, position, status, found, nullptr, true, false, false, true, 0);
+        ExpectSamePosition(before, position);
+        EXPECT_EQ(gnuGoCaptures, found.count > 0);
+        if (found.count > 0)
+        {
+            // Our first move must work for GNU Go's reading too: after it the target can no
+            // longer be defended.
+            SolverPoint m = found[1];
+            int attacker = -diagram.cells[SolverCell(f.x, f.y)];
+            engine.Send(std::string("play ") + (attacker == 1 ? "black " : "white ") + Vertex(m.x, m.y, n), ok);
+            ASSERT_TRUE(ok);
+            std::string defend = engine.Send("defend " + Vertex(f.x, f.y, n), ok);
+            if (ok)  // a captured target has no stone left to ask about
+            {
+                EXPECT_EQ("0", GtpTestEngine::Words(defend).at(0))
+                    << "after " << Vertex(m.x, m.y, n) << " the target lives";
+            }
+        }
+    }
+    engine.Stop();
+}
+
+TEST(SolverCaptureReading, LibertyCountsDecideAtOnce)
+{
+    SolverPosition position = LoadDiagram(R"(
+        . . . . . . .
+        . X . . . . .
+        X O X . . . .
+        . . . . . O .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverMoveList moves;
+    EXPECT_TRUE(Reads(position, 2, 3, moves));   // one liberty
+    EXPECT_FALSE(Reads(position, 6, 4, moves));  // four liberties
+    EXPECT_EQ(0, moves.count);
+}
+
+TEST(SolverCaptureReading, DepthLimitParityDecidesAnUnfinishedLadder)
+{
+    const char* ladder = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . . X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    SolverPosition position = LoadDiagram(ladder);
+    SolverMoveList moves;
+    EXPECT_TRUE(Reads(position, 5, 5, moves, false, 2));
+    EXPECT_FALSE(Reads(position, 5, 5, moves, false, 3));
+    EXPECT_TRUE(Reads(position, 5, 5, moves, false, 10000));
+}
+
+TEST(SolverAttackTests, EmptySetLeavesTheLibertyListAlone)
+{
+    SolverPosition position = LoadDiagram(R"(
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverChainSet<> set;
+    uint8_t status[kSolverChainSlots] = {};
+    SolverMoveList moves, liberties;
+    AppendPoint(moves, Pt(1, 1));
+    AppendPoint(liberties, Pt(2, 2));
+    FindCaptureMoves(set, position, status, moves, &liberties, true, false, false, true, 0);
+    EXPECT_EQ(0, moves.count);
+    EXPECT_EQ(1, liberties.count);
+}
+
+TEST(SolverAttackTests, AtariPassListsEachLastLibertyOnce)
+{
+    // White stones in atari on the top edge, each with a liberty below it; the two white
+    // stones in the corner share the liberty (1, 1).
+    SolverPosition position = LoadDiagram(R"(
+        . O X O X O X O X O X O X . .
+        O X . . . . . . . . . . . . .
+        X . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . .)");
+    uint8_t status[kSolverChainSlots] = {};
+    SolverChainSet<> set;
+    AddToByteSet(set, ChainAt(position, 2, 1), 166);
+    AddToByteSet(set, ChainAt(position, 1, 2), 166);
+    for (int x = 4; x <= 12; x += 2)
+        AddToByteSet(set, ChainAt(position, x, 1), 166);
+    SolverPosition before = position;
+    SolverMoveList moves;
+    FindCaptureMoves(set, position, status, moves, nullptr, true, false, false, true, 0);
+    ASSERT_EQ(6, moves.count);
+    EXPECT_EQ(Pt(1, 1), moves[1]);
+    for (int i = 2; i <= moves.count; ++i)
+        EXPECT_EQ(Pt(2 * i, 2), moves[i]) << i;
+    ExpectSamePosition(before, position);
+
+    SolverMoveList first;
+    FindCaptureMoves(set, position, status, first, nullptr, false, false, false, true, 0);
+    ASSERT_EQ(1, first.count);
+    EXPECT_EQ(Pt(1, 1), first[1]);
+}
+
+TEST(SolverAttackTests, MoveListStopsAtTenInSetOrder)
+{
+    // Eighteen white stones in atari on the top and bottom edges, each with its own liberty.
+    SolverPosition position = LoadDiagram(R"(
+        X O X O X O X O X O X O X O X O X O X
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        X O X O X O X O X O X O X O X O X O X)");
+    uint8_t status[kSolverChainSlots] = {};
+    SolverChainSet<> set;
+    for (int x = 2; x <= 18; x += 2)
+        AddToByteSet(set, ChainAt(position, x, 19), 166);
+    for (int x = 2; x <= 18; x += 2)
+        AddToByteSet(set, ChainAt(position, x, 1), 166);
+    SolverMoveList moves;
+    FindCaptureMoves(set, position, status, moves, nullptr, true, false, false, true, 0);
+    ASSERT_EQ(10, moves.count);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(Pt(2 * i, 18), moves[i]);
+    EXPECT_EQ(Pt(2, 2), moves[10]);
+}
+
+TEST(SolverAttackTests, KoPointLibertyNeedsTheRightToRetake)
+{
+    // White (2, 2) is in atari; its last liberty (3, 2) is the ko point.
+    SolverPosition ko = LoadDiagram(R"(
+        . X O . . . .
+        X O . O . . .
+        . X O . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SetSolverKoPoint(ko, 3, 2);
+    uint8_t status[kSolverChainSlots] = {};
+    SolverChainSet<> set;
+    AddToByteSet(set, ChainAt(ko, 2, 2), 166);
+    SolverMoveList moves;
+    ko.koBalance = 0;
+    FindCaptureMoves(set, ko, status, moves, nullptr, true, false, false, true, 0);
+    EXPECT_EQ(0, moves.count);
+    ko.koBalance = 1;  // Black may retake once
+    FindCaptureMoves(set, ko, status, moves, nullptr, true, false, false, true, 0);
+    ASSERT_EQ(1, moves.count);
+    EXPECT_EQ(Pt(3, 2), moves[1]);
+    FindCaptureMoves(set, ko, status, moves, nullptr, true, false, true, true, 0);
+    EXPECT_EQ(0, moves.count);
+}
+
+TEST(SolverAttackTests, GiveKoSparesALoneStoneTouchingOneAttackerChain)
+{
+    uint8_t status[kSolverChainSlots] = {};
+    // White (3, 3) is in atari at (3, 4) and touches three separate black chains: read.
+    SolverPosition open = LoadDiagram(R"(
+        . . . . . . .
+        . . X . . . .
+        . X O X . . .
+        . . . X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverChainSet<> set;
+    AddToByteSet(set, ChainAt(open, 3, 3), 166);
+    SolverMoveList moves;
+    FindCaptureMoves(set, open, status, moves, nullptr, true, false, true, true, 0);
+    EXPECT_EQ(1, moves.count);
+
+    // Inside one black ring the lone stone touches a single chain: spared with give-ko only.
+    SolverPosition ring = LoadDiagram(R"(
+        . . . . . . .
+        . X X X . . .
+        . X O X . . .
+        . X . X . . .
+        . X X X . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverChainSet<> inside;
+    AddToByteSet(inside, ChainAt(ring, 3, 3), 166);
+    FindCaptureMoves(inside, ring, status, moves, nullptr, true, false, true, true, 0);
+    EXPECT_EQ(0, moves.count);
+    FindCaptureMoves(inside, ring, status, moves, nullptr, true, false, false, true, 0);
+    EXPECT_EQ(1, moves.count);
+}
+
+TEST(SolverAttackTests, CheckSelfAtariCases)
+{
+    SolverPosition position = LoadDiagram(R"(
+        . X O . . . .
+        X O . O . . .
+        . X O . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    struct Case
+    {
+        const char* what;
+        int colour, x, y;
+        bool safe, koShape;
+        int captured;
+    } cases[] = {
+        {"takes one stone into a ko shape", 1, 3, 2, false, true, 1},
+        {"open point", 1, 5, 5, true, false, 0},
+        {"plain self-atari", 1, 4, 1, false, false, 0},
+    };
+    SolverPosition before = position;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SolverSelfAtari a = CheckSelfAtari(c.colour, c.x, c.y, position);
+        EXPECT_EQ(c.safe, a.safe);
+        EXPECT_EQ(c.koShape, a.koShape);
+        EXPECT_EQ(c.captured, a.captured);
+    }
+    ExpectSamePosition(before, position);
+}
+
+TEST(SolverAttackTests, AnalyseMoveLibertiesCountsCapturesAndTheLastLiberty)
+{
+    SolverPosition position = LoadDiagram(R"(
+        . . . . . . .
+        . X X . . . .
+        X O O . . . .
+        . X X . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverMoveEstimate take = AnalyseMoveLibertiesAt(4, 3, 1, position);
+    EXPECT_EQ(4, take.liberties);
+    EXPECT_EQ(1, take.ataris);
+    EXPECT_EQ(2, take.captured);
+    SolverMoveEstimate squeezed = AnalyseMoveLibertiesAt(1, 2, -1, position);
+    EXPECT_EQ(1, squeezed.liberties);
+    EXPECT_EQ(Pt(1, 1), squeezed.libertyPoint);
+}
