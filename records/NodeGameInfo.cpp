@@ -9,6 +9,7 @@
 #include "board/BitBoard.h"
 #include "board/GameSettings.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 
 using namespace node_detail;
 
@@ -245,7 +246,7 @@ int Node::GetPlayerRank(int colour, bool assumePro) const
     uint32_t index = record->texts[RootTextSlot(colour == 2 ? Prop::WR : Prop::BR)];
     if (index == 0)
         return fallback;
-    WideString rank = RootTextPool().GetText(static_cast<int>(index), 9, false);
+    const WideString& rank = PoolText(index);
     int pos = 0;
     while (pos < rank.Length() && IsBlankChar(rank[pos]))
         ++pos;
@@ -547,9 +548,30 @@ int CompareFieldTexts(const WideString& a, const WideString& b, int number, int 
         return CompareResults(a, b, mode);
     if (number == Prop::Winner || number == Prop::Loser)
         number = Prop::PB;
-    TextProperty x(static_cast<uint32_t>(number), a);
-    TextProperty y(static_cast<uint32_t>(number), b);
-    return x.Compare(y, true, number);
+    return CompareTextValues(a, b, number);
+}
+
+bool TranslationActive() { return GetTranslationTable() != nullptr && GetLanguage() != 9; }
+
+// The text of a root field as it is shown: straight from the root or the shared pool when no
+// translation applies (sorting compares many games), else a translated copy in scratch.
+bool RootFieldForCompare(Node root, int number, WideString& scratch, const WideString*& text)
+{
+    RootRecord* record = RootOf(root.Handle());
+    if (record && (number == Prop::GN || number == Prop::DT))
+    {
+        text = number == Prop::GN ? &record->gn : &record->dt;
+        return !text->IsEmpty();
+    }
+    int slot = RootTextSlot(number);
+    if (record && slot >= 0 && !(IsTranslatedInfoProperty(number) && TranslationActive()))
+    {
+        uint32_t index = record->texts[slot];
+        text = &PoolText(index);
+        return index != 0;
+    }
+    text = &scratch;
+    return root.GetRootFieldText(number, scratch);
 }
 
 int CompareRootFieldsMode(Node a, Node b, int number, bool ascending, int mode)
@@ -559,15 +581,17 @@ int CompareRootFieldsMode(Node a, Node b, int number, bool ascending, int mode)
         result = Sign(static_cast<long long>(a.GetRootIntField(number)) - b.GetRootIntField(number));
     else
     {
+        if (number == Prop::Score)
+            number = Prop::RE;
         int slot = RootTextSlot(number);
         if (slot >= 0 && a.GetRootTextIndex(number) == b.GetRootTextIndex(number) && a.GetRootTextIndex(number) != 0)
             return 0;
-        WideString x, y;
-        if (number == Prop::Score)
-            number = Prop::RE;
-        if (!a.GetRootFieldText(number, x) || !b.GetRootFieldText(number, y))
+        WideString scratchA, scratchB;
+        const WideString* x;
+        const WideString* y;
+        if (!RootFieldForCompare(a, number, scratchA, x) || !RootFieldForCompare(b, number, scratchB, y))
             return 0;
-        result = number >= Prop::FirstDynamic ? x.Compare(y) : CompareFieldTexts(x, y, number, mode);
+        result = number >= Prop::FirstDynamic ? x->Compare(*y) : CompareFieldTexts(*x, *y, number, mode);
     }
     return ascending ? result : -result;
 }

@@ -76,6 +76,8 @@ int Node::SiblingIndex() const
 
 Node Node::Root() const
 {
+    if (m_handle == 0 || (FlagsOf(m_handle) & F_ROOT))
+        return *this;
     Node n = *this;
     for (Node parent = n.Parent(); !parent.IsNull(); parent = n.Parent())
         n = parent;

@@ -59,14 +59,6 @@ void StoreField(uint32_t& word, int shift, int bits, int value)
     word = (word & ~mask) | ((static_cast<uint32_t>(value) << shift) & mask);
 }
 
-WideString PoolText(uint32_t index)
-{
-    GameInfoTranslations& pool = RootTextPool();
-    if (index == 0 || static_cast<int>(index) >= pool.GetCount())
-        return WideString();
-    return pool.GetText(static_cast<int>(index), 9, false);
-}
-
 bool IsPlayerName(int number) { return number == Prop::PB || number == Prop::PW; }
 
 } // namespace

@@ -92,6 +92,10 @@ bool LeadingInt(const WideString& text, long long& value)
     return true;
 }
 
+} // namespace
+
+// --- Shared helpers
+
 int CompareTextValues(const WideString& a, const WideString& b, int number)
 {
     switch (number)
@@ -113,9 +117,6 @@ int CompareTextValues(const WideString& a, const WideString& b, int number)
     }
 }
 
-} // namespace
-
-// --- Shared helpers
 
 void EscapeValueText(NarrowString& text, bool composed)
 {

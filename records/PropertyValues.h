@@ -204,6 +204,9 @@ struct ResultInfo
 ResultInfo ParseResult(const WideString& text);
 // The text after "B+" or "W+"; the whole text otherwise.
 WideString ResultDetail(const WideString& text);
+// Orders two texts of a text property: ranks for BR, WR and DI, names without case for PB
+// and PW, leading integers numerically (then by text), otherwise by text.
+int CompareTextValues(const WideString& a, const WideString& b, int number);
 // Orders two result texts (negative, 0, positive); mode 158 compares absolute scores.
 int CompareResults(const WideString& a, const WideString& b, int mode);
 
