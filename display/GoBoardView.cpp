@@ -18,6 +18,9 @@ GoBoardView::GoBoardView(ViewContent* content)
 
 GoBoardView::~GoBoardView()
 {
+    // A content that still names this view would call it on its next refresh.
+    if (auto* data = dynamic_cast<ViewData*>(m_content); data != nullptr && data->GetView() == this)
+        data->SetView(nullptr);
     std::lock_guard<std::mutex> guard(m_bitmapLock);
     DeleteBitmaps();
 }

@@ -25,6 +25,7 @@ class GoBoardView
 public:
     // Shows content (also its home content) and loads it; nothing is laid out yet.
     explicit GoBoardView(ViewContent* content);
+    // Detaches the content it shows, which must still exist.
     virtual ~GoBoardView();
     GoBoardView(const GoBoardView&) = delete;
     GoBoardView& operator=(const GoBoardView&) = delete;

@@ -260,3 +260,18 @@ TEST_F(ViewUpdateTest, AWorkerShowsItsOwnContentWhileTheWindowPaints)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewUpdateTest, AContentOutlivingItsViewNoLongerCallsIt)
+{
+    {
+        auto view = PaintedView();
+        EXPECT_EQ(data.GetView(), view.get());
+    }
+    EXPECT_EQ(data.GetView(), nullptr);
+    data.SetLabel(At("E5", 9), WideString(u"A"));
+    data.Refresh(); // would reach the destroyed view
+}
+
+} // namespace
