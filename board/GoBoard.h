@@ -1,7 +1,8 @@
 // The rules board: stones, blocks with liberty lists, captures, suicide, ko and repetition
 // under every rules kind, the position hash, a record of the moves and undo through an undo
 // stack and a trail. Observers hear about every change.
-// A board belongs to one thread at a time, whose current board size must be the board's.
+// A board belongs to one thread at a time, whose current board size must be the board's; that
+// thread has run InitBoardThreadModules (the point-set operations read its all-points set).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Territory sets and their scores.
 #include "board/TerritorySets.h"
 
+#include "board/BoardContext.h"
+
 #include <initializer_list>
 
 int32_t FixedMultiply(int32_t a, int32_t b)
@@ -66,6 +68,8 @@ int32_t TerritorySets::ScoreAdjustment(int32_t score, int extraPoints, bool rest
 
 int32_t TerritorySets::TerritoryBalance(int colour, int n) const
 {
+    if (n == 0)
+        n = CurrentBoardSize();
     PointSet own = m_sets[colour == 1 ? 0 : 1];
     for (int k : {3, 2, 8, 4, 5})
         own.Subtract(m_sets[k]);

@@ -30,8 +30,8 @@ public:
     // number of points counted with w4.
     int32_t Score(int32_t w1, int32_t w2, int32_t w4, int* outCount, bool restrict) const;
     int32_t ScoreAdjustment(int32_t score, int extraPoints, bool restrict) const;
-    // Plus for Black, minus for White; n is the board size.
-    int32_t TerritoryBalance(int colour, int n) const;
+    // Plus for Black, minus for White; n is the board size, 0 the thread's current size.
+    int32_t TerritoryBalance(int colour, int n = 0) const;
     bool SameEstimate(const TerritorySets& other) const;
     bool IsNoWorseFor(const TerritorySets& other, int colour) const;
     void SettledPoints(PointSet& out) const;

@@ -183,7 +183,8 @@ TEST_F(TerritoryTest, ComparisonsAndCopies)
     EXPECT_TRUE(d.Set(0).Contains(2));
     EXPECT_FALSE(d.Set(0).Contains(1));
     EXPECT_TRUE(d.Set(7).Contains(9));
-    EXPECT_EQ(a.TerritoryBalance(BLACK, 9), (2 * 1 - 81) * SCORE_ONE);
+    EXPECT_EQ(a.TerritoryBalance(BLACK), (2 * 1 - 81) * SCORE_ONE);
+    EXPECT_EQ(a.TerritoryBalance(WHITE, 9), 81 * SCORE_ONE);
     EXPECT_EQ(a.ScoreAdjustment(0, 2, false), 2 * SCORE_ONE);
 }
 
