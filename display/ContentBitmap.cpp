@@ -194,7 +194,7 @@ void DrawShadedStone(PixelImage& canvas, int code, bool)
                 int value;
                 if (code == ColorCode::BlackStone)
                 {
-                    const int v = static_cast<int>(165.0f * r4 + 10.0f * incidence - 5.0f);
+                    const int v = static_cast<int>(165.0 * r4 + 10.0 * incidence - 5.0);
                     value = static_cast<int>((255 - grey) * v / 255.0);
                 }
                 else
@@ -215,7 +215,7 @@ void DrawShadedStone(PixelImage& canvas, int code, bool)
                     float r64 = r4;
                     for (int i = 0; i < 4; ++i)
                         r64 *= r64;
-                    const int v = static_cast<int>((120.0f * incidence + 110.0f) * f + 250.0f * r64);
+                    const int v = static_cast<int>((120.0 * incidence + 110.0) * f + 250.0 * r64);
                     value = static_cast<int>(v * grey / 255.0);
                 }
                 value = std::clamp(value, 0, 255);
