@@ -1,0 +1,190 @@
+// ChainObserver: building chains on demand, dissolving them on change; ChainInfo.
+#include "engine/tactics/ChainObserver.h"
+
+#include <cstring>
+
+#include "board/GoBoard.h"
+#include "engine/tactics/MivoBoard.h"
+#include "foundation/Failure.h"
+
+namespace {
+
+constexpr int CHAIN_BLOCK_WORDS = 10;
+constexpr int CHAIN_SHAPE_WORDS = 8;
+constexpr int FREE_CHAIN_WORDS = 64;
+
+} // namespace
+
+ChainObserver::ChainObserver(GoBoard& board, const PatternObserver& patterns) : ConnShapeObserver(board, patterns)
+{
+    std::memset(m_map, 0, sizeof(m_map));
+}
+
+void ChainObserver::ResetTables()
+{
+    m_chainCount = 0;
+    for (int i = 0; i < MAX_CHAINS; ++i)
+    {
+        Pool().Reserve(m_chainBlocks[i], CHAIN_BLOCK_WORDS);
+        Pool().Reserve(m_chainShapes[i], CHAIN_SHAPE_WORDS);
+    }
+    Pool().Reserve(m_freeChains, FREE_CHAIN_WORDS);
+    std::memset(m_map, 0, sizeof(m_map));
+    ConnShapeObserver::ResetTables();
+}
+
+void ChainObserver::Dissolve(int chain)
+{
+    PoolListData& blocks = m_chainBlocks[chain];
+    if (chain == 0 || blocks.count == 0)
+        return;
+    for (int i = 0; i < blocks.count; ++i)
+    {
+        const uint32_t b = Pool().At(blocks, i);
+        if (m_map[b] == static_cast<uint32_t>(chain))
+            GetTrail().Write(m_map[b], 0u);
+    }
+    Pool().Clear(blocks);
+    Pool().Clear(m_chainShapes[chain]);
+    Pool().Append(m_freeChains, static_cast<uint32_t>(chain));
+}
+
+void ChainObserver::ConnectionChanged(int id, int /*flag*/)
+{
+    const PoolListData& joined = JoinedBlocks(id);
+    // Dissolving edits other lists only; the joined list stays as it is.
+    for (int i = 0; i < joined.count; ++i)
+        Dissolve(static_cast<int>(m_map[ListEntry(joined, i)]));
+}
+
+void ChainObserver::AfterUpdate()
+{
+    GoBoard& board = TheBoard();
+    int noted[2 * POINT_ARRAY_SIZE];
+    int n = 0;
+    const PoolListData& changed = PendingBlocks();
+    for (int i = 0; i < changed.count; ++i)
+    {
+        const int b = static_cast<int>(ListEntry(changed, i));
+        if (board.IsOccupied(b))
+        {
+            noted[n++] = static_cast<int>(m_map[board.AnchorQuiet(b)]);
+            noted[n++] = static_cast<int>(m_map[b]);
+        }
+        else
+            Dissolve(static_cast<int>(m_map[b]));
+    }
+    for (int i = 0; i < n; ++i)
+        Dissolve(noted[i]);
+    // A captured block is no changed block; its chain goes with its stones.
+    const PoolListData& points = PendingPoints();
+    for (int i = 0; i < points.count; ++i)
+    {
+        const uint32_t p = ListEntry(points, i);
+        if (m_map[p] != 0 && !board.IsOccupied(static_cast<int>(p)))
+            Dissolve(static_cast<int>(m_map[p]));
+    }
+}
+
+int ChainObserver::BuildChain(int anchor)
+{
+    int chain;
+    if (m_freeChains.count > 0)
+    {
+        chain = static_cast<int>(Pool().At(m_freeChains, m_freeChains.count - 1));
+        Pool().RemoveAt(m_freeChains, m_freeChains.count - 1);
+    }
+    else
+    {
+        if (m_chainCount + 1 >= MAX_CHAINS)
+        {
+            ReportFailure(false, "ChainObserver::BuildChain", __FILE__, __LINE__);
+            return 0;
+        }
+        GetTrail().Write(m_chainCount, m_chainCount + 1);
+        chain = m_chainCount;
+    }
+    PoolListData& blocks = m_chainBlocks[chain];
+    PoolListData& shapes = m_chainShapes[chain];
+    Pool().Clear(blocks);
+    Pool().Clear(shapes);
+
+    GoBoard& board = TheBoard();
+    const int colour = board.GetColour(anchor);
+    PointSet visited;
+    int stack[POINT_ARRAY_SIZE];
+    int top = 0;
+    stack[top++] = anchor;
+    visited.Add(anchor);
+    while (top > 0)
+    {
+        const int b = stack[--top];
+        Pool().Append(blocks, static_cast<uint32_t>(b));
+        const PoolListData& atBlock = PointShapes(BLOCKS, b);
+        for (int i = 0; i < atBlock.count; ++i)
+        {
+            const int id = static_cast<int>(ListEntry(atBlock, i));
+            const PoolListData& joined = JoinedBlocks(id);
+            if (!IsActive(id) || ColourOf(id) != colour || ConnectionState(id) != HOLDING ||
+                !Pool().Contains(joined, static_cast<uint32_t>(b)))
+                continue;
+            Pool().Include(shapes, static_cast<uint32_t>(id));
+            for (int j = 0; j < joined.count; ++j)
+            {
+                const int x = static_cast<int>(ListEntry(joined, j));
+                if (visited.Contains(x) || !board.IsOccupied(x) || board.GetColour(x) != colour)
+                    continue;
+                visited.Add(x);
+                stack[top++] = x;
+            }
+        }
+    }
+    for (int i = 0; i < blocks.count; ++i)
+        GetTrail().Write(m_map[Pool().At(blocks, i)], static_cast<uint32_t>(chain));
+    return chain;
+}
+
+int ChainObserver::ChainOf(int p)
+{
+    Refresh();
+    const int anchor = TheBoard().AnchorQuiet(p);
+    const int chain = static_cast<int>(m_map[anchor]);
+    return chain != 0 ? chain : BuildChain(anchor);
+}
+
+// ---- ChainInfo
+
+ChainInfo::ChainInfo(MivoBoard& b, int p) : board(b), colour(b.GetColour(p))
+{
+    const int chain = board.Chains().ChainOf(p);
+    if (chain == 0)
+    {
+        blocks.Append(static_cast<uint32_t>(board.AnchorQuiet(p)));
+        return;
+    }
+    const PoolListData& list = board.Chains().ChainBlocks(chain);
+    for (int i = 0; i < list.count; ++i)
+        blocks.Append(board.Chains().ListEntry(list, i));
+}
+
+void ChainInfo::OuterLiberties(PointSet& out) const
+{
+    out.Clear();
+    for (uint32_t b : blocks)
+        if (board.NumLiberties(static_cast<int>(b)) >= 3)
+            board.AddLibertiesToSet(static_cast<int>(b), out);
+    for (uint32_t p : userPoints[0])
+        for (NibbleIterator it(static_cast<int>(p), board.Masks().DirectNibble(static_cast<int>(p), EMPTY));
+             it.NotDone(); ++it)
+            out.Add(*it);
+    for (const CellList& list : userPoints)
+        for (uint32_t p : list)
+            out.Remove(static_cast<int>(p));
+}
+
+int ChainInfo::CountOuterLiberties() const
+{
+    PointSet set;
+    OuterLiberties(set);
+    return set.Count();
+}

@@ -1,0 +1,256 @@
+// ConnShapeObserver: the joined blocks of each connection shape and its connection state.
+#include "engine/tactics/ConnectionObserver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "board/GoBoard.h"
+#include "foundation/Failure.h"
+
+namespace {
+
+constexpr int BLOCK_LIST_WORDS = 4;
+constexpr int MAX_JOINED = 8;
+constexpr int MAX_SHARING = 256;
+
+} // namespace
+
+ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patterns)
+    : ShapeObserver(board, patterns)
+{
+    std::memset(m_states, 0, sizeof(m_states));
+    std::memset(m_seen, 0, sizeof(m_seen));
+}
+
+void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
+{
+    DefineConnectionShapes(matcher);
+}
+
+void ConnShapeObserver::ResetTables()
+{
+    // The lists must stand before the base adds the shapes of the position.
+    for (PoolListData& list : m_blockLists)
+        Pool().Reserve(list, BLOCK_LIST_WORDS);
+    std::memset(m_states, 0, sizeof(m_states));
+    std::memset(m_seen, 0, sizeof(m_seen));
+    m_seenGeneration = 1;
+    ShapeObserver::ResetTables();
+}
+
+int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
+{
+    GoBoard& board = TheBoard();
+    CellList stones;
+    ConnTemplate(id).Stones(board, AnchorOf(id), stones);
+    int n = 0;
+    for (uint32_t s : stones)
+    {
+        const int p = static_cast<int>(s);
+        if (!board.IsOnBoard(p) || !board.IsOccupied(p))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(p));
+        if (std::find(anchors, anchors + n, anchor) == anchors + n && n < MAX_JOINED)
+            anchors[n++] = anchor;
+    }
+    return n;
+}
+
+void ConnShapeObserver::ShapeActivated(int id, bool active)
+{
+    if (active)
+    {
+        uint32_t anchors[MAX_JOINED];
+        const int n = CurrentBlocks(id, anchors);
+        PoolListData& list = m_blockLists[id];
+        Pool().Clear(list);
+        for (int i = 0; i < n; ++i)
+            Pool().Append(list, anchors[i]);
+    }
+    UpdateStatesAround(id);
+}
+
+void ConnShapeObserver::ShapeRefreshed(int id)
+{
+    uint32_t anchors[MAX_JOINED];
+    const int n = CurrentBlocks(id, anchors);
+    PoolListData& list = m_blockLists[id];
+    bool same = list.count == n;
+    for (int i = 0; i < n && same; ++i)
+        same = Pool().Contains(list, anchors[i]);
+    if (!same)
+    {
+        ConnectionChanged(id, 0);
+        for (int i = list.count - 1; i >= 0; --i)
+            if (std::find(anchors, anchors + n, Pool().At(list, i)) == anchors + n)
+                Pool().RemoveAt(list, i);
+        for (int i = 0; i < n; ++i)
+            Pool().Include(list, anchors[i]);
+        ConnectionChanged(id, 1);
+    }
+    // A change of the stones around can change who dominates or conflicts with whom.
+    UpdateStatesAround(id);
+}
+
+int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
+{
+    int n = 0;
+    const PoolListData& covered = ShapeList(COVERED, id);
+    for (int i = 0; i < covered.count; ++i)
+    {
+        const PoolListData& atPoint = PointShapes(COVERED, static_cast<int>(ListEntry(covered, i)));
+        for (int j = 0; j < atPoint.count; ++j)
+        {
+            const int t = static_cast<int>(ListEntry(atPoint, j));
+            if (t == id || std::find(out, out + n, t) != out + n)
+                continue;
+            if (n == capacity)
+            {
+                ReportFailure(false, "ConnShapeObserver::SharingShapes", __FILE__, __LINE__);
+                return n;
+            }
+            out[n++] = t;
+        }
+    }
+    return n;
+}
+
+int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
+{
+    GoBoard& board = TheBoard();
+    const PoolListData& list = m_blockLists[id];
+    int n = 0;
+    for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
+    {
+        const int b = static_cast<int>(ListEntry(list, i));
+        if (!board.IsOccupied(b))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
+        if (std::find(anchors, anchors + n, anchor) == anchors + n)
+            anchors[n++] = anchor;
+    }
+    std::sort(anchors, anchors + n);
+    return n;
+}
+
+bool ConnShapeObserver::IsDominated(int id)
+{
+    uint32_t own[MAX_JOINED];
+    const int n = NormalisedBlocks(id, own);
+    const int kind = ConnTemplate(id).ShapeKind();
+    const int colour = ColourOf(id);
+    int sharing[MAX_SHARING];
+    const int count = SharingShapes(id, sharing, MAX_SHARING);
+    for (int i = 0; i < count; ++i)
+    {
+        const int t = sharing[i];
+        if (!IsActive(t) || ColourOf(t) != colour || ConnTemplate(t).ShapeKind() <= kind)
+            continue;
+        uint32_t other[MAX_JOINED];
+        const int m = NormalisedBlocks(t, other);
+        if (std::includes(other, other + m, own, own + n))
+            return true;
+    }
+    return false;
+}
+
+bool ConnShapeObserver::HasTwin(int id)
+{
+    uint32_t own[MAX_JOINED];
+    const int n = NormalisedBlocks(id, own);
+    const int colour = ColourOf(id);
+    int sharing[MAX_SHARING];
+    const int count = SharingShapes(id, sharing, MAX_SHARING);
+    for (int i = 0; i < count; ++i)
+    {
+        const int u = sharing[i];
+        if (!IsActive(u) || ColourOf(u) != colour)
+            continue;
+        uint32_t other[MAX_JOINED];
+        const int m = NormalisedBlocks(u, other);
+        if (m == n && std::equal(own, own + n, other))
+            return true;
+    }
+    return false;
+}
+
+bool ConnShapeObserver::ShareKeyPoint(int s, int t)
+{
+    GoBoard& board = TheBoard();
+    CellList ks;
+    CellList kt;
+    ConnTemplate(s).KeyPoints(board, AnchorOf(s), ks);
+    if (ks.IsEmpty())
+        return false;
+    ConnTemplate(t).KeyPoints(board, AnchorOf(t), kt);
+    for (uint32_t k : kt)
+        if (ks.ContainsNonEmpty(k))
+            return true;
+    return false;
+}
+
+int ConnShapeObserver::ComputeState(int id)
+{
+    if (!IsActive(id))
+        return INACTIVE;
+    if (IsDominated(id))
+        return DOMINATED;
+    const int colour = ColourOf(id);
+    int sharing[MAX_SHARING];
+    const int count = SharingShapes(id, sharing, MAX_SHARING);
+    for (int i = 0; i < count; ++i)
+    {
+        const int t = sharing[i];
+        if (!IsActive(t) || ColourOf(t) != colour || !ShareKeyPoint(id, t))
+            continue;
+        if (!IsDominated(t) && !HasTwin(t))
+            return IN_CONFLICT;
+    }
+    return HOLDING;
+}
+
+void ConnShapeObserver::SetState(int id, int state)
+{
+    const int old = static_cast<int>(m_states[id]);
+    if (old == state)
+        return;
+    GetTrail().Write(m_states[id], static_cast<uint32_t>(state));
+    if (old == HOLDING || state == HOLDING)
+        ConnectionChanged(id, old);
+}
+
+void ConnShapeObserver::UpdateStatesAround(int id)
+{
+    // A state reads the shapes sharing a point with the shape and, through their dominance,
+    // the shapes sharing a point with those; so a change reaches two steps.
+    if (++m_seenGeneration == 0)
+    {
+        std::memset(m_seen, 0, sizeof(m_seen));
+        m_seenGeneration = 1;
+    }
+    int ring[MAX_SHAPES];
+    int n = 0;
+    ring[n++] = id;
+    m_seen[id] = m_seenGeneration;
+    int begin = 0;
+    for (int step = 0; step < 2; ++step)
+    {
+        const int end = n;
+        for (int i = begin; i < end; ++i)
+        {
+            int sharing[MAX_SHARING];
+            const int count = SharingShapes(ring[i], sharing, MAX_SHARING);
+            for (int j = 0; j < count; ++j)
+                if (m_seen[sharing[j]] != m_seenGeneration && n < MAX_SHAPES)
+                {
+                    m_seen[sharing[j]] = m_seenGeneration;
+                    ring[n++] = sharing[j];
+                }
+        }
+        begin = end;
+    }
+    const int colour = ColourOf(id);
+    for (int i = 0; i < n; ++i)
+        if (ring[i] == id || ColourOf(ring[i]) == colour)
+            SetState(ring[i], ComputeState(ring[i]));
+}

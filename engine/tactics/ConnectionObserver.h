@@ -1,0 +1,53 @@
+// ConnShapeObserver: the shape store specialised to connection shapes. For every recognised
+// connection shape it keeps the blocks the shape joins and whether the connection holds:
+// 0 inactive, 1 dominated (a larger live shape joins the same blocks and more), 2 in conflict
+// (it shares a key point with another live shape of its colour), 3 holding.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/tactics/ConnectionShapes.h"
+#include "engine/tactics/ShapeObserver.h"
+
+class ConnShapeObserver : public ShapeObserver
+{
+public:
+    enum State { INACTIVE = 0, DOMINATED = 1, IN_CONFLICT = 2, HOLDING = 3 };
+
+    ConnShapeObserver(GoBoard& board, const PatternObserver& patterns);
+
+    int ConnectionState(int id) { Refresh(); return static_cast<int>(m_states[id]); }
+    bool IsHolding(int id) { return ConnectionState(id) == HOLDING; }
+    // The anchors of the blocks the shape joins (own colour only).
+    const PoolListData& JoinedBlocks(int id) { Refresh(); return m_blockLists[id]; }
+    const ConnShape& ConnTemplate(int id) { return static_cast<const ConnShape&>(Template(id)); }
+
+protected:
+    void ShapeRefreshed(int id) override;
+    void ShapeActivated(int id, bool active) override;
+    void DefineShapes(ShapeTable& matcher) override;
+    void ResetTables() override;
+    // A connection came into or went out of the holding state; flag is the old state, or 0
+    // before and 1 after a change of the joined blocks.
+    virtual void ConnectionChanged(int /*id*/, int /*flag*/) {}
+
+private:
+    // The current anchors of the blocks of the shape's stones, each once; returns the count.
+    int CurrentBlocks(int id, uint32_t* anchors);
+    // The joined blocks as current anchors, sorted; returns the count.
+    int NormalisedBlocks(int id, uint32_t* anchors);
+    int ComputeState(int id);
+    bool IsDominated(int id);
+    bool HasTwin(int id);
+    bool ShareKeyPoint(int s, int t);
+    // The other shapes sharing a covered point with id; returns the count.
+    int SharingShapes(int id, int* out, int capacity);
+    // Recomputes the states of the shapes of id's colour within two steps of sharing.
+    void UpdateStatesAround(int id);
+    void SetState(int id, int state);
+
+    PoolListData m_blockLists[MAX_SHAPES];
+    uint32_t m_states[MAX_SHAPES];
+    uint32_t m_seen[MAX_SHAPES];
+    uint32_t m_seenGeneration = 1;
+};

@@ -1,0 +1,465 @@
+// Connection shapes: the four kinds, their registration and the protected-liberty predicates.
+#include "engine/tactics/ConnectionShapes.h"
+
+#include "board/GoBoard.h"
+#include "board/GoBoardConst.h"
+#include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/ShapeTable.h"
+
+namespace {
+
+int Line(const GoBoard& board, int p) { return GoBoardConst::Get(board.Size()).MinLine(p); }
+
+int LibertiesOrZero(GoBoard& board, int p) { return board.IsOccupied(p) ? board.NumLiberties(p) : 0; }
+
+// The distinct blocks of colour c next to p, as anchors; returns their number.
+int BlocksNextTo(GoBoard& board, int p, int c, int* out)
+{
+    board.Touch(p);
+    return board.NeighbourBlocks(p, c, out);
+}
+
+int FirstEmptyNeighbour(const GoBoard& board, int p) { return board.Masks().FirstEmptyNeighbour(p); }
+
+bool SameStone(const GoBoard& board, int p, int q)
+{
+    return board.IsOnBoard(q) && board.IsOccupied(q) && board.GetColour(q) == board.GetColour(p);
+}
+
+bool HasColourAt(GoBoard& board, int p, int c)
+{
+    if (!board.IsOnBoard(p))
+        return false;
+    board.Touch(p);
+    return board.GetColour(p) == c;
+}
+
+bool IsEmptyAt(GoBoard& board, int p)
+{
+    if (!board.IsOnBoard(p))
+        return false;
+    board.Touch(p);
+    return board.IsEmpty(p);
+}
+
+// Steps 2 and 3 shared by the protected-liberty test and the protected-liberty shape:
+// false when an opponent block has 3 or more liberties or an own block is in atari; else the
+// flag that says whether nothing yet makes the liberty safe, and the own block count.
+bool LibertyFlag(GoBoard& board, int c, int p, bool& flag, int& ownCount)
+{
+    const int o = Opponent(c);
+    int opp[5];
+    int own[5];
+    const int oppCount = BlocksNextTo(board, p, o, opp);
+    ownCount = BlocksNextTo(board, p, c, own);
+    flag = true;
+    for (int i = 0; i < oppCount; ++i)
+    {
+        const int libs = board.NumLiberties(opp[i]);
+        if (libs >= 3)
+            return false;
+        if (libs < 2)
+            flag = false;
+    }
+    const int empties = board.NumNeighbours(p, EMPTY);
+    for (int i = 0; i < ownCount; ++i)
+    {
+        const int libs = board.NumLiberties(own[i]);
+        if (libs < 2)
+            return false;
+        if (!flag)
+            continue;
+        if (libs >= 3)
+        {
+            flag = false;
+            continue;
+        }
+        bool nextToOpponent = false;
+        for (int k = 0; k < oppCount && !nextToOpponent; ++k)
+            nextToOpponent = board.AreAdjacentBlocks(own[i], opp[k]);
+        bool openBehind = false;
+        if (!nextToOpponent && empties == 1 && board.NumNeighbours(p, o) == 0)
+        {
+            const int e = FirstEmptyNeighbour(board, p);
+            board.Touch(e);
+            openBehind = board.NumNeighbours(e, EMPTY) >= 2;
+        }
+        if (nextToOpponent || openBehind)
+            flag = false;
+    }
+    return true;
+}
+
+// The answer when p has no opponent neighbour, shared by the test and the shape; needOwn
+// refuses an empty neighbour without own stones next to it.
+bool SafeWithoutOpponent(GoBoard& board, int c, int p, bool needOwn)
+{
+    if (board.NumNeighbours(p, EMPTY) == 0)
+        return true;
+    const int e = FirstEmptyNeighbour(board, p);
+    board.Touch(e);
+    if (board.NumNeighbours(e, EMPTY) >= 2)
+        return true;
+    if (!needOwn && board.NumNeighbours(e, Opponent(c)) > 0)
+        return false;
+    if (needOwn && board.NumNeighbours(e, c) == 0)
+        return false;
+    return OwnBlockHasOtherLiberty(board, c, e, p);
+}
+
+// The answer with exactly one opponent neighbour.
+bool SafeWithOneOpponent(GoBoard& board, int c, int p)
+{
+    if (board.NumNeighbours(p, EMPTY) == 0)
+        return true;
+    const int q = board.Masks().FirstNeighbourOfColour(p, Opponent(c));
+    if (board.NumLiberties(q) < 2)
+        return true;
+    const int e = FirstEmptyNeighbour(board, p);
+    board.Touch(e);
+    return board.IsAdjacentToBlock(e, q);
+}
+
+Shape* MakeKind(int kind, const char* name, std::initializer_list<uint32_t> words,
+                std::initializer_list<uint32_t> members, int line)
+{
+    CellList w;
+    for (uint32_t x : words)
+        w.Append(x);
+    CellList m;
+    for (uint32_t x : members)
+        m.Append(x);
+    switch (kind)
+    {
+    case ConnShape::KOSUMI:
+        return new KosumiShape(name, w, m, line);
+    case ConnShape::BAMBOO:
+        return new BambooShape(name, w, m, line);
+    case ConnShape::JUMP:
+        return new JumpShape(name, w, m, line);
+    default:
+        return new ProtLibShape(name, w, m, line);
+    }
+}
+
+} // namespace
+
+// ---- kinds
+
+bool KosumiShape::IsIntact(GoBoard& board, int p) const
+{
+    const int q = Partner(p);
+    if (LibertiesOrZero(board, p) < 3 && LibertiesOrZero(board, q) < 3)
+        return false;
+    if (board.IsEmpty(p) || board.IsEmpty(q))
+        return true;
+    return !board.InSameBlock(p, q);
+}
+
+void KosumiShape::Stones(GoBoard& /*board*/, int p, CellList& out) const
+{
+    out.Append(static_cast<uint32_t>(p));
+    out.Append(static_cast<uint32_t>(Partner(p)));
+}
+
+void KosumiShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int delta = Partner(p) - p; // 21, 19, -19 or -21
+    const int dy = delta > 0 ? 20 : -20;
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta - dy));
+    list.AddIfAbsent(static_cast<uint32_t>(p + dy));
+}
+
+void KosumiShape::KeyPoints(GoBoard& board, int p, CellList& list) const
+{
+    list.Clear();
+    AddInnerPoints(board, p, list);
+}
+
+bool BambooShape::IsIntact(GoBoard& board, int p) const
+{
+    const int q = Partner(p);
+    return !(board.IsOccupied(p) && board.IsOccupied(q) && board.InSameBlock(p, q));
+}
+
+void BambooShape::Stones(GoBoard& /*board*/, int p, CellList& out) const
+{
+    out.Append(static_cast<uint32_t>(p));
+    out.Append(static_cast<uint32_t>(Partner(p)));
+}
+
+void BambooShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int delta = Partner(p) - p; // 2 or 40
+    const int across = delta == 2 || delta == -2 ? 20 : 1;
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2));
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2 + across));
+}
+
+void BambooShape::KeyPoints(GoBoard& /*board*/, int /*p*/, CellList& list) const
+{
+    list.Clear();
+}
+
+int JumpShape::StepD() const { return ORIENTATIONS[Orientation()].a; }
+int JumpShape::StepS() const { return ORIENTATIONS[Orientation()].b; }
+
+bool JumpShape::IsIntact(GoBoard& board, int p) const
+{
+    const int d = StepD();
+    const int s = StepS();
+    const int q = p + 2 * d;
+    if (board.IsOccupied(p) && board.IsOnBoard(q) && board.IsOccupied(q) && board.InSameBlock(p, q))
+        return false;
+    if (!board.IsOnBoard(p + d) || !board.IsOnBoard(p - s))
+        return false;
+    const int gap = p + d - s;
+    return IsEmptyAt(board, gap) && board.NumNeighbours(gap, EMPTY) >= 2;
+}
+
+void JumpShape::Stones(GoBoard& /*board*/, int p, CellList& out) const
+{
+    out.Append(static_cast<uint32_t>(p));
+    out.Append(static_cast<uint32_t>(p + 2 * StepD()));
+}
+
+void JumpShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int d = StepD();
+    const int s = StepS();
+    list.AddIfAbsent(static_cast<uint32_t>(p + d));
+    list.AddIfAbsent(static_cast<uint32_t>(p + d + s));
+    list.AddIfAbsent(static_cast<uint32_t>(p + 2 * d + s));
+}
+
+void JumpShape::KeyPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int d = StepD();
+    const int s = StepS();
+    list.Clear();
+    list.Append(static_cast<uint32_t>(p - s + d));
+    list.Append(static_cast<uint32_t>(p + d));
+    list.Append(static_cast<uint32_t>(p + d + s));
+    list.Append(static_cast<uint32_t>(p + 2 * d + s));
+}
+
+bool ProtLibShape::IsIntact(GoBoard& board, int p) const
+{
+    const int c = Colour();
+    board.Touch(p);
+    if (board.NumNeighbours(p, EMPTY) >= 2 || board.NumNeighbours(p, c) < 2)
+        return false;
+    bool flag;
+    int ownCount;
+    if (!LibertyFlag(board, c, p, flag, ownCount) || ownCount < 2 || flag)
+        return false;
+    const int oppNeighbours = board.NumNeighbours(p, Opponent(c));
+    if (oppNeighbours == 1)
+        return SafeWithOneOpponent(board, c, p);
+    if (oppNeighbours == 2)
+    {
+        int opp[5];
+        const int n = BlocksNextTo(board, p, Opponent(c), opp);
+        int sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += board.NumLiberties(opp[i]);
+        return sum - n < 2;
+    }
+    if (oppNeighbours > 2)
+        return false;
+    return SafeWithoutOpponent(board, c, p, true);
+}
+
+void ProtLibShape::Stones(GoBoard& board, int p, CellList& out) const
+{
+    int own[5];
+    const int n = BlocksNextTo(board, p, Colour(), own);
+    for (int i = 0; i < n; ++i)
+        out.Append(static_cast<uint32_t>(own[i]));
+}
+
+void ProtLibShape::AddInnerPoints(GoBoard& /*board*/, int /*p*/, CellList& /*list*/) const
+{
+}
+
+void ProtLibShape::KeyPoints(GoBoard& board, int p, CellList& list) const
+{
+    list.Clear();
+    board.Touch(p);
+    if (board.NumNeighbours(p, EMPTY) != 1)
+        return;
+    const int e = FirstEmptyNeighbour(board, p);
+    board.Touch(e);
+    if (!(Line(board, e) == 1 && board.NumNeighbours(e, Opponent(Colour())) == 0))
+        list.Append(static_cast<uint32_t>(e));
+    const int empties = board.NumNeighbours(e, EMPTY);
+    if (empties == 1 || empties == 2)
+        for (NibbleIterator it(e, board.Masks().DirectNibble(e, EMPTY)); it.NotDone(); ++it)
+            if (*it != p)
+                list.AddIfAbsent(static_cast<uint32_t>(*it));
+}
+
+void DefineConnectionShapes(ShapeTable& table)
+{
+    using K = ConnShape;
+    const std::initializer_list<uint32_t> around = {0xFFFF, 0x1, 0xFFFF0000, 0x10000};
+    const Shape* kinds[] = {
+        MakeKind(K::KOSUMI, "Kosumi", {0xBE}, {0, 0x10001}, 0),
+        MakeKind(K::BAMBOO, "Bamboo", {0xEE, 0x100BB}, {0, 0x2}, 0),
+        MakeKind(K::PROT_LIB, "ProtLib", {0xFFFF00EC, 0x2B}, {0xFFFF, 0x1, 0x10000, 0xFFFFFFFF, 0xFFFE0000, 0xFFFF0001}, 0),
+        MakeKind(K::PROT_LIB, "ProtLibEye", {0xFFFF00E8, 0x2B}, around, 0),
+        MakeKind(K::PROT_LIB, "ProtLibOpp", {0xFFFF00E4, 0x2B}, around, 0),
+        MakeKind(K::PROT_LIB, "ProtLibAtari", {0xFFFF00EC, 0x1B}, around, 0),
+        MakeKind(K::PROT_LIB, "ProtLibAtariOpp", {0xFFFF00E4, 0x1B}, around, 0),
+        MakeKind(K::PROT_LIB, "ProtLibEdgeEye", {0xFF018E, 0x12B}, {0xFFFF, 0x1, 0x10000}, 1),
+        MakeKind(K::PROT_LIB, "ProtLibEdgeOpp", {0xFF018E, 0x127}, {0xFFFF, 0x1, 0x10000}, 1),
+        MakeKind(K::PROT_LIB, "ProtLibEdge", {0xFF018E, 0x12F}, {0xFFFF, 0x10000, 0x2, 0x10001}, 1),
+        MakeKind(K::PROT_LIB, "ProtLibEdgeJump", {0xFF010E, 0x10B}, {0xFFFF, 0x1, 0x10000, 0x2}, 1),
+        MakeKind(K::PROT_LIB, "ProtLibShortEmpty", {0xFFFF00F4, 0x6B}, around, 0),
+        MakeKind(K::PROT_LIB, "ProtLibShortOpp", {0xFFFF00D4, 0x6B}, around, 0),
+        MakeKind(K::JUMP, "JumpShape", {0xEE, 0x100FB}, {0, 0x2, 0xFFFF0001, 0xFFFF0000, 0xFFFE0001, 0xFFFF0002}, 0),
+    };
+    for (const Shape* kind : kinds)
+    {
+        table.AddShapeKind(*kind);
+        delete kind;
+    }
+}
+
+// ---- predicates
+
+bool IsProtectedLiberty(GoBoard& board, int c, int p)
+{
+    board.Touch(p);
+    const int empties = board.NumNeighbours(p, EMPTY);
+    if (empties >= 2)
+        return false;
+    const int ownStones = board.NumNeighbours(p, c);
+    const int line = Line(board, p);
+    if (!(ownStones >= 2 || (line == 1 && ownStones == 1)))
+        return false;
+    bool flag;
+    int ownCount;
+    if (!LibertyFlag(board, c, p, flag, ownCount) || flag)
+        return false;
+    if ((line >= 2 && ownCount < 2) || (line == 1 && ownCount == 0))
+        return false;
+    const int oppNeighbours = board.NumNeighbours(p, Opponent(c));
+    if (oppNeighbours > 1)
+        return false;
+    if (oppNeighbours == 1)
+        return SafeWithOneOpponent(board, c, p);
+    return SafeWithoutOpponent(board, c, p, false);
+}
+
+bool MakesProtectedLiberty(GoBoard& board, int c, int move, int p)
+{
+    MoveGuard guard(board, MakeMove(move, c));
+    return guard.IsLegal() && IsProtectedLiberty(board, c, p);
+}
+
+bool HasNoProtectedLiberty(GoBoard& board, int p)
+{
+    const int c = board.GetColour(p);
+    CellList liberties;
+    board.Touch(p);
+    board.GetLiberties(p, liberties);
+    for (uint32_t lib : liberties)
+        if (IsProtectedLiberty(board, c, static_cast<int>(lib)))
+            return false;
+    return true;
+}
+
+bool FindBambooJoint(GoBoard& board, int p, int* colourOut)
+{
+    board.Touch(p);
+    const int empties = board.NumNeighbours(p, EMPTY);
+    if (empties < 1 || empties > 2)
+        return false;
+    int c = 0;
+    bool found = false;
+    if (board.IsOnBoard(p - 20) && board.IsOccupied(p - 20) && SameStone(board, p - 20, p + 20))
+    {
+        c = board.GetColour(p - 20);
+        if (board.IsOnBoard(p - 1) && HasColourAt(board, p - 21, c) && HasColourAt(board, p + 19, c) &&
+            IsEmptyAt(board, p - 1))
+            found = true;
+        else
+            found = board.IsOnBoard(p + 1) && HasColourAt(board, p - 19, c) && HasColourAt(board, p + 21, c) &&
+                    IsEmptyAt(board, p + 1);
+    }
+    else if (board.IsOnBoard(p - 1) && board.IsOccupied(p - 1) && SameStone(board, p - 1, p + 1))
+    {
+        c = board.GetColour(p - 1);
+        if (board.IsOnBoard(p - 20) && HasColourAt(board, p - 21, c) && HasColourAt(board, p - 19, c) &&
+            IsEmptyAt(board, p - 20))
+            found = true;
+        else
+            found = board.IsOnBoard(p + 20) && HasColourAt(board, p + 19, c) && HasColourAt(board, p + 21, c) &&
+                    IsEmptyAt(board, p + 20);
+    }
+    if (found && colourOut)
+        *colourOut = c;
+    return found;
+}
+
+bool FindEdgeJump(GoBoard& board, int p, int* colourOut)
+{
+    board.Touch(p);
+    const int empties = board.NumNeighbours(p, EMPTY);
+    const GoBoardConst& geometry = GoBoardConst::Get(board.Size());
+    if (empties < 1 || empties > 2 || geometry.MinLine(p) != 1 || geometry.MaxLine(p) < 2)
+        return false;
+    const int d = geometry.TowardsCentre(p);
+    const int s = geometry.SideDirection(p, 0);
+    const int q = p + d;
+    board.Touch(q);
+    if (!board.IsOnBoard(q) || !board.IsOccupied(q))
+        return false;
+    bool found = (IsEmptyAt(board, p + s) && SameStone(board, q, p + s + d)) ||
+                 (IsEmptyAt(board, p - s) && SameStone(board, q, p + d - s));
+    if (found && colourOut)
+        *colourOut = board.GetColour(q);
+    return found;
+}
+
+bool HasFlaggedBlockNeighbour(GoBoard& board, int p, int colours)
+{
+    for (NibbleIterator it(p, board.Masks().DirectNibble(p, EITHER_COLOUR)); it.NotDone(); ++it)
+    {
+        board.Touch(*it);
+        if ((board.GetColour(*it) & colours) && board.HasBlockFlags(*it, 0x80))
+            return true;
+    }
+    return false;
+}
+
+bool EmptyNeighboursTouchFlaggedBlocks(GoBoard& board, int p, int colours)
+{
+    int n = 0;
+    for (NibbleIterator it(p, board.Masks().DirectNibble(p, EMPTY)); it.NotDone(); ++it)
+        if (HasFlaggedBlockNeighbour(board, *it, colours))
+            ++n;
+    return n >= 2;
+}
+
+bool BlockHasOtherLiberty(GoBoard& board, int q, int a, int b)
+{
+    CellList liberties;
+    board.Touch(q);
+    board.GetLiberties(q, liberties);
+    for (uint32_t lib : liberties)
+        if (static_cast<int>(lib) != a && static_cast<int>(lib) != b)
+            return true;
+    return false;
+}
+
+bool OwnBlockHasOtherLiberty(GoBoard& board, int c, int e, int p)
+{
+    int own[5];
+    const int n = BlocksNextTo(board, e, c, own);
+    for (int i = 0; i < n; ++i)
+        if (BlockHasOtherLiberty(board, own[i], e, p))
+            return true;
+    return false;
+}

@@ -1,0 +1,297 @@
+// ShapeObserver: the shape store's tables, its update after a move and its reset.
+#include "engine/tactics/ShapeObserver.h"
+
+#include <cstring>
+
+#include "board/GoBoard.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/PatternObserver.h"
+#include "foundation/Failure.h"
+
+namespace {
+
+constexpr int CHANGE_LIST_WORDS = 100;
+constexpr int FREE_ID_WORDS = 64;
+// Words reserved per shape and per point in tables A, B and C.
+constexpr int SHAPE_WORDS[3] = {10, 6, 6};
+constexpr int POINT_WORDS[3] = {6, 8, 6};
+
+} // namespace
+
+ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
+    : BlockObserver(board), m_pool(board.GetPool()), m_trail(board.GetTrail()), m_table(patterns)
+{
+    std::memset(m_codes, 0, sizeof(m_codes));
+    std::memset(m_marks, 0, sizeof(m_marks));
+}
+
+ShapeObserver::~ShapeObserver() = default;
+
+void ShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
+{
+    for (uint32_t p : placedPoints)
+        m_pool.Include(m_placedPoints, p);
+    for (uint32_t b : changedBlocks)
+        m_pool.Include(m_changedBlocks, b);
+    m_stale = true;
+    Update();
+}
+
+void ShapeObserver::NewMarkGeneration()
+{
+    if (++m_generation == 0)
+    {
+        std::memset(m_marks, 0, sizeof(m_marks));
+        m_generation = 1;
+    }
+}
+
+bool ShapeObserver::MarkOnce(int id)
+{
+    if (m_marks[id] == m_generation)
+        return false;
+    m_marks[id] = m_generation;
+    return true;
+}
+
+void ShapeObserver::Update()
+{
+    m_stale = false;
+    if (m_placedPoints.count == 0 && m_changedBlocks.count == 0)
+        return;
+    GoBoard& board = Board();
+    StrictRulesGuard rules(board);
+    NewMarkGeneration();
+
+    // Ids are collected first: removing and refreshing shapes edits the lists being read.
+    int ids[MAX_SHAPES];
+    int n = 0;
+    for (int i = 0; i < m_placedPoints.count; ++i)
+    {
+        const PoolListData& list = m_lists[COVERED][MAX_SHAPES + m_pool.At(m_placedPoints, i)];
+        for (int j = 0; j < list.count; ++j)
+        {
+            const int id = static_cast<int>(m_pool.At(list, j));
+            if (MarkOnce(id))
+                ids[n++] = id;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const int id = ids[i];
+        if (m_table.MatchesShape(AnchorOf(id), VariantOf(id)))
+        {
+            RefreshShapeBlocks(id);
+            RefreshShapeState(id);
+        }
+        else
+            RemoveShape(id);
+    }
+
+    n = 0;
+    auto collect = [&](Table t, const PoolListData& points) {
+        for (int i = 0; i < points.count; ++i)
+        {
+            const PoolListData& list = m_lists[t][MAX_SHAPES + m_pool.At(points, i)];
+            for (int j = 0; j < list.count; ++j)
+            {
+                const int id = static_cast<int>(m_pool.At(list, j));
+                if (MarkOnce(id))
+                    ids[n++] = id;
+            }
+        }
+    };
+    collect(BLOCKS, m_changedBlocks);
+    collect(MEMBERS, m_placedPoints);
+    for (int i = 0; i < n; ++i)
+    {
+        RefreshShapeBlocks(ids[i]);
+        RefreshShapeState(ids[i]);
+    }
+
+    FindNewShapes(m_placedPoints);
+    AfterUpdate();
+    m_pool.Clear(m_placedPoints);
+    m_pool.Clear(m_changedBlocks);
+}
+
+int ShapeObserver::ShapeCount()
+{
+    Refresh();
+    return m_shapeCount;
+}
+
+bool ShapeObserver::Exists(int id)
+{
+    Refresh();
+    if (id < 1 || id > m_shapeCount || m_lists[COVERED][id].count == 0)
+        return false;
+    const PoolListData& atAnchor = m_lists[COVERED][MAX_SHAPES + AnchorOf(id)];
+    return m_pool.Contains(atAnchor, static_cast<uint32_t>(id));
+}
+
+bool ShapeObserver::Covers(int id, int x)
+{
+    Refresh();
+    const PoolListData& own = m_lists[COVERED][id];
+    const PoolListData& atPoint = m_lists[COVERED][MAX_SHAPES + x];
+    if (own.count <= atPoint.count)
+        return m_pool.Contains(own, static_cast<uint32_t>(x));
+    return m_pool.Contains(atPoint, static_cast<uint32_t>(id));
+}
+
+bool ShapeObserver::IsPresent(int v, int a) const
+{
+    const PoolListData& atAnchor = m_lists[COVERED][MAX_SHAPES + a];
+    for (int i = 0; i < atAnchor.count; ++i)
+    {
+        const int id = static_cast<int>(m_pool.At(atAnchor, i));
+        const int code = m_codes[id];
+        if ((code == v || code == -v) && static_cast<int>(m_pool.At(m_lists[COVERED][id], 0)) == a)
+            return true;
+    }
+    return false;
+}
+
+void ShapeObserver::ListAtPoints(Table t, int id)
+{
+    const PoolListData& own = m_lists[t][id];
+    for (int i = 0; i < own.count; ++i)
+        m_pool.Include(m_lists[t][MAX_SHAPES + m_pool.At(own, i)], static_cast<uint32_t>(id));
+}
+
+void ShapeObserver::UnlistAtPoints(Table t, int id)
+{
+    const PoolListData& own = m_lists[t][id];
+    for (int i = 0; i < own.count; ++i)
+        m_pool.Exclude(m_lists[t][MAX_SHAPES + m_pool.At(own, i)], static_cast<uint32_t>(id));
+}
+
+int ShapeObserver::AddShape(int v, int a)
+{
+    int id;
+    if (m_freeIds.count > 0)
+    {
+        id = static_cast<int>(m_pool.At(m_freeIds, m_freeIds.count - 1));
+        m_pool.RemoveAt(m_freeIds, m_freeIds.count - 1);
+    }
+    else
+    {
+        if (m_shapeCount + 1 >= MAX_SHAPES)
+        {
+            ReportFailure(false, "ShapeObserver::AddShape", __FILE__, __LINE__);
+            return 0;
+        }
+        m_trail.Write(m_shapeCount, m_shapeCount + 1);
+        id = m_shapeCount;
+    }
+    m_table.KeyPointsOfShape(m_pool, a, v, m_lists[COVERED][id]);
+    m_table.StonesOfShape(m_pool, a, v, m_lists[MEMBERS][id], m_lists[BLOCKS][id]);
+    ListAtPoints(COVERED, id);
+    ListAtPoints(BLOCKS, id);
+    ListAtPoints(MEMBERS, id);
+    const bool active = m_table.TestShape(a, v);
+    m_trail.Write(m_codes[id], active ? v : -v);
+    if (active)
+        ShapeActivated(id, true);
+    return id;
+}
+
+void ShapeObserver::RemoveShape(int id)
+{
+    if (m_codes[id] > 0)
+    {
+        m_trail.Write(m_codes[id], -m_codes[id]);
+        ShapeActivated(id, false);
+    }
+    UnlistAtPoints(COVERED, id);
+    UnlistAtPoints(BLOCKS, id);
+    UnlistAtPoints(MEMBERS, id);
+    m_pool.Append(m_freeIds, static_cast<uint32_t>(id));
+}
+
+void ShapeObserver::RefreshShapeBlocks(int id)
+{
+    GoBoard& board = Board();
+    uint32_t anchors[8];
+    int n = 0;
+    const PoolListData& members = m_lists[MEMBERS][id];
+    for (int i = 0; i < members.count; ++i)
+    {
+        const int r = static_cast<int>(m_pool.At(members, i));
+        if (!board.IsOccupied(r))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
+        bool known = false;
+        for (int k = 0; k < n; ++k)
+            known |= anchors[k] == anchor;
+        if (!known && n < 8)
+            anchors[n++] = anchor;
+    }
+    PoolListData& blocks = m_lists[BLOCKS][id];
+    bool same = blocks.count == n;
+    for (int k = 0; k < n && same; ++k)
+        same = m_pool.Contains(blocks, anchors[k]);
+    if (same)
+        return;
+    UnlistAtPoints(BLOCKS, id);
+    m_pool.Clear(blocks);
+    for (int k = 0; k < n; ++k)
+        m_pool.Append(blocks, anchors[k]);
+    ListAtPoints(BLOCKS, id);
+}
+
+void ShapeObserver::RefreshShapeState(int id)
+{
+    const int v = VariantOf(id);
+    const bool active = m_table.TestShape(AnchorOf(id), v);
+    if (active != (m_codes[id] > 0))
+    {
+        m_trail.Write(m_codes[id], active ? v : -v);
+        ShapeActivated(id, active);
+    }
+    else if (active)
+        ShapeRefreshed(id);
+}
+
+void ShapeObserver::FindNewShapes(const PoolListData& points)
+{
+    CellList found;
+    m_table.CollectShapesAtPoolPoints(m_pool, points, found);
+    for (uint32_t f : found)
+        if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
+            AddShape(FoundVariant(f), FoundAnchor(f));
+}
+
+void ShapeObserver::ResetTables()
+{
+    m_stale = false;
+    m_shapeCount = 0;
+    std::memset(m_codes, 0, sizeof(m_codes));
+    for (int t = 0; t < 3; ++t)
+    {
+        for (int id = 0; id < MAX_SHAPES; ++id)
+            m_pool.Reserve(m_lists[t][id], SHAPE_WORDS[t]);
+        for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
+            m_pool.Reserve(m_lists[t][MAX_SHAPES + p], POINT_WORDS[t]);
+    }
+    m_pool.Reserve(m_placedPoints, CHANGE_LIST_WORDS);
+    m_pool.Reserve(m_changedBlocks, CHANGE_LIST_WORDS);
+    m_pool.Reserve(m_freeIds, FREE_ID_WORDS);
+    std::memset(m_marks, 0, sizeof(m_marks));
+    m_generation = 1;
+    m_table.Clear();
+    DefineShapes(m_table);
+
+    GoBoard& board = Board();
+    StrictRulesGuard rules(board);
+    CellList stones;
+    for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+        if (board.IsOnBoard(p) && board.IsOccupied(p))
+            stones.Append(static_cast<uint32_t>(p));
+    CellList found;
+    m_table.CollectShapesAtPoints(stones, found);
+    for (uint32_t f : found)
+        if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
+            AddShape(FoundVariant(f), FoundAnchor(f));
+}

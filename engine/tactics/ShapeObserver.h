@@ -1,0 +1,109 @@
+// ShapeObserver: an incremental store of the shapes recognised on a board. Each recognised
+// shape has an id with three lists in the board's trail pool (A: the points it covers, B: the
+// blocks it touches, C: its member points), and every point has the matching reverse lists.
+// All of it changes only through the trail, so the board's undo restores it with the stones.
+// Subclasses register their shape kinds in DefineShapes and hear about shapes that appear,
+// disappear and change.
+#pragma once
+
+#include <cstdint>
+
+#include "board/BoardObservers.h"
+#include "board/Point.h"
+#include "board/Trail.h"
+#include "engine/tactics/ShapeTable.h"
+
+class GoBoard;
+class PatternObserver;
+
+class ShapeObserver : public BlockObserver
+{
+public:
+    // Shape ids run from 1 to MAX_SHAPES - 1.
+    static constexpr int MAX_SHAPES = 2000;
+    enum Table { COVERED = 0, BLOCKS = 1, MEMBERS = 2 };
+
+    ShapeObserver(GoBoard& board, const PatternObserver& patterns);
+    ~ShapeObserver() override;
+
+    // Rebuilds the tables from the board's position. The most derived observer's owner runs
+    // it once after construction; the board runs it on every reset.
+    void Reset() override { ResetTables(); }
+    void BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks) override;
+
+    // Brings the tables up to date when a change is pending.
+    void Update();
+
+    // ---- queries; each runs Update first when a change is pending
+    // Ids of live shapes are 1 .. ShapeCount() without the freed ones.
+    int ShapeCount();
+    // A shape that still exists (active or not).
+    bool Exists(int id);
+    int VariantOf(int id) { Refresh(); return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
+    bool IsActive(int id) { Refresh(); return m_codes[id] > 0; }
+    int AnchorOf(int id) { Refresh(); return static_cast<int>(m_pool.At(m_lists[COVERED][id], 0)); }
+    const Shape& Template(int id) { return m_table.Prototype(VariantOf(id)); }
+    int ColourOf(int id) { return Template(id).Colour(); }
+    // The shape's list in table t, and the ids listed at point p in table t.
+    const PoolListData& ShapeList(Table t, int id) { Refresh(); return m_lists[t][id]; }
+    const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_lists[t][MAX_SHAPES + p]; }
+    uint32_t ListEntry(const PoolListData& list, int i) const { return m_pool.At(list, i); }
+    // x is in the shape's covered points, or the id in x's list, whichever is shorter.
+    bool Covers(int id, int x);
+
+    ShapeTable& Matcher() { return m_table; }
+    const ShapeTable& Matcher() const { return m_table; }
+    bool AddShapeKind(const Shape& kind) { return m_table.AddShapeKind(kind); }
+
+protected:
+    virtual void ShapeRefreshed(int /*id*/) {}
+    virtual void ShapeActivated(int /*id*/, bool /*active*/) {}
+    virtual void DefineShapes(ShapeTable& matcher) = 0;
+    virtual void AfterUpdate() {}
+    virtual void ResetTables();
+
+    // A new id for variant v at anchor a; 0 with a failure report when no id is left.
+    int AddShape(int v, int a);
+    void RemoveShape(int id);
+    void RefreshShapeBlocks(int id);
+    void RefreshShapeState(int id);
+    void FindNewShapes(const PoolListData& points);
+    bool IsPresent(int v, int a) const;
+
+    void Refresh()
+    {
+        if (m_stale)
+            Update();
+    }
+    GoBoard& TheBoard() const { return Board(); }
+    TrailPool& Pool() { return m_pool; }
+    Trail& GetTrail() { return m_trail; }
+    // The change lists of the update in progress.
+    const PoolListData& PendingPoints() const { return m_placedPoints; }
+    const PoolListData& PendingBlocks() const { return m_changedBlocks; }
+
+private:
+    // Adds the id to the point lists of table t at every entry of its own list.
+    void ListAtPoints(Table t, int id);
+    void UnlistAtPoints(Table t, int id);
+    void NewMarkGeneration();
+    // Marks id; false when it was marked in this generation already.
+    bool MarkOnce(int id);
+
+    TrailPool& m_pool;
+    Trail& m_trail;
+    bool m_stale = false;
+    PoolListData m_placedPoints;
+    PoolListData m_changedBlocks;
+    // Per table: MAX_SHAPES shape lists, then one list per point.
+    PoolListData m_lists[3][MAX_SHAPES + POINT_ARRAY_SIZE];
+    // +variant for an active shape, -variant for an inactive one.
+    int32_t m_codes[MAX_SHAPES];
+    int32_t m_shapeCount = 0;
+    // Ids given up by removed shapes, handed out again before new ones, so that a long game
+    // does not run out of ids.
+    PoolListData m_freeIds;
+    uint32_t m_marks[MAX_SHAPES];
+    uint32_t m_generation = 1;
+    ShapeTable m_table;
+};

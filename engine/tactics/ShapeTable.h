@@ -1,0 +1,73 @@
+// The shape table of a shape observer: every registered kind in each of its distinct
+// orientations and colours (variants, numbered from 1), with every pattern word filed by the
+// square key it fits, so that the shapes around a changed point are found by reading one short
+// list for each of the four squares that hold the point. Filled at reset, read afterwards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "board/Trail.h"
+#include "engine/tactics/Shape.h"
+#include "foundation/CellList.h"
+
+class PatternObserver;
+
+// A found shape: variant in bits 0-15, anchor point in bits 16-31.
+constexpr uint32_t MakeFoundShape(int variant, int anchor)
+{
+    return static_cast<uint32_t>(variant) | (static_cast<uint32_t>(anchor) << 16);
+}
+constexpr int FoundVariant(uint32_t found) { return static_cast<int>(found & 0xFFFF); }
+constexpr int FoundAnchor(uint32_t found) { return static_cast<int>(found >> 16); }
+
+class ShapeTable
+{
+public:
+    static constexpr int PROTOTYPES = 140; // variants 1 to 139
+    static constexpr int KEYS = 512;
+
+    explicit ShapeTable(const PatternObserver& patterns);
+    ~ShapeTable();
+    ShapeTable(const ShapeTable&) = delete;
+    ShapeTable& operator=(const ShapeTable&) = delete;
+
+    // Empties the lists, deletes the prototypes and zeroes the other words.
+    void Clear();
+    // Registers a kind for both colours in its distinct orientations (the table keeps its own
+    // copies). False, with a failure report, when the kind has more than two pattern words or
+    // its variants no longer fit; the variants that fitted stay.
+    bool AddShapeKind(const Shape& kind);
+
+    int VariantCount() const { return m_variantCount; }
+    // Requires: 1 <= v <= VariantCount().
+    const Shape& Prototype(int v) const { return *m_prototypes[v]; }
+    const CellList& EntriesOfKey(int key) const { return m_entries[key]; }
+
+    // Whether the square that w's offsets give from anchor a fits w (edge flag included).
+    bool TestPatternWord(int a, uint32_t w) const;
+    // The variant's line and pattern words at anchor a.
+    bool MatchesShape(int a, int v) const;
+    // The variant's own activity test at a.
+    bool TestShape(int a, int v) const;
+    // Found-shape words, each once, for the squares that hold the points.
+    void CollectShapesAtPoints(const CellList& points, CellList& out) const;
+    void CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points, CellList& out) const;
+    // The covered points of variant v at anchor a (logged writes into the pool list).
+    void KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const;
+    // The on-board member points and the anchors of the blocks on them.
+    void StonesOfShape(TrailPool& pool, int a, int v, PoolListData& points, PoolListData& blocks) const;
+
+private:
+    void AddPatternEntry(uint32_t wordNumber, uint32_t word);
+    void CollectShapesAtPoint(int p, CellList& out) const;
+    void CollectShapesOfSquare(int q, CellList& out) const;
+    // The point at column(a) + x, row(a) + y, or 0 when it lies off the board.
+    int PointAt(int a, int x, int y) const;
+
+    const PatternObserver& m_patterns;
+    int m_variantCount = 0;
+    CellList m_entries[KEYS];
+    std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
+    uint32_t m_otherWords[2 * PROTOTYPES];
+};
