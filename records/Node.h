@@ -296,3 +296,6 @@ struct NodePoolStats
     int roots = 0;
 };
 NodePoolStats GetNodePoolStats();
+// At shut-down, after every tree is gone: the pools give their blocks back to the heap (root
+// pool, word pool, record pool). Objects still held in records are not destroyed.
+void ReleaseNodePools();

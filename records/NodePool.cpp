@@ -126,6 +126,14 @@ RootTextTable& RootTextPool()
 
 } // namespace node_detail
 
+void ReleaseNodePools()
+{
+    using namespace node_detail;
+    RootPool().Release();
+    WordPool().Release();
+    RecordPool().Release();
+}
+
 NodePoolStats GetNodePoolStats()
 {
     using namespace node_detail;

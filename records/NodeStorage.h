@@ -87,6 +87,21 @@ public:
     int InUse() const { return m_inUse; }
     bool HasFree() const { return m_freeHead != 0; }
 
+    // At shut-down: every item's first word becomes 0 and the blocks go back to the heap.
+    // Nothing may use a node of the pool afterwards.
+    void Release()
+    {
+        for (T* items : m_blocks)
+        {
+            for (uint32_t i = 0; i < BlockItems; ++i)
+                *reinterpret_cast<uint32_t*>(&items[i]) = 0;
+            ::operator delete(items);
+        }
+        m_blocks.clear();
+        m_freeHead = 0;
+        m_inUse = 0;
+    }
+
 private:
     bool Refill()
     {
