@@ -7,6 +7,7 @@
 #include "engine/solver/SolverWalks.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/solver/SolverWalks.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <memory>
 
