@@ -609,9 +609,12 @@ void Node::SetIntProp(int number, int value) const
 
 void Node::SetTextProp(int number, const WideString& text) const
 {
-    if (IsRoot() && IsRootFixedField(number) && number < Prop::FirstDynamic)
+    if (IsRoot() && IsRootFixedField(number))
     {
-        SetRootTextField(number, text);
+        if (number >= Prop::FirstDynamic)
+            SetRootTag(number, text);
+        else
+            SetRootTextField(number, text);
         return;
     }
     Property* object = FindProp(number);

@@ -262,6 +262,17 @@ TEST(GameInfo, SwappingColoursOfATree)
     EXPECT_FALSE(root.HasProp(Prop::PL)) << "the first move says who starts";
     root.DeleteTree();
 
+    // From a node inside the tree, only its subtree changes.
+    Node line = BuildTree("dd pp ( qq ) cc");
+    Node pp = line.FirstChild().FirstChild();
+    Node qq = pp.NextSibling();
+    pp.SwapColorsSubtree();
+    EXPECT_EQ(MoveColour(pp.GetMove()), 1);
+    EXPECT_EQ(MoveColour(pp.FirstChild().GetMove()), 2);
+    EXPECT_EQ(MoveColour(qq.GetMove()), 2) << "a sibling line is not part of the subtree";
+    EXPECT_EQ(MoveColour(line.FirstChild().GetMove()), 1);
+    line.DeleteTree();
+
     // Without moves, PL black is added first so that White starts after the swap.
     Node setup = Node::NewRoot();
     setup.SwapColorsSubtree();

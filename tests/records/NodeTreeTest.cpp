@@ -582,6 +582,17 @@ TEST(NodeProperties, FixedRootFields)
     EXPECT_EQ(text, W("7"));
     EXPECT_TRUE(root.HasProp(level));
 
+    int era = FindDynamicProperty(W("Era:"));
+    root.SetTextProp(era, W("Meiji"));
+    EXPECT_TRUE(root.GetTextProp(era, text));
+    EXPECT_EQ(text, W("Meiji"));
+
+    // Game information in the fixed fields counts for the writer's choice of encoding.
+    EXPECT_FALSE(root.HasWideChars(0));
+    root.SetTextProp(Prop::PW, WideString(u"\u674e\u660c\u9550"));
+    EXPECT_TRUE(root.HasWideChars(0));
+    root.SetTextProp(Prop::PW, W("Honinbo Shusai"));
+
     Node copy = Node::NewRoot();
     copy.CopyMoveAndRootFields(root);
     EXPECT_TRUE(copy.GetTextProp(Prop::PW, text));
