@@ -276,7 +276,12 @@ OldFormatResult ReadUgf(RecordInput& input)
         section += static_cast<char>(c);
         c = input.Get();
     }
-    if (c != ']' || !StartsWithNoCase(section, "Header"))
+    // Only the exact name counts, so that a bracketed note in front of an SGF game is not
+    // taken for a header.
+    NarrowString name = section;
+    name.TrimLeft();
+    name.TrimRight();
+    if (c != ']' || !name.EqualsNoCase(NarrowString("Header")))
     {
         input.Unget(c);
         input.UngetText(section);

@@ -350,7 +350,7 @@ void SgfParser::StoreValue(Node& node)
         return;
     case Receiver::Move:
     {
-        int p = TextToPoint(m_value, m_reader.boardSize);
+        int p = m_value.EqualsNoCase(NarrowString("pass")) ? PASS_MOVE : TextToPoint(m_value, m_reader.boardSize);
         if (p == PASS_MOVE || p == RESIGN_MOVE || IsOnBoardOfSize(p, m_reader.boardSize))
             node.SetMove(MakeMove(p, r.colour), false);
         else

@@ -1,0 +1,438 @@
+// Reading SGF: the tree parser, identifiers and values, line breaks, game settings, the
+// scanning between games and damaged input.
+#include "SgfTestSupport.h"
+
+#include <string>
+
+#include "board/Point.h"
+#include "foundation/Failure.h"
+#include "records/PropertyValues.h"
+
+namespace {
+
+std::string Letters(Node node)
+{
+    if (!node.HasMove())
+        return "";
+    int p = MovePoint(node.GetMove());
+    if (p == PASS_MOVE)
+        return "pass";
+    if (p == RESIGN_MOVE)
+        return "resign";
+    return std::string{static_cast<char>('a' + PointColumn(p) - 1), static_cast<char>('a' + PointRow(p) - 1)};
+}
+
+std::string Text(Node node, int number)
+{
+    WideString text;
+    if (node.IsRoot() && Node::IsRootFixedField(number))
+        node.GetRootFieldText(number, text);
+    else
+        node.GetTextProp(number, text);
+    return U8(text);
+}
+
+std::string Points(Node node, int number)
+{
+    auto* list = dynamic_cast<ListProperty*>(node.FindProp(number));
+    if (!list)
+        return "-";
+    std::string text;
+    for (uint32_t p : list->Points())
+    {
+        text += static_cast<char>('a' + PointColumn(static_cast<int>(p)) - 1);
+        text += static_cast<char>('a' + PointRow(static_cast<int>(p)) - 1);
+    }
+    return text;
+}
+
+TEST_F(SgfTest, MovesAreNodeWordsInAChain)
+{
+    std::vector<Node> games = Read("(;GM[1]FF[4]SZ[9];B[ee];W[dd])");
+    ASSERT_EQ(games.size(), 1u);
+    Node root = games[0];
+    EXPECT_EQ(root.GetRootIntField(Prop::SZ), 9);
+    Node first = root.FirstChild();
+    ASSERT_FALSE(first.IsNull());
+    EXPECT_EQ(MoveColour(first.GetMove()), BLACK);
+    EXPECT_EQ(Letters(first), "ee");
+    EXPECT_FALSE(first.HasPropertyList());
+    Node second = first.FirstChild();
+    EXPECT_EQ(MoveColour(second.GetMove()), WHITE);
+    EXPECT_EQ(Letters(second), "dd");
+    EXPECT_TRUE(second.FirstChild().IsNull());
+}
+
+TEST_F(SgfTest, LongNamesOfVersionThreeReadAsShortIdentifiers)
+{
+    Node root = Read("(;FF[3]AddBlack[aa][bb]Comment[x])")[0];
+    EXPECT_EQ(Points(root, Prop::AB), "aabb");
+    EXPECT_EQ(Text(root, Prop::C), "x");
+}
+
+TEST_F(SgfTest, UnknownPropertiesKeepIdentifierAndValues)
+{
+    CellList games;
+    GameFileReader reader("(;XY[abc][d]ZZ9[e])");
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, nullptr);
+    ASSERT_EQ(games.Length(), 1);
+    Node root(games.First());
+    Keep(root);
+    std::vector<std::string> ids;
+    for (PropertyList::Iterator it(root.GetPropertyList()); it; it.Next())
+    {
+        ASSERT_EQ((*it)->Number(), Prop::Unknown);
+        char id[2];
+        (*it)->GetId(id);
+        NarrowString value;
+        (*it)->ValueToText(value, 4, 19, 0);
+        ids.push_back(std::string(id, id[1] ? 2 : 1) + "=" + value.Data());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"XY=abc][d", "ZZ=e"}));
+    EXPECT_STREQ(reader.unknownIdentifiers.Data(), "XY ZZ9");
+}
+
+TEST_F(SgfTest, SequencePropertyMakesAChainAndParsingGoesOnBelowIt)
+{
+    Node root = Read("(;SZ[19];S[aabbcc]C[below])")[0];
+    Node a = root.FirstChild();
+    Node b = a.FirstChild();
+    Node c = b.FirstChild();
+    ASSERT_FALSE(c.IsNull());
+    EXPECT_EQ(Letters(a) + Letters(b) + Letters(c), "aabbcc");
+    EXPECT_EQ(MoveColour(a.GetMove()), BLACK);
+    EXPECT_EQ(MoveColour(b.GetMove()), WHITE);
+    EXPECT_EQ(MoveColour(c.GetMove()), BLACK);
+    EXPECT_EQ(Text(c, Prop::C), "below");
+    EXPECT_TRUE(c.FirstChild().IsNull());
+}
+
+TEST_F(SgfTest, VariationsBecomeChildrenOfTheNodeWhereTheyStart)
+{
+    Node root = Read("(;B[aa](;W[bb];B[dd])(;W[cc]))")[0];
+    EXPECT_EQ(Letters(root), "aa");
+    ASSERT_EQ(root.NumChildren(), 2);
+    EXPECT_EQ(Letters(root.NthChild(1)), "bb");
+    EXPECT_EQ(Letters(root.NthChild(1).FirstChild()), "dd");
+    EXPECT_EQ(Letters(root.NthChild(2)), "cc");
+}
+
+TEST_F(SgfTest, PassesResignationsAndBadMoves)
+{
+    ReadReport report;
+    Node root = Read("(;SZ[9];B[];W[tt];B[pass];RW[];B[zz];W[jj])", &report)[0];
+    std::vector<std::string> moves;
+    for (Node n = root.FirstChild(); !n.IsNull(); n = n.FirstChild())
+        moves.push_back(Letters(n));
+    // "zz" and "jj" (off a 9 board) are left out of their nodes, which stay.
+    EXPECT_EQ(moves, (std::vector<std::string>{"pass", "pass", "pass", "resign", "", ""}));
+    EXPECT_EQ(report.Count(), 2);
+    EXPECT_EQ(report.Problems()[0].line, 1);
+}
+
+TEST_F(SgfTest, RepeatedSetupAndMarkupPropertiesAddUp)
+{
+    Node root = Read("(;AB[aa]MA[cc]AB[bb]MA[dd]C[one]C[two])")[0];
+    EXPECT_EQ(Points(root, Prop::AB), "aabb");
+    EXPECT_EQ(Points(root, Prop::MA), "ccdd");
+    EXPECT_EQ(Text(root, Prop::C), "two");
+}
+
+TEST_F(SgfTest, LineBreaksFollowTheStyleOption)
+{
+    struct Case
+    {
+        int style;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {0, "one\r\ntwo", "one\r\ntwo"},
+        {0, "one\n\rtwo", "one\r\ntwo"},
+        {0, "one\n\ntwo", "one\r\n\r\ntwo"},
+        {2, "one\r\ntwo", "one two"},
+        {2, "one\r\n\r\ntwo", "one \r\ntwo"},
+        {1, "one \r\ntwo", "one two"},
+        {1, "one\ntwo", "one\r\ntwo"},
+        {0, "soft\\\r\nbreak", "softbreak"},
+        {0, "tab\there", "tab here"},
+    };
+    for (const Case& c : cases)
+    {
+        SgfOptionScope style(Opt::LineBreakStyle, c.style);
+        Node root = Read(std::string("(;C[") + c.value + "])")[0];
+        EXPECT_EQ(Text(root, Prop::C), c.expected) << "style " << c.style << " value " << c.value;
+    }
+    // Simple texts take a blank for a line break whatever the style.
+    Node root = Read("(;N[one\ntwo])")[0];
+    EXPECT_EQ(Text(root, Prop::N), "one two");
+}
+
+TEST_F(SgfTest, EscapesInValues)
+{
+    Node root = Read("(;C[a \\] b \\\\ c \\: d]LB[aa:x\\]y])")[0];
+    EXPECT_EQ(Text(root, Prop::C), "a ] b \\ c : d");
+    auto* labels = dynamic_cast<TextListProperty*>(root.FindProp(Prop::LB));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(U8(labels->LabelAt(0)), "x]y");
+}
+
+TEST_F(SgfTest, CharsetSelectsTheCodePageFromWhereItStands)
+{
+    // The same two bytes read as Latin-1 before CA and as UTF-8 after it.
+    Node root = Read("(;GN[\xc3\xa9]CA[UTF-8]PB[\xc3\xa9])")[0];
+    EXPECT_EQ(Text(root, Prop::GN), "\xc3\x83\xc2\xa9");
+    EXPECT_EQ(Text(root, Prop::PB), "\xc3\xa9");
+
+    Node latin = Read("(;CA[ISO-8859-1]C[\xe9])")[0];
+    EXPECT_EQ(Text(latin, Prop::C), "\xc3\xa9");
+}
+
+TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
+{
+    ReadReport report;
+    Node root = Read("(;CA[no-such-charset]C[\xc3\xa9])", &report)[0];
+    EXPECT_EQ(Text(root, Prop::C), "\xc3\xa9");
+    ASSERT_EQ(report.Count(), 1);
+    EXPECT_NE(std::string(report.Problems()[0].text.Data()).find("CA"), std::string::npos);
+}
+
+TEST_F(SgfTest, DefaultEncodingIsStampedOnGamesWithoutCharset)
+{
+    SgfOptionScope encoding(Opt::DefaultEncoding, 65001);
+    Node root = Read("(;C[\xc3\xa9])")[0];
+    EXPECT_EQ(Text(root, Prop::C), "\xc3\xa9");
+    WideString charset;
+    ASSERT_TRUE(root.GetRootFieldText(Prop::CA, charset));
+    EXPECT_EQ(U8(charset).substr(0, 3), "utf") << U8(charset);
+}
+
+TEST_F(SgfTest, GamesOfOtherTypesAreSkipped)
+{
+    std::vector<Node> games = Read("(;GM[2];B[aa])(;GM[1];B[bb])");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(Letters(games[0].FirstChild()), "bb");
+}
+
+TEST_F(SgfTest, RootPropertiesBelowTheRootGoToTheRoot)
+{
+    Node root = Read("(;B[aa];FF[3]C[x])")[0];
+    EXPECT_EQ(root.GetRootIntField(Prop::FF), 3);
+    EXPECT_EQ(Text(root.FirstChild(), Prop::C), "x");
+    // A root that has the property already keeps its own.
+    Node second = Read("(;FF[4];FF[3])")[0];
+    EXPECT_EQ(second.GetRootIntField(Prop::FF), 4);
+}
+
+TEST_F(SgfTest, GameInformationOfTheOnlyChildMovesUpToAnEmptyRoot)
+{
+    Node root = Read("(;SZ[19];PB[Someone]EV[Cup]C[stays];B[aa])")[0];
+    EXPECT_EQ(Text(root, Prop::PB), "Someone");
+    EXPECT_EQ(Text(root, Prop::EV), "Cup");
+    Node child = root.FirstChild();
+    EXPECT_FALSE(child.HasProp(Prop::PB));
+    EXPECT_EQ(Text(child, Prop::C), "stays");
+}
+
+class CountingObserver : public GameReadObserver
+{
+public:
+    void SetProgress(int) override {}
+    bool IsCancelRequested() override { return false; }
+    void ShowMessage(int stringId, int) override { ids.push_back(stringId); }
+    void ShowMessageText(const WideString& text, int) override { texts.push_back(U8(text)); }
+    void AddGameRead() override { ++games; }
+
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+    int games = 0;
+};
+
+TEST_F(SgfTest, BoardSizeWarningsAppearOncePerRead)
+{
+    std::string path = TempPath("large.sgf");
+    WriteFileText(path, "(;SZ[25];B[ss])(;SZ[25])(;SZ[19];B[aa];SZ[19:19])");
+    for (int round = 0; round < 2; ++round)
+    {
+        GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, false);
+        CountingObserver observer;
+        CellList games;
+        bool legacy = false;
+        ReadGameFile(reader, games, legacy, nullptr, true, &observer);
+        ASSERT_EQ(games.Length(), 3);
+        for (uint32_t handle : games)
+            Keep(Node(handle));
+        EXPECT_EQ(observer.ids, (std::vector<int>{521, 522}));
+        EXPECT_EQ(observer.games, 3);
+        Node first(games.First());
+        EXPECT_EQ(first.GetRootIntField(Prop::SZ), 25);
+        EXPECT_EQ(Letters(first.FirstChild()), "ss");
+    }
+}
+
+TEST_F(SgfTest, TextBeforeTheFirstGameIsKept)
+{
+    GameFileReader reader("Some words\r\nabout it (;B[aa])between(;B[bb])");
+    CellList games;
+    bool legacy = false;
+    NarrowString before;
+    ReadGameFile(reader, games, legacy, &before, false, nullptr);
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    EXPECT_EQ(games.Length(), 2);
+    EXPECT_STREQ(before.Data(), "Some words\r\nabout it ");
+}
+
+TEST_F(SgfTest, PreambleLinesStartingLikeOlderFormatsDoNotHideTheGame)
+{
+    const char* texts[] = {
+        "Once upon a time (;B[aa])",
+        "O (;B[aa])",
+        "[not a header] (;B[aa])",
+        "[Header (;B[aa])",
+        "$ 5 dollars (;B[aa])",
+        "$(;B[aa])",
+        "Oro20 (;B[aa])",
+    };
+    for (const char* text : texts)
+    {
+        std::vector<Node> games = Read(text);
+        ASSERT_EQ(games.size(), 1u) << text;
+        EXPECT_EQ(Letters(games[0]), "aa") << text;
+    }
+}
+
+TEST_F(SgfTest, DeepVariationNestingReadsWithoutRecursion)
+{
+    constexpr int depth = 100000;
+    std::string text = "(;SZ[19]";
+    for (int i = 0; i < depth; ++i)
+        text += "(;B[aa]";
+    for (int i = 0; i < depth; ++i)
+        text += ")";
+    text += ")";
+    ReadReport report;
+    std::vector<Node> games = Read(text, &report);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_TRUE(report.IsEmpty());
+    int count = 0;
+    for (Node n = games[0].FirstChild(); !n.IsNull(); n = n.FirstChild())
+        ++count;
+    EXPECT_EQ(count, depth);
+}
+
+TEST_F(SgfTest, DamagedInputReadsWhatItCanAndSaysWhere)
+{
+    struct Case
+    {
+        const char* text;
+        int games;
+        int line;
+    } cases[] = {
+        {"(;B[aa];W[bb]", 1, 1},                 // no closing ')'
+        {"(;B[aa]C[never closed", 1, 1},         // value not closed
+        {"(;B[aa])\n(;W[bb]\n;B[cc", 2, 3},      // second game cut short
+        {"))(;B[aa]))(", 1, 0},                  // stray brackets around a game
+        {"(;B[aa]XY[[[[]", 1, 0},                // brackets inside a value
+        {"(;SZ[abc];B[aa])", 1, 1},              // board size that is no number
+    };
+    for (const Case& c : cases)
+    {
+        ReadReport report;
+        std::vector<Node> games = Read(c.text, &report);
+        EXPECT_EQ(static_cast<int>(games.size()), c.games) << c.text;
+        if (c.line > 0)
+        {
+            ASSERT_FALSE(report.IsEmpty()) << c.text;
+            EXPECT_EQ(report.Problems()[0].line, c.line) << c.text;
+        }
+    }
+}
+
+TEST_F(SgfTest, BinaryGarbageAndHugeValuesDoNotStopTheReader)
+{
+    std::string garbage;
+    // High bytes and control characters: nothing that opens a game or a value.
+    for (int i = 1; i < 4096; ++i)
+        garbage += static_cast<char>(i % 3 == 0 ? (i * 7919) % 31 + 1 : 128 + (i * 7919) % 128);
+    std::string huge(5 * 1024 * 1024, 'x');
+    std::string text = garbage + "(;C[" + huge + "];B[aa])" + garbage + "(;B[bb])";
+    ReadReport report;
+    std::vector<Node> games = Read(text, &report);
+    ASSERT_GE(games.size(), 2u);
+    Node big = games[games.size() - 2];
+    WideString comment;
+    big.GetTextProp(Prop::C, comment);
+    EXPECT_EQ(comment.Length(), 4 * 1024 * 1024);
+    EXPECT_EQ(Letters(big.FirstChild()), "aa");
+    EXPECT_EQ(Letters(games.back()), "bb");
+    EXPECT_FALSE(report.IsEmpty());
+}
+
+TEST_F(SgfTest, ReportSummaryNamesFileAndPlace)
+{
+    ReadReport report;
+    report.Add(3, 14, "a value is not closed");
+    report.Add(9, 1, "another");
+    EXPECT_EQ(U8(report.Summary(u"/home/me/game.sgf")),
+              "/home/me/game.sgf: line 3, column 14: a value is not closed (and 1 more problem)");
+}
+
+TEST_F(SgfTest, FileThatCannotBeOpenedReadsNothing)
+{
+    GameFileReader reader(u"/no/such/folder/game.sgf", GameFileStream::Read, false);
+    CellList games;
+    games.Append(7);
+    bool legacy = true;
+    ReadGameFile(reader, games, legacy, nullptr, false, nullptr);
+    EXPECT_EQ(games.Length(), 1);  // left as it was
+}
+
+TEST_F(SgfTest, FirstFormatMarkupSetsTheLegacyFlag)
+{
+    GameFileReader reader("(;FF[1];B[aa]M[bb]L[cc])");
+    CellList games;
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, nullptr);
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    EXPECT_TRUE(legacy);
+}
+
+TEST_F(SgfTest, GzipFileMadeByGzipReads)
+{
+    std::string path = TempPath("games.sgf");
+    WriteFileText(path, "(;GM[1]SZ[9];B[ee];W[dd])\r\n(;GM[1];B[aa])\r\n");
+    std::string command = "gzip -9 " + path;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<Node> games = ReadFile(path + ".gz");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(Letters(games[0].FirstChild().FirstChild()), "dd");
+    EXPECT_EQ(Letters(games[1].FirstChild()), "aa");
+}
+
+TEST_F(SgfTest, CorruptCompressedDataKeepsTheGamesBeforeTheDamage)
+{
+    std::string path = TempPath("games.sgf");
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "(;GM[1]SZ[9]C[game " + std::to_string(i) + "];B[ee];W[dd])\r\n";
+    WriteFileText(path, text);
+    std::string command = "gzip -9 " + path;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string packed = FileText(path + ".gz");
+    // Overwrite the second half with garbage.
+    for (size_t i = packed.size() / 2; i < packed.size(); ++i)
+        packed[i] = static_cast<char>(i * 31);
+    WriteFileText(path + ".gz", packed);
+    ReadReport report;
+    std::vector<Node> games = ReadFile(path + ".gz", &report);
+    EXPECT_GT(games.size(), 10u);
+    EXPECT_LT(games.size(), 2000u);
+    EXPECT_FALSE(report.IsEmpty());
+    while (TakePendingError())
+    {
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "SgfTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RecordsTestSupport.h"
+#include "foundation/CodePageConverter.h"
+#include "foundation/Failure.h"
+#include "records/PropertyValues.h"
+#include "records/SgfWriter.h"
+
+void SgfTest::SetUpTestSuite()
+{
+    StartRecordModules();
+    if (!GetCodePageConverter())
+        InitLanguageSupport(9, WideString(), WideString());
+}
+
+void SgfTest::SetUp()
+{
+    StartRecordModules();
+    const int defaults[][2] = {
+        {Opt::FileFormat, 0},      {Opt::SkipUnknownProps, 0},   {Opt::GoCoordsInFile, 0},
+        {Opt::SaveAsUTF8, 1},      {Opt::DefaultEncoding, 28591}, {Opt::KeepTextBeforeSGF, 1},
+        {Opt::SaveCapturedStones, 0}, {Opt::LineBreakStyle, 0},  {Opt::WriteCompressed, 0},
+    };
+    for (const auto& entry : defaults)
+        m_options.push_back(std::make_unique<SgfOptionScope>(entry[0], entry[1]));
+    while (TakePendingError())
+    {
+    }
+}
+
+void SgfTest::TearDown()
+{
+    for (Node root : m_games)
+        if (!root.IsNull())
+            root.DeleteTree();
+    m_games.clear();
+    m_options.clear();
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder);
+}
+
+std::vector<Node> SgfTest::Read(const std::string& text, ReadReport* report)
+{
+    CellList games;
+    ReadGamesFromText(text.c_str(), games, report);
+    std::vector<Node> roots;
+    for (uint32_t handle : games)
+    {
+        roots.push_back(Node(handle));
+        m_games.push_back(Node(handle));
+    }
+    return roots;
+}
+
+std::vector<Node> SgfTest::ReadFile(const std::string& path, ReadReport* report)
+{
+    GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, true);
+    CellList games;
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, nullptr, report);
+    std::vector<Node> roots;
+    for (uint32_t handle : games)
+    {
+        roots.push_back(Node(handle));
+        m_games.push_back(Node(handle));
+    }
+    return roots;
+}
+
+std::string SgfTest::Write(Node root, int version, bool useSequences)
+{
+    CellList games;
+    games.Append(root.Handle());
+    NarrowString text = WriteGamesToText(games, version, useSequences, true);
+    return std::string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
+std::string SgfTest::TempPath(const std::string& name)
+{
+    if (m_folder.empty())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mivorel-sgf-XXXXXX").string();
+        m_folder = mkdtemp(pattern.data());
+    }
+    return m_folder + "/" + name;
+}
+
+std::string DumpTree(Node root)
+{
+    std::ostringstream out;
+    NodeWalk walk(root, false, true);
+    for (Node node; walk.Next(node);)
+    {
+        int depth = 0;
+        for (Node up = node; !up.IsSame(root); up = up.Parent())
+            ++depth;
+        out << depth << ':';
+        if (node.HasMove())
+            out << " move " << std::hex << node.GetMove() << std::dec;
+        NarrowString value;
+        if (node.IsRoot())
+        {
+            for (int number : Node::RootFieldOrder)
+            {
+                if (number == Prop::NM || number == Prop::AP || number == Prop::FF)
+                    continue;
+                if (node.WriteRootField(number, value, 4, 19, 65001))
+                    out << ' ' << number << '[' << value << ']';
+            }
+        }
+        if (node.HasPropertyList())
+        {
+            for (PropertyList::Iterator it(node.GetPropertyList()); it; it.Next())
+            {
+                char id[2] = {0, 0};
+                (*it)->GetId(id);
+                (*it)->ValueToText(value, 4, 19, 65001);
+                out << ' ' << (*it)->Number() << std::string(id, id[1] ? 2 : 1) << '[' << value << ']';
+            }
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string U8(const WideString& text)
+{
+    NarrowString bytes(text, 65001);
+    return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
+}

@@ -1,0 +1,61 @@
+// Shared set-up of the record-file tests: the record modules, the code pages, the save and
+// read options at their defaults, games read from texts and freed at the end, and a text
+// form of whole trees for comparing them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/CellList.h"
+#include "foundation/Options.h"
+#include "records/Node.h"
+#include "records/SgfReader.h"
+
+// Sets an option for one scope.
+class SgfOptionScope
+{
+public:
+    SgfOptionScope(int option, int value) : m_option(option), m_old(GetOption(option)) { SetOption(option, value); }
+    ~SgfOptionScope() { SetOption(m_option, m_old); }
+    SgfOptionScope(const SgfOptionScope&) = delete;
+    SgfOptionScope& operator=(const SgfOptionScope&) = delete;
+
+private:
+    int m_option;
+    int m_old;
+};
+
+class SgfTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Reads every game of text; the trees are freed by TearDown.
+    std::vector<Node> Read(const std::string& text, ReadReport* report = nullptr);
+    // Reads a file of tests/records/data.
+    std::vector<Node> ReadFile(const std::string& path, ReadReport* report = nullptr);
+    // Frees the tree with the other games at the end of the test.
+    void Keep(Node root) { m_games.push_back(root); }
+    // The game as SGF text (version 0: the root's own).
+    static std::string Write(Node root, int version = 0, bool useSequences = false);
+
+    std::string TempPath(const std::string& name);
+
+    std::vector<Node> m_games;
+    std::vector<std::unique_ptr<SgfOptionScope>> m_options;
+    std::string m_folder;
+};
+
+// Every node of the tree in pre-order with its depth, move, root fields and properties as
+// SGF value texts: equal dumps mean equal trees.
+std::string DumpTree(Node root);
+
+std::string FileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
+// UTF-8 of a wide text.
+std::string U8(const WideString& text);
