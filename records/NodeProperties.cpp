@@ -2,6 +2,7 @@
 #include "records/NodeStorage.h"
 #include "records/PropertyValues.h"
 
+#include "board/BoardContext.h"
 #include "foundation/Translation.h"
 
 using namespace node_detail;
@@ -754,7 +755,7 @@ bool Node::GetPropText(int number, WideString& text) const
         return true;
     }
     NarrowString value;
-    object->ValueToText(value, 4, 19, 0);
+    object->ValueToText(value, 4, CurrentBoardSize() > 0 ? CurrentBoardSize() : 19, 0);
     text = WideString(value, 0);
     return true;
 }

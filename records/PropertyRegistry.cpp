@@ -280,6 +280,9 @@ const Row kRows[] = {
 
 bool RegisterProperties()
 {
+    // A second call would give every row the wrong number.
+    if (RegisteredPropertyCount() != 0)
+        return true;
     Property* prototypes[kPrototypeKinds] = {};
     for (int kind = 1; kind < kPrototypeKinds; ++kind)
     {
