@@ -54,11 +54,12 @@ void BoardSynchronizer::RecordMove(uint32_t entry)
     // Past the reserve the list grows: a dropped entry would leave the worker computing on
     // a position that is not the game's.
     m_entries.push_back(entry);
-    const int colour = static_cast<int>((entry >> GoBoard::RECORD_TO_PLAY_SHIFT) & 15);
-    if (colour != UNCHANGED_COLOUR)
-        m_colour = colour;
+    m_colour = m_source.GetToPlay();
 }
 
+// The colour to play is taken from the source after every change, never left to the replay:
+// a colour set between two moves, or before an undo, changes how the source's later moves
+// and undos flip it, and the target would otherwise end with the other colour to play.
 void BoardSynchronizer::RecordUndo()
 {
     LockGuard<PlainLock> guard(m_lock);
@@ -66,7 +67,7 @@ void BoardSynchronizer::RecordUndo()
         m_entries.pop_back();
     else
         ++m_undoCount;
-    m_colour = UNCHANGED_COLOUR;
+    m_colour = m_source.GetToPlay();
 }
 
 void BoardSynchronizer::RecordToPlay()

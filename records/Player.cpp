@@ -1,5 +1,8 @@
 #include "records/Player.h"
 
+#include "board/GoBoard.h"
+#include "foundation/Failure.h"
+
 Player::Player(GoBoard& board, GameRecord* owner, int colour, int kind, const WideString& name,
                GoBoardView* view)
     : Observer(board), m_view(view), m_owner(owner), m_name(name), m_colour(colour), m_kind(kind)
@@ -54,9 +57,33 @@ int Player::GetDisplayMode() const
 void Player::ComputeTask(Task& task)
 {
     if (auto* move = dynamic_cast<PlayerMoveTask*>(&task))
+    {
         GenerateMove(move->Clock(), *move);
+        CheckAnswer(*move);
+    }
     else if (auto* analysis = dynamic_cast<AnalyzePositionTask*>(&task))
         AnalyzePosition(analysis->Clock(), *analysis);
+}
+
+// A player kind that answers nothing or a move that cannot be played is a fault of that kind;
+// it is reported here, where the worker still knows the position it computed for. The owner
+// decides what to play instead.
+void Player::CheckAnswer(PlayerMoveTask& task)
+{
+    if (task.IsAnalysisOnly() || task.IsHintOnly() || IsAbortRequested())
+        return;
+    const int move = task.GetMove();
+    if (move == NO_MOVE)
+    {
+        MIVOREL_REPORT_FAILURE(false, "Player::GenerateMove: no move was given");
+        return;
+    }
+    if (move == PASS_MOVE || move == KO_THREAT_MOVE || move == RESIGN_MOVE)
+        return;
+    GoBoard* board = Synchronizer().Target();
+    const bool legal = board ? board->IsOnBoard(move) && board->IsLegal(move, task.GetColour())
+                             : IsOnBoardOfSize(move, Settings().size);
+    MIVOREL_REPORT_FAILURE(legal, "Player::GenerateMove: the move given is not legal");
 }
 
 void Player::OnThreadEnd()

@@ -58,6 +58,8 @@ protected:
     void SetPendingObject(std::shared_ptr<void> object) { m_pending = std::move(object); }
 
 private:
+    void CheckAnswer(PlayerMoveTask& task);
+
     uint32_t m_word = 0;
     GoBoardView* m_view;
     GameRecord* m_owner;
