@@ -691,8 +691,10 @@ bool IntTextProperty::ValueToText(NarrowString& out, int, int, int codePage) con
 
 bool IntTextProperty::ValueFromText(const NarrowString& text, int, int, int codePage)
 {
+    // Read with 32-bit wrap-around: a number too long for "%d" is not undefined here.
+    int pos = 0;
     int number;
-    if (std::sscanf(text.Data(), "%d", &number) == 1)
+    if (text.ReadInt(pos, number))
         m_value = number;
     int colon = text.Find(':');
     m_text.Clear();
