@@ -25,6 +25,7 @@ public:
     // The chain recorded for an anchor point, 0 when none is built (does not build).
     int RecordedChain(int anchor) const { return static_cast<int>(m_map[anchor]); }
     int ChainCount() const { return m_chainCount; }
+    const PoolListData& FreeChains() const { return m_freeChains; }
 
 protected:
     void ConnectionChanged(int id, int flag) override;

@@ -48,6 +48,8 @@ public:
     const PoolListData& ShapeList(Table t, int id) { Refresh(); return m_lists[t][id]; }
     const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_lists[t][MAX_SHAPES + p]; }
     uint32_t ListEntry(const PoolListData& list, int i) const { return m_pool.At(list, i); }
+    // Ids given up by removed shapes, reused before new ones.
+    const PoolListData& FreeIds() const { return m_freeIds; }
     // x is in the shape's covered points, or the id in x's list, whichever is shorter.
     bool Covers(int id, int x);
 

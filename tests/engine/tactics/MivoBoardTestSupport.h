@@ -1,0 +1,35 @@
+// Helpers of the engine board tests: start-up of the board modules, positions from ASCII
+// diagrams and two views of an engine board's derived state, an exact one (ids, list order,
+// trail-kept words) for comparing across play and undo, and a canonical one (sets, no ids)
+// for comparing with a board whose tables were rebuilt from its stones.
+#pragma once
+
+#include <string>
+
+#include "engine/tactics/MivoBoard.h"
+
+namespace mivotest
+{
+
+// The board's share of the start-up, once per process, and the calling thread's context.
+void StartEngineBoard();
+
+// Rows of 'X', 'O' and '.', top row first; the size is the number of rows.
+int DiagramSize(const char* diagram);
+// Plays the diagram's stones as setup stones.
+void SetUpDiagram(GoBoard& board, const char* diagram);
+// A point by column and row from the top-left corner, both from 1.
+constexpr int Pt(int column, int row) { return column + 20 * (row - 1); }
+
+// Every word the observers keep, in table order.
+std::string ExactState(MivoBoard& board);
+// Square codes, shapes as (variant, anchor, activity, lists, state), chains as block sets and
+// the liberties of every block; builds chains on demand.
+std::string CanonicalState(MivoBoard& board);
+// A fresh board of the same size with the same stones whose observers were reset from them.
+std::string RebuiltCanonicalState(const MivoBoard& board);
+
+// Drops waiting failure reports; returns how many there were.
+int DropFailureReports();
+
+} // namespace mivotest
