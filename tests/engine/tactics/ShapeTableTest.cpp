@@ -1,0 +1,185 @@
+// The shape table: variants in normal form, filing by square key, matching and collecting.
+#include <gtest/gtest.h>
+
+#include "MivoBoardTestSupport.h"
+#include "engine/tactics/ConnectionShapes.h"
+#include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/ShapeTable.h"
+
+using namespace mivotest;
+
+namespace {
+
+// A kind whose own test always passes.
+class PlainShape : public Shape
+{
+public:
+    using Shape::Shape;
+    std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new PlainShape(*this)); }
+    bool IsIntact(GoBoard&, int) const override { return true; }
+};
+
+PlainShape Kind(std::initializer_list<uint32_t> words, std::initializer_list<uint32_t> members = {0},
+                int line = 0)
+{
+    CellList w;
+    for (uint32_t x : words)
+        w.Append(x);
+    CellList m;
+    for (uint32_t x : members)
+        m.Append(x);
+    return PlainShape("Test", w, m, line);
+}
+
+class ShapeTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartEngineBoard(); }
+    void TearDown() override { DropFailureReports(); }
+};
+
+} // namespace
+
+TEST_F(ShapeTableTest, OrientationPermutationsFollowTheSteps)
+{
+    // Cell i of the unturned square sits at (i & 1, i >> 1); its image under the steps,
+    // relative to the turned square's upper-left cell, is the position the table gives.
+    for (int k = 0; k < 8; ++k)
+    {
+        int xs[4], ys[4];
+        int minX = 9, minY = 9;
+        for (int i = 0; i < 4; ++i)
+        {
+            OrientOffset(k, i & 1, i >> 1, xs[i], ys[i]);
+            minX = std::min(minX, xs[i]);
+            minY = std::min(minY, ys[i]);
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ORIENTATIONS[k].perm[i], (xs[i] - minX) + 2 * (ys[i] - minY)) << "k " << k << " cell " << i;
+    }
+}
+
+TEST_F(ShapeTableTest, VariantCountsFollowTheSymmetries)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    const struct
+    {
+        const char* what;
+        uint32_t word;
+        int variants;
+    } cases[] = {
+        {"four black stones: fully symmetric", 0xAA, 2},
+        {"diagonal pair (190): two diagonals per colour", 190, 4},
+        {"black and white on a diagonal: white repeats black", 2 | 3 << 2 | 3 << 4 | 1 << 6, 4},
+        {"three stones and an empty corner", 0xEA, 8},
+    };
+    for (const auto& c : cases)
+    {
+        ShapeTable table(board.Patterns());
+        EXPECT_TRUE(table.AddShapeKind(Kind({c.word})));
+        EXPECT_EQ(c.variants, table.VariantCount()) << c.what;
+    }
+}
+
+TEST_F(ShapeTableTest, ConnectionKindsMakeTheirVariants)
+{
+    MivoBoard board(GameSettings(19, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    DefineConnectionShapes(table);
+    EXPECT_EQ(124, table.VariantCount());
+    EXPECT_STREQ("Kosumi0B", table.Prototype(1).Name().Data());
+    // The diagonal step turned the other way keeps its anchor and steps to p + 19.
+    EXPECT_EQ(MakeOffset(-1, 1), table.Prototype(2).MemberPoints().Nth(2));
+    EXPECT_EQ(2, table.Prototype(3).Colour());
+}
+
+TEST_F(ShapeTableTest, WordsAreFiledUnderTheKeysTheyFit)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    table.AddShapeKind(Kind({0xAA}));
+    EXPECT_EQ(1, table.EntriesOfKey(0xAA).Length());
+    EXPECT_EQ(1, table.EntriesOfKey(0xAA + 256).Length());
+
+    table.Clear();
+    table.AddShapeKind(Kind({0xAA | 0x100}));
+    EXPECT_EQ(0, table.EntriesOfKey(0xAA).Length());
+    EXPECT_EQ(1, table.EntriesOfKey(0xAA + 256).Length());
+
+    // One stone, three "any" cells: the turned squares put the stone at each of the four
+    // positions (the empty cells count for the normal form), so every full code holding a
+    // stone anywhere has an entry, and only the all-empty code has none.
+    table.Clear();
+    table.AddShapeKind(Kind({0x02}));
+    EXPECT_EQ(8, table.VariantCount());
+    int keys = 0;
+    for (int key = 0; key < 256; ++key)
+        keys += table.EntriesOfKey(key).IsEmpty() ? 0 : 1;
+    EXPECT_EQ(80, keys);
+    EXPECT_TRUE(table.EntriesOfKey(0xFF).IsEmpty());
+}
+
+TEST_F(ShapeTableTest, SquaresPastTheLastLineNeverMatch)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    table.AddShapeKind(Kind({0xFF}));
+    EXPECT_TRUE(table.TestPatternWord(Pt(8, 8), 0xFF));
+    EXPECT_FALSE(table.TestPatternWord(Pt(9, 8), 0xFF));
+    EXPECT_FALSE(table.TestPatternWord(Pt(8, 9), 0xFF));
+    EXPECT_FALSE(table.TestPatternWord(Pt(9, 9), WithPatternOffset(0xFF, 1, 0)));
+    // The edge flag needs a square on the first line.
+    EXPECT_TRUE(table.TestPatternWord(Pt(1, 4), 0x1FF));
+    EXPECT_FALSE(table.TestPatternWord(Pt(4, 4), 0x1FF));
+}
+
+TEST_F(ShapeTableTest, CollectingFindsEachShapeOnce)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . X . X . . .
+        . X . X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+    )";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    ShapeTable table(board.Patterns());
+    DefineConnectionShapes(table);
+    // The inner point lies in both squares of the bamboo joint.
+    CellList points(static_cast<uint32_t>(Pt(3, 3)));
+    CellList found;
+    table.CollectShapesAtPoints(points, found);
+    int bamboo = 0;
+    for (uint32_t f : found)
+        if (table.Prototype(FoundVariant(f)).Name().StartsWith("Bamboo"))
+        {
+            ++bamboo;
+            EXPECT_EQ(Pt(2, 2), FoundAnchor(f));
+            EXPECT_TRUE(table.MatchesShape(FoundAnchor(f), FoundVariant(f)));
+        }
+    EXPECT_EQ(1, bamboo);
+}
+
+TEST_F(ShapeTableTest, FullTableFailsCleanly)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    DropFailureReports();
+    EXPECT_FALSE(table.AddShapeKind(Kind({0xAA, 0xAA, 0xAA})));
+    EXPECT_EQ(0, table.VariantCount());
+    // Eight variants a kind: the seventeenth kind no longer fits in 139.
+    bool ok = true;
+    int kinds = 0;
+    while (ok && kinds < 30)
+    {
+        ok = table.AddShapeKind(Kind({0xEA}));
+        ++kinds;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(18, kinds);
+    EXPECT_EQ(139, table.VariantCount());
+    EXPECT_GE(DropFailureReports(), 1);
+}
