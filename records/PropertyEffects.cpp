@@ -1,23 +1,73 @@
-// What properties do to an open game when its node is executed or undone.
-//
-// TODO: GameRecord (the open game with its board, move counters and clock) supplies these
-// effects: LT sets the lose-on-time mark, OM and OP the overtime move count and period, ST the
-// variation style (with option ReadMarkup), MN counts the move-number properties in effect,
-// B/W play the move with free placement (a move off the board as a pass of its colour) and
-// count it, AB/AW/AE set up stones (a point off the board plays a pass of the colour to play),
-// IL marks the ko point for the colour to play, PL sets the colour to play. Until GameRecord
-// exists these overrides have no effect.
+// What properties do to an open game when their node is executed or undone. The board steps
+// themselves are GameRecord's, which also makes sure an undo never takes back more than the
+// node put on the board.
+#include "foundation/Options.h"
+#include "records/GameRecord.h"
 #include "records/PropertyValues.h"
 
-void SimpleProperty::ExecuteProp(GameRecord&) {}
-void IntProperty::ExecuteProp(GameRecord&) {}
-void TimeProperty::ExecuteProp(GameRecord&) {}
-void MvNumberProperty::ExecuteProp(GameRecord&) {}
-void MvNumberProperty::UndoProp(GameRecord&) {}
-void AddStoneProperty::ExecuteProp(GameRecord&) {}
-void AddStoneProperty::UndoProp(GameRecord&) {}
-void IllegalProperty::ExecuteProp(GameRecord&) {}
-void IllegalProperty::UndoProp(GameRecord&) {}
-void PlayerProperty::ExecuteProp(GameRecord&) {}
-void MoveProperty::ExecuteProp(GameRecord&) {}
-void MoveProperty::UndoProp(GameRecord&) {}
+void SimpleProperty::ExecuteProp(GameRecord& record)
+{
+    if (Number() == Prop::LT)
+        record.MarkLoseOnTime();
+}
+
+void IntProperty::ExecuteProp(GameRecord& record)
+{
+    if (Number() == Prop::OM)
+        record.SetOvertimeMoves(m_value);
+    else if (Number() == Prop::ST && GetOption(Opt::ReadMarkup))
+        record.SetVariationStyle(m_value);
+}
+
+void TimeProperty::ExecuteProp(GameRecord& record)
+{
+    if (Number() == Prop::OP)
+        record.SetOvertimePeriod(m_value);
+}
+
+void MvNumberProperty::ExecuteProp(GameRecord& record)
+{
+    record.ChangeMoveNumberCount(1);
+}
+
+void MvNumberProperty::UndoProp(GameRecord& record)
+{
+    record.ChangeMoveNumberCount(-1);
+}
+
+void AddStoneProperty::ExecuteProp(GameRecord& record)
+{
+    record.ExecuteSetupStep(Number(), Points());
+}
+
+void AddStoneProperty::UndoProp(GameRecord& record)
+{
+    record.UndoSetupStep(Points().Length());
+}
+
+void IllegalProperty::ExecuteProp(GameRecord& record)
+{
+    if (!Points().IsEmpty())
+        record.ExecuteKoPointStep(static_cast<int>(Points().First()));
+}
+
+void IllegalProperty::UndoProp(GameRecord& record)
+{
+    if (!Points().IsEmpty())
+        record.UndoBoardStep();
+}
+
+void PlayerProperty::ExecuteProp(GameRecord& record)
+{
+    record.SetColorToPlayStep(m_colour);
+}
+
+void MoveProperty::ExecuteProp(GameRecord& record)
+{
+    record.ExecuteMoveStep(m_move);
+}
+
+void MoveProperty::UndoProp(GameRecord& record)
+{
+    record.UndoMoveStep();
+}
