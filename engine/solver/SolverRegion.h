@@ -138,13 +138,18 @@ struct SolverWallRemoval
     bool core = false;
 };
 SolverWallRemoval RemoveChainsFromWall(SolverProblem& problem, const SolverChainSet<>& chains);
-void MarkInnerPoint(SolverPoint p, SolverProblem& problem, SolverPointList<150>& points);
+// Area code 1 for p; an empty p is listed (150 points at most).
+void MarkInnerPoint(SolverPoint p, const SolverPosition& position, SolverProblem& problem, SolverPointList<150>& points);
+// A boundary point (code 3) is listed (255 at most) and leaves the boundary.
 void ResetOuterPoint(SolverPoint p, SolverProblem& problem, SolverPointList<255>& points);
 bool TouchesAreaPointChain(SolverPoint p, const SolverPosition& position, const SolverProblem& problem);
 bool IsWallClosingCode(SolverPoint p, const uint8_t codes[kSolverCells]);
 bool IsPairedWithPass(SolverPoint p, const SolverProblem& problem);
+// Adds the attacker chain on p when it is short of liberties, or for a single closing point of
+// the inner area the chain id that chainIdAt keeps for it.
 void CollectWeakAttackerChains(SolverPoint p, const SolverPosition& position, const SolverProblem& problem,
-                               const uint8_t chainIdAt[kSolverCells], SolverChainSet<>& chains);
+                               const uint8_t codes[kSolverCells], const uint8_t chainIdAt[kSolverCells],
+                               SolverChainSet<>& chains);
 
 // What the wall-code steps of one move share.
 struct SolverWallCodeStep
