@@ -1,0 +1,143 @@
+// Chains of the engine board: joined by holding shapes, dissolved by changes, rebuilt on
+// demand, and brought back by undo.
+#include <gtest/gtest.h>
+
+#include "MivoBoardTestSupport.h"
+#include "engine/tactics/ChainObserver.h"
+
+using namespace mivotest;
+
+namespace {
+
+class ChainObserverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartEngineBoard(); }
+    void TearDown() override { DropFailureReports(); }
+};
+
+CellList ChainOf(MivoBoard& board, int p)
+{
+    CellList one(static_cast<uint32_t>(p));
+    CellList out;
+    board.ChainBlocksOf(one, out);
+    out.SortUnique();
+    return out;
+}
+
+CellList Anchors(std::initializer_list<int> points)
+{
+    CellList list;
+    for (int p : points)
+        list.Append(static_cast<uint32_t>(p));
+    list.SortUnique();
+    return list;
+}
+
+// The states of the live shapes of one template name prefix.
+std::vector<int> StatesOf(MivoBoard& board, const char* prefix)
+{
+    std::vector<int> states;
+    ChainObserver& chains = board.Chains();
+    for (int id = 1; id <= chains.ShapeCount(); ++id)
+        if (chains.Exists(id) && chains.IsActive(id) && chains.Template(id).Name().StartsWith(prefix))
+            states.push_back(chains.ConnectionState(id));
+    return states;
+}
+
+} // namespace
+
+TEST_F(ChainObserverTest, BambooJointJoinsUntilItIsBroken)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . X . X . . .
+        . X . X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    EXPECT_EQ(Anchors({Pt(2, 2), Pt(4, 2)}), ChainOf(board, Pt(2, 3)));
+    EXPECT_EQ(std::vector<int>{ConnShapeObserver::HOLDING}, StatesOf(board, "Bamboo"));
+    const std::string before = ExactState(board);
+
+    ASSERT_TRUE(board.Play(Pt(3, 2), WHITE));
+    EXPECT_TRUE(StatesOf(board, "Bamboo").empty());
+    EXPECT_EQ(Anchors({Pt(2, 2)}), ChainOf(board, Pt(2, 2)));
+    EXPECT_EQ(Anchors({Pt(4, 2)}), ChainOf(board, Pt(4, 3)));
+
+    board.Undo();
+    EXPECT_EQ(before, ExactState(board));
+    EXPECT_EQ(Anchors({Pt(2, 2), Pt(4, 2)}), ChainOf(board, Pt(4, 2)));
+}
+
+TEST_F(ChainObserverTest, ProtectedLibertyDominatesTheDiagonalSteps)
+{
+    const char* diagram = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . X . X . . . .
+        . . . X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    EXPECT_EQ((std::vector<int>{ConnShapeObserver::DOMINATED, ConnShapeObserver::DOMINATED}),
+              StatesOf(board, "Kosumi"));
+    EXPECT_EQ(std::vector<int>{ConnShapeObserver::HOLDING}, StatesOf(board, "ProtLib"));
+    EXPECT_EQ(Anchors({Pt(3, 4), Pt(5, 4), Pt(4, 5)}), ChainOf(board, Pt(5, 4)));
+
+    // Filling the liberty joins everything into one block and takes the shapes away.
+    ASSERT_TRUE(board.Play(Pt(4, 4), BLACK));
+    EXPECT_TRUE(StatesOf(board, "ProtLib").empty());
+    EXPECT_EQ(Anchors({Pt(3, 4)}), ChainOf(board, Pt(4, 5)));
+}
+
+TEST_F(ChainObserverTest, ConflictingStepsLeaveADoubleCut)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . . . X . . .
+        . . X . O . .
+        . . . X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    EXPECT_EQ((std::vector<int>{ConnShapeObserver::IN_CONFLICT, ConnShapeObserver::IN_CONFLICT}),
+              StatesOf(board, "Kosumi"));
+    EXPECT_EQ(Anchors({Pt(3, 3)}), ChainOf(board, Pt(3, 3)));
+
+    const std::string before = ExactState(board);
+    PointSet points;
+    points.Add(Pt(4, 3));
+    points.Add(Pt(6, 6));
+    PointSet cuts;
+    board.ConnectionKeyPoints(points, cuts);
+    PointSet expected;
+    expected.Add(Pt(4, 3));
+    EXPECT_EQ(expected, cuts);
+    EXPECT_EQ(before, ExactState(board)); // every trial move was taken back
+}
+
+TEST_F(ChainObserverTest, SeparatesChains)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . . . . . . .
+        . . X O X . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        O X . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    EXPECT_TRUE(board.SeparatesChains(Pt(4, 3)));
+    EXPECT_FALSE(board.SeparatesChains(Pt(1, 7)));
+}
