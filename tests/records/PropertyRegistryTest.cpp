@@ -296,7 +296,7 @@ TEST(PropertyRegistry, RegistrationStopsBeforeNumber240)
                       Property::Register(nullptr, "Y2", 0, 0) == 239 &&
                       Property::Register(new SimpleProperty, "Y3", 0, 0) == 0 &&
                       PropertyFromIdent('Y', '3') == 0 && RegisteredPropertyCount() == 239;
-            std::exit(ok ? 0 : 1);
+            std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -380,7 +380,7 @@ TEST(PropertyRegistry, DynamicNumbersNeverChangeTheirName)
             ok = ok && DynamicPropertyName(first, name) && name == W("first:");
             ok = ok && FindDynamicProperty(W("first:")) == first;
             ok = ok && FindDynamicProperty(W("name0:")) == first + 1;
-            std::exit(ok ? 0 : 1);
+            std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -26,6 +26,12 @@ class RecordsEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { StartRecordModules(); }
+    // Gives the pools and prototypes back, so that leak checkers see only real leaks.
+    void TearDown() override
+    {
+        ReleaseNodePools();
+        ReleasePropertyRegistry();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
