@@ -231,8 +231,9 @@ private:
     void NumberRecentMoves(WideString& caption);
     void LabelVariations();
     void MarkTerritory();
+    void MarkSearchPattern();
     void ReplaceCommentCoordinates(WideString& text) const;
-    void CollectCommentPoints(const WideString& text, CellList& points) const;
+    void InsertColourNames(WideString& text) const;
 
     bool m_tracking = true;
     bool m_arraySync = true;
@@ -249,7 +250,6 @@ private:
     std::unique_ptr<RecordDisplayData> m_display;
     ViewData* m_viewData = nullptr;
     uint32_t m_matchWords[2] = {};
-    PointSet m_matchArea;
     int m_markupFlags = 0;
     bool m_territoryMode = false;
     bool m_labelMode = false;
