@@ -1,7 +1,9 @@
 // Node storage (compact words, records, roots), tree editing, navigation and path texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -615,4 +617,45 @@ TEST(NodeProperties, MoveTexts)
     EXPECT_EQ(text, W("D4"));
     MoveToText(MakeMove(PASS_MOVE, 2), text, true);
     EXPECT_EQ(text, W("Pass"));
+}
+
+TEST(NodeOrders, EveryOrderVisitsEachNodeOnceAndStepsBack)
+{
+    // Random trees of every shape: both orders are cycles through all nodes, and each
+    // backward step undoes the forward one.
+    std::srand(7);
+    for (int trial = 0; trial < 30; ++trial)
+    {
+        Node root = Node::NewRoot();
+        std::vector<Node> nodes{root};
+        int size = 1 + std::rand() % 40;
+        for (int i = 0; i < size; ++i)
+        {
+            Node parent = nodes[static_cast<size_t>(std::rand()) % nodes.size()];
+            Node child = parent.NewChild(std::rand() % 2 == 0);
+            child.SetMove(MakeMove(1 + i, 1), false);
+            nodes.push_back(child);
+        }
+        for (int direction : {Direction::NextPreorder, Direction::NextVariationsFirst})
+        {
+            int back = direction == Direction::NextPreorder ? Direction::PrevPreorder : Direction::PrevVariationsFirst;
+            std::set<NodeHandle> seen;
+            Node n = root;
+            do
+            {
+                EXPECT_TRUE(seen.insert(node_detail::RecordHandle(n.Handle())).second) << "trial " << trial;
+                Node next = n.GetNodeInDirection(direction);
+                EXPECT_EQ(next.GetNodeInDirection(back), n) << "trial " << trial;
+                n = next;
+            } while (n != root && seen.size() <= nodes.size());
+            EXPECT_EQ(seen.size(), nodes.size()) << "trial " << trial << " direction " << direction;
+        }
+        for (Node n : nodes)
+        {
+            WideString path;
+            n.GetPathText(path);
+            EXPECT_EQ(Node::FromPathText(root, path), n);
+        }
+        root.DeleteTree();
+    }
 }
