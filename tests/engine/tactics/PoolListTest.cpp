@@ -1,0 +1,112 @@
+// Lists in the trail pool: every edit comes back on rewind, growth included.
+#include <gtest/gtest.h>
+
+#include "board/Trail.h"
+
+namespace {
+
+std::vector<uint32_t> Entries(const PoolList& list)
+{
+    return std::vector<uint32_t>(list.begin(), list.end());
+}
+
+} // namespace
+
+TEST(PoolListTest, GrowthMovesTheListAndRewindBringsItBack)
+{
+    Trail trail(100);
+    TrailPool pool(64, trail);
+    PoolList list;
+    list.Reserve(pool, 6);
+    for (uint32_t v = 1; v <= 6; ++v)
+        list.Append(v);
+    const PoolListData held = list.data;
+    const int top = pool.Top();
+    trail.Mark();
+    list.Append(7);
+    EXPECT_EQ(12, list.data.capacity);
+    EXPECT_NE(held.start, list.data.start);
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}), Entries(list));
+    trail.Rewind();
+    EXPECT_EQ(held.start, list.data.start);
+    EXPECT_EQ(held.capacity, list.data.capacity);
+    EXPECT_EQ(held.count, list.data.count);
+    EXPECT_EQ(top, pool.Top());
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6}), Entries(list));
+}
+
+TEST(PoolListTest, EditsThatChangeNothingLogNothing)
+{
+    Trail trail(100);
+    TrailPool pool(64, trail);
+    PoolList list;
+    list.Reserve(pool, 4);
+    trail.Mark();
+    const int marked = trail.Count();
+    list.Clear();
+    EXPECT_FALSE(list.Exclude(9));
+    list.Append(5);
+    const int afterAppend = trail.Count();
+    EXPECT_FALSE(list.Include(5));
+    EXPECT_FALSE(list.Exclude(9));
+    EXPECT_FALSE(list.Replace(9, 1));
+    EXPECT_EQ(afterAppend, trail.Count());
+    EXPECT_GT(afterAppend, marked);
+    EXPECT_TRUE(list.Exclude(5));
+    EXPECT_EQ(0, list.Count());
+}
+
+TEST(PoolListTest, EveryEditComesBackOnRewind)
+{
+    Trail trail(100);
+    TrailPool pool(64, trail);
+    PoolList list;
+    list.Reserve(pool, 8);
+    for (uint32_t v : {10u, 20u, 30u, 40u})
+        list.Append(v);
+    const std::vector<uint32_t> start = Entries(list);
+    const struct
+    {
+        const char* what;
+        void (*edit)(PoolList&);
+        std::vector<uint32_t> after;
+    } cases[] = {
+        {"exclude moves the last entry", [](PoolList& l) { l.Exclude(20); }, {10, 40, 30}},
+        {"exclude then append reuses the slot", [](PoolList& l) { l.Exclude(20); l.Append(50); }, {10, 40, 30, 50}},
+        {"remove at keeps the rest", [](PoolList& l) { l.RemoveAt(0); }, {40, 20, 30}},
+        {"remove the last", [](PoolList& l) { l.RemoveAt(3); }, {10, 20, 30}},
+        {"replace", [](PoolList& l) { l.Replace(30, 33); }, {10, 20, 33, 40}},
+        {"set logged", [](PoolList& l) { l.SetLogged(1, 21); }, {10, 21, 30, 40}},
+        {"clear then append", [](PoolList& l) { l.Clear(); l.Append(7); }, {7}},
+        {"include a new value", [](PoolList& l) { l.Include(60); }, {10, 20, 30, 40, 60}},
+    };
+    for (const auto& c : cases)
+    {
+        trail.Mark();
+        c.edit(list);
+        EXPECT_EQ(c.after, Entries(list)) << c.what;
+        trail.Rewind();
+        EXPECT_EQ(start, Entries(list)) << c.what;
+    }
+}
+
+TEST(PoolListTest, PoolGrowthKeepsLoggedAddressesValid)
+{
+    Trail trail(100);
+    TrailPool pool(16, trail);
+    PoolList a;
+    a.Reserve(pool, 8);
+    for (uint32_t v : {1u, 2u, 3u})
+        a.Append(v);
+    trail.Mark();
+    a.SetLogged(0, 100);
+    PoolList b;
+    b.Reserve(pool, 4);
+    for (uint32_t v = 0; v < 40; ++v) // grows b and the pool several times
+        b.Append(v);
+    EXPECT_GT(pool.Capacity(), 16);
+    a.SetLogged(1, 200);
+    trail.Rewind();
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Entries(a));
+    EXPECT_EQ(0, b.Count());
+}
