@@ -3,31 +3,14 @@
 #include "engine/tactics/ProofNumberTree.h"
 
 #include <map>
-#include <mutex>
-#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "board/BoardContext.h"
+#include "SearchTestSupport.h"
 #include "engine/tactics/Search.h"
-#include "foundation/Random.h"
-#include "records/Property.h"
 
 namespace {
-
-void StartModules()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        RegisterProperties();
-    });
-    InitBoardThreadModules();
-    SetCurrentBoardSize(19);
-}
 
 // One position of the abstract game. Values are from the side to move, Black moves at the
 // root and the colours alternate.
@@ -104,7 +87,7 @@ public:
 class ProofNumberTreeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartModules(); }
+    void SetUp() override { StartSearchTestModules(); }
 
     // Adds a position with its moves (point, next position).
     Position& Add(int id, SearchValue value, std::vector<std::pair<int, int>> moves = {})

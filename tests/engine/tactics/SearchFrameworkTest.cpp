@@ -1,0 +1,441 @@
+// The search framework: statistics records, timers, counters, abort tests, stop controls,
+// the evaluation glue for the proof-number tree and the recording of iterations.
+#include "engine/tactics/Search.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SearchTestSupport.h"
+
+namespace {
+
+// A search over a list of scripted moves: it plays what it is told, records the line and
+// answers a fixed value with fixed best moves.
+class ScriptedSearch : public Search
+{
+public:
+    SearchValue value = 0;
+    std::vector<uint32_t> best;
+    std::vector<uint32_t> line;
+    bool refuse = false;
+    int toPlay = BLACK;
+
+    int IsKind(int mask) const override { return mask & CAPTURE_SEARCH; }
+    int NodeLimit(int effort) const override { return effort * 10; }
+    int TargetColor(GoBoard&, const CellList&) const override { return BLACK; }
+    int ToPlay() const override { return toPlay; }
+    void GenerateMoveList(CellList& moves) override
+    {
+        for (uint32_t m : best)
+            moves.Append(m);
+    }
+    SearchValue EvaluatePosition(CellList& bestMoves) override
+    {
+        for (uint32_t m : best)
+            bestMoves.Append(m);
+        return value;
+    }
+    bool ExecuteMove(uint32_t move, int*) override
+    {
+        if (refuse)
+            return false;
+        line.push_back(move);
+        return true;
+    }
+    void UndoMove() override { line.pop_back(); }
+    uint32_t LastMove() const override { return line.empty() ? NO_MOVE : line.back(); }
+    uint32_t SecondLastMove() const override { return line.size() < 2 ? NO_MOVE : line[line.size() - 2]; }
+};
+
+class StopAfter : public SearchControl
+{
+public:
+    StopAfter(SearchProtocol& search, int asks) : SearchControl(search), m_left(asks) {}
+    bool ShouldStop() override { return --m_left < 0; }
+
+private:
+    int m_left;
+};
+
+class SearchFrameworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartSearchTestModules(); }
+
+    static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    ScriptedSearch search;
+};
+
+// ---- statistics records
+
+SearchStatistics Record(uint32_t nodes, uint32_t evaluations, uint32_t time, uint32_t maxDepth,
+                        uint32_t counter, uint32_t partial)
+{
+    SearchStatistics s;
+    s.nodes = nodes;
+    s.evaluations = evaluations;
+    s.timeUsed = time;
+    s.maxDepth = maxDepth;
+    s.depthCounter = counter;
+    s.partialDepth = partial;
+    s.extra1 = 1;
+    s.extra2 = 2;
+    s.extra3 = 3;
+    return s;
+}
+
+TEST(SearchStatisticsTest, MergeSumsCountsAndKeepsTheDeeperDepth)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t depthA, partialA, depthB, partialB;
+        uint32_t depth, counter, partial;
+    };
+    const Case cases[] = {
+        {"deeper other", 5, 9, 7, 2, 7, 20, 2},
+        {"shallower other", 7, 2, 5, 9, 7, 10, 2},
+        {"equal, larger partial", 6, 2, 6, 4, 6, 20, 4},
+        {"equal, smaller partial", 6, 4, 6, 2, 6, 10, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SearchStatistics a = Record(100, 10, 50, c.depthA, 10, c.partialA);
+        const SearchStatistics b = Record(30, 5, 20, c.depthB, 20, c.partialB);
+        a.Add(b);
+        EXPECT_EQ(a.nodes, 130u);
+        EXPECT_EQ(a.evaluations, 15u);
+        EXPECT_EQ(a.timeUsed, 70u);
+        EXPECT_EQ(a.maxDepth, c.depth);
+        EXPECT_EQ(a.depthCounter, c.counter);
+        EXPECT_EQ(a.partialDepth, c.partial);
+        EXPECT_EQ(a.extra1 + a.extra2 + a.extra3, 12u);
+    }
+}
+
+TEST(SearchStatisticsTest, RatesAvoidDivisionByZeroAndOverflow)
+{
+    SearchStatistics s = Record(5000000, 300, 0, 0, 0, 0);
+    EXPECT_EQ(s.NodesPerSecond(), 0u);
+    s.timeUsed = 2000;
+    EXPECT_EQ(s.NodesPerSecond(), 2500000u) << "five million x 1000 does not fit 32 bits";
+    EXPECT_EQ(s.EvaluationsPerSecond(), 150u);
+}
+
+TEST(SearchStatisticsTest, CopySwapCloneAndClear)
+{
+    SearchStatistics a = Record(1, 2, 3, 4, 5, 6);
+    a.flagA = 7;
+    SearchStatistics b;
+    a.Swap(b);
+    EXPECT_EQ(a.nodes, 0u);
+    EXPECT_EQ(b.partialDepth, 6u);
+    EXPECT_EQ(b.flagA, 7);
+    std::unique_ptr<SearchStatistics> copy(b.Clone());
+    EXPECT_EQ(copy->depthCounter, 5u);
+    EXPECT_EQ(copy->flagA, 7);
+    b.Clear();
+    EXPECT_EQ(b.nodes + b.evaluations + b.timeUsed + b.maxDepth + b.partialDepth + b.extra3, 0u);
+    EXPECT_EQ(b.flagA, 0);
+}
+
+TEST(SearchStatisticsTest, WritesOnlyWhatWasCounted)
+{
+    StartSearchTestModules();
+    struct Case
+    {
+        const char* name;
+        SearchStatistics record;
+        bool nn, nl, tu, md;
+    };
+    const Case cases[] = {
+        {"everything", Record(10, 4, 30, 5, 0, 2), true, true, true, true},
+        {"time alone is not written", Record(0, 0, 30, 0, 0, 0), false, false, false, false},
+        {"evaluations carry the time", Record(0, 4, 30, 0, 0, 0), false, true, true, false},
+        {"partial depth alone writes both depths", Record(0, 0, 0, 0, 0, 3), false, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node node = Node::NewRoot().NewChild(false);
+        c.record.WriteToNode(node);
+        EXPECT_EQ(node.HasProp(Prop::NN), c.nn);
+        EXPECT_EQ(node.HasProp(Prop::NL), c.nl);
+        EXPECT_EQ(node.HasProp(Prop::TU), c.tu);
+        EXPECT_EQ(node.HasProp(Prop::MD), c.md);
+        EXPECT_EQ(node.HasProp(Prop::PD), c.md);
+        if (c.tu)
+        {
+            EXPECT_EQ(node.GetIntProp(Prop::TU), 30);
+        }
+        if (c.md)
+        {
+            EXPECT_EQ(node.GetIntProp(Prop::PD), static_cast<int>(c.record.partialDepth));
+        }
+        node.DeleteTree();
+    }
+}
+
+// ---- timing and counting
+
+TEST_F(SearchFrameworkTest, NestedTimersFreezeOnlyAtTheOutermostStop)
+{
+    EXPECT_TRUE(search.IsTimerStopped());
+    search.StartTimer();
+    search.StartTimer();
+    search.StopTimer();
+    EXPECT_FALSE(search.IsTimerStopped());
+    Sleep(5);
+    const uint32_t running = search.ElapsedTime();
+    EXPECT_GE(running, 5u);
+    search.StopTimer();
+    EXPECT_TRUE(search.IsTimerStopped());
+    const uint32_t frozen = search.ElapsedThreadTime();
+    const uint32_t frozenWall = search.ElapsedTime();
+    Sleep(5);
+    EXPECT_EQ(search.ElapsedThreadTime(), frozen);
+    EXPECT_EQ(search.ElapsedTime(), frozenWall);
+    // An unmatched stop changes nothing.
+    search.StopTimer();
+    EXPECT_EQ(search.ElapsedThreadTime(), frozen);
+}
+
+TEST_F(SearchFrameworkTest, StatisticsGrowWhileRunningAndStartClearsThem)
+{
+    SearchStatistics out;
+    {
+        SearchTimer timer(search);
+        for (int i = 0; i < 7; ++i)
+            search.CountNode();
+        search.CountEvaluation();
+        search.GetStatistics(out);
+        const uint32_t first = out.timeUsed;
+        Sleep(5);
+        search.GetStatistics(out);
+        EXPECT_GT(out.timeUsed, first);
+        EXPECT_EQ(out.nodes, 7u);
+        EXPECT_EQ(out.evaluations, 1u);
+        EXPECT_EQ(search.NumNodes(), 7u);
+    }
+    search.GetStatistics(out);
+    const uint32_t stopped = out.timeUsed;
+    Sleep(5);
+    search.GetStatistics(out);
+    EXPECT_EQ(out.timeUsed, stopped);
+    EXPECT_EQ(out.nodes, 7u) << "counts survive the stop";
+
+    SearchTimer again(search);
+    search.GetStatistics(out);
+    EXPECT_EQ(out.nodes, 0u);
+    EXPECT_EQ(out.evaluations, 0u);
+}
+
+TEST_F(SearchFrameworkTest, StatisticsCanBeReadFromAnotherThreadWhileCounting)
+{
+    constexpr uint32_t total = 200000;
+    SearchTimer timer(search);
+    std::atomic<bool> done{false};
+    bool monotonic = true;
+    std::thread reader([&] {
+        uint32_t last = 0;
+        while (!done.load())
+        {
+            SearchStatistics out;
+            search.GetStatistics(out);
+            if (out.nodes < last)
+                monotonic = false;
+            last = out.nodes;
+        }
+    });
+    for (uint32_t i = 0; i < total; ++i)
+        search.CountNode();
+    done = true;
+    reader.join();
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(search.NumNodes(), total);
+}
+
+// ---- stopping
+
+TEST_F(SearchFrameworkTest, NodeLimitAbortsOnceExceededUntilReset)
+{
+    search.SetNodeLimit(3);
+    SearchTimer timer(search);
+    for (int i = 0; i < 3; ++i)
+        search.CountNode();
+    EXPECT_FALSE(search.CheckAbort()) << "at the limit";
+    search.CountNode();
+    EXPECT_TRUE(search.CheckAbort());
+    EXPECT_TRUE(search.IsAborted());
+    search.StartTimer(); // a nested start does not clear the count
+    search.StopTimer();
+    EXPECT_TRUE(search.CheckAbortIteration(1, 60));
+    search.Reset(false);
+    EXPECT_FALSE(search.IsAborted());
+    // The count is still past the limit, so the next test stops again.
+    EXPECT_TRUE(search.CheckAbort());
+}
+
+TEST_F(SearchFrameworkTest, ControlStopsTheSearchAndTheStopSticks)
+{
+    {
+        StopAfter control(search, 2);
+        EXPECT_EQ(search.GetSearchControl(), &control);
+        EXPECT_FALSE(search.CheckAbort());
+        EXPECT_FALSE(search.CheckAbortIteration(4, 20));
+        EXPECT_TRUE(search.CheckAbort());
+        EXPECT_TRUE(search.CheckAbort()) << "sticky";
+        search.Reset(true);
+        EXPECT_TRUE(search.CheckAbort()) << "the control still says stop";
+    }
+    EXPECT_EQ(search.GetSearchControl(), nullptr);
+    search.Reset(false);
+    EXPECT_FALSE(search.CheckAbort()) << "without a control a search never stops by itself";
+}
+
+TEST_F(SearchFrameworkTest, TimeControlStopsAtItsLimit)
+{
+    struct Case
+    {
+        uint32_t limit;
+    };
+    for (const Case c : {Case{0}, Case{30}})
+    {
+        SCOPED_TRACE(c.limit);
+        ScriptedSearch timed;
+        TimeSearchControl control(timed, c.limit);
+        SearchTimer timer(timed);
+        const auto start = std::chrono::steady_clock::now();
+        bool stopped = false;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        {
+            if (timed.CheckAbort())
+            {
+                stopped = true;
+                break;
+            }
+            Sleep(1);
+        }
+        EXPECT_TRUE(stopped);
+        EXPECT_GE(timed.ElapsedThreadTime(), c.limit);
+    }
+}
+
+// ---- the glue for the proof-number tree
+
+TEST_F(SearchFrameworkTest, EvaluateFillsNumbersKoColoursAndBestMove)
+{
+    struct Case
+    {
+        const char* name;
+        SearchValue value;
+        bool flag;
+        int proof, disproof, ko;
+    };
+    const Case cases[] = {
+        {"undecided", 120, false, 3, 12, 0},
+        {"undecided, other side", -120, true, 12, 3, 0},
+        {"decided by ko", MakeSearchValue(BLACK, 2, 1, false, false), false, -1, -1, 3},
+        {"decided by ko for White", MakeSearchValue(WHITE, 2, 2, false, false), false, -1, -1, 3},
+        {"decided outright", MakeSearchValue(WHITE, 4, 0, false, false), false, -1, -1, 0},
+        {"decided by ladder", MakeSearchValue(BLACK, 4, 0, true, false), false, -1, -1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        search.value = c.value;
+        search.best = {MakeMove(45, WHITE), MakeMove(46, WHITE)};
+        search.toPlay = BLACK;
+        int proof = -1;
+        int disproof = -1;
+        int ko = -1;
+        uint32_t move = 0;
+        EXPECT_EQ(search.Evaluate(9, 0, c.flag, &proof, &disproof, &ko, &move), c.value);
+        EXPECT_EQ(proof, c.proof);
+        EXPECT_EQ(disproof, c.disproof);
+        EXPECT_EQ(ko, c.ko);
+        EXPECT_EQ(move, MakeMove(45, BLACK)) << "the first best move, for the colour to play";
+    }
+    search.best.clear();
+    uint32_t move = 0;
+    search.Evaluate(1, 0, false, nullptr, nullptr, nullptr, &move);
+    EXPECT_EQ(move, static_cast<uint32_t>(NO_MOVE));
+}
+
+TEST_F(SearchFrameworkTest, ExecuteAndUndoKeepTheDepth)
+{
+    search.Reset(false);
+    EXPECT_EQ(search.Depth(), 1);
+    EXPECT_TRUE(search.Execute(MakeMove(45, BLACK)));
+    EXPECT_EQ(search.Depth(), 2);
+    search.refuse = true;
+    EXPECT_FALSE(search.Execute(MakeMove(46, WHITE)));
+    EXPECT_EQ(search.Depth(), 2);
+    search.Undo();
+    EXPECT_EQ(search.Depth(), 1);
+    EXPECT_TRUE(search.line.empty());
+    search.Execute(MakeMove(47, BLACK));
+    search.Reset(true);
+    EXPECT_EQ(search.Depth(), 1) << "kept";
+}
+
+TEST_F(SearchFrameworkTest, DoublePassNeedsDepthThreeAndTwoPasses)
+{
+    struct Case
+    {
+        int moves;      // played from the root
+        uint32_t last, second;
+        bool expected;
+    };
+    const uint32_t pass = MakeMove(PASS_MOVE, BLACK);
+    const uint32_t threat = MakeMove(KO_THREAT_MOVE, WHITE);
+    const uint32_t play = MakeMove(45, BLACK);
+    const Case cases[] = {
+        {0, pass, pass, false},
+        {1, pass, pass, false},
+        {2, pass, pass, true},
+        {2, threat, pass, true},
+        {2, play, pass, false},
+        {2, pass, play, false},
+    };
+    for (const Case& c : cases)
+    {
+        search.Reset(false);
+        search.line = {c.second, c.last};
+        for (int i = 0; i < c.moves; ++i)
+            search.Execute(play);
+        search.line = {c.second, c.last};
+        EXPECT_EQ(search.IsDoublePass(), c.expected) << "depth " << search.Depth();
+    }
+}
+
+TEST_F(SearchFrameworkTest, EachIterationIsRecordedUnderTheRecordingNode)
+{
+    Node root = Node::NewRoot();
+    search.Reset(false);
+    search.SetRecordingNode(root);
+    bool flag = false;
+    EXPECT_EQ(search.BeginDepth(1, flag), 0);
+    search.BeginDepth(2, flag);
+    search.BeginDepth(3, flag);
+    ASSERT_EQ(root.NumChildren(), 3);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(root.NthChild(k).GetIntProp(Prop::MD), k);
+    EXPECT_EQ(search.RecordingNode(), root.NthChild(3));
+
+    search.SetAborted(true);
+    search.BeginDepth(4, flag);
+    EXPECT_EQ(root.NumChildren(), 3) << "an aborted search records nothing";
+    search.Reset(false);
+    EXPECT_TRUE(search.RecordingNode().IsNull());
+    root.DeleteTree();
+}
+
+} // namespace
