@@ -1,0 +1,216 @@
+// The engine board's move cache, reset, mode guards and the shape store's own promises.
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "MivoBoardTestSupport.h"
+#include "engine/tactics/ChainObserver.h"
+#include "engine/tactics/PatternObserver.h"
+
+using namespace mivotest;
+
+namespace {
+
+class MivoBoardPartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartEngineBoard(); }
+    void TearDown() override { DropFailureReports(); }
+};
+
+const char* const FIGHT = R"(
+    . . . . . . . . .
+    . . X O . . . . .
+    . . X O . . . . .
+    . X O O X . . . .
+    . . X X . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .)";
+
+} // namespace
+
+TEST_F(MivoBoardPartsTest, MoveCacheStoresByLocalPosition)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    SetUpDiagram(board, FIGHT);
+    MoveCache& cache = board.GetMoveCache();
+    CellList targets(static_cast<uint32_t>(Pt(3, 4)));
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, targets, 1, BLACK));
+    cache.Store(board, targets, 1, MakeMove(Pt(2, 5), BLACK));
+    EXPECT_EQ(MakeMove(Pt(2, 5), BLACK), cache.Lookup(board, targets, 1, BLACK));
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, targets, 1, WHITE));
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, targets, 4, BLACK));
+    // A stone far away leaves the key alone; one next to the fight changes it.
+    board.Play(Pt(9, 9), WHITE);
+    EXPECT_EQ(MakeMove(Pt(2, 5), BLACK), cache.Lookup(board, targets, 1, BLACK));
+    board.Play(Pt(2, 5), WHITE);
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, targets, 1, BLACK));
+
+    CellList empty(static_cast<uint32_t>(Pt(8, 2)));
+    cache.Store(board, empty, 1, MakeMove(Pt(8, 3), BLACK));
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, empty, 1, BLACK));
+}
+
+TEST_F(MivoBoardPartsTest, MoveCacheCollisionOverwrites)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    SetUpDiagram(board, FIGHT);
+    CellList targets(static_cast<uint32_t>(Pt(3, 4)));
+    // Kinds are part of the key: look for two that share the entry's 17 bits.
+    std::map<uint32_t, int> seen;
+    int first = -1;
+    int second = -1;
+    for (int kind = 0; kind < 1400 && second < 0; ++kind)
+    {
+        HashCode key;
+        ASSERT_TRUE(TacticsKey(board, targets, kind, BLACK, key));
+        auto [it, fresh] = seen.emplace(key.first & 0x1FFFF, kind);
+        if (!fresh)
+        {
+            first = it->second;
+            second = kind;
+        }
+    }
+    if (second < 0)
+        GTEST_SKIP() << "no two kinds share an entry";
+    MoveCache& cache = board.GetMoveCache();
+    cache.Store(board, targets, first, MakeMove(Pt(2, 5), BLACK));
+    cache.Store(board, targets, second, MakeMove(Pt(5, 5), BLACK));
+    EXPECT_EQ(uint32_t(NO_MOVE), cache.Lookup(board, targets, first, BLACK));
+    EXPECT_EQ(MakeMove(Pt(5, 5), BLACK), cache.Lookup(board, targets, second, BLACK));
+}
+
+TEST_F(MivoBoardPartsTest, ResetClearsTheBoardsMemories)
+{
+    for (bool tactics : {false, true})
+    {
+        MivoBoard board(GameSettings(9, 0, 6.5, 0), tactics);
+        EXPECT_EQ(tactics, board.ResultCache() != nullptr);
+        SetUpDiagram(board, FIGHT);
+        CellList targets(static_cast<uint32_t>(Pt(3, 4)));
+        board.GetMoveCache().Store(board, targets, 1, MakeMove(Pt(2, 5), BLACK));
+        board.PointList(Pt(2, 5)).Append(7);
+        if (tactics)
+            board.ResultCache()->Add(HashCode{1, 2}, std::make_unique<TacticsResultCache::Record>());
+        board.Init(GameSettings(9, 0, 6.5, 0));
+        SetUpDiagram(board, FIGHT);
+        EXPECT_EQ(uint32_t(NO_MOVE), board.GetMoveCache().Lookup(board, targets, 1, BLACK));
+        EXPECT_TRUE(board.PointList(Pt(2, 5)).IsEmpty());
+        if (tactics)
+            EXPECT_EQ(nullptr, board.ResultCache()->At(HashCode{1, 2}, 0));
+        // The observers start over with the new position.
+        EXPECT_EQ(RebuiltCanonicalState(board), CanonicalState(board));
+    }
+}
+
+TEST_F(MivoBoardPartsTest, ResetWithObserversSilentStillRebuildsThem)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    SetUpDiagram(board, FIGHT);
+    {
+        ObserverSilenceGuard quiet(board);
+        board.Init(GameSettings(9, 0, 6.5, 0));
+    }
+    SetUpDiagram(board, FIGHT);
+    EXPECT_EQ(RebuiltCanonicalState(board), CanonicalState(board));
+}
+
+TEST_F(MivoBoardPartsTest, GuardsRestoreTheRuleBytes)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    board.MultiStoneSuicide() = true;
+    board.Superko() = false;
+    board.BarredColour() = 4;
+    {
+        StrictRulesGuard strict(board);
+        EXPECT_FALSE(board.MultiStoneSuicide());
+        EXPECT_TRUE(board.Superko());
+        {
+            SearchModeGuard mode(board, true, true, true);
+            EXPECT_TRUE(board.FreeKoRetake());
+            EXPECT_TRUE(board.KoThreatMode());
+            EXPECT_TRUE(board.MultiStoneSuicide());
+            ObserverSilenceGuard quiet(board);
+            EXPECT_FALSE(board.NotifiesObservers());
+        }
+        EXPECT_TRUE(board.NotifiesObservers());
+        EXPECT_FALSE(board.FreeKoRetake());
+        EXPECT_FALSE(board.KoThreatMode());
+        EXPECT_FALSE(board.MultiStoneSuicide());
+        {
+            KoRestrictionGuard ko(board, WHITE);
+            EXPECT_TRUE(board.IsKoRestrictedColour(WHITE));
+            EXPECT_TRUE(board.KoThreatMode());
+        }
+        EXPECT_TRUE(board.IsKoRestrictedColour(4));
+        EXPECT_FALSE(board.KoThreatMode());
+    }
+    EXPECT_TRUE(board.MultiStoneSuicide());
+    EXPECT_FALSE(board.Superko());
+}
+
+TEST_F(MivoBoardPartsTest, MovesFarFromShapesLogOnlyTheChangeLists)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    SetUpDiagram(board, FIGHT);
+    ChainObserver& chains = board.Chains();
+    std::vector<int> codes;
+    for (int id = 1; id <= chains.ShapeCount(); ++id)
+        codes.push_back(chains.IsActive(id) ? chains.VariantOf(id) : -chains.VariantOf(id));
+    const int count = chains.ShapeCount();
+    board.Play(Pt(8, 8), BLACK);
+    board.Play(PASS_MOVE, WHITE);
+    EXPECT_EQ(count, chains.ShapeCount());
+    for (int id = 1; id <= count; ++id)
+        EXPECT_EQ(codes[id - 1], chains.IsActive(id) ? chains.VariantOf(id) : -chains.VariantOf(id));
+}
+
+namespace {
+
+// A store whose kinds need one empty cell of a square and nothing else: with a stone in every
+// square the seven kinds make more shapes than there are ids.
+class CrowdedObserver : public ShapeObserver
+{
+public:
+    CrowdedObserver(GoBoard& board, const PatternObserver& patterns) : ShapeObserver(board, patterns) {}
+
+protected:
+    void DefineShapes(ShapeTable& matcher) override
+    {
+        class Open : public Shape
+        {
+        public:
+            using Shape::Shape;
+            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Open(*this)); }
+            bool IsIntact(GoBoard&, int) const override { return true; }
+        };
+        for (int k = 0; k < 7; ++k)
+            matcher.AddShapeKind(Open("Open", CellList(0x03), CellList(0), 0));
+    }
+};
+
+} // namespace
+
+TEST_F(MivoBoardPartsTest, ShapeIdsRunningOutFailCleanly)
+{
+    GoBoard board(GameSettings(19, 0, 6.5, 0));
+    for (int row = 1; row <= 19; row += 2)
+        for (int column = 1; column <= 19; column += 2)
+            board.SetupStone(BLACK, Pt(column, row));
+    PatternObserver patterns(board);
+    CrowdedObserver store(board, patterns);
+    DropFailureReports();
+    store.Reset();
+    EXPECT_EQ(ShapeObserver::MAX_SHAPES - 1, store.ShapeCount());
+    EXPECT_GE(DropFailureReports(), 1);
+    for (int p : {Pt(10, 10), Pt(2, 2), Pt(19, 18)})
+    {
+        ASSERT_TRUE(board.Play(p, WHITE));
+        EXPECT_LE(store.ShapeCount(), ShapeObserver::MAX_SHAPES - 1);
+        board.Undo();
+        EXPECT_EQ(ShapeObserver::MAX_SHAPES - 1, store.ShapeCount());
+        EXPECT_EQ(0, store.FreeIds().count);
+    }
+}
