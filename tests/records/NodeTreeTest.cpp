@@ -1,6 +1,7 @@
 // Node storage (compact words, records, roots), tree editing, navigation and path texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -658,4 +659,163 @@ TEST(NodeOrders, EveryOrderVisitsEachNodeOnceAndStepsBack)
         }
         root.DeleteTree();
     }
+}
+
+namespace {
+
+// A plain model of a tree: children by node id, in order.
+struct TreeModel
+{
+    std::map<int, std::vector<int>> children;
+    std::map<int, int> parent;
+
+    void Add(int id, int parentId, int position)
+    {
+        auto& list = children[parentId];
+        list.insert(list.begin() + position, id);
+        parent[id] = parentId;
+        children[id];
+    }
+};
+
+int IdOf(Node n) { return n.HasMove() ? MovePoint(n.GetMove()) : 0; }
+
+// Compares the tree with the model, child by child, and every parent link.
+void ExpectSameShape(Node root, TreeModel& model, int step)
+{
+    std::vector<Node> stack{root};
+    size_t visited = 0;
+    while (!stack.empty())
+    {
+        Node n = stack.back();
+        stack.pop_back();
+        ++visited;
+        std::vector<int> ids;
+        for (Node c = n.FirstChild(); !c.IsNull(); c = c.NextSibling())
+        {
+            ids.push_back(IdOf(c));
+            ASSERT_EQ(c.Parent(), n) << "step " << step;
+            stack.push_back(c);
+        }
+        ASSERT_EQ(ids, model.children[IdOf(n)]) << "step " << step << " node " << IdOf(n);
+    }
+    ASSERT_EQ(visited, model.parent.size() + 1) << "step " << step;
+}
+
+} // namespace
+
+TEST(NodeStorage, RandomEditsKeepEveryLinkRight)
+{
+    std::srand(11);
+    int compactSeen = 0;
+    for (int trial = 0; trial < 20; ++trial)
+    {
+        FreshWordBlock fresh;
+        Node root = Node::NewRoot();
+        TreeModel model;
+        model.children[0];
+        std::map<int, Node> byId{{0, root}};
+        int nextId = 1;
+        auto newId = [&]() {
+            int id = nextId++;
+            return id == NO_MOVE ? nextId++ : id;
+        };
+        auto anyNode = [&](bool allowRoot) {
+            std::vector<int> ids;
+            for (auto& [id, node] : byId)
+                if (allowRoot || id != 0)
+                    ids.push_back(id);
+            return ids.empty() ? -1 : ids[static_cast<size_t>(std::rand()) % ids.size()];
+        };
+        for (int step = 0; step < 150 && nextId < 370; ++step)
+        {
+            int op = std::rand() % 8;
+            int x = anyNode(op <= 1);
+            if (x < 0)
+                continue;
+            Node node = byId[x];
+            if (op == 0 || op == 1)
+            {
+                int id = newId();
+                bool first = op == 0 && !node.HasChild();
+                Node child = first ? node.NewFirstChild(std::rand() % 4 != 0) : node.NewChild(std::rand() % 2 == 0);
+                child.SetMove(MakeMove(id, 1), false);
+                byId[id] = child;
+                model.Add(id, x, first ? 0 : static_cast<int>(model.children[x].size()));
+            }
+            else if (op == 2)
+            {
+                int p = model.parent[x];
+                auto& list = model.children[p];
+                auto at = std::find(list.begin(), list.end(), x);
+                std::vector<int> lifted = model.children[x];
+                at = list.erase(at);
+                list.insert(at, lifted.begin(), lifted.end());
+                for (int c : lifted)
+                    model.parent[c] = p;
+                model.children.erase(x);
+                model.parent.erase(x);
+                byId.erase(x);
+                node.DeleteNode();
+            }
+            else if (op == 3)
+            {
+                auto& list = model.children[model.parent[x]];
+                list.erase(std::find(list.begin(), list.end(), x));
+                list.insert(list.begin(), x);
+                node.MakeFirstChild();
+            }
+            else if (op == 4)
+            {
+                auto& list = model.children[model.parent[x]];
+                int i = static_cast<int>(std::find(list.begin(), list.end(), x) - list.begin());
+                int k = std::rand() % (static_cast<int>(list.size()) + 2);
+                if (k != i && k != i + 1)
+                {
+                    if (k == 0)
+                    {
+                        list.erase(list.begin() + i);
+                        list.insert(list.begin(), x);
+                    }
+                    else
+                    {
+                        int target = list[static_cast<size_t>(std::min(k, static_cast<int>(list.size())) - 1)];
+                        if (target != x)
+                        {
+                            list.erase(list.begin() + i);
+                            auto after = std::find(list.begin(), list.end(), target);
+                            list.insert(after + 1, x);
+                        }
+                    }
+                }
+                node.MoveAfterChild(k);
+            }
+            else if (op == 5)
+            {
+                int id = newId();
+                int p = model.parent[x];
+                auto& list = model.children[p];
+                *std::find(list.begin(), list.end(), x) = id;
+                model.parent[id] = p;
+                model.children[id] = {x};
+                model.parent[x] = id;
+                Node inserted = node.InsertParent();
+                inserted.SetMove(MakeMove(id, 2), false);
+                byId[id] = inserted;
+            }
+            else if (op == 6)
+                node.SetTextProp(Prop::C, W("note"));
+            else
+                node.SetTextProp(Prop::C, W(""));
+            ExpectSameShape(root, model, step);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            for (auto& [id, n] : byId)
+                compactSeen += n.IsCompact() ? 1 : 0;
+        }
+        for (auto& [id, node] : byId)
+            ASSERT_EQ(IdOf(node), id) << "handles stay valid through expansion and compaction";
+        root.DeleteTree();
+    }
+    EXPECT_GT(compactSeen, 100) << "the edits went through compact nodes";
 }
