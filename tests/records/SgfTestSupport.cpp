@@ -1,5 +1,6 @@
 #include "SgfTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,12 +94,17 @@ std::string SgfTest::TempPath(const std::string& name)
 std::string DumpTree(Node root)
 {
     std::ostringstream out;
-    NodeWalk walk(root, false, true);
-    for (Node node; walk.Next(node);)
+    // Pre-order with an explicit stack: trees in these tests are deeper than a call stack.
+    std::vector<std::pair<Node, int>> stack{{root, 0}};
+    while (!stack.empty())
     {
-        int depth = 0;
-        for (Node up = node; !up.IsSame(root); up = up.Parent())
-            ++depth;
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        std::vector<Node> children;
+        for (Node child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
+            children.push_back(child);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({*it, depth + 1});
         out << depth << ':';
         if (node.HasMove())
             out << " move " << std::hex << node.GetMove() << std::dec;
@@ -113,6 +119,8 @@ std::string DumpTree(Node root)
                     out << ' ' << number << '[' << value << ']';
             }
         }
+        // The order of properties inside a node carries no meaning.
+        std::vector<std::string> properties;
         if (node.HasPropertyList())
         {
             for (PropertyList::Iterator it(node.GetPropertyList()); it; it.Next())
@@ -120,9 +128,13 @@ std::string DumpTree(Node root)
                 char id[2] = {0, 0};
                 (*it)->GetId(id);
                 (*it)->ValueToText(value, 4, 19, 65001);
-                out << ' ' << (*it)->Number() << std::string(id, id[1] ? 2 : 1) << '[' << value << ']';
+                properties.push_back(std::to_string((*it)->Number()) + std::string(id, id[1] ? 2 : 1) + "[" +
+                                     value.Data() + "]");
             }
         }
+        std::sort(properties.begin(), properties.end());
+        for (const std::string& property : properties)
+            out << ' ' << property;
         out << '\n';
     }
     return out.str();

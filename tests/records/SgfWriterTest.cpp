@@ -1,0 +1,269 @@
+// Writing SGF: the layout, the save filter, encodings, sequences, round trips through the
+// reader, deep trees and failed saves.
+#include "SgfTestSupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "board/Point.h"
+#include "foundation/Failure.h"
+#include "records/PropertyValues.h"
+#include "records/SgfWriter.h"
+#include "resources/ProgramVersion.h"
+
+namespace {
+
+std::string Stamp() { return std::string("AP[Mivorel:") + ProgramVersionText() + "]"; }
+
+std::string DataPath(const char* name) { return std::string(MIVOREL_TEST_DATA) + "/" + name; }
+
+CellList Handles(const std::vector<Node>& games)
+{
+    CellList list;
+    for (Node root : games)
+        list.Append(root.Handle());
+    return list;
+}
+
+TEST_F(SgfTest, FeatureFixtureRoundTripsToAnEqualTreeAndStableBytes)
+{
+    for (int compressed : {0, 1})
+    {
+        SgfOptionScope option(Opt::WriteCompressed, compressed);
+        std::vector<Node> original = ReadFile(DataPath("ff4-features.sgf"));
+        ASSERT_EQ(original.size(), 1u);
+        const std::string tree = DumpTree(original[0]);
+        // The fixture's features are all there to be compared.
+        EXPECT_NE(tree.find("XY[unknown][values]"), std::string::npos) << tree;
+        EXPECT_NE(tree.find("LB[ff:A][gg:long label]"), std::string::npos) << tree;
+
+        const std::string first = Write(original[0]);
+        std::vector<Node> again = Read(first);
+        ASSERT_EQ(again.size(), 1u) << first;
+        EXPECT_EQ(DumpTree(again[0]), tree) << first;
+        EXPECT_EQ(Write(again[0]), first);
+        if (compressed)
+            EXPECT_NE(first.find("AB[dd][pd:qe]"), std::string::npos) << first;
+        else
+            EXPECT_NE(first.find("AB[dd][pd][qd][pe][qe]"), std::string::npos) << first;
+        EXPECT_NE(first.find("CA[UTF-8]"), std::string::npos) << first;
+        EXPECT_NE(first.find("\xe5\x9b\xb4\xe6\xa3\x8b"), std::string::npos) << first;
+    }
+}
+
+TEST_F(SgfTest, RootLineMovesAndEmptyLineAfterTheGame)
+{
+    Node root = Read("(;SZ[9];B[ee])")[0];
+    EXPECT_EQ(Write(root, 4), "(;GM[1]FF[4]SZ[9]" + Stamp() + "\r\n;B[ee])\r\n\r\n");
+    // The root keeps the stamp it was written with.
+    EXPECT_EQ(root.GetRootIntField(Prop::FF), 4);
+    WideString application;
+    EXPECT_TRUE(root.GetRootFieldText(Prop::AP, application));
+}
+
+TEST_F(SgfTest, PassesAreEmptyInVersionFourAndTtInVersionThree)
+{
+    Node root = Read("(;SZ[19];B[];W[tt])")[0];
+    std::string v4 = Write(root, 4);
+    EXPECT_NE(v4.find(";B[];W[])"), std::string::npos) << v4;
+    std::string v3 = Write(root, 3);
+    EXPECT_NE(v3.find(";B[tt];W[tt])"), std::string::npos) << v3;
+}
+
+TEST_F(SgfTest, VersionThreeWritesSquaresAsScAndLeavesOutNewerProperties)
+{
+    Node root = Read("(;SZ[19];B[aa]SQ[bb]IL[cc]OB[3]C[kept])")[0];
+    std::string v3 = Write(root, 3);
+    EXPECT_NE(v3.find("SC[bb]"), std::string::npos) << v3;
+    EXPECT_EQ(v3.find("IL["), std::string::npos) << v3;
+    EXPECT_EQ(v3.find("OB["), std::string::npos) << v3;
+    EXPECT_NE(v3.find("C[kept]"), std::string::npos) << v3;
+    std::string v4 = Write(root, 4);
+    EXPECT_NE(v4.find("SQ[bb]"), std::string::npos) << v4;
+    EXPECT_NE(v4.find("IL[cc]"), std::string::npos) << v4;
+}
+
+TEST_F(SgfTest, DontSaveNodesAreLeftOutWithTheirSubtrees)
+{
+    Node root = Read("(;SZ[19];B[aa](;W[bb];B[cc])(;W[dd];B[ee])(;W[ff]))")[0];
+    Node hidden = root.FirstChild().NthChild(2);
+    Property* mark = Property::Create(Prop::DontSave);
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(hidden.AddProp(mark));
+    std::string text = Write(root, 4);
+    EXPECT_NE(text.find(";B[aa]\r\n(;W[bb];B[cc])\r\n(;W[ff]))"), std::string::npos) << text;
+    EXPECT_EQ(text.find("dd"), std::string::npos) << text;
+
+    // Hiding the first of two variations leaves one, still in parentheses.
+    Node first = root.FirstChild().FirstChild();
+    ASSERT_TRUE(first.AddProp(Property::Create(Prop::DontSave)));
+    text = Write(root, 4);
+    EXPECT_NE(text.find(";B[aa]\r\n(;W[ff]))"), std::string::npos) << text;
+}
+
+TEST_F(SgfTest, EscapesAndUtf8WhenTheTextNeedsIt)
+{
+    Node root = Read("(;C[a ] b]GN[x])")[0];
+    root.SetTextProp(Prop::C, u"close ] and \\ back");
+    std::string text = Write(root, 4);
+    EXPECT_NE(text.find("C[close \\] and \\\\ back]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CA["), std::string::npos) << text;
+
+    root.SetTextProp(Prop::C, u"\u56f4\u68cb");
+    text = Write(root, 4);
+    EXPECT_NE(text.find("CA[utf-8]"), std::string::npos) << text;
+    EXPECT_NE(text.find("C[\xe5\x9b\xb4\xe6\xa3\x8b]"), std::string::npos) << text;
+
+    // Without the option the text goes out in Latin-1, which lacks the characters.
+    Node other = Read("(;GN[x])")[0];
+    other.SetTextProp(Prop::C, u"\u56f4");
+    SgfOptionScope off(Opt::SaveAsUTF8, 0);
+    text = Write(other, 4);
+    EXPECT_EQ(text.find("CA["), std::string::npos) << text;
+    EXPECT_NE(text.find("C[?]"), std::string::npos) << text;
+}
+
+TEST_F(SgfTest, ChainsOfPlainMovesWriteAsOneSequence)
+{
+    Node root = Read("(;SZ[19];B[aa];W[bb];B[cc];W[dd]C[x];B[ee])")[0];
+    std::string text = Write(root, 4, true);
+    EXPECT_NE(text.find(";S[aabbcc];W[dd]\r\nC[x];B[ee])"), std::string::npos) << text;
+    Node back = Read(text)[0];
+    EXPECT_EQ(DumpTree(back), DumpTree(root));
+}
+
+TEST_F(SgfTest, SaveOptionsFilterCapturedStonesAndUnknownProperties)
+{
+    Node root = Read("(;SZ[19];B[aa]E[bb]XY[z])")[0];
+    std::string text = Write(root, 4);
+    EXPECT_EQ(text.find("E[bb]"), std::string::npos) << text;
+    EXPECT_NE(text.find("XY[z]"), std::string::npos) << text;
+    {
+        SgfOptionScope captured(Opt::SaveCapturedStones, 1);
+        SgfOptionScope unknown(Opt::SkipUnknownProps, 1);
+        text = Write(root, 4);
+        EXPECT_NE(text.find("E[bb]"), std::string::npos) << text;
+        EXPECT_EQ(text.find("XY["), std::string::npos) << text;
+    }
+}
+
+TEST_F(SgfTest, LinesBreakAfterSeventyTwoCharacters)
+{
+    std::string moves;
+    for (int i = 0; i < 60; ++i)
+    {
+        moves += (i % 2 == 0) ? ";B[" : ";W[";
+        moves += static_cast<char>('a' + i % 19);
+        moves += static_cast<char>('a' + (i / 19) % 19);
+        moves += "]";
+    }
+    std::string longComment(100, 'c');
+    Node root = Read("(;SZ[19]" + moves + "C[" + longComment + "];W[aa])")[0];
+    std::string text = Write(root, 4);
+    size_t start = 0;
+    bool sawLongLine = false;
+    while (start < text.size())
+    {
+        size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = text.substr(start, end - start);
+        if (line.find(longComment) != std::string::npos)
+        {
+            sawLongLine = true;
+            EXPECT_EQ(line.substr(line.size() - 4), "ccc]") << "a long value ends its line";
+        }
+        else
+            EXPECT_LT(line.size(), 72u + 7) << line;
+        start = end + 2;
+    }
+    EXPECT_TRUE(sawLongLine);
+    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
+}
+
+TEST_F(SgfTest, DeepTreesWriteAndReadBackWithoutRecursion)
+{
+    constexpr int depth = 100000;
+    std::string text = "(;SZ[19]";
+    for (int i = 0; i < depth; ++i)
+        text += i % 2 == 0 ? "(;B[aa]" : "(;W[bb]";
+    text += std::string(depth, ')') + ")";
+    Node root = Read(text)[0];
+    // A second branch at every level on the way down: variations everywhere.
+    int level = 0;
+    for (Node n = root.FirstChild(); !n.IsNull() && level < 2000; n = n.FirstChild(), ++level)
+    {
+        Node extra = n.Parent().NewChild(false);
+        extra.SetMove(MakeMove(MakePoint(3, 3), MoveColour(n.GetMove())), false);
+    }
+    std::string written = Write(root, 4);
+    std::vector<Node> back = Read(written);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(DumpTree(back[0]), DumpTree(root));
+    Node copy = root.CopySubtree();
+    Keep(copy);
+    EXPECT_EQ(DumpTree(copy), DumpTree(root));
+}
+
+TEST_F(SgfTest, CompressedCollectionReadsBack)
+{
+    std::vector<Node> games = Read("(;SZ[9];B[ee];W[dd](;B[cc])(;B[gg]))(;SZ[13]C[second])(;PB[x];W[aa])");
+    ASSERT_EQ(games.size(), 3u);
+    std::string path = TempPath("games.sgf");
+    ASSERT_TRUE(SaveGameFile(WideString(NarrowString(path.c_str()), 65001), Handles(games), 4, false, true, true));
+    std::string bytes = FileText(path);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x78);  // a zlib stream
+    std::vector<Node> back = ReadFile(path);
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(DumpTree(back[i]), DumpTree(games[i]));
+}
+
+TEST_F(SgfTest, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    std::string path = TempPath("games.sgf");
+    WriteFileText(path, "(;C[old])\r\n");
+    std::string big = "(;SZ[19]C[" + std::string(200000, 'x') + "])";
+    std::vector<Node> games = Read(big);
+
+    // The file system refuses to let the file grow past 64 KB, as a full disk would.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 65536;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = SaveGameFile(WideString(NarrowString(path.c_str()), 65001), Handles(games), 4, false, true);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FileText(path), "(;C[old])\r\n");
+    EXPECT_TRUE(TakePendingError().has_value());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename(), "games.sgf") << "no temporary file is left behind";
+
+    EXPECT_FALSE(SaveGameFile(u"/no/such/folder/games.sgf", Handles(games), 4, false, true));
+    while (TakePendingError())
+    {
+    }
+}
+
+TEST_F(SgfTest, AFileNamedStringIsWrittenToDisk)
+{
+    std::vector<Node> games = Read("(;SZ[9];B[ee])");
+    std::string folder = std::filesystem::path(TempPath("x")).parent_path().string();
+    std::string oldFolder = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    bool saved = SaveGameFile(u"STRING", Handles(games), 4, false, true);
+    std::string text = FileText(folder + "/STRING");
+    ASSERT_EQ(chdir(oldFolder.c_str()), 0);
+    EXPECT_TRUE(saved);
+    EXPECT_NE(text.find(";B[ee]"), std::string::npos);
+}
+
+} // namespace
