@@ -27,20 +27,25 @@ public:
         auto it = m_nodes.find(key);
         if (it != m_nodes.end() && it->second->IsSame(node))
             return it->second.get();
-        for (auto scan = m_nodes.begin(); scan != m_nodes.end(); ++scan)
-            if (scan->second->IsSame(node))
-            {
-                std::unique_ptr<Node> held = std::move(scan->second);
-                m_nodes.erase(scan);
-                Node* result = held.get();
-                m_nodes[key] = std::move(held);
-                return result;
-            }
+        // The node the open game's clock holds may have got a record since it was kept;
+        // it must stay the same address.
+        if (m_kept && m_kept->IsSame(node))
+        {
+            for (auto scan = m_nodes.begin(); scan != m_nodes.end(); ++scan)
+                if (scan->second.get() == m_kept)
+                {
+                    std::unique_ptr<Node> held = std::move(scan->second);
+                    m_nodes.erase(scan);
+                    Retire(key);
+                    m_nodes[key] = std::move(held);
+                    break;
+                }
+            return m_kept;
+        }
         if (m_nodes.size() >= MaxNodes)
             Prune();
+        Retire(key);
         auto& slot = m_nodes[key];
-        if (slot)
-            m_graveyard.push_back(std::move(slot));
         slot = std::make_unique<Node>(node);
         return slot.get();
     }
@@ -83,6 +88,17 @@ private:
         case ClockProperty::PeriodTime: return Prop::OP;
         }
         return Prop::BL;
+    }
+
+    // A stale entry under key (its node was deleted and the handle used again) is retired.
+    void Retire(NodeHandle key)
+    {
+        auto it = m_nodes.find(key);
+        if (it != m_nodes.end())
+        {
+            m_graveyard.push_back(std::move(it->second));
+            m_nodes.erase(it);
+        }
     }
 
     void Prune()
