@@ -48,7 +48,8 @@ public:
     // False, target untouched, when nothing changed or no target is set. Worker's thread.
     bool Synchronize(bool* reset = nullptr);
 
-    // Recording, called by the source board's notices.
+    // Recording, called by the source board's notices on the source's thread. Each change
+    // also records the source's colour to play, which the replay sets last.
     void RecordNewPosition();
     void RecordMove(uint32_t entry);
     void RecordUndo();

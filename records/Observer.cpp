@@ -95,13 +95,13 @@ bool Observer::HasThreadEnded() const
 
 void Observer::Resume()
 {
+    if (m_resumed || m_stopCalled)
+        return;
     if (!m_self)
     {
         MIVOREL_REPORT_FAILURE(false, "Observer::Resume");
         return;
     }
-    if (m_resumed || m_stopCalled)
-        return;
     m_resumed = true;
     m_thread->Resume();
 }
@@ -120,10 +120,10 @@ bool Observer::PostTask(const Task& task)
         LockGuard<PlainLock> guard(m_taskLock);
         if (m_posted)
             return false;
-        SetPriority(ThreadPriority::Normal);
         m_abort.Reset();
         m_posted = std::move(clone);
     }
+    SetPriority(ThreadPriority::Normal);
     m_work.Set();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "WorkerTestPlayers.h"
 #include "board/BoardContext.h"
 #include "board/GoBoard.h"
+#include "platform/PlatformFailure.h"
 #include "records/Observer.h"
 #include "records/Player.h"
 #include "records/Task.h"
@@ -18,11 +19,28 @@ namespace {
 // Short bounds for the workers that are meant not to answer.
 constexpr uint32_t kShortWaitMs = 100;
 
+// Failures of the platform layer, such as a thread handle released while its thread runs.
+std::atomic<int> g_platformFailures{0};
+void CountPlatformFailure(const char*, const char*, int)
+{
+    ++g_platformFailures;
+}
+
 class WorkerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { TakeFailureReports(); }
-    void TearDown() override { SetCurrentBoardSize(19); }
+    void SetUp() override
+    {
+        TakeFailureReports();
+        g_platformFailures = 0;
+        SetPlatformFailureHandler(CountPlatformFailure);
+    }
+    void TearDown() override
+    {
+        SetPlatformFailureHandler(nullptr);
+        EXPECT_EQ(g_platformFailures.load(), 0);
+        SetCurrentBoardSize(19);
+    }
 
     GameSettings Settings9() { return GameSettings(9, 0, 6.5, RULES_JAPANESE); }
 
@@ -238,7 +256,7 @@ TEST_F(WorkerTest, AWorkerThatIgnoresAbortDoesNotHoldTheOwner)
     // The thread's handle is swept once it has finished; nothing more is reported.
     GoBoard other(Settings9());
     MakeWorker<TestPlayer>(other, BLACK, Behaviour::Legal).reset();
-    EXPECT_FALSE(HasReport(TakeFailureReports(), "Observer::"));
+    EXPECT_TRUE(TakeFailureReports().empty());
 }
 
 TEST_F(WorkerTest, ReleasingTheOwnersPointerStopsTheWorker)
