@@ -5,12 +5,18 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "SearchTestSupport.h"
+#include "board/GameSettings.h"
+#include "board/TerritorySets.h"
+#include "engine/tactics/MivoBoard.h"
+#include "foundation/Failure.h"
 
 namespace {
 
@@ -436,6 +442,214 @@ TEST_F(SearchFrameworkTest, EachIterationIsRecordedUnderTheRecordingNode)
     search.Reset(false);
     EXPECT_TRUE(search.RecordingNode().IsNull());
     root.DeleteTree();
+}
+
+// ---- searches on an engine board
+
+// A display that writes down what it was asked to do.
+class LoggingDisplay : public SearchDisplay
+{
+public:
+    std::string log;
+    bool fail = false;
+
+    void ClearLabels() override { Note("clear"); }
+    void LabelPointsWithLetters(const CellList& moves) override { Note("letters:" + Count(moves)); }
+    void LabelSequence(const CellList& sequence, int count) override
+    {
+        Note("sequence:" + Count(sequence) + "/" + std::to_string(count));
+    }
+    void ShowTerritorySets(const TerritorySets&) override { Note("territory"); }
+    void MarkSearchedMove(int point) override { Note("mark:" + std::to_string(point)); }
+    void Refresh() override { Note("refresh"); }
+
+private:
+    void Note(const std::string& what)
+    {
+        if (fail)
+            throw std::runtime_error("display gone");
+        log += what + " ";
+    }
+    static std::string Count(const CellList& list) { return std::to_string(list.Length()); }
+};
+
+class TargetSearch : public BoardSearch
+{
+public:
+    using BoardSearch::BoardSearch;
+    CellList targets;
+
+    int IsKind(int mask) const override { return mask & LIFE_SEARCH; }
+    int NodeLimit(int) const override { return 100; }
+    int TargetColor(GoBoard&, const CellList&) const override { return BLACK; }
+    void GenerateMoveList(CellList&) override {}
+    SearchValue EvaluatePosition(CellList&) override { return 0; }
+    void GetTargets(CellList& out) override { out.CopyFrom(targets); }
+};
+
+class BoardSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSearchTestModules();
+        board = std::make_unique<MivoBoard>(GameSettings(9, 0, 6.5, 0));
+    }
+    void TearDown() override
+    {
+        while (TakePendingError())
+        {
+        }
+    }
+
+    static constexpr int Pt(int column, int row) { return MakePoint(column, row); }
+
+    std::unique_ptr<MivoBoard> board;
+};
+
+TEST_F(BoardSearchTest, PositionHashTellsTheColourToPlay)
+{
+    TargetSearch search(*board, LIFE_SEARCH, nullptr, 0);
+    const HashCode black = search.PositionHash();
+    board->SetToPlay(WHITE);
+    const HashCode white = search.PositionHash();
+    EXPECT_FALSE(black == white);
+    board->SetToPlay(BLACK);
+    EXPECT_TRUE(search.PositionHash() == black);
+    EXPECT_EQ(search.ToPlay(), BLACK);
+    EXPECT_EQ(search.Kind(), LIFE_SEARCH);
+}
+
+TEST_F(BoardSearchTest, PassIsRefusedToTheColourThatPlayedTheLastKoThreat)
+{
+    TargetSearch search(*board, LIFE_SEARCH, nullptr, 0);
+    search.Reset(false);
+    EXPECT_EQ(search.KoThreatAnswerColor(), 0);
+    ASSERT_TRUE(board->Play(KO_THREAT_MOVE, BLACK));
+    const int threat = board->LastThreatColour();
+    ASSERT_TRUE(threat == BLACK || threat == WHITE);
+    EXPECT_EQ(search.KoThreatAnswerColor(), Opponent(threat));
+
+    board->SetToPlay(threat);
+    EXPECT_FALSE(search.Execute(MakeMove(PASS_MOVE, threat)));
+    EXPECT_EQ(search.Depth(), 1);
+    board->SetToPlay(Opponent(threat));
+    EXPECT_TRUE(search.Execute(MakeMove(PASS_MOVE, Opponent(threat))));
+    EXPECT_EQ(search.Depth(), 2);
+    EXPECT_EQ(search.LastMove(), MakeMove(PASS_MOVE, Opponent(threat)));
+    search.Undo();
+    EXPECT_EQ(search.Depth(), 1);
+    EXPECT_EQ(search.LastMove(), MakeMove(KO_THREAT_MOVE, BLACK));
+}
+
+TEST_F(BoardSearchTest, IllegalMoveIsRefusedAndDoublePassesAreSeen)
+{
+    TargetSearch search(*board, LIFE_SEARCH, nullptr, 0);
+    search.Reset(false);
+    ASSERT_TRUE(search.Execute(MakeMove(Pt(3, 3), BLACK)));
+    EXPECT_FALSE(search.Execute(MakeMove(Pt(3, 3), WHITE))) << "occupied";
+    EXPECT_EQ(search.Depth(), 2);
+    ASSERT_TRUE(search.Execute(MakeMove(PASS_MOVE, WHITE)));
+    EXPECT_FALSE(search.IsDoublePass());
+    ASSERT_TRUE(search.Execute(MakeMove(PASS_MOVE, BLACK)));
+    EXPECT_TRUE(search.IsDoublePass());
+    EXPECT_EQ(search.SecondLastMove(), MakeMove(PASS_MOVE, WHITE));
+}
+
+TEST_F(BoardSearchTest, BestMovesAreRememberedOnlyForTargetsAndBoardPoints)
+{
+    board->SetupStone(BLACK, Pt(3, 3));
+    board->SetToPlay(WHITE);
+    TargetSearch without(*board, LIFE_SEARCH, nullptr, 0);
+    without.StoreBestMove(MakeMove(Pt(4, 3), WHITE));
+    EXPECT_EQ(without.LookupBestMove(), static_cast<uint32_t>(NO_MOVE)) << "no targets";
+
+    TargetSearch search(*board, LIFE_SEARCH, nullptr, 0);
+    search.targets.Append(Pt(3, 3));
+    search.StoreBestMove(MakeMove(PASS_MOVE, WHITE));
+    EXPECT_EQ(search.LookupBestMove(), static_cast<uint32_t>(NO_MOVE)) << "a pass is not remembered";
+    search.StoreBestMove(MakeMove(Pt(4, 3), WHITE));
+    EXPECT_EQ(search.LookupBestMove(), MakeMove(Pt(4, 3), WHITE));
+
+    TargetSearch otherKind(*board, CONNECTION_SEARCH, nullptr, 0);
+    otherKind.targets.Append(Pt(3, 3));
+    EXPECT_EQ(otherKind.LookupBestMove(), static_cast<uint32_t>(NO_MOVE)) << "kept per kind";
+}
+
+TEST_F(BoardSearchTest, DisplayShowsWhatItsFlagsAsk)
+{
+    struct Case
+    {
+        int flags;
+        const char* log;
+        bool showing;
+    };
+    const Case cases[] = {
+        {0, "", false},
+        {SHOW_TERRITORY, "", false},
+        {SHOW_ROOT_CANDIDATES, "clear letters:2 refresh ", true},
+        {SHOW_SEQUENCE, "clear sequence:3/1 refresh ", true},
+        {SHOW_ROOT_CANDIDATES | SHOW_SEQUENCE, "clear letters:2 sequence:3/1 refresh ", true},
+    };
+    CellList moves;
+    moves.Append(MakeMove(Pt(2, 2), BLACK));
+    moves.Append(MakeMove(Pt(3, 2), BLACK));
+    CellList sequence;
+    for (int k = 1; k <= 3; ++k)
+        sequence.Append(Pt(k, 5));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        LoggingDisplay display;
+        TargetSearch search(*board, LIFE_SEARCH, &display, c.flags);
+        EXPECT_EQ(search.IsShowingSearch(), c.showing);
+        search.ShowSortedMoves(moves, sequence, 1);
+        EXPECT_EQ(display.log, c.log);
+    }
+    TargetSearch hidden(*board, LIFE_SEARCH, nullptr, SHOW_ROOT_CANDIDATES);
+    EXPECT_FALSE(hidden.IsShowingSearch());
+    hidden.ShowSortedMoves(moves, sequence, 1);
+}
+
+TEST_F(BoardSearchTest, TerritoryAndSearchedMoveGoToTheDisplay)
+{
+    LoggingDisplay display;
+    TargetSearch search(*board, LIFE_SEARCH, &display, SHOW_ROOT_CANDIDATES | SHOW_TERRITORY);
+    search.ShowTerritory(TerritorySets());
+    EXPECT_EQ(display.log, "territory refresh ");
+    display.log.clear();
+
+    search.Reset(false);
+    search.Execute(MakeMove(Pt(5, 5), BLACK));
+    EXPECT_EQ(display.log, "mark:" + std::to_string(Pt(5, 5)) + " refresh ");
+    display.log.clear();
+    search.Execute(MakeMove(Pt(6, 6), WHITE));
+    EXPECT_EQ(display.log, "") << "only moves at the root are marked";
+}
+
+TEST_F(BoardSearchTest, FailingDisplayIsReportedAndTheSearchGoesOn)
+{
+    LoggingDisplay display;
+    display.fail = true;
+    TargetSearch search(*board, LIFE_SEARCH, &display, SHOW_ROOT_CANDIDATES | SHOW_TERRITORY);
+    CellList moves;
+    moves.Append(MakeMove(Pt(2, 2), BLACK));
+    EXPECT_NO_THROW(search.ShowSortedMoves(moves, moves, 1));
+    EXPECT_NO_THROW(search.ShowTerritory(TerritorySets()));
+    search.Reset(false);
+    EXPECT_TRUE(search.Execute(MakeMove(Pt(5, 5), BLACK)));
+    int reports = 0;
+    bool sorted = false;
+    while (auto report = TakePendingError())
+    {
+        ++reports;
+        std::string text;
+        for (int i = 0; i < report->text.Length(); ++i)
+            text += static_cast<char>(report->text[i]);
+        sorted = sorted || text.find("BoardSearch::ShowSortedMoves") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 3);
+    EXPECT_TRUE(sorted);
 }
 
 } // namespace

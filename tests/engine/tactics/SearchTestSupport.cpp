@@ -2,22 +2,14 @@
 
 #include <mutex>
 
+#include "MivoBoardTestSupport.h"
 #include "board/BoardContext.h"
-#include "foundation/Random.h"
 #include "records/Property.h"
 
 void StartSearchTestModules()
 {
+    mivotest::StartEngineBoard();
     static std::once_flag once;
-    std::call_once(once, [] {
-        if (!HashTablesReady())
-        {
-            InitAllPointsSets();
-            SeedRandom(true);
-            InitHashTables();
-        }
-        RegisterProperties();
-    });
-    InitBoardThreadModules();
+    std::call_once(once, [] { RegisterProperties(); });
     SetCurrentBoardSize(19);
 }
