@@ -349,6 +349,12 @@ void IshiPressReader::Handle(const Keyword& keyword)
             return;
         }
         m_inComment = false;
+        // A CR LF pair reads as a line end and an empty line, so a comment of such a file
+        // would begin and end with line breaks that nobody wrote.
+        while (!m_comment.IsEmpty() && (m_comment[0] == u'\n' || m_comment[0] == u' '))
+            m_comment.DeleteFront(1);
+        while (m_comment.EndsWith(u"\n") || m_comment.EndsWith(u" "))
+            m_comment.Delete(m_comment.Length() - 1, 1);
         if (!m_comment.IsEmpty())
             m_current.SetTextProp(m_current.IsRoot() ? Prop::GC : Prop::C, m_comment);
         break;

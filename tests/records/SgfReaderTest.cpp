@@ -10,42 +10,6 @@
 
 namespace {
 
-std::string Letters(Node node)
-{
-    if (!node.HasMove())
-        return "";
-    int p = MovePoint(node.GetMove());
-    if (p == PASS_MOVE)
-        return "pass";
-    if (p == RESIGN_MOVE)
-        return "resign";
-    return std::string{static_cast<char>('a' + PointColumn(p) - 1), static_cast<char>('a' + PointRow(p) - 1)};
-}
-
-std::string Text(Node node, int number)
-{
-    WideString text;
-    if (node.IsRoot() && Node::IsRootFixedField(number))
-        node.GetRootFieldText(number, text);
-    else
-        node.GetTextProp(number, text);
-    return U8(text);
-}
-
-std::string Points(Node node, int number)
-{
-    auto* list = dynamic_cast<ListProperty*>(node.FindProp(number));
-    if (!list)
-        return "-";
-    std::string text;
-    for (uint32_t p : list->Points())
-    {
-        text += static_cast<char>('a' + PointColumn(static_cast<int>(p)) - 1);
-        text += static_cast<char>('a' + PointRow(static_cast<int>(p)) - 1);
-    }
-    return text;
-}
-
 TEST_F(SgfTest, MovesAreNodeWordsInAChain)
 {
     std::vector<Node> games = Read("(;GM[1]FF[4]SZ[9];B[ee];W[dd])");

@@ -9,6 +9,7 @@
 #include "RecordsTestSupport.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Failure.h"
+#include "board/Point.h"
 #include "records/PropertyValues.h"
 #include "records/SgfWriter.h"
 
@@ -158,4 +159,40 @@ std::string U8(const WideString& text)
 {
     NarrowString bytes(text, 65001);
     return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
+}
+
+std::string Letters(Node node)
+{
+    if (!node.HasMove())
+        return "";
+    int p = MovePoint(node.GetMove());
+    if (p == PASS_MOVE)
+        return "pass";
+    if (p == RESIGN_MOVE)
+        return "resign";
+    return std::string{static_cast<char>('a' + PointColumn(p) - 1), static_cast<char>('a' + PointRow(p) - 1)};
+}
+
+std::string Text(Node node, int number)
+{
+    WideString text;
+    if (node.IsRoot() && Node::IsRootFixedField(number))
+        node.GetRootFieldText(number, text);
+    else
+        node.GetTextProp(number, text);
+    return U8(text);
+}
+
+std::string Points(Node node, int number)
+{
+    auto* list = dynamic_cast<ListProperty*>(node.FindProp(number));
+    if (!list)
+        return "-";
+    std::string text;
+    for (uint32_t p : list->Points())
+    {
+        text += static_cast<char>('a' + PointColumn(static_cast<int>(p)) - 1);
+        text += static_cast<char>('a' + PointRow(static_cast<int>(p)) - 1);
+    }
+    return text;
 }

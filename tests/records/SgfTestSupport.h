@@ -59,3 +59,10 @@ void WriteFileText(const std::string& path, const std::string& text);
 
 // UTF-8 of a wide text.
 std::string U8(const WideString& text);
+
+// SGF letters of a node's move, "pass", "resign", or "" without a move.
+std::string Letters(Node node);
+// A text of the node (a root field on the root), in UTF-8.
+std::string Text(Node node, int number);
+// The points of a list property in SGF letters, "-" without the property.
+std::string Points(Node node, int number);
