@@ -245,8 +245,9 @@ public:
     // of the recording node's parent (of the node itself at depth 1) with MD = depth and
     // records below it from then on. May set flag for the caller; answers 0 in the base.
     virtual int BeginDepth(int depth, bool& flag);
-    // Whether an iteration should end early; never in the base.
-    virtual bool ShouldEndIteration(int depth, int moves) { (void)depth, (void)moves; return false; }
+    // Whether the time for the current stage of an iteration is used up; the full-board
+    // search asks its control, the base never.
+    virtual bool IsOutOfTime(int depth, int stage) { (void)depth, (void)stage; return false; }
     virtual void GenerateMoveList(CellList& moves) = 0;
     // The value of the position; may fill best moves.
     virtual SearchValue EvaluatePosition(CellList& bestMoves) = 0;

@@ -16,6 +16,7 @@
 #include "board/GameSettings.h"
 #include "board/TerritorySets.h"
 #include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/SearchScoredMoves.h"
 #include "foundation/Failure.h"
 
 namespace {
@@ -650,6 +651,39 @@ TEST_F(BoardSearchTest, FailingDisplayIsReportedAndTheSearchGoesOn)
     }
     EXPECT_EQ(reports, 3);
     EXPECT_TRUE(sorted);
+}
+
+// ---- the generators' candidate array
+
+TEST(ScoredMoveArrayTest, HoldsThirtyTwoRecordsAndRefusesMore)
+{
+    ScoredMoveArray array;
+    for (int k = 0; k < ScoredMoveArray::CAPACITY; ++k)
+        ASSERT_NE(array.Add(static_cast<uint32_t>(k + 21), 0.5, 1.0, 0), nullptr);
+    EXPECT_TRUE(array.IsFull());
+    EXPECT_EQ(array.Add(99, 1.0, 1.0, 0), nullptr);
+    EXPECT_EQ(array.Count(), ScoredMoveArray::CAPACITY);
+    EXPECT_EQ(array.end() - array.begin(), ScoredMoveArray::CAPACITY);
+    EXPECT_EQ(array[31].move, 52u);
+    array.Clear();
+    EXPECT_EQ(array.begin(), array.end());
+}
+
+TEST(ScoredMoveArrayTest, RecordsRaiseValuesAndCollectFlags)
+{
+    ScoredMoveArray array;
+    ScoredMove* record = array.Add(45, 0.5, 0.8, 2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->RaiseValue(0.5));
+    EXPECT_FALSE(record->RaiseValue(0.4));
+    EXPECT_TRUE(record->RaiseValue(0.7));
+    EXPECT_DOUBLE_EQ(record->value, 0.7);
+    EXPECT_DOUBLE_EQ(record->factor, 0.8);
+    record->AddFlags(4);
+    record->AddFlags(2);
+    EXPECT_EQ(record->flags, 6u);
+    EXPECT_EQ(record->word, 0u);
+    EXPECT_EQ(ScoredMove().move, static_cast<uint32_t>(NO_MOVE));
 }
 
 } // namespace
