@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "RecordsTestSupport.h"
@@ -359,6 +360,38 @@ TEST_F(WorkerTest, AnalyzePositionTasksReachThePlayersAnalysis)
     EXPECT_TRUE(analysis->GetFlag(0));
     EXPECT_TRUE(analysis->Territory().Set(0).Contains(MakePoint(3, 3)));
     EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// A loop that fails ends the worker after a report; its tear-down still runs, and the owner's
+// waits for it end at once instead of running into their time-out.
+class FailingLoopWorker : public Observer
+{
+public:
+    using Observer::Observer;
+    std::atomic<bool> tornDown{false};
+
+protected:
+    void Run() override { throw std::runtime_error("loop failed"); }
+    void OnThreadEnd() override
+    {
+        tornDown = true;
+        Observer::OnThreadEnd();
+    }
+};
+
+TEST_F(WorkerTest, AFailedWorkerLoopIsReportedAndReleasesTheOwner)
+{
+    GoBoard game(Settings9());
+    auto worker = MakeWorker<FailingLoopWorker>(game);
+    worker->Resume();
+    ASSERT_TRUE(WaitFor([&] { return worker->HasThreadEnded(); }));
+    EXPECT_TRUE(worker->tornDown.load());
+    EXPECT_TRUE(HasReport(TakeFailureReports(), "Observer::MainLoop1"));
+
+    EXPECT_FALSE(worker->PostTask(Task(game)));
+    EXPECT_EQ(worker->CancelTask(), nullptr);
+    worker->Stop();
+    EXPECT_TRUE(TakeFailureReports().empty()) << "no wait ran into its time-out";
 }
 
 // ---- tasks and players without threads
