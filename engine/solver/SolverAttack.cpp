@@ -272,7 +272,7 @@ void TestRecords(AttackCall& call)
 void FollowUpSet(const AttackCall& call, const SolverPoint origins[], int capturedByReply, SolverChainSet<>& x)
 {
     const SolverPosition& position = call.position;
-    SolverPoint pts[kSolverProblemSetCapacity + 1];
+    SolverPoint pts[kSolverChainSlots + 1];
     int count = 0;
     for (int i = 1; i <= call.set.count; ++i)
     {
@@ -948,8 +948,8 @@ void FindCaptureMoves(const SolverChainSet<>& set, SolverPosition& position, con
         return;
     call.attacker = -call.defender;
 
-    SolverPoint origins[kSolverProblemSetCapacity + 1];
-    for (int i = 1; i <= set.count && i <= kSolverProblemSetCapacity; ++i)
+    SolverPoint origins[kSolverChainSlots + 1];
+    for (int i = 1; i <= set.count; ++i)
         origins[i] = position.chainOrigin[set.ids[i]];
 
     AtariPass(call);

@@ -226,43 +226,42 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
                     e.playable = false;
             }
         }
-        {
-            if (e.twoLiberty != 0 && freePoints.count >= 2 && !TouchesChain(position, m, e.twoLiberty))
-                for (int i = 1; i <= freePoints.count; ++i)
-                    if (TouchesChain(position, freePoints[i], e.twoLiberty))
-                    {
-                        e.twoLiberty = 0;
-                        break;
-                    }
-            if (e.twoLiberty != 0 && !IsPass(e.counter))
-            {
-                int total = 0;
-                int best = 1;
-                int kc = SolverCell(e.counter.x, e.counter.y);
-                for (int dn : {-kSolverWidth, -1, kSolverWidth, 1})
+        // The counter point is settled only for a liberty the defender can play.
+        if (e.twoLiberty != 0 && freePoints.count >= 2 && !TouchesChain(position, m, e.twoLiberty))
+            for (int i = 1; i <= freePoints.count; ++i)
+                if (TouchesChain(position, freePoints[i], e.twoLiberty))
                 {
-                    int n = kc + dn;
-                    int v = position.cells[n];
-                    int id = position.chainOf[n];
-                    if (v == kSolverEmpty)
-                        ++total;
-                    else if (v == a && (id == e.twoLiberty || position.chainLiberties[id] == 1))
-                        ++total;
-                    else if (v == d && id != ctx.target)
-                        best = std::max(best, static_cast<int>(position.chainLiberties[id]));
+                    e.twoLiberty = 0;
+                    break;
                 }
-                if (total + best > 5)
-                    e.value += 4;
-            }
-            if (!counterFlag)
-                e.counter = Pass();
-            else if (e.twoLiberty == 0)
+        if (e.twoLiberty != 0 && !IsPass(e.counter))
+        {
+            int total = 0;
+            int best = 1;
+            int kc = SolverCell(e.counter.x, e.counter.y);
+            for (int dn : {-kSolverWidth, -1, kSolverWidth, 1})
             {
-                if (freePoints.count == 1)
-                    e.counter = freePoints[1];
-                else if (adjacent)
-                    e.counter = m;
+                int n = kc + dn;
+                int v = position.cells[n];
+                int id = position.chainOf[n];
+                if (v == kSolverEmpty)
+                    ++total;
+                else if (v == a && (id == e.twoLiberty || position.chainLiberties[id] == 1))
+                    ++total;
+                else if (v == d && id != ctx.target)
+                    best = std::max(best, static_cast<int>(position.chainLiberties[id]));
             }
+            if (total + best > 5)
+                e.value += 4;
+        }
+        if (!counterFlag)
+            e.counter = Pass();
+        else if (e.twoLiberty == 0)
+        {
+            if (freePoints.count == 1)
+                e.counter = freePoints[1];
+            else if (adjacent)
+                e.counter = m;
         }
     }
 
