@@ -239,7 +239,6 @@ public:
     bool CheckAbortIteration(int kind, int percent) override;
     // Also true once more nodes were counted than the node limit allows.
     bool CheckAbort() override;
-    uint32_t NumNodes() const override { return CountedNodes(); }
 
     // Called at the start of each iteration: when recording and not aborted, adds a child
     // of the recording node's parent (of the node itself at depth 1) with MD = depth and
