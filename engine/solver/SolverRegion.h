@@ -111,6 +111,23 @@ bool SettleEscapeRecords(SolverPosition& position, SolverAdjacentChains& records
 bool BuildChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
                        SolverChainSet<>& chains);
 
+// Continues the area map from the chains at index from on (the chains before it are taken as
+// walked), growing the set by the chains that close it.
+bool ContinueChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
+                          SolverChainSet<>& chains, int from);
+
+// After a capture by the escaping side: a rebuild when a captured point touches a loose wall
+// chain at the edge of the marked area, else the wall is cut back or grown. Returns whether
+// the capture was dealt with; rebuilt tells whether the region builder ran.
+bool ReviseWallAfterCapture(SolverPosition& position, SolverProblem& problem, SolverWallList& wallList,
+                            const SolverPointList<>& captured, int ply, bool& rebuilt);
+
+// After a wall-side move at (x, y): records the closing points it makes and, when they hold,
+// takes the move's chain into the wall. mergedLiberties are the liberties of the chain after
+// a merge (empty when the move joined fewer than two chains). Returns whether it joined.
+bool ReviseWallAfterMove(SolverPoint move, SolverPosition& position, SolverProblem& problem, int friendChains,
+                         const SolverPointList<>& mergedLiberties);
+
 // Wall marking: fills the codes of a fresh version from the targets outward.
 void MarkSolverWall(SolverPosition& position, SolverWallBoard& version, const int16_t influence[kSolverCells],
                     SolverProblem& problem, uint32_t& status);

@@ -240,14 +240,14 @@ bool SettleEscapeRecords(SolverPosition& position, SolverAdjacentChains& records
     return settled;
 }
 
-bool BuildChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
-                       SolverChainSet<>& chains)
+namespace {
+
+// The sweeps of the area map from chain index start on; chains marked in walked are skipped.
+bool CollectWallArea(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
+                     SolverChainSet<>& chains, int start, uint8_t walked[kSolverChainSlots])
 {
-    area = SolverEmptyPacked;
     bool settledAny = false;
-    uint8_t walked[kSolverChainSlots] = {};
     int sweep = 1;
-    int start = 1;
     while (sweep < kSweeps && start <= chains.count)
     {
         int end = chains.count;
@@ -274,4 +274,134 @@ bool BuildChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c,
         start = end + 1;
     }
     return settledAny;
+}
+
+} // namespace
+
+bool BuildChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
+                       SolverChainSet<>& chains)
+{
+    area = SolverEmptyPacked;
+    uint8_t walked[kSolverChainSlots] = {};
+    return CollectWallArea(position, area, c, problem, chains, 1, walked);
+}
+
+bool ContinueChainAreaMap(SolverPosition& position, SolverPackedBoard& area, int c, SolverProblem& problem,
+                          SolverChainSet<>& chains, int from)
+{
+    uint8_t walked[kSolverChainSlots] = {};
+    for (int i = 1; i < from && i <= chains.count; ++i)
+        walked[chains.ids[i]] = 1;
+    return CollectWallArea(position, area, c, problem, chains, from, walked);
+}
+
+bool ReviseWallAfterCapture(SolverPosition& position, SolverProblem& problem, SolverWallList& wallList,
+                            const SolverPointList<>& captured, int ply, bool& rebuilt)
+{
+    const int wall = problem.attackerColour;
+    rebuilt = false;
+    bool found = false;
+    for (int i = 1; i <= captured.count && !rebuilt; ++i)
+    {
+        SolverPoint p = captured[i];
+        if (position.cells[CellOf(p)] != -wall || wall == 0)
+            continue;
+        found = true;
+        for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+        {
+            int n = SolverCell(p.x + d.x, p.y + d.y);
+            int chain = position.chainOf[n];
+            if (position.cells[n] != wall || problem.chainStatus[chain] != kWallChain || wallList == nullptr)
+                continue;
+            if (wallList->codes[n] == kWallUntouched || wallList->codes[CellOf(position.chainOrigin[chain])] == kWallUntouched)
+                rebuilt = true;
+        }
+    }
+    if (rebuilt)
+    {
+        uint32_t status = 0;
+        SolverChainSet<> none;
+        BuildSolverRegion(position, wallList, problem, none, ply, status, 0);
+    }
+    if (found)
+    {
+        if (!rebuilt)
+        {
+            SolverChainSet<>& chains = problem.wallChains;
+            for (int i = problem.wallCoreCount + 1; i <= chains.count; ++i)
+                problem.chainStatus[chains.ids[i]] = kEnclosedChain;
+            chains.count = static_cast<uint8_t>(std::min<int>(problem.wallCoreCount, chains.count));
+            BuildChainAreaMap(position, problem.area, wall, problem, chains);
+        }
+        return true;
+    }
+    SolverAdjacentChains records;
+    CollectAdjacentChains(captured, position, wall, 2, problem.chainStatus, records);
+    int before = problem.wallChains.count;
+    if (!SettleEscapeRecords(position, records, wall, problem, problem.wallChains))
+        return false;
+    ContinueChainAreaMap(position, problem.area, wall, problem, problem.wallChains, before + 1);
+    return true;
+}
+
+bool ReviseWallAfterMove(SolverPoint move, SolverPosition& position, SolverProblem& problem, int friendChains,
+                         const SolverPointList<>& mergedLiberties)
+{
+    const int wall = problem.attackerColour;
+    const int chain = position.chainOf[CellOf(move)];
+    if (chain == 0 || position.chainLiberties[chain] < 2)
+        return false;
+    SolverPoint a, b;
+    int noted = 0;
+    bool listed = false;
+    bool ok = false;
+    // Notes an inner-area neighbour of the move as one point of a closing pair.
+    auto note = [&](SolverPoint p)
+    {
+        if (GetPackedCell(p.x, p.y, problem.area) != kAreaInner)
+            return;
+        ++noted;
+        if (noted == 1)
+        {
+            a = p;
+            return;
+        }
+        if (noted == 2)
+            b = p;
+        else if (listed)
+            a = p;
+        else
+            b = p;
+        SolverPairAnswer answer = RecordPointPair(a, b, wall, position, problem.chainStatus, problem.pointPairs);
+        listed = answer.listed;
+        ok = answer.ok;
+    };
+    if (friendChains < 2)
+    {
+        for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+        {
+            SolverPoint p = MakePoint(move.x + d.x, move.y + d.y);
+            if (IsOnSolverBoard(p.x, p.y) && position.cells[CellOf(p)] == kSolverEmpty)
+                note(p);
+            if (ok)
+                break;
+        }
+    }
+    else
+        for (int i = 1; i <= mergedLiberties.count && !ok; ++i)
+            note(mergedLiberties[i]);
+    if (!ok)
+    {
+        if (noted >= 1 && TestEscapePoint(wall, a, position, problem.chainStatus))
+            ok = RecordPointPair(a, Pass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
+        else if (noted >= 2 && TestEscapePoint(wall, b, position, problem.chainStatus))
+            ok = RecordPointPair(b, Pass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
+    }
+    if (!ok)
+        return false;
+    int before = problem.wallChains.count;
+    if (!AddWallChain(problem.wallChains, problem, chain, kWallChain))
+        return false;
+    ContinueChainAreaMap(position, problem.area, wall, problem, problem.wallChains, before + 1);
+    return true;
 }

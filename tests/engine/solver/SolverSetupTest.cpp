@@ -590,3 +590,95 @@ TEST(SolverWallPairs, BrokenPairsAndSinglePoints)
         . . . . . . .)");
     EXPECT_TRUE(IsWallPairBroken(-1, 1, status, pairs, escaped)) << "white stone on one point, the other empty";
 }
+
+TEST(SolverWallPairs, SingleClosingPointAndKoPoint)
+{
+    // A single closing point at (4, 5): an escaping white stone there with two liberties
+    // breaks the wall; one that would be captured at once does not.
+    SolverPosition p = LoadDiagram(R"(
+        . . . . . . .
+        . . X X X . .
+        . . X O X . .
+        . . X O X . .
+        . . X . X . .
+        . . . . . . .
+        . . . . . . .)");
+    uint8_t status[kSolverChainSlots] = {};
+    SolverPointList<20> single;
+    AppendPoint(single, Pt(4, 5));
+    AppendPoint(single, Pt(0, 0));
+    EXPECT_FALSE(IsWallPairBroken(-1, 1, status, single, p)) << "White at (4, 5) is captured at once";
+    SolverPosition out = LoadDiagram(R"(
+        . . . . . . .
+        . . X X X . .
+        . . X O X . .
+        . . X O X . .
+        . . . O X . .
+        . . . . . . .
+        . . . . . . .)");
+    EXPECT_TRUE(IsWallPairBroken(-1, 1, status, single, out)) << "White stands there with two liberties";
+
+    // White may take (2, 2) only by retaking a ko; the point is still played and read.
+    SolverPosition ko = LoadDiagram(R"(
+        . X O . . . .
+        X . X O . . .
+        . X O . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SetSolverKoPoint(ko, 2, 2);
+    ko.koBalance = 0;
+    SolverPosition before = ko;
+    EXPECT_FALSE(TestEscapePoint(1, Pt(2, 2), ko, status)) << "the white stone there cannot be taken back at once";
+    EXPECT_EQ(before.hashKey, ko.hashKey);
+    EXPECT_EQ(before.undoStack, ko.undoStack);
+}
+
+TEST(SolverWallPairs, ChainTouchedAtThreePointsJoinsTheWallAtOnce)
+{
+    SolverPosition p = LoadDiagram(R"(
+        . . . . . . .
+        . . . . . . .
+        . X X X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    SolverProblem problem;
+    SolverAdjacentChains records;
+    records.count = 1;
+    records.records[0].chain = p.chainOf[SolverCell(2, 3)];
+    records.records[0].pointCount = 3;
+    records.records[0].points[0] = Pt(2, 4);
+    records.records[0].points[1] = Pt(3, 4);
+    records.records[0].points[2] = Pt(4, 4);
+    EXPECT_TRUE(SettleEscapeRecords(p, records, 1, problem, problem.wallChains));
+    EXPECT_EQ(0, records.count);
+    ASSERT_EQ(1, problem.wallChains.count);
+    EXPECT_EQ(kWallChain, problem.chainStatus[p.chainOf[SolverCell(2, 3)]]);
+    EXPECT_EQ(0, problem.pointPairs.count);
+}
+
+TEST(SolverChainTests, WallFloodStopsAtMarkedCells)
+{
+    SolverPosition p = LoadDiagram(R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)");
+    uint8_t status[kSolverChainSlots] = {};
+    uint8_t codes[kSolverCells];
+    std::fill(std::begin(codes), std::end(codes), kWallUntouched);
+    EXPECT_TRUE(WallFloodHolds(Pt(5, 4), codes, p, -1, status));
+    codes[SolverCell(5, 7)] = 12;  // three steps below the stone
+    EXPECT_FALSE(WallFloodHolds(Pt(5, 4), codes, p, -1, status));
+    codes[SolverCell(5, 7)] = kWallUntouched;
+    codes[SolverCell(5, 5)] = kWallCode;  // right next to it
+    EXPECT_FALSE(WallFloodHolds(Pt(5, 4), codes, p, -1, status));
+}
