@@ -128,7 +128,10 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
                 AppendPoint(answer.targets, position.chainOrigin[problem.targets.ids[i]]);
             answer.targetColour = problem.targetColour;
         }
-        if (problem.wallChains.count == 0)
+        // Only a searchable set-up has a wall board; anything else (nothing to solve, an
+        // unsettled region, a wall too large to hold) is not searched.
+        bool searchable = (setupStatus == 1 || setupStatus == 2) && wallList != nullptr;
+        if (!searchable || problem.wallChains.count == 0)
         {
             FreeSolverList(wallList);
             return false;
@@ -137,6 +140,8 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         {
             uint8_t ok = 0;
             PrepareSolverSide(position, problem, wallList, ok, request.radical);
+            if (wallList == nullptr)
+                return false;
         }
 
         SolverLimits limits;

@@ -189,7 +189,11 @@ void BuildSolverRegion(SolverPosition& position, SolverWallList& wallList, Solve
     SolverWallOverflow = false;
     RunRegionBuilder(position, *version, problem, areaChains, status);
     if (SolverWallOverflow)
+    {
+        // A wall with chains missing would let the search run through its holes.
         status = kRegionNothing;
+        problem.wallChains.Clear();
+    }
     if (status == kRegionNothing || status == kRegionUnsettled)
         return;
     wallList = version.release();

@@ -2,6 +2,7 @@
 // problems, and the side preparation.
 #include "SolverTestUtil.h"
 
+#include "engine/solver/Solver.h"
 #include "engine/solver/SolverRegion.h"
 #include "engine/solver/SolverSearch.h"
 
@@ -681,4 +682,43 @@ TEST(SolverChainTests, WallFloodStopsAtMarkedCells)
     codes[SolverCell(5, 7)] = kWallUntouched;
     codes[SolverCell(5, 5)] = kWallCode;  // right next to it
     EXPECT_FALSE(WallFloodHolds(Pt(5, 4), codes, p, -1, status));
+}
+
+TEST(SolverSolveEntry, SetUpTargetsReachTheAnswer)
+{
+    SolverDiagram diagram = ParseSolverDiagram(kCornerProblem);
+    SolverRequest request;
+    request.boardSize = diagram.size;
+    std::copy(std::begin(diagram.cells), std::end(diagram.cells), request.cells);
+    request.sideToMove = 1;
+    SolverAnswer answer;
+    SolveWithSolver(request, answer);  // no target named: the set-up chooses White's group
+    ASSERT_EQ(1, answer.targets.count);
+    EXPECT_EQ(-1, answer.targetColour);
+    EXPECT_EQ(1, diagram.cells[SolverCell(1, 6)]);
+    EXPECT_EQ(-1, diagram.cells[SolverCell(answer.targets[1].x, answer.targets[1].y)]);
+}
+
+TEST(SolverSolveEntry, UnsearchableSetUpsAreRefused)
+{
+    // An unsettled region (no side weaker) leaves its safe chains in the wall set; without a
+    // wall board it must not reach the search.
+    SolverDiagram diagram = ParseSolverDiagram(R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . X . . . X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . O . . . O . .
+        . . . . . . . . .
+        . . . . . . . . .)");
+    SolverRequest request;
+    request.boardSize = diagram.size;
+    std::copy(std::begin(diagram.cells), std::end(diagram.cells), request.cells);
+    request.prepareSide = true;
+    SolverAnswer answer;
+    EXPECT_FALSE(SolveWithSolver(request, answer));
+    EXPECT_EQ(0, answer.targets.count);
+    EXPECT_EQ(0u, answer.nodes);
 }
