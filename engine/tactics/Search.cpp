@@ -156,10 +156,12 @@ void SearchBase::CountEvaluation()
     ++m_statistics.evaluations;
 }
 
-int SearchBase::SolveTarget(MivoBoard& board, const CellList& targets, int colour, int effort,
-                            CellList* moves, SearchValue* value)
+int SearchBase::SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits,
+                            int colour, int effort, CellList* moves, PositionPattern* region,
+                            SearchValue* value)
 {
-    (void)board, (void)targets, (void)colour, (void)effort, (void)moves, (void)value;
+    (void)board, (void)targets, (void)limits, (void)colour, (void)effort, (void)moves, (void)region,
+        (void)value;
     return 0;
 }
 

@@ -185,10 +185,12 @@ public:
     void CountEvaluation() override;
 
     // The question entry of a tactical search: with colour to play, searches the targets
-    // (block points) at the effort level and returns a BlockStatus code, the principal moves
+    // (block points) at the effort level, within limits (each colour's points) when given,
+    // and returns a BlockStatus code, the principal moves, the region the answer depends on
     // and the value. The base answers 0 (unknown).
-    virtual int SolveTarget(MivoBoard& board, const CellList& targets, int colour, int effort,
-                            CellList* moves, SearchValue* value);
+    virtual int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits,
+                            int colour, int effort, CellList* moves, PositionPattern* region,
+                            SearchValue* value);
     // The node budget of an effort level.
     virtual int NodeLimit(int effort) const = 0;
     // Whether the question is decided without search; targets is copied to blocks in any
@@ -198,6 +200,7 @@ public:
     // The colour of the target stones.
     virtual int TargetColor(GoBoard& board, const CellList& targets) const = 0;
 
+    // The searching thread's view of the flags.
     bool IsAborted() const { return m_aborted; }
     void SetAborted(bool aborted) { m_aborted = aborted; }
     bool IsTimerStopped() const { return m_timerStopped; }
