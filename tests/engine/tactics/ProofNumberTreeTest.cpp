@@ -22,6 +22,8 @@ struct Position
     int koAnswer = 0;
     uint32_t evaluationBest = NO_MOVE;
     uint32_t cachedMove = NO_MOVE;
+    int proof = 0; // the owner's initial numbers
+    int disproof = 0;
 };
 
 class GameOwner : public SearchBase
@@ -35,6 +37,7 @@ public:
     // Points whose move is refused once they have been played this many times.
     std::map<int, int> refuseAfter;
     std::map<int, int> played;
+    bool abort = false;
 
     int Current() const { return path.back(); }
     int ToPlay() const override { return path.size() % 2 == 1 ? BLACK : WHITE; }
@@ -52,8 +55,8 @@ public:
     {
         const Position& p = positions[Current()];
         ++evaluations[Current()];
-        *proof = 0;
-        *disproof = 0;
+        *proof = p.proof;
+        *disproof = p.disproof;
         *ko = p.koBits;
         *best = p.evaluationBest;
         return p.value;
@@ -74,6 +77,7 @@ public:
         return false;
     }
     void Undo() override { path.pop_back(); }
+    bool CheckAbort() override { return abort || SearchBase::CheckAbort(); }
     int KoThreatAnswerColor() override { return positions[Current()].koAnswer; }
     void StoreBestMove(uint32_t move) override { stored.emplace_back(Current(), move); }
     uint32_t LookupBestMove() override { return positions[Current()].cachedMove; }
@@ -358,6 +362,24 @@ TEST_F(ProofNumberTreeTest, EvaluationsKoBitsAndBestMoveReachTheTree)
     EXPECT_TRUE(tree.At(child).koBlack);
     EXPECT_FALSE(tree.At(child).koWhite);
     EXPECT_EQ(tree.LeaderOf(child).value, -30600);
+}
+
+TEST_F(ProofNumberTreeTest, FirstExpansionEvensTheOwnersNumbersAndAbortStopsAtOnce)
+{
+    Add(0, 0, {{21, 1}, {22, 2}});
+    Add(1, 0, {{23, 3}}).proof = 5;
+    owner.positions[1].disproof = 7;
+    Add(2, 0, {{23, 3}}).proof = 5;
+    owner.positions[2].disproof = 7;
+    owner.abort = true;
+    SearchTree tree(owner, 100, 64);
+    tree.Run(ACCEPT_ANY_PROOF, nullptr);
+    // Only the root was expanded; its children entered the race as equals.
+    EXPECT_EQ(tree.NumNodes(), 3u);
+    EXPECT_EQ(owner.path.size(), 1u);
+    EXPECT_EQ(tree.LeaderOf(tree.Root()).Proof(), 1);
+    EXPECT_EQ(tree.LeaderOf(tree.Root()).Disproof(), 2);
+    EXPECT_EQ(owner.generations[1], 0);
 }
 
 TEST_F(ProofNumberTreeTest, RootBestMoveStandsInForAnEmptyLine)
