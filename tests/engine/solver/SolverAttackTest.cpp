@@ -244,6 +244,47 @@ TEST(SolverCaptureReading, DepthLimitParityDecidesAnUnfinishedLadder)
     EXPECT_TRUE(Reads(position, 5, 5, moves, false, 10000));
 }
 
+TEST(SolverCaptureReading, LineBufferHoldsTheCapturingOrEscapingLine)
+{
+    const char* ladder = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . . X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    SolverPosition position = LoadDiagram(ladder);
+    int target = ChainAt(position, 5, 5);
+    SolverMoveList moves;
+    SolverPointList<361> line;
+    int lineLength = 0, escapeLength = 0, status = 0;
+    ASSERT_TRUE(ReadCapture(target, position, moves, &line, 10000, 5, lineLength, escapeLength, status, false, false,
+                            false));
+    ASSERT_GE(lineLength, 3);
+    EXPECT_EQ(lineLength, line.count);
+    EXPECT_EQ(moves[1], line[1]) << "the line starts with the capturing move";
+    EXPECT_EQ(Pt(6, 5), line[2]) << "the defender runs along the ladder";
+
+    SolverPosition breaker = LoadDiagram(R"(
+        . . . . . . . . .
+        . . . . . . . O .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . X O . . . .
+        . . . . X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)");
+    line.Clear();
+    EXPECT_FALSE(ReadCapture(ChainAt(breaker, 5, 5), breaker, moves, &line, 10000, 5, lineLength, escapeLength, status,
+                             false, false, false));
+    EXPECT_GT(line.count, 0) << "the escaping line is handed back";
+    EXPECT_EQ(line.count, escapeLength);
+}
+
 TEST(SolverAttackTests, EmptySetLeavesTheLibertyListAlone)
 {
     SolverPosition position = LoadDiagram(R"(
