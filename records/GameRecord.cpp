@@ -2,6 +2,7 @@
 #include "records/GameRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "board/GoBoard.h"
@@ -10,12 +11,15 @@
 #include "records/Annotator.h"
 #include "records/NodeStorage.h"
 #include "records/PropertyValues.h"
+#include "records/Task.h"
 
 namespace {
 
 // The clock compares nodes by address, so every node it sees must come from one place: a
-// table of Node values keyed by the record handle they reach. A node whose record changed
-// (a compact node that got a record) is found again by identity and keyed anew.
+// table of Node values keyed by the record handle they reach. A node that got a record
+// since it was handed out (a compact node that took a property) reaches another record
+// handle; the nodes handed out last are recognised by identity and keyed anew, so the
+// clock's own node keeps its address.
 class RecordClockTree : public GameClockTree
 {
 public:
@@ -26,35 +30,35 @@ public:
         const NodeHandle key = Key(node);
         auto it = m_nodes.find(key);
         if (it != m_nodes.end() && it->second->IsSame(node))
-            return it->second.get();
-        // The node the open game's clock holds may have got a record since it was kept;
-        // it must stay the same address.
-        if (m_kept && m_kept->IsSame(node))
-        {
-            for (auto scan = m_nodes.begin(); scan != m_nodes.end(); ++scan)
-                if (scan->second.get() == m_kept)
-                {
-                    std::unique_ptr<Node> held = std::move(scan->second);
-                    m_nodes.erase(scan);
-                    Retire(key);
-                    m_nodes[key] = std::move(held);
-                    break;
-                }
-            return m_kept;
-        }
+            return Remember(it->second.get());
+        for (Node* recent : m_recent)
+            if (recent && recent->IsSame(node))
+            {
+                Rekey(recent, key);
+                return Remember(recent);
+            }
         if (m_nodes.size() >= MaxNodes)
             Prune();
         Retire(key);
         auto& slot = m_nodes[key];
         slot = std::make_unique<Node>(node);
-        return slot.get();
+        m_keys[slot.get()] = key;
+        return Remember(slot.get());
     }
 
     Node* GetParent(Node* node) const override
     {
         if (!node)
             return nullptr;
-        return const_cast<RecordClockTree*>(this)->Intern(node->Parent());
+        // The walk up does not count as handing out: the recent list keeps the nodes the
+        // game itself gave the clock.
+        auto* self = const_cast<RecordClockTree*>(this);
+        const auto saved = self->m_recent;
+        const size_t savedNext = self->m_next;
+        Node* parent = self->Intern(node->Parent());
+        self->m_recent = saved;
+        self->m_next = savedNext;
+        return parent;
     }
 
     bool GetClockValue(Node* node, ClockProperty property, int& value) const override
@@ -68,11 +72,9 @@ public:
             node->SetIntProp(Number(property), value);
     }
 
-    // The address the open game's clock holds survives pruning.
-    void Keep(Node* node) { m_kept = node; }
-
 private:
     static constexpr size_t MaxNodes = 8192;
+    static constexpr size_t Recent = 8;
 
     static NodeHandle Key(Node node) { return node_detail::RecordHandle(node.Handle()); }
 
@@ -90,24 +92,58 @@ private:
         return Prop::BL;
     }
 
-    // A stale entry under key (its node was deleted and the handle used again) is retired.
+    Node* Remember(Node* node)
+    {
+        if (m_recent[(m_next + Recent - 1) % Recent] != node)
+        {
+            m_recent[m_next] = node;
+            m_next = (m_next + 1) % Recent;
+        }
+        return node;
+    }
+
+    void Rekey(Node* node, NodeHandle key)
+    {
+        auto old = m_keys.find(node);
+        if (old == m_keys.end() || old->second == key)
+            return;
+        auto entry = m_nodes.find(old->second);
+        if (entry == m_nodes.end())
+            return;
+        std::unique_ptr<Node> held = std::move(entry->second);
+        m_nodes.erase(entry);
+        Retire(key);
+        m_nodes[key] = std::move(held);
+        old->second = key;
+    }
+
+    // An entry under key whose node is gone (the handle was used again) is retired.
     void Retire(NodeHandle key)
     {
         auto it = m_nodes.find(key);
-        if (it != m_nodes.end())
-        {
-            m_graveyard.push_back(std::move(it->second));
-            m_nodes.erase(it);
-        }
+        if (it == m_nodes.end())
+            return;
+        m_keys.erase(it->second.get());
+        m_graveyard.push_back(std::move(it->second));
+        m_nodes.erase(it);
     }
 
+    bool IsRecent(const Node* node) const
+    {
+        for (const Node* r : m_recent)
+            if (r == node)
+                return true;
+        return false;
+    }
+
+    // Dropped nodes stay allocated, so a clock copy never reads freed memory.
     void Prune()
     {
-        // Dropped nodes stay allocated, so a clock copy never reads freed memory.
         for (auto it = m_nodes.begin(); it != m_nodes.end();)
         {
-            if (it->second.get() != m_kept)
+            if (!IsRecent(it->second.get()))
             {
+                m_keys.erase(it->second.get());
                 m_graveyard.push_back(std::move(it->second));
                 it = m_nodes.erase(it);
             }
@@ -117,8 +153,10 @@ private:
     }
 
     std::unordered_map<NodeHandle, std::unique_ptr<Node>> m_nodes;
+    std::unordered_map<const Node*, NodeHandle> m_keys;
     std::vector<std::unique_ptr<Node>> m_graveyard;
-    Node* m_kept = nullptr;
+    std::array<Node*, Recent> m_recent{};
+    size_t m_next = 0;
 };
 
 RecordClockTree& ClockTree()
@@ -555,9 +593,7 @@ void GameRecord::OnCurrentNodeChanged(bool notify)
     if (m_current && m_tracking)
     {
         const bool wasPaused = m_clock.GetState() == GameClock::Paused;
-        Node* clockNode = ClockTree().Intern(m_current);
-        ClockTree().Keep(clockNode);
-        m_clock.SetPosition(clockNode, m_colorToPlay);
+        m_clock.SetPosition(ClockTree().Intern(m_current), m_colorToPlay);
         if (!wasPaused && m_clock.GetState() == GameClock::Paused && m_lastNode)
             m_pausedAt = m_lastNode;
         if (!m_historySuppress)
@@ -666,7 +702,7 @@ bool GameRecord::MakeMainLine(bool nearestOnly)
 
 // --- Moves
 
-Node GameRecord::AddMove(uint32_t move, bool flag, const void* writer, const TerritorySets* territory,
+Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const TerritorySets* territory,
                          bool* changedOut)
 {
     bool localChanged = false;
@@ -717,10 +753,13 @@ Node GameRecord::AddMove(uint32_t move, bool flag, const void* writer, const Ter
     }
     child.SetMove(move, true);
     changed = true;
-    // TODO: the computer players' result writers (engine players) write their result and
-    // territory here; until they exist a writer and territory are not used.
-    (void)writer;
-    (void)territory;
+    if (writer)
+    {
+        changed = true;
+        if (writer->WriteToNode(child, true, m_board) && territory
+            && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
+            WriteTerritoryToNode(*territory, child);
+    }
     if (m_clock.GetState() != GameClock::Stopped)
     {
         m_clock.AfterMove(ClockTree().Intern(child), MoveColour(move));

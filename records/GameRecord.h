@@ -21,6 +21,7 @@
 
 class Annotator;
 class GoBoard;
+class ResultWriter;
 class TerritorySets;
 class ViewData;
 
@@ -67,6 +68,12 @@ struct NodeFilter
     bool Passes(Node node) const;
 };
 
+// A territory estimate as the point-list properties of a node (TB, TW, TY, TZ, KB, KW, TX,
+// TH, TC, TP, DB and DW), and read back; blackStones and whiteStones become sets 9 and 10.
+void WriteTerritoryToNode(const TerritorySets& sets, Node node);
+void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSet& whiteStones,
+                           TerritorySets& sets);
+
 // The settings of a game from its root: SZ, KM, HA, EG and the rules text RU.
 GameSettings ReadGameSettings(Node root);
 // The rules kind a rules text names (0 when none).
@@ -107,9 +114,9 @@ public:
     GamesArray& Games() { return m_switcher.GetArray(); }
 
     // --- Moves
-    // Adds (or reuses) the child of the current node with the move; does not go there.
-    // writer is the computer player's result writer (unused until players write results).
-    virtual Node AddMove(uint32_t move, bool flag, const void* writer, const TerritorySets* territory,
+    // Adds (or reuses) the child of the current node with the move; does not go there. A
+    // computer player's writer adds its result to a new node, with its territory.
+    virtual Node AddMove(uint32_t move, bool flag, ResultWriter* writer, const TerritorySets* territory,
                          bool* changed);
     bool SetColorToPlay(int colour);
 

@@ -69,6 +69,39 @@ bool ScoreFromResult(Node root, int32_t& value)
 
 } // namespace
 
+namespace {
+
+struct TerritoryProperty
+{
+    int number;
+    int set;
+};
+
+// In the order the properties are written and read.
+const TerritoryProperty TerritoryProperties[] = {
+    {Prop::TB, 0}, {Prop::TW, 1}, {Prop::TY, 2}, {Prop::TZ, 3}, {Prop::KB, 4},
+    {Prop::KW, 5}, {Prop::TX, 14}, {Prop::TH, 8}, {Prop::TC, 6}, {Prop::TP, 7},
+};
+
+} // namespace
+
+void WriteTerritoryToNode(const TerritorySets& sets, Node node)
+{
+    for (const TerritoryProperty& t : TerritoryProperties)
+        node.SetPointSetProp(t.number, sets.Set(t.set));
+    node.SetPointSetProp(Prop::DB, PointSet::Intersection(sets.Set(13), sets.Set(0)));
+    node.SetPointSetProp(Prop::DW, PointSet::Intersection(sets.Set(13), sets.Set(1)));
+}
+
+void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSet& whiteStones,
+                           TerritorySets& sets)
+{
+    for (const TerritoryProperty& t : TerritoryProperties)
+        node.GetPointSetProp(t.number, sets.Set(t.set));
+    sets.Set(9) = blackStones;
+    sets.Set(10) = whiteStones;
+}
+
 bool GameRecord::GetScore(bool recompute, int32_t& score, bool& computed)
 {
     if (!m_current)
@@ -79,14 +112,8 @@ bool GameRecord::GetScore(bool recompute, int32_t& score, bool& computed)
         const GameSettings& settings = m_board.Settings();
         const int32_t komi16 = static_cast<int32_t>(settings.komi * 16);
         TerritorySets sets(m_board.GetCouponState().balance - komi16);
-        static const int numbers[] = {Prop::TB, Prop::TW, Prop::TY, Prop::TZ, Prop::KB,
-                                      Prop::KW, Prop::TX, Prop::TH, Prop::TC, Prop::TP};
-        static const int indexes[] = {0, 1, 2, 3, 4, 5, 14, 8, 6, 7};
-        for (int i = 0; i < 10; ++i)
-            m_current.GetPointSetProp(numbers[i], sets.Set(indexes[i]));
         // The stones are the adjustment bands: territory scoring takes them out again.
-        sets.Set(9) = m_board.Stones(BLACK);
-        sets.Set(10) = m_board.Stones(WHITE);
+        ReadTerritoryFromNode(m_current, m_board.Stones(BLACK), m_board.Stones(WHITE), sets);
         sets.Set(0) |= PointSet::Minus(m_board.Stones(BLACK), sets.Set(1));
         sets.Set(1) |= PointSet::Minus(m_board.Stones(WHITE), sets.Set(0));
         const bool restrict = GetOption(Opt::CountUnsettledAsTerr) != 0;
