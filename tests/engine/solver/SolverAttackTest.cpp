@@ -383,6 +383,34 @@ TEST(SolverAttackTests, MoveListStopsAtTenInSetOrder)
     EXPECT_EQ(Pt(2, 2), moves[10]);
 }
 
+TEST(SolverAttackTests, SharedLibertyIsListedOnceAndRecordedOnce)
+{
+    // Two white stones with two liberties each share (3, 3); Black's stone there is safe.
+    SolverPosition position = LoadDiagram(R"(
+        . . . . . . .
+        . X X X . . .
+        X O . O X . .
+        . . X . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)");
+    uint8_t status[kSolverChainSlots] = {};
+    SolverChainSet<> set;
+    AddToByteSet(set, ChainAt(position, 2, 3), 166);
+    AddToByteSet(set, ChainAt(position, 4, 3), 166);
+    SolverPosition before = position;
+    SolverMoveList moves, liberties;
+    FindCaptureMoves(set, position, status, moves, &liberties, true, false, false, true, 0);
+    EXPECT_TRUE(ListContainsPoint(moves, Pt(3, 3)));
+    int shared = 0;
+    for (int i = 1; i <= liberties.count; ++i)
+        if (liberties[i] == Pt(3, 3))
+            ++shared;
+    EXPECT_EQ(1, shared);
+    EXPECT_TRUE(ListContainsPoint(liberties, Pt(4, 4)));
+    ExpectSamePosition(before, position);
+}
+
 TEST(SolverAttackTests, KoPointLibertyNeedsTheRightToRetake)
 {
     // White (2, 2) is in atari; its last liberty (3, 2) is the ko point.

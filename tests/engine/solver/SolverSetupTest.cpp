@@ -277,6 +277,42 @@ TEST(SolverSetup, WallOverflowIsReportedAndRefused)
     EXPECT_EQ(0, TakeFailureReports());
 }
 
+TEST(SolverSetup, SafeTargetMakesTheRegionWide)
+{
+    // A lone white stone in the open is no weaker than the wall: searchable, but wide.
+    PreparedProblem s;
+    Prepare(s, R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . X . . . . . .
+        . . . . . . . . .
+        . . . . O . . . .
+        . . . . . . . . .
+        . . . . . . X . .
+        . . . . . . . . .
+        . . . . . . . . .)", {Pt(5, 5)});
+    EXPECT_EQ(2u, s.status);
+    ASSERT_NE(nullptr, s.walls);
+    EXPECT_EQ(kCoreWallChain, s.problem.chainStatus[s.position.chainOf[SolverCell(5, 5)]]);
+}
+
+TEST(SolverSetup, ScanWithoutTargetsOnlyAddsWallPoints)
+{
+    PreparedProblem s;
+    Prepare(s, kSideProblem, {Pt(3, 7)});
+    ASSERT_EQ(1u, s.status);
+    s.problem.targets.Clear();
+    uint8_t index[400] = {};
+    ScanProblemRegion(s.position, s.problem, index, s.walls->codes);
+    EXPECT_EQ(0, s.problem.innerChains.count);
+    EXPECT_EQ(0, s.problem.lifeChains.count);
+    EXPECT_EQ(0, s.problem.attackerChains.count);
+    EXPECT_EQ(0, s.problem.areaPoints.count);
+    EXPECT_EQ(0, s.problem.outerPointCount);
+    for (int i = 1; i <= s.problem.candidates.count; ++i)
+        EXPECT_TRUE(ListContainsPoint(s.problem.wallPoints, s.problem.candidates[i]));
+}
+
 TEST(SolverSetup, FrozenCandidatesSurviveARescan)
 {
     PreparedProblem s;
