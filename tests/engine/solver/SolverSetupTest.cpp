@@ -758,3 +758,33 @@ TEST(SolverSolveEntry, UnsearchableSetUpsAreRefused)
     EXPECT_EQ(0, answer.targets.count);
     EXPECT_EQ(0u, answer.nodes);
 }
+TEST(SolverSetup, SafeChainOfTheTargetColourBecomesWall)
+{
+    // The white stone in atari is the target; the growth of its area meets the safe white
+    // chain to the right, which is coded as wall instead of area.
+    PreparedProblem s;
+    Prepare(s, R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X O X . . O O O .
+        . X . . . . . . .)", {Pt(2, 8)});
+    EXPECT_EQ(2u, s.status) << "the area keeps growing into the open board";
+    ASSERT_NE(nullptr, s.walls);
+    const uint8_t* codes = s.walls->codes;
+    EXPECT_EQ(0, codes[SolverCell(2, 8)]);
+    EXPECT_EQ(kWallCode, codes[SolverCell(6, 8)]) << "the chain's origin";
+    EXPECT_EQ(kWallUntouched, codes[SolverCell(7, 8)]) << "its other stones keep their codes";
+    for (SolverPoint p : {Pt(5, 8), Pt(9, 8), Pt(6, 7), Pt(7, 7), Pt(8, 7), Pt(6, 9), Pt(7, 9), Pt(8, 9)})
+        EXPECT_EQ(kWallCode, codes[SolverCell(p.x, p.y)]) << p.x << "," << p.y;
+    int fourteen = 0;
+    for (int cell = 0; cell < kSolverCells; ++cell)
+        fourteen += codes[cell] == kWallCode;
+    EXPECT_EQ(fourteen, s.walls->wallCount);
+    EXPECT_EQ(1, s.problem.innerChains.count);
+    EXPECT_EQ(3, s.problem.attackerChains.count);
+}
