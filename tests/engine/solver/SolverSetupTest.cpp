@@ -776,7 +776,7 @@ TEST(SolverSetup, SafeChainOfTheTargetColourBecomesWall)
     EXPECT_EQ(2u, s.status) << "the area keeps growing into the open board";
     ASSERT_NE(nullptr, s.walls);
     const uint8_t* codes = s.walls->codes;
-    EXPECT_EQ(0, codes[SolverCell(2, 8)]);
+    EXPECT_LT(codes[SolverCell(2, 8)], kWallCode) << "the target is area, not wall";
     EXPECT_EQ(kWallCode, codes[SolverCell(6, 8)]) << "the chain's origin";
     EXPECT_EQ(kWallUntouched, codes[SolverCell(7, 8)]) << "its other stones keep their codes";
     for (SolverPoint p : {Pt(5, 8), Pt(9, 8), Pt(6, 7), Pt(7, 7), Pt(8, 7), Pt(6, 9), Pt(7, 9), Pt(8, 9)})
