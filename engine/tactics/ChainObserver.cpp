@@ -59,6 +59,7 @@ void ChainObserver::ConnectionChanged(int id, int /*flag*/)
 
 void ChainObserver::AfterUpdate()
 {
+    ConnShapeObserver::AfterUpdate();
     GoBoard& board = TheBoard();
     int noted[2 * POINT_ARRAY_SIZE];
     int n = 0;

@@ -19,7 +19,8 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     : ShapeObserver(board, patterns)
 {
     std::memset(m_states, 0, sizeof(m_states));
-    std::memset(m_seen, 0, sizeof(m_seen));
+    std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
+    std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -33,9 +34,14 @@ void ConnShapeObserver::ResetTables()
     for (PoolListData& list : m_blockLists)
         Pool().Reserve(list, BLOCK_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
-    std::memset(m_seen, 0, sizeof(m_seen));
-    m_seenGeneration = 1;
+    m_notedCount = 0;
     ShapeObserver::ResetTables();
+    FlushStates();
+}
+
+void ConnShapeObserver::AfterUpdate()
+{
+    FlushStates();
 }
 
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
@@ -67,7 +73,13 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
         for (int i = 0; i < n; ++i)
             Pool().Append(list, anchors[i]);
     }
-    UpdateStatesAround(id);
+    else
+    {
+        // At once: a removed shape's id may serve a new shape before the states are settled,
+        // and its chains must go with it.
+        SetState(id, INACTIVE);
+    }
+    NoteChanged(id);
 }
 
 void ConnShapeObserver::ShapeRefreshed(int id)
@@ -89,11 +101,17 @@ void ConnShapeObserver::ShapeRefreshed(int id)
         ConnectionChanged(id, 1);
     }
     // A change of the stones around can change who dominates or conflicts with whom.
-    UpdateStatesAround(id);
+    NoteChanged(id);
 }
 
 int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
 {
+    if (++m_shareGeneration == 0)
+    {
+        std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
+        m_shareGeneration = 1;
+    }
+    m_shareMarks[id] = m_shareGeneration;
     int n = 0;
     const PoolListData& covered = ShapeList(COVERED, id);
     for (int i = 0; i < covered.count; ++i)
@@ -102,8 +120,9 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
         for (int j = 0; j < atPoint.count; ++j)
         {
             const int t = static_cast<int>(ListEntry(atPoint, j));
-            if (t == id || std::find(out, out + n, t) != out + n)
+            if (m_shareMarks[t] == m_shareGeneration)
                 continue;
+            m_shareMarks[t] = m_shareGeneration;
             if (n == capacity)
             {
                 ReportFailure(false, "ConnShapeObserver::SharingShapes", __FILE__, __LINE__);
@@ -219,38 +238,41 @@ void ConnShapeObserver::SetState(int id, int state)
         ConnectionChanged(id, old);
 }
 
-void ConnShapeObserver::UpdateStatesAround(int id)
+void ConnShapeObserver::Note(int id)
 {
-    // A state reads the shapes sharing a point with the shape and, through their dominance,
-    // the shapes sharing a point with those; so a change reaches two steps.
-    if (++m_seenGeneration == 0)
+    if (m_notedMarks[id] == m_notedGeneration)
+        return;
+    m_notedMarks[id] = m_notedGeneration;
+    m_noted[m_notedCount++] = id;
+}
+
+void ConnShapeObserver::NoteChanged(int id)
+{
+    // The sharing shapes are taken now: a removed shape's id may serve a new shape before
+    // the states are settled.
+    Note(id);
+    int sharing[MAX_SHARING];
+    const int count = SharingShapes(id, sharing, MAX_SHARING);
+    for (int i = 0; i < count; ++i)
+        Note(sharing[i]);
+}
+
+void ConnShapeObserver::FlushStates()
+{
+    const int first = m_notedCount;
+    for (int i = 0; i < first; ++i)
     {
-        std::memset(m_seen, 0, sizeof(m_seen));
-        m_seenGeneration = 1;
+        int sharing[MAX_SHARING];
+        const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
+        for (int j = 0; j < count; ++j)
+            Note(sharing[j]);
     }
-    int ring[MAX_SHAPES];
-    int n = 0;
-    ring[n++] = id;
-    m_seen[id] = m_seenGeneration;
-    int begin = 0;
-    for (int step = 0; step < 2; ++step)
+    for (int i = 0; i < m_notedCount; ++i)
+        SetState(m_noted[i], ComputeState(m_noted[i]));
+    m_notedCount = 0;
+    if (++m_notedGeneration == 0)
     {
-        const int end = n;
-        for (int i = begin; i < end; ++i)
-        {
-            int sharing[MAX_SHARING];
-            const int count = SharingShapes(ring[i], sharing, MAX_SHARING);
-            for (int j = 0; j < count; ++j)
-                if (m_seen[sharing[j]] != m_seenGeneration && n < MAX_SHAPES)
-                {
-                    m_seen[sharing[j]] = m_seenGeneration;
-                    ring[n++] = sharing[j];
-                }
-        }
-        begin = end;
+        std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
+        m_notedGeneration = 1;
     }
-    const int colour = ColourOf(id);
-    for (int i = 0; i < n; ++i)
-        if (ring[i] == id || ColourOf(ring[i]) == colour)
-            SetState(ring[i], ComputeState(ring[i]));
 }

@@ -27,6 +27,8 @@ protected:
     void ShapeActivated(int id, bool active) override;
     void DefineShapes(ShapeTable& matcher) override;
     void ResetTables() override;
+    // Settles the connection states that the update's changes may have touched.
+    void AfterUpdate() override;
     // A connection came into or went out of the holding state; flag is the old state, or 0
     // before and 1 after a change of the joined blocks.
     virtual void ConnectionChanged(int /*id*/, int /*flag*/) {}
@@ -42,12 +44,22 @@ private:
     bool ShareKeyPoint(int s, int t);
     // The other shapes sharing a covered point with id; returns the count.
     int SharingShapes(int id, int* out, int capacity);
-    // Recomputes the states of the shapes of id's colour within two steps of sharing.
-    void UpdateStatesAround(int id);
+    // Notes the shape and the shapes sharing a point with it for FlushStates.
+    void NoteChanged(int id);
+    // Recomputes the states of the noted shapes and of those sharing a point with them: a
+    // state reads its sharing shapes and, through their dominance, theirs in turn.
+    void FlushStates();
+    void Note(int id);
     void SetState(int id, int state);
 
     PoolListData m_blockLists[MAX_SHAPES];
     uint32_t m_states[MAX_SHAPES];
-    uint32_t m_seen[MAX_SHAPES];
-    uint32_t m_seenGeneration = 1;
+    // The shapes noted during one update; empty between updates.
+    int m_noted[MAX_SHAPES];
+    int m_notedCount = 0;
+    uint32_t m_notedMarks[MAX_SHAPES];
+    uint32_t m_notedGeneration = 1;
+    // Marks of SharingShapes, one generation a call.
+    uint32_t m_shareMarks[MAX_SHAPES];
+    uint32_t m_shareGeneration = 1;
 };

@@ -114,10 +114,54 @@ void ShapeObserver::Update()
         RefreshShapeState(ids[i]);
     }
 
+    RetestNearChanges(ids);
+
     FindNewShapes(m_placedPoints);
     AfterUpdate();
     m_pool.Clear(m_placedPoints);
     m_pool.Clear(m_changedBlocks);
+}
+
+void ShapeObserver::RetestNearChanges(int* ids)
+{
+    // A shape's own test reads more than its lists name: the stones up to two steps from its
+    // anchor and the liberties of the blocks next to its anchor or to the anchor's empty
+    // neighbours. The shapes near such changes are tested again, so that activity never lags
+    // behind the position.
+    static constexpr int NEAR[13] = {0, -1, 1, -20, 20, -2, 2, -40, 40, -21, -19, 19, 21};
+    GoBoard& board = Board();
+    int n = 0;
+    auto collectAt = [&](int y) {
+        if (!board.IsOnBoard(y))
+            return;
+        const PoolListData& list = m_lists[COVERED][MAX_SHAPES + y];
+        for (int j = 0; j < list.count; ++j)
+        {
+            const int id = static_cast<int>(m_pool.At(list, j));
+            if (MarkOnce(id))
+                ids[n++] = id;
+        }
+    };
+    for (int i = 0; i < m_placedPoints.count; ++i)
+    {
+        const int x = static_cast<int>(m_pool.At(m_placedPoints, i));
+        for (int d : NEAR)
+            collectAt(x + d);
+    }
+    CellList liberties;
+    for (int i = 0; i < m_changedBlocks.count; ++i)
+    {
+        const int b = static_cast<int>(m_pool.At(m_changedBlocks, i));
+        if (!board.IsOccupied(b))
+            continue;
+        liberties.Clear();
+        board.GetLiberties(b, liberties);
+        for (uint32_t lib : liberties)
+            for (int d : {0, -1, 1, -20, 20})
+                collectAt(static_cast<int>(lib) + d);
+    }
+    for (int i = 0; i < n; ++i)
+        RefreshShapeState(ids[i]);
 }
 
 int ShapeObserver::ShapeCount()

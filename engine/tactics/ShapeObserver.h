@@ -70,6 +70,9 @@ protected:
     void RefreshShapeBlocks(int id);
     void RefreshShapeState(int id);
     void FindNewShapes(const PoolListData& points);
+    // Tests again the activity of the shapes near the update's changes; ids is scratch room
+    // for MAX_SHAPES ids.
+    void RetestNearChanges(int* ids);
     bool IsPresent(int v, int a) const;
 
     void Refresh()

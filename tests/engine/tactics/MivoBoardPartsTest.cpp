@@ -99,7 +99,9 @@ TEST_F(MivoBoardPartsTest, ResetClearsTheBoardsMemories)
         EXPECT_EQ(uint32_t(NO_MOVE), board.GetMoveCache().Lookup(board, targets, 1, BLACK));
         EXPECT_TRUE(board.PointList(Pt(2, 5)).IsEmpty());
         if (tactics)
+        {
             EXPECT_EQ(nullptr, board.ResultCache()->At(HashCode{1, 2}, 0));
+        }
         // The observers start over with the new position.
         EXPECT_EQ(RebuiltCanonicalState(board), CanonicalState(board));
     }

@@ -81,5 +81,6 @@ TEST_F(MivoBoardTest, RandomPlayAndUndoKeepsDerivedState9x9)
 
 TEST_F(MivoBoardTest, RandomPlayAndUndoKeepsDerivedState19x19)
 {
-    RandomPlayAndUndo(19, 600, 7);
+    for (unsigned seed : {7u, 12u})
+        RandomPlayAndUndo(19, 600, seed);
 }
