@@ -1,0 +1,598 @@
+// GameContest: players, clock, tasks and the hand-over of results to the game.
+#include "records/GameContest.h"
+
+#include "board/GoBoard.h"
+#include "board/SearchValue.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "records/Annotator.h"
+#include "records/PropertyValues.h"
+
+namespace {
+
+bool IsPlayerSlot(int slot)
+{
+    return slot >= 0 && slot <= 2;
+}
+
+bool HasText(Node node, int number)
+{
+    WideString text;
+    return node.GetTextProp(number, text) && !text.IsEmpty();
+}
+
+} // namespace
+
+GameContest::GameContest(GoBoard& board, GamesArray& games) : GameRecord(board, games) {}
+
+GameContest::~GameContest()
+{
+    DeletePlayers();
+    m_pendingMove.reset();
+    m_pendingAnalysis.reset();
+    m_inPlay.Clear();
+    m_endTerritory.reset();
+}
+
+void GameContest::AddGames(const std::vector<Node>& roots, bool stopPlayers, bool keepHistory)
+{
+    if (stopPlayers)
+        DeletePlayers();
+    GameRecord::AddGames(roots, stopPlayers, keepHistory);
+}
+
+bool GameContest::ApplyRecordAnnotator(Annotator* annotator, ViewData* data)
+{
+    return annotator && annotator->AnnotateRecord(*this, data);
+}
+
+void GameContest::OnPositionChanged()
+{
+    if (GetCurrentNode())
+        StartPlayerToMove();
+}
+
+// --- Players
+
+void GameContest::SetPlayer(int slot, std::shared_ptr<Player> player)
+{
+    if (!IsPlayerSlot(slot))
+        return;
+    if (m_players[slot])
+    {
+        m_players[slot]->Stop();
+        m_players[slot].reset();
+    }
+    if (!player)
+        return;
+    player->SetDisplayMode(m_displayMode);
+    m_players[slot] = std::move(player);
+    m_players[slot]->Resume();
+    OnPositionChanged();
+}
+
+void GameContest::RemovePlayer(int slot)
+{
+    if (!IsPlayerSlot(slot) || !m_players[slot])
+        return;
+    m_players[slot]->Stop();
+    m_players[slot].reset();
+}
+
+void GameContest::DeletePlayers()
+{
+    for (int slot = 0; slot <= 2; ++slot)
+        RemovePlayer(slot);
+}
+
+Player* GameContest::GetPlayer(int slot) const
+{
+    return IsPlayerSlot(slot) ? m_players[slot].get() : nullptr;
+}
+
+bool GameContest::HasPlayer(int colour) const
+{
+    return GetPlayer(colour) != nullptr;
+}
+
+int GameContest::GetPlayerType(int colour) const
+{
+    Player* p = GetPlayer(colour);
+    return p ? p->GetKind() : 0;
+}
+
+bool GameContest::IsOwnEnginePlayer(int colour) const
+{
+    Player* p = GetPlayer(colour);
+    return p && p->IsOwnEngine();
+}
+
+void GameContest::SwapPlayers()
+{
+    std::swap(m_players[BLACK], m_players[WHITE]);
+    for (int colour = BLACK; colour <= WHITE; ++colour)
+        if (m_players[colour])
+            m_players[colour]->SetColour(colour);
+}
+
+void GameContest::SetDisplayMode(int mode)
+{
+    m_displayMode = mode;
+    for (auto& p : m_players)
+        if (p)
+            p->SetDisplayMode(mode);
+}
+
+int GameContest::GetPlayerToMove(bool ownEnginesOnly) const
+{
+    auto qualifies = [&](int slot) {
+        Player* p = GetPlayer(slot);
+        return p && (!ownEnginesOnly || p->IsOwnEngine());
+    };
+    const int c = GetColorToPlay() == WHITE ? WHITE : BLACK;
+    if (qualifies(c))
+        return c;
+    if (qualifies(c ^ 3))
+        return c ^ 3;
+    return qualifies(0) ? 0 : 4;
+}
+
+Player* GameContest::GetActivePlayer(bool ownEnginesOnly) const
+{
+    return GetPlayer(GetPlayerToMove(ownEnginesOnly));
+}
+
+std::shared_ptr<SearchStatistics> GameContest::GetSearchStatistics()
+{
+    Player* p = GetActivePlayer(true);
+    return p ? p->CloneStatistics() : nullptr;
+}
+
+void GameContest::RecordPlayerSettings(Node node)
+{
+    if (node.IsNull() || node.HasProp(Prop::GC))
+        return;
+    for (int colour = BLACK; colour <= WHITE; ++colour)
+        if (m_players[colour])
+            m_players[colour]->WriteSettingsComment(node);
+}
+
+// --- Games in play
+
+bool GameContest::IsGameInPlay(Node node) const
+{
+    if (node.IsNull())
+        return false;
+    const Node root = node.Root();
+    for (CellListIterator it(m_inPlay); it; it.Next())
+        if (Node(*it) == root)
+            return true;
+    return false;
+}
+
+bool GameContest::MarkGameInPlay(Node node, int value)
+{
+    if (node.IsNull())
+        return false;
+    const Node root = node.Root();
+    const bool added = !IsGameInPlay(root);
+    if (added)
+        m_inPlay.Append(root.Handle());
+    if (value != 0)
+        root.SetIntProp(InPlayProp, value);
+    else
+        root.DeleteProp(InPlayProp);
+    return added;
+}
+
+bool GameContest::DetachGame(Node node)
+{
+    if (node.IsNull())
+        return false;
+    const Node root = node.Root();
+    bool found = false;
+    for (CellListIterator it(m_inPlay); it; it.Next())
+        if (Node(*it) == root)
+        {
+            m_inPlay.Remove(*it);
+            found = true;
+            break;
+        }
+    root.DeleteProp(InPlayProp);
+    if (found)
+        DeletePlayers();
+    return found;
+}
+
+int GameContest::GetPlayMode() const
+{
+    const Node current = GetCurrentNode();
+    if (!current)
+        return 0;
+    if (IsTerritoryMode())
+        return 2;
+    if (!IsGameInPlay(current) || const_cast<GameContest*>(this)->Clock().GetState() == GameClock::Stopped)
+        return 0;
+    if (IsGameOver() && !HasText(GameInfoNode(), Prop::RE))
+        return 2;
+    return 1;
+}
+
+// --- Clock and tasks
+
+void GameContest::RunClock(bool run)
+{
+    const bool wasRunning = Clock().GetState() == GameClock::Running;
+    Clock().SetRunning(run);
+    const bool running = Clock().GetState() == GameClock::Running;
+    if (running == wasRunning)
+        return;
+    if (running)
+        StartPlayerToMove();
+    else
+        CancelPlayerTasks(true);
+}
+
+void GameContest::StopClock()
+{
+    const GameClock::State before = Clock().GetState();
+    Clock().SetRunning(false);
+    if (Clock().GetState() != before)
+        CancelPlayerTasks(true);
+    CancelPlayerTasks(false);
+}
+
+void GameContest::CancelPlayerTasks(bool wait)
+{
+    for (auto& p : m_players)
+    {
+        if (!p)
+            continue;
+        if (wait)
+            p->CancelTask();
+        else
+            p->RequestAbort();
+    }
+}
+
+bool GameContest::HasRunningTask() const
+{
+    for (const auto& p : m_players)
+        if (p && p->HasTask())
+            return true;
+    return false;
+}
+
+bool GameContest::IsComputerBusy() const
+{
+    const bool running = const_cast<GameContest*>(this)->Clock().GetState() == GameClock::Running;
+    if (running)
+        return HasPlayer(GetColorToPlay());
+    return HasRunningTask();
+}
+
+bool GameContest::IsBusy() const
+{
+    return const_cast<GameContest*>(this)->Clock().GetState() != GameClock::Stopped || HasRunningTask()
+           || GetPlayMode() != 0;
+}
+
+void GameContest::RequestMove(int slot, int milliseconds, bool analysisOnly, bool hintOnly)
+{
+    CancelPlayerTasks(true);
+    Player* p = GetPlayer(slot);
+    if (!p)
+        return;
+    GameClock clock;
+    clock.InitTimePerMove(milliseconds);
+    PlayerMoveTask task(GetBoard(), GetColorToPlay(), clock, GetOption(Opt::KeepOneMoveTree) != 0, false,
+                        analysisOnly, hintOnly);
+    p->PostTask(task);
+}
+
+void GameContest::AnalyzePosition(int slot, bool wholeBoard, int milliseconds)
+{
+    CancelPlayerTasks(true);
+    Player* p = GetPlayer(slot);
+    if (!p)
+        return;
+    GameClock clock;
+    clock.InitTimePerMove(milliseconds);
+    AnalyzePositionTask task(GetBoard(), GetColorToPlay(), clock, true, false,
+                             wholeBoard ? AnalyzePositionTask::WHOLE_BOARD : 0);
+    p->PostTask(task);
+}
+
+bool GameContest::PollResults()
+{
+    if (Clock().GetState() == GameClock::Running)
+    {
+        if (IsGameOver())
+            RunClock(false);
+        else
+            Clock().ChargeElapsed();
+    }
+    for (auto& p : m_players)
+    {
+        if (!p)
+            continue;
+        if (p->HasTask() && p->IsDone())
+        {
+            std::unique_ptr<Task> result = p->TakeResult();
+            if (auto* move = dynamic_cast<PlayerMoveTask*>(result.get()))
+            {
+                result.release();
+                m_pendingMove.reset(move);
+                m_pendingAnalysis.reset();
+                return true;
+            }
+            if (auto* analysis = dynamic_cast<AnalyzePositionTask*>(result.get()))
+            {
+                result.release();
+                m_pendingAnalysis.reset(analysis);
+                m_pendingMove.reset();
+                return true;
+            }
+        }
+        if (HasPendingResult())
+            return true;
+    }
+    return false;
+}
+
+void GameContest::ApplyAnalysis(Task& task, const TerritorySets& territory)
+{
+    const Node current = GetCurrentNode();
+    WriteTerritoryToNode(territory, current);
+    if (ResultWriter* payload = task.GetPayload())
+    {
+        payload->SetDisplayMode(m_displayMode);
+        payload->WriteToNode(current, false, GetBoard());
+    }
+}
+
+bool GameContest::ApplyResult(bool& moved, bool& attention, int& move)
+{
+    attention = false;
+    move = NO_MOVE;
+    if (!HasPendingResult())
+        return false;
+    if (Clock().GetState() == GameClock::Paused && GetPausedAtNode())
+    {
+        const Node back = GetPausedAtNode();
+        ClearPausedAtNode();
+        GoToNode(back, false, -1);
+        return true;
+    }
+    const Node current = GetCurrentNode();
+    if (!current)
+        return false;
+    if (m_pendingMove)
+    {
+        std::unique_ptr<PlayerMoveTask> t = std::move(m_pendingMove);
+        if (t->GetColour() != GetColorToPlay() || !t->IsSamePosition(GetBoard()))
+        {
+            StartPlayerToMove();
+            return false;
+        }
+        if (t->IsAnalysisOnly())
+        {
+            ApplyAnalysis(*t, t->Territory());
+            attention = true;
+            StartPlayerToMove();
+            return false;
+        }
+        if (t->IsHintOnly())
+        {
+            const int p = t->GetMove();
+            if (p >= 1 && p <= MAX_POINT)
+            {
+                CellList point;
+                point.Append(static_cast<uint32_t>(p));
+                current.SetListProp(SuggestedMoveProp, point);
+            }
+            StartPlayerToMove();
+            return false;
+        }
+        const int colour = t->GetColour();
+        int p = t->GetMove();
+        if (p == NO_MOVE)
+        {
+            // A player that gave no answer has failed; playing a pass for it could end the
+            // game, so the clock stops and the user decides.
+            ReportFailure(false, "GameContest::ApplyResult: the player gave no move", __FILE__, __LINE__);
+            attention = true;
+            RunClock(false);
+            return false;
+        }
+        if (!GetBoard().IsLegal(p, GetColorToPlay()))
+        {
+            ReportFailure(false, "GameContest::ApplyResult: the player's move is not legal, played as a pass",
+                          __FILE__, __LINE__);
+            p = PASS_MOVE;
+            attention = true;
+        }
+        SetClockDeduction(colour);
+        move = p;
+        if (p == RESIGN_MOVE)
+        {
+            const Node info = GameInfoNode();
+            if (!HasText(info, Prop::RE))
+            {
+                info.SetTextProp(Prop::RE, WideString(GetColorToPlay() == BLACK ? u"W+R" : u"B+R"));
+                info.NoteChanged();
+            }
+            RunClock(false);
+        }
+        std::unique_ptr<ResultWriter> payload = t->TakePayload();
+        const TerritorySets territory = t->Territory();
+        t.reset();
+        const Node node = AddMove(MakeMove(p, colour), false, payload.get(), &territory, nullptr);
+        if (!node)
+        {
+            StartPlayerToMove();
+            return false;
+        }
+        moved = true;
+        GoToNode(node, false, -1);
+        if (IsGameOver() && p != RESIGN_MOVE)
+            attention = true;
+        return true;
+    }
+    std::unique_ptr<AnalyzePositionTask> a = std::move(m_pendingAnalysis);
+    if (a->GetColour() != GetColorToPlay() || !a->IsSamePosition(GetBoard()))
+        return false;
+    ApplyAnalysis(*a, a->Territory());
+    int32_t score = 0;
+    bool computed = false;
+    if (GetScore(true, score, computed))
+    {
+        current.SetIntProp(Prop::V, score);
+        const Node info = GameInfoNode();
+        if (IsGameOver() && !HasText(info, Prop::RE))
+        {
+            WideString text;
+            SearchValueToText(score, text, 16, true);
+            info.SetTextProp(Prop::RE, text);
+            info.NoteChanged();
+        }
+    }
+    attention = true;
+    return true;
+}
+
+// --- Moves
+
+bool GameContest::IsMoveAllowed(int point, int colour, bool skipLegality)
+{
+    if (Clock().GetState() != GameClock::Stopped)
+    {
+        const Node current = GetCurrentNode();
+        if (HasPlayer(colour) || !current || current.Root().GetIntProp(InPlayProp) == colour)
+            return false;
+    }
+    return skipLegality || GetBoard().IsLegal(point, colour);
+}
+
+bool GameContest::PlayMove(int point, int colour, bool skipLegality, bool flag, bool* changed, bool* gameOver)
+{
+    if (!IsMoveAllowed(point, colour, skipLegality))
+        return false;
+    SetClockDeduction(0);
+    const Node node = AddMove(MakeMove(point, colour), flag, nullptr, nullptr, changed);
+    if (!node)
+        return false;
+    GoToNode(node, false, -1);
+    if (gameOver)
+        *gameOver = IsGameOver();
+    return true;
+}
+
+Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const TerritorySets* territory,
+                          bool* changed)
+{
+    Node node = GameRecord::AddMove(move, flag, writer, territory, changed);
+    if (!node)
+        return node;
+    const bool running = Clock().GetState() == GameClock::Running;
+    if (writer && running && GetOption(Opt::MainLineComputerMove))
+        MakeMainLine(false);
+    GoToNode(node, false, -1);
+    if (territory && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
+    {
+        if (MovePoint(move) == PASS_MOVE)
+            m_endTerritory = std::make_unique<TerritorySets>(*territory);
+        else
+            m_endTerritory.reset();
+    }
+    if (Clock().GetState() == GameClock::Running && IsGameOver())
+    {
+        RunClock(false);
+        if (MovePoint(move) != RESIGN_MOVE)
+        {
+            // The counting goes into an empty node after the last move.
+            const Node last = node.NewFirstChild(true);
+            if (last)
+            {
+                GoToNode(last, false, -1);
+                node = last;
+            }
+        }
+        if (m_endTerritory)
+        {
+            const GoBoard& board = GetBoard();
+            PointSet dead = PointSet::Intersection(m_endTerritory->Set(0), board.Stones(WHITE));
+            dead |= PointSet::Intersection(m_endTerritory->Set(1), board.Stones(BLACK));
+            node.SetPointSetProp(Prop::DS, dead);
+            node.NoteChanged();
+            UpdateTerritory(false, false);
+            WriteResult(IsOnMainLine());
+        }
+        else
+            UpdateTerritory(true, false);
+    }
+    return node;
+}
+
+void GameContest::WriteResult(bool force)
+{
+    int32_t score = 0;
+    bool computed = false;
+    const Node current = GetCurrentNode();
+    if (!current || !GetScore(true, score, computed))
+        return;
+    current.SetIntProp(Prop::V, score);
+    const Node info = GameInfoNode();
+    if (!force && HasText(info, Prop::RE))
+        return;
+    WideString text;
+    SearchValueToText(score, text, 16, true);
+    info.SetTextProp(Prop::RE, text);
+    info.NoteChanged();
+}
+
+bool GameContest::StartPlayerToMove()
+{
+    const int c = GetColorToPlay();
+    if (Clock().GetState() != GameClock::Running || !HasPlayer(c) || IsGameOver())
+        return false;
+    Player* p = m_players[c].get();
+    p->CancelTask();
+    SetClockDeduction(c);
+    const bool resign = p->ShouldResign(GetCurrentNode());
+    PlayerMoveTask task(GetBoard(), c, Clock(), GetOption(Opt::KeepAllMoveTrees) != 0, resign, false, false);
+    task.SetContinueInBackground(GetOption(Opt::ComputeOppTime) != 0);
+    p->PostTask(task);
+
+    WideString name;
+    p->GetName(name);
+    const Node info = GameInfoNode();
+    const int prop = c == WHITE ? Prop::PW : Prop::PB;
+    if (!name.IsEmpty() && info && !info.HasProp(prop))
+    {
+        info.SetTextProp(prop, name);
+        info.NoteChanged();
+    }
+    return true;
+}
+
+void GameContest::SetClockDeduction(int)
+{
+    // TODO: the game clock offers no way yet to change its per-colour deduction (the
+    // overhead charged per computer move, option MSecOverhead) after Init; until it does,
+    // the deduction set at Init stands.
+}
+
+Node GameContest::GameInfoNode() const
+{
+    const Node current = GetCurrentNode();
+    for (Node n = current; n; n = n.Parent())
+    {
+        if (n.IsRoot() || !n.HasPropertyList())
+            continue;
+        for (PropertyList::Iterator it(n.GetPropertyList()); it; it.Next())
+            if ((*it)->Flags() & PropFlag::GameInfo)
+                return n;
+    }
+    return current ? current.Root() : Node();
+}

@@ -1,0 +1,93 @@
+// GameContest: the game being played. A GameRecord with three player slots (0 the analysis
+// player, 1 Black, 2 White), the running game clock and the hand-over of the players'
+// results: tasks are posted to the players' worker threads, the GUI thread polls for
+// finished results in its idle phase and applies them. Takes no lock of its own; the only
+// contact with the workers is the Observer protocol.
+#pragma once
+
+#include <memory>
+
+#include "board/TerritorySets.h"
+#include "records/GameRecord.h"
+#include "records/Player.h"
+#include "records/Task.h"
+
+class SearchStatistics;
+
+// The internal property on the root of a game in play: the colour the user may not play, or
+// absent.
+constexpr int InPlayProp = 230;
+
+class GameContest : public GameRecord
+{
+public:
+    GameContest(GoBoard& board, GamesArray& games);
+    ~GameContest() override;
+
+    void AddGames(const std::vector<Node>& roots, bool stopPlayers, bool keepHistory) override;
+    Node AddMove(uint32_t move, bool flag, ResultWriter* writer, const TerritorySets* territory,
+                 bool* changed) override;
+    bool ApplyRecordAnnotator(Annotator* annotator, ViewData* data) override;
+
+    // --- Players
+    // Stops and releases the slot's old player; a new one gets the display mode, its thread
+    // runs and, when it is to move, it starts at once.
+    void SetPlayer(int slot, std::shared_ptr<Player> player);
+    void RemovePlayer(int slot);
+    void DeletePlayers();
+    bool HasPlayer(int colour) const;
+    Player* GetPlayer(int slot) const;
+    int GetPlayerType(int colour) const;
+    bool IsOwnEnginePlayer(int colour) const;
+    void SwapPlayers();
+    void SetDisplayMode(int mode);
+    // The colour to play, then its opponent, whichever has a player first; 0 for the
+    // analysis player alone, 4 for none.
+    int GetPlayerToMove(bool ownEnginesOnly) const;
+    Player* GetActivePlayer(bool ownEnginesOnly) const;
+    std::shared_ptr<SearchStatistics> GetSearchStatistics();
+    void RecordPlayerSettings(Node node);
+
+    // --- Games in play
+    bool MarkGameInPlay(Node node, int value);
+    bool DetachGame(Node node);
+    bool IsGameInPlay(Node node) const;
+    // 0 not playing, 1 playing, 2 counting.
+    int GetPlayMode() const;
+
+    // --- Clock and tasks
+    void RunClock(bool run);
+    void StopClock();
+    void CancelPlayerTasks(bool wait);
+    bool HasRunningTask() const;
+    bool IsComputerBusy() const;
+    bool IsBusy() const;
+    void RequestMove(int slot, int milliseconds, bool analysisOnly, bool hintOnly);
+    void AnalyzePosition(int slot, bool wholeBoard, int milliseconds);
+    // The idle poll: never waits. True when a result waits to be applied.
+    bool PollResults();
+    // Applies a pending result; true when the game changed so that the views need a refresh.
+    bool ApplyResult(bool& moved, bool& attention, int& move);
+    bool HasPendingResult() const { return m_pendingMove || m_pendingAnalysis; }
+
+    // --- Moves
+    bool IsMoveAllowed(int point, int colour, bool skipLegality);
+    bool PlayMove(int point, int colour, bool skipLegality, bool flag, bool* changed, bool* gameOver);
+    void WriteResult(bool force);
+    bool StartPlayerToMove();
+
+protected:
+    void OnPositionChanged() override;
+
+private:
+    Node GameInfoNode() const;
+    void ApplyAnalysis(Task& task, const TerritorySets& territory);
+    void SetClockDeduction(int colour);
+
+    std::shared_ptr<Player> m_players[3];
+    std::unique_ptr<PlayerMoveTask> m_pendingMove;
+    std::unique_ptr<AnalyzePositionTask> m_pendingAnalysis;
+    int m_displayMode = 0;
+    std::unique_ptr<TerritorySets> m_endTerritory;
+    CellList m_inPlay;
+};

@@ -1,0 +1,250 @@
+// The game being played: players on worker threads, the running clock, polling and applying
+// results, the end of a game and players that answer badly.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "GameRecordTestSupport.h"
+#include "WorkerTestPlayers.h"
+#include "records/GameContest.h"
+#include "records/PropertyValues.h"
+
+namespace {
+
+// Answers a fixed list of moves, one per task; 381 (no move) after the end of the list.
+class ScriptedPlayer : public Player
+{
+public:
+    ScriptedPlayer(GoBoard& game, int colour, std::vector<int> moves)
+        : Player(game, nullptr, colour, 1, u"Scripted", nullptr), m_moves(std::move(moves))
+    {
+    }
+
+    void GenerateMove(GameClock&, PlayerMoveTask& task) override
+    {
+        const size_t i = m_next++;
+        task.SetMove(i < m_moves.size() ? m_moves[i] : NO_MOVE);
+    }
+
+private:
+    std::vector<int> m_moves;
+    std::atomic<size_t> m_next{0};
+};
+
+int P(const char* sgf)
+{
+    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
+}
+
+struct OpenContest
+{
+    OpenContest() : board(GameSettings(19, 0, 0.0, RULES_SIMPLE)), games(false), contest(board, games) {}
+    GoBoard board;
+    GamesArray games;
+    GameContest contest;
+};
+
+class GameContestTest : public SgfTest
+{
+protected:
+    void SetUp() override
+    {
+        SgfTest::SetUp();
+        const int defaults[][2] = {
+            {Opt::MainLineComputerMove, 1}, {Opt::KeepAllMoveTrees, 0}, {Opt::KeepOneMoveTree, 0},
+            {Opt::ComputeOppTime, 0},       {Opt::MoyoValue, 0},        {Opt::CountUnsettledAsTerr, 0},
+            {Opt::ShowPrisoners, 0},
+        };
+        for (const auto& entry : defaults)
+            options.push_back(std::make_unique<OptionScope>(entry[0], entry[1]));
+        open = std::make_unique<OpenContest>();
+        TakeFailureReports();
+    }
+    void TearDown() override
+    {
+        open.reset();
+        options.clear();
+        SgfTest::TearDown();
+    }
+
+    Node Load(const char* text)
+    {
+        std::vector<Node> roots = Read(text);
+        EXPECT_EQ(roots.size(), 1u);
+        Contest().AddGames(roots, true, false);
+        Contest().MarkGameInPlay(roots.front(), 0);
+        return roots.front();
+    }
+
+    template <class T, class... Args>
+    void Seat(int slot, Args&&... args)
+    {
+        Contest().SetPlayer(slot, MakeWorker<T>(open->board, slot, std::forward<Args>(args)...));
+    }
+
+    // Polls and applies results as the idle phase does, until the clock stops or limit
+    // moves were played. Returns the number of moves applied.
+    int PlayOut(int limit, bool* anyAttention = nullptr)
+    {
+        int moves = 0;
+        while (moves < limit && Contest().Clock().GetState() == GameClock::Running)
+        {
+            if (!WaitFor([&] { return Contest().PollResults(); }, 20000))
+                break;
+            bool moved = false, attention = false;
+            int move = 0;
+            Contest().ApplyResult(moved, attention, move);
+            if (moved)
+                ++moves;
+            if (attention && anyAttention)
+                *anyAttention = true;
+        }
+        return moves;
+    }
+
+    GameContest& Contest() { return open->contest; }
+
+    std::unique_ptr<OpenContest> open;
+    std::vector<std::unique_ptr<OptionScope>> options;
+};
+
+TEST_F(GameContestTest, TwoPlayersPlayATimedGameToTheEnd)
+{
+    Node root = Load("(;SZ[7]KM[6.5]RU[Japanese]BL[600]WL[600])");
+    Seat<TestPlayer>(BLACK, Behaviour::Legal, 3u);
+    Seat<TestPlayer>(WHITE, Behaviour::Legal, 4u);
+    EXPECT_EQ(Contest().GetPlayMode(), 0);
+    Contest().RunClock(true);
+    EXPECT_EQ(Contest().GetPlayMode(), 1);
+    EXPECT_TRUE(Contest().IsComputerBusy());
+
+    const int moves = PlayOut(400);
+    ASSERT_GT(moves, 10);
+    ASSERT_EQ(Contest().Clock().GetState(), GameClock::Stopped) << "the game ends by two passes";
+    EXPECT_TRUE(TakeFailureReports().empty());
+
+    // Every move node holds the time its player had left, below the start and above 0.
+    int timed = 0;
+    for (Node n = root.FirstChild(); n; n = n.FirstChild())
+    {
+        if (!n.HasMove())
+            continue;
+        const int prop = MoveColour(n.GetMove()) == WHITE ? Prop::WL : Prop::BL;
+        int left = 0;
+        ASSERT_TRUE(n.QueryIntProp(prop, left)) << "move " << n.GetMoveNumber(false, false);
+        EXPECT_GT(left, 0);
+        EXPECT_LE(left, 600000);
+        ++timed;
+    }
+    EXPECT_EQ(timed, moves);
+
+    // The counting stands in an empty node after the last move.
+    const Node last = Contest().GetCurrentNode();
+    EXPECT_FALSE(last.HasMove());
+    EXPECT_TRUE(last.Parent().HasMove());
+    EXPECT_TRUE(last.HasProp(Prop::TB) || last.HasProp(Prop::TW));
+    EXPECT_EQ(Contest().GetPlayMode(), 0);
+    EXPECT_TRUE(PositionSnapshot::Of(Contest()) == FreshReplay(last));
+    EXPECT_FALSE(Contest().HasRunningTask());
+}
+
+TEST_F(GameContestTest, AnIllegalAnswerIsPlayedAsAPassAndNoAnswerStopsTheClock)
+{
+    Node root = Load("(;SZ[9]AB[cc])");
+    // Black answers the occupied point, then nothing; White plays e5.
+    Seat<ScriptedPlayer>(BLACK, std::vector<int>{P("cc")});
+    Seat<ScriptedPlayer>(WHITE, std::vector<int>{P("ee")});
+    Contest().RunClock(true);
+    bool attention = false;
+    const int moves = PlayOut(10, &attention);
+    EXPECT_EQ(moves, 2);
+    EXPECT_TRUE(attention);
+    const Node first = root.FirstChild();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.GetMove(), MakeMove(PASS_MOVE, BLACK));
+    EXPECT_EQ(first.FirstChild().GetMove(), MakeMove(P("ee"), WHITE));
+    // The missing answer stopped the clock; nothing was played for Black.
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
+    EXPECT_FALSE(first.FirstChild().HasChild());
+    const std::vector<std::string> reports = TakeFailureReports();
+    EXPECT_TRUE(HasReport(reports, "not legal"));
+    EXPECT_TRUE(HasReport(reports, "no move"));
+    EXPECT_TRUE(PositionSnapshot::Of(Contest()) == FreshReplay(Contest().GetCurrentNode()));
+}
+
+TEST_F(GameContestTest, AResignationWritesTheResultAndAddsNoNode)
+{
+    Node root = Load("(;SZ[9])");
+    Seat<ScriptedPlayer>(BLACK, std::vector<int>{RESIGN_MOVE});
+    Contest().RunClock(true);
+    PlayOut(5);
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
+    WideString result;
+    ASSERT_TRUE(root.GetTextProp(Prop::RE, result));
+    EXPECT_TRUE(result == WideString(u"W+R"));
+    ASSERT_TRUE(root.FirstChild());
+    EXPECT_EQ(MovePoint(root.FirstChild().GetMove()), RESIGN_MOVE);
+    EXPECT_FALSE(root.FirstChild().HasChild());
+}
+
+TEST_F(GameContestTest, UserMovesAreRefusedForTheComputersColourWhileTheClockRuns)
+{
+    Load("(;SZ[9])");
+    Seat<TestPlayer>(WHITE, Behaviour::Legal, 5u);
+    Contest().RunClock(true);
+    EXPECT_FALSE(Contest().IsMoveAllowed(P("cc"), WHITE, false));
+    EXPECT_TRUE(Contest().IsMoveAllowed(P("cc"), BLACK, false));
+    Contest().StopClock();
+    EXPECT_TRUE(Contest().IsMoveAllowed(P("cc"), WHITE, false));
+
+    // A user move while the clock runs starts the computer's answer.
+    Contest().RunClock(true);
+    bool over = true;
+    ASSERT_TRUE(Contest().PlayMove(P("cc"), BLACK, false, false, nullptr, &over));
+    EXPECT_FALSE(over);
+    ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); }));
+    bool moved = false, attention = false;
+    int move = 0;
+    ASSERT_TRUE(Contest().ApplyResult(moved, attention, move));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(MoveColour(Contest().GetCurrentMove()), WHITE);
+    Contest().StopClock();
+}
+
+TEST_F(GameContestTest, AResultForAnotherPositionIsDroppedAndRecomputed)
+{
+    Node root = Load("(;SZ[9];B[aa];W[bb])");
+    Seat<TestPlayer>(0, Behaviour::Legal, 6u);
+    Contest().GoToNode(root.FirstChild());
+    Contest().RequestMove(0, 1000, false, true);
+    ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); }));
+    // The user goes elsewhere before the hint is shown.
+    Contest().GoToNode(root.FirstChild().FirstChild());
+    bool moved = false, attention = false;
+    int move = 0;
+    EXPECT_FALSE(Contest().ApplyResult(moved, attention, move));
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(Contest().HasPendingResult());
+    EXPECT_FALSE(root.FirstChild().FirstChild().HasProp(SuggestedMoveProp));
+}
+
+TEST_F(GameContestTest, PlayersKnowTheirSlotsAndColours)
+{
+    Load("(;SZ[9])");
+    EXPECT_EQ(Contest().GetPlayerToMove(false), 4);
+    Seat<TestPlayer>(0, Behaviour::Legal, 1u, 1);
+    EXPECT_EQ(Contest().GetPlayerToMove(false), 0);
+    Seat<TestPlayer>(WHITE, Behaviour::Legal, 1u, 3);
+    EXPECT_EQ(Contest().GetPlayerToMove(false), WHITE);
+    EXPECT_EQ(Contest().GetPlayerToMove(true), 0) << "kind 3 is not the program's own engine";
+    EXPECT_EQ(Contest().GetPlayerType(WHITE), 3);
+    Contest().SwapPlayers();
+    EXPECT_EQ(Contest().GetPlayerType(BLACK), 3);
+    EXPECT_EQ(Contest().GetPlayer(BLACK)->GetColour(), BLACK);
+    EXPECT_FALSE(Contest().HasPlayer(WHITE));
+    Contest().DeletePlayers();
+    EXPECT_EQ(Contest().GetPlayerToMove(false), 4);
+}
+
+} // namespace
