@@ -218,6 +218,31 @@ GameSettings ReadGameSettings(Node root)
     return GameSettings(size, handicap, komi, kind, coupons);
 }
 
+Node GetGameStartNode(Node node)
+{
+    const Node root = node.Root();
+    const Node child = root.FirstChild();
+    if (root.HasMove() || root.HasProp(Prop::N) || root.HasProp(Prop::AllSetup) || root.NumChildren() != 1
+        || !child.HasProp(Prop::AllSetup))
+        return root;
+    return child;
+}
+
+Node GetSetupNode(Node node)
+{
+    const Node root = node.Root();
+    const Node child = root.FirstChild();
+    if (!root.HasProp(Prop::AllSetup) && child && child.HasProp(Prop::AllSetup))
+        return child;
+    return root;
+}
+
+bool IsSetupPosition(Node node)
+{
+    const Node root = node.Root();
+    return root.HasProp(Prop::AB) && root.HasProp(Prop::AW) && root.GetIntProp(Prop::HA) == 0;
+}
+
 bool NodeFilter::Passes(Node node) const
 {
     if (mainLineOnly && !node.IsOnMainLine())

@@ -74,6 +74,14 @@ void WriteTerritoryToNode(const TerritorySets& sets, Node node);
 void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSet& whiteStones,
                            TerritorySets& sets);
 
+// Where a game starts for the games list and the problems: the root's only child when the
+// root is an empty node above a setup node, else the root.
+Node GetGameStartNode(Node node);
+// The root's first child when only it holds the setup, else the root.
+Node GetSetupNode(Node node);
+// A game whose root sets up stones of both colours without handicap.
+bool IsSetupPosition(Node node);
+
 // The settings of a game from its root: SZ, KM, HA, EG and the rules text RU.
 GameSettings ReadGameSettings(Node root);
 // The rules kind a rules text names (0 when none).
@@ -239,6 +247,7 @@ private:
     void LabelVariations();
     void MarkTerritory();
     void MarkSearchPattern();
+    void ConvertPictureText(bool dropOld);
     void ReplaceCommentCoordinates(WideString& text) const;
     void InsertColourNames(WideString& text) const;
 

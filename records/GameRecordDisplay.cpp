@@ -735,8 +735,72 @@ void GameRecord::ConvertOldProperties()
         if (dropOld)
             m_current.DeleteProp(Prop::L);
     }
-    // TODO: the WX extension text of old diagram records (Picture= and DefPic=) is not
-    // converted yet; such nodes keep WX as read.
+    ConvertPictureText(dropOld);
+}
+
+// The extension text of old diagram records: "Picture=" with two corners, the first move
+// number and the diagram number (18 characters), or "DefPic=001" for the whole board.
+void GameRecord::ConvertPictureText(bool dropOld)
+{
+    WideString wx;
+    if (!m_current.GetTextProp(Prop::WX, wx))
+        return;
+    const int size = m_board.Settings().size;
+    const int lastPoint = LastPoint(size);
+    const bool defPic = wx.Contains(u"DefPic=001");
+    const bool picture = wx.Contains(u"Picture=") && wx.Length() == 18;
+    if (defPic || picture)
+    {
+        int corner1 = 1, corner2 = lastPoint;
+        WideString firstMove(u"1"), diagram(u"001");
+        if (defPic)
+        {
+            if (!m_current.HasProp(Prop::FG))
+                if (auto* fg = dynamic_cast<IntTextProperty*>(Property::Create(Prop::FG)))
+                {
+                    fg->SetValue(-1);
+                    if (!m_current.AddProp(fg))
+                        delete fg;
+                }
+        }
+        else
+        {
+            WideString part;
+            wx.SubString(8, 9, part);
+            corner1 = TextToPointW(part, size);
+            wx.SubString(10, 11, part);
+            corner2 = TextToPointW(part, size);
+            wx.SubString(12, 14, firstMove);
+            wx.SubString(15, 17, diagram);
+        }
+        const bool wholeBoard = corner1 == 1 && corner2 == lastPoint;
+        PointSet above;
+        const bool viewAbove = m_current.Parent() && PointsInEffect(m_current.Parent(), Prop::VW, above) && !above.IsEmpty();
+        if (m_board.IsOnBoard(corner1) && m_board.IsOnBoard(corner2) && (!wholeBoard || viewAbove)
+            && !m_current.HasProp(Prop::VW))
+        {
+            const int top = std::min(corner1 / 20, corner2 / 20), bottom = std::max(corner1 / 20, corner2 / 20);
+            const int left = std::min(corner1 % 20, corner2 % 20), right = std::max(corner1 % 20, corner2 % 20);
+            CellList view;
+            for (int row = top; row <= bottom; ++row)
+                for (int col = left; col <= right; ++col)
+                    view.Append(static_cast<uint32_t>(row * 20 + col));
+            m_current.SetListProp(Prop::VW, view);
+        }
+        int pos = 0, number = 0;
+        firstMove.TrimLeft();
+        if (firstMove.ReadInt(pos, number) && pos == firstMove.Length() && !m_current.HasProp(Prop::MN))
+            m_current.SetIntProp(Prop::MN, number);
+        if (auto* fg = dynamic_cast<IntTextProperty*>(m_current.FindProp(Prop::FG)); fg && fg->Value() == -1)
+        {
+            fg->SetValue(0x1101);
+            WideString name(u"ZuVerav");
+            name += diagram;
+            fg->SetText(name);
+        }
+    }
+    if (dropOld)
+        m_current.DeleteProp(Prop::WX);
 }
 
 // --- Comments

@@ -272,4 +272,36 @@ TEST_F(GameRecordDisplayTest, NoGameShowsItsCaption)
     EXPECT_TRUE(Data().caption == WideString(3133));
 }
 
+TEST_F(GameRecordDisplayTest, OldPictureTextsBecomeViewNumberAndDiagram)
+{
+    Node root = Load("(;SZ[19];B[aa]WX[Picture=aajj010001]FG[];W[bb]WX[Picture=aass001002])");
+    Node first = root.FirstChild();
+    Show(first);
+    PointSet view;
+    ASSERT_TRUE(first.GetPointSetProp(Prop::VW, view));
+    EXPECT_EQ(view.Count(), 100);
+    EXPECT_TRUE(view.Contains(P("aa")) && view.Contains(P("jj")) && !view.Contains(P("kk")));
+    EXPECT_EQ(first.GetIntProp(Prop::MN), 10);
+    auto* fg = dynamic_cast<IntTextProperty*>(first.FindProp(Prop::FG));
+    ASSERT_NE(fg, nullptr);
+    EXPECT_EQ(fg->Value(), 0x1101);
+    EXPECT_TRUE(fg->Text() == WideString(u"ZuVerav001"));
+    // The converted view is shown from the next display on.
+    Record().BuildDisplayData();
+    EXPECT_EQ(Data().regionFirst, P("aa"));
+    EXPECT_EQ(Data().regionLast, P("jj"));
+
+    // The whole board sets a view only below one that is in effect already.
+    Node second = first.FirstChild();
+    Show(second);
+    view.Clear();
+    EXPECT_TRUE(second.GetPointSetProp(Prop::VW, view));
+    EXPECT_EQ(view.Count(), 361);
+
+    Node plain = Read("(;SZ[19];B[aa];W[bb]WX[Picture=aass001002])").front();
+    Record().AddGames({plain}, false, false);
+    Show(plain.FirstChild().FirstChild());
+    EXPECT_FALSE(plain.FirstChild().FirstChild().HasProp(Prop::VW));
+}
+
 } // namespace

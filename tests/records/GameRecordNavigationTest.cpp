@@ -7,6 +7,7 @@
 #include <random>
 
 #include "foundation/Failure.h"
+#include "records/Annotator.h"
 #include "records/PropertyValues.h"
 
 namespace {
@@ -19,6 +20,16 @@ const char* BranchingGame = R"((;SZ[9]AB[cc]AW[dd]
 (;B[de];W[ed](;B[ec];W[fd])(;B[fd];W[ec];AE[cc]AB[aa]PL[W];W[bb]))
 (;AW[cd]AB[fe];B[ce]))
 )";
+
+// Accepts the nodes that hold a comment.
+class CommentCriterion : public Annotator
+{
+public:
+    CommentCriterion() : Annotator(ByNode) {}
+    Annotator* Clone() const override { return new CommentCriterion(*this); }
+    const char16_t* GetName() const override { return u"comment"; }
+    bool MatchesNode(Node node, ViewData*) override { return node.HasProp(Prop::C); }
+};
 
 void CollectAll(Node root, std::vector<Node>& nodes)
 {
@@ -299,6 +310,84 @@ TEST_F(GameRecordNavigationTest, GoingToTheCurrentNodeChangesNothing)
     Record().GoToNode(root.FirstChild(), true, 0);
     EXPECT_TRUE(PositionSnapshot::Of(Record()) == before);
     EXPECT_EQ(Record().BackList().Length(), backLength);
+}
+
+TEST_F(GameRecordNavigationTest, FindWalksOverAllGamesWithFilterAndPredicate)
+{
+    std::vector<Node> roots = Read("(;SZ[9];B[aa](;W[bb];B[cc]C[main one])(;W[dd]C[in a variation]))"
+                                   "(;SZ[9];B[ee];W[ff]C[second game])");
+    ASSERT_EQ(roots.size(), 2u);
+    Record().AddGames(roots, false, false);
+    CommentCriterion comment;
+    const Node mainComment = roots[0].FirstChild().FirstChild().FirstChild();
+    const Node variationComment = roots[0].FirstChild().NthChild(2);
+    const Node secondGame = roots[1].FirstChild().FirstChild();
+
+    NodeFilter none;
+    EXPECT_TRUE(Record().FindNodeInGames(roots[0], Direction::NextPreorder, none, &comment) == mainComment);
+    EXPECT_TRUE(Record().FindNodeInGames(mainComment, Direction::NextPreorder, none, &comment) == variationComment);
+    EXPECT_TRUE(Record().FindNodeInGames(variationComment, Direction::NextPreorder, none, &comment) == secondGame);
+
+    NodeFilter mainLine;
+    mainLine.mainLineOnly = 1;
+    EXPECT_TRUE(Record().FindNodeInGames(mainComment, Direction::NextPreorder, mainLine, &comment) == secondGame);
+
+    NodeFilter range;
+    range.range = 1;
+    range.low = range.high = 2;
+    EXPECT_TRUE(Record().FindNodeInGames(roots[0], Direction::NextPreorder, range, nullptr)
+                == roots[0].FirstChild().FirstChild());
+
+    // Nothing matches: the walk comes back to its start and gives nothing.
+    NodeFilter impossible;
+    impossible.range = 1;
+    impossible.low = 50;
+    impossible.high = 60;
+    EXPECT_TRUE(Record().FindNodeInGames(roots[0], Direction::NextPreorder, impossible, &comment).IsNull());
+    EXPECT_TRUE(Record().FindNodeInGames(roots[0], Direction::Parent, none, &comment).IsNull());
+    EXPECT_TRUE(Record().FindNodeInGames(roots[0], Direction::NextPreorder, none, nullptr).IsNull());
+}
+
+TEST_F(GameRecordNavigationTest, ChangingTheColourToPlayWritesPL)
+{
+    Node root = Load("(;SZ[9];B[aa])");
+    Node move = root.FirstChild();
+    Record().GoToNode(move);
+    EXPECT_EQ(Record().GetColorToPlay(), WHITE);
+    EXPECT_FALSE(Record().SetColorToPlay(WHITE));
+    EXPECT_TRUE(Record().SetColorToPlay(BLACK));
+    EXPECT_EQ(Record().GetBoard().GetToPlay(), BLACK);
+    auto* pl = dynamic_cast<PlayerProperty*>(move.FindProp(Prop::PL));
+    ASSERT_NE(pl, nullptr);
+    EXPECT_EQ(pl->Colour(), BLACK);
+    // Leaving and coming back keeps the colour the node now says.
+    Record().GoToNode(root);
+    Record().GoToNode(move);
+    EXPECT_EQ(Record().GetColorToPlay(), BLACK);
+}
+
+TEST_F(GameRecordNavigationTest, StartAndSetupNodesOfATree)
+{
+    const struct
+    {
+        const char* sgf;
+        bool startIsChild;
+        bool setupIsChild;
+        bool setupPosition;
+    } cases[] = {
+        {"(;SZ[9];AB[aa]AW[bb];B[cc])", true, true, false},
+        {"(;SZ[9]N[Problem];AB[aa];B[cc])", false, true, false},
+        {"(;SZ[9]AB[aa]AW[bb];B[cc])", false, false, true},
+        {"(;SZ[9]AB[aa]AW[bb]HA[2];B[cc])", false, false, false},
+        {"(;SZ[9];B[cc])", false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Node root = Read(c.sgf).front();
+        EXPECT_EQ(GetGameStartNode(root) == root.FirstChild(), c.startIsChild) << c.sgf;
+        EXPECT_EQ(GetSetupNode(root) == root.FirstChild(), c.setupIsChild) << c.sgf;
+        EXPECT_EQ(IsSetupPosition(root), c.setupPosition) << c.sgf;
+    }
 }
 
 } // namespace
