@@ -12,12 +12,15 @@
 
 namespace {
 
-// Answers a fixed list of moves, one per task; 381 (no move) after the end of the list.
+// Answers a fixed list of moves, one per task; 381 (no move) after the end of the list. A
+// pass comes with the given territory estimate (black and white areas).
 class ScriptedPlayer : public Player
 {
 public:
-    ScriptedPlayer(GoBoard& game, int colour, std::vector<int> moves)
-        : Player(game, nullptr, colour, 1, u"Scripted", nullptr), m_moves(std::move(moves))
+    ScriptedPlayer(GoBoard& game, int colour, std::vector<int> moves, PointSet black = PointSet(),
+                   PointSet white = PointSet())
+        : Player(game, nullptr, colour, 1, u"Scripted", nullptr), m_moves(std::move(moves)), m_black(black),
+          m_white(white)
     {
     }
 
@@ -25,11 +28,18 @@ public:
     {
         const size_t i = m_next++;
         task.SetMove(i < m_moves.size() ? m_moves[i] : NO_MOVE);
+        if (task.GetMove() == PASS_MOVE)
+        {
+            task.Territory().Set(0) = m_black;
+            task.Territory().Set(1) = m_white;
+        }
     }
 
 private:
     std::vector<int> m_moves;
     std::atomic<size_t> m_next{0};
+    PointSet m_black;
+    PointSet m_white;
 };
 
 int P(const char* sgf)
@@ -245,6 +255,44 @@ TEST_F(GameContestTest, PlayersKnowTheirSlotsAndColours)
     EXPECT_FALSE(Contest().HasPlayer(WHITE));
     Contest().DeletePlayers();
     EXPECT_EQ(Contest().GetPlayerToMove(false), 4);
+}
+
+TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
+{
+    // Black walls off column a (where White's c3 dies), White column e; column c is neutral.
+    Node root = Load("(;SZ[5]KM[0.5]RU[Chinese])");
+    PointSet columnA, columnE;
+    for (int row = 1; row <= 5; ++row)
+    {
+        columnA.Add(MakePoint(1, row));
+        columnE.Add(MakePoint(5, row));
+    }
+    Seat<ScriptedPlayer>(BLACK, std::vector<int>{P("ba"), P("bb"), P("bc"), P("bd"), P("be"), PASS_MOVE, PASS_MOVE},
+                         columnA, columnE);
+    Seat<ScriptedPlayer>(WHITE, std::vector<int>{P("da"), P("db"), P("dc"), P("dd"), P("ac"), P("de"), PASS_MOVE},
+                         columnA, columnE);
+    Contest().RunClock(true);
+    EXPECT_EQ(PlayOut(20), 14);
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
+
+    const Node count = Contest().GetCurrentNode();
+    EXPECT_FALSE(count.HasMove());
+    EXPECT_EQ(count.Parent().GetMove(), MakeMove(PASS_MOVE, WHITE));
+    PointSet ds, tb, tw;
+    count.GetPointSetProp(Prop::DS, ds);
+    count.GetPointSetProp(Prop::TB, tb);
+    count.GetPointSetProp(Prop::TW, tw);
+    PointSet dead;
+    dead.Add(P("ac"));
+    EXPECT_TRUE(ds == dead);
+    EXPECT_TRUE(tb == columnA);
+    EXPECT_TRUE(tw == columnE);
+    // Area count 10 : 10, komi 0.5.
+    EXPECT_EQ(count.GetIntProp(Prop::V), -8);
+    WideString result;
+    ASSERT_TRUE(root.GetTextProp(Prop::RE, result));
+    EXPECT_TRUE(result == WideString(u"W+0.5"));
+    EXPECT_EQ(Contest().GetPlayMode(), 0);
 }
 
 } // namespace
