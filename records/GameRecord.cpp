@@ -453,8 +453,9 @@ void GameRecord::GoToNode(Node node, bool notify, int gameIndex)
     if (m_gameIndex >= 0 && m_current && games.FindGame(m_current, true, m_gameIndex) == m_gameIndex)
     {
         const bool sameTree = node && node.Root() == m_current.Root();
-        if (!(sameTree && gameIndex < 0))
-            games.SetAt(m_gameIndex, m_current);
+        if (!sameTree || gameIndex != m_gameIndex)
+            if (!(sameTree && gameIndex < 0))
+                games.SetAt(m_gameIndex, m_current);
     }
     if (gameIndex >= 0 && gameIndex != m_gameIndex)
     {

@@ -249,7 +249,7 @@ private:
     void MarkSearchPattern();
     void ConvertPictureText(bool dropOld);
     void ReplaceCommentCoordinates(WideString& text) const;
-    void InsertColourNames(WideString& text) const;
+    void TranslateComment(WideString& text) const;
 
     bool m_tracking = true;
     bool m_arraySync = true;

@@ -1,14 +1,20 @@
 // GameRecord: the display data of the current node, comments and old properties.
 #include <algorithm>
+#include <vector>
 
 #include "board/GoBoard.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "records/Annotator.h"
 #include "records/GameRecord.h"
 #include "records/PropertyValues.h"
 
 namespace {
+
+// The comment texts the program writes into game trees, by string id.
+constexpr int FirstCommentString = 3600;
+constexpr int LastCommentString = 3799;
 
 int LastPoint(int size)
 {
@@ -925,7 +931,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     try
     {
         if (GetOption(Opt::CommentTranslate) && !raw)
-            InsertColourNames(text);
+            TranslateComment(text);
     }
     catch (...)
     {
@@ -953,32 +959,52 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     return !(text == original);
 }
 
-void GameRecord::InsertColourNames(WideString& text) const
+void GameRecord::TranslateComment(WideString& text) const
 {
-    // TODO: translating whole comments through the UI translation table (string ids 3600
-    // up) comes with the translation service of the command layer; only the colour
-    // placeholders are filled here.
-    WideString out;
+    // The colour letters after the placeholders come out first, so the text compares with
+    // the English texts of the comment strings.
+    std::vector<char16_t> letters;
+    WideString plain;
     for (int i = 0; i < text.Length(); ++i)
     {
-        const char16_t c = text[i];
-        int id = 0;
-        if (c == u'^')
-            switch (text[i + 1])
+        plain += text[i];
+        if (text[i] == u'^' && IsAsciiLetter(text[i + 1]))
+            letters.push_back(text[++i]);
+    }
+    if (GetTranslationTable() && GetLanguage() != 9)
+        if (const WideString* english = GetEnglishTexts())
+            for (int id = FirstCommentString; id <= LastCommentString && id < TranslationTable::NumIds; ++id)
             {
-            case u'B': id = 3122; break;
-            case u'W': id = 3123; break;
-            case u'b': id = 3134; break;
-            case u'w': id = 3135; break;
-            default: break;
+                if (english[id].IsEmpty())
+                    break;
+                if (english[id] == plain)
+                {
+                    plain = GetUIText(id);
+                    break;
+                }
             }
-        if (id)
+    WideString out;
+    size_t k = 0;
+    for (int i = 0; i < plain.Length(); ++i)
+    {
+        if (plain[i] != u'^' || k >= letters.size())
         {
-            out += WideString(id);
-            ++i;
+            out += plain[i];
+            continue;
         }
+        int id = 0;
+        switch (letters[k++])
+        {
+        case u'B': id = 3122; break;
+        case u'W': id = 3123; break;
+        case u'b': id = 3134; break;
+        case u'w': id = 3135; break;
+        default: break;
+        }
+        if (id)
+            out += WideString(id);
         else
-            out += c;
+            out += plain[i];
     }
     text = out;
 }

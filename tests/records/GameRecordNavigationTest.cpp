@@ -390,4 +390,30 @@ TEST_F(GameRecordNavigationTest, StartAndSetupNodesOfATree)
     }
 }
 
+TEST_F(GameRecordNavigationTest, APathToANodeThatIsGoneLeadsToTheNearestNodeLeft)
+{
+    Node root = Load("(;SZ[9];B[aa];W[bb](;B[cc];W[dd];B[ee])(;B[ff]))");
+    Node branch = root.FirstChild().FirstChild().FirstChild();
+    Node deep = branch.FirstChild().FirstChild();
+    WideString path;
+    deep.GetPathText(path);
+    Record().GoToNode(deep);
+    Record().GoToNode(root.FirstChild());
+    Record().ForgetNodes(branch.FirstChild());
+    branch.DeleteDescendants();
+
+    Node target = Node::FromPathText(root, path);
+    ASSERT_TRUE(target == branch);
+    Record().GoToNode(target);
+    EXPECT_TRUE(PositionSnapshot::Of(Record()) == FreshReplay(branch));
+    EXPECT_EQ(Record().BackList().Length(), 1) << "the history was emptied before the deletion";
+
+    // No node at all: no game is shown and the board is empty.
+    Record().GoToNode(Node());
+    EXPECT_TRUE(Record().GetCurrentNode().IsNull());
+    EXPECT_EQ(Record().GetGameIndex(), -1);
+    EXPECT_EQ(Record().GetBoard().MoveNumber(), 0);
+    EXPECT_EQ(Record().MovesFromRoot(), 0);
+}
+
 } // namespace
