@@ -21,6 +21,8 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_states, 0, sizeof(m_states));
     std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
     std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
+    std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
+    std::memset(m_memo, 0, sizeof(m_memo));
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -100,8 +102,10 @@ void ConnShapeObserver::ShapeRefreshed(int id)
             Pool().Include(list, anchors[i]);
         ConnectionChanged(id, 1);
     }
-    // A change of the stones around can change who dominates or conflicts with whom.
-    NoteChanged(id);
+    // Other kinds keep their key points where the pattern put them; a protected liberty's
+    // follow the empty points around it.
+    if (!same || ConnTemplate(id).ShapeKind() == ConnShape::PROT_LIB)
+        NoteChanged(id);
 }
 
 int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
@@ -152,7 +156,7 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
     return n;
 }
 
-bool ConnShapeObserver::IsDominated(int id)
+bool ConnShapeObserver::ComputeDominated(int id)
 {
     uint32_t own[MAX_JOINED];
     const int n = NormalisedBlocks(id, own);
@@ -173,7 +177,7 @@ bool ConnShapeObserver::IsDominated(int id)
     return false;
 }
 
-bool ConnShapeObserver::HasTwin(int id)
+bool ConnShapeObserver::ComputeTwin(int id)
 {
     uint32_t own[MAX_JOINED];
     const int n = NormalisedBlocks(id, own);
@@ -191,6 +195,36 @@ bool ConnShapeObserver::HasTwin(int id)
             return true;
     }
     return false;
+}
+
+uint8_t& ConnShapeObserver::Memo(int id)
+{
+    if (m_memoGeneration[id] != m_flushGeneration)
+    {
+        m_memoGeneration[id] = m_flushGeneration;
+        m_memo[id] = 0;
+    }
+    return m_memo[id];
+}
+
+bool ConnShapeObserver::IsDominated(int id)
+{
+    if (!m_flushing)
+        return ComputeDominated(id);
+    uint8_t& memo = Memo(id);
+    if (!(memo & 1))
+        memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));
+    return (memo & 2) != 0;
+}
+
+bool ConnShapeObserver::HasTwin(int id)
+{
+    if (!m_flushing)
+        return ComputeTwin(id);
+    uint8_t& memo = Memo(id);
+    if (!(memo & 4))
+        memo = static_cast<uint8_t>(memo | 4 | (ComputeTwin(id) ? 8 : 0));
+    return (memo & 8) != 0;
 }
 
 bool ConnShapeObserver::ShareKeyPoint(int s, int t)
@@ -220,10 +254,9 @@ int ConnShapeObserver::ComputeState(int id)
     for (int i = 0; i < count; ++i)
     {
         const int t = sharing[i];
-        if (!IsActive(t) || ColourOf(t) != colour || !ShareKeyPoint(id, t))
+        if (!IsActive(t) || ColourOf(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
             continue;
-        if (!IsDominated(t) && !HasTwin(t))
-            return IN_CONFLICT;
+        return IN_CONFLICT;
     }
     return HOLDING;
 }
@@ -267,8 +300,19 @@ void ConnShapeObserver::FlushStates()
         for (int j = 0; j < count; ++j)
             Note(sharing[j]);
     }
+    // First every state, then the changes: a change dissolves chains, which reads nothing
+    // the states depend on, but the answers stay those of one position.
+    m_flushing = true;
     for (int i = 0; i < m_notedCount; ++i)
-        SetState(m_noted[i], ComputeState(m_noted[i]));
+        m_noted[i] = m_noted[i] | ComputeState(m_noted[i]) << 16;
+    m_flushing = false;
+    if (++m_flushGeneration == 0)
+    {
+        std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
+        m_flushGeneration = 1;
+    }
+    for (int i = 0; i < m_notedCount; ++i)
+        SetState(m_noted[i] & 0xFFFF, m_noted[i] >> 16);
     m_notedCount = 0;
     if (++m_notedGeneration == 0)
     {

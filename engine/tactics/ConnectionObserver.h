@@ -41,6 +41,10 @@ private:
     int ComputeState(int id);
     bool IsDominated(int id);
     bool HasTwin(int id);
+    bool ComputeDominated(int id);
+    bool ComputeTwin(int id);
+    // The memo bits of id in the running flush, reset when they belong to an older one.
+    uint8_t& Memo(int id);
     bool ShareKeyPoint(int s, int t);
     // The other shapes sharing a covered point with id; returns the count.
     int SharingShapes(int id, int* out, int capacity);
@@ -59,6 +63,12 @@ private:
     int m_notedCount = 0;
     uint32_t m_notedMarks[MAX_SHAPES];
     uint32_t m_notedGeneration = 1;
+    // Dominance and twin answers of one FlushStates, which changes no shape or block list:
+    // bit 0 dominance known, bit 1 dominated, bit 2 twin known, bit 3 has a twin.
+    uint32_t m_memoGeneration[MAX_SHAPES];
+    uint8_t m_memo[MAX_SHAPES];
+    uint32_t m_flushGeneration = 1;
+    bool m_flushing = false;
     // Marks of SharingShapes, one generation a call.
     uint32_t m_shareMarks[MAX_SHAPES];
     uint32_t m_shareGeneration = 1;

@@ -130,35 +130,35 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // behind the position.
     static constexpr int NEAR[13] = {0, -1, 1, -20, 20, -2, 2, -40, 40, -21, -19, 19, 21};
     GoBoard& board = Board();
+    PointSet near;
+    for (int i = 0; i < m_placedPoints.count; ++i)
+    {
+        const int x = static_cast<int>(m_pool.At(m_placedPoints, i));
+        for (int d : NEAR)
+            if (x + d > 0 && x + d < POINT_ARRAY_SIZE)
+                near.Add(x + d);
+    }
+    PointSet liberties;
+    for (int i = 0; i < m_changedBlocks.count; ++i)
+    {
+        const int b = static_cast<int>(m_pool.At(m_changedBlocks, i));
+        if (board.IsOccupied(b))
+            board.AddLibertiesToSet(b, liberties);
+    }
+    liberties.Grow();
+    near |= liberties;
     int n = 0;
-    auto collectAt = [&](int y) {
-        if (!board.IsOnBoard(y))
-            return;
-        const PoolListData& list = m_lists[COVERED][MAX_SHAPES + y];
+    for (PointSetIterator it(near); it.NotDone(); ++it)
+    {
+        if (!board.IsOnBoard(*it))
+            continue;
+        const PoolListData& list = m_lists[COVERED][MAX_SHAPES + *it];
         for (int j = 0; j < list.count; ++j)
         {
             const int id = static_cast<int>(m_pool.At(list, j));
             if (MarkOnce(id))
                 ids[n++] = id;
         }
-    };
-    for (int i = 0; i < m_placedPoints.count; ++i)
-    {
-        const int x = static_cast<int>(m_pool.At(m_placedPoints, i));
-        for (int d : NEAR)
-            collectAt(x + d);
-    }
-    CellList liberties;
-    for (int i = 0; i < m_changedBlocks.count; ++i)
-    {
-        const int b = static_cast<int>(m_pool.At(m_changedBlocks, i));
-        if (!board.IsOccupied(b))
-            continue;
-        liberties.Clear();
-        board.GetLiberties(b, liberties);
-        for (uint32_t lib : liberties)
-            for (int d : {0, -1, 1, -20, 20})
-                collectAt(static_cast<int>(lib) + d);
     }
     for (int i = 0; i < n; ++i)
         RefreshShapeState(ids[i]);
