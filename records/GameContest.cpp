@@ -523,7 +523,7 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
             const GoBoard& board = GetBoard();
             PointSet dead = PointSet::Intersection(m_endTerritory->Set(0), board.Stones(WHITE));
             dead |= PointSet::Intersection(m_endTerritory->Set(1), board.Stones(BLACK));
-            node.SetPointSetProp(Prop::DS, dead);
+            SetPointSetOrDelete(node, Prop::DS, dead);
             node.NoteChanged();
             UpdateTerritory(false, false);
             WriteResult(IsOnMainLine());

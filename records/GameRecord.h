@@ -82,6 +82,10 @@ Node GetSetupNode(Node node);
 // A game whose root sets up stones of both colours without handicap.
 bool IsSetupPosition(Node node);
 
+// Writes a point-list property, or deletes it for an empty set (a node never gets an empty
+// list from the open game).
+void SetPointSetOrDelete(Node node, int number, const PointSet& set);
+
 // The settings of a game from its root: SZ, KM, HA, EG and the rules text RU.
 GameSettings ReadGameSettings(Node root);
 // The rules kind a rules text names (0 when none).

@@ -707,8 +707,8 @@ void GameRecord::ConvertOldProperties()
             else
                 tr.Add(*it);
         }
-        m_current.SetPointSetProp(Prop::TR, tr);
-        m_current.SetPointSetProp(Prop::MA, ma);
+        SetPointSetOrDelete(m_current, Prop::TR, tr);
+        SetPointSetOrDelete(m_current, Prop::MA, ma);
         if (dropOld)
             m_current.DeleteProp(Prop::M);
     }

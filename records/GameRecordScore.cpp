@@ -85,12 +85,20 @@ const TerritoryProperty TerritoryProperties[] = {
 
 } // namespace
 
+void SetPointSetOrDelete(Node node, int number, const PointSet& set)
+{
+    if (set.IsEmpty())
+        node.DeleteProp(number);
+    else
+        node.SetPointSetProp(number, set);
+}
+
 void WriteTerritoryToNode(const TerritorySets& sets, Node node)
 {
     for (const TerritoryProperty& t : TerritoryProperties)
-        node.SetPointSetProp(t.number, sets.Set(t.set));
-    node.SetPointSetProp(Prop::DB, PointSet::Intersection(sets.Set(13), sets.Set(0)));
-    node.SetPointSetProp(Prop::DW, PointSet::Intersection(sets.Set(13), sets.Set(1)));
+        SetPointSetOrDelete(node, t.number, sets.Set(t.set));
+    SetPointSetOrDelete(node, Prop::DB, PointSet::Intersection(sets.Set(13), sets.Set(0)));
+    SetPointSetOrDelete(node, Prop::DW, PointSet::Intersection(sets.Set(13), sets.Set(1)));
 }
 
 void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSet& whiteStones,
@@ -256,9 +264,9 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
                 territory[c] |= region;
         }
     }
-    m_current.SetPointSetProp(Prop::TB, territory[BLACK]);
-    m_current.SetPointSetProp(Prop::TW, territory[WHITE]);
-    m_current.SetPointSetProp(Prop::DS, PointSet::Union(deadFor[BLACK], deadFor[WHITE]));
+    SetPointSetOrDelete(m_current, Prop::TB, territory[BLACK]);
+    SetPointSetOrDelete(m_current, Prop::TW, territory[WHITE]);
+    SetPointSetOrDelete(m_current, Prop::DS, PointSet::Union(deadFor[BLACK], deadFor[WHITE]));
 }
 
 void GameRecord::RebuildScoreGraph()

@@ -210,4 +210,17 @@ TEST_F(GameRecordScoreTest, TheScoreGraphFollowsTheMainLineUpToMove499)
     root.DeleteTree();
 }
 
+TEST_F(GameRecordScoreTest, NothingDeadWritesNoEmptyDeadStoneList)
+{
+    Node end = LoadAndGoToEnd("(;SZ[5]AB[ba][bb][bc][bd][be]AW[da][db][dc][dd][de]DS[cc];B[];W[])");
+    end.SetPointSetProp(Prop::DS, Points({"cc"}));
+    Record().UpdateTerritory(false, true);
+    EXPECT_FALSE(end.HasProp(Prop::DS)) << "a mark on an empty point marks nothing";
+    PointSet tb, tw;
+    end.GetPointSetProp(Prop::TB, tb);
+    end.GetPointSetProp(Prop::TW, tw);
+    EXPECT_TRUE(tb == Points({"aa", "ab", "ac", "ad", "ae"}));
+    EXPECT_TRUE(tw == Points({"ea", "eb", "ec", "ed", "ee"}));
+}
+
 } // namespace
