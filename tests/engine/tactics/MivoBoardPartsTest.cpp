@@ -216,3 +216,43 @@ TEST_F(MivoBoardPartsTest, ShapeIdsRunningOutFailCleanly)
         EXPECT_EQ(0, store.FreeIds().count);
     }
 }
+
+TEST_F(MivoBoardPartsTest, InactiveShapeKeepsItsIdAndLists)
+{
+    const char* diagram = R"(
+        . O . . . . .
+        O X . . . . .
+        . . X O . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    ChainObserver& chains = board.Chains();
+    int kosumi = 0;
+    for (int id = 1; id <= chains.ShapeCount(); ++id)
+        if (chains.Exists(id) && chains.Template(id).Name().StartsWith("Kosumi"))
+            kosumi = id;
+    ASSERT_NE(0, kosumi);
+    EXPECT_TRUE(chains.IsActive(kosumi));
+    const int count = chains.ShapeCount();
+
+    // Both stones down to two liberties: the step no longer holds, but stays known.
+    ASSERT_TRUE(board.Play(Pt(3, 4), WHITE));
+    EXPECT_TRUE(chains.Exists(kosumi));
+    EXPECT_FALSE(chains.IsActive(kosumi));
+    EXPECT_EQ(ConnShapeObserver::INACTIVE, chains.ConnectionState(kosumi));
+    EXPECT_EQ(Pt(2, 2), chains.AnchorOf(kosumi));
+    EXPECT_GE(chains.ShapeCount(), count);
+
+    // Capturing the stone gives the liberty back: active again under the same id.
+    for (int p : {Pt(4, 4), Pt(3, 5), Pt(2, 4)})
+    {
+        ASSERT_TRUE(board.Play(p, BLACK));
+        ASSERT_TRUE(board.Play(PASS_MOVE, WHITE));
+    }
+    ASSERT_TRUE(board.IsEmpty(Pt(3, 4)));
+    EXPECT_TRUE(chains.IsActive(kosumi));
+    EXPECT_NE(ConnShapeObserver::INACTIVE, chains.ConnectionState(kosumi));
+}
