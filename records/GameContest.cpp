@@ -265,10 +265,12 @@ bool GameContest::HasRunningTask() const
 
 bool GameContest::IsComputerBusy() const
 {
-    const bool running = const_cast<GameContest*>(this)->Clock().GetState() == GameClock::Running;
-    if (running)
-        return HasPlayer(GetColorToPlay());
-    return HasRunningTask();
+    switch (const_cast<GameContest*>(this)->Clock().GetState())
+    {
+    case GameClock::Running: return HasPlayer(GetColorToPlay());
+    case GameClock::Stopped: return HasRunningTask();
+    default: return false;
+    }
 }
 
 bool GameContest::IsBusy() const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -211,6 +212,9 @@ public:
     RecordDisplayData& DisplayData() { return *m_display; }
     // The display's own view model the overlays mark; null until the display attaches one.
     void AttachViewData(ViewData* data) { m_viewData = data; }
+    // Called by Refresh (while the games array is followed) when the view should take the
+    // new display data.
+    void SetViewUpdate(std::function<void()> update) { m_viewUpdate = std::move(update); }
     bool UpdateComment(WideString& text, bool& modified, bool raw);
     void ForgetComment();
     void SetCommentFromString(int stringId);
@@ -269,6 +273,7 @@ private:
     GameClock m_clock;
     std::unique_ptr<RecordDisplayData> m_display;
     ViewData* m_viewData = nullptr;
+    std::function<void()> m_viewUpdate;
     uint32_t m_matchWords[2] = {};
     int m_markupFlags = 0;
     bool m_territoryMode = false;

@@ -160,13 +160,19 @@ void GameRecord::Refresh()
     {
         BuildDisplayData();
         if (m_arraySync && m_gameIndex >= 0)
+        {
             m_matchWords[0] = Games().GetMatchWord(m_gameIndex);
+            if (m_viewUpdate)
+                m_viewUpdate();
+        }
         RebuildScoreGraph();
     }
     else
     {
         m_display->ClearPoints();
         m_display->caption = WideString(3133);
+        if (m_arraySync && m_viewUpdate)
+            m_viewUpdate();
         m_scoreGraph->Clear();
         m_clock.Reset();
     }

@@ -295,4 +295,32 @@ TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
     EXPECT_EQ(Contest().GetPlayMode(), 0);
 }
 
+TEST_F(GameContestTest, AResultArrivingWhileTheUserBrowsesGoesBackToTheGameFirst)
+{
+    Node root = Load("(;SZ[9])");
+    Seat<ScriptedPlayer>(WHITE, std::vector<int>{P("ee")});
+    Contest().RunClock(true);
+    ASSERT_TRUE(Contest().PlayMove(P("cc"), BLACK, false, false, nullptr, nullptr));
+    const Node userMove = Contest().GetCurrentNode();
+
+    // Looking back at the start pauses the clock and remembers where the game stood.
+    Contest().GoToNode(root);
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Paused);
+    EXPECT_FALSE(Contest().IsComputerBusy());
+    ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); }));
+    bool moved = false, attention = false;
+    int move = 0;
+    EXPECT_TRUE(Contest().ApplyResult(moved, attention, move));
+    EXPECT_FALSE(moved);
+    EXPECT_TRUE(Contest().GetCurrentNode() == userMove);
+    EXPECT_TRUE(Contest().HasPendingResult());
+
+    EXPECT_TRUE(Contest().ApplyResult(moved, attention, move));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(move, P("ee"));
+    EXPECT_TRUE(Contest().GetCurrentNode().Parent() == userMove);
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Running);
+    Contest().StopClock();
+}
+
 } // namespace
