@@ -21,6 +21,8 @@ public:
     // The anchors of the blocks the shape joins (own colour only).
     const PoolListData& JoinedBlocks(int id) { Refresh(); return m_blockLists[id]; }
     const ConnShape& ConnTemplate(int id) { return static_cast<const ConnShape&>(Template(id)); }
+    // The points where the opponent attacks the connection, through the shape's template.
+    void KeyPointsOf(int id, CellList& out) { ConnTemplate(id).KeyPoints(TheBoard(), AnchorOf(id), out); }
 
 protected:
     void ShapeRefreshed(int id) override;

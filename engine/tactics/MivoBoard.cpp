@@ -238,6 +238,17 @@ bool MivoBoard::CanCapture(int p, int colour, int effort)
     return take.IsLegal() && !IsOccupied(p);
 }
 
+void RaceBoardSnapshot::Fill(const GoBoard& board)
+{
+    words[0] = static_cast<uint32_t>(board.GetToPlay());
+    words[1] = board.GetHashCode().first;
+    words[2] = board.GetHashCode().second;
+    words[3] = static_cast<uint32_t>(board.MoveNumber());
+    words[4] = static_cast<uint32_t>(board.StoneCount(BLACK));
+    words[5] = static_cast<uint32_t>(board.StoneCount(WHITE));
+    words[6] = static_cast<uint32_t>(board.ThreatCount());
+}
+
 void ClearPointBytes(uint8_t* bytes)
 {
     std::memset(bytes, 0, POINT_ARRAY_SIZE);

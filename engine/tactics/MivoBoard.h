@@ -153,6 +153,17 @@ private:
     std::unique_ptr<MoveCache> m_moveCache;
 };
 
+// Seven board words a tactics task keeps to recognise a position later: the colour to play,
+// the two words of the position hash, the move number, the stone count of each colour and the
+// ko-threat count.
+struct RaceBoardSnapshot
+{
+    uint32_t words[7] = {0, 0, 0, 0, 0, 0, 0};
+
+    void Fill(const GoBoard& board);
+    bool operator==(const RaceBoardSnapshot&) const = default;
+};
+
 constexpr bool IsPassMove(uint32_t move) { return (move & MOVE_POINT_MASK) == PASS_MOVE; }
 constexpr bool IsKoThreatMove(uint32_t move) { return (move & MOVE_POINT_MASK) == KO_THREAT_MOVE; }
 void ClearPointBytes(uint8_t* bytes);
