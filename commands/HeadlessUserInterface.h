@@ -1,0 +1,225 @@
+// HeadlessUserInterface: a UserInterface without windows. Messages, dialog answers, pane and
+// refresh requests, clipboard texts, opened documents and saves are kept in memory, so that
+// every command can be driven and checked by a script. Answers to message boxes are taken from
+// a queue the script fills (1, OK, when it is empty).
+//
+// HeadlessGamesTabs is an in-memory games-tab collection (each tab a kind, a name, a games
+// array and its state bytes), and HeadlessCollectionFiles records what the command layer
+// tells the open collection files.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/Command.h"
+#include "commands/UserInterface.h"
+
+// One games tab of HeadlessGamesTabs.
+struct HeadlessTab
+{
+    HeadlessTab(int kind, const WideString& name) : kind(kind), name(name), games(false) {}
+
+    int kind;
+    WideString name;
+    GamesArray games;
+    bool guessing = false;
+    bool solvingProblems = false;
+    bool matchingShown = false;
+    bool running = false;
+    int matchArea = 0;
+    int markupStyle = 0;
+    int summaryCount = 0;
+    int matchResultsCleared = 0;
+};
+
+class HeadlessGamesTabs : public GamesTabs
+{
+public:
+    // One tab of kind 0 ("Games"), current.
+    HeadlessGamesTabs();
+    ~HeadlessGamesTabs() override;
+
+    // Appends a tab; returns its index.
+    int AddTab(int kind, const WideString& name);
+    HeadlessTab& Tab(int tab) { return *m_tabs[tab]; }
+    // The tab that is current without switching through a user interface.
+    void SetCurrentTab(int tab) { m_current = tab; }
+    // Installs a server connection (not owned) for the server tab; null removes it.
+    void SetServerLink(ServerLink* link) { m_server = link; }
+    int ServerStarts() const { return m_serverStarts; }
+    int LastRetranslation() const { return m_lastRetranslation; }
+
+    int TabCount() const override { return static_cast<int>(m_tabs.size()); }
+    int CurrentTab() const override { return m_current; }
+    int TabKind(int tab) const override;
+    int FindTabOfKind(int kind) const override;
+    GamesArray* TabGames(int tab) override;
+    bool SwitchTab(UserInterface& ui, int tab, GameContest& record) override;
+    bool GetTabByte(int tab, TabByte which) const override;
+    void SetTabByte(int tab, TabByte which, bool on) override;
+    int GetMatchArea(int tab) const override;
+    void SetMatchArea(int tab, int area) override;
+    void SetMarkupStyle(int tab, int style) override;
+    void RecomputeSummary(int tab) override;
+    void ClearMatchResults() override;
+    bool AcceptsGames(int tab) const override;
+    bool AddGames(int tab, const std::vector<Node>& roots, bool intoFile) override;
+    void Retranslate(int previousLanguage) override { m_lastRetranslation = previousLanguage; }
+    ServerLink* GetServerLink() override { return m_server; }
+    void StartServerConnection() override { ++m_serverStarts; }
+    GamesArray& GlobalGames() override { return m_global; }
+
+private:
+    bool Valid(int tab) const { return tab >= 0 && tab < TabCount(); }
+
+    std::vector<std::unique_ptr<HeadlessTab>> m_tabs;
+    int m_current = 0;
+    GamesArray m_global;
+    ServerLink* m_server = nullptr;
+    int m_serverStarts = 0;
+    int m_lastRetranslation = -1;
+};
+
+// Records every notice in order as text: "changing <path>", "changed <path>", "deleting
+// <path>", "done <path>", "all" (paths are node path texts). Games whose root is listed as
+// in a file (AddFile) belong to that file.
+class HeadlessCollectionFiles : public CollectionFiles
+{
+public:
+    // Game roots of one file; returns the file index.
+    int AddFile(const std::vector<Node>& roots);
+    void SetPendingNotice(Notice notice, Node root = Node());
+    const std::vector<std::string>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+
+    Notice TakePendingNotice(Node& root) override;
+    void NotifyCommandDone(Node root, Node from) override;
+    void NotifyAllGamesChanged() override;
+    void NotifyNodeChanging(Node node) override;
+    void NotifyNodeChanged(Node node) override;
+    void NotifyNodeDeleting(Node node) override;
+    int IndexOfGame(Node node) override;
+    bool IsModified(int file) override;
+    void SetModified(int file, bool modified) override;
+
+private:
+    struct File
+    {
+        std::vector<Node> roots;
+        bool modified = false;
+    };
+    void Add(const char* what, Node node);
+
+    std::vector<File> m_files;
+    Notice m_notice = Notice::None;
+    Node m_noticeRoot;
+    std::vector<std::string> m_log;
+};
+
+class HeadlessUserInterface : public UserInterface
+{
+public:
+    // A message box that was shown: string id (0 for a ready text), the text as shown (with
+    // its '^' filled in), the style flags and the answer given.
+    struct Message
+    {
+        int id;
+        WideString text;
+        int flags;
+        int answer;
+    };
+
+    // Builds its own HeadlessGamesTabs unless tabs is given (not owned).
+    explicit HeadlessUserInterface(HeadlessGamesTabs* tabs = nullptr);
+    ~HeadlessUserInterface() override;
+
+    HeadlessGamesTabs& HeadlessTabs() { return *m_headlessTabs; }
+
+    // Opens games in the current tab (its games array, which the record then shows) and shows
+    // the first one at its root. The tab's array does not own them: the caller frees them.
+    void OpenGames(const std::vector<Node>& roots);
+    // Reads SGF text and opens its games; they are freed with the user interface. Returns the
+    // roots read.
+    std::vector<Node> OpenSgf(const std::string& text);
+    // The current game written as SGF text; empty without a current game.
+    std::string SavedSgf();
+
+    // ---- Script control
+    // Answers for the next message boxes, in order.
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    void SetSaveResult(bool ok) { m_saveResult = ok; }
+    void SetClipboardText(const std::string& text) { m_clipboardIn = text; m_hasClipboard = true; }
+
+    // ---- What happened
+    const std::vector<Message>& Messages() const { return m_messages; }
+    // The string ids of the messages shown, in order.
+    std::vector<int> MessageIds() const;
+    void ClearMessages() { m_messages.clear(); }
+    int RefreshViewsCount() const { return m_refreshViews; }
+    int RefreshBoardCount() const { return m_refreshBoard; }
+    int InfoTreeUpdates() const { return m_infoTreeUpdates; }
+    int InfoTreeIdleUpdates() const { return m_infoTreeIdleUpdates; }
+    int LayoutCount() const { return m_layouts; }
+    int KeepAwakeCount() const { return m_keepAwake; }
+    const std::vector<int>& FocusedPanes() const { return m_focused; }
+    const std::vector<int>& ShownPanes() const { return m_shownPanes; }
+    const std::vector<int>& Beeps() const { return m_beeps; }
+    const std::vector<int>& LabelEditorPoints() const { return m_labelPoints; }
+    const WideString& ClipboardOut() const { return m_clipboardOut; }
+    const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
+    const std::vector<int>& SavedFiles() const { return m_saved; }
+    const std::vector<int>& LoadedTabs() const { return m_loadedTabs; }
+    void SetFocusedPane(int pane) { m_focusedPane = pane; }
+
+    // ---- UserInterface
+    void CopyNodePath() override;
+    int ShowMessageParam(int stringId, const WideString& text, int flags) override;
+    int ShowMessage(int stringId, int flags) override;
+    int ShowMessageText(const WideString& text, int flags) override;
+    void Beep(int kind) override { m_beeps.push_back(kind); }
+    void UpdateInfoTree(bool idle) override;
+    void EditLabel(int point, const WideString& text, bool flag) override;
+    void RefreshBoard(bool full) override;
+    void RefreshViews() override { ++m_refreshViews; }
+    void LayoutPanes() override { ++m_layouts; }
+    void FocusPane(int pane) override;
+    bool PaneHasFocus(int pane) override { return pane == m_focusedPane; }
+    void ShowPane(int pane) override { m_shownPanes.push_back(pane); }
+    bool SaveGameAs(int file) override;
+    bool LoadGamesTab(int tab, bool refresh) override;
+    void KeepAwake() override { ++m_keepAwake; }
+    void OpenDocument(const WideString& pathOrLink) override { m_documents.push_back(pathOrLink); }
+    bool GetClipboardText(NarrowString& out) override;
+    void CopyTextToClipboard(const WideString& text) override { m_clipboardOut = text; }
+
+private:
+    HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs);
+    int Answer();
+    int Record(int id, const WideString& text, int flags);
+
+    std::unique_ptr<HeadlessGamesTabs> m_ownTabs;
+    HeadlessGamesTabs* m_headlessTabs;
+    std::vector<Node> m_ownGames;
+    std::deque<int> m_answers;
+    std::vector<Message> m_messages;
+    bool m_saveResult = true;
+    std::string m_clipboardIn;
+    bool m_hasClipboard = false;
+    WideString m_clipboardOut;
+    int m_refreshViews = 0;
+    int m_refreshBoard = 0;
+    int m_infoTreeUpdates = 0;
+    int m_infoTreeIdleUpdates = 0;
+    int m_layouts = 0;
+    int m_keepAwake = 0;
+    int m_focusedPane = 0;
+    std::vector<int> m_focused;
+    std::vector<int> m_shownPanes;
+    std::vector<int> m_beeps;
+    std::vector<int> m_labelPoints;
+    std::vector<WideString> m_documents;
+    std::vector<int> m_saved;
+    std::vector<int> m_loadedTabs;
+};

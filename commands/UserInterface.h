@@ -1,0 +1,373 @@
+// UserInterface: the platform-neutral object through which commands, the game layer and the
+// network code reach the screen, and the owner of the current game (a GameContest over the
+// display board and a games array). One exists per main window; the window side derives from
+// it and overrides the operations that need windows (messages, panes, clipboard, files).
+// HeadlessUserInterface keeps all of that in memory, for tests and scripts.
+//
+// Every command runs through UserInterface::Perform, and the enabled and checked states are
+// asked through UserInterface::IsEnabled and UserInterface::IsChecked, never of the command
+// directly. The games tabs (the library's tab collection) are reached through the GamesTabs
+// interface handed to the constructor.
+//
+// GUI thread only; nothing here locks. Players run on their own threads and are reached only
+// through the GameContest.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/GoBoard.h"
+#include "foundation/CellList.h"
+#include "foundation/NarrowString.h"
+#include "foundation/WideString.h"
+#include "records/FindSettings.h"
+#include "records/GameContest.h"
+#include "records/GamesArray.h"
+#include "records/Player.h"
+
+class Annotator;
+class Command;
+class GoBoardView;
+class IGSConnection;
+class Info;
+class UserInterface;
+
+// A games tab's state bytes that commands read and set.
+enum class TabByte
+{
+    Guessing,          // guess-the-next-move mode
+    SolvingProblems,   // problem solving (problem tabs)
+    MatchingShown,     // library matching is shown
+    Running,           // a tourney tab runs its games
+};
+
+// Games-tab kinds.
+namespace TabKind {
+enum : int
+{
+    None = -1, Games = 0, Problems = 1, Library = 2, Matching = 3, Server = 4, Tourney = 5,
+    Translation = 6,
+};
+}
+
+// The server connection as the command layer sees it (implemented by the connections).
+class ServerLink
+{
+public:
+    virtual ~ServerLink() = default;
+    virtual bool IsConnected() const = 0;
+    // The open and looking toggles; 0 when not connected.
+    virtual int GetAvailability() const = 0;
+    // Sends the switches of kind; false when that failed.
+    virtual bool SendAvailability(int kind) = 0;
+    virtual void Disconnect() = 0;
+};
+
+// The games tabs of a main window and the window's shared games array (the library's tab
+// collection implements it). Tab indexes run from 0 to TabCount() - 1.
+class GamesTabs
+{
+public:
+    virtual ~GamesTabs() = default;
+
+    virtual int TabCount() const = 0;
+    // -1 when there is no current tab.
+    virtual int CurrentTab() const = 0;
+    virtual int TabKind(int tab) const = 0;
+    // The first tab of kind; -1 when none.
+    virtual int FindTabOfKind(int kind) const = 0;
+    virtual GamesArray* TabGames(int tab) = 0;
+    // Makes tab current and shows its games in record; false when it cannot.
+    virtual bool SwitchTab(UserInterface& ui, int tab, GameContest& record) = 0;
+
+    virtual bool GetTabByte(int tab, TabByte which) const = 0;
+    virtual void SetTabByte(int tab, TabByte which, bool on) = 0;
+    virtual int GetMatchArea(int tab) const = 0;
+    virtual void SetMatchArea(int tab, int area) = 0;
+    virtual void SetMarkupStyle(int tab, int style) = 0;
+    // The game-list summary of tab, after its games array filtered and sorted again.
+    virtual void RecomputeSummary(int tab) = 0;
+    // Empties the result lists of the matching tabs.
+    virtual void ClearMatchResults() = 0;
+    // False for server, matching and translation tabs.
+    virtual bool AcceptsGames(int tab) const = 0;
+    // Adds games to the tab: into the current game's collection file when intoFile, else
+    // into its game group as new games. False when that failed.
+    virtual bool AddGames(int tab, const std::vector<Node>& roots, bool intoFile) = 0;
+    virtual void Retranslate(int previousLanguage) = 0;
+    // The connection held by the server tab; null when there is none.
+    virtual ServerLink* GetServerLink() = 0;
+    virtual void StartServerConnection() = 0;
+    // The window's shared games array (the built-in problem collection).
+    virtual GamesArray& GlobalGames() = 0;
+};
+
+// Board mouse modes.
+namespace MouseMode {
+enum : int
+{
+    PlayBlack = 0, PlayWhite = 1, AddStones = 2, RemoveStones = 3, Labels = 4,
+    FirstBoardMark = 5, LastBoardMark = 9, Score = 10, FirstTerritory = 11, LastTerritory = 14,
+    MarkPoints15 = 15, SelectPoints = 16, Rectangle = 17, Territory18 = 18,
+};
+bool IsBoardMarkMode(int mode);
+bool IsTerritoryMode(int mode);
+}
+
+// Message-box style bits and answers.
+namespace MsgBox {
+enum : int
+{
+    ErrorIcon = 16, WarningIcon = 48, OkCancelQuestion = 0x21, YesNoQuestion = 0x24,
+    Ok = 1, Cancel = 2, Yes = 6, No = 7,
+};
+}
+
+class UserInterface
+{
+public:
+    // tabs: the main window's games tabs (not owned; may be null, then there is no tab).
+    explicit UserInterface(GamesTabs* tabs);
+    virtual ~UserInterface();
+    UserInterface(const UserInterface&) = delete;
+    UserInterface& operator=(const UserInterface&) = delete;
+
+    // The first user interface built; null before.
+    static UserInterface* Global();
+
+    // ---- Operations the window side implements (the base does what each line says)
+    // The board view model of the main window; null.
+    virtual GoBoardView* GetBoardView() { return nullptr; }
+    // Writes the given games (roots) of the games pane to a tab-separated text file; nothing.
+    virtual void ExportGameList(const CellList& games, const WideString& path);
+    // Runs a command: the enable test, the end of automatic replay, the legal-position test,
+    // Command::Perform and Command::AfterPerform; exceptions become failure reports. True when
+    // the command ran and did what was asked.
+    virtual bool Perform(Command& command);
+    // Sets the modified flag of the current game's collection file.
+    virtual void SetFileModified(bool modified);
+    // The step after every navigation.
+    virtual void AfterNavigate(bool keepMode);
+    // Kind 9 loads the built-in problem collection into the global games array; false.
+    virtual bool LoadBuiltInCollection(int kind);
+    // Loads the games of a tab by its kind; false.
+    virtual bool LoadGamesTab(int tab, bool refresh);
+    // Default file name of a data file kind (1 problems, 2 game database); false.
+    virtual bool GetDefaultFileName(int kind, WideString& out);
+    // Puts the current node's path text on the clipboard.
+    virtual void CopyNodePath() = 0;
+    // Message boxes with the product caption; the result is the button pressed (1 in the base).
+    virtual int ShowMessageParam(int stringId, const WideString& text, int flags);
+    virtual int ShowMessage(int stringId, int flags);
+    virtual int ShowMessageText(const WideString& text, int flags);
+    // Kind 1 the default sound, any other the error sound; nothing.
+    virtual void Beep(int kind);
+    virtual void UpdateInfoTree(bool idle);
+    virtual Info* GetSelectedTreeItem() { return nullptr; }
+    // " E=<evaluations> (<rate>/s) D=<depth>.<partial>" of the running search; empty without.
+    virtual void GetSearchStatusText(WideString& out);
+    // The elapsed time of the running search as a clock text; empty without.
+    virtual void GetSearchSeconds(WideString& out);
+    // Opens the label editor at point with text; point 381 closes it.
+    virtual void EditLabel(int point, const WideString& text, bool flag);
+    virtual void RefreshBoard(bool full);
+    virtual void RefreshViews();
+    virtual void LayoutPanes();
+    virtual void FocusPane(int pane);
+    virtual bool PaneHasFocus(int pane);
+    // Connects to or disconnects from the Go server.
+    virtual bool SetConnected(bool connect);
+    virtual bool IsConnected();
+    virtual int GetAvailability();
+    virtual bool SetAvailability(int kind);
+    virtual void ShowPane(int pane);
+    virtual IGSConnection* CreateServerConnection(int argument);
+    // The idle processing; the window side also shows the queued failure reports.
+    virtual void OnIdle();
+    // Saves a collection file (-1 the current game's); false.
+    virtual bool SaveGameAs(int file);
+    virtual int GetSelectionField(int field);
+    virtual bool RunModalLoop(bool wait);
+    // Tells the system that it is in use; run after every performed command.
+    virtual void KeepAwake();
+    // Opens a file or link with the desktop.
+    virtual void OpenDocument(const WideString& pathOrLink) = 0;
+    // The clipboard's plain text; false when there is none.
+    virtual bool GetClipboardText(NarrowString& out);
+    virtual void CopyTextToClipboard(const WideString& text);
+
+    // ---- Command execution
+    bool IsEnabled(Command& command);
+    bool IsChecked(Command& command);
+
+    // ---- Games tabs and the current game
+    bool SwitchGamesTab(int tab);
+    bool IsFileModified();
+    // The current node (the node shown); null when no game is shown.
+    Node GetCurrentGame() const { return m_record.GetCurrentNode(); }
+    GameContest& Record() { return m_record; }
+    GoBoard& DisplayBoard() { return m_board; }
+    GamesArray& Games() { return m_games; }
+    GamesTabs* Tabs() { return m_tabs; }
+    int GetCurrentTab() const;
+    // -1 without a tab.
+    int GetCurrentTabKind() const;
+    GamesArray* GetCurrentTabGames();
+    ServerLink* GetServerLink();
+
+    // ---- State that command bodies use
+    // 3 while the tab guesses moves, else the game's state (0 editing, 1 playing, 2 scoring).
+    int GetPlayMode() const;
+    bool IsGuessing() const;
+    void SetGuessing(bool on);
+    bool IsSolvingProblems() const;
+    void SetSolvingProblems(bool on);
+    bool IsGuessingOrSolving() const { return IsGuessing() || IsSolvingProblems(); }
+    void ResetNextMoveMarking();
+    int GetProblemReplyColor();
+    bool IsMatchingShown() const;
+    void SetMatchingShown(bool on);
+    int GetMatchArea() const;
+    void SetMatchArea(int area);
+    void SetMarkupStyle(int style);
+    void SetColorToPlay(int colour);
+    // Returns whether label editing is on (mode 4).
+    bool SetMouseMode(int mode);
+    int GetMouseMode() const { return m_mouseMode; }
+    int GetBoardMarkMode() const { return m_boardMarkMode; }
+    int GetTerritoryMode() const { return m_territoryMode; }
+    int GetPendingMouseMode() const { return m_pendingMouseMode; }
+    void SavePendingMouseMode();
+    bool IsPlayMode() const { return m_mouseMode == 0 || m_mouseMode == 1; }
+    bool LabelEditorClosed() const { return m_labelEditorClosed != 0; }
+    void UpdateLookaheadDisplay();
+    // Before a command deletes node (or its subtree).
+    void OnNodesDeleting(Node node);
+    bool VariationLettersShown() const { return m_variationLettersShown != 0; }
+    bool SiblingVariations() const { return m_siblingVariations != 0; }
+    int GetReplyColor() const { return m_replyColor; }
+    void SetReplyColor(int colour) { m_replyColor = colour; }
+    uint8_t GetNavigationByte() const { return m_navigationByte; }
+    void SetNavigationByte(uint8_t value) { m_navigationByte = value; }
+    void ClearSaveEachMoveFailed() { m_saveEachMoveFailed = 0; }
+    bool SaveEachMoveFailed() const { return m_saveEachMoveFailed != 0; }
+
+    // ---- Automatic replay
+    void StartAutoReplay(bool solution);
+    void StopAutoReplay();
+    bool IsAutoReplay() const { return m_autoReplay != 0; }
+    bool IsSolutionReplay() const { return m_solutionReplay != 0; }
+    int GetAutoReplaySpeed() const { return m_replaySpeed; }
+    void SetAutoReplaySpeed(int speed);
+    int GetNextReplayStep() const { return m_nextReplayStep; }
+
+    // ---- Players and game settings
+    void SetTimeControl(int colour, int mainMinutes, int overtimeStones, int overtimeMinutes);
+    // The factories own their objects; a player kind is an index into this list.
+    void AddPlayerFactory(std::unique_ptr<PlayerFactory> factory);
+    const std::vector<std::unique_ptr<PlayerFactory>>& PlayerFactories() const { return m_factories; }
+    bool GetPlayerKindName(int kind, bool capableOnly, WideString& name);
+    int FindPlayerKind(const WideString& name);
+    void RetranslateGamesTabs(int previousLanguage);
+    bool PasteGames();
+    void ResetDisplayBoard();
+    // Target blocks (one stone each) of a tactics problem of kind; false when there is none.
+    bool GetTacticsTargets(int kind, CellList& blocks, bool& messageShown);
+    // Called at every left-button press on the board before it is handled.
+    void PrepareBoardClick() { IdleStep(); }
+
+    // ---- Idle processing (UserInterfaceIdle.cpp)
+    void IdleStep();
+    void ShowPlayerErrors();
+    void StartGameAnalysis(int milliseconds, bool repeat, const CellList& nodes);
+    void StopGameAnalysis();
+    bool IsAnalyzingGame() const;
+    int GetAnalysisTime() const { return m_analysisTime; }
+    const CellList& NodesToAnalyse() const { return m_nodesToAnalyse; }
+    const CellList& AnalysedNodes() const { return m_analysedNodes; }
+    int PrepareAnalysisPlayer(const WideString& name);
+    void MarkProblemMissed(Node node);
+    void MarkProblemSolved(Node node);
+    GamesArray* GetLibraryGames(int boardSize, bool load);
+    void OfferLabelConversion();
+    Node GetLastPromptedLeaf() const { return m_lastPromptedLeaf; }
+
+    // ---- Find state (FindState.cpp)
+    // Makes a search current; criterion (may be null: built from settings) is taken over.
+    void SetFindCriteria(Annotator* criterion, const FindSettings& settings, const SearchScope& scope);
+    // Finds and shows the next (or previous) match from start, or follows the go-to target.
+    bool Find(Node start, Annotator* criterion, const SearchScope& scope, bool backwards);
+    void GoToMoveNumber(int number);
+    void ClearFindTarget();
+    void RefreshFindCriteria();
+    void CollectMatchingNodes(Annotator* criterion, const SearchScope& scope, CellList& nodes);
+    void CollectFigureNodes(const SearchScope& scope, CellList& nodes);
+    Annotator* GetFindCriterion() const { return m_findCriterion.get(); }
+    int GetFindProperty() const { return m_findProperty; }
+    const WideString& GetFindText() const { return m_findText; }
+    const WideString& GetFindPath() const { return m_findPath; }
+    int GetFindMoveNumber() const { return m_findMoveNumber; }
+    const FindSettings& GetFindSettings() const { return m_findSettings; }
+    const SearchScope& GetSearchScope() const { return m_searchScope; }
+
+protected:
+    // Engine services of the problem trainer; they answer "none" until the players layer
+    // provides them.
+    // The answer move for colour at node; 0 when there is none.
+    virtual uint32_t ChooseProblemReply(Node node, int colour, bool randomChoice);
+    // 2 the end of a correct line reached, 3 the correct lines left, else 0.
+    virtual int GetProblemStatus(Node node);
+    // Performs the computer's waiting move (or the problem's answer) as a command.
+    virtual bool PlayComputerMove();
+    // Starts the next game of a running tourney.
+    virtual void NextTourneyGame();
+
+private:
+    friend class UserInterfaceTestAccess;
+
+    bool RunCommand(Command& command, bool& result);
+    void KeepCurrentGameShown();
+    bool AutoReplayStep(int now);
+    void GameAnalysisStep();
+    void SaveAfterMove();
+
+    std::vector<std::unique_ptr<PlayerFactory>> m_factories;
+    GamesTabs* m_tabs;
+    // TODO: the engine's board (MivoBoard) replaces this plain board once the engine exists.
+    GoBoard m_board;
+    GamesArray m_games;
+    GameContest m_record;
+    uint8_t m_saveEachMoveFailed = 0;
+    int m_mouseMode = 0;
+    int m_boardMarkMode = 5;
+    int m_territoryMode = 12;
+    int m_pendingMouseMode = 0;
+    uint8_t m_navigationByte = 0;
+    uint8_t m_solutionReplay = 0;
+    uint8_t m_variationLettersShown = 0;
+    uint8_t m_siblingVariations = 0;
+    int m_replyColor = 2;
+    std::unique_ptr<Annotator> m_findCriterion;
+    int m_findProperty = 0;
+    WideString m_findText;
+    WideString m_findPath;
+    int m_findMoveNumber = -1;
+    FindSettings m_findSettings;
+    SearchScope m_searchScope;
+    int m_lastIdleTick = 0;
+    int m_lastTreeUpdateTick = 0;
+    Node m_lastPromptedLeaf;
+    uint8_t m_autoReplay = 0;
+    int m_nextReplayStep = 0;
+    int m_replaySpeed = 0;
+    uint8_t m_labelEditorClosed = 0;
+    int m_analysisTime = 0;
+    uint8_t m_analysisRepeats = 0;
+    CellList m_nodesToAnalyse;
+    CellList m_analysedNodes;
+};
+
+// Deletes CH from node and from every node on its line of first children; true when any was
+// deleted.
+bool ClearCheckmarksAlongLine(Node node);
