@@ -498,7 +498,14 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
         return node;
     const bool running = Clock().GetState() == GameClock::Running;
     if (writer && running && GetOption(Opt::MainLineComputerMove))
+    {
+        // Promoting the line is an edit of the tree, not a move away from the game: the
+        // clock and the history must not see the record pass through no node.
+        const bool tracking = IsTracking();
+        SetTracking(false);
         MakeMainLine(false);
+        SetTracking(tracking);
+    }
     GoToNode(node, false, -1);
     if (territory && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
     {

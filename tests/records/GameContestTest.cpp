@@ -12,6 +12,19 @@
 
 namespace {
 
+// A player's note on its move: a comment.
+class NoteWriter : public ResultWriter
+{
+public:
+    std::unique_ptr<ResultWriter> Clone() const override { return std::make_unique<NoteWriter>(); }
+    bool WriteToNode(Node node, bool, GoBoard&) override
+    {
+        node.SetTextProp(Prop::C, WideString(u"scripted"));
+        return true;
+    }
+    void SetDisplayMode(int) override {}
+};
+
 // Answers a fixed list of moves, one per task; 381 (no move) after the end of the list. A
 // pass comes with the given territory estimate (black and white areas).
 class ScriptedPlayer : public Player
@@ -28,12 +41,19 @@ public:
     {
         const size_t i = m_next++;
         task.SetMove(i < m_moves.size() ? m_moves[i] : NO_MOVE);
+        if (withNote)
+        {
+            NoteWriter note;
+            task.SetPayload(&note);
+        }
         if (task.GetMove() == PASS_MOVE)
         {
             task.Territory().Set(0) = m_black;
             task.Territory().Set(1) = m_white;
         }
     }
+
+    std::atomic<bool> withNote{false};
 
 private:
     std::vector<int> m_moves;
@@ -320,6 +340,27 @@ TEST_F(GameContestTest, AResultArrivingWhileTheUserBrowsesGoesBackToTheGameFirst
     EXPECT_EQ(move, P("ee"));
     EXPECT_TRUE(Contest().GetCurrentNode().Parent() == userMove);
     EXPECT_EQ(Contest().Clock().GetState(), GameClock::Running);
+    Contest().StopClock();
+}
+
+TEST_F(GameContestTest, AComputerMoveInAVariationMakesItTheMainLineWithoutStoppingTheClock)
+{
+    Node root = Load("(;SZ[9]BL[300]WL[300];B[aa](;W[bb])(;W[cc]))");
+    const Node variation = root.FirstChild().NthChild(2);
+    Contest().GoToNode(variation);
+    auto black = MakeWorker<ScriptedPlayer>(open->board, BLACK, std::vector<int>{P("dd")});
+    black->withNote = true;
+    Contest().SetPlayer(BLACK, black);
+    Contest().RunClock(true);
+    ASSERT_EQ(PlayOut(1), 1);
+    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Running);
+    EXPECT_TRUE(root.FirstChild().FirstChild() == variation);
+    const Node answer = Contest().GetCurrentNode();
+    EXPECT_TRUE(answer.Parent() == variation);
+    WideString note;
+    ASSERT_TRUE(answer.GetTextProp(Prop::C, note));
+    EXPECT_TRUE(note == WideString(u"scripted"));
+    EXPECT_TRUE(answer.HasProp(Prop::BL)) << "the clock wrote Black's time";
     Contest().StopClock();
 }
 
