@@ -98,8 +98,10 @@ TEST_F(PatternObserverTest, StoneChangesUpdateTheSquaresThatHoldThem)
     board.Undo();
     board.Undo();
     for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
+    {
         if (IsOnBoardOfSize(p, 9) && PointColumn(p) < 9 && PointRow(p) < 9)
             EXPECT_EQ(255, patterns.Code(p)) << p;
+    }
 }
 
 TEST_F(PatternObserverTest, CaptureShowsThePointsEmptyAgain)
