@@ -100,7 +100,9 @@ TEST_F(PatternObserverTest, StoneChangesUpdateTheSquaresThatHoldThem)
     for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
     {
         if (IsOnBoardOfSize(p, 9) && PointColumn(p) < 9 && PointRow(p) < 9)
+        {
             EXPECT_EQ(255, patterns.Code(p)) << p;
+        }
     }
 }
 
