@@ -141,3 +141,40 @@ TEST_F(ChainObserverTest, SeparatesChains)
     EXPECT_TRUE(board.SeparatesChains(Pt(4, 3)));
     EXPECT_FALSE(board.SeparatesChains(Pt(1, 7)));
 }
+
+TEST_F(ChainObserverTest, ChainInfoOuterLiberties)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . X . X . . .
+        . X . X O . .
+        . . . . O . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    ChainInfo info(board, Pt(4, 3));
+    EXPECT_EQ(BLACK, info.colour);
+    CellList blocks = info.blocks;
+    blocks.SortUnique();
+    EXPECT_EQ(Anchors({Pt(2, 2), Pt(4, 2)}), blocks);
+    // Both pairs have three liberties or more; the joint's inner points are left out as a
+    // user list.
+    info.userPoints[1].Append(static_cast<uint32_t>(Pt(3, 2)));
+    info.userPoints[1].Append(static_cast<uint32_t>(Pt(3, 3)));
+    PointSet outer;
+    info.OuterLiberties(outer);
+    PointSet expected;
+    for (int p : {Pt(2, 1), Pt(1, 2), Pt(1, 3), Pt(2, 4), Pt(4, 1), Pt(5, 2), Pt(4, 4)})
+        expected.Add(p);
+    EXPECT_EQ(expected, outer);
+    EXPECT_EQ(7, info.CountOuterLiberties());
+
+    // Stones of the first user list bring their empty neighbours in.
+    info.userPoints[0].Append(static_cast<uint32_t>(Pt(5, 4)));
+    info.OuterLiberties(outer);
+    EXPECT_TRUE(outer.Contains(Pt(6, 4)));
+    EXPECT_TRUE(outer.Contains(Pt(5, 5)));
+    EXPECT_FALSE(outer.Contains(Pt(5, 3)));
+}
