@@ -197,7 +197,7 @@ public:
 private:
     HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs);
     int Answer();
-    int Record(int id, const WideString& text, int flags);
+    int LogMessage(int id, const WideString& text, int flags);
 
     std::unique_ptr<HeadlessGamesTabs> m_ownTabs;
     HeadlessGamesTabs* m_headlessTabs;

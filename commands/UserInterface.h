@@ -21,12 +21,12 @@
 #include "foundation/CellList.h"
 #include "foundation/NarrowString.h"
 #include "foundation/WideString.h"
+#include "records/Annotator.h"
 #include "records/FindSettings.h"
 #include "records/GameContest.h"
 #include "records/GamesArray.h"
 #include "records/Player.h"
 
-class Annotator;
 class Command;
 class GoBoardView;
 class IGSConnection;
@@ -114,6 +114,20 @@ enum : int
 bool IsBoardMarkMode(int mode);
 bool IsTerritoryMode(int mode);
 }
+
+// The figures of a running engine search that the status text shows.
+struct SearchStatusFigures
+{
+    uint32_t evaluations = 0;
+    uint32_t timeUsed = 0;      // milliseconds
+    uint32_t maxDepth = 0;
+    uint32_t partialDepth = 0;
+    bool statusFlag = false;    // the built-in engine's status flag
+};
+
+// " E=1234 (2468/s) D=5.07": evaluations, their rate, " U" with the status flag, the depth
+// and the partial depth (two digits).
+void FormatSearchStatus(const SearchStatusFigures& figures, WideString& out);
 
 // Message-box style bits and answers.
 namespace MsgBox {
@@ -322,6 +336,10 @@ protected:
     virtual bool PlayComputerMove();
     // Starts the next game of a running tourney.
     virtual void NextTourneyGame();
+    // The figures of the running engine search; false when none runs.
+    virtual bool GetSearchFigures(SearchStatusFigures& figures);
+    // Saves the options and applies them to the user interface (the options command).
+    virtual void ApplyOptions();
 
 private:
     friend class UserInterfaceTestAccess;

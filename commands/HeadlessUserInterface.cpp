@@ -1,0 +1,395 @@
+// The user interface without windows, its in-memory games tabs and the recorder of
+// collection-file notices.
+#include "commands/HeadlessUserInterface.h"
+
+#include "records/SgfReader.h"
+#include "records/SgfWriter.h"
+
+// ---- HeadlessGamesTabs
+
+HeadlessGamesTabs::HeadlessGamesTabs() : m_global(true)
+{
+    AddTab(TabKind::Games, WideString(u"Games"));
+}
+
+HeadlessGamesTabs::~HeadlessGamesTabs() = default;
+
+int HeadlessGamesTabs::AddTab(int kind, const WideString& name)
+{
+    m_tabs.push_back(std::make_unique<HeadlessTab>(kind, name));
+    return TabCount() - 1;
+}
+
+int HeadlessGamesTabs::TabKind(int tab) const
+{
+    return Valid(tab) ? m_tabs[tab]->kind : TabKind::None;
+}
+
+int HeadlessGamesTabs::FindTabOfKind(int kind) const
+{
+    for (int i = 0; i < TabCount(); ++i)
+        if (m_tabs[i]->kind == kind)
+            return i;
+    return -1;
+}
+
+GamesArray* HeadlessGamesTabs::TabGames(int tab)
+{
+    return Valid(tab) ? &m_tabs[tab]->games : nullptr;
+}
+
+bool HeadlessGamesTabs::SwitchTab(UserInterface&, int tab, GameContest& record)
+{
+    if (!Valid(tab))
+        return false;
+    m_current = tab;
+    GamesArray& games = m_tabs[tab]->games;
+    record.SetGamesArray(games);
+    if (games.ShownCount() > 0)
+        record.GoToNode(games.At(0), false, 0);
+    else
+        record.GoToNode(Node(), false, -1);
+    record.Refresh();
+    return true;
+}
+
+bool HeadlessGamesTabs::GetTabByte(int tab, TabByte which) const
+{
+    if (!Valid(tab))
+        return false;
+    const HeadlessTab& t = *m_tabs[tab];
+    switch (which)
+    {
+    case TabByte::Guessing:
+        return t.guessing;
+    case TabByte::SolvingProblems:
+        return t.solvingProblems;
+    case TabByte::MatchingShown:
+        return t.matchingShown;
+    case TabByte::Running:
+        return t.running;
+    }
+    return false;
+}
+
+void HeadlessGamesTabs::SetTabByte(int tab, TabByte which, bool on)
+{
+    if (!Valid(tab))
+        return;
+    HeadlessTab& t = *m_tabs[tab];
+    switch (which)
+    {
+    case TabByte::Guessing:
+        t.guessing = on;
+        break;
+    case TabByte::SolvingProblems:
+        t.solvingProblems = on;
+        break;
+    case TabByte::MatchingShown:
+        t.matchingShown = on;
+        break;
+    case TabByte::Running:
+        t.running = on;
+        break;
+    }
+}
+
+int HeadlessGamesTabs::GetMatchArea(int tab) const
+{
+    return Valid(tab) ? m_tabs[tab]->matchArea : 0;
+}
+
+void HeadlessGamesTabs::SetMatchArea(int tab, int area)
+{
+    if (Valid(tab))
+        m_tabs[tab]->matchArea = area;
+}
+
+void HeadlessGamesTabs::SetMarkupStyle(int tab, int style)
+{
+    if (Valid(tab))
+        m_tabs[tab]->markupStyle = style;
+}
+
+void HeadlessGamesTabs::RecomputeSummary(int tab)
+{
+    if (Valid(tab))
+        ++m_tabs[tab]->summaryCount;
+}
+
+void HeadlessGamesTabs::ClearMatchResults()
+{
+    for (auto& tab : m_tabs)
+        if (tab->kind == TabKind::Matching)
+            ++tab->matchResultsCleared;
+}
+
+bool HeadlessGamesTabs::AcceptsGames(int tab) const
+{
+    int kind = TabKind(tab);
+    return kind != TabKind::None && kind != TabKind::Server && kind != TabKind::Matching &&
+           kind != TabKind::Translation;
+}
+
+bool HeadlessGamesTabs::AddGames(int tab, const std::vector<Node>& roots, bool)
+{
+    if (!Valid(tab))
+        return false;
+    m_tabs[tab]->games.AppendGames(roots);
+    return true;
+}
+
+// ---- HeadlessCollectionFiles
+
+int HeadlessCollectionFiles::AddFile(const std::vector<Node>& roots)
+{
+    m_files.push_back(File{roots, false});
+    return static_cast<int>(m_files.size()) - 1;
+}
+
+void HeadlessCollectionFiles::SetPendingNotice(Notice notice, Node root)
+{
+    m_notice = notice;
+    m_noticeRoot = root;
+}
+
+CollectionFiles::Notice HeadlessCollectionFiles::TakePendingNotice(Node& root)
+{
+    Notice notice = m_notice;
+    root = m_noticeRoot;
+    m_notice = Notice::None;
+    m_noticeRoot = Node();
+    return notice;
+}
+
+void HeadlessCollectionFiles::Add(const char* what, Node node)
+{
+    std::string entry(what);
+    if (node)
+    {
+        WideString path;
+        node.GetPathText(path);
+        entry += ' ';
+        for (int i = 0; i < path.Length(); ++i)
+            entry += static_cast<char>(path[i]);
+    }
+    m_log.push_back(entry);
+}
+
+void HeadlessCollectionFiles::NotifyCommandDone(Node, Node from)
+{
+    Add("done", from);
+}
+
+void HeadlessCollectionFiles::NotifyAllGamesChanged()
+{
+    Add("all", Node());
+}
+
+void HeadlessCollectionFiles::NotifyNodeChanging(Node node)
+{
+    Add("changing", node);
+}
+
+void HeadlessCollectionFiles::NotifyNodeChanged(Node node)
+{
+    Add("changed", node);
+}
+
+void HeadlessCollectionFiles::NotifyNodeDeleting(Node node)
+{
+    Add("deleting", node);
+}
+
+int HeadlessCollectionFiles::IndexOfGame(Node node)
+{
+    if (!node)
+        return -1;
+    Node root = node.Root();
+    for (size_t i = 0; i < m_files.size(); ++i)
+        for (Node r : m_files[i].roots)
+            if (r == root)
+                return static_cast<int>(i);
+    return -1;
+}
+
+bool HeadlessCollectionFiles::IsModified(int file)
+{
+    return file >= 0 && file < static_cast<int>(m_files.size()) && m_files[file].modified;
+}
+
+void HeadlessCollectionFiles::SetModified(int file, bool modified)
+{
+    if (file >= 0 && file < static_cast<int>(m_files.size()))
+        m_files[file].modified = modified;
+}
+
+// ---- HeadlessUserInterface
+
+HeadlessUserInterface::HeadlessUserInterface(HeadlessGamesTabs* tabs)
+    : HeadlessUserInterface(tabs ? nullptr : std::make_unique<HeadlessGamesTabs>(), tabs)
+{
+}
+
+HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs)
+    : UserInterface(tabs ? tabs : own.get()), m_ownTabs(std::move(own)), m_headlessTabs(tabs ? tabs : m_ownTabs.get())
+{
+}
+
+HeadlessUserInterface::~HeadlessUserInterface()
+{
+    // The record lets go of the games before their trees are freed.
+    Record().DeletePlayers();
+    Record().SetGamesArray(Games());
+    Record().GoToNode(Node(), false, -1);
+    for (int i = 0; i < m_headlessTabs->TabCount(); ++i)
+        m_headlessTabs->Tab(i).games.Clear();
+    for (Node root : m_ownGames)
+        root.DeleteTree();
+}
+
+void HeadlessUserInterface::OpenGames(const std::vector<Node>& roots)
+{
+    int tab = GetCurrentTab();
+    if (tab < 0)
+    {
+        tab = 0;
+        m_headlessTabs->SetCurrentTab(0);
+    }
+    GamesArray& games = m_headlessTabs->Tab(tab).games;
+    Record().SetGamesArray(games);
+    Record().AddGames(roots, false, false);
+    if (!roots.empty())
+        Record().GoToNode(roots.front(), false, 0);
+    AfterNavigate(false);
+    Record().Refresh();
+}
+
+std::vector<Node> HeadlessUserInterface::OpenSgf(const std::string& text)
+{
+    CellList read;
+    ReadGamesFromText(text.c_str(), read);
+    std::vector<Node> roots;
+    for (uint32_t handle : read)
+        roots.push_back(Node(handle));
+    m_ownGames.insert(m_ownGames.end(), roots.begin(), roots.end());
+    OpenGames(roots);
+    return roots;
+}
+
+std::string HeadlessUserInterface::SavedSgf()
+{
+    Node current = GetCurrentGame();
+    if (!current)
+        return std::string();
+    CellList games;
+    games.Append(current.Root().Handle());
+    NarrowString text = WriteGamesToText(games, 0, false, false);
+    return std::string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
+std::vector<int> HeadlessUserInterface::MessageIds() const
+{
+    std::vector<int> ids;
+    for (const Message& m : m_messages)
+        ids.push_back(m.id);
+    return ids;
+}
+
+int HeadlessUserInterface::Answer()
+{
+    if (m_answers.empty())
+        return MsgBox::Ok;
+    int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+int HeadlessUserInterface::LogMessage(int id, const WideString& text, int flags)
+{
+    int answer = Answer();
+    m_messages.push_back(Message{id, text, flags, answer});
+    return answer;
+}
+
+void HeadlessUserInterface::CopyNodePath()
+{
+    WideString path;
+    if (Node current = GetCurrentGame())
+        current.GetPathText(path);
+    m_clipboardOut = path;
+}
+
+int HeadlessUserInterface::ShowMessageParam(int stringId, const WideString& text, int flags)
+{
+    WideString shown(stringId);
+    int mark = shown.Find(u'^');
+    if (mark >= 0)
+    {
+        WideString filled;
+        shown.SubString(0, mark - 1, filled);
+        filled += text;
+        WideString rest;
+        shown.SubString(mark + 1, shown.Length() - 1, rest);
+        filled += rest;
+        shown = filled;
+    }
+    return LogMessage(stringId, shown, flags);
+}
+
+int HeadlessUserInterface::ShowMessage(int stringId, int flags)
+{
+    return LogMessage(stringId, WideString(stringId), flags);
+}
+
+int HeadlessUserInterface::ShowMessageText(const WideString& text, int flags)
+{
+    return LogMessage(0, text, flags);
+}
+
+void HeadlessUserInterface::UpdateInfoTree(bool idle)
+{
+    if (idle)
+        ++m_infoTreeIdleUpdates;
+    else
+        ++m_infoTreeUpdates;
+}
+
+void HeadlessUserInterface::EditLabel(int point, const WideString&, bool)
+{
+    m_labelPoints.push_back(point);
+}
+
+void HeadlessUserInterface::RefreshBoard(bool)
+{
+    ++m_refreshBoard;
+}
+
+void HeadlessUserInterface::FocusPane(int pane)
+{
+    m_focused.push_back(pane);
+    m_focusedPane = pane;
+}
+
+bool HeadlessUserInterface::SaveGameAs(int file)
+{
+    m_saved.push_back(file);
+    return m_saveResult;
+}
+
+bool HeadlessUserInterface::LoadGamesTab(int tab, bool)
+{
+    m_loadedTabs.push_back(tab);
+    return true;
+}
+
+bool HeadlessUserInterface::GetClipboardText(NarrowString& out)
+{
+    if (!m_hasClipboard)
+    {
+        out = NarrowString();
+        return false;
+    }
+    out = NarrowString(m_clipboardIn.c_str());
+    return true;
+}

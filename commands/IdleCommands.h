@@ -1,0 +1,16 @@
+// The commands that the user interface itself performs (automatic replay, guess mode, the
+// refused-command path), built here so that UserInterface needs no header of each family.
+#pragma once
+
+#include <memory>
+
+#include "commands/Command.h"
+
+// A step in a navigation direction (Direction::...).
+std::unique_ptr<Command> MakeGoInDirectionCmd(UserInterface* ui, int direction);
+// The next (or, with previous, the previous) match of the current search.
+std::unique_ptr<Command> MakeFindAgainCmd(UserInterface* ui, bool previous);
+// The next (or previous) game of the list, at its end or at its root.
+std::unique_ptr<Command> MakeGoToNextGameCmd(UserInterface* ui, bool backward, bool showEnd, bool atRoot);
+// Saves the options and applies them to the user interface.
+std::unique_ptr<Command> MakeOptionsCmd(UserInterface* ui);

@@ -1,0 +1,352 @@
+// UserInterface idle processing: the throttled idle pass, the computer's or problem's answer
+// move, automatic replay, the end-of-game prompt of guess mode, the whole-game analysis job
+// and the problem outcome marks.
+#include "commands/UserInterface.h"
+
+#include <algorithm>
+
+#include "commands/Command.h"
+#include "commands/IdleCommands.h"
+#include "foundation/Clock.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "records/Property.h"
+
+namespace {
+
+// Idle work runs at most once per this many milliseconds, the game-tree idle update once per
+// TreeUpdateInterval.
+constexpr int IdleInterval = 100;
+constexpr int TreeUpdateInterval = 500;
+// Whole-game analysis up to this time per position asks for a position analysis, above it
+// for a move.
+constexpr int AnalysisByPositionLimit = 5000;
+
+} // namespace
+
+void UserInterface::OnIdle()
+{
+    try
+    {
+        int now = GetClockMSec();
+        if (now < m_lastIdleTick)
+        {
+            m_lastIdleTick = 0;
+            m_lastTreeUpdateTick = 0;
+        }
+        if (now - IdleInterval < m_lastIdleTick)
+            return;
+        m_lastIdleTick = now;
+
+        OfferLabelConversion();
+        ShowPlayerErrors();
+        IdleStep();
+
+        int tab = GetCurrentTab();
+        if (tab >= 0 && GetCurrentTabKind() == TabKind::Tourney && m_tabs->GetTabByte(tab, TabByte::Running) &&
+            GetCurrentGame() && m_record.IsGameOver())
+            NextTourneyGame();
+
+        if (m_autoReplay && m_nextReplayStep <= now)
+        {
+            if (AutoReplayStep(now))
+                m_nextReplayStep = now + (m_solutionReplay ? GetOption(Opt::SolutionSpeed)
+                                                           : GetOption(Opt::AutoReplaySpeedSlow + std::clamp(m_replaySpeed, 0, 2)));
+            else
+                StopAutoReplay();
+        }
+
+        Node current = GetCurrentGame();
+        if (current && !current.HasChild() && current != m_lastPromptedLeaf && IsGuessing())
+        {
+            m_lastPromptedLeaf = current;
+            if (ShowMessage(597, MsgBox::OkCancelQuestion) == MsgBox::Ok)
+            {
+                m_lastPromptedLeaf = Node();
+                auto next = MakeGoToNextGameCmd(this, false, false, true);
+                Perform(*next);
+            }
+        }
+
+        if (IsAnalyzingGame() && !m_record.HasRunningTask())
+            GameAnalysisStep();
+
+        if (now - TreeUpdateInterval >= m_lastTreeUpdateTick)
+        {
+            m_lastTreeUpdateTick = now;
+            UpdateInfoTree(true);
+        }
+    }
+    catch (...)
+    {
+        ReportFailure(false, "UserInterface::OnIdle", "mwcmd", __LINE__);
+    }
+}
+
+// One step of automatic replay; false when the replay cannot go on.
+bool UserInterface::AutoReplayStep(int)
+{
+    if (m_solutionReplay)
+    {
+        Node current = GetCurrentGame();
+        uint32_t answer = current ? ChooseProblemReply(current, m_record.GetColorToPlay(),
+                                                       GetOption(Opt::RandomChoice) != 0)
+                                  : 0;
+        if (!answer)
+            return false;
+        Node node = m_record.AddMove(answer, false, nullptr, nullptr, nullptr);
+        if (!node)
+            return false;
+        m_record.GoToNode(node, false, -1);
+        return node.HasChild();
+    }
+    if (GetOption(Opt::AutoReplayFind))
+    {
+        auto find = MakeFindAgainCmd(this, false);
+        if (Perform(*find))
+            return true;
+        ShowMessage(502, MsgBox::ErrorIcon);
+        return false;
+    }
+    auto next = MakeGoInDirectionCmd(this, Direction::FirstChild);
+    Perform(*next);
+    return IsEnabled(*next);
+}
+
+void UserInterface::GameAnalysisStep()
+{
+    if (m_nodesToAnalyse.IsEmpty())
+    {
+        if (m_analysisRepeats)
+        {
+            m_analysisTime *= 3;
+            std::swap(m_nodesToAnalyse, m_analysedNodes);
+        }
+        else
+            m_analysedNodes.Clear();
+        if (m_nodesToAnalyse.IsEmpty())
+        {
+            m_record.Refresh();
+            RefreshViews();
+            return;
+        }
+    }
+    Node node(m_nodesToAnalyse.PopFront());
+    m_analysedNodes.Append(node.Handle());
+    m_record.GoToNode(node, false, -1);
+    AfterNavigate(false);
+    m_record.Refresh();
+    UpdateInfoTree(false);
+    RefreshViews();
+    if (GetOption(Opt::PlayerUsesLibrary))
+        GetLibraryGames(m_board.Size(), true);
+    int slot = PrepareAnalysisPlayer(WideString());
+    if (m_analysisTime <= AnalysisByPositionLimit)
+        m_record.AnalyzePosition(slot, false, m_analysisTime);
+    else
+        m_record.RequestMove(slot, m_analysisTime, true, false);
+}
+
+void UserInterface::IdleStep()
+{
+    Node current = GetCurrentGame();
+    bool play = m_record.PollResults() && current;
+    if (!play && IsSolvingProblems() && !m_navigationByte && !m_solutionReplay && current)
+    {
+        int reply = GetProblemReplyColor();
+        play = m_record.GetColorToPlay() == reply &&
+               ChooseProblemReply(current, reply, GetOption(Opt::RandomChoice) != 0) != 0;
+    }
+    if (play)
+    {
+        PlayComputerMove();
+        SaveAfterMove();
+    }
+    current = GetCurrentGame();
+    if (IsSolvingProblems() && !m_navigationByte && !m_solutionReplay && current)
+    {
+        switch (GetProblemStatus(current))
+        {
+        case 3:
+            MarkProblemMissed(current);
+            break;
+        case 2:
+            MarkProblemSolved(current);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void UserInterface::SaveAfterMove()
+{
+    if (m_record.Clock().GetState() != GameClock::Running || !GetOption(Opt::SaveEachMove) || m_saveEachMoveFailed)
+        return;
+    // One failed save turns saving after moves off until a new game clears the byte.
+    if (!SaveGameAs(-1))
+        m_saveEachMoveFailed = 1;
+}
+
+void UserInterface::ShowPlayerErrors()
+{
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        Player* player = m_record.GetPlayer(slot);
+        if (!player)
+            continue;
+        int32_t code = player->TakePendingError();
+        if (!code)
+            continue;
+        WideString text;
+        player->GetErrorText(code, text);
+        ShowMessageText(text, MsgBox::ErrorIcon);
+        m_record.RemovePlayer(slot);
+    }
+}
+
+void UserInterface::StartGameAnalysis(int milliseconds, bool repeat, const CellList& nodes)
+{
+    m_analysisTime = milliseconds;
+    m_analysisRepeats = repeat;
+    m_nodesToAnalyse.CopyFrom(nodes);
+}
+
+void UserInterface::StopGameAnalysis()
+{
+    m_nodesToAnalyse.Clear();
+    m_analysedNodes.Clear();
+}
+
+bool UserInterface::IsAnalyzingGame() const
+{
+    return !m_nodesToAnalyse.IsEmpty() || !m_analysedNodes.IsEmpty();
+}
+
+int UserInterface::PrepareAnalysisPlayer(const WideString& name)
+{
+    if (GetOption(Opt::PlayerUsesLibrary))
+        GetLibraryGames(m_board.Size(), m_board.MoveNumber() <= 30);
+    int toPlay = m_record.GetColorToPlay();
+    const int slots[] = {toPlay, toPlay ^ 3, 0};
+    for (int slot : slots)
+        if (Player* player = m_record.GetPlayer(slot); player && player->IsOwnEngine())
+            return slot;
+    m_record.RunClock(false);
+    std::shared_ptr<Player> player;
+    for (auto& factory : m_factories)
+    {
+        player = factory->CreatePlayer(m_board, &m_record, 0, 0, name, GetBoardView());
+        if (player)
+            break;
+    }
+    m_record.SetPlayer(0, player);
+    return 0;
+}
+
+namespace {
+
+// Adds a problem-outcome mark to the root of node's game unless the root has CH.
+bool MarkProblemRoot(Node node, int number)
+{
+    Node root = node.Root();
+    if (root.HasProp(Prop::CH))
+        return false;
+    GameChangeGuard guard(root);
+    Property* mark = Property::Create(number);
+    if (!mark || !root.AddProp(mark))
+    {
+        delete mark;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void UserInterface::MarkProblemMissed(Node node)
+{
+    if (node && !node.Root().HasProp(Prop::HO) && MarkProblemRoot(node, Prop::HO))
+        SetFileModified(true);
+}
+
+void UserInterface::MarkProblemSolved(Node node)
+{
+    if (node && MarkProblemRoot(node, Prop::CH))
+        SetFileModified(true);
+}
+
+GamesArray* UserInterface::GetLibraryGames(int boardSize, bool load)
+{
+    if (!GetOption(Opt::PlayerUsesLibrary) || !m_tabs)
+        return nullptr;
+    if (boardSize == 9)
+    {
+        GamesArray& games = m_tabs->GlobalGames();
+        if (load && games.Count() == 0)
+            LoadBuiltInCollection(9);
+        return &games;
+    }
+    if (boardSize < 13)
+        return nullptr;
+    int tab = m_tabs->FindTabOfKind(TabKind::Library);
+    if (tab < 0)
+        return nullptr;
+    GamesArray* games = m_tabs->TabGames(tab);
+    if (load && games && games->Count() == 0)
+        LoadGamesTab(tab, false);
+    return m_tabs->TabGames(tab);
+}
+
+void UserInterface::OfferLabelConversion()
+{
+    if (!m_labelEditorClosed || !GetCurrentGame())
+        return;
+    m_labelEditorClosed = 0;
+    // TODO: the numbered-label conversion (examine the labels, ask, convert) goes here when
+    // it is built; until then leaving the label mode offers nothing.
+}
+
+// ---- Services of later layers; their base versions stand in until those layers exist.
+
+uint32_t UserInterface::ChooseProblemReply(Node, int, bool)
+{
+    // TODO: the players layer's problem-reply choice replaces this; no answer until then.
+    return 0;
+}
+
+int UserInterface::GetProblemStatus(Node)
+{
+    // TODO: the players layer's problem status replaces this; no status until then.
+    return 0;
+}
+
+bool UserInterface::PlayComputerMove()
+{
+    // TODO: performing a PlayComputerMoveCmd replaces this once the play commands exist; until
+    // then the waiting result is applied to the record directly.
+    bool moved = false;
+    bool attention = false;
+    int move = 0;
+    if (!m_record.ApplyResult(moved, attention, move))
+        return false;
+    m_record.Refresh();
+    UpdateInfoTree(false);
+    RefreshViews();
+    return true;
+}
+
+void UserInterface::NextTourneyGame()
+{
+    // TODO: the computer tourney runner replaces this; until then a finished tourney game
+    // stops the tourney.
+    int tab = GetCurrentTab();
+    if (tab >= 0)
+        m_tabs->SetTabByte(tab, TabByte::Running, false);
+}
+
+void UserInterface::ApplyOptions()
+{
+    auto options = MakeOptionsCmd(this);
+    Perform(*options);
+}
