@@ -1,6 +1,7 @@
 // The base annotator and the text and property criteria.
 #include "records/SearchCriteria.h"
 
+#include "records/GameRecord.h"
 #include "records/PropertyValues.h"
 
 bool Annotator::MatchesNode(Node, ViewData*) { return false; }
@@ -84,9 +85,7 @@ Annotator* PropSearchCriteria::ForVariationStyle(bool siblingStyle)
     return new PropSearchCriteria(wanted, false, true, true);
 }
 
-Annotator* PropSearchCriteria::ForRecord(GameRecord&)
+Annotator* PropSearchCriteria::ForRecord(GameRecord& record)
 {
-    // TODO: GameRecord::ShowsSiblingVariations (bit 0 of the record's ST) chooses the style;
-    // until GameRecord exists, the style of variations shown as children is assumed.
-    return ForVariationStyle(false);
+    return ForVariationStyle(record.ShowsSiblingVariations());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordsTestSupport.h"
+#include "board/BoardContext.h"
 #include "records/NodeStorage.h"
 #include "records/PropertyValues.h"
 
@@ -607,6 +608,7 @@ TEST(NodeProperties, FixedRootFields)
 
 TEST(NodeProperties, MoveTexts)
 {
+    SetCurrentBoardSize(19);
     WideString text;
     MoveToText(MakeMove(RESIGN_MOVE, 2), text, true);
     EXPECT_EQ(text, W("White resigned"));
