@@ -79,6 +79,9 @@ private:
     int m_lineBreakStyle = 0;
     Receiver m_receiver;
     NarrowString m_value;
+    // Where the value being stored starts, for messages.
+    int m_valueLine = 0;
+    int m_valueColumn = 0;
 };
 
 void SgfParser::Warn(bool& flag, int stringId)
@@ -258,8 +261,8 @@ void SgfParser::ReadValue(Node& node)
     const uint32_t flags = m_receiver.number > 0 ? PropertyFlags(m_receiver.number) : 0;
     const bool dropBreaks = kind == Receiver::None || kind == Receiver::Move || kind == Receiver::Resign ||
                             kind == Receiver::Sequence || m_receiver.dropping;
-    const int startLine = m_input.Line();
-    const int startColumn = m_input.Column();
+    const int startLine = m_valueLine = m_input.Line();
+    const int startColumn = m_valueColumn = m_input.Column();
     bool lastWasBreak = false;
     bool tooLong = false;
     bool closed = false;
@@ -354,7 +357,7 @@ void SgfParser::StoreValue(Node& node)
         if (p == PASS_MOVE || p == RESIGN_MOVE || IsOnBoardOfSize(p, m_reader.boardSize))
             node.SetMove(MakeMove(p, r.colour), false);
         else
-            m_input.Problem("a move is not a point of the board and was left out");
+            m_input.Problem(m_valueLine, m_valueColumn, "a move is not a point of the board and was left out");
         return;
     }
     case Receiver::Resign:

@@ -400,3 +400,57 @@ TEST_F(SgfTest, CorruptCompressedDataKeepsTheGamesBeforeTheDamage)
 }
 
 } // namespace
+
+namespace {
+
+class StopAtOnce : public GameReadObserver
+{
+public:
+    void SetProgress(int percent) override { lastPercent = percent; }
+    bool IsCancelRequested() override { return true; }
+    void ShowMessage(int, int) override {}
+    void ShowMessageText(const WideString& text, int) override { texts.push_back(U8(text)); }
+    void AddGameRead() override {}
+
+    int lastPercent = -1;
+    std::vector<std::string> texts;
+};
+
+TEST_F(SgfTest, CancelStopsAfterTheCurrentGameAndKeepsWhatWasRead)
+{
+    std::string path = TempPath("many.sgf");
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "(;GM[1]SZ[9]C[game number " + std::to_string(i) + "];B[ee];W[dd])\r\n";
+    WriteFileText(path, text);
+    GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, false);
+    StopAtOnce observer;
+    CellList games;
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, &observer);
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    EXPECT_GT(games.Length(), 1000);
+    EXPECT_LT(games.Length(), 20000);
+    EXPECT_GT(observer.lastPercent, 0);
+    EXPECT_TRUE(observer.texts.empty());
+}
+
+TEST_F(SgfTest, ProblemsAreShownOnceNamingTheFileAndPlace)
+{
+    std::string path = TempPath("broken.sgf");
+    WriteFileText(path, "(;GM[1];B[aa])\n(;GM[1]\n;B[zz];W[bb]\n;C[open");
+    GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, false);
+    StopAtOnce observer;
+    CellList games;
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, false, &observer);
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    EXPECT_EQ(games.Length(), 2);
+    ASSERT_EQ(observer.texts.size(), 1u);
+    EXPECT_EQ(observer.texts[0], path + ": line 3, column 4: a move is not a point of the board and was left out "
+                                        "(and 2 more problems)");
+}
+
+} // namespace
