@@ -127,11 +127,12 @@ void GoBoard::PlaceStone(int p, int c)
         seen[seenCount++] = b;
         m_pool.Exclude(m_blocks[b].liberties, static_cast<uint32_t>(p));
         if (m_notify)
-        {
             AddChangedBlock(m_blocks[b].Anchor());
-            AddChangedPoint(p);
-        }
     }
+    // Every placed stone is a changed point, a lone one too: observers read the list as
+    // "points whose stone changed during this move".
+    if (m_notify)
+        AddChangedPoint(p);
 
     const uint32_t old = m_state[p];
     m_state[p] &= ~STATE_NEVER_PLAYED;

@@ -31,11 +31,6 @@ void ShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& 
 {
     for (uint32_t p : placedPoints)
         m_pool.Include(m_placedPoints, p);
-    // The board lists the point of a stone placed without neighbours only as a new block.
-    GoBoard& board = Board();
-    const int moved = MovePoint(board.MoveRecord(board.MoveNumber()));
-    if (board.IsOnBoard(moved) && board.IsOccupied(moved))
-        m_pool.Include(m_placedPoints, static_cast<uint32_t>(moved));
     for (uint32_t b : changedBlocks)
         m_pool.Include(m_changedBlocks, b);
     m_stale = true;

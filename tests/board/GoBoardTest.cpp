@@ -411,6 +411,7 @@ TEST(GoBoardTest, ObserversHearEveryChange)
     )");
     moves.log.clear();
     ASSERT_TRUE(board.Play(P(1, 1), BLACK));
+    EXPECT_EQ(blocks.points, 1); // a stone that touches no other still counts as changed
     ASSERT_TRUE(board.Play(P(1, 2), WHITE)); // captures A5
     EXPECT_EQ(blocks.points, 2);  // the new stone and the captured one
     EXPECT_EQ(blocks.blocks, 3);  // the captured block, the new stone's and the white B5 block
