@@ -1,0 +1,76 @@
+// Shared set-up of the command tests and the script runner: a fixture that starts the record
+// modules, points the settings at temporary XDG folders and registers every option there,
+// and helpers that open SGF text in a headless user interface, perform a list of commands
+// through it and give back the game as saved SGF.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/Command.h"
+#include "commands/HeadlessUserInterface.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
+
+
+// One step of a script: builds the command for the user interface it is performed on.
+using CommandMaker = std::function<std::unique_ptr<Command>(UserInterface&)>;
+
+// A step from a command class and its arguments (after the owner): Step<GoInDirectionCmd>(1).
+template <typename Cmd, typename... Args>
+CommandMaker Step(Args... args)
+{
+    return [=](UserInterface& ui) -> std::unique_ptr<Command> { return std::make_unique<Cmd>(&ui, args...); };
+}
+
+// What a script did: the result of UserInterface::Perform for each step, and the current
+// game written as SGF afterwards.
+struct ScriptResult
+{
+    std::vector<bool> performed;
+    std::string sgf;
+};
+
+// Performs each step through ui (UserInterface::Perform) in order.
+ScriptResult RunScript(HeadlessUserInterface& ui, const std::vector<CommandMaker>& steps);
+
+// Opens sgf in ui, runs the steps and returns the result.
+ScriptResult RunScriptOn(HeadlessUserInterface& ui, const std::string& sgf, const std::vector<CommandMaker>& steps);
+
+// The text of a file of tests/commands/data.
+std::string DataFile(const std::string& name);
+
+// Temporary XDG folders, the options registered over a settings store there, the record
+// modules and code pages started, the failure queue drained; a headless user interface made
+// after all that.
+class CommandTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The user interface, built on first use (after any option the test set in SetUp).
+    HeadlessUserInterface& Ui();
+    // Sets an option for the rest of the test (restored afterwards).
+    void SetOptionForTest(int option, int value);
+    // Failure reports waiting in the queue, taken out of it.
+    std::vector<std::string> TakeFailures();
+    // An integer option as the settings store holds it (what a restart would read); -1 when
+    // it is not stored.
+    int StoredOption(const char* key);
+
+    std::string m_folder;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MivorelOptions> m_options;
+    std::unique_ptr<HeadlessUserInterface> m_ui;
+    std::vector<std::pair<int, int>> m_savedOptions;
+};
+
+// UTF-8 of a wide text and back.
+std::string U8(const WideString& text);
+WideString W(const std::string& text);
