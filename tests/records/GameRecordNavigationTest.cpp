@@ -416,4 +416,18 @@ TEST_F(GameRecordNavigationTest, APathToANodeThatIsGoneLeadsToTheNearestNodeLeft
     EXPECT_EQ(Record().MovesFromRoot(), 0);
 }
 
+TEST_F(GameRecordNavigationTest, PlayerTextsCarryTheRankOnce)
+{
+    Node root = Load("(;SZ[9]PB[Honinbo]BR[9d]PW[Lee 9p]WR[9P];B[aa])");
+    Record().GoToNode(root.FirstChild());
+    WideString text;
+    Record().GetPlayerText(BLACK, text);
+    EXPECT_TRUE(text == WideString(u"Honinbo 9d"));
+    Record().GetPlayerText(WHITE, text);
+    EXPECT_TRUE(text == WideString(u"Lee 9p"));
+    Record().GoToNode(Node());
+    Record().GetPlayerText(BLACK, text);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
 } // namespace
