@@ -15,6 +15,10 @@
 
 namespace {
 
+// The open game's failure reports name this source and a fixed line per step, so reports
+// from every version of the program read alike.
+constexpr const char* FailureSource = "mwgame";
+
 // The clock compares nodes by address, so every node it sees must come from one place: a
 // table of Node values keyed by the record handle they reach. A node that got a record
 // since it was handed out (a compact node that took a property) reaches another record
@@ -532,7 +536,7 @@ void GameRecord::ExecuteNode(Node node)
             }
             catch (...)
             {
-                ReportFailure(false, "ExecuteProp(Move)", "mwgame", 2611);
+                ReportFailure(false, "ExecuteProp(Move)", FailureSource, 2611);
             }
         }
         if (node.HasPropertyList())
@@ -544,14 +548,14 @@ void GameRecord::ExecuteNode(Node node)
                 }
                 catch (...)
                 {
-                    ReportFailure(false, "ExecuteProp", "mwgame", 2617);
+                    ReportFailure(false, "ExecuteProp", FailureSource, 2617);
                 }
             }
         m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : node.GetColorToPlay());
     }
     catch (...)
     {
-        ReportFailure(false, "ExecuteNode", "mwgame", 2631);
+        ReportFailure(false, "ExecuteNode", FailureSource, 2631);
         m_current = node;
     }
 }
@@ -572,7 +576,7 @@ void GameRecord::UndoNode()
                 }
                 catch (...)
                 {
-                    ReportFailure(false, "UndoProp", "mwgame", 2648);
+                    ReportFailure(false, "UndoProp", FailureSource, 2648);
                 }
             }
         if (node.HasMove())
@@ -585,7 +589,7 @@ void GameRecord::UndoNode()
             }
             catch (...)
             {
-                ReportFailure(false, "UndoProp(Move)", "mwgame", 2655);
+                ReportFailure(false, "UndoProp(Move)", FailureSource, 2655);
             }
         }
         if (node.IsVariation())
@@ -593,7 +597,7 @@ void GameRecord::UndoNode()
     }
     catch (...)
     {
-        ReportFailure(false, "UndoNode", "mwgame", 2675);
+        ReportFailure(false, "UndoNode", FailureSource, 2675);
     }
     // Whatever the properties did or refused, the board goes back to where it stood before
     // the node was executed (a node changed since it was executed cannot undo more or less).
@@ -735,7 +739,7 @@ Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const T
     bool& changed = changedOut ? *changedOut : localChanged;
     if (!m_current)
     {
-        ReportFailure(false, "AddMove", "mwgame", 1513);
+        ReportFailure(false, "AddMove", FailureSource, 1513);
         return Node();
     }
     changed = false;

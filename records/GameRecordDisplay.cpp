@@ -12,6 +12,10 @@
 
 namespace {
 
+// The open game's failure reports name this source and a fixed line per step, so reports
+// from every version of the program read alike.
+constexpr const char* FailureSource = "mwgame";
+
 // The comment texts the program writes into game trees, by string id.
 constexpr int FirstCommentString = 3600;
 constexpr int LastCommentString = 3799;
@@ -885,7 +889,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment1", "mwgame", 1854);
+        ReportFailure(false, "GameRecord::UpdateComment1", FailureSource, 1854);
     }
     try
     {
@@ -910,7 +914,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment2", "mwgame", 1876);
+        ReportFailure(false, "GameRecord::UpdateComment2", FailureSource, 1876);
     }
     try
     {
@@ -920,7 +924,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment3", "mwgame", 1883);
+        ReportFailure(false, "GameRecord::UpdateComment3", FailureSource, 1883);
     }
     try
     {
@@ -932,7 +936,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment4", "mwgame", 1897);
+        ReportFailure(false, "GameRecord::UpdateComment4", FailureSource, 1897);
     }
     try
     {
@@ -941,7 +945,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment5", "mwgame", 1903);
+        ReportFailure(false, "GameRecord::UpdateComment5", FailureSource, 1903);
     }
     try
     {
@@ -958,7 +962,7 @@ bool GameRecord::UpdateComment(WideString& text, bool& modified, bool raw)
     }
     catch (...)
     {
-        ReportFailure(false, "GameRecord::UpdateComment6", "mwgame", 1923);
+        ReportFailure(false, "GameRecord::UpdateComment6", FailureSource, 1923);
     }
     m_commentNode = m_current;
     m_commentRaw = raw;
