@@ -1,0 +1,316 @@
+// Command execution through the user interface: the flag tests, the legal-position refusal,
+// automatic replay, the catch-alls, and the state the user interface keeps for commands.
+#include <gtest/gtest.h>
+
+#include "CommandScript.h"
+#include "ProbeCommand.h"
+#include "board/Point.h"
+#include "foundation/Options.h"
+#include "records/Property.h"
+
+namespace {
+
+const char* Game = "(;GM[1]FF[4]SZ[19];B[dd];W[pp]C[a comment];B[dp];W[pd])";
+// A black stone in the corner whose only liberties are taken by white setup stones.
+const char* ZeroLiberties = "(;GM[1]FF[4]SZ[19]AB[aa]AW[ab][ba];B[dd])";
+
+class ConnectedLink : public ServerLink
+{
+public:
+    bool IsConnected() const override { return connected; }
+    int GetAvailability() const override { return 3; }
+    bool SendAvailability(int) override { return true; }
+    void Disconnect() override { connected = false; }
+    bool connected = true;
+};
+
+struct EnableCase
+{
+    uint32_t flags;
+    bool game;
+    bool connected;
+    bool expected;
+};
+
+class EnableTable : public CommandTest, public ::testing::WithParamInterface<EnableCase>
+{
+};
+
+TEST_P(EnableTable, FlagsDecideBeforeTheCommandIsAsked)
+{
+    const EnableCase& c = GetParam();
+    ConnectedLink link;
+    link.connected = c.connected;
+    Ui().HeadlessTabs().SetServerLink(&link);
+    if (c.game)
+        Ui().OpenSgf(Game);
+    ProbeCounts counts;
+    ProbeCommand command(&Ui(), c.flags, counts);
+    EXPECT_EQ(Ui().IsEnabled(command), c.expected);
+    EXPECT_EQ(Ui().Perform(command), c.expected);
+    EXPECT_EQ(counts.performed, c.expected ? 1 : 0);
+    EXPECT_EQ(counts.afterPerform, c.expected ? 1 : 0);
+    Ui().HeadlessTabs().SetServerLink(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, EnableTable,
+                         ::testing::Values(EnableCase{0, false, true, false}, EnableCase{0, true, false, true},
+                                           EnableCase{8, false, false, true}, EnableCase{12, false, false, true},
+                                           EnableCase{1, false, true, false}, EnableCase{16, true, false, false},
+                                           EnableCase{16, true, true, true}, EnableCase{24, false, false, false},
+                                           EnableCase{24, false, true, true}));
+
+TEST_F(CommandTest, ADisabledCommandIsNeitherPerformedNorRefreshed)
+{
+    Ui().OpenSgf(Game);
+    ProbeCounts counts;
+    ProbeCommand command(&Ui(), 0, counts);
+    command.enabled = false;
+    EXPECT_FALSE(Ui().Perform(command));
+    EXPECT_EQ(counts.enabledAsked, 1);
+    EXPECT_EQ(counts.performed, 0);
+    EXPECT_EQ(counts.afterPerform, 0);
+
+    command.enabled = true;
+    command.result = false;
+    EXPECT_FALSE(Ui().Perform(command));
+    EXPECT_EQ(counts.performed, 1);
+    EXPECT_EQ(counts.afterPerform, 1);
+    EXPECT_EQ(Ui().KeepAwakeCount(), 1);
+}
+
+TEST_F(CommandTest, LegalPositionCommandIsRefusedWhileABlockHasNoLiberties)
+{
+    SetOptionForTest(Opt::ShowZeroLibBlocks, 0);
+    Ui().OpenSgf(ZeroLiberties);
+    std::string before = Ui().SavedSgf();
+    ASSERT_FALSE(Ui().DisplayBoard().AllBlocksHaveLiberties());
+
+    ProbeCounts counts;
+    ProbeCommand command(&Ui(), CmdFlag::NeedsLegalPosition, counts);
+    command.onPerform = [&] { Ui().Record().GoToNode(Ui().GetCurrentGame().FirstChild(), false, -1); };
+    EXPECT_FALSE(Ui().Perform(command));
+    EXPECT_EQ(counts.performed, 0);
+    EXPECT_EQ(counts.afterPerform, 1);
+    EXPECT_EQ(Ui().MessageIds(), std::vector<int>({501}));
+    EXPECT_EQ(Ui().Messages()[0].flags, 16);
+    EXPECT_EQ(GetOption(Opt::ShowZeroLibBlocks), 1);
+    // The options command saved the option, so a restart shows such blocks too.
+    EXPECT_EQ(StoredOption("ShowZeroLibBlocks"), 1);
+    EXPECT_EQ(Ui().SavedSgf(), before);
+
+    // The same command without flag 1 runs on that position.
+    ProbeCommand free(&Ui(), 0, counts);
+    EXPECT_TRUE(Ui().Perform(free));
+    EXPECT_EQ(Ui().MessageIds().size(), 1u);
+}
+
+TEST_F(CommandTest, CommandsEndAutomaticReplayUnlessTheyKeepIt)
+{
+    Ui().OpenSgf(Game);
+    ProbeCounts counts;
+    ProbeCommand keeper(&Ui(), 0, counts);
+    keeper.keepsAutoMode = true;
+    ProbeCommand failing(&Ui(), 0, counts);
+    failing.result = false;
+
+    Ui().StartAutoReplay(true);
+    EXPECT_TRUE(Ui().Perform(keeper));
+    EXPECT_TRUE(Ui().IsAutoReplay());
+    EXPECT_TRUE(Ui().IsSolutionReplay());
+
+    EXPECT_FALSE(Ui().Perform(failing));
+    EXPECT_FALSE(Ui().IsAutoReplay());
+    EXPECT_FALSE(Ui().IsSolutionReplay());
+}
+
+TEST_F(CommandTest, ExceptionsBecomeFailureReportsNamingTheCommand)
+{
+    Ui().OpenSgf(Game);
+    struct Case
+    {
+        ProbeCommand::Throw at;
+        bool named;
+        const char* report;
+        bool performResult;
+    };
+    const Case cases[] = {
+        {ProbeCommand::InPerform, true, "UserInterface::Perform.ProbeCmd", false},
+        {ProbeCommand::InPerform, false, "UserInterface::Perform", false},
+        // The command's own answer stands when only the refresh after it failed.
+        {ProbeCommand::InAfterPerform, true, "UserInterface::Perform.ProbeCmd", true},
+        {ProbeCommand::InIsEnabled, true, "UserInterface::IsEnabled.ProbeCmd", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.report);
+        ProbeCounts counts;
+        ProbeCommand command(&Ui(), 0, counts);
+        command.throwAt = c.at;
+        command.named = c.named;
+        EXPECT_EQ(Ui().Perform(command), c.performResult);
+        std::vector<std::string> failures = TakeFailures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_TRUE(failures[0].size() >= strlen(c.report) &&
+                    failures[0].compare(failures[0].size() - strlen(c.report), std::string::npos, c.report) == 0)
+            << failures[0];
+        EXPECT_EQ(counts.afterPerform, c.at == ProbeCommand::InAfterPerform ? 1 : 0);
+    }
+
+    ProbeCounts counts;
+    ProbeCommand checked(&Ui(), 0, counts);
+    checked.checked = true;
+    EXPECT_TRUE(Ui().IsChecked(checked));
+    checked.throwAt = ProbeCommand::InIsChecked;
+    EXPECT_FALSE(Ui().IsChecked(checked));
+    std::vector<std::string> failures = TakeFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("UserInterface::IsChecked.ProbeCmd"), std::string::npos);
+    EXPECT_EQ(GameChangeGuard::Depth(), 0);
+}
+
+TEST_F(CommandTest, ListRefreshFlagFiltersTheCurrentTabAgain)
+{
+    Ui().OpenSgf(Game);
+    ProbeCounts counts;
+    ProbeCommand plain(&Ui(), 0, counts);
+    ProbeCommand refreshing(&Ui(), CmdFlag::RefreshGamesList, counts);
+    Ui().Perform(plain);
+    EXPECT_EQ(Ui().HeadlessTabs().Tab(0).summaryCount, 0);
+    Ui().Perform(refreshing);
+    EXPECT_EQ(Ui().HeadlessTabs().Tab(0).summaryCount, 1);
+}
+
+TEST_F(CommandTest, TheCurrentGameStaysAmongTheShownGames)
+{
+    std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19];B[aa])(;GM[1]SZ[19];B[bb])");
+    Ui().Record().GoToNode(games[1].FirstChild(), false, 1);
+    ProbeCounts counts;
+    ProbeCommand removing(&Ui(), CmdFlag::NoGameNeeded, counts);
+    removing.onPerform = [&] { Ui().Record().Games().DeleteGames({1}, false, false); };
+    EXPECT_TRUE(Ui().Perform(removing));
+    EXPECT_EQ(Ui().GetCurrentGame().Root(), games[0]);
+
+    removing.onPerform = [&] { Ui().Record().Games().DeleteGames({0}, false, false); };
+    EXPECT_TRUE(Ui().Perform(removing));
+    EXPECT_TRUE(Ui().GetCurrentGame().IsNull());
+}
+
+TEST_F(CommandTest, SwitchingPastTheLastTabGoesToTheFirst)
+{
+    HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
+    int problems = tabs.AddTab(TabKind::Problems, W("Problems"));
+    EXPECT_TRUE(Ui().SwitchGamesTab(problems));
+    EXPECT_EQ(Ui().GetCurrentTabKind(), TabKind::Problems);
+    EXPECT_TRUE(Ui().SwitchGamesTab(tabs.TabCount()));
+    EXPECT_EQ(Ui().GetCurrentTab(), 0);
+    EXPECT_EQ(Ui().LoadedTabs(), std::vector<int>({problems, 0}));
+}
+
+TEST_F(CommandTest, PendingMouseModeComesBackOnceAfterAPlayMode)
+{
+    Ui().OpenSgf(Game);
+    Ui().SetMouseMode(16);
+    Ui().SavePendingMouseMode();
+    Ui().SetMouseMode(MouseMode::PlayBlack);
+    EXPECT_EQ(Ui().GetMouseMode(), 16);
+    EXPECT_EQ(Ui().GetPendingMouseMode(), 0);
+    Ui().SetMouseMode(MouseMode::PlayBlack);
+    EXPECT_EQ(Ui().GetMouseMode(), 0);
+
+    // A play mode is never kept as the pending mode.
+    Ui().SavePendingMouseMode();
+    EXPECT_EQ(Ui().GetPendingMouseMode(), 0);
+}
+
+TEST_F(CommandTest, MouseModesRememberMarkingModesAndTheLabelEditor)
+{
+    Ui().OpenSgf(Game);
+    EXPECT_TRUE(Ui().SetMouseMode(MouseMode::Labels));
+    EXPECT_FALSE(Ui().LabelEditorClosed());
+    EXPECT_FALSE(Ui().SetMouseMode(7));
+    EXPECT_TRUE(Ui().LabelEditorClosed());
+    EXPECT_EQ(Ui().GetBoardMarkMode(), 7);
+    EXPECT_EQ(GetOption(Opt::MarkBoardMode), 7);
+    EXPECT_EQ(Ui().LabelEditorPoints().back(), NO_MOVE);
+
+    Ui().SetMouseMode(13);
+    EXPECT_EQ(Ui().GetTerritoryMode(), 13);
+    EXPECT_EQ(GetOption(Opt::MarkTerrMode), 13);
+    EXPECT_TRUE(Ui().Record().IsTerritoryMode());
+    EXPECT_EQ(Ui().GetBoardMarkMode(), 7);
+}
+
+TEST_F(CommandTest, FileModifiedFollowsTheCollectionFile)
+{
+    EXPECT_FALSE(Ui().IsFileModified());
+    std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19];B[aa])(;GM[1]SZ[19];B[bb])");
+    // A game that lies in no file counts as modified.
+    EXPECT_TRUE(Ui().IsFileModified());
+
+    HeadlessCollectionFiles files;
+    SetCollectionFiles(&files);
+    files.AddFile({games[0]});
+    EXPECT_FALSE(Ui().IsFileModified());
+    Ui().SetFileModified(true);
+    EXPECT_TRUE(Ui().IsFileModified());
+    Ui().SetFileModified(false);
+    EXPECT_FALSE(Ui().IsFileModified());
+    SetCollectionFiles(nullptr);
+}
+
+TEST_F(CommandTest, AfterNavigateStopsReplayAtACommentWhenAsked)
+{
+    SetOptionForTest(Opt::StopAtComment, 1);
+    std::vector<Node> games = Ui().OpenSgf(Game);
+    Ui().StartAutoReplay(false);
+    Ui().Record().GoToNode(games[0].FirstChild(), false, -1);
+    Ui().AfterNavigate(false);
+    EXPECT_TRUE(Ui().IsAutoReplay());
+    EXPECT_EQ(Ui().GetMouseMode(), MouseMode::PlayWhite);
+
+    Ui().Record().GoToNode(games[0].FirstChild().FirstChild(), false, -1);
+    Ui().AfterNavigate(true);
+    EXPECT_FALSE(Ui().IsAutoReplay());
+    EXPECT_EQ(Ui().GetMouseMode(), MouseMode::PlayWhite);
+}
+
+TEST(SearchStatusText, ShowsRateDepthAndStatus)
+{
+    struct Case
+    {
+        SearchStatusFigures figures;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {{1234, 500, 5, 7, false}, u" E=1234 (2468/s) D=5.07"},
+        {{1234, 0, 5, 12, true}, u" E=1234 (0/s) U D=5.12"},
+        {{0, 10, 0, 0, false}, u" E=0 (0/s) D=0.00"},
+    };
+    for (const Case& c : cases)
+    {
+        WideString text;
+        FormatSearchStatus(c.figures, text);
+        EXPECT_EQ(U8(text), U8(WideString(c.text)));
+    }
+}
+
+TEST_F(CommandTest, TacticsTargetsOfAConnectionNeedOneSquareBlock)
+{
+    const char* position = "(;GM[1]FF[4]SZ[19]AB[dd][de][pp]AW[qq]TR[dd][pp])";
+    Ui().OpenSgf(position);
+    CellList blocks;
+    bool shown = false;
+    EXPECT_TRUE(Ui().GetTacticsTargets(1, blocks, shown));
+    EXPECT_EQ(blocks.Length(), 2);
+    // Connection with two triangle blocks and no square: the two blocks stand.
+    EXPECT_TRUE(Ui().GetTacticsTargets(4, blocks, shown));
+    EXPECT_FALSE(shown);
+
+    Ui().OpenSgf("(;GM[1]FF[4]SZ[19]AB[dd][pp][jj]AW[qq]TR[dd][pp][jj])");
+    EXPECT_FALSE(Ui().GetTacticsTargets(4, blocks, shown));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Ui().MessageIds(), std::vector<int>({503}));
+}
+
+} // namespace
