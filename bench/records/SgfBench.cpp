@@ -83,6 +83,9 @@ void BM_ReadCollection(benchmark::State& state)
     StartModules();
     const std::string& text = CollectionText();
     CellList games;
+    // The node pools grow once; the read itself is what is measured.
+    ReadGamesFromText(text.c_str(), games);
+    FreeGames(games);
     for (auto _ : state)
     {
         ReadGamesFromText(text.c_str(), games);
@@ -131,5 +134,42 @@ BENCHMARK(BM_WriteCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteCompressedCollection(benchmark::State& state) { WriteCollection(state, true); }
 BENCHMARK(BM_WriteCompressedCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading a collection file saved compressed: inflating on the fly and parsing.
+void BM_ReadCompressedCollection(benchmark::State& state)
+{
+    StartModules();
+    CellList games;
+    ReadGamesFromText(CollectionText().c_str(), games);
+    char folder[] = "/tmp/mivorel-sgf-bench-XXXXXX";
+    if (!mkdtemp(folder))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = std::string(folder) + "/collection.sgf";
+    const WideString name(NarrowString(path.c_str()), 65001);
+    const bool saved = SaveGameFile(name, games, 4, false, true, true);
+    FreeGames(games);
+    if (!saved)
+        state.SkipWithError("the save failed");
+    for (auto _ : state)
+    {
+        GameFileReader reader(name, GameFileStream::Read, true);
+        bool legacy = false;
+        ReadGameFile(reader, games, legacy, nullptr, false, nullptr);
+        state.PauseTiming();
+        if (games.Length() != CollectionGames)
+            state.SkipWithError("not every game was read");
+        FreeGames(games);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(CollectionText().size()));
+    state.counters["games"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * CollectionGames, benchmark::Counter::kIsRate);
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+BENCHMARK(BM_ReadCompressedCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
