@@ -776,6 +776,8 @@ void ReadReport::Clear()
     m_count = 0;
 }
 
+// TODO: the problem texts and this frame are English literals; they move to the string table
+// (resources/strings) once ids for them are assigned there.
 WideString ReadReport::Summary(const WideString& fileName) const
 {
     WideString text;
