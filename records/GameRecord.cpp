@@ -843,6 +843,9 @@ Node GameRecord::FindNodeInGames(Node start, int direction, const NodeFilter& fi
     }
     if (byBoard)
     {
+        // A walk that found nothing leaves the game where it was, not at the last node tried.
+        if (found.IsNull())
+            GoToNode(before, false, -1);
         m_tracking = savedTracking;
         if (savedTracking && m_current != before)
             OnCurrentNodeChanged(true);

@@ -31,6 +31,19 @@ public:
     bool MatchesNode(Node node, ViewData*) override { return node.HasProp(Prop::C); }
 };
 
+// Accepts the positions with a stone on a point.
+class StoneCriterion : public Annotator
+{
+public:
+    explicit StoneCriterion(int point) : Annotator(ByBoard), m_point(point) {}
+    Annotator* Clone() const override { return new StoneCriterion(*this); }
+    const char16_t* GetName() const override { return u"stone"; }
+    bool AnnotateNode(GoBoard& board, ViewData*) override { return board.IsOccupied(m_point); }
+
+private:
+    int m_point;
+};
+
 void CollectAll(Node root, std::vector<Node>& nodes)
 {
     NodeWalk walk(root, false, true);
@@ -428,6 +441,26 @@ TEST_F(GameRecordNavigationTest, PlayerTextsCarryTheRankOnce)
     Record().GoToNode(Node());
     Record().GetPlayerText(BLACK, text);
     EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST_F(GameRecordNavigationTest, AFindByPositionStopsAtTheFirstMatchOrStaysWhereItWas)
+{
+    Node root = Load("(;SZ[9];B[aa];W[bb];B[cc];W[dd])");
+    const Node second = root.FirstChild().FirstChild();
+    Record().GoToNode(root);
+    const int backBefore = Record().BackList().Length();
+
+    StoneCriterion stoneAtB2(MakePoint(2, 2));
+    NodeFilter none;
+    EXPECT_TRUE(Record().FindNodeInGames(root, Direction::NextPreorder, none, &stoneAtB2) == second);
+    EXPECT_TRUE(Record().GetCurrentNode() == second);
+    EXPECT_EQ(Record().BackList().Length(), backBefore + 1) << "one history step for the whole walk";
+
+    StoneCriterion stoneAtE5(MakePoint(5, 5));
+    Record().GoToNode(root);
+    EXPECT_TRUE(Record().FindNodeInGames(root, Direction::NextPreorder, none, &stoneAtE5).IsNull());
+    EXPECT_TRUE(Record().GetCurrentNode() == root);
+    EXPECT_TRUE(PositionSnapshot::Of(Record()) == FreshReplay(root));
 }
 
 } // namespace
