@@ -13,11 +13,23 @@
 #include "records/PropertyValues.h"
 #include "records/SgfWriter.h"
 
+namespace {
+// The code pages were set up here, not by someone else in the process.
+bool g_ownLanguageSupport = false;
+}
+
 void SgfTest::SetUpTestSuite()
 {
     StartRecordModules();
     if (!GetCodePageConverter())
-        InitLanguageSupport(9, WideString(), WideString());
+        g_ownLanguageSupport = InitLanguageSupport(9, WideString(), WideString());
+}
+
+void SgfTest::TearDownTestSuite()
+{
+    if (g_ownLanguageSupport)
+        FreeLanguageSupport();
+    g_ownLanguageSupport = false;
 }
 
 void SgfTest::SetUp()

@@ -31,6 +31,7 @@ class SgfTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
