@@ -1,0 +1,237 @@
+// Idle processing: the throttle, automatic replay, the end-of-game prompt of guess mode, the
+// whole-game analysis job, the problem outcome marks and the catch-all.
+#include <gtest/gtest.h>
+
+#include "CommandScript.h"
+#include "foundation/Clock.h"
+#include "foundation/Options.h"
+#include "records/Property.h"
+
+namespace {
+
+int g_now = 1000;
+int ManualClock()
+{
+    return g_now;
+}
+
+const char* Game = "(;GM[1]FF[4]SZ[19];B[dd];W[pp];B[dp]C[look];W[pd];B[qf])";
+
+class IdleTest : public CommandTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        g_now = 1000;
+        SetClockSource(&ManualClock);
+        // Replay steps are due at once, so each pass that runs makes one.
+        for (int option : {Opt::AutoReplaySpeedSlow, Opt::AutoReplaySpeedNormal, Opt::AutoReplaySpeedFast,
+                           Opt::SolutionSpeed})
+            SetOptionForTest(option, 0);
+        SetOptionForTest(Opt::AutoReplayFind, 0);
+        SetOptionForTest(Opt::StopAtComment, 0);
+        SetOptionForTest(Opt::PlayerUsesLibrary, 0);
+    }
+    void TearDown() override
+    {
+        SetClockSource(nullptr);
+        CommandTest::TearDown();
+    }
+
+    void Idle(int advance)
+    {
+        g_now += advance;
+        Ui().OnIdle();
+    }
+    int Moves() { return Ui().Record().MovesFromRoot(); }
+};
+
+TEST_F(IdleTest, IdleWorkRunsAtMostEveryHundredMilliseconds)
+{
+    Ui().OpenSgf(Game);
+    Ui().StartAutoReplay(false);
+    Idle(0);
+    EXPECT_EQ(Moves(), 1);
+    Idle(50);
+    EXPECT_EQ(Moves(), 1);
+    Idle(50);
+    EXPECT_EQ(Moves(), 2);
+    // A clock that goes back starts the count again from 0.
+    g_now = 10;
+    Ui().StartAutoReplay(false);
+    Ui().OnIdle();
+    EXPECT_EQ(Moves(), 2);
+    g_now = 100;
+    Ui().OnIdle();
+    EXPECT_EQ(Moves(), 3);
+}
+
+TEST_F(IdleTest, ReplayRunsToTheEndOrStopsAtAComment)
+{
+    Ui().OpenSgf(Game);
+    Ui().StartAutoReplay(false);
+    for (int i = 0; i < 8; ++i)
+        Idle(100);
+    EXPECT_EQ(Moves(), 5);
+    EXPECT_FALSE(Ui().IsAutoReplay());
+
+    SetOptionForTest(Opt::StopAtComment, 1);
+    Ui().Record().GoToNode(Ui().GetCurrentGame().Root(), false, -1);
+    Ui().StartAutoReplay(false);
+    for (int i = 0; i < 8; ++i)
+        Idle(100);
+    EXPECT_EQ(Moves(), 3);
+    EXPECT_FALSE(Ui().IsAutoReplay());
+}
+
+TEST_F(IdleTest, ReplayWaitsForItsSpeed)
+{
+    SetOptionForTest(Opt::AutoReplaySpeedNormal, 1000);
+    SetOptionForTest(Opt::AutoReplaySetting, 0);
+    Ui().OpenSgf(Game);
+    Ui().SetAutoReplaySpeed(1);
+    Idle(500);
+    EXPECT_EQ(Moves(), 0);
+    Idle(500);
+    EXPECT_EQ(Moves(), 1);
+    Idle(900);
+    EXPECT_EQ(Moves(), 1);
+    Idle(100);
+    EXPECT_EQ(Moves(), 2);
+    EXPECT_EQ(StoredOption("AutoReplaySetting"), 1);
+}
+
+TEST_F(IdleTest, ReplayByFindStopsWithAMessageWhenNothingIsFound)
+{
+    SetOptionForTest(Opt::AutoReplayFind, 1);
+    Ui().OpenSgf(Game);
+    FindSettings settings;
+    settings.propertyNumber = Prop::N;
+    SearchScope scope;
+    Ui().SetFindCriteria(nullptr, settings, scope);
+    Ui().StartAutoReplay(false);
+    Idle(100);
+    EXPECT_FALSE(Ui().IsAutoReplay());
+    EXPECT_EQ(Ui().MessageIds(), std::vector<int>({502}));
+    EXPECT_EQ(Ui().Messages()[0].flags, 16);
+    EXPECT_EQ(Moves(), 0);
+}
+
+TEST_F(IdleTest, GuessModeAsksOnceAtTheEndOfAGame)
+{
+    std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19];B[aa])(;GM[1]SZ[19];B[bb];W[cc])");
+    Ui().SetGuessing(true);
+    Node leaf = games[0].FirstChild();
+    Ui().Record().GoToNode(leaf, false, 0);
+
+    Ui().QueueAnswer(MsgBox::Cancel);
+    Idle(100);
+    Idle(100);
+    EXPECT_EQ(Ui().MessageIds(), std::vector<int>({597}));
+    EXPECT_EQ(Ui().Messages()[0].flags, 0x21);
+    EXPECT_EQ(Ui().GetCurrentGame(), leaf);
+
+    // Navigating away and back asks again; OK goes on to the next game.
+    Ui().Record().GoToNode(games[0], false, 0);
+    Ui().AfterNavigate(false);
+    Ui().Record().GoToNode(leaf, false, 0);
+    Ui().AfterNavigate(false);
+    Ui().QueueAnswer(MsgBox::Ok);
+    Idle(100);
+    EXPECT_EQ(Ui().MessageIds(), std::vector<int>({597, 597}));
+    EXPECT_EQ(Ui().GetCurrentGame().Root(), games[1]);
+}
+
+TEST_F(IdleTest, WholeGameAnalysisWithRepeatsTriplesTheTime)
+{
+    std::vector<Node> games = Ui().OpenSgf(Game);
+    Node n1 = games[0].FirstChild();
+    Node n2 = n1.FirstChild();
+    Node n3 = n2.FirstChild();
+    CellList nodes;
+    for (Node n : {n1, n2, n3})
+        nodes.Append(n.Handle());
+    Ui().StartGameAnalysis(2000, true, nodes);
+    EXPECT_TRUE(Ui().IsAnalyzingGame());
+    for (Node expected : {n1, n2, n3})
+    {
+        Idle(100);
+        EXPECT_EQ(Ui().GetCurrentGame(), expected);
+    }
+    EXPECT_EQ(Ui().GetAnalysisTime(), 2000);
+    Idle(100);
+    EXPECT_EQ(Ui().GetAnalysisTime(), 6000);
+    EXPECT_EQ(Ui().GetCurrentGame(), n1);
+    EXPECT_EQ(Ui().NodesToAnalyse().Length(), 2);
+    EXPECT_EQ(Ui().AnalysedNodes().Length(), 1);
+
+    // Deleting nodes stops the job.
+    Ui().OnNodesDeleting(n3);
+    EXPECT_FALSE(Ui().IsAnalyzingGame());
+}
+
+TEST_F(IdleTest, WholeGameAnalysisWithoutRepeatsEnds)
+{
+    std::vector<Node> games = Ui().OpenSgf(Game);
+    CellList nodes;
+    nodes.Append(games[0].FirstChild().Handle());
+    Ui().StartGameAnalysis(5001, false, nodes);
+    Idle(100);
+    EXPECT_TRUE(Ui().IsAnalyzingGame());
+    int refreshes = Ui().RefreshViewsCount();
+    Idle(100);
+    EXPECT_FALSE(Ui().IsAnalyzingGame());
+    EXPECT_GT(Ui().RefreshViewsCount(), refreshes);
+}
+
+TEST_F(IdleTest, ASolvedProblemIsNeverMarkedMissed)
+{
+    std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19]AB[aa];W[bb])(;GM[1]SZ[19]AB[cc];W[dd])");
+    HeadlessCollectionFiles files;
+    SetCollectionFiles(&files);
+    files.AddFile(games);
+
+    Node first = games[0].FirstChild();
+    Ui().MarkProblemSolved(first);
+    Ui().MarkProblemMissed(first);
+    EXPECT_TRUE(games[0].HasProp(Prop::CH));
+    EXPECT_FALSE(games[0].HasProp(Prop::HO));
+    EXPECT_TRUE(Ui().IsFileModified());
+    EXPECT_EQ(files.Log(), std::vector<std::string>({"changing 0", "changed 0"}));
+
+    Ui().MarkProblemMissed(games[1].FirstChild());
+    Ui().MarkProblemMissed(games[1]);
+    EXPECT_TRUE(games[1].HasProp(Prop::HO));
+    EXPECT_EQ(files.Log().size(), 4u);
+    SetCollectionFiles(nullptr);
+}
+
+class ThrowingUi : public HeadlessUserInterface
+{
+public:
+    void UpdateInfoTree(bool idle) override
+    {
+        if (idle)
+            throw 3;
+        HeadlessUserInterface::UpdateInfoTree(idle);
+    }
+};
+
+TEST_F(IdleTest, AnExceptionEndsThePassWithOneReport)
+{
+    ThrowingUi ui;
+    ui.OpenSgf(Game);
+    g_now = 5000;
+    ui.OnIdle();
+    std::vector<std::string> failures = TakeFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("UserInterface::OnIdle"), std::string::npos);
+    // The next pass runs normally.
+    ui.StartAutoReplay(false);
+    g_now += 100;
+    ui.OnIdle();
+    EXPECT_EQ(ui.Record().MovesFromRoot(), 1);
+}
+
+} // namespace
