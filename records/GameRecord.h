@@ -87,6 +87,10 @@ bool IsSetupPosition(Node node);
 // list from the open game).
 void SetPointSetOrDelete(Node node, int number, const PointSet& set);
 
+// The diagram flags of a node's FG (a value with 0x8000 stands for the global diagram flags
+// option) and, in printMode, the PM in effect there or the print-numbers option.
+int GetDiagramFlags(Node node, int& printMode);
+
 // The settings of a game from its root: SZ, KM, HA, EG and the rules text RU.
 GameSettings ReadGameSettings(Node root);
 // The rules kind a rules text names (0 when none).

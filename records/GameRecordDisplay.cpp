@@ -563,18 +563,6 @@ void GameRecord::LabelVariations()
 
 namespace {
 
-int DiagramFlagsOf(Node node, int& printMode)
-{
-    int flags = 0;
-    if (auto* fg = dynamic_cast<IntTextProperty*>(node.FindProp(Prop::FG)))
-        flags = fg->Value();
-    if (flags & 0x8000)
-        flags = GetOption(Opt::DiagramFlags) | 0x8000;
-    Node pm = node.FindUpWithProp(Prop::PM);
-    printMode = pm ? pm.GetIntProp(Prop::PM) : GetOption(Opt::PrintNumbers);
-    return flags;
-}
-
 Node DiagramStart(Node node, bool skipBack)
 {
     Node start = node;
@@ -588,13 +576,25 @@ Node DiagramStart(Node node, bool skipBack)
 
 } // namespace
 
+int GetDiagramFlags(Node node, int& printMode)
+{
+    int flags = 0;
+    if (auto* fg = dynamic_cast<IntTextProperty*>(node.FindProp(Prop::FG)))
+        flags = fg->Value();
+    if (flags & 0x8000)
+        flags = GetOption(Opt::DiagramFlags) | 0x8000;
+    Node pm = node.FindUpWithProp(Prop::PM);
+    printMode = pm ? pm.GetIntProp(Prop::PM) : GetOption(Opt::PrintNumbers);
+    return flags;
+}
+
 bool GameRecord::NumberDiagram()
 {
     if (!m_current.HasProp(Prop::FG))
         return false;
     RecordDisplayData& d = *m_display;
     int printMode = 0;
-    const int f = DiagramFlagsOf(m_current, printMode);
+    const int f = GetDiagramFlags(m_current, printMode);
     int number = m_current.GetIntProp(Prop::MN);
     const int last = LastPoint(m_board.Settings().size);
     if (f & 0x200)
@@ -641,7 +641,7 @@ bool GameRecord::GetDiagramInfo(WideString& text, bool withBrackets, bool onlyIf
     if (!m_current || !m_current.HasProp(Prop::FG))
         return false;
     int printMode = 0;
-    const int f = DiagramFlagsOf(m_current, printMode);
+    const int f = GetDiagramFlags(m_current, printMode);
     if (onlyIfNumbered && !(f & 0x1000))
         return false;
     const Node start = DiagramStart(m_current, ((f >> 13) & 1) != 0);
