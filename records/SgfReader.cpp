@@ -295,6 +295,10 @@ void SgfParser::ReadValue(Node& node)
                     m_input.Unget(next);
                 continue;
             }
+            // Escaped or not, white space other than line breaks is a blank: a value read
+            // from a file written by this program reads the same again.
+            if (c == '\t' || c == '\v' || c == '\f')
+                c = ' ';
             append(static_cast<char>(c));
             lastWasBreak = false;
             continue;

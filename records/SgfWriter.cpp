@@ -178,7 +178,10 @@ void SgfWriter::WriteNode(Node node)
             {
                 if (!ShouldWriteProperty(m_out, number))
                     continue;
-                if (node.WriteRootField(number, m_value, m_out.formatVersion, m_out.boardSize, m_out.codePage) &&
+                // A charset name is plain ASCII; written as Latin-1 it reads back as it was,
+                // whatever code page the rest of the game uses.
+                const int codePage = number == Prop::CA ? 28591 : m_out.codePage;
+                if (node.WriteRootField(number, m_value, m_out.formatVersion, m_out.boardSize, codePage) &&
                     !m_value.IsEmpty())
                     WriteProperty(number, m_value, nullptr);
             }

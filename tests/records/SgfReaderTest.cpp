@@ -120,6 +120,7 @@ TEST_F(SgfTest, LineBreaksFollowTheStyleOption)
         {1, "one\ntwo", "one\r\ntwo"},
         {0, "soft\\\r\nbreak", "softbreak"},
         {0, "tab\there", "tab here"},
+        {0, "escaped\\\ttab", "escaped tab"},
     };
     for (const Case& c : cases)
     {

@@ -267,3 +267,22 @@ TEST_F(SgfTest, AFileNamedStringIsWrittenToDisk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SgfTest, OddValuesWriteTheSameAfterReadingBack)
+{
+    const char* texts[] = {
+        "(;CA[\xe9t\xe9]C[caf\xc3\xa9])",   // a charset name that is no charset
+        "(;CA[UTF-8]GN[\xe5\x9b\xb4]C[x\\\ty])",
+        "(;C[tab\\\there]N[a\\\tb])",
+    };
+    for (const char* text : texts)
+    {
+        std::string first = Write(Read(text)[0], 4);
+        std::string second = Write(Read(first)[0], 4);
+        EXPECT_EQ(second, first) << text;
+    }
+}
+
+} // namespace
