@@ -127,6 +127,8 @@ public:
     int GetStonesPerPeriod() const { return m_stonesPerPeriod; }
     int GetPeriodTime() const { return m_periodTime; }
     int GetMoveAmount(int color) const { return m_moveAmount[Index(color)]; }
+    // The extra time subtracted from color's time left after each of its moves.
+    void SetMoveAmount(int color, int amount) { m_moveAmount[Index(color)] = amount; }
     bool GetStopAtZero() const { return m_stopAtZero; }
     int GetColorToMove() const { return m_colorToMove; }
     Node* GetNode() const { return m_node; }

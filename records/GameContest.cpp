@@ -585,11 +585,13 @@ bool GameContest::StartPlayerToMove()
     return true;
 }
 
-void GameContest::SetClockDeduction(int)
+void GameContest::SetClockDeduction(int colour)
 {
-    // TODO: the game clock offers no way yet to change its per-colour deduction (the
-    // overhead charged per computer move, option MSecOverhead) after Init; until it does,
-    // the deduction set at Init stands.
+    // A computer's move is charged its overhead on top of the thinking time; the user's
+    // moves (colour 0) are charged nothing extra.
+    const int overhead = GetOption(Opt::MSecOverhead);
+    for (int c : {BLACK, WHITE})
+        Clock().SetMoveAmount(c, c == colour ? overhead : 0);
 }
 
 Node GameContest::GameInfoNode() const

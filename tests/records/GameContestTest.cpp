@@ -228,18 +228,24 @@ TEST_F(GameContestTest, UserMovesAreRefusedForTheComputersColourWhileTheClockRun
     Contest().StopClock();
     EXPECT_TRUE(Contest().IsMoveAllowed(P("cc"), WHITE, false));
 
-    // A user move while the clock runs starts the computer's answer.
+    // A user move while the clock runs starts the computer's answer. The user's move is
+    // charged nothing extra; the computer's move is charged its overhead.
+    SetOption(Opt::MSecOverhead, 700);
     Contest().RunClock(true);
     bool over = true;
     ASSERT_TRUE(Contest().PlayMove(P("cc"), BLACK, false, false, nullptr, &over));
     EXPECT_FALSE(over);
+    EXPECT_EQ(Contest().Clock().GetMoveAmount(BLACK), 0);
     ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); }));
     bool moved = false, attention = false;
     int move = 0;
     ASSERT_TRUE(Contest().ApplyResult(moved, attention, move));
     EXPECT_TRUE(moved);
     EXPECT_EQ(MoveColour(Contest().GetCurrentMove()), WHITE);
+    EXPECT_EQ(Contest().Clock().GetMoveAmount(WHITE), 700);
+    EXPECT_EQ(Contest().Clock().GetMoveAmount(BLACK), 0);
     Contest().StopClock();
+    SetOption(Opt::MSecOverhead, 0);
 }
 
 TEST_F(GameContestTest, AResultForAnotherPositionIsDroppedAndRecomputed)
