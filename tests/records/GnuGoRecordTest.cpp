@@ -4,10 +4,6 @@
 // argument vector. Skipped without GNU Go, except under CI.
 #include "SgfTestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -17,32 +13,7 @@
 #include "board/GoBoard.h"
 #include "records/PropertyValues.h"
 
-extern char** environ;
-
 namespace {
-
-// Runs the program with its arguments, output thrown away; true when it exited with 0.
-bool RunQuietly(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    std::vector<std::string> copy = arguments;
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A GTP vertex ("C7") on a board of the size as our point.
 int VertexToPoint(const std::string& vertex, int size)
@@ -101,7 +72,7 @@ TEST_F(SgfTest, GamesWrittenByGnuGoReplayToGnuGosPosition)
     for (const Game& game : games)
     {
         const std::string path = TempPath("gnugo-" + std::to_string(game.seed) + ".sgf");
-        ASSERT_TRUE(RunQuietly({GtpTestEngine::GnuGoPath, "--boardsize", std::to_string(game.size), "--level", "0",
+        ASSERT_TRUE(RunProgram({GtpTestEngine::GnuGoPath, "--boardsize", std::to_string(game.size), "--level", "0",
                                 "--seed", std::to_string(game.seed), "--handicap", std::to_string(game.handicap),
                                 "--benchmark", std::to_string(game.randomMoves), "-o", path}));
         std::vector<Node> read = ReadFile(path);

@@ -368,8 +368,7 @@ TEST_F(SgfTest, GzipFileMadeByGzipReads)
 {
     std::string path = TempPath("games.sgf");
     WriteFileText(path, "(;GM[1]SZ[9];B[ee];W[dd])\r\n(;GM[1];B[aa])\r\n");
-    std::string command = "gzip -9 " + path;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(RunProgram({"/bin/gzip", "-9", path}));
     std::vector<Node> games = ReadFile(path + ".gz");
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(Letters(games[0].FirstChild().FirstChild()), "dd");
@@ -383,8 +382,7 @@ TEST_F(SgfTest, CorruptCompressedDataKeepsTheGamesBeforeTheDamage)
     for (int i = 0; i < 2000; ++i)
         text += "(;GM[1]SZ[9]C[game " + std::to_string(i) + "];B[ee];W[dd])\r\n";
     WriteFileText(path, text);
-    std::string command = "gzip -9 " + path;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(RunProgram({"/bin/gzip", "-9", path}));
     std::string packed = FileText(path + ".gz");
     // Overwrite the second half with garbage.
     for (size_t i = packed.size() / 2; i < packed.size(); ++i)

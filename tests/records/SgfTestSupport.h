@@ -67,3 +67,7 @@ std::string Letters(Node node);
 std::string Text(Node node, int number);
 // The points of a list property in SGF letters, "-" without the property.
 std::string Points(Node node, int number);
+
+// Runs a program from its argument vector (no shell), output thrown away; true when it
+// exited with 0.
+bool RunProgram(const std::vector<std::string>& arguments);
