@@ -5,6 +5,8 @@
 #include "CommandScript.h"
 #include "foundation/Clock.h"
 #include "foundation/Options.h"
+#include "board/Point.h"
+#include "records/Player.h"
 #include "records/Property.h"
 
 namespace {
@@ -232,6 +234,78 @@ TEST_F(IdleTest, AnExceptionEndsThePassWithOneReport)
     g_now += 100;
     ui.OnIdle();
     EXPECT_EQ(ui.Record().MovesFromRoot(), 1);
+}
+
+// A problem trainer whose answers and problem status the test chooses, counting the answers
+// played.
+class TrainerUi : public HeadlessUserInterface
+{
+public:
+    uint32_t reply = 0;
+    int status = 0;
+    int played = 0;
+
+protected:
+    uint32_t ChooseProblemReply(Node, int, bool) override { return reply; }
+    int GetProblemStatus(Node) override { return status; }
+    bool PlayComputerMove() override
+    {
+        ++played;
+        return true;
+    }
+};
+
+TEST_F(IdleTest, ProblemSolvingAnswersAndMarksTheOutcome)
+{
+    TrainerUi ui;
+    std::vector<Node> games = ui.OpenSgf("(;GM[1]SZ[19]AB[aa]AW[bb]PL[B];B[cc];W[dd])");
+    ui.HeadlessTabs().Tab(0).kind = TabKind::Problems;
+    ui.SetSolvingProblems(true);
+    ASSERT_TRUE(ui.IsSolvingProblems());
+    // At the setup node Black is to play, so White answers; after Black's move it is White's turn.
+    ui.Record().GoToNode(games[0].FirstChild(), false, -1);
+    ASSERT_EQ(ui.GetProblemReplyColor(), WHITE);
+    ui.reply = MakeMove(MakePoint(4, 4), WHITE);
+    ui.IdleStep();
+    EXPECT_EQ(ui.played, 1);
+
+    // While the user navigates, nothing is answered or marked.
+    ui.SetNavigationByte(1);
+    ui.status = 3;
+    ui.IdleStep();
+    EXPECT_EQ(ui.played, 1);
+    EXPECT_FALSE(games[0].HasProp(Prop::HO));
+
+    ui.SetNavigationByte(0);
+    ui.reply = 0;
+    ui.IdleStep();
+    EXPECT_TRUE(games[0].HasProp(Prop::HO));
+    ui.status = 2;
+    ui.IdleStep();
+    EXPECT_TRUE(games[0].HasProp(Prop::CH));
+}
+
+class SilentPlayer : public Player
+{
+public:
+    using Player::Player;
+    void GenerateMove(GameClock&, PlayerMoveTask&) override {}
+};
+
+TEST_F(IdleTest, APlayerErrorIsShownOnceAndThePlayerRemoved)
+{
+    Ui().OpenSgf(Game);
+    auto player = MakeWorker<SilentPlayer>(Ui().DisplayBoard(), &Ui().Record(), WHITE, 1, W("silent"), nullptr);
+    Ui().Record().SetPlayer(WHITE, player);
+    ASSERT_EQ(Ui().Record().GetPlayer(WHITE), player.get());
+    player->SetPendingError(5);
+    Idle(100);
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages()[0].id, 0);
+    EXPECT_EQ(Ui().Messages()[0].flags, 16);
+    EXPECT_EQ(Ui().Record().GetPlayer(WHITE), nullptr);
+    Idle(100);
+    EXPECT_EQ(Ui().Messages().size(), 1u);
 }
 
 } // namespace
