@@ -174,6 +174,22 @@ TEST_F(NavigationCommandsTest, LookingAtTheNextMoveInGuessModeCountsOneWrongGues
     EXPECT_FALSE(At("0+2").HasProp(236));
 }
 
+TEST_F(NavigationCommandsTest, LookingAtTheNextMoveWhileSolvingMarksTheProblemMissed)
+{
+    HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
+    const int problems = tabs.AddTab(TabKind::Problems, W("Problems"));
+    tabs.SetCurrentTab(problems);
+    Open(BranchingGame);
+    tabs.Tab(problems).solvingProblems = true;
+    GoTo("0+2");
+    EXPECT_TRUE(Run<GoInDirectionCmd>(Direction::Parent));
+    EXPECT_FALSE(At("0").HasProp(Prop::HO));
+    GoTo("0");
+    EXPECT_TRUE(Run<GoInDirectionCmd>(Direction::FirstChild));
+    EXPECT_TRUE(At("0").HasProp(Prop::HO));
+    EXPECT_EQ(Where(), "0+1");
+}
+
 TEST_F(NavigationCommandsTest, OnlyNextMoveLeavesTheProblemNavigationByteAlone)
 {
     Open(BranchingGame);

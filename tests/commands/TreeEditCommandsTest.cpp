@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "board/Point.h"
@@ -257,6 +258,37 @@ TEST_F(TreeEditCommandsTest, DeleteThisBranchRemovesTheWholeVariationAndNeverThe
     EXPECT_EQ(Ui().GetCurrentGame().NumChildren(), 1);
     EXPECT_EQ(Ui().Record().VariationDepth(), 0);
     EXPECT_FALSE(Ui().Record().CanUndoGoTo());
+}
+
+TEST_F(TreeEditCommandsTest, DeletionsAreAnnouncedToTheCollectionFileBeforeTheNodesGo)
+{
+    std::vector<Node> roots = Ui().OpenSgf(BranchingGame);
+    HeadlessCollectionFiles files;
+    files.AddFile(roots);
+    SetCollectionFiles(&files);
+    GoTo("0+2");
+    files.ClearLog();
+    EXPECT_TRUE(Run<DeleteNodesCmd>(DeleteNodesCmd::Everything));
+    std::vector<std::string> expected{"deleting 0+3", "deleting 0+2#2"};
+    std::vector<std::string> log = files.Log();
+    log.resize(std::min(log.size(), expected.size()));
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(Ui().GetCurrentGame().HasChild());
+    EXPECT_TRUE(files.IsModified(0));
+
+    // Deleting properties brackets each changed node with one pair of notices.
+    At("0+1").SetTextProp(Prop::C, W("one"));
+    files.ClearLog();
+    DeletePropsCmd command(&Ui());
+    command.SetProperty(Prop::C);
+    command.Nodes().Append(At("0+1").Handle());
+    command.Nodes().Append(At("0+2").Handle());
+    EXPECT_TRUE(Ui().Perform(command));
+    log = files.Log();
+    log.resize(std::min<size_t>(log.size(), 2));
+    EXPECT_EQ(log, (std::vector<std::string>{"changing 0+1", "changed 0+1"}));
+    EXPECT_FALSE(At("0+1").HasProp(Prop::C));
+    SetCollectionFiles(nullptr);
 }
 
 TEST_F(TreeEditCommandsTest, DeletePropertiesFromListedNodesOnly)
