@@ -373,6 +373,11 @@ OldFormatResult ReadOro2000(RecordInput& input)
     }
     SetText(root, Prop::SO, next(), cp);
     int handicap = next().ParseInt();
+    if (handicap < 0 || handicap > 9)
+    {
+        input.Problem("the handicap is not a number from 0 to 9; none is used");
+        handicap = 0;
+    }
     if (handicap != 0)
     {
         root.SetRootIntField(Prop::HA, handicap);
@@ -380,6 +385,11 @@ OldFormatResult ReadOro2000(RecordInput& input)
     }
     next();
     int komi = next().ParseInt();
+    if (komi < -1000 || komi > 1000)
+    {
+        input.Problem("the komi is out of range; none is used");
+        komi = 0;
+    }
     root.SetRootIntField(Prop::KM, komi != 0 ? static_cast<int>((komi + 0.5) * 16) : 0);
     NarrowString date = next();
     if (date.Length() > 8)

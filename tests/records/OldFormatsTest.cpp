@@ -76,7 +76,7 @@ TEST_F(SgfTest, Oro2000KomiAndHandicap)
     {
         const char* komi;
         int expected;
-    } cases[] = {{"0", 0}, {"6", 104}, {"5", 88}, {"x", 0}};
+    } cases[] = {{"0", 0}, {"6", 104}, {"5", 88}, {"x", 0}, {"-3", -40}, {"999999999", 0}};
     for (const Case& c : cases)
     {
         std::string text = std::string("Oro2000\n9\nW\nB\nS\n2\n-\n") + c.komi + "\n20200101\n-\nResult\n-\n";
