@@ -36,6 +36,16 @@ Node StartOfWalk(UserInterface& ui, int& gameIndex)
     return games.At(0).Root();
 }
 
+// True when ui holds a search to make: a go-to target, or a criterion made from something to
+// look for. Property 0 (what an empty find text becomes, and the start-up state before any
+// find) would match every node, so it counts as no search at all.
+bool HasSearch(UserInterface& ui)
+{
+    if (ui.GetFindMoveNumber() != -1)
+        return true;
+    return ui.GetFindCriterion() && ui.GetFindProperty() != 0;
+}
+
 } // namespace
 
 bool ScopeAccepts(const SearchScope& scope, bool onMainLine, int moveNumber)
@@ -59,7 +69,7 @@ FindCmd::FindCmd(UserInterface* ui, const FindSettings& settings, const SearchSc
 bool FindCmd::Perform()
 {
     m_owner->SetFindCriteria(nullptr, m_settings, m_scope);
-    if (m_owner->Find(m_owner->GetCurrentGame(), m_owner->GetFindCriterion(), m_scope, false))
+    if (HasSearch(*m_owner) && m_owner->Find(m_owner->GetCurrentGame(), m_owner->GetFindCriterion(), m_scope, false))
     {
         m_owner->AfterNavigate(false);
         return true;
@@ -84,8 +94,8 @@ bool FindAgainCmd::Perform()
 {
     SearchScope scope;
     scope.Load();
-    Annotator* criterion = m_owner->GetFindCriterion();
-    if (criterion && m_owner->Find(m_owner->GetCurrentGame(), criterion, scope, m_backward != 0))
+    if (HasSearch(*m_owner)
+        && m_owner->Find(m_owner->GetCurrentGame(), m_owner->GetFindCriterion(), scope, m_backward != 0))
     {
         m_owner->AfterNavigate(false);
         return true;
@@ -112,7 +122,7 @@ bool FindAllCmd::Perform()
     auto* results = dynamic_cast<MatchingResults*>(tabs);
     const int tab = tabs ? tabs->FindTabOfKind(TabKind::Matching) : -1;
     Annotator* criterion = m_owner->GetFindCriterion();
-    if (!criterion || !results || tab < 0)
+    if (!HasSearch(*m_owner) || !results || tab < 0)
         return false;
     // The ko-point finder only marks the board; it has nothing to collect.
     if (criterion->Kind() == Annotator::ByBoard)
