@@ -20,6 +20,11 @@ std::unique_ptr<Command> MakeGoToNextGameCmd(UserInterface* ui, bool backward, b
     return std::make_unique<GoToNextGameCmd>(ui, backward, showEnd, atRoot);
 }
 
+std::unique_ptr<Command> MakeGoToGameCmd(UserInterface* ui, GamesArray* games, int index, bool showEnd)
+{
+    return std::make_unique<GoToGameCmd>(ui, games, index, showEnd, false);
+}
+
 std::unique_ptr<Command> MakeOptionsCmd(UserInterface* ui)
 {
     return std::make_unique<OptionsCmd>(ui);

@@ -6,11 +6,15 @@
 
 #include "commands/Command.h"
 
+class GamesArray;
+
 // A step in a navigation direction (Direction::...).
 std::unique_ptr<Command> MakeGoInDirectionCmd(UserInterface* ui, int direction);
 // The next (or, with previous, the previous) match of the current search.
 std::unique_ptr<Command> MakeFindAgainCmd(UserInterface* ui, bool previous);
 // The next (or previous) game of the list, at its end or at its root.
 std::unique_ptr<Command> MakeGoToNextGameCmd(UserInterface* ui, bool backward, bool showEnd, bool atRoot);
+// Opens the game at index of games (at its end when showEnd).
+std::unique_ptr<Command> MakeGoToGameCmd(UserInterface* ui, GamesArray* games, int index, bool showEnd);
 // Saves the options and applies them to the user interface.
 std::unique_ptr<Command> MakeOptionsCmd(UserInterface* ui);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/Command.h"
+#include "commands/IdleCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -201,7 +202,9 @@ void UserInterface::KeepCurrentGameShown()
         return;
     if (games.ShownCount() > 0)
     {
-        m_record.GoToNode(games.At(0), false, -1);
+        // The first shown game becomes the current entry as well, so the record's game index
+        // never points at an entry that no longer holds its game.
+        m_record.GoToNode(games.At(0), false, 0);
         m_record.Refresh();
     }
     else if (current)
@@ -626,16 +629,12 @@ bool UserInterface::PasteGames()
         freeAll();
         return false;
     }
-    // TODO: a GoToGameCmd performed through Perform replaces this once the navigation commands
-    // exist.
     games = m_tabs->TabGames(target);
     int index = games ? games->FindGame(roots.front(), true, -1) : -1;
     if (index >= 0)
     {
-        m_record.GoToNode(roots.front(), false, index);
-        AfterNavigate(false);
-        m_record.Refresh();
-        RefreshViews();
+        auto open = MakeGoToGameCmd(this, games, index, GetOption(Opt::ShowEndOfGame) != 0);
+        Perform(*open);
     }
     return true;
 }

@@ -313,4 +313,29 @@ TEST_F(CommandTest, TacticsTargetsOfAConnectionNeedOneSquareBlock)
     EXPECT_EQ(Ui().MessageIds(), std::vector<int>({503}));
 }
 
+TEST_F(CommandTest, PastedGamesGoToATabThatTakesGames)
+{
+    EXPECT_FALSE(Ui().PasteGames());
+    Ui().SetClipboardText("no game here");
+    EXPECT_FALSE(Ui().PasteGames());
+
+    HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
+    int server = tabs.AddTab(TabKind::Server, W("Server"));
+    ASSERT_TRUE(Ui().SwitchGamesTab(server));
+    Ui().SetClipboardText("(;GM[1]SZ[19];B[aa];W[bb])(;GM[1]SZ[19];B[cc])");
+    EXPECT_TRUE(Ui().PasteGames());
+    EXPECT_EQ(Ui().GetCurrentTab(), 0);
+    ASSERT_EQ(tabs.Tab(0).games.Count(), 2);
+    Node shown = Ui().GetCurrentGame();
+    ASSERT_FALSE(shown.IsNull());
+    EXPECT_EQ(shown.Root(), tabs.Tab(0).games.At(0).Root());
+    std::vector<Node> roots;
+    for (int i = 0; i < 2; ++i)
+        roots.push_back(tabs.Tab(0).games.At(i).Root());
+    Ui().Record().GoToNode(Node(), false, -1);
+    tabs.Tab(0).games.Clear();
+    for (Node root : roots)
+        root.DeleteTree();
+}
+
 } // namespace
