@@ -133,9 +133,10 @@ bool DeleteNodesCmd::Perform()
         break;
     case ThisBranch:
     {
-        m_owner->OnNodesDeleting(current);
+        // The main line is refused before anyone hears of a deletion that does not happen.
         if (current.IsOnMainLine())
             return false;
+        m_owner->OnNodesDeleting(current);
         Node start = current;
         while (!start.IsVariation())
             start = start.Parent();

@@ -18,6 +18,13 @@ const char* BranchingGame = "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc]C[var
 
 const char* ThreeGames = "(;GN[a];B[cc];W[dd])(;GN[b];B[ee];W[ff])(;GN[c];B[gg])";
 
+// The collection files the command layer tells about changes, installed for one test.
+struct InstalledFiles : HeadlessCollectionFiles
+{
+    InstalledFiles() { SetCollectionFiles(this); }
+    ~InstalledFiles() override { SetCollectionFiles(nullptr); }
+};
+
 class NavigationCommandsTest : public CommandTest
 {
 protected:
@@ -380,10 +387,9 @@ TEST_F(NavigationCommandsTest, AServerGameCannotBeLeftWhilePlayingAndOpensAtItsE
 TEST_F(NavigationCommandsTest, GoToFileShowsTheFirstGameOfTheFileOrNone)
 {
     std::vector<Node> roots = Ui().OpenSgf(ThreeGames);
-    HeadlessCollectionFiles files;
+    InstalledFiles files;
     files.AddFile({roots[1]});
     files.AddFile({roots[0], roots[2]});
-    SetCollectionFiles(&files);
 
     EXPECT_TRUE(Run<GoToFileCmd>(std::vector<int>{1, 0}, 1));
     EXPECT_EQ(GameName(), "b");
@@ -403,7 +409,6 @@ TEST_F(NavigationCommandsTest, GoToFileShowsTheFirstGameOfTheFileOrNone)
     std::vector<std::string> failures = TakeFailures();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("GoToFileCmd::Perform(2)"), std::string::npos) << failures[0];
-    SetCollectionFiles(nullptr);
 }
 
 TEST_F(NavigationCommandsTest, ReplayDelayStepsStayOnRoundValues)

@@ -20,6 +20,13 @@ namespace {
 // Main line cc gg cg gc ee; at gg a variation gc cg with two answers, ee and ef.
 const char* BranchingGame = "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc]C[var];W[cg](;B[ee])(;B[ef])))";
 
+// The collection files the command layer tells about changes, installed for one test.
+struct InstalledFiles : HeadlessCollectionFiles
+{
+    InstalledFiles() { SetCollectionFiles(this); }
+    ~InstalledFiles() override { SetCollectionFiles(nullptr); }
+};
+
 // A step that goes to the node at a path text of the current game.
 CommandMaker GoToPath(const char* path)
 {
@@ -245,12 +252,18 @@ TEST_F(TreeEditCommandsTest, DeleteVariationsBelowIgnoresTheNodesOwnBranchingUnl
 
 TEST_F(TreeEditCommandsTest, DeleteThisBranchRemovesTheWholeVariationAndNeverTheMainLine)
 {
-    Open(BranchingGame);
+    std::vector<Node> roots = Ui().OpenSgf(BranchingGame);
+    InstalledFiles files;
+    files.AddFile(roots);
     GoTo("0+4");
     EXPECT_FALSE(Enabled<DeleteNodesCmd>(DeleteNodesCmd::ThisBranch));
+    // Even performed directly, the main line is refused without announcing a deletion.
+    files.ClearLog();
     DeleteNodesCmd mainLine(&Ui(), DeleteNodesCmd::ThisBranch);
     EXPECT_FALSE(mainLine.Perform());
     EXPECT_EQ(At("0+2").NumChildren(), 2);
+    EXPECT_TRUE(files.Log().empty());
+    EXPECT_TRUE(Ui().Record().CanUndoGoTo());
 
     GoTo("0+2#2+2");
     EXPECT_TRUE(Run<DeleteNodesCmd>(DeleteNodesCmd::ThisBranch));
@@ -263,9 +276,8 @@ TEST_F(TreeEditCommandsTest, DeleteThisBranchRemovesTheWholeVariationAndNeverThe
 TEST_F(TreeEditCommandsTest, DeletionsAreAnnouncedToTheCollectionFileBeforeTheNodesGo)
 {
     std::vector<Node> roots = Ui().OpenSgf(BranchingGame);
-    HeadlessCollectionFiles files;
+    InstalledFiles files;
     files.AddFile(roots);
-    SetCollectionFiles(&files);
     GoTo("0+2");
     files.ClearLog();
     EXPECT_TRUE(Run<DeleteNodesCmd>(DeleteNodesCmd::Everything));
@@ -288,16 +300,14 @@ TEST_F(TreeEditCommandsTest, DeletionsAreAnnouncedToTheCollectionFileBeforeTheNo
     log.resize(std::min<size_t>(log.size(), 2));
     EXPECT_EQ(log, (std::vector<std::string>{"changing 0+1", "changed 0+1"}));
     EXPECT_FALSE(At("0+1").HasProp(Prop::C));
-    SetCollectionFiles(nullptr);
 }
 
 TEST_F(TreeEditCommandsTest, DeletePropertiesFromListedNodesOnly)
 {
     Open("(;SZ[9]C[root];B[aa]C[one];W[bb]C[two];B[cc]C[three])");
     std::vector<Node> roots{Ui().GetCurrentGame().Root()};
-    HeadlessCollectionFiles files;
+    InstalledFiles files;
     files.AddFile(roots);
-    SetCollectionFiles(&files);
     GoTo("0+3");
     for (int refused : {int(Prop::FI), int(Prop::SZ), InPlayProp})
     {
@@ -320,7 +330,6 @@ TEST_F(TreeEditCommandsTest, DeletePropertiesFromListedNodesOnly)
     EXPECT_EQ(Where(), "0+3");
     EXPECT_EQ(Ui().DisplayBoard().GetColour(MakePoint(3, 3)), BLACK);
     EXPECT_TRUE(files.IsModified(0));
-    SetCollectionFiles(nullptr);
 }
 
 TEST_F(TreeEditCommandsTest, DeleteAnnotationGroupOfTheCurrentNode)
@@ -479,9 +488,8 @@ TEST_F(TreeEditCommandsTest, GameInfoMergesSeveralGamesAndLeavesDifferingFieldsA
     info.event = WideString();
     info.handicap = 5;
     Selection selected(*Ui().GetCurrentTabGames(), {0, 1});
-    HeadlessCollectionFiles files;
+    InstalledFiles files;
     files.AddFile({roots[1]});
-    SetCollectionFiles(&files);
     EXPECT_TRUE(Run<GameInfoCmd>(info));
     for (int i = 0; i < 2; ++i)
     {
@@ -494,7 +502,6 @@ TEST_F(TreeEditCommandsTest, GameInfoMergesSeveralGamesAndLeavesDifferingFieldsA
     EXPECT_EQ(roots[0].GetIntProp(Prop::HA), 2);
     EXPECT_EQ(Text(roots[2], Prop::PB), "Zed");
     EXPECT_TRUE(files.IsModified(0));
-    SetCollectionFiles(nullptr);
 }
 
 TEST_F(TreeEditCommandsTest, GameInfoOfOneGameSetsHandicapTimeAndKomi)
