@@ -6,6 +6,7 @@
 #include "OptionTabsFake.h"
 #include "board/Point.h"
 #include "commands/FindCommands.h"
+#include "commands/MarkupCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
@@ -90,6 +91,25 @@ TEST_F(FindTest, FindTextThenNextAndPrevious)
     EXPECT_EQ(GetOption(Opt::FindPropID), FindSettings::FindText);
     EXPECT_EQ(U8(GetStringOption(Opt::FindString)), "ko");
     EXPECT_EQ(Ui().SavedSgf(), before);
+}
+
+// Finds by text and by property decide where the marks of a script land.
+TEST_F(FindTest, ScriptOfFindsAndMarks)
+{
+    auto mark = [](const char* p, int property) {
+        const int point = MakePoint(p[0] - 'a' + 1, p[1] - 'a' + 1);
+        return Step<MarkPointCmd>(point, point, true, false, false, false, false, property);
+    };
+    CommandMaker label = [](UserInterface& ui) -> std::unique_ptr<Command> {
+        return std::make_unique<TextLabelCmd>(&ui, MakePoint(4, 4), ui.GetCurrentGame(), WideString(u"A"));
+    };
+    ScriptResult result = RunScriptOn(Ui(), Commented,
+                                      {Step<FindCmd>(TextFind(u"ko"), WholeTree()), mark("cc", Prop::TR),
+                                       Step<FindAgainCmd>(false), label, Step<OptionOnOffCmd<194>>(false, false),
+                                       Step<FindCmd>(PropertyFind(Prop::TR), WholeTree()), mark("ff", Prop::SQ),
+                                       Step<FindAgainCmd>(false), mark("gg", Prop::CR)});
+    EXPECT_EQ(result.performed, std::vector<bool>(9, true));
+    EXPECT_EQ(result.sgf, DataFile("find_and_mark.sgf"));
 }
 
 TEST_F(FindTest, NothingFoundBeepsAndStays)
