@@ -540,4 +540,22 @@ TEST_F(TreeEditCommandsTest, GameInfoOfOneGameSetsHandicapTimeAndKomi)
     EXPECT_FALSE(root.HasProp(Prop::OT));
 }
 
+TEST_F(TreeEditCommandsTest, GameInfoAppliedUnchangedLeavesTheGameAsItWas)
+{
+    const char* games[] = {
+        "(;SZ[9]PB[Ann]BR[3d];B[cc])",
+        "(;SZ[9]PB[Ann]HA[2]AB[gc][cg]KM[0.5]TM[600]OT[5/60]RU[Japanese]CA[UTF-8];W[ee])",
+    };
+    for (const char* sgf : games)
+    {
+        std::vector<Node> roots = Ui().OpenSgf(sgf);
+        const std::string before = Ui().SavedSgf();
+        GameInfoRecord info;
+        info.AddGame(roots[0]);
+        Selection selected(*Ui().GetCurrentTabGames(), {0});
+        EXPECT_TRUE(Run<GameInfoCmd>(info));
+        EXPECT_EQ(Ui().SavedSgf(), before) << sgf;
+    }
+}
+
 } // namespace
