@@ -440,7 +440,13 @@ void GameFileStream::WriteOut(const unsigned char* bytes, int n)
     if (n <= 0 || m_failed)
         return;
     if (m_inMemoryOutput)
+    {
+        // The string's own growth steps by at most 5,000 bytes; a whole collection written
+        // to memory doubles instead, so that saving it stays linear.
+        const int need = m_outputText.Length() + n;
+        m_outputText.Reserve(need, need);
         m_outputText.Append(reinterpret_cast<const char*>(bytes), n);
+    }
     else if (m_saver && !m_saver->Write(bytes, static_cast<size_t>(n)))
         FailWriting(m_saver->Error().c_str());
 }
