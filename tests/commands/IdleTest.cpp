@@ -308,4 +308,52 @@ TEST_F(IdleTest, APlayerErrorIsShownOnceAndThePlayerRemoved)
     EXPECT_EQ(Ui().Messages().size(), 1u);
 }
 
+TEST_F(IdleTest, AFailedSaveAfterAMoveTurnsSavingOff)
+{
+    SetOptionForTest(Opt::SaveEachMove, 1);
+    TrainerUi ui;
+    std::vector<Node> games = ui.OpenSgf("(;GM[1]SZ[19]AB[aa]AW[bb]PL[B];B[cc];W[dd])");
+    ui.HeadlessTabs().Tab(0).kind = TabKind::Problems;
+    ui.SetSolvingProblems(true);
+    ui.Record().GoToNode(games[0].FirstChild(), false, -1);
+    ui.reply = MakeMove(MakePoint(4, 4), WHITE);
+
+    // No save while the game clock stands.
+    ui.IdleStep();
+    EXPECT_TRUE(ui.SavedFiles().empty());
+
+    ui.Record().Clock().SetRunning(true);
+    ui.SetSaveResult(false);
+    ui.IdleStep();
+    ui.IdleStep();
+    EXPECT_EQ(ui.SavedFiles(), std::vector<int>({-1}));
+    EXPECT_TRUE(ui.SaveEachMoveFailed());
+
+    ui.ClearSaveEachMoveFailed();
+    ui.SetSaveResult(true);
+    ui.IdleStep();
+    EXPECT_EQ(ui.SavedFiles(), std::vector<int>({-1, -1}));
+    EXPECT_FALSE(ui.SaveEachMoveFailed());
+    ui.Record().Clock().SetRunning(false);
+}
+
+TEST_F(IdleTest, DeletingNodesForgetsWhatPointsIntoThem)
+{
+    std::vector<Node> games = Ui().OpenSgf(Game);
+    HeadlessCollectionFiles files;
+    SetCollectionFiles(&files);
+    int matching = Ui().HeadlessTabs().AddTab(TabKind::Matching, W("Matching"));
+    CellList nodes;
+    nodes.Append(games[0].FirstChild().Handle());
+    Ui().StartGameAnalysis(1000, false, nodes);
+    Node doomed = games[0].FirstChild().FirstChild();
+
+    Ui().OnNodesDeleting(doomed);
+    EXPECT_EQ(files.Log(), std::vector<std::string>({"deleting 0+2"}));
+    EXPECT_EQ(Ui().HeadlessTabs().Tab(matching).matchResultsCleared, 1);
+    EXPECT_FALSE(Ui().IsAnalyzingGame());
+    EXPECT_EQ(Ui().LabelEditorPoints().back(), NO_MOVE);
+    SetCollectionFiles(nullptr);
+}
+
 } // namespace
