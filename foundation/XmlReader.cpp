@@ -229,6 +229,15 @@ bool XMLReader::NextElement(const char* enclosing)
 {
     if (m_error)
         return false;
+    if (m_emptyElementOpen) {
+        m_emptyElementOpen = false;
+        --m_depth;
+        m_decodedText.Clear();
+        if (m_tagName == enclosing) {
+            m_collecting = false;
+            return false;
+        }
+    }
     for (;;) {
         const int c = Next();
         if (c < 0) {
@@ -286,13 +295,15 @@ bool XMLReader::ReadStartTag()
     }
     NarrowString trimmed = m_rawAttributes;
     trimmed.TrimRight();
-    if (trimmed.EndsWith("/"))
-        return Fail("empty-element tags are not supported");
+    const bool empty = trimmed.EndsWith("/");
+    if (empty)
+        m_rawAttributes = NarrowString(trimmed.Data(), trimmed.Length() - 1);
     if (!HasOnlyReferences(m_rawAttributes))
         return Fail("an ampersand that starts no reference in an attribute");
     if (m_depth == MaxDepth)
         return Fail("elements nested more than 10 deep");
     m_open[m_depth++] = m_tagName;
+    m_emptyElementOpen = empty;
     m_collecting = true;
     m_text.Clear();
     m_decodedText.Clear();

@@ -5,7 +5,8 @@
 //
 // Files are UTF-8. Only the entities amp, lt and gt (and quot in attribute values) are
 // decoded; other references are kept as they stand. Comments and a document type declaration
-// are passed over; empty-element tags and CDATA sections are not supported. Damaged files
+// are passed over; an empty-element tag (<x/>) reads as a start tag whose end follows at
+// once; CDATA sections are not supported. Damaged files
 // (unclosed or crossed elements, more than MaxDepth levels, an ampersand that starts no
 // reference, bytes that are not UTF-8, an unterminated tag) end the reading: a failure report
 // is queued, HasError is set and NextElement gives false from then on. What was read before
@@ -72,6 +73,8 @@ private:
     NarrowString m_text;
     WideString m_decodedText;
     bool m_collecting = true;
+    // The last start tag was an empty-element tag: its end is read by the next NextElement.
+    bool m_emptyElementOpen = false;
     bool m_error = false;
     int m_line = 1;
     // One byte given back by the name reader (-1: none).

@@ -267,7 +267,6 @@ TEST_F(XmlTest, MalformedFilesEndTheReadingWithAReport)
         {"unterminated end tag", "<a></a", "a\n"},
         {"tag inside a tag", "<a <b>></a>", ""},
         {"tag without a name", "<a>< ></a>", "a\n"},
-        {"empty-element tag", "<a><b/></a>", "a\n"},
         {"CDATA section", "<a><![CDATA[x]]></a>", "a\n"},
         {"unterminated comment", "<a><!-- x </a>", "a\n"},
         {"unterminated declaration", "<?xml version=\"1.0\"", ""},
@@ -287,6 +286,38 @@ TEST_F(XmlTest, MalformedFilesEndTheReadingWithAReport)
         EXPECT_NE(reports.find("bad.xml"), std::string::npos);
         EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
     }
+}
+
+// Files from other tools write elements without content as <x/>: they read like <x></x>,
+// whether the caller descends into them or reads on to the next sibling.
+TEST_F(XmlTest, EmptyElementTagsReadAsElementsWithoutContent)
+{
+    const std::string path = folder.Path("empty.xml");
+    WriteFile(path, "<tmx><header srclang=\"en\" o-tmf=\"x\"/><body><tu tuid=\"1\" /><tu tuid=\"2\">"
+                    "<seg>t</seg></tu></body></tmx>");
+    {
+        XMLReader reader(Wide(path));
+        std::string seen;
+        Walk(reader, "", 0, seen);
+        EXPECT_FALSE(reader.HasError());
+        EXPECT_EQ(seen, "tmx\n header\n body\n  tu\n  tu\n   seg\n");
+    }
+    XMLReader reader(Wide(path));
+    ASSERT_TRUE(reader.NextElement(""));
+    ASSERT_TRUE(reader.NextElement("tmx"));
+    EXPECT_TRUE(reader.IsTag("header"));
+    EXPECT_EQ(Utf8(reader.GetAttribute("srclang")), "en");
+    EXPECT_EQ(Utf8(reader.GetAttribute("o-tmf")), "x");
+    ASSERT_TRUE(reader.NextElement("tmx")); // on to the sibling without descending
+    EXPECT_TRUE(reader.IsTag("body"));
+    ASSERT_TRUE(reader.NextElement("body"));
+    EXPECT_EQ(Utf8(reader.GetAttribute("tuid")), "1");
+    EXPECT_FALSE(reader.NextElement("tu")); // descending finds the end at once
+    EXPECT_TRUE(reader.GetText().IsEmpty());
+    ASSERT_TRUE(reader.NextElement("body"));
+    EXPECT_EQ(Utf8(reader.GetAttribute("tuid")), "2");
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_TRUE(TakeFailureReports().empty());
 }
 
 TEST_F(XmlTest, ReportsNameTheLine)
