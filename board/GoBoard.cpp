@@ -307,21 +307,33 @@ int GoBoard::FirstStoneWithEmptyNeighbour(int p) const
 
 // ---- neighbour blocks
 
-int GoBoard::NeighbourBlocksMaxLib(int p, int c, int n, int* out) const
+int GoBoard::NeighbourBlockIndexes(int p, int c, uint32_t* out) const
 {
     int count = 0;
-    uint32_t seen[4];
     for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
     {
         uint32_t b = m_blockIndex[*it];
         bool known = false;
         for (int i = 0; i < count; ++i)
-            known |= seen[i] == b;
-        if (known || m_blocks[b].liberties.count > n)
+            known |= out[i] == b;
+        if (!known)
+            out[count++] = b;
+    }
+    return count;
+}
+
+int GoBoard::NeighbourBlocksMaxLib(int p, int c, int n, int* out) const
+{
+    uint32_t blocks[4];
+    const int blockCount = NeighbourBlockIndexes(p, c, blocks);
+    int count = 0;
+    for (int i = 0; i < blockCount; ++i)
+    {
+        const BlockRecord& block = m_blocks[blocks[i]];
+        if (block.liberties.count > n)
             continue;
-        seen[count] = b;
         if (out)
-            out[count] = m_blocks[b].Anchor();
+            out[count] = block.Anchor();
         ++count;
     }
     if (out)
@@ -711,18 +723,12 @@ int GoBoard::LibertiesAfterMove(int p, int c, int limit, bool* outCaptures) cons
         if (libs.AddIfAbsent(*it))
             ++count;
     uint32_t joined[4];
-    int joinedCount = 0;
-    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    const int joinedCount = NeighbourBlockIndexes(p, c, joined);
+    for (int j = 0; j < joinedCount; ++j)
     {
-        uint32_t b = m_blockIndex[*it];
-        bool known = false;
-        for (int i = 0; i < joinedCount; ++i)
-            known |= joined[i] == b;
-        if (known)
-            continue;
-        joined[joinedCount++] = b;
-        const uint32_t* list = LibertiesOf(m_blocks[b]);
-        for (int i = 0; i < m_blocks[b].liberties.count; ++i)
+        const BlockRecord& block = m_blocks[joined[j]];
+        const uint32_t* list = LibertiesOf(block);
+        for (int i = 0; i < block.liberties.count; ++i)
             if (static_cast<int>(list[i]) != p && libs.AddIfAbsent(static_cast<int>(list[i])))
                 ++count;
         if (count > limit)
@@ -775,18 +781,11 @@ int GoBoard::FindLibertyAfterMove(int p, int c) const
 int GoBoard::BlockSizeAfterMove(int p, int c, int limit) const
 {
     int size = 1;
-    uint32_t seen[4];
-    int seenCount = 0;
-    for (NibbleIterator it(p, m_masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    uint32_t blocks[4];
+    const int blockCount = NeighbourBlockIndexes(p, c, blocks);
+    for (int i = 0; i < blockCount; ++i)
     {
-        uint32_t b = m_blockIndex[*it];
-        bool known = false;
-        for (int i = 0; i < seenCount; ++i)
-            known |= seen[i] == b;
-        if (known)
-            continue;
-        seen[seenCount++] = b;
-        size += m_blocks[b].Stones();
+        size += m_blocks[blocks[i]].Stones();
         if (size > limit)
             return size;
     }

@@ -286,6 +286,8 @@ private:
     const BlockRecord& BlockOf(int p) const { return m_blocks[m_blockIndex[p]]; }
     const uint32_t* LibertiesOf(const BlockRecord& block) const { return m_pool.Begin(block.liberties); }
 
+    // Distinct block indexes of colour c (or EITHER_COLOUR) next to p, in neighbour order.
+    int NeighbourBlockIndexes(int p, int c, uint32_t* out) const; // out: room for 4
     uint32_t PushMoveRecord(uint32_t move, bool setup = false, bool erase = false, bool koEntry = false);
     void ReserveUndoSpace();
     void PushUndo(uint32_t w);
@@ -295,7 +297,9 @@ private:
     void ExtendBlock(uint32_t block, int q, int p);
     void JoinBlocks(int p, int q);
     void CaptureIfNoLiberties(int p);
-    void RemoveCapturedStone(int s, int k);
+    // Takes the stone of colour k off s; the distinct neighbour blocks of neighbourColour
+    // gain s as a liberty.
+    void LiftStone(int s, int k, int neighbourColour);
     void SplitAndLift(int p);
     bool KoOrRepetitionRefuses(int p, int c, bool neverPlayed);
     void RecordThreat(int colour);

@@ -114,20 +114,13 @@ uint32_t GoBoard::NewBlock(int p)
 
 void GoBoard::PlaceStone(int p, int c)
 {
-    uint32_t seen[4];
-    int seenCount = 0;
-    for (NibbleIterator it(p, m_masks.DirectNibble(p, EITHER_COLOUR)); it.NotDone(); ++it)
+    uint32_t blocks[4];
+    const int blockCount = NeighbourBlockIndexes(p, EITHER_COLOUR, blocks);
+    for (int i = 0; i < blockCount; ++i)
     {
-        uint32_t b = m_blockIndex[*it];
-        bool known = false;
-        for (int i = 0; i < seenCount; ++i)
-            known |= seen[i] == b;
-        if (known)
-            continue;
-        seen[seenCount++] = b;
-        m_pool.Exclude(m_blocks[b].liberties, static_cast<uint32_t>(p));
+        m_pool.Exclude(m_blocks[blocks[i]].liberties, static_cast<uint32_t>(p));
         if (m_notify)
-            AddChangedBlock(m_blocks[b].Anchor());
+            AddChangedBlock(m_blocks[blocks[i]].Anchor());
     }
     // Every placed stone is a changed point, a lone one too: observers read the list as
     // "points whose stone changed during this move".
@@ -236,29 +229,21 @@ void GoBoard::CaptureIfNoLiberties(int p)
         int next = static_cast<int>(m_nextStone[s]);
         m_trail.LogWord(&m_nextStone[s]);
         m_trail.LogWord(&m_blockIndex[s]);
-        RemoveCapturedStone(s, k);
+        LiftStone(s, k, k ^ 3);
         m_captured.Append(static_cast<uint32_t>(s));
         s = next;
     } while (s != p);
 }
 
-void GoBoard::RemoveCapturedStone(int s, int k)
+void GoBoard::LiftStone(int s, int k, int neighbourColour)
 {
-    const int other = k ^ 3;
-    uint32_t seen[4];
-    int seenCount = 0;
-    for (NibbleIterator it(s, m_masks.DirectNibble(s, other)); it.NotDone(); ++it)
+    uint32_t blocks[4];
+    const int blockCount = NeighbourBlockIndexes(s, neighbourColour, blocks);
+    for (int i = 0; i < blockCount; ++i)
     {
-        uint32_t b = m_blockIndex[*it];
-        bool known = false;
-        for (int i = 0; i < seenCount; ++i)
-            known |= seen[i] == b;
-        if (known)
-            continue;
-        seen[seenCount++] = b;
-        m_pool.Append(m_blocks[b].liberties, static_cast<uint32_t>(s));
+        m_pool.Append(m_blocks[blocks[i]].liberties, static_cast<uint32_t>(s));
         if (m_notify)
-            AddChangedBlock(m_blocks[b].Anchor());
+            AddChangedBlock(m_blocks[blocks[i]].Anchor());
     }
     if (m_notify)
         ToggleChangedPoint(s);
@@ -319,29 +304,7 @@ void GoBoard::SplitAndLift(int p)
         }
         NewBlock(p);
     }
-    // Lift the stone: every distinct adjacent block gains p as a liberty.
-    uint32_t seen[4];
-    int seenCount = 0;
-    for (NibbleIterator it(p, m_masks.DirectNibble(p, EITHER_COLOUR)); it.NotDone(); ++it)
-    {
-        uint32_t b = m_blockIndex[*it];
-        bool known = false;
-        for (int i = 0; i < seenCount; ++i)
-            known |= seen[i] == b;
-        if (known)
-            continue;
-        seen[seenCount++] = b;
-        m_pool.Append(m_blocks[b].liberties, static_cast<uint32_t>(p));
-        if (m_notify)
-            AddChangedBlock(m_blocks[b].Anchor());
-    }
-    if (m_notify)
-        ToggleChangedPoint(p);
-    m_hash.XorEntry((k - 1) * 380 + p);
-    const uint32_t old = m_state[p];
-    RemoveStone(p);
-    PushUndo(static_cast<uint32_t>(p));
-    PushUndo(m_state[p] ^ old);
+    LiftStone(p, k, EITHER_COLOUR);
 }
 
 void GoBoard::NotifyMove(uint32_t word)
