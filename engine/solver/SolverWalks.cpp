@@ -2,6 +2,7 @@
 #include "engine/solver/SolverWalks.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,28 @@ void WalkDepthFirst(const int16_t cells[kSolverCells], int start, Region region,
     }
 }
 
+// Grows the list breadth first from its entry first on, appending every unvisited neighbour
+// that accept(cell) takes, while fewer than limit entries stand from first on.
+template <typename Accept>
+void GrowBreadthFirst(SolverPointList<>& list, int first, int limit, Accept accept)
+{
+    for (int i = first; i <= list.count && list.count - first + 1 < limit; ++i)
+    {
+        int s = CellOf(list[i]);
+        if (!Expandable(s))
+            continue;
+        for (int d : kWalkOrder)
+        {
+            int n = s + d;
+            if (IsSolverVisited(n))
+                continue;
+            MarkSolverVisited(n);
+            if (accept(n))
+                AppendPoint(list, PointOfCell(n));
+        }
+    }
+}
+
 } // namespace
 
 int CollectChainStones(int x, int y, const int16_t cells[kSolverCells], SolverPointList<>& list, int limit)
@@ -76,21 +99,7 @@ int CollectChainStones(int x, int y, const int16_t cells[kSolverCells], SolverPo
     int cap = std::min(limit, kMaxChainWalk);
     MarkSolverVisited(start);
     AppendPoint(list, MakePoint(x, y));
-    for (int i = 1; i <= list.count && list.count < cap; ++i)
-    {
-        int s = CellOf(list[i]);
-        if (!Expandable(s))
-            continue;
-        for (int d : kWalkOrder)
-        {
-            int n = s + d;
-            if (IsSolverVisited(n))
-                continue;
-            MarkSolverVisited(n);
-            if (cells[n] == value)
-                AppendPoint(list, PointOfCell(n));
-        }
-    }
+    GrowBreadthFirst(list, 1, cap, [&](int n) { return cells[n] == value; });
     return list.count;
 }
 
@@ -105,24 +114,14 @@ int CollectRegion(int x, int y, const int16_t cells[kSolverCells], SolverPointLi
     MarkSolverVisited(start);
     SolverMarks2[start] = SolverMarkStamp2;
     AppendPoint(list, MakePoint(x, y));
-    for (int i = first; i <= list.count && list.count - first + 1 < limit; ++i)
-    {
-        int s = CellOf(list[i]);
-        if (!Expandable(s))
-            continue;
-        for (int d : kWalkOrder)
-        {
-            int n = s + d;
-            if (IsSolverVisited(n))
-                continue;
-            MarkSolverVisited(n);
-            if (cells[n] == value)
-            {
-                SolverMarks2[n] = SolverMarkStamp2;
-                AppendPoint(list, PointOfCell(n));
-            }
-        }
-    }
+    GrowBreadthFirst(list, first, limit,
+                     [&](int n)
+                     {
+                         if (cells[n] != value)
+                             return false;
+                         SolverMarks2[n] = SolverMarkStamp2;
+                         return true;
+                     });
     return list.count - first + 1;
 }
 
@@ -182,21 +181,7 @@ void CollectOpenArea(const int16_t cells[kSolverCells], int x, int y, SolverPoin
     if (!open(start))
         return;
     AppendPoint(list, MakePoint(x, y));
-    for (int i = 1; i <= list.count; ++i)
-    {
-        int s = CellOf(list[i]);
-        if (!Expandable(s))
-            continue;
-        for (int d : kWalkOrder)
-        {
-            int n = s + d;
-            if (IsSolverVisited(n))
-                continue;
-            MarkSolverVisited(n);
-            if (open(n))
-                AppendPoint(list, PointOfCell(n));
-        }
-    }
+    GrowBreadthFirst(list, 1, std::numeric_limits<int>::max(), open);
 }
 
 int GrowPointList(SolverPointList<>& list, int from, int to, int capacity, bool useLiberties,
