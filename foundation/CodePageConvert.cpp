@@ -83,9 +83,12 @@ bool FitsIcu(size_t n)
     return n <= static_cast<size_t>(INT32_MAX / 4);
 }
 
-}  // namespace
-
-bool MultiByteToWide(int codePage, const char* bytes, size_t n, std::u16string& out)
+// Runs one ICU conversion into out, sized first to guess units and once more to the length
+// ICU asks for when that was short.
+template <typename In, typename Out>
+bool ConvertWithIcu(int codePage, const In* in, size_t n, Out& out, size_t guess,
+                    int32_t (*convert)(UConverter*, typename Out::value_type*, int32_t, const In*,
+                                       int32_t, UErrorCode*))
 {
     out.clear();
     UConverter* converter = ConverterFor(codePage);
@@ -95,18 +98,15 @@ bool MultiByteToWide(int codePage, const char* bytes, size_t n, std::u16string& 
         return true;
     if (!FitsIcu(n))
         return false;
-    // ucnv_toUChars resets the converter and flushes it at the end, so stateful encodings
-    // start from their initial state on every call.
-    out.resize(n + 16);
+    out.resize(guess);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                                   bytes, static_cast<int32_t>(n), &status);
+    int32_t length = convert(converter, out.data(), static_cast<int32_t>(out.size()), in,
+                             static_cast<int32_t>(n), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR)
     {
         out.resize(length);
         status = U_ZERO_ERROR;
-        length = ucnv_toUChars(converter, out.data(), length, bytes, static_cast<int32_t>(n),
-                               &status);
+        length = convert(converter, out.data(), length, in, static_cast<int32_t>(n), &status);
     }
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
     {
@@ -117,32 +117,16 @@ bool MultiByteToWide(int codePage, const char* bytes, size_t n, std::u16string& 
     return true;
 }
 
+}  // namespace
+
+bool MultiByteToWide(int codePage, const char* bytes, size_t n, std::u16string& out)
+{
+    // ucnv_toUChars resets the converter and flushes it at the end, so stateful encodings
+    // start from their initial state on every call.
+    return ConvertWithIcu(codePage, bytes, n, out, n + 16, ucnv_toUChars);
+}
+
 bool WideToMultiByte(int codePage, const char16_t* units, size_t n, std::string& out)
 {
-    out.clear();
-    UConverter* converter = ConverterFor(codePage);
-    if (!converter)
-        return false;
-    if (n == 0)
-        return true;
-    if (!FitsIcu(n))
-        return false;
-    out.resize(n * 3 + 16);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                                     units, static_cast<int32_t>(n), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR)
-    {
-        out.resize(length);
-        status = U_ZERO_ERROR;
-        length = ucnv_fromUChars(converter, out.data(), length, units, static_cast<int32_t>(n),
-                                 &status);
-    }
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
-    {
-        out.clear();
-        return false;
-    }
-    out.resize(length);
-    return true;
+    return ConvertWithIcu(codePage, units, n, out, n * 3 + 16, ucnv_fromUChars);
 }
