@@ -342,11 +342,9 @@ protected:
     virtual void ApplyOptions();
 
 private:
-    friend class UserInterfaceTestAccess;
-
     bool RunCommand(Command& command, bool& result);
     void KeepCurrentGameShown();
-    bool AutoReplayStep(int now);
+    bool AutoReplayStep();
     void GameAnalysisStep();
     void SaveAfterMove();
 

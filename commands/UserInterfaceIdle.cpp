@@ -49,7 +49,7 @@ void UserInterface::OnIdle()
 
         if (m_autoReplay && m_nextReplayStep <= now)
         {
-            if (AutoReplayStep(now))
+            if (AutoReplayStep())
                 m_nextReplayStep = now + (m_solutionReplay ? GetOption(Opt::SolutionSpeed)
                                                            : GetOption(Opt::AutoReplaySpeedSlow + std::clamp(m_replaySpeed, 0, 2)));
             else
@@ -84,7 +84,7 @@ void UserInterface::OnIdle()
 }
 
 // One step of automatic replay; false when the replay cannot go on.
-bool UserInterface::AutoReplayStep(int)
+bool UserInterface::AutoReplayStep()
 {
     if (m_solutionReplay)
     {
