@@ -789,14 +789,20 @@ int StringBase<Unit>::ParseInt(int& pos) const
 }
 
 template <typename Unit>
-bool StringBase<Unit>::ReadInt(int& pos, int& out) const
+int StringBase<Unit>::SkipBlanksAndSign(int pos, bool& negative) const
 {
     int i = std::clamp(pos, 0, m_length);
     while (i < m_length && IsBlankChar(m_buffer[i]))
         ++i;
-    bool negative = i < m_length && m_buffer[i] == '-';
-    if (negative)
-        ++i;
+    negative = i < m_length && m_buffer[i] == '-';
+    return negative ? i + 1 : i;
+}
+
+template <typename Unit>
+bool StringBase<Unit>::ReadInt(int& pos, int& out) const
+{
+    bool negative = false;
+    int i = SkipBlanksAndSign(pos, negative);
     uint32_t value = 0;  // wraps around like the 32-bit arithmetic it stands for
     int start = i;
     while (i < m_length && IsDigit(m_buffer[i]))
@@ -824,12 +830,8 @@ double StringBase<Unit>::ParseDouble(int& pos) const
 template <typename Unit>
 bool StringBase<Unit>::ReadDouble(int& pos, double& out) const
 {
-    int i = std::clamp(pos, 0, m_length);
-    while (i < m_length && IsBlankChar(m_buffer[i]))
-        ++i;
-    bool negative = i < m_length && m_buffer[i] == '-';
-    if (negative)
-        ++i;
+    bool negative = false;
+    int i = SkipBlanksAndSign(pos, negative);
     double value = 0;
     bool digits = false;
     while (i < m_length && IsDigit(m_buffer[i]))

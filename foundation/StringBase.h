@@ -180,6 +180,10 @@ protected:
     int m_length;
     int m_capacity;
     Unit m_inline[InlineCapacity + 1];
+
+private:
+    // The position after the blanks from pos (clamped to the text) and an optional '-'.
+    int SkipBlanksAndSign(int pos, bool& negative) const;
 };
 
 extern template class StringBase<char>;
