@@ -338,4 +338,45 @@ TEST_F(CommandTest, PastedGamesGoToATabThatTakesGames)
         root.DeleteTree();
 }
 
+TEST_F(CommandTest, ServerConnectionStateGoesThroughTheServerTab)
+{
+    HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
+    EXPECT_FALSE(Ui().SetConnected(false));
+    EXPECT_EQ(Ui().GetAvailability(), 0);
+    EXPECT_FALSE(Ui().SetAvailability(2));
+    EXPECT_TRUE(Ui().SetConnected(true));
+    EXPECT_EQ(tabs.ServerStarts(), 1);
+
+    ConnectedLink link;
+    tabs.SetServerLink(&link);
+    EXPECT_TRUE(Ui().IsConnected());
+    EXPECT_EQ(Ui().GetAvailability(), 3);
+    EXPECT_TRUE(Ui().SetAvailability(2));
+    EXPECT_TRUE(Ui().SetConnected(true));
+    EXPECT_EQ(tabs.ServerStarts(), 1);
+    EXPECT_TRUE(Ui().SetConnected(false));
+    EXPECT_FALSE(link.connected);
+    EXPECT_FALSE(Ui().IsConnected());
+    tabs.SetServerLink(nullptr);
+}
+
+TEST_F(CommandTest, LibraryGamesByBoardSize)
+{
+    HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
+    SetOptionForTest(Opt::PlayerUsesLibrary, 0);
+    EXPECT_EQ(Ui().GetLibraryGames(19, true), nullptr);
+
+    SetOptionForTest(Opt::PlayerUsesLibrary, 1);
+    EXPECT_EQ(Ui().GetLibraryGames(9, false), &tabs.GlobalGames());
+    // No library tab yet, and sizes between 9 and 13 have no library.
+    EXPECT_EQ(Ui().GetLibraryGames(19, true), nullptr);
+    int library = tabs.AddTab(TabKind::Library, W("Library"));
+    EXPECT_EQ(Ui().GetLibraryGames(11, true), nullptr);
+    EXPECT_EQ(Ui().GetLibraryGames(19, false), &tabs.Tab(library).games);
+    EXPECT_TRUE(Ui().LoadedTabs().empty());
+    // An empty library is loaded when asked.
+    EXPECT_EQ(Ui().GetLibraryGames(13, true), &tabs.Tab(library).games);
+    EXPECT_EQ(Ui().LoadedTabs(), std::vector<int>({library}));
+}
+
 } // namespace
