@@ -97,8 +97,8 @@ void AppendPoints(CellList& list, const PointSet& set)
         list.Append(static_cast<uint32_t>(*it));
 }
 
-// Tracking off while the record steps away from the node being edited; the record catches up
-// (history, clock, games array) when it comes back.
+// Tracking off while the record steps away from the node being edited and back, so the
+// round trip leaves no trace in the history, the clock or the games list.
 class TrackingPause
 {
 public:
@@ -106,9 +106,11 @@ public:
     {
         record.SetTracking(false);
     }
-    ~TrackingPause() { m_record.SetTracking(m_tracking); }
+    ~TrackingPause() { Resume(); }
     TrackingPause(const TrackingPause&) = delete;
     TrackingPause& operator=(const TrackingPause&) = delete;
+
+    void Resume() { m_record.SetTracking(m_tracking); }
 
 private:
     GameRecord& m_record;
@@ -306,7 +308,7 @@ bool MarkPointCmd::Perform()
         marks = dynamic_cast<ListProperty*>(created.get());
         if (!marks)
         {
-            record.GoToNode(node, false, -1);
+            record.GoToNode(current, false, -1);
             return false;
         }
     }
@@ -359,7 +361,11 @@ bool MarkPointCmd::Perform()
     else if (created && node.AddProp(created.get()))
         created.release();
 
-    record.GoToNode(node, false, -1);
+    record.GoToNode(current, false, -1);
+    pause.Resume();
+    // A new setup node is gone to in the open: the history and the games list follow.
+    if (node != current)
+        record.GoToNode(node, false, -1);
     m_owner->SetFileModified(true);
     int32_t score = 0;
     bool computed = false;

@@ -202,7 +202,14 @@ TEST_F(MarkupTest, SetupAfterAMoveMakesANewNode)
 {
     ScriptResult leaf = RunScriptOn(Ui(), "(;SZ[9];B[aa])", {ToEnd(), Mode(3), Click("bb")});
     EXPECT_EQ(leaf.sgf, "(;GM[1]FF[4]SZ[9]\r\n;B[aa];\r\nAW[bb])\r\n\r\n");
-    EXPECT_EQ(Current().Parent().GetMove(), MakeMove(Pt("aa"), BLACK));
+    Node move = Current().Parent();
+    EXPECT_EQ(move.GetMove(), MakeMove(Pt("aa"), BLACK));
+    // Going to the new node is remembered like any step; editing a node in place is not.
+    const GameRecord& record = Ui().Record();
+    const int steps = record.BackList().Length();
+    EXPECT_EQ(Node(record.BackList().First()), move);
+    ASSERT_TRUE(Run({Click("cc")}));
+    EXPECT_EQ(record.BackList().Length(), steps);
 
     ScriptResult inner = RunScriptOn(Ui(), "(;SZ[9];B[aa](;W[cc])(;W[dd]))",
                                      {Step<GoInDirectionCmd>(Direction::FirstChild), Mode(3), Click("bb")});
