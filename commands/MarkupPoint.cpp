@@ -1,5 +1,6 @@
 // MarkPointCmd: what a click (or one step of a drag) in a marking mode writes into the
 // current node: setup stones, board marks, territory and dead-stone marks.
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,58 @@ void AppendPoints(CellList& list, const PointSet& set)
 {
     for (PointSetIterator it(set); it.NotDone(); ++it)
         list.Append(static_cast<uint32_t>(*it));
+}
+
+// The points a click in the score mode changes, and the property they go into. A click in a
+// moyo, unsettled or ko area clears the connected part of that area (no points, number
+// unchanged); on a stone it toggles the block between dead and alive and gives its stones to
+// the owner; on an empty region it gives the region to the colour that surrounds it, or to
+// the other colour when that one has it already. False, with nothing changed, for a region
+// nobody surrounds.
+bool CollectScoreEdit(Node node, const GoBoard& board, int point, int& number, CellList& points)
+{
+    bool clearedArea = false;
+    for (int kind = Prop::TY; kind <= Prop::TP; ++kind)
+    {
+        PointSet area;
+        if (node.GetPointSetProp(kind, area) && area.Contains(point))
+        {
+            area.Subtract(ConnectedPart(area, point));
+            node.SetPointSetProp(kind, area);
+            clearedArea = true;
+        }
+    }
+    if (clearedArea)
+        return true;
+    PointSet dead;
+    node.GetPointSetProp(Prop::DS, dead);
+    if (board.IsOccupied(point))
+    {
+        PointSet block;
+        board.AddStonesToSet(point, block);
+        const int colour = board.GetColour(point);
+        // One stone stands for a dead block. A block listed stone by stone (as files may hold
+        // it) comes back to life as a whole.
+        const bool wasDead = block.Overlaps(dead);
+        if (wasDead)
+            dead.Subtract(block);
+        else
+            dead.Add(board.AnchorQuiet(point));
+        node.SetPointSetProp(Prop::DS, dead);
+        number = PropertyForColor(Prop::TB, wasDead ? colour : Opponent(colour));
+        board.GetStones(point, points);
+        return true;
+    }
+    PointSet region;
+    const int owner = FindOwnedRegion(board, point, DeadBlocks(board, dead), region);
+    if (owner == EMPTY)
+        return false;
+    number = PropertyForColor(Prop::TB, owner);
+    PointSet owned;
+    if (node.GetPointSetProp(number, owned) && owned.Contains(region.First()))
+        number = PropertyTwin(number);
+    AppendPoints(points, region);
+    return true;
 }
 
 // Tracking off while the record steps away from the node being edited and back, so the
@@ -229,52 +282,8 @@ bool MarkPointCmd::Perform()
     CellList points;
     if (deadEdit)
     {
-        bool clearedArea = false;
-        for (int kind = Prop::TY; kind <= Prop::TP; ++kind)
-        {
-            PointSet area;
-            if (node.GetPointSetProp(kind, area) && area.Contains(m_point))
-            {
-                area.Subtract(ConnectedPart(area, m_point));
-                node.SetPointSetProp(kind, area);
-                clearedArea = true;
-            }
-        }
-        if (!clearedArea)
-        {
-            PointSet dead;
-            node.GetPointSetProp(Prop::DS, dead);
-            if (board.IsOccupied(m_point))
-            {
-                PointSet block;
-                board.AddStonesToSet(m_point, block);
-                const int colour = board.GetColour(m_point);
-                // One stone stands for a dead block. A block listed stone by stone (as files
-                // may hold it) comes back to life as a whole.
-                const bool wasDead = block.Overlaps(dead);
-                if (wasDead)
-                    dead.Subtract(block);
-                else
-                    dead.Add(board.AnchorQuiet(m_point));
-                node.SetPointSetProp(Prop::DS, dead);
-                number = PropertyForColor(Prop::TB, wasDead ? colour : Opponent(colour));
-                CellList stones;
-                board.GetStones(m_point, stones);
-                points = stones;
-            }
-            else
-            {
-                PointSet region;
-                const int owner = FindOwnedRegion(board, m_point, DeadBlocks(board, dead), region);
-                if (owner == EMPTY)
-                    return false;
-                number = PropertyForColor(Prop::TB, owner);
-                PointSet owned;
-                if (node.GetPointSetProp(number, owned) && owned.Contains(region.First()))
-                    number = PropertyTwin(number);
-                AppendPoints(points, region);
-            }
-        }
+        if (!CollectScoreEdit(node, board, m_point, number, points))
+            return false;
     }
     else if (m_block && !setup && board.IsOccupied(m_point))
         board.GetStones(m_point, points);
