@@ -1,21 +1,13 @@
-// Start-up of the board modules for the tests and small helpers that build positions from
-// ASCII diagrams.
+// Helpers of the board tests: the board start-up for the whole program, boards as diagrams and
+// fingerprints, and a check of the block records against the stones.
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "BoardSetUp.h"
 #include "board/GoBoard.h"
 
-// Runs the board's share of the program start-up once per process.
-void StartBoardModules();
-
-// Rows of 'X' (black), 'O' (white) and '.' (empty), one row per line, separated by spaces.
-// Returns the board size the diagram describes.
-int DiagramSize(const char* diagram);
-// Sets the diagram's stones up on the board (which must have the diagram's size).
-void SetUpDiagram(GoBoard& board, const char* diagram);
-// The board as a diagram in the same form.
+// The board as a diagram in the form SetUpDiagram reads.
 std::string BoardDiagram(const GoBoard& board);
 // A point by Go coordinates on size n ("C3").
 int At(const char* text, int n);

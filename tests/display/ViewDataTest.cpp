@@ -1,11 +1,8 @@
 // ViewData: labels and letters, sequences, outlines, cropping, star points and copies.
-#include <mutex>
-
+#include "BoardSetUp.h"
 #include "DisplayTestSupport.h"
-#include "board/BoardContext.h"
 #include "board/GameSettings.h"
 #include "board/GoBoard.h"
-#include "foundation/Random.h"
 
 namespace {
 
@@ -335,14 +332,7 @@ TEST_F(ViewDataTest, AssignCopiesAllButValuesSizeAndView)
 
 TEST_F(ViewDataTest, ABoardsStonesAndEmptyPointsAreShown)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        InitDirectionTables();
-    });
-    InitBoardThreadModules();
+    StartBoardModules();
     GoBoard board(GameSettings(9, 0, 6.5, 0));
     ASSERT_TRUE(board.Play(At("C3", 9), BLACK));
     ASSERT_TRUE(board.Play(At("D4", 9), WHITE));

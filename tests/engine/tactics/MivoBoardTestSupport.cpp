@@ -6,46 +6,21 @@
 #include <sstream>
 #include <vector>
 
-#include "board/BoardContext.h"
 #include "engine/tactics/ChainObserver.h"
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Failure.h"
-#include "foundation/Random.h"
 
 namespace mivotest
 {
 
 void StartEngineBoard()
 {
+    StartBoardModules();
     static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        InitDirectionTables();
-        InitPatternTables();
-    });
-    InitBoardThreadModules();
+    std::call_once(once, [] { InitPatternTables(); });
 }
 
 namespace {
-
-std::vector<std::string> Rows(const char* diagram)
-{
-    std::vector<std::string> rows;
-    std::istringstream in(diagram);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        std::string row;
-        for (char ch : line)
-            if (ch == 'X' || ch == 'O' || ch == '.')
-                row += ch;
-        if (!row.empty())
-            rows.push_back(row);
-    }
-    return rows;
-}
 
 std::string ListText(ShapeObserver& o, const PoolListData& list, bool sorted)
 {
@@ -61,20 +36,6 @@ std::string ListText(ShapeObserver& o, const PoolListData& list, bool sorted)
 }
 
 } // namespace
-
-int DiagramSize(const char* diagram)
-{
-    return static_cast<int>(Rows(diagram).size());
-}
-
-void SetUpDiagram(GoBoard& board, const char* diagram)
-{
-    std::vector<std::string> rows = Rows(diagram);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            if (rows[r][c] != '.')
-                board.SetupStone(rows[r][c] == 'X' ? BLACK : WHITE, Pt(static_cast<int>(c) + 1, static_cast<int>(r) + 1));
-}
 
 std::string ExactState(MivoBoard& board)
 {

@@ -1,23 +1,22 @@
-// Helpers of the engine board tests: start-up of the board modules, positions from ASCII
-// diagrams and two views of an engine board's derived state, an exact one (ids, list order,
-// trail-kept words) for comparing across play and undo, and a canonical one (sets, no ids)
-// for comparing with a board whose tables were rebuilt from its stones.
+// Helpers of the engine board tests: start-up of the board modules and the pattern tables,
+// and two views of an engine board's derived state, an exact one (ids, list order, trail-kept
+// words) for comparing across play and undo, and a canonical one (sets, no ids) for comparing
+// with a board whose tables were rebuilt from its stones. Positions come from the shared
+// diagram helpers.
 #pragma once
 
 #include <string>
 
+#include "BoardSetUp.h"
 #include "engine/tactics/MivoBoard.h"
 
 namespace mivotest
 {
 
-// The board's share of the start-up, once per process, and the calling thread's context.
+// The board's share of the start-up and the pattern tables, once per process, and the
+// calling thread's context.
 void StartEngineBoard();
 
-// Rows of 'X', 'O' and '.', top row first; the size is the number of rows.
-int DiagramSize(const char* diagram);
-// Plays the diagram's stones as setup stones.
-void SetUpDiagram(GoBoard& board, const char* diagram);
 // A point by column and row from the top-left corner, both from 1.
 constexpr int Pt(int column, int row) { return column + 20 * (row - 1); }
 

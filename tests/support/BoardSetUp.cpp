@@ -1,0 +1,55 @@
+#include "BoardSetUp.h"
+
+#include <mutex>
+#include <sstream>
+
+#include "board/BoardContext.h"
+#include "foundation/Random.h"
+
+void StartBoardModules()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitAllPointsSets();
+        SeedRandom(true);
+        InitHashTables();
+        InitDirectionTables();
+    });
+    InitBoardThreadModules();
+}
+
+std::vector<std::string> DiagramRows(const char* diagram)
+{
+    std::vector<std::string> rows;
+    std::istringstream in(diagram);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::string row;
+        for (char ch : line)
+            if (ch == 'X' || ch == 'O' || ch == '.')
+                row += ch;
+        if (!row.empty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+int DiagramSize(const char* diagram)
+{
+    return static_cast<int>(DiagramRows(diagram).size());
+}
+
+void SetUpDiagram(GoBoard& board, const char* diagram)
+{
+    std::vector<std::string> rows = DiagramRows(diagram);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+        {
+            int p = MakePoint(static_cast<int>(c) + 1, static_cast<int>(r) + 1);
+            if (rows[r][c] == 'X')
+                board.SetupStone(BLACK, p);
+            else if (rows[r][c] == 'O')
+                board.SetupStone(WHITE, p);
+        }
+}
