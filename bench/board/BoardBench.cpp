@@ -1,31 +1,19 @@
 // Speed of the rules board: its own speed test and play with undo of random games.
 #include <benchmark/benchmark.h>
 
-#include <mutex>
 #include <vector>
 
-#include "board/BoardContext.h"
+#include "BoardSetUp.h"
+#include "RandomGames.h"
 #include "board/GoBoard.h"
 #include "foundation/Random.h"
 
 namespace {
 
-void StartBoard()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        InitDirectionTables();
-    });
-    InitBoardThreadModules();
-}
-
 // The board's own measure, in moves per second, reported as a counter.
 void BM_MeasureSpeed(benchmark::State& state)
 {
-    StartBoard();
+    StartBoardModules();
     GoBoard board(GameSettings(19, 0, 0.0, RULES_JAPANESE));
     int movesPerSecond = 0;
     for (auto _ : state)
@@ -37,28 +25,12 @@ BENCHMARK(BM_MeasureSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Random games recorded once, then played and taken back move by move.
 void BM_PlayUndo(benchmark::State& state)
 {
-    StartBoard();
+    StartBoardModules();
     const int n = static_cast<int>(state.range(0));
     const int kind = static_cast<int>(state.range(1));
     GoBoard board(GameSettings(n, 0, 0.0, kind));
     board.SetNotifyObservers(false);
-    RandomGenerator random(7);
-    std::vector<std::vector<int>> games(50);
-    const int length = n * n * 88 / 100;
-    for (std::vector<int>& game : games)
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            int p;
-            do
-                p = MakePoint(random.RandomBelow(n) + 1, random.RandomBelow(n) + 1);
-            while (!board.IsEmpty(p));
-            game.push_back(p);
-            board.Play(p, board.GetToPlay());
-        }
-        while (board.MoveNumber() > 0)
-            board.Undo();
-    }
+    const std::vector<std::vector<int>> games = RecordGames(board, n);
     int64_t moves = 0;
     for (auto _ : state)
         for (const std::vector<int>& game : games)
@@ -78,7 +50,7 @@ BENCHMARK(BM_PlayUndo)->Args({19, RULES_JAPANESE})->Args({19, RULES_CHINESE})->A
 // The legality test of every empty point, as move generators ask it.
 void BM_IsLegalEveryPoint(benchmark::State& state)
 {
-    StartBoard();
+    StartBoardModules();
     GoBoard board(GameSettings(19, 0, 0.0, RULES_CHINESE));
     RandomGenerator random(9);
     for (int i = 0; i < 150; ++i)

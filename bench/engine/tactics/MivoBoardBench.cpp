@@ -6,48 +6,19 @@
 #include <mutex>
 #include <vector>
 
-#include "board/BoardContext.h"
+#include "BoardSetUp.h"
+#include "RandomGames.h"
 #include "engine/tactics/ChainObserver.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
-#include "foundation/Random.h"
 
 namespace {
 
 void StartBoard()
 {
+    StartBoardModules();
     static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        InitDirectionTables();
-        InitPatternTables();
-    });
-    InitBoardThreadModules();
-}
-
-// Fifty random games of n x n recorded on the board, which is left empty again.
-std::vector<std::vector<int>> RecordGames(GoBoard& board, int n)
-{
-    RandomGenerator random(7);
-    std::vector<std::vector<int>> games(50);
-    const int length = n * n * 88 / 100;
-    for (std::vector<int>& game : games)
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            int p;
-            do
-                p = MakePoint(random.RandomBelow(n) + 1, random.RandomBelow(n) + 1);
-            while (!board.IsEmpty(p));
-            game.push_back(p);
-            board.Play(p, board.GetToPlay());
-        }
-        while (board.MoveNumber() > 0)
-            board.Undo();
-    }
-    return games;
+    std::call_once(once, [] { InitPatternTables(); });
 }
 
 void PlayAndUndo(benchmark::State& state, GoBoard& board)
