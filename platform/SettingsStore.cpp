@@ -167,6 +167,20 @@ SettingValue* FindValue(SettingsStore::Key& key, std::string_view name)
     return nullptr;
 }
 
+// The value of that name and type under the key; NotFound or WrongType, out unset, otherwise.
+SettingsStatus FindTypedValue(std::vector<SettingsStore::Key>& keys, std::string_view path,
+                              std::string_view name, SettingType type, const SettingValue*& out)
+{
+    SettingsStore::Key* found = FindKey(keys, path);
+    const SettingValue* entry = found ? FindValue(*found, name) : nullptr;
+    if (!entry)
+        return SettingsStatus::NotFound;
+    if (entry->type != type)
+        return SettingsStatus::WrongType;
+    out = entry;
+    return SettingsStatus::Ok;
+}
+
 // Holds an exclusive lock on "<store>.lock" while a flush reads, merges and writes.
 class FlushLock
 {
@@ -356,14 +370,12 @@ SettingsStatus SettingsStore::GetInt(std::string_view key, std::string_view name
 {
     std::lock_guard guard(m_lock);
     LoadIfNeeded();
-    Key* found = FindKey(m_keys, NormalKeyPath(key));
-    SettingValue* entry = found ? FindValue(*found, name) : nullptr;
-    if (!entry)
-        return SettingsStatus::NotFound;
-    if (entry->type != SettingType::Integer)
-        return SettingsStatus::WrongType;
-    value = entry->number;
-    return SettingsStatus::Ok;
+    const SettingValue* entry = nullptr;
+    const SettingsStatus status =
+        FindTypedValue(m_keys, NormalKeyPath(key), name, SettingType::Integer, entry);
+    if (status == SettingsStatus::Ok)
+        value = entry->number;
+    return status;
 }
 
 SettingsStatus SettingsStore::GetString(std::string_view key, std::string_view name,
@@ -371,14 +383,12 @@ SettingsStatus SettingsStore::GetString(std::string_view key, std::string_view n
 {
     std::lock_guard guard(m_lock);
     LoadIfNeeded();
-    Key* found = FindKey(m_keys, NormalKeyPath(key));
-    SettingValue* entry = found ? FindValue(*found, name) : nullptr;
-    if (!entry)
-        return SettingsStatus::NotFound;
-    if (entry->type != SettingType::String)
-        return SettingsStatus::WrongType;
-    value = entry->text;
-    return SettingsStatus::Ok;
+    const SettingValue* entry = nullptr;
+    const SettingsStatus status =
+        FindTypedValue(m_keys, NormalKeyPath(key), name, SettingType::String, entry);
+    if (status == SettingsStatus::Ok)
+        value = entry->text;
+    return status;
 }
 
 void SettingsStore::SetInt(std::string_view key, std::string_view name, int32_t value)
