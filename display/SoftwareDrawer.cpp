@@ -31,6 +31,21 @@ void PieEdgePoint(int d, double left, double top, double extent, double& x, doub
     y = north ? top : south ? top + extent : top + extent / 2;
 }
 
+// Below this diameter circles and pies are drawn as filled squares.
+constexpr int kSmallestRoundShape = 5;
+
+// The width of a circle's or pie's square: a filled shape without a pen reaches one pixel
+// further; an unfilled one without a pen gets a one-pixel pen.
+int RoundShapeExtent(int diameter, int fillCode, int& penWidth)
+{
+    if (penWidth != 0)
+        return diameter;
+    if (fillCode != 0)
+        return diameter + 1;
+    penWidth = 1;
+    return diameter;
+}
+
 double NormalAngle(double a)
 {
     const double turn = 2 * std::numbers::pi;
@@ -159,19 +174,12 @@ void SoftwareDrawer::FillEllipse(const PixelRect& box, RGBValue fill, bool fille
 
 void SoftwareDrawer::DrawCircle(int left, int top, int diameter, int fillCode, int penWidth, int penCode)
 {
-    if (diameter < 5)
+    if (diameter < kSmallestRoundShape)
     {
         FillRect(left, top, left + diameter, top + diameter, fillCode, penWidth);
         return;
     }
-    int extent = diameter;
-    if (penWidth == 0)
-    {
-        if (fillCode != 0)
-            extent = diameter + 1;
-        else
-            penWidth = 1;
-    }
+    const int extent = RoundShapeExtent(diameter, fillCode, penWidth);
     FillEllipse({left, top, left + extent, top + extent}, ColorOf(fillCode), true, std::max(penWidth, 0),
                 ColorOf(penCode));
 }
@@ -221,19 +229,12 @@ void SoftwareDrawer::GradientRect(int left, int top, int right, int bottom, RGBV
 
 void SoftwareDrawer::DrawPie(int left, int top, int diameter, int fillCode, int penWidth, int start, int end)
 {
-    if (diameter <= 4)
+    if (diameter < kSmallestRoundShape)
     {
         FillRect(left, top, left + diameter, top + diameter, fillCode, penWidth);
         return;
     }
-    int extent = diameter;
-    if (penWidth == 0)
-    {
-        if (fillCode != 0)
-            extent = diameter + 1;
-        else
-            penWidth = 1;
-    }
+    const int extent = RoundShapeExtent(diameter, fillCode, penWidth);
     const double cx = left + extent / 2.0, cy = top + extent / 2.0;
     double sx, sy, ex, ey;
     PieEdgePoint(start, left, top, extent, sx, sy);
