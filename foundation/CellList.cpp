@@ -59,13 +59,9 @@ void CellList::Assign(const uint32_t* values, int n)
 
 void CellList::Assign(const int* values, int n)
 {
-    Clear();
-    if (n <= 0)
-        return;
-    m_last = CellPool::TakeRing(n);
-    CellIndex cell = At(m_last).next;
-    for (int i = 0; i < n; ++i, cell = At(cell).next)
-        At(cell).value = uint32_t(values[i]);
+    // Cells keep a value's 32-bit pattern; an int and its unsigned type may be read through
+    // each other.
+    Assign(reinterpret_cast<const uint32_t*>(values), n);
 }
 
 void CellList::CopyFrom(const CellList& other)
