@@ -55,6 +55,24 @@ Step RandomStep(GoBoard& board, RandomGenerator& random)
     return Step{Step::MOVE, legal[static_cast<size_t>(random.RandomBelow(static_cast<int>(legal.size())))], colour};
 }
 
+// The line replayed on a fresh board must reach the board's position; then the board takes
+// the line back step by step, and every undo must give back the fingerprint recorded there.
+void CheckReplayAndUndo(GoBoard& board, const GameSettings& settings, std::vector<Step>& line,
+                        std::vector<std::string>& fingerprints)
+{
+    GoBoard fresh(settings);
+    for (const Step& step : line)
+        Apply(fresh, step);
+    EXPECT_EQ(BoardFingerprint(fresh), BoardFingerprint(board));
+    while (!line.empty())
+    {
+        board.Undo();
+        line.pop_back();
+        fingerprints.pop_back();
+        ASSERT_EQ(BoardFingerprint(board), fingerprints.back()) << "after undo to " << board.MoveNumber();
+    }
+}
+
 class GoBoardReplayTest : public ::testing::TestWithParam<int>
 {
 };
@@ -97,17 +115,7 @@ TEST_P(GoBoardReplayTest, UndoRestoresEveryEarlierPosition)
             std::string problem = CheckBlocks(board);
             ASSERT_EQ(problem, "") << "after step " << i << " kind " << step.kind << " at " << step.point << "\n" << BoardDiagram(board);
         }
-        GoBoard fresh(settings);
-        for (const Step& step : line)
-            Apply(fresh, step);
-        EXPECT_EQ(BoardFingerprint(fresh), BoardFingerprint(board));
-        while (!line.empty())
-        {
-            board.Undo();
-            line.pop_back();
-            fingerprints.pop_back();
-            ASSERT_EQ(BoardFingerprint(board), fingerprints.back());
-        }
+        ASSERT_NO_FATAL_FAILURE(CheckReplayAndUndo(board, settings, line, fingerprints));
         EXPECT_EQ(board.MoveNumber(), 0);
     }
 }
@@ -135,17 +143,7 @@ TEST(GoBoardLongGameTest, PositionAndLegalityHoldPastFiveHundredMoves)
             ASSERT_EQ(CheckBlocks(board), "") << "move " << board.MoveNumber();
         }
         EXPECT_EQ(board.GetLastMove(1), MakeMove(line.back().point, line.back().colour));
-        GoBoard fresh(settings);
-        for (const Step& step : line)
-            Apply(fresh, step);
-        EXPECT_EQ(BoardFingerprint(fresh), BoardFingerprint(board));
-        while (!line.empty())
-        {
-            board.Undo();
-            line.pop_back();
-            fingerprints.pop_back();
-            ASSERT_EQ(BoardFingerprint(board), fingerprints.back()) << "after undo to " << board.MoveNumber();
-        }
+        ASSERT_NO_FATAL_FAILURE(CheckReplayAndUndo(board, settings, line, fingerprints));
     }
 }
 
