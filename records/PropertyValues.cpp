@@ -2,6 +2,7 @@
 #include "records/PropertyValues.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "board/Symmetry.h"
@@ -252,8 +253,8 @@ bool TimeTextProperty::ValueFromText(const NarrowString& text, int version, int 
     if (!hasH && !hasM)
         return true;
     int pos = 0;
-    int first = 0, second = 0;
-    auto nextNumber = [&](int& out) {
+    long long first = 0, second = 0;
+    auto nextNumber = [&](long long& out) {
         while (pos < text.Length() && (text[pos] < '0' || text[pos] > '9'))
             ++pos;
         out = 0;
@@ -261,14 +262,17 @@ bool TimeTextProperty::ValueFromText(const NarrowString& text, int version, int 
             out = out * 10 + (text[pos++] - '0');
     };
     nextNumber(first);
-    int hours = 0, minutes = first;
+    long long hours = 0, minutes = first;
     if (hasH)
     {
         hours = first;
         nextNumber(second);
         minutes = second;
     }
-    m_value = ((hours * 60) + minutes) * 60 * 1000;
+    // A time past the range of the millisecond value is no time at all: the text stays,
+    // the value is 0, as for seconds out of range.
+    const long long milliseconds = ((hours * 60) + minutes) * 60 * 1000;
+    m_value = milliseconds <= INT32_MAX ? static_cast<int32_t>(milliseconds) : 0;
     return true;
 }
 

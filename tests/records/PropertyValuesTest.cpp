@@ -141,6 +141,9 @@ TEST(PropertyValues, StoredValues)
         {"300", 300000, ""}, {"30", 0, "30"}, {"1h30m", 5400000, "1h30m"},
         {"5 min", 300000, "5 min"}, {"2 H", 7200000, "2 H"}, {"", 0, ""}, {"abc", 0, "abc"},
         {"40000", 0, "40000"},
+        // Past the range of the millisecond value: no time, the text kept.
+        {"596h", 2145600000, "596h"}, {"597h", 0, "597h"}, {"99999h99999m", 0, "99999h99999m"},
+        {"35791m", 2147460000, "35791m"}, {"35792m", 0, "35792m"},
     };
     for (const TimeCase& t : times)
     {
