@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -21,18 +20,6 @@ bool Reads(SolverPosition& position, int x, int y, SolverMoveList& moves, bool g
     int lineLength = 0, escapeLength = 0, status = 0;
     return ReadCapture(ChainAt(position, x, y), position, moves, nullptr, depthLimit, nestingLimit, lineLength,
                        escapeLength, status, false, giveKo, false);
-}
-
-// The parts of a position that every reading must restore.
-void ExpectSamePosition(const SolverPosition& before, const SolverPosition& after)
-{
-    EXPECT_EQ(0, std::memcmp(before.cells, after.cells, sizeof before.cells));
-    EXPECT_EQ(0, std::memcmp(before.chainOf, after.chainOf, sizeof before.chainOf));
-    EXPECT_EQ(0, std::memcmp(before.chainLiberties, after.chainLiberties, sizeof before.chainLiberties));
-    EXPECT_EQ(before.hashKey, after.hashKey);
-    EXPECT_EQ(before.koActive, after.koActive);
-    EXPECT_EQ(before.koBalance, after.koBalance);
-    EXPECT_EQ(before.undoStack, after.undoStack);
 }
 
 struct CaptureFixture

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
 SolverPosition RandomPosition(RandomGenerator& random, int size, int stones)
@@ -27,17 +25,6 @@ SolverPosition RandomPosition(RandomGenerator& random, int size, int stones)
     SolverPosition position{};
     LoadSolverPosition(cells, position);
     return position;
-}
-
-void ExpectRestored(const SolverPosition& before, const SolverPosition& after)
-{
-    ASSERT_EQ(0, std::memcmp(before.cells, after.cells, sizeof before.cells));
-    ASSERT_EQ(0, std::memcmp(before.chainOf, after.chainOf, sizeof before.chainOf));
-    ASSERT_EQ(0, std::memcmp(before.chainLiberties, after.chainLiberties, sizeof before.chainLiberties));
-    ASSERT_EQ(before.hashKey, after.hashKey);
-    ASSERT_EQ(before.koActive, after.koActive);
-    ASSERT_EQ(before.koBalance, after.koBalance);
-    ASSERT_EQ(before.undoStack, after.undoStack);
 }
 
 } // namespace
@@ -64,7 +51,7 @@ TEST(SolverRandomPositions, AttackTestsRestoreThePosition)
             {
                 FindCaptureMoves(one, position, status, moves, &liberties, true, true, giveKo, true, 0);
                 ASSERT_LE(moves.count, 10);
-                ExpectRestored(before, position);
+                ExpectSamePosition(before, position);
                 // Every listed move is a legal point for the attacker.
                 for (int i = 1; i <= moves.count; ++i)
                     EXPECT_EQ(0, position.cells[SolverCell(moves[i].x, moves[i].y)]);
@@ -74,7 +61,7 @@ TEST(SolverRandomPositions, AttackTestsRestoreThePosition)
         }
         SolverMoveList moves;
         FindCaptureMoves(whites, position, status, moves, nullptr, true, false, false, true, 0);
-        ExpectRestored(before, position);
+        ExpectSamePosition(before, position);
     }
 }
 
@@ -100,7 +87,7 @@ TEST(SolverRandomPositions, SetUpAndSidePreparationKeepPositionsConsistent)
         uint32_t status = 0;
         SolverChainSet<> none;
         PrepareSolverProblem(position, problem, walls, status, 0, none);
-        ExpectRestored(before, position);
+        ExpectSamePosition(before, position);
         if (status == 1 || status == 2)
         {
             ++searchable;

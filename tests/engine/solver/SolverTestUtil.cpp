@@ -3,6 +3,7 @@
 #include "engine/solver/SolverHash.h"
 #include "foundation/Failure.h"
 
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,4 +146,15 @@ int TakeFailureReports()
     while (TakePendingError())
         ++count;
     return count;
+}
+
+void ExpectSamePosition(const SolverPosition& before, const SolverPosition& after)
+{
+    EXPECT_EQ(0, std::memcmp(before.cells, after.cells, sizeof before.cells));
+    EXPECT_EQ(0, std::memcmp(before.chainOf, after.chainOf, sizeof before.chainOf));
+    EXPECT_EQ(0, std::memcmp(before.chainLiberties, after.chainLiberties, sizeof before.chainLiberties));
+    EXPECT_EQ(before.hashKey, after.hashKey);
+    EXPECT_EQ(before.koActive, after.koActive);
+    EXPECT_EQ(before.koBalance, after.koBalance);
+    EXPECT_EQ(before.undoStack, after.undoStack);
 }

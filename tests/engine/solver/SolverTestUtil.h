@@ -34,5 +34,9 @@ uint32_t RecomputedKey(const SolverPosition& position);
 // stone counts, liberties, origins, free ids, the next free id and the key.
 void ExpectConsistent(const SolverPosition& position);
 
+// Compares the parts of a position that every reading must restore: cells, chain ids and
+// liberties, the key, the ko state and the undo stack.
+void ExpectSamePosition(const SolverPosition& before, const SolverPosition& after);
+
 // The failure reports queued since the last call.
 int TakeFailureReports();
