@@ -16,10 +16,6 @@ constexpr int kMaxMoves = 10;
 constexpr int kMaxRecords = 10;
 constexpr int kDeepestCall = 5;
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline SolverPoint PointOfCell(int cell) { return MakePoint(cell / kSolverWidth, cell % kSolverWidth); }
-inline SolverPoint Pass() { return SolverPoint{SolverPassX, SolverPassY}; }
-inline bool IsPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
 inline bool IsKoPoint(const SolverPosition& position, SolverPoint p)
 {
     return position.koActive && position.koX == p.x && position.koY == p.y;
@@ -245,8 +241,8 @@ void TestRecords(AttackCall& call)
     {
         TwoLibertyRecord& r = call.records[i];
         SolverLibertyList libs = LibertiesOf(call.position, call.position.chainOrigin[r.chain], 2);
-        r.liberty[0] = libs.count >= 1 ? libs.points[1] : Pass();
-        r.liberty[1] = libs.count >= 2 ? libs.points[2] : Pass();
+        r.liberty[0] = libs.count >= 1 ? libs.points[1] : SolverPass();
+        r.liberty[1] = libs.count >= 2 ? libs.points[2] : SolverPass();
         if (call.chainStatus[r.chain] == 10)
         {
             bool fails = false;
@@ -353,7 +349,7 @@ void ReadRecordLiberty(AttackCall& call, TwoLibertyRecord& r, int j, int movesBe
     const int d = call.defender;
     SolverPoint pj = r.liberty[j];
     SolverPoint q = r.liberty[1 - j];
-    if (IsPass(pj) || IsPass(q))
+    if (IsSolverPass(pj) || IsSolverPass(q))
         return;
 
     if (call.recordCount >= 2)
@@ -412,7 +408,7 @@ void ReadRecordLiberty(AttackCall& call, TwoLibertyRecord& r, int j, int movesBe
     r.estimate[1 - j] = lq;
 
     SolverCapturePoints cp;
-    cp.point = Pass();
+    cp.point = SolverPass();
     if (!(lq < 2 && eqEst.ataris == 0))
         cp = CountCapturePoints(r.chain, position, d);
     int k = cp.count;
@@ -458,7 +454,7 @@ void ReadRecordLiberty(AttackCall& call, TwoLibertyRecord& r, int j, int movesBe
     bool tookStone = false;
     int reply = 0;
     bool skipSecond = false;
-    if (!IsPass(cp.point) && (k >= 1 || (k == 0 && !cp.noKo && !call.giveKo)) &&
+    if (!IsSolverPass(cp.point) && (k >= 1 || (k == 0 && !cp.noKo && !call.giveKo)) &&
         !(IsKoPoint(position, cp.point) && (call.giveKo || position.koBalance * d <= 0)))
     {
         reply = DefenderReply(call, cp.point, capturedStones, tookStone, pj);
@@ -539,7 +535,7 @@ void TwoLibertyPass(AttackCall& call, const SolverPoint origins[], int movesBefo
         for (int j = 0; j < 2 && !call.done; ++j)
         {
             SolverPoint p = r.liberty[j];
-            if (IsPass(p))
+            if (IsSolverPass(p))
                 continue;
             int earlier = 0;
             for (int s = 1; s < ri && earlier == 0; ++s)
@@ -592,7 +588,7 @@ void FollowSharedLiberties(AttackCall& call, int start, SolverPoint x, int& s, i
     }
     const TwoLibertyRecord& rc = call.records[c];
     SolverPoint e = rc.liberty[o];
-    if (IsPass(e) || rc.estimate[o] >= 4 || rc.enemies[o].count == 0)
+    if (IsSolverPass(e) || rc.estimate[o] >= 4 || rc.enemies[o].count == 0)
         return;
     int sum = rc.empty[o];
     int remembered = 0;
@@ -663,7 +659,7 @@ SolverMoveEstimate AnalyseMoveLiberties(int x, int y, int c, SolverPosition& pos
 {
     SolverMoveEstimate r;
     r.liberties = e;
-    r.libertyPoint = Pass();
+    r.libertyPoint = SolverPass();
     for (int i = 1; i <= friends.count; ++i)
         r.liberties = std::max(r.liberties, position.chainLiberties[friends.ids[i]] - 1);
     for (int i = 1; i <= enemies.count; ++i)
@@ -678,7 +674,7 @@ SolverMoveEstimate AnalyseMoveLiberties(int x, int y, int c, SolverPosition& pos
     if (r.liberties == 1 && r.ataris == 0 && (friends.count >= 2 || (friends.count == 1 && e >= 1)))
     {
         position.cells[cell] = static_cast<int16_t>(c);
-        SolverLibertyList libs = LibertiesOf(position, MakePoint(x, y), 2);
+        SolverLibertyList libs = LibertiesOf(position, MakeSolverPoint(x, y), 2);
         position.cells[cell] = kSolverEmpty;
         r.liberties = libs.count;
         if (libs.count > 0)
@@ -694,29 +690,29 @@ SolverMoveEstimate AnalyseMoveLiberties(int x, int y, int c, SolverPosition& pos
             if ((v == kSolverBlack || v == kSolverWhite) && position.chainLiberties[position.chainOf[n]] == 1)
             {
                 ++r.ataris;
-                r.libertyPoint = PointOfCell(n);
+                r.libertyPoint = SolverPointOfCell(n);
             }
         }
         if (r.ataris == 1 && friends.count > 0)
         {
             PlaySolverStoneLoggedCounted(c, x, y, position);
-            r.ataris = LibertiesAt(position, MakePoint(x, y));
+            r.ataris = LibertiesAt(position, MakeSolverPoint(x, y));
             UndoSolverMove(position);
         }
     }
     r.liberties += r.ataris;
-    if (r.liberties == 1 && IsPass(r.libertyPoint))
+    if (r.liberties == 1 && IsSolverPass(r.libertyPoint))
     {
         if (e != 1)
         {
             position.cells[cell] = static_cast<int16_t>(c);
-            SolverLibertyList libs = LibertiesOf(position, MakePoint(x, y), 1);
+            SolverLibertyList libs = LibertiesOf(position, MakeSolverPoint(x, y), 1);
             position.cells[cell] = kSolverEmpty;
             if (libs.count > 0)
                 r.libertyPoint = libs.points[1];
         }
         else
-            r.libertyPoint = FirstEmptyNeighbour(position, MakePoint(x, y));
+            r.libertyPoint = FirstEmptyNeighbour(position, MakeSolverPoint(x, y));
     }
     return r;
 }
@@ -725,7 +721,7 @@ SolverMoveEstimate AnalyseMoveLibertiesAt(int x, int y, int colour, SolverPositi
 {
     uint8_t e;
     SolverChainSet8 friends, enemies;
-    CollectNeighbourChains(colour, MakePoint(x, y), position, e, friends, enemies);
+    CollectNeighbourChains(colour, MakeSolverPoint(x, y), position, e, friends, enemies);
     return AnalyseMoveLiberties(x, y, colour, position, e, friends, enemies);
 }
 
@@ -734,7 +730,7 @@ SolverSelfAtari CheckSelfAtari(int c, int x, int y, SolverPosition& position)
     SolverSelfAtari out;
     uint8_t e;
     SolverChainSet8 friends, enemies;
-    CollectNeighbourChains(c, MakePoint(x, y), position, e, friends, enemies);
+    CollectNeighbourChains(c, MakeSolverPoint(x, y), position, e, friends, enemies);
     SolverMoveEstimate est = AnalyseMoveLiberties(x, y, c, position, e, friends, enemies);
     out.captured = est.captured;
     if (est.liberties == 0)
@@ -752,7 +748,7 @@ SolverSelfAtari CheckSelfAtari(int c, int x, int y, SolverPosition& position)
         return out;
     }
     SolverPoint q = est.libertyPoint;
-    if (IsPass(q))
+    if (IsSolverPass(q))
         return out;
     uint8_t qe;
     SolverChainSet8 qf, qEnemies;
@@ -814,7 +810,7 @@ void CaptureMovesAround(int chain, const SolverPosition& position, int colour, S
 SolverCapturePoints CountCapturePoints(int t, SolverPosition& position, int defender)
 {
     SolverCapturePoints out;
-    out.point = Pass();
+    out.point = SolverPass();
     if (t <= 0 || t > kSolverMaxChainId || position.chainStones[t] == 0)
         return out;
     uint8_t map[kSolverCells];
@@ -859,7 +855,7 @@ SolverCapturePoints CountCapturePoints(int t, SolverPosition& position, int defe
         else
         {
             SolverLibertyList lib = LibertiesOf(position, b, 1);
-            p = lib.count > 0 ? lib.points[1] : Pass();
+            p = lib.count > 0 ? lib.points[1] : SolverPass();
         }
         out.point = p;
         bool present = ByteSetContains(counted.set, g);
@@ -904,7 +900,7 @@ SolverCapturePoints CountCapturePoints(int t, SolverPosition& position, int defe
 void ListAtariLiberties(const SolverPosition& position, int x, int y, SolverMoveList& out, int v)
 {
     SolverChainSet<15> weak;
-    AddWeakNeighbourChains(position, MakePoint(x, y), v, weak, 15, 2);
+    AddWeakNeighbourChains(position, MakeSolverPoint(x, y), v, weak, 15, 2);
     out.Clear();
     for (int i = 1; i <= weak.count && out.count < kMaxMoves; ++i)
     {

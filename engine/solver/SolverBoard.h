@@ -49,6 +49,8 @@ extern int16_t SolverHalfMinus2;
 
 extern int16_t SolverPassX;
 extern int16_t SolverPassY;
+inline SolverPoint SolverPass() { return SolverPoint{SolverPassX, SolverPassY}; }
+inline bool IsSolverPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
 extern uint8_t SolverAccurate;  // set by the search: whether its level is at most 1
 extern uint8_t SolverCounter;   // trace switch of the capture reading; stays off
 

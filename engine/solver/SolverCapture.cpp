@@ -19,9 +19,6 @@ using CounterSet = SolverPointList<4>;
 
 constexpr int kHistorySlots = 16;
 
-inline SolverPoint Pass() { return SolverPoint{SolverPassX, SolverPassY}; }
-inline bool IsPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
-
 struct HistorySlot
 {
     uint32_t key = 0;
@@ -96,7 +93,7 @@ SolverPoint OtherLiberty(const SolverPosition& position, int chain, SolverPoint 
     for (int i = 1; i <= libs.count; ++i)
         if (!SamePoint(libs.points[i], not_))
             return libs.points[i];
-    return Pass();
+    return SolverPass();
 }
 
 EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, SolverPosition& position)
@@ -104,7 +101,7 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
     const int a = ctx.attacker;
     const int d = ctx.defender;
     EscapeValue e;
-    e.counter = Pass();
+    e.counter = SolverPass();
     bool counterFlag = true;
     int contactTotal = 0;
     bool adjacent = false;
@@ -175,7 +172,7 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
             {
                 e.playable = true;
                 ++e.ataris;
-                if (IsPass(e.counter))
+                if (IsSolverPass(e.counter))
                     e.counter = n;
             }
         }
@@ -234,7 +231,7 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
                     e.twoLiberty = 0;
                     break;
                 }
-        if (e.twoLiberty != 0 && !IsPass(e.counter))
+        if (e.twoLiberty != 0 && !IsSolverPass(e.counter))
         {
             int total = 0;
             int best = 1;
@@ -255,7 +252,7 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
                 e.value += 4;
         }
         if (!counterFlag)
-            e.counter = Pass();
+            e.counter = SolverPass();
         else if (e.twoLiberty == 0)
         {
             if (freePoints.count == 1)
@@ -346,7 +343,7 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
         SolverPointList<5> replies;
         for (int i = 1; i <= around.count && replies.count < 4; ++i)
             AppendPoint(replies, around[i]);
-        if (!IsPass(other) && !ListContainsPoint(replies, other))
+        if (!IsSolverPass(other) && !ListContainsPoint(replies, other))
             AppendPoint(replies, other);
 
         int playable = 0;
@@ -416,9 +413,9 @@ bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureCont
     EscapeValue ea = EvaluateEscape(pa, pb, ctx, position);
     EscapeValue eb = EvaluateEscape(pb, pa, ctx, position);
 
-    if (!ea.playable && !IsPass(ea.counter) && eb.ataris != 0 && ea.value >= 3)
+    if (!ea.playable && !IsSolverPass(ea.counter) && eb.ataris != 0 && ea.value >= 3)
         ea.value = 2;
-    else if (!eb.playable && !IsPass(eb.counter) && ea.ataris != 0 && eb.value >= 3)
+    else if (!eb.playable && !IsSolverPass(eb.counter) && ea.ataris != 0 && eb.value >= 3)
         eb.value = 2;
 
     int nodeValue = ((ea.playable && eb.value < 3) || (eb.playable && ea.value < 3)) ? std::min(ea.value, eb.value) : 3;
@@ -432,12 +429,12 @@ bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureCont
 
     if (!forced)
     {
-        SolverPoint capture = Pass();
-        if (eb.value <= 1 && ea.playable && IsPass(ea.counter))
+        SolverPoint capture = SolverPass();
+        if (eb.value <= 1 && ea.playable && IsSolverPass(ea.counter))
             capture = pa;
-        else if (ea.value <= 1 && eb.playable && IsPass(eb.counter))
+        else if (ea.value <= 1 && eb.playable && IsSolverPass(eb.counter))
             capture = pb;
-        if (!IsPass(capture) && !(depth == 0 && ctx.stopEarly))
+        if (!IsSolverPass(capture) && !(depth == 0 && ctx.stopEarly))
         {
             if (depth == 0)
             {
@@ -466,9 +463,9 @@ bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureCont
     else
     {
         tryA = tryB = true;
-        if (!IsPass(ea.counter) && IsPass(eb.counter))
+        if (!IsSolverPass(ea.counter) && IsSolverPass(eb.counter))
             bFirst = true;
-        else if (IsPass(ea.counter) && !IsPass(eb.counter))
+        else if (IsSolverPass(ea.counter) && !IsSolverPass(eb.counter))
             bFirst = false;
         else if (ea.value != eb.value)
             bFirst = ea.value < eb.value;

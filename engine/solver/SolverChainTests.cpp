@@ -9,8 +9,6 @@
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
 inline bool OnGrid(int x, int y) { return x >= 0 && x < kSolverWidth && y >= 0 && y < kSolverWidth; }
 
 constexpr int kEnclosedRoom = 30;
@@ -29,7 +27,7 @@ bool IsChainEnclosed(int chain, const SolverPosition& position, const int16_t in
     if (position.chainStones[chain] == 0 || position.chainLiberties[chain] <= 1)
         return true;
     SolverPoint origin = position.chainOrigin[chain];
-    const int colour = position.cells[CellOf(origin)];
+    const int colour = position.cells[SolverCellOf(origin)];
     NextSolverMark2();
     SolverPointList<> list;
     CollectRegion(origin.x, origin.y, position.cells, list, kSolverMaxChainId);
@@ -47,7 +45,7 @@ bool IsChainEnclosed(int chain, const SolverPosition& position, const int16_t in
         if ((v == 0 && position.cells[cell] == kSolverEmpty) || (v >= 2 && v <= 50))
         {
             if (list.count < list.kCapacity)
-                AppendPoint(list, MakePoint(x, y));
+                AppendPoint(list, MakeSolverPoint(x, y));
             ++room;
         }
     };
@@ -111,7 +109,7 @@ bool IsChainSafe(int chain, SolverPosition& position, const uint8_t chainStatus[
     }
     endangered.Clear();
     SolverPoint origin = position.chainOrigin[chain];
-    int colour = position.cells[CellOf(origin)];
+    int colour = position.cells[SolverCellOf(origin)];
     SolverLibertyList two;
     ChainLibertiesUpTo(2, origin.x, origin.y, position, two);
     for (int i = 1; i <= two.count; ++i)
@@ -206,28 +204,28 @@ bool EdgeWalkHolds(SolverPoint start, int dx, int dy, const int16_t cells[kSolve
         int iy = q.y == 1 ? 1 : q.y == SolverSize ? -1 : 0;
         if (ix != 0 && iy != 0)
             iy = 0;
-        return MakePoint(q.x + ix, q.y + iy);
+        return MakeSolverPoint(q.x + ix, q.y + iy);
     };
     bool firstLine = SolverLineOf(start.x) == 1 || SolverLineOf(start.y) == 1;
     if (!firstLine)
         return true;
     SolverPoint in = inner(start);
-    int inCell = CellOf(in);
+    int inCell = SolverCellOf(in);
     if (cells[inCell] != attacker || chainStatus[position.chainOf[inCell]] != kCoreWallChain)
         return true;
     SolverPoint q = start;
-    if (SolverSymClass[CellOf(q)] != 1 && (dx != 0 || dy != 0))
+    if (SolverSymClass[SolverCellOf(q)] != 1 && (dx != 0 || dy != 0))
         for (int guard = 0; guard < kSolverWidth; ++guard)
         {
-            SolverPoint next = MakePoint(q.x + dx, q.y + dy);
+            SolverPoint next = MakeSolverPoint(q.x + dx, q.y + dy);
             if (!IsOnSolverBoard(next.x, next.y))
                 break;
             q = next;
-            int v = cells[CellOf(q)];
-            int w = cells[CellOf(inner(q))];
+            int v = cells[SolverCellOf(q)];
+            int w = cells[SolverCellOf(inner(q))];
             if (v == kSolverEmpty && w == kSolverEmpty)
             {
-                if (SolverSymClass[CellOf(q)] == 1)
+                if (SolverSymClass[SolverCellOf(q)] == 1)
                     break;
                 continue;
             }
@@ -235,7 +233,7 @@ bool EdgeWalkHolds(SolverPoint start, int dx, int dy, const int16_t cells[kSolve
                 return false;
             return true;
         }
-    return SolverSymClass[CellOf(q)] != 1;
+    return SolverSymClass[SolverCellOf(q)] != 1;
 }
 
 bool WallFloodHolds(SolverPoint p, const uint8_t codes[kSolverCells], const SolverPosition& position, int attacker,
@@ -249,7 +247,7 @@ bool WallFloodHolds(SolverPoint p, const uint8_t codes[kSolverCells], const Solv
     {
         for (int i = from; i <= list.count;)
         {
-            int cell = CellOf(list[i]);
+            int cell = SolverCellOf(list[i]);
             if (position.cells[cell] == attacker && chainStatus[position.chainOf[cell]] <= kWallChain)
             {
                 list[i] = list[list.count--];
@@ -271,11 +269,11 @@ bool WallFloodHolds(SolverPoint p, const uint8_t codes[kSolverCells], const Solv
         for (int i = from + 1; i <= to && list.count < 120; ++i)
             for (int d : kLayerOrder)
             {
-                int n = CellOf(list[i]) + d;
+                int n = SolverCellOf(list[i]) + d;
                 if (IsSolverVisited(n) || list.count >= 120)
                     continue;
                 MarkSolverVisited(n);
-                AppendPoint(list, MakePoint(n / kSolverWidth, n % kSolverWidth));
+                AppendPoint(list, MakeSolverPoint(n / kSolverWidth, n % kSolverWidth));
             }
         if (!prune(to + 1))
             return false;
@@ -286,7 +284,7 @@ bool WallFloodHolds(SolverPoint p, const uint8_t codes[kSolverCells], const Solv
 
 bool MakeChainSafe(SolverPoint p, SolverPosition& position, int colour, SolverProblem& problem)
 {
-    int chain = position.chainOf[CellOf(p)];
+    int chain = position.chainOf[SolverCellOf(p)];
     if (chain == 0)
         return false;
     problem.chainStatus[chain] = kCoreWallChain;

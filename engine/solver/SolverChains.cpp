@@ -8,11 +8,6 @@ namespace {
 constexpr int kPlayOrder[4] = {1, -1, kSolverWidth, -kSolverWidth};
 constexpr int kTestOrder[4] = {-kSolverWidth, kSolverWidth, -1, 1};
 
-inline SolverPoint PointOfCell(int cell)
-{
-    return SolverPoint{static_cast<int16_t>(cell / kSolverWidth), static_cast<int16_t>(cell % kSolverWidth)};
-}
-
 } // namespace
 
 int AddToChainSet8(SolverChainSet8& set, int id)
@@ -116,7 +111,7 @@ SolverPoint FirstEmptyNeighbour(const SolverPosition& position, SolverPoint p)
         {
             int n = SolverCell(p.x, p.y) + d;
             if (position.cells[n] == kSolverEmpty)
-                return PointOfCell(n);
+                return SolverPointOfCell(n);
         }
     return SolverPoint{SolverPassX, SolverPassY};
 }
@@ -130,7 +125,7 @@ void ListEmptyNeighbours(const SolverPosition& position, SolverPoint p, SolverPo
     {
         int n = SolverCell(p.x, p.y) + d;
         if (position.cells[n] == kSolverEmpty)
-            AppendPoint(list, PointOfCell(n));
+            AppendPoint(list, SolverPointOfCell(n));
     }
 }
 

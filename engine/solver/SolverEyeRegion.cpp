@@ -17,11 +17,7 @@ constexpr int kMaxCandidates = 10;
 constexpr int kMaxWeakPoints = 4;
 constexpr int kMaxMoves = 10;
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline SolverPoint Pass() { return SolverPoint{SolverPassX, SolverPassY}; }
-inline bool IsPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-inline int ClassOf(SolverPoint p) { return SolverSymClass[CellOf(p)]; }
+inline int ClassOf(SolverPoint p) { return SolverSymClass[SolverCellOf(p)]; }
 
 constexpr int kOrtho[4] = {-kSolverWidth, kSolverWidth, -1, 1};
 
@@ -75,19 +71,19 @@ bool IsSameBigChain(int chain, const SolverPosition& position, const SolverPosit
     if (chain == 0 || position.chainStones[chain] < 4)
         return false;
     SolverPoint origin = position.chainOrigin[chain];
-    int baseChain = base.chainOf[CellOf(origin)];
+    int baseChain = base.chainOf[SolverCellOf(origin)];
     if (baseChain == 0 || !SamePoint(base.chainOrigin[baseChain], origin) ||
         base.chainStones[baseChain] != position.chainStones[chain])
         return false;
     SolverMoveList moves;
-    CaptureMovesAround(chain, position, position.cells[CellOf(origin)], moves);
+    CaptureMovesAround(chain, position, position.cells[SolverCellOf(origin)], moves);
     return moves.count == 0;
 }
 
 void NoteCaptureCandidate(EyeRegion& r, SolverPoint stone, const SolverPosition& base)
 {
     const SolverPosition& position = *r.position;
-    int chain = position.chainOf[CellOf(stone)];
+    int chain = position.chainOf[SolverCellOf(stone)];
     if (chain == 0 || position.chainLiberties[chain] != 1)
         return;
     SolverLibertyList lib;
@@ -103,7 +99,8 @@ void NoteCaptureCandidate(EyeRegion& r, SolverPoint stone, const SolverPosition&
 
 void NoteWeakPoint(EyeRegion& r, SolverPoint p)
 {
-    if (r.position->cells[CellOf(p)] != kSolverEmpty || ListContainsPoint(r.weak, p) || r.weak.count >= kMaxWeakPoints)
+    if (r.position->cells[SolverCellOf(p)] != kSolverEmpty || ListContainsPoint(r.weak, p) ||
+        r.weak.count >= kMaxWeakPoints)
         return;
     SolverPointList<8> open, closed;
     ScanNeighbourRing(p.x, p.y, r.defender, r.position->cells, open, closed);
@@ -119,7 +116,7 @@ int CountOpenNeighbours(const EyeRegion& r, SolverPoint p, int value)
     int count = 0;
     for (int d : kOrtho)
     {
-        int v = r.position->cells[CellOf(p) + d];
+        int v = r.position->cells[SolverCellOf(p) + d];
         if (v == value || (value == kSolverEmpty && v == r.attacker))
             ++count;
     }
@@ -138,7 +135,7 @@ void ScanEyeRegion(EyeRegion& r)
     for (int i = 1; i <= r.points.count; ++i)
     {
         SolverPoint p = r.points[i];
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         int v = position.cells[cell];
         if (v == kSolverEmpty)
         {
@@ -187,7 +184,7 @@ void NoteStonePlacedOn(EyeRegion& r, SolverPoint p, int colour, uint8_t d1[kSolv
                        SolverPointList<>& points, bool candidates)
 {
     const SolverPosition& position = *r.position;
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     if (colour == r.attacker)
     {
         int own = 0;
@@ -213,7 +210,8 @@ void NoteStonePlacedOn(EyeRegion& r, SolverPoint p, int colour, uint8_t d1[kSolv
         if (candidates)
             NoteCaptureCandidate(r, p, *r.base);
         for (int i = 1; i <= points.count;)
-            if (position.cells[CellOf(points[i])] != kSolverEmpty && position.cells[CellOf(points[i])] != r.attacker)
+            if (position.cells[SolverCellOf(points[i])] != kSolverEmpty &&
+                position.cells[SolverCellOf(points[i])] != r.attacker)
                 points[i] = points[points.count--];
             else
                 ++i;
@@ -222,7 +220,7 @@ void NoteStonePlacedOn(EyeRegion& r, SolverPoint p, int colour, uint8_t d1[kSolv
 
 void NotePointFilledOn(EyeRegion* r, SolverPoint p, uint8_t d0[kSolverCells], SolverPointList<>& points)
 {
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     d0[cell] = 0;
     RemoveFirstPoint(points, p);
     for (int d : kOrtho)
@@ -233,8 +231,8 @@ void NotePointFilledOn(EyeRegion* r, SolverPoint p, uint8_t d0[kSolverCells], So
     constexpr int kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
     for (const auto& a : kAround)
     {
-        SolverPoint q = MakePoint(p.x + a[0], p.y + a[1]);
-        if (IsOnSolverBoard(q.x, q.y) && d0[CellOf(q)] > 1)
+        SolverPoint q = MakeSolverPoint(p.x + a[0], p.y + a[1]);
+        if (IsOnSolverBoard(q.x, q.y) && d0[SolverCellOf(q)] > 1)
             NoteWeakPoint(*r, q);
     }
 }
@@ -254,7 +252,7 @@ SolverEyeShape ClassifyPoints(EyeRegion& r, const SolverPointList<>& points, con
 bool TryRegionStone(EyeRegion& r, SolverPoint p, int colour, int mode)
 {
     SolverPosition& position = *r.position;
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     int16_t oldCell = position.cells[cell];
     int8_t oldBalance = position.koBalance;
     if (position.koActive && position.koX == p.x && position.koY == p.y && position.koBalance * colour > 0)
@@ -312,12 +310,12 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
     const int m = r.attackerStones.count;
 
     // Phase 1: the points in the middle of the region.
-    SolverPoint choice = Pass();
+    SolverPoint choice = SolverPass();
     bool classTwoTaken = false;
     for (int i = 1; i <= r.points.count; ++i)
     {
         SolverPoint p = r.points[i];
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         if (position.cells[cell] != kSolverEmpty)
             continue;
         if (!(r.d0[cell] == 4 || (r.d0[cell] == 3 && !classTwoTaken)))
@@ -337,18 +335,18 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
         if (ClassOf(p) == 2)
             classTwoTaken = true;
     }
-    if (!IsPass(choice))
+    if (!IsSolverPass(choice))
         return choice;
 
     // Phase 2: the point whose filling makes the most new weak points.
     if (n >= 4)
     {
-        SolverPoint remembered = Pass();
+        SolverPoint remembered = SolverPass();
         int best = 0;
         for (int i = 1; i <= r.points.count; ++i)
         {
             SolverPoint p = r.points[i];
-            int cell = CellOf(p);
+            int cell = SolverCellOf(p);
             if (position.cells[cell] != kSolverEmpty)
                 continue;
             if (!(r.d0[cell] == 2 || (r.d0[cell] >= 2 && !r.s1.settled)))
@@ -413,7 +411,7 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
             if (returnNow)
                 return p;
         }
-        if (!IsPass(remembered))
+        if (!IsSolverPass(remembered))
             return remembered;
 
         // Phase 3: with a small settled region, a point where the attacker's stone keeps the
@@ -421,16 +419,16 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
         int gLibs = 0;
         if (IsOnSolverBoard(r.chainPoint.x, r.chainPoint.y))
         {
-            int g = position.chainOf[CellOf(r.chainPoint)];
+            int g = position.chainOf[SolverCellOf(r.chainPoint)];
             gLibs = g != 0 ? position.chainLiberties[g] : 0;
         }
         if (r.s1.settled && !r.s0.settled && (s != d || gLibs > 1))
         {
             SolverPointList<8> listed;
             for (int i = 1; i <= r.points.count && listed.count < 8; ++i)
-                if (position.cells[CellOf(r.points[i])] == kSolverEmpty)
+                if (position.cells[SolverCellOf(r.points[i])] == kSolverEmpty)
                     AppendPoint(listed, r.points[i]);
-            int g = IsOnSolverBoard(r.chainPoint.x, r.chainPoint.y) ? position.chainOf[CellOf(r.chainPoint)] : 0;
+            int g = IsOnSolverBoard(r.chainPoint.x, r.chainPoint.y) ? position.chainOf[SolverCellOf(r.chainPoint)] : 0;
             for (int i = 1; i <= listed.count;)
             {
                 bool drop = false;
@@ -464,7 +462,7 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
                   (s == d && ((!r.s0.settled && n - m == 1) || (r.weak.count > 0 && n - m == 2)));
     if (phase4)
     {
-        SolverPoint bestPoint = Pass();
+        SolverPoint bestPoint = SolverPass();
         int bestScore = 0;
         for (int i = 1; i <= r.points.count; ++i)
         {
@@ -490,7 +488,7 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
             int score = 0;
             for (int dn : kOrtho)
             {
-                int q = CellOf(p) + dn;
+                int q = SolverCellOf(p) + dn;
                 if (position.cells[q] != kSolverBorder && position.cells[q] != d)
                     score += r.d0[q];
             }
@@ -500,7 +498,7 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
                 bestPoint = p;
             }
         }
-        if (!IsPass(bestPoint))
+        if (!IsSolverPass(bestPoint))
             return bestPoint;
     }
 
@@ -509,7 +507,7 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
         for (int i = 1; i <= r.candidateCount;)
         {
             CaptureCandidate& c = r.candidates[i];
-            if (position.cells[CellOf(c.point)] != kSolverEmpty)
+            if (position.cells[SolverCellOf(c.point)] != kSolverEmpty)
             {
                 c = r.candidates[r.candidateCount--];
                 continue;
@@ -522,13 +520,13 @@ SolverPoint SelectRegionMove(EyeRegion& r, int s)
             }
             ++i;
         }
-    return Pass();
+    return SolverPass();
 }
 
 // True when the point touches more than one chain of the defender.
 bool TouchesSeveralDefenderChains(const EyeRegion& r, SolverPoint p)
 {
-    if (IsPass(p))
+    if (IsSolverPass(p))
         return false;
     SolverChainSet8 chains;
     NeighbourChainsOfColour(*r.position, p, r.defender, chains);
@@ -600,7 +598,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
                 continue;
             if (r.s1.settled && c.stones <= 3)
                 continue;
-            if (position.cells[CellOf(c.point)] != kSolverEmpty || !r.MayPlay(s, c.point))
+            if (position.cells[SolverCellOf(c.point)] != kSolverEmpty || !r.MayPlay(s, c.point))
                 continue;
             if (s == a)
                 attackerCapture = i;
@@ -614,7 +612,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
             {
                 int otherWeak = 0;
                 for (int i = 1; i <= r.weak.count; ++i)
-                    if (!SamePoint(r.weak[i], k.point) && position.cells[CellOf(r.weak[i])] == kSolverEmpty)
+                    if (!SamePoint(r.weak[i], k.point) && position.cells[SolverCellOf(r.weak[i])] == kSolverEmpty)
                         ++otherWeak;
                 if (otherWeak >= 2 || !((r.s1.settled && r.s0.settled) || k.recapture))
                     value = 1;
@@ -625,7 +623,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
                     {
                         int passAt = 0;
                         for (int i = s == colourToMove ? 2 : 1; i <= out.moves.count && passAt == 0; ++i)
-                            if (IsPass(out.moves[i]))
+                            if (IsSolverPass(out.moves[i]))
                                 passAt = i;
                         bool several = passAt == 0 && TouchesSeveralDefenderChains(r, k.point);
                         for (int i = (passAt != 0 ? passAt : out.moves.count + 1) - 1; i >= 2 && !several; i -= 2)
@@ -643,11 +641,11 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
         bool safePoint = false;
         int chosen = 0;
         int chosenEstimate = -1;
-        SolverPoint alternative = Pass();
+        SolverPoint alternative = SolverPass();
         for (int i = 1; i <= r.weak.count && !ended; ++i)
         {
             SolverPoint p = r.weak[i];
-            if (position.cells[CellOf(p)] != kSolverEmpty || !r.MayPlay(s, p))
+            if (position.cells[SolverCellOf(p)] != kSolverEmpty || !r.MayPlay(s, p))
                 continue;
             if (s == a && !r.MayPlayQuiet(d, p))
             {
@@ -716,7 +714,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
             {
                 if (est.captured == 1)
                     safePoint = true;
-                else if (est.captured == 0 && !IsPass(est.libertyPoint))
+                else if (est.captured == 0 && !IsSolverPass(est.libertyPoint))
                 {
                     attackerAtR = AnalyseMoveLibertiesAt(est.libertyPoint.x, est.libertyPoint.y, a, position);
                     haveAttackerAtR = true;
@@ -730,7 +728,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
                 ended = true;
                 break;
             }
-            if (e >= 1 && !IsPass(est.libertyPoint))
+            if (e >= 1 && !IsSolverPass(est.libertyPoint))
             {
                 SolverMoveEstimate other = (s == d && haveAttackerAtR)
                                                ? attackerAtR
@@ -747,7 +745,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
         {
             SolverPoint p = r.weak[chosen];
             int captured = play(p, s);
-            int here = position.chainOf[CellOf(p)];
+            int here = position.chainOf[SolverCellOf(p)];
             if (safePoint && here != 0 && position.chainLiberties[here] == 1)
             {
                 value = open;
@@ -782,11 +780,11 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
         }
 
         SolverPoint m = SelectRegionMove(r, s);
-        if (IsPass(m))
+        if (IsSolverPass(m))
             m = alternative;
         if (r.s1.libertyBound)
             break;
-        if (!IsPass(m) && position.cells[CellOf(m)] == kSolverEmpty)
+        if (!IsSolverPass(m) && position.cells[SolverCellOf(m)] == kSolverEmpty)
         {
             append(m);
             int captured = play(m, s);
@@ -805,7 +803,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
             }
             if (s == d)
             {
-                int here = position.chainOf[CellOf(m)];
+                int here = position.chainOf[SolverCellOf(m)];
                 if (here != 0 && position.chainLiberties[here] == 1)
                     NoteCaptureCandidate(r, m, base);
                 NotePointFilledOn(&r, m, r.d0, r.points);
@@ -840,7 +838,7 @@ SolverEyeValue EvaluateEyeRegion(int colourToMove, int d, SolverPosition& positi
             position.koActive = 0;
             koLifted = !koLifted;
         }
-        append(Pass());
+        append(SolverPass());
         passed = true;
         s = -s;
     }

@@ -16,11 +16,6 @@ constexpr int kPlayOrder[4] = {1, -1, kSolverWidth, -kSolverWidth};
 // Order of the legality test: (x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1).
 constexpr int kLegalOrder[4] = {-kSolverWidth, kSolverWidth, -1, 1};
 
-inline SolverPoint PointOfCell(int cell)
-{
-    return SolverPoint{static_cast<int16_t>(cell / kSolverWidth), static_cast<int16_t>(cell % kSolverWidth)};
-}
-
 inline uint8_t Saturate(int n) { return static_cast<uint8_t>(std::clamp(n, 0, 255)); }
 
 // Applies the changes of one stone play, logging each into frame when there is one.
@@ -39,7 +34,7 @@ private:
     }
     void SetCell(int cell, int value)
     {
-        SolverPoint q = PointOfCell(cell);
+        SolverPoint q = SolverPointOfCell(cell);
         Log(kUndoCell, q.x, q.y, static_cast<uint8_t>(static_cast<int8_t>(m_p.cells[cell])));
         m_p.cells[cell] = static_cast<int16_t>(value);
     }
@@ -47,7 +42,7 @@ private:
     {
         if (m_p.chainOf[cell] == id)
             return;
-        SolverPoint q = PointOfCell(cell);
+        SolverPoint q = SolverPointOfCell(cell);
         Log(kUndoChainOf, q.x, q.y, m_p.chainOf[cell]);
         m_p.chainOf[cell] = static_cast<uint8_t>(id);
     }
@@ -240,7 +235,7 @@ void StonePlay::Merge(int c, int cell, int keepChain, SolverMoveEffects& e)
             if (v == kSolverEmpty)
             {
                 MarkSolverVisited(n);
-                AppendPoint(e.mergedLiberties, PointOfCell(n));
+                AppendPoint(e.mergedLiberties, SolverPointOfCell(n));
             }
             else if (v == c && !(tracked && m_p.chainOf[n] == t))
             {
@@ -286,7 +281,7 @@ void StonePlay::Capture(int c, int cell, SolverMoveEffects& e)
         while (top > 0)
         {
             int s = stack[--top];
-            AppendPoint(e.capturedStones, PointOfCell(s));
+            AppendPoint(e.capturedStones, SolverPointOfCell(s));
             for (int d : kPlayOrder)
             {
                 int n = s + d;
@@ -403,7 +398,7 @@ bool PlayAndTrackLiberties(int colour, int x, int y, SolverPosition& position, b
         {
             if (liberties.count >= 4)
                 break;
-            SolverPoint n = PointOfCell(cell + d);
+            SolverPoint n = SolverPointOfCell(cell + d);
             if (position.cells[cell + d] == kSolverEmpty && !ListContainsPoint(liberties, n))
                 AppendPoint(liberties, n);
         }
@@ -541,7 +536,7 @@ void ChainLibertiesUpTo(int limit, int x, int y, const SolverPosition& position,
             }
             else if (position.cells[n] == kSolverEmpty)
             {
-                out.points[++out.count] = PointOfCell(n);
+                out.points[++out.count] = SolverPointOfCell(n);
                 if (out.count >= limit)
                     break;
             }
@@ -573,7 +568,7 @@ int CollectChainAndCountLiberties(int x, int y, const SolverPosition& position, 
             if (position.cells[n] == colour)
             {
                 if (stones.count < kMaxStones)
-                    AppendPoint(stones, PointOfCell(n));
+                    AppendPoint(stones, SolverPointOfCell(n));
             }
             else if (position.cells[n] == kSolverEmpty)
                 ++liberties;

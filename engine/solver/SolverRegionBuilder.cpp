@@ -6,8 +6,6 @@
 
 namespace {
 
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-
 constexpr int kMaxTargets = 8;
 
 struct StoneCounts
@@ -63,7 +61,7 @@ void RunRegionBuilder(SolverPosition& position, SolverWallBoard& version, Solver
             status = kRegionNothing;
             return;
         }
-        attacker = -position.cells[CellOf(position.chainOrigin[targets.ids[1]])];
+        attacker = -position.cells[SolverCellOf(position.chainOrigin[targets.ids[1]])];
     }
     else
         problem.innerChains.Clear();
@@ -79,7 +77,7 @@ void RunRegionBuilder(SolverPosition& position, SolverWallBoard& version, Solver
     {
         if (position.chainStones[id] == 0)
             continue;
-        int colour = position.cells[CellOf(position.chainOrigin[id])];
+        int colour = position.cells[SolverCellOf(position.chainOrigin[id])];
         bool safe;
         bool enclosed = false;
         if (problem.chainStatus[id] == kCoreWallChain)
@@ -130,7 +128,7 @@ void RunRegionBuilder(SolverPosition& position, SolverWallBoard& version, Solver
         }
         for (int id = 1; id <= kSolverMaxChainId; ++id)
         {
-            if (position.chainStones[id] == 0 || position.cells[CellOf(position.chainOrigin[id])] != -attacker ||
+            if (position.chainStones[id] == 0 || position.cells[SolverCellOf(position.chainOrigin[id])] != -attacker ||
                 problem.chainStatus[id] <= kCoreWallChain)
                 continue;
             if (targets.count < kMaxTargets)
@@ -155,7 +153,7 @@ void RunRegionBuilder(SolverPosition& position, SolverWallBoard& version, Solver
         for (int i = 1; i <= problem.wallChains.count;)
         {
             int id = problem.wallChains.ids[i];
-            if (position.cells[CellOf(position.chainOrigin[id])] == -attacker)
+            if (position.cells[SolverCellOf(position.chainOrigin[id])] == -attacker)
             {
                 AddToByteSet(safeTargets, id, kSolverProblemSetCapacity);
                 problem.wallChains.ids[i] = problem.wallChains.ids[problem.wallChains.count--];
@@ -210,7 +208,7 @@ uint32_t RebuildSolverWallBoard(SolverPosition& position, SolverProblem& problem
         SolverPoint p = problem.candidates[i];
         for (int d : {-kSolverWidth, -1, kSolverWidth, 1})
         {
-            int n = CellOf(p) + d;
+            int n = SolverCellOf(p) + d;
             int v = position.cells[n];
             int id = position.chainOf[n];
             if (v == target && target != 0)

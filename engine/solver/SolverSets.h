@@ -20,6 +20,15 @@ struct SolverPoint
 };
 
 inline constexpr int SolverCell(int x, int y) { return x * kSolverWidth + y; }
+inline constexpr SolverPoint MakeSolverPoint(int x, int y)
+{
+    return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+inline constexpr int SolverCellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
+inline constexpr SolverPoint SolverPointOfCell(int cell)
+{
+    return MakeSolverPoint(cell / kSolverWidth, cell % kSolverWidth);
+}
 
 // A set of chain ids (each at most once) with room for N elements.
 template <int N = kSolverChainSlots>

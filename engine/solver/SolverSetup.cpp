@@ -13,9 +13,6 @@
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-
 constexpr int kQueueCapacity = 360;
 constexpr int kInnerAreaCapacity = 255;
 constexpr int kMaxAreaPoints = 40;
@@ -60,12 +57,12 @@ void ClassifyInnerAreas(const SolverPosition& position, const SolverPointList<>&
     for (int k = 1; k <= innerPoints.count; ++k)
     {
         SolverPoint start = innerPoints[k];
-        if (done[CellOf(start)])
+        if (done[SolverCellOf(start)])
             continue;
         NextSolverMark();
         SolverPointList<kInnerAreaCapacity> area;
         AppendPoint(area, start);
-        MarkSolverVisited(CellOf(start));
+        MarkSolverVisited(SolverCellOf(start));
         int expanded = 0;
         for (;;)
         {
@@ -76,11 +73,11 @@ void ClassifyInnerAreas(const SolverPosition& position, const SolverPointList<>&
                 SolverPoint p = area[++expanded];
                 for (int d : {-1, 1, -kSolverWidth, kSolverWidth})
                 {
-                    int n = CellOf(p) + d;
+                    int n = SolverCellOf(p) + d;
                     if (IsSolverVisited(n))
                         continue;
                     MarkSolverVisited(n);
-                    SolverPoint q = MakePoint(n / kSolverWidth, n % kSolverWidth);
+                    SolverPoint q = MakeSolverPoint(n / kSolverWidth, n % kSolverWidth);
                     if (GetPackedCell(q.x, q.y, problem.area) == kAreaBoundary)
                     {
                         if (outerCount++ == 0)
@@ -100,7 +97,7 @@ void ClassifyInnerAreas(const SolverPosition& position, const SolverPointList<>&
             SetPackedCell(t.x, t.y, problem.area, kAreaExit);
             if (problem.areaPoints.count < kMaxAreaPoints)
                 AppendPoint(problem.areaPoints, t);
-            int tCell = CellOf(t);
+            int tCell = SolverCellOf(t);
             int chain = position.chainOf[tCell];
             if (position.cells[tCell] == problem.attackerColour && problem.attackerColour != 0 &&
                 problem.chainStatus[chain] >= 21)
@@ -109,7 +106,7 @@ void ClassifyInnerAreas(const SolverPosition& position, const SolverPointList<>&
                     problem.areaPointChains.ids[++problem.areaPointChains.count] = static_cast<uint8_t>(chain);
                 for (int d : {-1, 1, -kSolverWidth, kSolverWidth})
                 {
-                    SolverPoint q = MakePoint((tCell + d) / kSolverWidth, (tCell + d) % kSolverWidth);
+                    SolverPoint q = MakeSolverPoint((tCell + d) / kSolverWidth, (tCell + d) % kSolverWidth);
                     if (IsOnSolverBoard(q.x, q.y) && GetPackedCell(q.x, q.y, problem.area) == kAreaBoundary)
                         LowerOuter(problem, q, kAreaOutside);
                 }
@@ -127,7 +124,7 @@ void ClassifyInnerAreas(const SolverPosition& position, const SolverPointList<>&
                 AppendPoint(area, t);
         }
         for (int i = 1; i <= area.count; ++i)
-            done[CellOf(area[i])] = 1;
+            done[SolverCellOf(area[i])] = 1;
     }
 }
 
@@ -178,7 +175,7 @@ void ScanProblemRegion(const SolverPosition& position, SolverProblem& problem, u
                 return;
         }
         if (SolverBorderMap[cell] == 0 && queued < kQueueCapacity)
-            queue[++queued] = MakePoint(x, y);
+            queue[++queued] = MakeSolverPoint(x, y);
     };
 
     for (int i = 1; i <= problem.targets.count; ++i)
@@ -195,7 +192,7 @@ void ScanProblemRegion(const SolverPosition& position, SolverProblem& problem, u
     {
         SolverPoint p = queue[i];
         int x = p.x, y = p.y;
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         int v = position.cells[cell];
         int w = wallCodes[cell];
         int id = position.chainOf[cell];
@@ -233,9 +230,10 @@ void ScanProblemRegion(const SolverPosition& position, SolverProblem& problem, u
         {
             addCandidate(p);
             if (w == 13 || w == kWallCode)
-                for (const auto& d : {MakePoint(-1, -1), MakePoint(-1, 0), MakePoint(-1, 1), MakePoint(0, -1),
-                                      MakePoint(1, -1), MakePoint(1, 0), MakePoint(1, 1), MakePoint(0, 1)})
-                    addCandidate(MakePoint(x + d.x, y + d.y));
+                for (const auto& d : {MakeSolverPoint(-1, -1), MakeSolverPoint(-1, 0), MakeSolverPoint(-1, 1),
+                                      MakeSolverPoint(0, -1), MakeSolverPoint(1, -1), MakeSolverPoint(1, 0),
+                                      MakeSolverPoint(1, 1), MakeSolverPoint(0, 1)})
+                    addCandidate(MakeSolverPoint(x + d.x, y + d.y));
         }
 
         if (i != layerEnd)
@@ -246,7 +244,7 @@ void ScanProblemRegion(const SolverPosition& position, SolverProblem& problem, u
             for (int j = layerEnd + 1; j <= queued;)
             {
                 SolverPoint q = queue[j];
-                int qc = CellOf(q);
+                int qc = SolverCellOf(q);
                 bool drop = false;
                 if (wallCodes[qc] == kWallUntouched && SolverSymClass[qc] != 1 &&
                     position.cells[qc] == kSolverEmpty)
@@ -320,7 +318,7 @@ void PrepareSolverProblem(const SolverPosition& position, SolverProblem& problem
     if (status != kRegionSearchable && status != kRegionWide)
         return;
     problem.targetColour =
-        static_cast<int16_t>(position.cells[CellOf(position.chainOrigin[problem.innerChains.ids[1]])]);
+        static_cast<int16_t>(position.cells[SolverCellOf(position.chainOrigin[problem.innerChains.ids[1]])]);
     problem.attackerColour = static_cast<int16_t>(-problem.targetColour);
     problem.candidatesFrozen = 0;
     uint8_t candidateIndex[400] = {};

@@ -13,9 +13,6 @@
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-
 constexpr int kRegionCapacity = 249;
 constexpr int kFillCapacity = 151;
 constexpr int kOpenAreaForClosing = 30;
@@ -45,7 +42,7 @@ struct SidePreparation
         problem.targets.Clear();
         for (int i = 1; i <= origins.count; ++i)
         {
-            int cell = CellOf(origins[i]);
+            int cell = SolverCellOf(origins[i]);
             if (pos.cells[cell] == target)
                 AddToByteSet(problem.targets, pos.chainOf[cell], 8);
         }
@@ -65,7 +62,7 @@ struct SidePreparation
     }
     static void Play(int colour, SolverPoint p, SolverPosition& pos)
     {
-        if (IsOnSolverBoard(p.x, p.y) && pos.cells[CellOf(p)] == kSolverEmpty)
+        if (IsOnSolverBoard(p.x, p.y) && pos.cells[SolverCellOf(p)] == kSolverEmpty)
             PlaySolverStoneCounted(colour, p.x, p.y, pos);
     }
 
@@ -76,7 +73,7 @@ struct SidePreparation
 
 bool SidePreparation::WallNeighbourTest(SolverPoint n, int status, int wallChain) const
 {
-    int cell = CellOf(n);
+    int cell = SolverCellOf(n);
     if (SolverBorderMap[cell] != 0 || position.cells[cell] != attacker)
         return false;
     int chain = position.chainOf[cell];
@@ -103,14 +100,15 @@ bool SidePreparation::CloseWall()
         for (int j = 1; j <= around.count; ++j)
         {
             SolverPoint q = around[j];
-            int cell = CellOf(q);
+            int cell = SolverCellOf(q);
             char reason;
             if (!IsOnSolverBoard(q.x, q.y) || position.cells[cell] != kSolverEmpty || Codes()[cell] < kWallCode ||
                 !IsLegalSolverMove(attacker, q.x, q.y, position, reason))
                 continue;
             bool neighbour = false;
-            for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
-                if (WallNeighbourTest(MakePoint(q.x + d.x, q.y + d.y), s, w))
+            for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(1, 0),
+                                  MakeSolverPoint(0, -1), MakeSolverPoint(0, 1)})
+                if (WallNeighbourTest(MakeSolverPoint(q.x + d.x, q.y + d.y), s, w))
                     neighbour = true;
             if (!neighbour)
                 continue;
@@ -138,7 +136,7 @@ void SidePreparation::WalkRegion(uint8_t visit[kSolverCells], SolverPointList<>&
     bool expansionOpen = false;
     auto visitPoint = [&](SolverPoint p)
     {
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         if (visit[cell])
             return;
         visit[cell] = 1;
@@ -160,10 +158,10 @@ void SidePreparation::WalkRegion(uint8_t visit[kSolverCells], SolverPointList<>&
     {
         SolverPoint p = region[i];
         expansionOpen = HasOpenRoom(p, target, position.cells, Codes());
-        visitPoint(MakePoint(p.x, p.y - 1));
-        visitPoint(MakePoint(p.x, p.y + 1));
-        visitPoint(MakePoint(p.x - 1, p.y));
-        visitPoint(MakePoint(p.x + 1, p.y));
+        visitPoint(MakeSolverPoint(p.x, p.y - 1));
+        visitPoint(MakeSolverPoint(p.x, p.y + 1));
+        visitPoint(MakeSolverPoint(p.x - 1, p.y));
+        visitPoint(MakeSolverPoint(p.x + 1, p.y));
     }
 }
 
@@ -203,7 +201,7 @@ void PrepareSolverSide(SolverPosition& position, SolverProblem& problem, SolverW
     {
         if (!IsOnSolverBoard(p.x, p.y))
             return;
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         if (!visit[cell] && side.Codes()[cell] == kWallUntouched && SidePreparation::MayPlayIgnoringKo(a, p, position))
             SidePreparation::Play(a, p, position);
         visit[cell] = 1;
@@ -213,20 +211,22 @@ void PrepareSolverSide(SolverPosition& position, SolverProblem& problem, SolverW
         SolverPoint r = fill[i];
         if (radical >= 2)
         {
-            visit[CellOf(r)] = 0;
+            visit[SolverCellOf(r)] = 0;
             fillPoint(r);
         }
         else
-            for (const auto& d : {MakePoint(1, 0), MakePoint(-1, 0), MakePoint(0, 1), MakePoint(0, -1)})
-                fillPoint(MakePoint(r.x + d.x, r.y + d.y));
+            for (const auto& d : {MakeSolverPoint(1, 0), MakeSolverPoint(-1, 0),
+                                  MakeSolverPoint(0, 1), MakeSolverPoint(0, -1)})
+                fillPoint(MakeSolverPoint(r.x + d.x, r.y + d.y));
     }
 
     // A lone stone on the first line that could link two attacker chains: close the link.
     const int n = SolverSize;
     for (int v = 1; v <= n; ++v)
-        for (SolverPoint p : {MakePoint(v, 1), MakePoint(v, n), MakePoint(1, v), MakePoint(n, v)})
+        for (SolverPoint p :
+             {MakeSolverPoint(v, 1), MakeSolverPoint(v, n), MakeSolverPoint(1, v), MakeSolverPoint(n, v)})
         {
-            int cell = CellOf(p);
+            int cell = SolverCellOf(p);
             int chain = position.chainOf[cell];
             if (chain == 0 || position.chainStones[chain] != 1 || SolverSymClass[cell] >= SolverOrbitRowStart[2])
                 continue;
@@ -236,7 +236,7 @@ void PrepareSolverSide(SolverPosition& position, SolverProblem& problem, SolverW
                 if (position.cells[m] != kSolverEmpty || visit[m])
                     continue;
                 SolverChainSet8 attackers;
-                SolverPoint q = MakePoint(m / kSolverWidth, m % kSolverWidth);
+                SolverPoint q = MakeSolverPoint(m / kSolverWidth, m % kSolverWidth);
                 NeighbourChainsOfColour(position, q, a, attackers);
                 if (attackers.count >= 2)
                 {
@@ -263,7 +263,7 @@ void PrepareSolverSide(SolverPosition& position, SolverProblem& problem, SolverW
         bool nextToWall = false;
         for (int d : {-kSolverWidth, -1, kSolverWidth, 1})
         {
-            int m = CellOf(q) + d;
+            int m = SolverCellOf(q) + d;
             if (SolverBorderMap[m] == 0 && position.cells[m] == a && problem.chainStatus[position.chainOf[m]] < kEnclosedChain)
                 nextToWall = true;
         }
@@ -335,7 +335,7 @@ void PrepareSolverSide(SolverPosition& position, SolverProblem& problem, SolverW
                 bool take = false;
                 for (int d : {-kSolverWidth, -1, kSolverWidth, 1})
                 {
-                    int m = CellOf(l) + d;
+                    int m = SolverCellOf(l) + d;
                     int other = trial->chainOf[m];
                     if (trial->cells[m] == a && other != c && trial->chainLiberties[other] < 4 &&
                         problem.chainStatus[other] == kCoreWallChain)

@@ -16,15 +16,6 @@ constexpr int kGrowOrder[4] = {-1, -kSolverWidth, 1, kSolverWidth};
 constexpr int kMaxChainWalk = 250;
 constexpr int kBoundaryListLimit = 150;
 
-inline SolverPoint PointOfCell(int cell)
-{
-    return SolverPoint{static_cast<int16_t>(cell / kSolverWidth), static_cast<int16_t>(cell % kSolverWidth)};
-}
-
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-
 inline bool OnGrid(int x, int y) { return x >= 0 && x < kSolverWidth && y >= 0 && y < kSolverWidth; }
 
 // Only board cells are expanded: a walk that starts on the border ring takes that cell alone,
@@ -71,7 +62,7 @@ void GrowBreadthFirst(SolverPointList<>& list, int first, int limit, Accept acce
 {
     for (int i = first; i <= list.count && list.count - first + 1 < limit; ++i)
     {
-        int s = CellOf(list[i]);
+        int s = SolverCellOf(list[i]);
         if (!Expandable(s))
             continue;
         for (int d : kWalkOrder)
@@ -81,7 +72,7 @@ void GrowBreadthFirst(SolverPointList<>& list, int first, int limit, Accept acce
                 continue;
             MarkSolverVisited(n);
             if (accept(n))
-                AppendPoint(list, PointOfCell(n));
+                AppendPoint(list, SolverPointOfCell(n));
         }
     }
 }
@@ -98,7 +89,7 @@ int CollectChainStones(int x, int y, const int16_t cells[kSolverCells], SolverPo
     int value = cells[start];
     int cap = std::min(limit, kMaxChainWalk);
     MarkSolverVisited(start);
-    AppendPoint(list, MakePoint(x, y));
+    AppendPoint(list, MakeSolverPoint(x, y));
     GrowBreadthFirst(list, 1, cap, [&](int n) { return cells[n] == value; });
     return list.count;
 }
@@ -113,7 +104,7 @@ int CollectRegion(int x, int y, const int16_t cells[kSolverCells], SolverPointLi
     int first = list.count + 1;
     MarkSolverVisited(start);
     SolverMarks2[start] = SolverMarkStamp2;
-    AppendPoint(list, MakePoint(x, y));
+    AppendPoint(list, MakeSolverPoint(x, y));
     GrowBreadthFirst(list, first, limit,
                      [&](int n)
                      {
@@ -131,7 +122,7 @@ void ListChainNeighbourPoints(const int16_t cells[kSolverCells], int x, int y, S
     if (!OnGrid(x, y))
         return;
     NextSolverMark();
-    WalkDepthFirst(cells, SolverCell(x, y), [](int) {}, [&](int n) { AppendPoint(list, PointOfCell(n)); });
+    WalkDepthFirst(cells, SolverCell(x, y), [](int) {}, [&](int n) { AppendPoint(list, SolverPointOfCell(n)); });
 }
 
 void CollectBoundaryMap(const int16_t cells[kSolverCells], int x, int y, uint8_t byteBoard[kSolverCells],
@@ -144,7 +135,7 @@ void CollectBoundaryMap(const int16_t cells[kSolverCells], int x, int y, uint8_t
                    [&](int n)
                    {
                        byteBoard[n] = 1;
-                       AppendPoint(list, PointOfCell(n));
+                       AppendPoint(list, SolverPointOfCell(n));
                    });
 }
 
@@ -157,12 +148,12 @@ void CollectBoundaryPacked(const int16_t cells[kSolverCells], int x, int y, Solv
         cells, SolverCell(x, y),
         [&](int n)
         {
-            SolverPoint p = PointOfCell(n);
+            SolverPoint p = SolverPointOfCell(n);
             SetPackedCell(p.x, p.y, packed, 0);
         },
         [&](int n)
         {
-            SolverPoint p = PointOfCell(n);
+            SolverPoint p = SolverPointOfCell(n);
             SetPackedCell(p.x, p.y, packed, 1);
             if (cells[n] == kSolverEmpty && list.count < kBoundaryListLimit)
                 AppendPoint(list, p);
@@ -180,7 +171,7 @@ void CollectOpenArea(const int16_t cells[kSolverCells], int x, int y, SolverPoin
     MarkSolverVisited(start);
     if (!open(start))
         return;
-    AppendPoint(list, MakePoint(x, y));
+    AppendPoint(list, MakeSolverPoint(x, y));
     GrowBreadthFirst(list, 1, std::numeric_limits<int>::max(), open);
 }
 
@@ -192,7 +183,7 @@ int GrowPointList(SolverPointList<>& list, int from, int to, int capacity, bool 
     int count = to;
     auto offer = [&](SolverPoint p)
     {
-        int cell = CellOf(p);
+        int cell = SolverCellOf(p);
         if (IsSolverVisited(cell))
             return;
         MarkSolverVisited(cell);
@@ -214,7 +205,7 @@ int GrowPointList(SolverPointList<>& list, int from, int to, int capacity, bool 
         }
         else
             for (int d : kGrowOrder)
-                offer(PointOfCell(CellOf(p) + d));
+                offer(SolverPointOfCell(SolverCellOf(p) + d));
     }
     list.count = static_cast<int16_t>(count);
     return count;
@@ -230,7 +221,7 @@ int CountContactStones(int chainA, int chainB, const SolverPosition& position)
     int touching = 0;
     for (int i = 1; i <= stones.count; ++i)
     {
-        int s = CellOf(stones[i]);
+        int s = SolverCellOf(stones[i]);
         for (int d : kWalkOrder)
         {
             int n = s + d;
@@ -271,7 +262,7 @@ void ScanCircle(int x, int y, int colour, const int16_t cells[kSolverCells], Sol
         {
             if (inRun || first)
             {
-                AppendPoint(closed, MakePoint(ox, oy));
+                AppendPoint(closed, MakeSolverPoint(ox, oy));
                 inRun = false;
             }
         }
@@ -279,14 +270,14 @@ void ScanCircle(int x, int y, int colour, const int16_t cells[kSolverCells], Sol
         {
             bool starts = !inRun || first;
             if (runs != nullptr || starts)
-                AppendPoint(open, MakePoint(ox, oy));
+                AppendPoint(open, MakeSolverPoint(ox, oy));
             if (starts && runs != nullptr)
                 runs->start[++runs->count] = open.count;
             inRun = true;
             int ddx = x + dx + dy, ddy = y + dy - dx;
             if (isClosed(ddx, ddy))
             {
-                AppendPoint(closed, MakePoint(ddx, ddy));
+                AppendPoint(closed, MakeSolverPoint(ddx, ddy));
                 inRun = false;
             }
         }
@@ -356,7 +347,7 @@ void CollectAdjacentChains(const SolverPointList<>& points, const SolverPosition
             continue;
         for (int d : kTestOrder)
         {
-            int n = CellOf(p) + d;
+            int n = SolverCellOf(p) + d;
             if (position.cells[n] != colour)
                 continue;
             int id = position.chainOf[n];
@@ -392,7 +383,7 @@ void CheckStrongNeighbour(uint8_t& flag, SolverPoint p, int colour, const Solver
     if (IsOnSolverBoard(p.x, p.y))
         for (int d : kTestOrder)
         {
-            int n = CellOf(p) + d;
+            int n = SolverCellOf(p) + d;
             if (position.cells[n] != colour)
                 continue;
             int id = position.chainOf[n];
@@ -421,7 +412,7 @@ public:
         if (!OnGrid(x, y) || Cell(x, y) == kSolverBorder || StoneOfColour(x, y))
             return;
         if (m_list.count < m_list.kCapacity)
-            AppendPoint(m_list, MakePoint(x, y));
+            AppendPoint(m_list, MakeSolverPoint(x, y));
     }
 
     void AddDiagonal(int x, int y, int dx, int dy)

@@ -11,11 +11,6 @@ bool SolverWallOverflow = false;
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline SolverPoint Pass() { return SolverPoint{SolverPassX, SolverPassY}; }
-inline bool IsPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-
 constexpr int kMaxPairPoints = 20;
 constexpr int kAppendLimit = 18;
 constexpr int kSweeps = 4;
@@ -23,7 +18,7 @@ constexpr int kSweeps = 4;
 int EntryCount(const SolverPointList<20>& pairs) { return pairs.count / 2; }
 SolverPoint First(const SolverPointList<20>& pairs, int entry) { return pairs[2 * entry - 1]; }
 SolverPoint Second(const SolverPointList<20>& pairs, int entry) { return pairs[2 * entry]; }
-bool IsSingle(const SolverPointList<20>& pairs, int entry) { return IsPass(Second(pairs, entry)); }
+bool IsSingle(const SolverPointList<20>& pairs, int entry) { return IsSolverPass(Second(pairs, entry)); }
 
 int SingleCount(const SolverPointList<20>& pairs)
 {
@@ -67,7 +62,7 @@ bool TestEscapePoint(int wallColour, SolverPoint p, SolverPosition& position,
         return true;
     PlaySolverStoneLoggedCounted(escape, p.x, p.y, position);
     bool closed = true;
-    int chain = position.chainOf[CellOf(p)];
+    int chain = position.chainOf[SolverCellOf(p)];
     if (chain != 0)
     {
         SolverChainSet<> set;
@@ -105,7 +100,7 @@ SolverPairAnswer RecordPointPair(SolverPoint a, SolverPoint b, int wallColour, S
                                  const uint8_t chainStatus[kSolverChainSlots], SolverPointList<20>& pairs)
 {
     SolverPairAnswer answer;
-    if (IsPass(b))
+    if (IsSolverPass(b))
     {
         for (int e = 1; e <= EntryCount(pairs); ++e)
         {
@@ -114,7 +109,7 @@ SolverPairAnswer RecordPointPair(SolverPoint a, SolverPoint b, int wallColour, S
                 if (SamePoint(First(pairs, e), a) || SamePoint(Second(pairs, e), a))
                 {
                     pairs[2 * e - 1] = a;
-                    pairs[2 * e] = Pass();
+                    pairs[2 * e] = SolverPass();
                     return answer;
                 }
                 continue;
@@ -122,7 +117,8 @@ SolverPairAnswer RecordPointPair(SolverPoint a, SolverPoint b, int wallColour, S
             SolverPoint f = First(pairs, e);
             if (SamePoint(f, a))
                 return answer;
-            for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+            for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(1, 0),
+                                  MakeSolverPoint(0, -1), MakeSolverPoint(0, 1)})
                 if (!TestEscapeAfterMove(f.x + d.x, f.y + d.y, wallColour, pairs, e, position, chainStatus))
                 {
                     answer.ok = false;
@@ -157,16 +153,16 @@ bool IsWallPairBroken(int escapeColour, int wallColour, const uint8_t chainStatu
     for (int e = 1; e <= EntryCount(pairs); ++e)
     {
         SolverPoint f = First(pairs, e);
-        int fv = position.cells[CellOf(f)];
+        int fv = position.cells[SolverCellOf(f)];
         if (!IsSingle(pairs, e))
         {
             SolverPoint s = Second(pairs, e);
-            int sv = position.cells[CellOf(s)];
+            int sv = position.cells[SolverCellOf(s)];
             if ((fv == escapeColour && sv != wallColour) || (sv == escapeColour && fv != wallColour))
                 return true;
             continue;
         }
-        if (fv == escapeColour && position.chainLiberties[position.chainOf[CellOf(f)]] > 1)
+        if (fv == escapeColour && position.chainLiberties[position.chainOf[SolverCellOf(f)]] > 1)
             return true;
         if (fv == kSolverEmpty && !TestEscapePoint(wallColour, f, position, chainStatus))
             return true;
@@ -202,10 +198,10 @@ bool SettleEscapeRecords(SolverPosition& position, SolverAdjacentChains& records
             else if (!r.flag && TestEscapePoint(wallColour, a, position, status))
             {
                 r.pointCount = 1;
-                settle = RecordPointPair(a, Pass(), wallColour, position, status, pairs).ok;
+                settle = RecordPointPair(a, SolverPass(), wallColour, position, status, pairs).ok;
             }
             else if (TestEscapePoint(wallColour, b, position, status))
-                settle = RecordPointPair(b, Pass(), wallColour, position, status, pairs).ok;
+                settle = RecordPointPair(b, SolverPass(), wallColour, position, status, pairs).ok;
             else if (ans.listed)
             {
                 r.points[0] = b;
@@ -220,7 +216,7 @@ bool SettleEscapeRecords(SolverPosition& position, SolverAdjacentChains& records
                 bool closed = TestEscapePoint(wallColour, r.points[0], position, status);
                 r.flag = 1;
                 if (closed)
-                    settle = RecordPointPair(r.points[0], Pass(), wallColour, position, status, pairs).ok;
+                    settle = RecordPointPair(r.points[0], SolverPass(), wallColour, position, status, pairs).ok;
             }
         }
         else
@@ -304,16 +300,18 @@ bool ReviseWallAfterCapture(SolverPosition& position, SolverProblem& problem, So
     for (int i = 1; i <= captured.count && !rebuilt; ++i)
     {
         SolverPoint p = captured[i];
-        if (position.cells[CellOf(p)] != -wall || wall == 0)
+        if (position.cells[SolverCellOf(p)] != -wall || wall == 0)
             continue;
         found = true;
-        for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+        for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(1, 0),
+                              MakeSolverPoint(0, -1), MakeSolverPoint(0, 1)})
         {
             int n = SolverCell(p.x + d.x, p.y + d.y);
             int chain = position.chainOf[n];
             if (position.cells[n] != wall || problem.chainStatus[chain] != kWallChain || wallList == nullptr)
                 continue;
-            if (wallList->codes[n] == kWallUntouched || wallList->codes[CellOf(position.chainOrigin[chain])] == kWallUntouched)
+            if (wallList->codes[n] == kWallUntouched ||
+                wallList->codes[SolverCellOf(position.chainOrigin[chain])] == kWallUntouched)
                 rebuilt = true;
         }
     }
@@ -348,7 +346,7 @@ bool ReviseWallAfterMove(SolverPoint move, SolverPosition& position, SolverProbl
                          const SolverPointList<>& mergedLiberties)
 {
     const int wall = problem.attackerColour;
-    const int chain = position.chainOf[CellOf(move)];
+    const int chain = position.chainOf[SolverCellOf(move)];
     if (chain == 0 || position.chainLiberties[chain] < 2)
         return false;
     SolverPoint a, b;
@@ -378,10 +376,11 @@ bool ReviseWallAfterMove(SolverPoint move, SolverPosition& position, SolverProbl
     };
     if (friendChains < 2)
     {
-        for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+        for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(1, 0),
+                              MakeSolverPoint(0, -1), MakeSolverPoint(0, 1)})
         {
-            SolverPoint p = MakePoint(move.x + d.x, move.y + d.y);
-            if (IsOnSolverBoard(p.x, p.y) && position.cells[CellOf(p)] == kSolverEmpty)
+            SolverPoint p = MakeSolverPoint(move.x + d.x, move.y + d.y);
+            if (IsOnSolverBoard(p.x, p.y) && position.cells[SolverCellOf(p)] == kSolverEmpty)
                 note(p);
             if (ok)
                 break;
@@ -393,9 +392,9 @@ bool ReviseWallAfterMove(SolverPoint move, SolverPosition& position, SolverProbl
     if (!ok)
     {
         if (noted >= 1 && TestEscapePoint(wall, a, position, problem.chainStatus))
-            ok = RecordPointPair(a, Pass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
+            ok = RecordPointPair(a, SolverPass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
         else if (noted >= 2 && TestEscapePoint(wall, b, position, problem.chainStatus))
-            ok = RecordPointPair(b, Pass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
+            ok = RecordPointPair(b, SolverPass(), wall, position, problem.chainStatus, problem.pointPairs).ok;
     }
     if (!ok)
         return false;

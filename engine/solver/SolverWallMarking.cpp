@@ -7,8 +7,6 @@
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
 inline bool Visited2(int cell) { return SolverMarks2[cell] >= SolverMarkStamp2; }
 inline void Mark2(int cell) { SolverMarks2[cell] = SolverMarkStamp2; }
 
@@ -80,7 +78,7 @@ void WallMarking::LayerStep(SolverPointList<>& list, int first, int last, int co
     GrowPointList(list, first, last, kAreaCapacity, false, position, attacker);
     for (int i = before + 1; i <= list.count;)
     {
-        int cell = CellOf(list[i]);
+        int cell = SolverCellOf(list[i]);
         if (!IsOnSolverBoard(list[i].x, list[i].y) || LivingAttacker(cell))
         {
             list[i] = list[list.count--];
@@ -107,7 +105,7 @@ void WallMarking::MarkWallLayer(int chain)
     // The chain's own stones count as visited so that no layer grows back into it.
     NextSolverMark();
     for (int i = 1; i <= list.count; ++i)
-        MarkSolverVisited(CellOf(list[i]));
+        MarkSolverVisited(SolverCellOf(list[i]));
     int first = 0;
     int last = list.count;
     for (int code : {14, 13, 12})
@@ -120,7 +118,7 @@ void WallMarking::MarkWallLayer(int chain)
 
 void WallMarking::ChainStep(SolverPoint p)
 {
-    int chain = position.chainOf[CellOf(p)];
+    int chain = position.chainOf[SolverCellOf(p)];
     if (chain == 0)
         return;
     int before = area.count;
@@ -129,16 +127,16 @@ void WallMarking::ChainStep(SolverPoint p)
     if (problem.chainStatus[chain] < 21)
     {
         SolverPoint origin = position.chainOrigin[chain];
-        if (version.codes[CellOf(origin)] != kWallCode)
+        if (version.codes[SolverCellOf(origin)] != kWallCode)
         {
-            SetCode(CellOf(origin), kWallCode);
+            SetCode(SolverCellOf(origin), kWallCode);
             MarkWallLayer(chain);
         }
         area.count = static_cast<int16_t>(before);
         return;
     }
     for (int i = before + 1; i <= area.count; ++i)
-        SetCode(CellOf(area[i]), ring);
+        SetCode(SolverCellOf(area[i]), ring);
 }
 
 void WallMarking::ExamineAttacker(int cell)
@@ -178,13 +176,13 @@ void WallMarking::ExamineAttacker(int cell)
         if (area.count < kAreaCapacity)
             CollectRegion(origin.x, origin.y, position.cells, area, kAreaCapacity - area.count);
         for (int k = before + 1; k <= area.count; ++k)
-            SetCode(CellOf(area[k]), ring);
+            SetCode(SolverCellOf(area[k]), ring);
     }
 }
 
 void WallMarking::OpenOrInward(SolverPoint p, int dx, int dy)
 {
-    const int cell = CellOf(p);
+    const int cell = SolverCellOf(p);
     for (int d : {-kSolverWidth, kSolverWidth, -1, 1})
         if (position.cells[cell + d] == attacker)
         {
@@ -222,7 +220,7 @@ void WallMarking::PointStep(int x, int y, int dx, int dy)
     if (Visited2(cell))
         return;
     Mark2(cell);
-    const SolverPoint p = MakePoint(x, y);
+    const SolverPoint p = MakeSolverPoint(x, y);
     const int v = influence[cell] * target;
     const int stone = position.cells[cell];
     if (stone == target)
@@ -260,7 +258,7 @@ void WallMarking::PointStep(int x, int y, int dx, int dy)
             if (position.cells[cell + d] == target && !Visited2(cell + d))
             {
                 Mark2(cell + d);
-                ChainStep(MakePoint((cell + d) / kSolverWidth, (cell + d) % kSolverWidth));
+                ChainStep(MakeSolverPoint((cell + d) / kSolverWidth, (cell + d) % kSolverWidth));
             }
     }
     else if (boundaryCount < kBoundaryCapacity)
@@ -272,10 +270,10 @@ void WallMarking::CloseWallPoint(const BoundaryEntry& entry)
     SolverPoint p = entry.p;
     SolverPointList<> scratch;
     AppendPoint(scratch, p);
-    for (const auto& d : {MakePoint(-1, 0), MakePoint(0, -1), MakePoint(1, 0), MakePoint(0, 1)})
+    for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(0, -1), MakeSolverPoint(1, 0), MakeSolverPoint(0, 1)})
     {
-        SolverPoint q = MakePoint(p.x + d.x, p.y + d.y);
-        int cell = CellOf(q);
+        SolverPoint q = MakeSolverPoint(p.x + d.x, p.y + d.y);
+        int cell = SolverCellOf(q);
         if (!IsOnSolverBoard(q.x, q.y) || Visited2(cell) || version.codes[cell] != kWallUntouched ||
             position.cells[cell] != kSolverEmpty || !HasOpenRoom(q, target, position.cells, version.codes))
             continue;
@@ -285,23 +283,23 @@ void WallMarking::CloseWallPoint(const BoundaryEntry& entry)
     NextSolverMark();
     for (int i = 1; i <= scratch.count; ++i)
     {
-        SetCode(CellOf(scratch[i]), kWallCode);
-        MarkSolverVisited(CellOf(scratch[i]));
+        SetCode(SolverCellOf(scratch[i]), kWallCode);
+        MarkSolverVisited(SolverCellOf(scratch[i]));
     }
-    if (SolverSymClass[CellOf(p)] < SolverOrbitRowStart[2] && (entry.dx != 0 || entry.dy != 0))
+    if (SolverSymClass[SolverCellOf(p)] < SolverOrbitRowStart[2] && (entry.dx != 0 || entry.dy != 0))
     {
-        SolverPoint q = MakePoint(p.x - entry.dx, p.y - entry.dy);
-        SolverPoint r = MakePoint(p.x + entry.dy, p.y - entry.dx);
+        SolverPoint q = MakeSolverPoint(p.x - entry.dx, p.y - entry.dy);
+        SolverPoint r = MakeSolverPoint(p.x + entry.dy, p.y - entry.dx);
         if (!IsOnSolverBoard(r.x, r.y))
-            r = MakePoint(p.x - entry.dy, p.y + entry.dx);
-        SolverPoint ahead = MakePoint(p.x + entry.dx, p.y + entry.dy);
-        int rCell = CellOf(r);
-        if (IsOnSolverBoard(q.x, q.y) && version.codes[CellOf(q)] != kWallCode &&
-            position.cells[CellOf(ahead)] != attacker && IsOnSolverBoard(r.x, r.y) &&
+            r = MakeSolverPoint(p.x - entry.dy, p.y + entry.dx);
+        SolverPoint ahead = MakeSolverPoint(p.x + entry.dx, p.y + entry.dy);
+        int rCell = SolverCellOf(r);
+        if (IsOnSolverBoard(q.x, q.y) && version.codes[SolverCellOf(q)] != kWallCode &&
+            position.cells[SolverCellOf(ahead)] != attacker && IsOnSolverBoard(r.x, r.y) &&
             position.cells[rCell] == target && problem.chainStatus[position.chainOf[rCell]] <= kWallChain)
         {
-            SetCode(CellOf(q), kWallCode);
-            MarkSolverVisited(CellOf(q));
+            SetCode(SolverCellOf(q), kWallCode);
+            MarkSolverVisited(SolverCellOf(q));
             AppendPoint(scratch, q);
         }
     }
@@ -319,7 +317,7 @@ void MarkSolverWall(SolverPosition& position, SolverWallBoard& version, const in
     if (problem.targets.count == 0)
         return;
     SolverPoint first = position.chainOrigin[problem.targets.ids[1]];
-    m.target = position.cells[CellOf(first)];
+    m.target = position.cells[SolverCellOf(first)];
     m.attacker = -m.target;
     m.ring = 0;
     for (int i = 1; i <= problem.targets.count; ++i)
@@ -339,7 +337,7 @@ void MarkSolverWall(SolverPosition& position, SolverWallBoard& version, const in
         if (i != ringEnd)
             continue;
         int added = m.area.count - ringEnd;
-        if (ringEnd > 2 && added == 1 && position.cells[CellOf(m.area[m.area.count])] == kSolverEmpty)
+        if (ringEnd > 2 && added == 1 && position.cells[SolverCellOf(m.area[m.area.count])] == kSolverEmpty)
             break;
         ++m.ring;
         if (m.ring > 8 && added > 2)

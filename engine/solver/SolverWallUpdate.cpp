@@ -6,10 +6,6 @@
 
 namespace {
 
-inline SolverPoint MakePoint(int x, int y) { return SolverPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
-inline int CellOf(SolverPoint p) { return SolverCell(p.x, p.y); }
-inline bool IsPass(SolverPoint p) { return p.x == SolverPassX && p.y == SolverPassY; }
-
 bool LivingAttacker(const SolverPosition& position, const SolverProblem& problem, int cell)
 {
     return position.cells[cell] == problem.attackerColour && problem.attackerColour != 0 &&
@@ -67,7 +63,7 @@ SolverWallRemoval RemoveChainsFromWall(SolverProblem& problem, const SolverChain
 void MarkInnerPoint(SolverPoint p, const SolverPosition& position, SolverProblem& problem, SolverPointList<150>& points)
 {
     SetPackedCell(p.x, p.y, problem.area, kAreaInner);
-    if (position.cells[CellOf(p)] == kSolverEmpty && points.count < points.kCapacity)
+    if (position.cells[SolverCellOf(p)] == kSolverEmpty && points.count < points.kCapacity)
         AppendPoint(points, p);
 }
 
@@ -84,7 +80,7 @@ void ResetOuterPoint(SolverPoint p, SolverProblem& problem, SolverPointList<255>
 
 bool TouchesAreaPointChain(SolverPoint p, const SolverPosition& position, const SolverProblem& problem)
 {
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     if (position.cells[cell] != problem.attackerColour || problem.attackerColour == 0)
         return false;
     return ByteSetContains(problem.areaPointChains, position.chainOf[cell]);
@@ -92,7 +88,7 @@ bool TouchesAreaPointChain(SolverPoint p, const SolverPosition& position, const 
 
 bool IsWallClosingCode(SolverPoint p, const uint8_t codes[kSolverCells])
 {
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     return codes[cell] == 11 || (codes[cell] == kWallCode && SolverBorderMap[cell] == 0);
 }
 
@@ -100,7 +96,7 @@ bool IsPairedWithPass(SolverPoint p, const SolverProblem& problem)
 {
     const SolverPointList<20>& pairs = problem.pointPairs;
     for (int i = 1; i + 1 <= pairs.count; i += 2)
-        if (SamePoint(pairs[i], p) && IsPass(pairs[i + 1]))
+        if (SamePoint(pairs[i], p) && IsSolverPass(pairs[i + 1]))
             return true;
     return false;
 }
@@ -109,7 +105,7 @@ void CollectWeakAttackerChains(SolverPoint p, const SolverPosition& position, co
                                const uint8_t codes[kSolverCells], const uint8_t chainIdAt[kSolverCells],
                                SolverChainSet<>& chains)
 {
-    int cell = CellOf(p);
+    int cell = SolverCellOf(p);
     if (position.cells[cell] == problem.attackerColour && problem.attackerColour != 0)
     {
         int id = position.chainOf[cell];
@@ -129,7 +125,7 @@ void ExtendWallCode(SolverWallCodeStep& step, SolverPoint move, SolverPoint p)
     const SolverProblem& problem = step.problem;
     if (!IsOnSolverBoard(p.x, p.y) || step.wallList == nullptr)
         return;
-    const int cell = CellOf(p);
+    const int cell = SolverCellOf(p);
     if (step.wallList->codes[cell] != kWallUntouched || LivingAttacker(position, problem, cell))
         return;
     bool inLine = p.x == move.x || p.y == move.y;
@@ -144,10 +140,11 @@ void ExtendWallCode(SolverWallCodeStep& step, SolverPoint move, SolverPoint p)
     if (v == kSolverEmpty)
     {
         int innerEmpty = 0;
-        for (const auto& d : {MakePoint(-1, 0), MakePoint(1, 0), MakePoint(0, -1), MakePoint(0, 1)})
+        for (const auto& d : {MakeSolverPoint(-1, 0), MakeSolverPoint(1, 0),
+                              MakeSolverPoint(0, -1), MakeSolverPoint(0, 1)})
         {
-            SolverPoint n = MakePoint(p.x + d.x, p.y + d.y);
-            int nc = CellOf(n);
+            SolverPoint n = MakeSolverPoint(p.x + d.x, p.y + d.y);
+            int nc = SolverCellOf(n);
             if (position.cells[nc] == problem.attackerColour && problem.attackerColour != 0 &&
                 problem.chainStatus[position.chainOf[nc]] > kWallChain &&
                 GetPackedCell(n.x, n.y, problem.area) != kAreaInner && step.wallList->codes[nc] == kWallUntouched)
@@ -187,7 +184,7 @@ void RefreshWallCode(SolverWallCodeStep& step, SolverPoint move, SolverPoint q)
 {
     if (!IsOnSolverBoard(q.x, q.y) || step.wallList == nullptr)
         return;
-    const int cell = CellOf(q);
+    const int cell = SolverCellOf(q);
     const uint8_t code = step.wallList->codes[cell];
     if (code == kWallUntouched &&
         HasOpenRoom(q, step.problem.targetColour, step.position.cells, step.wallList->codes))
