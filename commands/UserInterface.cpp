@@ -371,7 +371,9 @@ bool UserInterface::SetMouseMode(int mode)
         int32_t score = 0;
         bool computed = false;
         Node current = GetCurrentGame();
-        if (current && m_record.GetScore(true, score, computed))
+        // Only a score counted from the node's own territory is stored; a value inherited
+        // from the parent is not copied down.
+        if (current && m_record.GetScore(true, score, computed) && computed)
             current.SetIntProp(Prop::V, score);
     }
     m_record.SetTerritoryMode(MouseMode::IsTerritoryMode(mode));

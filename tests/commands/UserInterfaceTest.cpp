@@ -241,6 +241,29 @@ TEST_F(CommandTest, MouseModesRememberMarkingModesAndTheLabelEditor)
     EXPECT_EQ(Ui().GetBoardMarkMode(), 7);
 }
 
+TEST_F(CommandTest, EnteringATerritoryModeStoresOnlyAScoreCountedAtTheNode)
+{
+    // The first move inherits its parent's value; it has no territory of its own, so nothing
+    // is counted there and the inherited value must not be copied into it.
+    std::vector<Node> games = Ui().OpenSgf("(;SZ[9]V[56];B[aa];W[bb]TB[cc][dd])");
+    Node first = games[0].FirstChild();
+    Ui().Record().GoToNode(first, false, -1);
+    Ui().SetMouseMode(10);
+    EXPECT_FALSE(first.HasProp(Prop::V));
+
+    // The second move holds territory: its counted score is written.
+    Ui().SetMouseMode(MouseMode::PlayBlack);
+    Node second = first.FirstChild();
+    Ui().Record().GoToNode(second, false, -1);
+    Ui().SetMouseMode(11);
+    ASSERT_TRUE(second.HasProp(Prop::V));
+    int32_t score = 0;
+    bool computed = false;
+    ASSERT_TRUE(Ui().Record().GetScore(true, score, computed));
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(second.GetIntProp(Prop::V), score);
+}
+
 TEST_F(CommandTest, FileModifiedFollowsTheCollectionFile)
 {
     EXPECT_FALSE(Ui().IsFileModified());
