@@ -1,6 +1,8 @@
 // Storage, comparison, searching, editing, parsing and formatting shared by both string classes.
 #include "foundation/StringBase.h"
 
+#include "platform/HexDigits.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -74,17 +76,6 @@ int Search(const Unit* hay, int n, const Unit* needle, int m, int from, bool cas
         if (k == m)
             return i;
     }
-    return -1;
-}
-
-int HexValue(int u)
-{
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
     return -1;
 }
 
@@ -869,7 +860,7 @@ uint64_t StringBase<Unit>::ParseHex64(int& pos, int n) const
     int end = std::min(m_length, i + std::max(n, 0));
     for (; i < end; ++i)
     {
-        int digit = HexValue(m_buffer[i]);
+        int digit = HexDigitValue(m_buffer[i]);
         if (digit >= 0)
             value = value * 16 + uint64_t(digit);
     }

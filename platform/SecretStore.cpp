@@ -1,5 +1,7 @@
 #include "platform/SecretStore.h"
 
+#include "platform/HexDigits.h"
+
 #include <libsecret/secret.h>
 
 #include <fcntl.h>
@@ -14,17 +16,6 @@
 namespace {
 
 using SecretMap = std::map<std::string, std::string>;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string ToHex(const std::string& bytes)
 {
@@ -46,8 +37,8 @@ bool FromHex(const std::string& hex, std::string& bytes)
     bytes.clear();
     for (size_t i = 0; i < hex.size(); i += 2)
     {
-        int high = HexValue(hex[i]);
-        int low = HexValue(hex[i + 1]);
+        int high = HexDigitValue(hex[i]);
+        int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes += static_cast<char>(high * 16 + low);
