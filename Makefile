@@ -22,7 +22,8 @@ bench: build
 
 # The SGF reader's libFuzzer target needs clang; it is built in a folder of its own.
 # Run it as: ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/fuzz_sgf_reader tests/fuzz/corpus/sgf
-fuzz: deps
+fuzz:
+	scripts/install-deps clang
 	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DMIVOREL_BENCH=OFF
 	cmake --build build-fuzz --target fuzz_sgf_reader -j $(JOBS)
 
