@@ -374,10 +374,39 @@ void Node::DeleteNode() const
     FreeNodeStorage(m_handle);
 }
 
+namespace {
+
+// Frees a sibling chain that nothing links to any more, with everything below it. Each node's
+// links are read before its storage goes, so the walk costs one step per node; the pending
+// siblings wait on a heap stack, never on the call stack.
+void FreeDetachedChain(Node first)
+{
+    std::vector<Node> pending;
+    if (!first.IsNull())
+        pending.push_back(first);
+    while (!pending.empty())
+    {
+        Node n = pending.back();
+        pending.pop_back();
+        Node next = n.NextSibling();
+        Node child = n.FirstChild();
+        FreeNodeStorage(n.Handle());
+        if (!next.IsNull())
+            pending.push_back(next);
+        if (!child.IsNull())
+            pending.push_back(child);
+    }
+}
+
+} // namespace
+
 void Node::DeleteDescendants() const
 {
-    for (Node child = FirstChild(); !child.IsNull(); child = FirstChild())
-        child.DeleteNode();
+    Node first = FirstChild();
+    if (first.IsNull())
+        return;
+    SetFirstChild(Node());
+    FreeDetachedChain(first);
 }
 
 void Node::DeleteTree() const
@@ -391,11 +420,11 @@ void Node::DeleteVariationsBelow() const
 {
     for (Node n = FirstChild(); !n.IsNull(); n = n.FirstChild())
     {
-        for (Node s = n.NextSibling(); !s.IsNull(); s = n.NextSibling())
-        {
-            s.DeleteDescendants();
-            s.DeleteNode();
-        }
+        Node variations = n.NextSibling();
+        if (variations.IsNull())
+            continue;
+        n.SetNextSibling(Node());
+        FreeDetachedChain(variations);
     }
 }
 

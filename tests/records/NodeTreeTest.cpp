@@ -16,25 +16,39 @@
 
 namespace {
 
-// Holds every free word of the pool so that new words come from a fresh block, in order.
-class FreshWordBlock
+// Holds every free item of a pool, so that the next item taken comes from a new block.
+template <typename T>
+class HeldFreeItems
 {
 public:
-    FreshWordBlock()
-    {
-        auto& pool = node_detail::WordPool();
-        uint32_t index;
-        while (pool.HasFree() && pool.Take(index))
-            m_held.push_back(index);
-    }
-    ~FreshWordBlock()
+    explicit HeldFreeItems(node_detail::ItemPool<T>& pool) : m_pool(pool) { TakeAllFree(); }
+    ~HeldFreeItems()
     {
         for (uint32_t index : m_held)
-            node_detail::WordPool().Give(index);
+            m_pool.Give(index);
+    }
+    // Takes (and holds) the items that became free since; returns their number.
+    int TakeAllFree()
+    {
+        int taken = 0;
+        uint32_t index;
+        while (m_pool.HasFree() && m_pool.Take(index))
+        {
+            m_held.push_back(index);
+            ++taken;
+        }
+        return taken;
     }
 
 private:
+    node_detail::ItemPool<T>& m_pool;
     std::vector<uint32_t> m_held;
+};
+
+// New words come from a fresh block, in order.
+struct FreshWordBlock : HeldFreeItems<uint32_t>
+{
+    FreshWordBlock() : HeldFreeItems(node_detail::WordPool()) {}
 };
 
 // The fixture tree, with its nodes by move letters.
@@ -476,6 +490,53 @@ TEST(NodeDeepTree, HundredThousandNestedVariationsNeedNoRecursion)
     root.DeleteTree();
 }
 
+TEST(NodeStorage, DeletingTakesNoNewStorage)
+{
+    // Main lines of compact words at three levels: taking such a line apart node by node
+    // would give the lifted words records of their own.
+    FreshWordBlock fresh;
+    Node root = Node::NewRoot();
+    std::vector<Node> lineStarts;
+    for (int variation = 0; variation < 3; ++variation)
+    {
+        Node at = variation == 0 ? root : lineStarts.back().FirstChild();
+        Node n = at.NewChild(true);
+        lineStarts.push_back(n);
+        for (int i = 0; i < 40; ++i)
+        {
+            n.SetMove(MakeMove(MakePoint(1 + i % 19, 1 + variation), 1 + i % 2), false);
+            n = n.NewChild(true);
+        }
+    }
+    int compact = 0;
+    NodeWalk walk(root, false);
+    for (Node n; walk.Next(n);)
+        compact += n.IsCompact() ? 1 : 0;
+    ASSERT_GT(compact, 100);
+
+    struct Case
+    {
+        const char* name;
+        void (*remove)(Node root);
+    } cases[] = {
+        {"variations", [](Node r) { r.DeleteVariationsBelow(); }},
+        {"descendants", [](Node r) { r.FirstChild().DeleteDescendants(); }},
+        {"tree", [](Node r) { r.DeleteTree(); }},
+    };
+    for (const Case& c : cases)
+    {
+        HeldFreeItems<NodeRecord> records(node_detail::RecordPool());
+        HeldFreeItems<uint32_t> words(node_detail::WordPool());
+        NodePoolStats before = GetNodePoolStats();
+        c.remove(root);
+        NodePoolStats after = GetNodePoolStats();
+        EXPECT_LT(after.words, before.words) << c.name;
+        // What is free now is exactly what the deletion gave back: no new block was needed.
+        EXPECT_EQ(records.TakeAllFree(), before.records - after.records) << c.name;
+        EXPECT_EQ(words.TakeAllFree(), before.words - after.words) << c.name;
+    }
+}
+
 TEST(NodeProperties, AccessByNumber)
 {
     Node root = BuildTree("dd pp dp");
@@ -713,6 +774,7 @@ TEST(NodeStorage, RandomEditsKeepEveryLinkRight)
     for (int trial = 0; trial < 20; ++trial)
     {
         FreshWordBlock fresh;
+        const NodePoolStats start = GetNodePoolStats();
         Node root = Node::NewRoot();
         TreeModel model;
         model.children[0];
@@ -729,9 +791,24 @@ TEST(NodeStorage, RandomEditsKeepEveryLinkRight)
                     ids.push_back(id);
             return ids.empty() ? -1 : ids[static_cast<size_t>(std::rand()) % ids.size()];
         };
+        auto removeSubtree = [&](int top) {
+            std::vector<int> stack{top};
+            while (!stack.empty())
+            {
+                int id = stack.back();
+                stack.pop_back();
+                stack.insert(stack.end(), model.children[id].begin(), model.children[id].end());
+                model.children.erase(id);
+                model.parent.erase(id);
+                byId.erase(id);
+            }
+        };
         for (int step = 0; step < 150 && nextId < 370; ++step)
         {
             int op = std::rand() % 8;
+            // Now and then a whole subtree goes.
+            if (std::rand() % 16 == 0)
+                op = 8 + std::rand() % 2;
             int x = anyNode(op <= 1);
             if (x < 0)
                 continue;
@@ -807,8 +884,27 @@ TEST(NodeStorage, RandomEditsKeepEveryLinkRight)
             }
             else if (op == 6)
                 node.SetTextProp(Prop::C, W("note"));
-            else
+            else if (op == 7)
                 node.SetTextProp(Prop::C, W(""));
+            else if (op == 8)
+            {
+                for (int c : std::vector<int>(model.children[x]))
+                    removeSubtree(c);
+                model.children[x].clear();
+                node.DeleteDescendants();
+            }
+            else
+            {
+                for (int n = model.children[x].empty() ? -1 : model.children[x][0]; n >= 0;)
+                {
+                    std::vector<int>& list = model.children[model.parent[n]];
+                    for (size_t k = 1; k < list.size(); ++k)
+                        removeSubtree(list[k]);
+                    list.resize(1);
+                    n = model.children[n].empty() ? -1 : model.children[n][0];
+                }
+                node.DeleteVariationsBelow();
+            }
             ExpectSameShape(root, model, step);
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -818,6 +914,10 @@ TEST(NodeStorage, RandomEditsKeepEveryLinkRight)
         for (auto& [id, node] : byId)
             ASSERT_EQ(IdOf(node), id) << "handles stay valid through expansion and compaction";
         root.DeleteTree();
+        const NodePoolStats end = GetNodePoolStats();
+        EXPECT_EQ(end.words, start.words);
+        EXPECT_EQ(end.records, start.records);
+        EXPECT_EQ(end.roots, start.roots);
     }
     EXPECT_GT(compactSeen, 100) << "the edits went through compact nodes";
 }
