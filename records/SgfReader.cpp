@@ -49,6 +49,65 @@ struct Receiver
     bool dropping = false;
 };
 
+// Removes from every node of the tree the moves and the points of point and label lists
+// that lie off a board of the size; a list that loses all its points goes with them. True
+// when anything was removed.
+bool DropPointsOffBoard(Node root, int size)
+{
+    auto offBoard = [size](int p) { return !IsSpecialMove(p) && !IsOnBoardOfSize(p, size); };
+    bool dropped = false;
+    NodeWalk walk(root, false);
+    for (Node node; walk.Next(node);)
+    {
+        if (node.HasMove() && offBoard(MovePoint(node.GetMove())))
+        {
+            node.ClearNodeWordProp(Prop::AllMoves);
+            dropped = true;
+        }
+        if (!node.HasPropertyList())
+            continue;
+        std::vector<Property*> emptied;
+        for (PropertyList::Iterator it(node.GetPropertyList()); it; it.Next())
+        {
+            if (auto* list = dynamic_cast<ListProperty*>(*it))
+            {
+                CellList kept;
+                bool any = false;
+                for (uint32_t p : list->Points())
+                {
+                    if (offBoard(static_cast<int>(p)))
+                        any = true;
+                    else
+                        kept.Append(p);
+                }
+                if (!any)
+                    continue;
+                dropped = true;
+                list->SetPoints(kept);
+                if (kept.IsEmpty())
+                    emptied.push_back(list);
+            }
+            else if (auto* labels = dynamic_cast<TextListProperty*>(*it))
+            {
+                std::vector<int> off;
+                for (int i = 0; i < labels->Count(); ++i)
+                    if (offBoard(labels->PointAt(i)))
+                        off.push_back(labels->PointAt(i));
+                if (off.empty())
+                    continue;
+                dropped = true;
+                for (int p : off)
+                    labels->RemoveLabel(p);
+                if (labels->Count() == 0)
+                    emptied.push_back(labels);
+            }
+        }
+        if (!emptied.empty())
+            node.RemovePropertyObjects(emptied);
+    }
+    return dropped;
+}
+
 class SgfParser
 {
 public:
@@ -56,6 +115,7 @@ public:
         : m_input(input), m_reader(input.Reader()), m_observer(observer), m_warnings(warnings)
     {
         m_lineBreakStyle = GetOption(Opt::LineBreakStyle);
+        m_largestSize = m_reader.boardSize;
         m_value.Reserve(5000);
     }
 
@@ -77,6 +137,8 @@ private:
     GameReadObserver* m_observer;
     bool m_warnings;
     int m_lineBreakStyle = 0;
+    // The largest board size points of this game were read for.
+    int m_largestSize = 0;
     Receiver m_receiver;
     NarrowString m_value;
     // Where the value being stored starts, for messages.
@@ -166,6 +228,10 @@ Node SgfParser::ParseTree()
         }
     }
     ReleaseReceiver();
+    // Points read before SZ made the board smaller would be refused when the saved game is
+    // read again: they go now, so that the game reads back as it was kept.
+    if (!root.IsNull() && m_reader.boardSize < m_largestSize && DropPointsOffBoard(root, m_reader.boardSize))
+        m_input.Problem("points outside the board size given by SZ were left out");
     return root;
 }
 
@@ -516,6 +582,7 @@ void SgfParser::SetBoardSize(int size)
         size = MAX_BOARD_SIZE;
     }
     m_reader.boardSize = size;
+    m_largestSize = std::max(m_largestSize, size);
 }
 
 // Whether the root holds any game information (fixed fields or objects).

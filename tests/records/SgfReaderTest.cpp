@@ -235,6 +235,45 @@ TEST_F(SgfTest, BoardSizeWarningsAppearOncePerRead)
     }
 }
 
+TEST_F(SgfTest, PointsReadBeforeALaterSizeAreCheckedAgainstIt)
+{
+    // The root's move, setup, marks and labels come before SZ; two variations of the root
+    // are read before it too.
+    ReadReport report;
+    Node root = Read("(;B[pp]AB[pp][cc]MA[qq]LB[pp:x][dd:y]TB[aa:jj](;W[cc];B[ss])(;W[qq])SZ[9])", &report)[0];
+    EXPECT_EQ(root.GetRootIntField(Prop::SZ), 9);
+    EXPECT_EQ(Letters(root), "");
+    EXPECT_EQ(Points(root, Prop::AB), "cc");
+    EXPECT_EQ(Points(root, Prop::MA), "-") << "a list left without points goes";
+    EXPECT_EQ(Points(root, Prop::TB).size(), 162u) << "the 9 x 9 part of the rectangle stays";
+    auto* labels = dynamic_cast<TextListProperty*>(root.FindProp(Prop::LB));
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->Count(), 1);
+    WideString label;
+    EXPECT_TRUE(labels->GetLabel(MakePoint(4, 4), label));
+    ASSERT_EQ(root.NumChildren(), 2);
+    EXPECT_EQ(Letters(root.FirstChild()), "cc");
+    EXPECT_EQ(Letters(root.FirstChild().FirstChild()), "") << "the node stays without its move";
+    EXPECT_EQ(Letters(root.NthChild(2)), "");
+    ASSERT_EQ(report.Count(), 1);
+    EXPECT_NE(std::string(report.Problems()[0].text.Data()).find("SZ"), std::string::npos);
+
+    // Saved and read again, the game is the same.
+    const std::string dump = DumpTree(root);
+    ReadReport again;
+    std::vector<Node> reread = Read(Write(root, 4), &again);
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(DumpTree(reread[0]), dump);
+    EXPECT_TRUE(again.IsEmpty());
+
+    // A size that grows, or stays, drops nothing.
+    ReadReport none;
+    Node larger = Read("(;SZ[9]AB[cc]SZ[19]AB[pp];B[qq])", &none)[0];
+    EXPECT_EQ(Points(larger, Prop::AB), "ccpp");
+    EXPECT_EQ(Letters(larger.FirstChild()), "qq");
+    EXPECT_TRUE(none.IsEmpty());
+}
+
 TEST_F(SgfTest, TextBeforeTheFirstGameIsKept)
 {
     GameFileReader reader("Some words\r\nabout it (;B[aa])between(;B[bb])");
