@@ -9,9 +9,15 @@ namespace {
 
 CollectionFiles* g_files = nullptr;
 
-// The nodes whose games are under change, innermost last. Commands and guards belong to the
-// GUI thread alone.
-Node g_guardStack[GameChangeGuard::MaxDepth];
+// The nodes whose games are under change, innermost last, each with its game's root as it
+// was when the guard opened (the node itself may be gone by the time the guard closes).
+// Commands and guards belong to the GUI thread alone.
+struct GuardEntry
+{
+    Node node;
+    Node root;
+};
+GuardEntry g_guardStack[GameChangeGuard::MaxDepth];
 int g_guardDepth = 0;
 
 } // namespace
@@ -74,12 +80,14 @@ GameChangeGuard::GameChangeGuard(Node node)
         MIVOREL_REPORT_FAILURE(false, "GameChangeGuard::GameChangeGuard");
         return;
     }
-    // A nested change of the game already under change tells nothing more.
-    bool sameGame = g_guardDepth > 0 && g_guardStack[g_guardDepth - 1] == node;
+    // A nested change of the game already under change, through any of its nodes, tells
+    // nothing more.
+    Node root = node.Root();
+    bool sameGame = g_guardDepth > 0 && g_guardStack[g_guardDepth - 1].root == root;
     if (!sameGame)
         if (CollectionFiles* files = GetCollectionFiles())
             files->NotifyNodeChanging(node);
-    g_guardStack[g_guardDepth++] = node;
+    g_guardStack[g_guardDepth++] = GuardEntry{node, root};
     m_pushed = true;
 }
 
@@ -87,12 +95,12 @@ GameChangeGuard::~GameChangeGuard()
 {
     if (!m_pushed)
         return;
-    Node node = g_guardStack[--g_guardDepth];
-    g_guardStack[g_guardDepth] = Node();
-    bool outerIsSame = g_guardDepth > 0 && g_guardStack[g_guardDepth - 1] == node;
+    GuardEntry entry = g_guardStack[--g_guardDepth];
+    g_guardStack[g_guardDepth] = GuardEntry{};
+    bool outerIsSame = g_guardDepth > 0 && g_guardStack[g_guardDepth - 1].root == entry.root;
     if (!outerIsSame)
         if (CollectionFiles* files = GetCollectionFiles())
-            files->NotifyNodeChanged(node);
+            files->NotifyNodeChanged(entry.node);
 }
 
 int GameChangeGuard::Depth()

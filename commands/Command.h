@@ -5,7 +5,8 @@
 // flag tests, the after-perform refresh and the catch-all.
 //
 // GameChangeGuard brackets a change of a game so that the observers of its collection file
-// hear one "changing" and one "changed" notice per run of nested changes.
+// hear one "changing" and one "changed" notice per run of nested changes of one game, whichever
+// of its nodes the guards name.
 //
 // GUI thread only; nothing here locks.
 #pragma once

@@ -55,6 +55,15 @@ TEST_F(GuardTest, NestedGuardsTellEachGameOnce)
         GameChangeGuard g3(a);
     }
     EXPECT_EQ(files.Log().size(), 6u);
+
+    // Different nodes of one game: the outer guard's pair only, whichever node is deeper.
+    files.ClearLog();
+    {
+        GameChangeGuard outer(games[0]);
+        GameChangeGuard inner(games[0].FirstChild().FirstChild());
+        GameChangeGuard innermost(games[0].FirstChild());
+    }
+    EXPECT_EQ(files.Log(), Log({"changing 0", "changed 0"}));
 }
 
 TEST_F(GuardTest, GuardsCloseWhenAnExceptionPasses)
