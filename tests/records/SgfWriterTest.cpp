@@ -87,6 +87,27 @@ TEST_F(SgfTest, VersionThreeWritesSquaresAsScAndLeavesOutNewerProperties)
     EXPECT_NE(v4.find("IL[cc]"), std::string::npos) << v4;
 }
 
+TEST_F(SgfTest, TerritoryOfEitherColourIsWrittenInEveryVersionAndTheOtherMarksInFour)
+{
+    SgfOptionScope compressed(Opt::WriteCompressed, 1);
+    Node root = Read("(;SZ[9];B[ee]TB[aa:cc]TW[gg][hh]TY[dd]KB[ff]DS[ii])")[0];
+    std::string v4 = Write(root, 4);
+    EXPECT_NE(v4.find("\r\nTB[aa:cc]"), std::string::npos) << v4;
+    EXPECT_NE(v4.find("\r\nTW[gg][hh]"), std::string::npos) << v4;
+    for (const char* kept : {"TY[dd]", "KB[ff]", "DS[ii]"})
+        EXPECT_NE(v4.find(kept), std::string::npos) << kept << '\n' << v4;
+
+    // Version 3 knows TB and TW, point by point, but none of the newer marks.
+    std::string v3 = Write(root, 3);
+    EXPECT_NE(v3.find("TB[aa][ba][ca][ab][bb][cb][ac][bc][cc]"), std::string::npos) << v3;
+    EXPECT_NE(v3.find("TW[gg][hh]"), std::string::npos) << v3;
+    for (const char* left : {"TY[", "KB[", "DS["})
+        EXPECT_EQ(v3.find(left), std::string::npos) << left << '\n' << v3;
+    Node back = Read(v3)[0];
+    EXPECT_EQ(Points(back.FirstChild(), Prop::TB), "aabacaabbbcbacbccc");
+    EXPECT_EQ(Points(back.FirstChild(), Prop::TW), "gghh");
+}
+
 TEST_F(SgfTest, DontSaveNodesAreLeftOutWithTheirSubtrees)
 {
     Node root = Read("(;SZ[19];B[aa](;W[bb];B[cc])(;W[dd];B[ee])(;W[ff]))")[0];
