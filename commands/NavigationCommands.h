@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/Command.h"
+#include "commands/MarkupStoneSearch.h"
 #include "records/Node.h"
 
 class GamesArray;
@@ -106,10 +107,7 @@ public:
     int GetMoveNumber(int* colour, bool* offLine) const;
 
 private:
-    Node FirstOnLineBelow(Node top) const;
-
-    int m_point;
-    bool m_showNode;
+    StoneSearch m_search;
 };
 
 // Goes to the game at index of a games array: to its end when showEnd, to its root when
