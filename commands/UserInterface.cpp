@@ -6,6 +6,7 @@
 
 #include "commands/Command.h"
 #include "commands/IdleCommands.h"
+#include "commands/OptionCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -389,18 +390,7 @@ void UserInterface::SavePendingMouseMode()
 
 void UserInterface::UpdateLookaheadDisplay()
 {
-    int word = 0;
-    if (GetOption(Opt::ShowLookahead))
-    {
-        static const int bits[][2] = {
-            {341, 1}, {342, 4}, {347, 16}, {340, 64}, {346, 128},
-            {343, 0x100}, {344, 0x200}, {348, 0x400}, {345, 0x800},
-        };
-        for (const auto& bit : bits)
-            if (GetOption(bit[0]))
-                word |= bit[1];
-    }
-    m_record.SetDisplayMode(word);
+    m_record.SetDisplayMode(LookaheadWordFromOptions());
 }
 
 void UserInterface::OnNodesDeleting(Node node)
