@@ -62,6 +62,13 @@ public:
     bool HasFlag(uint32_t bit) const { return (m_flags & bit) != 0; }
 
 protected:
+    // GetName's body for a class: out = name; true.
+    static bool WriteName(NarrowString& out, const char* name)
+    {
+        out = name;
+        return true;
+    }
+
     UserInterface* m_owner;
 
 private:

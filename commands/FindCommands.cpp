@@ -9,18 +9,6 @@
 
 namespace {
 
-bool WriteName(NarrowString& out, const char* name)
-{
-    out = name;
-    return true;
-}
-
-void SaveOptions(UserInterface& ui)
-{
-    OptionsCmd save(&ui);
-    ui.Perform(save);
-}
-
 // Where a walk over the current games starts: the current node, else the root of the first
 // game; null without a game. gameIndex receives the game's index (-1 when unknown).
 Node StartOfWalk(UserInterface& ui, int& gameIndex)
@@ -161,7 +149,7 @@ bool FindOnMainLineCmd::Perform()
     SetOption(Opt::FindInVariations, 0);
     SetOption(Opt::FindOnMainLine, 1);
     SetOption(Opt::FindWhereIsMain, 1);
-    SaveOptions(*m_owner);
+    PerformOptionsCmd(*m_owner);
     return true;
 }
 
@@ -182,7 +170,7 @@ bool FindInVariationsCmd::Perform()
     SetOption(Opt::FindOnMainLine, 0);
     SetOption(Opt::FindInVariations, 1);
     SetOption(Opt::FindWhereIsMain, 0);
-    SaveOptions(*m_owner);
+    PerformOptionsCmd(*m_owner);
     return true;
 }
 
@@ -202,7 +190,7 @@ bool FindInWholeTreeCmd::Perform()
 {
     SetOption(Opt::FindOnMainLine, 0);
     SetOption(Opt::FindInVariations, 0);
-    SaveOptions(*m_owner);
+    PerformOptionsCmd(*m_owner);
     return true;
 }
 

@@ -12,12 +12,6 @@
 
 namespace {
 
-bool WriteName(NarrowString& out, const char* name)
-{
-    out = name;
-    return true;
-}
-
 bool IsAsciiLetter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');

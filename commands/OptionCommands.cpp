@@ -32,12 +32,6 @@ constexpr int SelectionRectangleProp = 61;
 // "Number All Moves" stores this count.
 constexpr int AllMovesCount = 1000;
 
-bool WriteName(NarrowString& out, const char* name)
-{
-    out = name;
-    return true;
-}
-
 void SaveOptions()
 {
     if (Options* options = GetOptionsObject())
@@ -91,6 +85,12 @@ bool OptionsCmd::GetName(NarrowString& out)
     return WriteName(out, "OptionsCmd");
 }
 
+void PerformOptionsCmd(UserInterface& ui)
+{
+    OptionsCmd save(&ui);
+    ui.Perform(save);
+}
+
 // --- OptionOnOffCmd<N>
 
 OptionOnOffBase::OptionOnOffBase(UserInterface* ui, int option, bool explicitValue, bool value)
@@ -102,8 +102,7 @@ bool OptionOnOffBase::Perform()
 {
     const int value = m_explicit ? m_value : (GetOption(m_option) == 0 ? 1 : 0);
     SetOption(m_option, value);
-    OptionsCmd save(m_owner);
-    m_owner->Perform(save);
+    PerformOptionsCmd(*m_owner);
     return true;
 }
 
@@ -192,8 +191,7 @@ bool ShowMoveNumberCmd::Perform()
         if (m_owner->ShowMessage(MessageNumberAllMoves, YesNoInformation) == MsgBox::No)
             SetOption(Opt::WarnNumberAllMoves, 0);
     }
-    OptionsCmd save(m_owner);
-    m_owner->Perform(save);
+    PerformOptionsCmd(*m_owner);
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
     bool GetName(NarrowString& out) override;
 };
 
+// How a command that changed options ends: an OptionsCmd performed through ui.
+void PerformOptionsCmd(UserInterface& ui);
+
 // The body shared by every OptionOnOffCmd<N>: toggles option N, or sets it to an explicit
 // value, then saves the options.
 class OptionOnOffBase : public Command
