@@ -34,6 +34,19 @@ bool HasSearch(UserInterface& ui)
     return ui.GetFindCriterion() && ui.GetFindProperty() != 0;
 }
 
+// Finds the next (previous) match of ui's current search from the current node and shows
+// it; beeps when there is no search or no match.
+bool FindAndShow(UserInterface& ui, const SearchScope& scope, bool backwards)
+{
+    if (HasSearch(ui) && ui.Find(ui.GetCurrentGame(), ui.GetFindCriterion(), scope, backwards))
+    {
+        ui.AfterNavigate(false);
+        return true;
+    }
+    ui.Beep(0);
+    return false;
+}
+
 } // namespace
 
 bool ScopeAccepts(const SearchScope& scope, bool onMainLine, int moveNumber)
@@ -57,13 +70,7 @@ FindCmd::FindCmd(UserInterface* ui, const FindSettings& settings, const SearchSc
 bool FindCmd::Perform()
 {
     m_owner->SetFindCriteria(nullptr, m_settings, m_scope);
-    if (HasSearch(*m_owner) && m_owner->Find(m_owner->GetCurrentGame(), m_owner->GetFindCriterion(), m_scope, false))
-    {
-        m_owner->AfterNavigate(false);
-        return true;
-    }
-    m_owner->Beep(0);
-    return false;
+    return FindAndShow(*m_owner, m_scope, false);
 }
 
 bool FindCmd::GetName(NarrowString& out)
@@ -82,14 +89,7 @@ bool FindAgainCmd::Perform()
 {
     SearchScope scope;
     scope.Load();
-    if (HasSearch(*m_owner)
-        && m_owner->Find(m_owner->GetCurrentGame(), m_owner->GetFindCriterion(), scope, m_backward != 0))
-    {
-        m_owner->AfterNavigate(false);
-        return true;
-    }
-    m_owner->Beep(0);
-    return false;
+    return FindAndShow(*m_owner, scope, m_backward != 0);
 }
 
 bool FindAgainCmd::GetName(NarrowString& out)
