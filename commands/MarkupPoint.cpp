@@ -376,11 +376,6 @@ bool MarkPointCmd::Perform()
     if (node != current)
         record.GoToNode(node, false, -1);
     m_owner->SetFileModified(true);
-    int32_t score = 0;
-    bool computed = false;
-    // Only a score counted from this node's own territory is stored; a value inherited from
-    // the parent is not copied into every marked node.
-    if (record.GetScore(true, score, computed) && computed)
-        record.GetCurrentNode().SetIntProp(Prop::V, score);
+    m_owner->StoreCountedScore();
     return true;
 }

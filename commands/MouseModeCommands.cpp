@@ -24,10 +24,7 @@ bool SetMouseModeCmd::Perform()
             GameChangeGuard guard(node);
             // Start counting: territory from the nearest count above, dead stones guessed.
             record.UpdateTerritory(true, true);
-            int32_t score = 0;
-            bool computed = false;
-            if (record.GetScore(true, score, computed) && computed)
-                node.SetIntProp(Prop::V, score);
+            m_owner->StoreCountedScore();
         }
         m_owner->SetFileModified(true);
     }

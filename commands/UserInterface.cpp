@@ -369,18 +369,21 @@ bool UserInterface::SetMouseMode(int mode)
     {
         m_territoryMode = mode;
         SetOption(Opt::MarkTerrMode, mode);
-        int32_t score = 0;
-        bool computed = false;
-        Node current = GetCurrentGame();
-        // Only a score counted from the node's own territory is stored; a value inherited
-        // from the parent is not copied down.
-        if (current && m_record.GetScore(true, score, computed) && computed)
-            current.SetIntProp(Prop::V, score);
+        StoreCountedScore();
     }
     m_record.SetTerritoryMode(MouseMode::IsTerritoryMode(mode));
     bool labels = mode == MouseMode::Labels;
     m_record.SetLabelMode(labels);
     return labels;
+}
+
+void UserInterface::StoreCountedScore()
+{
+    Node current = GetCurrentGame();
+    int32_t score = 0;
+    bool computed = false;
+    if (current && m_record.GetScore(true, score, computed) && computed)
+        current.SetIntProp(Prop::V, score);
 }
 
 void UserInterface::SavePendingMouseMode()

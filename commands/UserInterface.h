@@ -248,6 +248,9 @@ public:
     void SetColorToPlay(int colour);
     // Returns whether label editing is on (mode 4).
     bool SetMouseMode(int mode);
+    // Writes V of the current node when the record counts a score from that node's own
+    // territory; a value inherited from the parent is not copied down.
+    void StoreCountedScore();
     int GetMouseMode() const { return m_mouseMode; }
     int GetBoardMarkMode() const { return m_boardMarkMode; }
     int GetTerritoryMode() const { return m_territoryMode; }
