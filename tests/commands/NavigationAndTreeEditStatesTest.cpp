@@ -13,9 +13,6 @@
 
 namespace {
 
-// Main line cc gg cg gc ee; at gg a variation gc cg with two answers, ee and ef.
-const char* BranchingGame = "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc]C[var];W[cg](;B[ee])(;B[ef])))";
-
 struct StateRow
 {
     const char* name;

@@ -17,16 +17,6 @@
 
 namespace {
 
-// Main line cc gg cg gc ee; at gg a variation gc cg with two answers, ee and ef.
-const char* BranchingGame = "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc]C[var];W[cg](;B[ee])(;B[ef])))";
-
-// The collection files the command layer tells about changes, installed for one test.
-struct InstalledFiles : HeadlessCollectionFiles
-{
-    InstalledFiles() { SetCollectionFiles(this); }
-    ~InstalledFiles() override { SetCollectionFiles(nullptr); }
-};
-
 // A step that goes to the node at a path text of the current game.
 CommandMaker GoToPath(const char* path)
 {
@@ -57,31 +47,9 @@ private:
     std::set<int> m_selected;
 };
 
-class TreeEditCommandsTest : public CommandTest
+class TreeEditCommandsTest : public TreeCommandTest
 {
 protected:
-    Node Open(const char* sgf)
-    {
-        std::vector<Node> roots = Ui().OpenSgf(sgf);
-        EXPECT_FALSE(roots.empty());
-        return roots.empty() ? Node() : roots.front();
-    }
-    Node At(const char* path) { return Node::FromPathText(Ui().GetCurrentGame(), W(path)); }
-    void GoTo(const char* path)
-    {
-        Node node = At(path);
-        ASSERT_TRUE(node) << path;
-        Ui().Record().GoToNode(node, false, -1);
-    }
-    std::string Where()
-    {
-        Node current = Ui().GetCurrentGame();
-        if (!current)
-            return "none";
-        WideString path;
-        current.GetPathText(path);
-        return U8(path);
-    }
     std::string Text(Node node, int number)
     {
         WideString text;

@@ -132,3 +132,35 @@ int CommandTest::StoredOption(const char* key)
         return -1;
     return value;
 }
+
+const char* const BranchingGame =
+    "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc]C[var];W[cg](;B[ee])(;B[ef])))";
+
+Node TreeCommandTest::Open(const char* sgf)
+{
+    std::vector<Node> roots = Ui().OpenSgf(sgf);
+    EXPECT_FALSE(roots.empty());
+    return roots.empty() ? Node() : roots.front();
+}
+
+Node TreeCommandTest::At(const char* path)
+{
+    return Node::FromPathText(Ui().GetCurrentGame(), W(path));
+}
+
+void TreeCommandTest::GoTo(const char* path)
+{
+    Node node = At(path);
+    ASSERT_TRUE(node) << path;
+    Ui().Record().GoToNode(node, false, -1);
+}
+
+std::string TreeCommandTest::Where()
+{
+    Node current = Ui().GetCurrentGame();
+    if (!current)
+        return "none";
+    WideString path;
+    current.GetPathText(path);
+    return U8(path);
+}

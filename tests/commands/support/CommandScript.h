@@ -74,3 +74,27 @@ protected:
 // UTF-8 of a wide text and back.
 std::string U8(const WideString& text);
 WideString W(const std::string& text);
+
+// Main line cc gg cg gc ee; at gg a variation gc cg with two answers, ee and ef.
+extern const char* const BranchingGame;
+
+// The collection files the command layer tells about changes, installed for one test.
+struct InstalledFiles : HeadlessCollectionFiles
+{
+    InstalledFiles() { SetCollectionFiles(this); }
+    ~InstalledFiles() override { SetCollectionFiles(nullptr); }
+};
+
+// Command tests that open a game and name its nodes by path text ("0+2#1").
+class TreeCommandTest : public CommandTest
+{
+protected:
+    // Opens sgf; the first game's root.
+    Node Open(const char* sgf);
+    // The node at a path text of the current game; null when there is none.
+    Node At(const char* path);
+    // Goes to the node at a path text (which must exist).
+    void GoTo(const char* path);
+    // The current node's path text; "none" without a current node.
+    std::string Where();
+};
