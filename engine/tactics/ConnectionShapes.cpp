@@ -124,11 +124,9 @@ Shape* MakeKind(int kind, const char* name, std::initializer_list<uint32_t> word
                 std::initializer_list<uint32_t> members, int line)
 {
     CellList w;
-    for (uint32_t x : words)
-        w.Append(x);
+    w.Assign(words.begin(), static_cast<int>(words.size()));
     CellList m;
-    for (uint32_t x : members)
-        m.Append(x);
+    m.Assign(members.begin(), static_cast<int>(members.size()));
     switch (kind)
     {
     case ConnShape::KOSUMI:

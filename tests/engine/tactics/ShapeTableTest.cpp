@@ -23,11 +23,9 @@ PlainShape Kind(std::initializer_list<uint32_t> words, std::initializer_list<uin
                 int line = 0)
 {
     CellList w;
-    for (uint32_t x : words)
-        w.Append(x);
+    w.Assign(words.begin(), static_cast<int>(words.size()));
     CellList m;
-    for (uint32_t x : members)
-        m.Append(x);
+    m.Assign(members.begin(), static_cast<int>(members.size()));
     return PlainShape("Test", w, m, line);
 }
 
