@@ -360,13 +360,7 @@ TEST_F(FindTest, FlagsNamesAndChecks)
     cases.push_back({std::make_unique<FindAllGamesCmd>(&Ui()), 8, true, "FindAllGamesCmd"});
     cases.push_back({std::make_unique<FindDiagramCmd>(&Ui(), false), 0, false, "FindDiagramCmd"});
     for (Case& c : cases)
-    {
-        EXPECT_EQ(c.command->Flags(), c.flags) << c.name;
-        EXPECT_EQ(c.command->KeepsAutoMode(), c.keepsAutoMode) << c.name;
-        NarrowString name;
-        EXPECT_TRUE(c.command->GetName(name));
-        EXPECT_STREQ(name.Data(), c.name);
-    }
+        ExpectCommandBasics(*c.command, c.flags, c.keepsAutoMode, c.name);
     // With no game shown: the find commands run (and find nothing), the diagram find does not,
     // and "Find in All Games" needs two games.
     for (Case& c : cases)

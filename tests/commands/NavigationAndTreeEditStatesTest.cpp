@@ -130,11 +130,8 @@ TEST_F(NavigationAndTreeEditStatesTest, FlagsEnabledAndCheckedStates)
         }
         std::unique_ptr<Command> command = row.make(*ui);
         const std::string where = std::string(row.name) + " at " + (row.at ? row.at : "no game");
-        NarrowString name;
-        EXPECT_TRUE(command->GetName(name)) << where;
-        EXPECT_EQ(std::string(name.Data(), static_cast<size_t>(name.Length())), row.name) << where;
-        EXPECT_EQ(command->Flags(), row.flags) << where;
-        EXPECT_EQ(command->KeepsAutoMode(), row.keepsAutoMode) << where;
+        SCOPED_TRACE(where);
+        ExpectCommandBasics(*command, row.flags, row.keepsAutoMode, row.name);
         EXPECT_EQ(ui->IsEnabled(*command), row.enabled) << where;
         EXPECT_EQ(ui->IsChecked(*command), row.checked) << where;
     }

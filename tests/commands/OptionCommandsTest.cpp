@@ -316,13 +316,7 @@ TEST_F(OptionTest, FlagsNamesAndEnableTests)
     cases.push_back({std::make_unique<TabColorCmd>(&TabUi(), 0, 0), 8, false, "TabColorCmd"});
     cases.push_back({std::make_unique<PartialBoardCmd>(&TabUi(), false), 0, true, "PartialBoardCmd"});
     for (Case& c : cases)
-    {
-        EXPECT_EQ(c.command->Flags(), c.flags) << c.name;
-        EXPECT_EQ(c.command->KeepsAutoMode(), c.keepsAutoMode) << c.name;
-        NarrowString name;
-        EXPECT_TRUE(c.command->GetName(name));
-        EXPECT_STREQ(name.Data(), c.name);
-    }
+        ExpectCommandBasics(*c.command, c.flags, c.keepsAutoMode, c.name);
     // No game shown: only the partial board view is refused.
     SetOptionForTest(Opt::ShowLookahead, 1);
     for (Case& c : cases)

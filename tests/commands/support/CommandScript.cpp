@@ -26,6 +26,16 @@ ScriptResult RunScript(HeadlessUserInterface& ui, const std::vector<CommandMaker
     return result;
 }
 
+void ExpectCommandBasics(Command& command, uint32_t flags, bool keepsAutoMode, const char* name)
+{
+    SCOPED_TRACE(name);
+    EXPECT_EQ(command.Flags(), flags);
+    EXPECT_EQ(command.KeepsAutoMode(), keepsAutoMode);
+    NarrowString written;
+    EXPECT_TRUE(command.GetName(written));
+    EXPECT_EQ(std::string(written.Data(), static_cast<size_t>(written.Length())), name);
+}
+
 ScriptResult RunScriptOn(HeadlessUserInterface& ui, const std::string& sgf, const std::vector<CommandMaker>& steps)
 {
     ui.OpenSgf(sgf);

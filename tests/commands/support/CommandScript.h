@@ -41,6 +41,10 @@ ScriptResult RunScript(HeadlessUserInterface& ui, const std::vector<CommandMaker
 // Opens sgf in ui, runs the steps and returns the result.
 ScriptResult RunScriptOn(HeadlessUserInterface& ui, const std::string& sgf, const std::vector<CommandMaker>& steps);
 
+// Expects a command's flags word, its KeepsAutoMode answer and the class name its GetName
+// gives.
+void ExpectCommandBasics(Command& command, uint32_t flags, bool keepsAutoMode, const char* name);
+
 // The text of a file of tests/commands/data.
 std::string DataFile(const std::string& name);
 
