@@ -24,18 +24,6 @@ protected:
         Ui().GetCurrentGame().Root().GetTextProp(Prop::GN, name);
         return U8(name);
     }
-    template <typename Cmd, typename... Args>
-    bool Run(Args... args)
-    {
-        Cmd command(&Ui(), args...);
-        return Ui().Perform(command);
-    }
-    template <typename Cmd, typename... Args>
-    bool Enabled(Args... args)
-    {
-        Cmd command(&Ui(), args...);
-        return Ui().IsEnabled(command);
-    }
 };
 
 TEST_F(NavigationCommandsTest, DirectionStepsOverABranchingGame)

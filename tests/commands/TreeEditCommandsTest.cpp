@@ -56,18 +56,6 @@ protected:
         node.GetTextProp(number, text);
         return U8(text);
     }
-    template <typename Cmd, typename... Args>
-    bool Run(Args... args)
-    {
-        Cmd command(&Ui(), args...);
-        return Ui().Perform(command);
-    }
-    template <typename Cmd, typename... Args>
-    bool Enabled(Args... args)
-    {
-        Cmd command(&Ui(), args...);
-        return Ui().IsEnabled(command);
-    }
     // The saved game must equal a file of tests/commands/data, byte for byte.
     void ExpectSavedAs(const ScriptResult& result, const char* file)
     {

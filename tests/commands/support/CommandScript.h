@@ -101,4 +101,18 @@ protected:
     void GoTo(const char* path);
     // The current node's path text; "none" without a current node.
     std::string Where();
+    // Builds a command of class Cmd with the arguments (after the owner) and performs it, or
+    // asks whether it is enabled, through the user interface.
+    template <typename Cmd, typename... Args>
+    bool Run(Args... args)
+    {
+        Cmd command(&Ui(), args...);
+        return Ui().Perform(command);
+    }
+    template <typename Cmd, typename... Args>
+    bool Enabled(Args... args)
+    {
+        Cmd command(&Ui(), args...);
+        return Ui().IsEnabled(command);
+    }
 };
