@@ -194,6 +194,28 @@ TEST_F(FindStateTest, RightAndWrongMoveSuffixes)
     EXPECT_EQ(StoredOption("FindWrongMove"), 0);
 }
 
+TEST_F(FindStateTest, TheSuffixesSearchLabelsInsideOrOutsideTheDiamondPoints)
+{
+    // "$" (right move) asks for a label on a diamond-marked point, "~" (wrong move) for one
+    // elsewhere; both nodes carry the text, only where the label sits differs.
+    std::vector<Node> games = Ui().OpenSgf("(;SZ[9];B[ee]RG[aa]LB[bb:x];W[ff]RG[aa]LB[aa:x])");
+    const Node outside = games[0].FirstChild();
+    const Node inside = outside.FirstChild();
+    const struct
+    {
+        const char* text;
+        Node expected;
+    } cases[] = {{"x$", inside}, {"x~", outside}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Ui().Record().GoToNode(games[0], false, -1);
+        MakeCurrent(FindSettings::FindText, c.text);
+        EXPECT_TRUE(FindNext());
+        EXPECT_EQ(Ui().GetCurrentGame(), c.expected);
+    }
+}
+
 TEST_F(FindStateTest, TheAllGamesScopeDecidesWhetherAFindLeavesTheGame)
 {
     std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19];B[aa];W[bb])(;GM[1]SZ[19];B[cc]C[target])");
