@@ -4,8 +4,15 @@
 #include "board/GoBoard.h"
 #include "display/GoBoardView.h"
 #include "foundation/Options.h"
+#include "records/BoardAnnotators.h"
 
 namespace {
+
+// The records layer's annotators mark points of the view data through this function.
+const bool g_markerInstalled = (SetViewPointMarker([](ViewData& data, int point, uint32_t flags1) {
+                                    data.SetFlags(point, flags1, 0);
+                                }),
+                                true);
 
 bool IsLetter(char16_t c)
 {

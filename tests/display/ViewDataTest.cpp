@@ -3,6 +3,7 @@
 #include "DisplayTestSupport.h"
 #include "board/GameSettings.h"
 #include "board/GoBoard.h"
+#include "records/BoardAnnotators.h"
 
 namespace {
 
@@ -342,6 +343,27 @@ TEST_F(ViewDataTest, ABoardsStonesAndEmptyPointsAreShown)
     EXPECT_EQ(data.GetPointFlags(At("D4", 9)), MakeFlags(Flag1::White, Flag2::Shown));
     EXPECT_EQ(data.GetPointFlags(At("J9", 9)), MakeFlags(Flag1::Empty, Flag2::Shown));
     EXPECT_EQ(data.GetPointFlags(MakePoint(10, 1)), 0u); // beyond the board's edge
+}
+
+// The find commands' ko-point criterion marks the board through the view data.
+TEST_F(ViewDataTest, KoPointsGetTheKoMark)
+{
+    StartBoardModules();
+    GoBoard board(GameSettings(9, 0, 6.5, 0));
+    ViewData calm(board);
+    KoPointAnnotator annotator;
+    EXPECT_FALSE(annotator.AnnotateNode(board, &calm));
+    for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
+        EXPECT_EQ(calm.GetPointFlags(p) & Flag1::BlueDot, 0u) << p;
+
+    // White takes the ko at E5; Black may not take back at D5 at once.
+    for (const char* move : {"D4", "E4", "C5", "F5", "D6", "E6", "E5", "D5"})
+        ASSERT_TRUE(board.Play(At(move, 9), board.GetToPlay())) << move;
+    ViewData data(board);
+    EXPECT_TRUE(annotator.AnnotateNode(board, &data));
+    EXPECT_TRUE(annotator.AnnotateNode(board, nullptr));
+    for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
+        EXPECT_EQ((data.GetPointFlags(p) & Flag1::BlueDot) != 0, p == At("E5", 9)) << p;
 }
 
 } // namespace
