@@ -5,6 +5,7 @@
 
 #include "foundation/Options.h"
 #include "records/Annotator.h"
+#include "records/BoardAnnotators.h"
 #include "records/Property.h"
 #include "records/SearchCriteria.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 // The highest move number a find text is taken as a go-to target for.
 constexpr int MaxGoToMove = 500;
-
-// TODO: the board layer's ko-point annotator and blunder criterion replace this stand-in once
-// they exist; until then these two finds match nothing.
-class UnavailableCriterion : public Annotator
-{
-public:
-    explicit UnavailableCriterion(int kind) : Annotator(kind) {}
-    Annotator* Clone() const override { return new UnavailableCriterion(*this); }
-    const char16_t* GetName() const override { return u"Unavailable"; }
-    bool MatchesNode(Node, ViewData*) override { return false; }
-    bool AnnotateNode(GoBoard&, ViewData*) override { return false; }
-};
 
 NodeFilter FilterOf(const SearchScope& scope)
 {
@@ -91,12 +80,12 @@ void UserInterface::SetFindCriteria(Annotator* criterion, const FindSettings& se
                                                                        s.rightMove != 0, s.wrongMove != 0);
                 break;
             case FindSettings::FindKoPoints:
-                m_findCriterion = std::make_unique<UnavailableCriterion>(Annotator::ByBoard);
+                m_findCriterion = std::make_unique<KoPointAnnotator>();
                 m_record.SetFirstOverlay(m_findCriterion->Clone());
                 koPoints = true;
                 break;
             case FindSettings::FindBlunders:
-                m_findCriterion = std::make_unique<UnavailableCriterion>(Annotator::ByNode);
+                m_findCriterion = std::make_unique<BlunderSearchCriteria>();
                 break;
             default:
                 m_findCriterion = std::make_unique<PropSearchCriteria>(

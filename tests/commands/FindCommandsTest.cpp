@@ -93,6 +93,20 @@ TEST_F(FindTest, FindTextThenNextAndPrevious)
     EXPECT_EQ(Ui().SavedSgf(), before);
 }
 
+// A find for blunders goes to the move after which the stored evaluation jumps.
+TEST_F(FindTest, FindBlundersGoesToTheJump)
+{
+    Ui().OpenSgf("(;SZ[19];B[ba]V[0];W[ca];B[da]V[0];W[ea];B[fa]V[0];W[ga];B[ha]V[0];W[ia];B[ja]V[5];W[ka]"
+                 ";B[la]V[5])");
+    ASSERT_TRUE(Perform(FindCmd(&Ui(), PropertyFind(FindSettings::FindBlunders), WholeTree())));
+    EXPECT_EQ(Path(), "0+7");
+    EXPECT_TRUE(Ui().Beeps().empty());
+    // The only jump: Find Next beeps and stays.
+    Perform(FindAgainCmd(&Ui(), false));
+    EXPECT_EQ(Path(), "0+7");
+    EXPECT_FALSE(Ui().Beeps().empty());
+}
+
 // Finds by text and by property decide where the marks of a script land.
 TEST_F(FindTest, ScriptOfFindsAndMarks)
 {
