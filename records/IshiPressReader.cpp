@@ -532,10 +532,9 @@ bool ReadIshiPress(RecordInput& input, CellList& games, GameReadObserver* observ
     int error = reader.DoRead();
     if (error != 0)
     {
-        NarrowString text("the Ishi Press text could not be read to its end (error ");
-        text.AppendInt(error);
-        text += ")";
-        input.Problem(input.Line() > line ? input.Line() - 1 : line, 1, text.Data());
+        WideString text = WideString(ReadProblemText::IshiPress);
+        text.FillPlaceholder(u'^', error);
+        input.Problem(input.Line() > line ? input.Line() - 1 : line, 1, text);
         if (observer)
         {
             WideString message = input.Reader().GetFileName();

@@ -319,7 +319,7 @@ OldFormatResult ReadUgf(RecordInput& input)
         const int row = reader.boardSize - (f1[1] - 'A');
         if (column > reader.boardSize || row < 1)
         {
-            input.Problem("a move lies outside the board and was left out");
+            input.Problem(ReadProblemText::OldMoveOffBoard);
             continue;
         }
         Node child = previous.NewChild(true);
@@ -360,7 +360,7 @@ OldFormatResult ReadOro2000(RecordInput& input)
     int size = next().ParseInt();
     if (size < 1 || size > MAX_BOARD_SIZE)
     {
-        input.Problem("the board size is not a number from 1 to 19; 19 is used");
+        input.Problem(ReadProblemText::BoardSize);
         size = MAX_BOARD_SIZE;
     }
     root.SetRootIntField(Prop::SZ, size);
@@ -375,7 +375,7 @@ OldFormatResult ReadOro2000(RecordInput& input)
     int handicap = next().ParseInt();
     if (handicap < 0 || handicap > 9)
     {
-        input.Problem("the handicap is not a number from 0 to 9; none is used");
+        input.Problem(ReadProblemText::Handicap);
         handicap = 0;
     }
     if (handicap != 0)
@@ -387,7 +387,7 @@ OldFormatResult ReadOro2000(RecordInput& input)
     int komi = next().ParseInt();
     if (komi < -1000 || komi > 1000)
     {
-        input.Problem("the komi is out of range; none is used");
+        input.Problem(ReadProblemText::Komi);
         komi = 0;
     }
     root.SetRootIntField(Prop::KM, komi != 0 ? static_cast<int>((komi + 0.5) * 16) : 0);

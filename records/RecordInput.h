@@ -29,9 +29,10 @@ public:
     int Line() const { return m_line; }
     int Column() const { return m_column; }
 
-    // Notes a problem at the current place (or at line and column).
-    void Problem(const char* text) { Problem(m_line, m_column, text); }
-    void Problem(int line, int column, const char* text);
+    // Notes a problem, by its string id, at the current place (or at line and column).
+    void Problem(int textId) { Problem(m_line, m_column, textId); }
+    void Problem(int line, int column, int textId);
+    void Problem(int line, int column, const WideString& text);
 
     // Reads a line up to CR or LF (consumed, not stored); false at the end of the input
     // with nothing read. Bytes beyond maxLength are dropped.

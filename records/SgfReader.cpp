@@ -173,7 +173,7 @@ Node SgfParser::ParseTree()
         int c = m_input.Get();
         if (c < 0)
         {
-            m_input.Problem("the game ends without its closing ')'");
+            m_input.Problem(ReadProblemText::UnclosedGame);
             break;
         }
         if (IsUpper(c))
@@ -207,12 +207,12 @@ Node SgfParser::ParseTree()
             else
             {
                 // "((;a)(;b))": a second tree at the top; its nodes join the first root.
-                m_input.Problem("a second game tree inside one game is read as a variation");
+                m_input.Problem(ReadProblemText::SecondTree);
                 current = root.NewChild(true);
             }
             if (current.IsNull())
             {
-                m_input.Problem("no memory left for more nodes");
+                m_input.Problem(ReadProblemText::NoMemory);
                 break;
             }
             continue;
@@ -231,7 +231,7 @@ Node SgfParser::ParseTree()
     // Points read before SZ made the board smaller would be refused when the saved game is
     // read again: they go now, so that the game reads back as it was kept.
     if (!root.IsNull() && m_reader.boardSize < m_largestSize && DropPointsOffBoard(root, m_reader.boardSize))
-        m_input.Problem("points outside the board size given by SZ were left out");
+        m_input.Problem(ReadProblemText::PointsOutsideSize);
     return root;
 }
 
@@ -406,9 +406,9 @@ void SgfParser::ReadValue(Node& node)
         append(static_cast<char>(c));
     }
     if (!closed)
-        m_input.Problem(startLine, startColumn, "a value is not closed by ']' before the end of the file");
+        m_input.Problem(startLine, startColumn, ReadProblemText::UnclosedValue);
     if (tooLong)
-        m_input.Problem(startLine, startColumn, "a value longer than 4 MB was cut short");
+        m_input.Problem(startLine, startColumn, ReadProblemText::LongValue);
     if (node.IsNull())
         return;
     StoreValue(node);
@@ -427,7 +427,7 @@ void SgfParser::StoreValue(Node& node)
         if (p == PASS_MOVE || p == RESIGN_MOVE || IsOnBoardOfSize(p, m_reader.boardSize))
             node.SetMove(MakeMove(p, r.colour), false);
         else
-            m_input.Problem(m_valueLine, m_valueColumn, "a move is not a point of the board and was left out");
+            m_input.Problem(m_valueLine, m_valueColumn, ReadProblemText::MoveOffBoard);
         return;
     }
     case Receiver::Resign:
@@ -555,7 +555,7 @@ void SgfParser::ApplySetting(int number, const NarrowString& text)
         name.TrimRight();
         m_reader.codePage = CharsetToCodePage(name);
         if (m_reader.codePage == 0 && GetCodePageConverter() != nullptr)
-            m_input.Problem("the character set named by CA is not known; text is read as UTF-8");
+            m_input.Problem(ReadProblemText::UnknownCharset);
         break;
     }
     case Prop::AP:
@@ -578,7 +578,7 @@ void SgfParser::SetBoardSize(int size)
     }
     if (size < 1)
     {
-        m_input.Problem("the board size is not a number from 1 to 19; 19 is used");
+        m_input.Problem(ReadProblemText::BoardSize);
         size = MAX_BOARD_SIZE;
     }
     m_reader.boardSize = size;
@@ -637,7 +637,7 @@ void LiftGameInfo(Node root)
 void NoteStreamError(RecordInput& input)
 {
     if (input.Reader().HasReadError())
-        input.Problem("the file could not be read to its end (damaged or truncated compressed data)");
+        input.Problem(ReadProblemText::DamagedFile);
 }
 
 class GameScanner
@@ -803,7 +803,12 @@ void RecordInput::Peek(int n, NarrowString& out)
     UngetText(out);
 }
 
-void RecordInput::Problem(int line, int column, const char* text)
+void RecordInput::Problem(int line, int column, int textId)
+{
+    Problem(line, column, WideString(textId));
+}
+
+void RecordInput::Problem(int line, int column, const WideString& text)
 {
     if (m_report)
         m_report->Add(line, column, text);
@@ -834,11 +839,11 @@ void RecordInput::SkipLineEnds()
 
 // --- ReadReport
 
-void ReadReport::Add(int line, int column, const char* text)
+void ReadReport::Add(int line, int column, const WideString& text)
 {
     ++m_count;
     if (static_cast<int>(m_problems.size()) < MaxKept)
-        m_problems.push_back({line, column, NarrowString(text)});
+        m_problems.push_back({line, column, text});
 }
 
 void ReadReport::Clear()
@@ -847,26 +852,24 @@ void ReadReport::Clear()
     m_count = 0;
 }
 
-// TODO: the problem texts and this frame are English literals; they move to the string table
-// (resources/strings) once ids for them are assigned there.
 WideString ReadReport::Summary(const WideString& fileName) const
 {
     WideString text;
     if (m_problems.empty())
         return text;
     const ReadProblem& first = m_problems.front();
-    text = fileName;
-    text += u": line ";
-    text.AppendInt(first.line);
-    text += u", column ";
-    text.AppendInt(first.column);
-    text += u": ";
-    text += WideString(first.text, 65001);
-    if (m_count > 1)
+    text = WideString(ReadProblemText::Summary);
+    text.FillPlaceholder(u'^', fileName);
+    text.FillPlaceholder(u'^', first.line);
+    text.FillPlaceholder(u'^', first.column);
+    text.FillPlaceholder(u'^', first.text);
+    if (m_count == 2)
+        text += WideString(ReadProblemText::OneMore);
+    else if (m_count > 2)
     {
-        text += u" (and ";
-        text.AppendInt(m_count - 1);
-        text += m_count == 2 ? u" more problem)" : u" more problems)";
+        WideString more = WideString(ReadProblemText::MoreProblems);
+        more.FillPlaceholder(u'^', m_count - 1);
+        text += more;
     }
     return text;
 }

@@ -26,11 +26,35 @@ public:
 };
 
 // What a read could not use, with its place in the file.
+// String ids of the problems a read can find.
+namespace ReadProblemText {
+enum : int
+{
+    Summary = 5900,          // "^: line ^, column ^: ^"
+    OneMore = 5901,
+    MoreProblems = 5902,
+    UnclosedGame = 5903,
+    SecondTree = 5904,
+    NoMemory = 5905,
+    PointsOutsideSize = 5906,
+    UnclosedValue = 5907,
+    LongValue = 5908,
+    MoveOffBoard = 5909,
+    UnknownCharset = 5910,
+    BoardSize = 5911,
+    DamagedFile = 5912,
+    OldMoveOffBoard = 5913,
+    Handicap = 5914,
+    Komi = 5915,
+    IshiPress = 5916,        // "... (error ^)"
+};
+}
+
 struct ReadProblem
 {
     int line;
     int column;
-    NarrowString text;
+    WideString text;
 };
 
 class ReadReport
@@ -39,7 +63,7 @@ public:
     // The first problems of a read; later ones are only counted.
     static constexpr int MaxKept = 100;
 
-    void Add(int line, int column, const char* text);
+    void Add(int line, int column, const WideString& text);
     bool IsEmpty() const { return m_count == 0; }
     int Count() const { return m_count; }
     const std::vector<ReadProblem>& Problems() const { return m_problems; }

@@ -159,7 +159,7 @@ TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
     Node root = Read("(;CA[no-such-charset]C[\xc3\xa9])", &report)[0];
     EXPECT_EQ(Text(root, Prop::C), "\xc3\xa9");
     ASSERT_EQ(report.Count(), 1);
-    EXPECT_NE(std::string(report.Problems()[0].text.Data()).find("CA"), std::string::npos);
+    EXPECT_NE(U8(report.Problems()[0].text).find("CA"), std::string::npos);
 }
 
 TEST_F(SgfTest, DefaultEncodingIsStampedOnGamesWithoutCharset)
@@ -256,7 +256,7 @@ TEST_F(SgfTest, PointsReadBeforeALaterSizeAreCheckedAgainstIt)
     EXPECT_EQ(Letters(root.FirstChild().FirstChild()), "") << "the node stays without its move";
     EXPECT_EQ(Letters(root.NthChild(2)), "");
     ASSERT_EQ(report.Count(), 1);
-    EXPECT_NE(std::string(report.Problems()[0].text.Data()).find("SZ"), std::string::npos);
+    EXPECT_NE(U8(report.Problems()[0].text).find("SZ"), std::string::npos);
 
     // Saved and read again, the game is the same.
     const std::string dump = DumpTree(root);
@@ -376,8 +376,8 @@ TEST_F(SgfTest, BinaryGarbageAndHugeValuesDoNotStopTheReader)
 TEST_F(SgfTest, ReportSummaryNamesFileAndPlace)
 {
     ReadReport report;
-    report.Add(3, 14, "a value is not closed");
-    report.Add(9, 1, "another");
+    report.Add(3, 14, WideString(u"a value is not closed"));
+    report.Add(9, 1, WideString(u"another"));
     EXPECT_EQ(U8(report.Summary(u"/home/me/game.sgf")),
               "/home/me/game.sgf: line 3, column 14: a value is not closed (and 1 more problem)");
 }
