@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "RecordModules.h"
 #include "board/BoardContext.h"
 #include "board/PointSet.h"
 #include "foundation/CellList.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr int CollectionGames = 10000;
 
-void StartModules()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        RegisterProperties();
-    });
-    InitBoardThreadModules();
-    SetCurrentBoardSize(19);
-}
 
 // Games like those of a real collection: game information, about 200 moves, a few comments
 // and a short variation.
@@ -80,7 +69,7 @@ void FreeGames(CellList& games)
 
 void BM_ReadCollection(benchmark::State& state)
 {
-    StartModules();
+    StartRecordModules();
     const std::string& text = CollectionText();
     CellList games;
     // The node pools grow once; the read itself is what is measured.
@@ -104,7 +93,7 @@ BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Saving to a file, the way the program saves a collection.
 void WriteCollection(benchmark::State& state, bool compressed)
 {
-    StartModules();
+    StartRecordModules();
     CellList games;
     ReadGamesFromText(CollectionText().c_str(), games);
     char folder[] = "/tmp/mivorel-sgf-bench-XXXXXX";
@@ -138,7 +127,7 @@ BENCHMARK(BM_WriteCompressedCollection)->Unit(benchmark::kMillisecond)->UseRealT
 // Reading a collection file saved compressed: inflating on the fly and parsing.
 void BM_ReadCompressedCollection(benchmark::State& state)
 {
-    StartModules();
+    StartRecordModules();
     CellList games;
     ReadGamesFromText(CollectionText().c_str(), games);
     char folder[] = "/tmp/mivorel-sgf-bench-XXXXXX";

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "RecordModules.h"
 #include "board/BoardContext.h"
 #include "board/PointSet.h"
 #include "foundation/CellList.h"
@@ -18,18 +19,6 @@
 
 namespace {
 
-void StartModules()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        RegisterProperties();
-        InitBoardThreadModules();
-        SetCurrentBoardSize(19);
-    });
-}
 
 void FreeGames(const CellList& games)
 {
@@ -41,7 +30,7 @@ void FreeGames(const CellList& games)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartModules();
+    StartRecordModules();
     // The in-memory reader stops at a zero byte, as a clipboard text would.
     std::string text(reinterpret_cast<const char*>(data), size);
     CellList games;

@@ -7,18 +7,6 @@
 #include "board/BoardContext.h"
 #include "foundation/Random.h"
 
-void StartRecordModules()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        RegisterProperties();
-    });
-    InitBoardThreadModules();
-    SetCurrentBoardSize(19);
-}
 
 namespace {
 

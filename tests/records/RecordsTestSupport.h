@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "RecordModules.h"
 #include "records/Node.h"
-
-// Board tables, the thread's board context (19 x 19) and the property registry, once.
-void StartRecordModules();
 
 // A tree from a compact description: moves separated by blanks, "(" and ")" around a
 // variation, as in SGF without brackets: "dd pp ( dp ) cc". Moves alternate black and white

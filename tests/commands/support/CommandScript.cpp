@@ -1,3 +1,4 @@
+#include "RecordModules.h"
 #include "CommandScript.h"
 
 #include <cstdlib>
@@ -63,15 +64,7 @@ WideString W(const std::string& text)
 
 void CommandTest::SetUpTestSuite()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitAllPointsSets();
-        SeedRandom(true);
-        InitHashTables();
-        RegisterProperties();
-    });
-    InitBoardThreadModules();
-    SetCurrentBoardSize(19);
+    StartRecordModules();
     if (!GetCodePageConverter())
         InitLanguageSupport(9, WideString(), WideString());
 }
