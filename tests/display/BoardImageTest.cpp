@@ -2,6 +2,7 @@
 // data/. Set MIVOREL_UPDATE_IMAGES=1 to write the pictures instead (then look at them).
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "DisplayTestSupport.h"
@@ -202,6 +203,12 @@ struct ImageCase
     // Options other than their defaults, as (number, value) pairs.
     std::vector<std::pair<int, int>> options;
 };
+
+// Test listings show a case by its picture's name rather than its bytes.
+void PrintTo(const ImageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<ImageCase> Cases()
 {
