@@ -14,9 +14,6 @@ ViewPointMarker g_marker = nullptr;
 // The ko mark in the first flag word of a point.
 constexpr uint32_t KoMark = 16;
 
-// The value a decided result can have no longer counts as an evaluation.
-constexpr int MaxUndecided = 30463;
-
 // V at the node 2k moves down the first children (k > 0) or up the parents (k < 0), so that
 // it belongs to the same player's k-th next or previous move.
 std::optional<int32_t> StoredValue(Node node, int k)
@@ -24,7 +21,7 @@ std::optional<int32_t> StoredValue(Node node, int k)
     for (int step = 0; step < 2 * (k < 0 ? -k : k) && node; ++step)
         node = k > 0 ? node.FirstChild() : node.Parent();
     int value = 0;
-    if (!node || !node.QueryIntProp(Prop::V, value) || value < -MaxUndecided || value > MaxUndecided)
+    if (!node || !node.QueryIntProp(Prop::V, value) || IsDecidedValue(value))
         return std::nullopt;
     return value;
 }
