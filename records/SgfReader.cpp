@@ -415,10 +415,16 @@ void SgfParser::ReadValue(Node& node)
     bool tooLong = false;
     bool closed = false;
     auto append = [&](char c) {
-        if (m_value.Length() < MaxValueLength)
-            m_value += c;
-        else
+        if (m_value.Length() >= MaxValueLength)
+        {
             tooLong = true;
+            return;
+        }
+        // The string's own growth is a few thousand bytes at a time, which would copy a long
+        // value over and over: the reader doubles its buffer instead.
+        if (m_value.Length() == m_value.Capacity())
+            m_value.Reserve(std::min(std::max(2 * m_value.Capacity(), 256), MaxValueLength));
+        m_value += c;
     };
     for (;;)
     {
