@@ -8,6 +8,7 @@
 #include "foundation/XmlReader.h"
 #include "foundation/XmlWriter.h"
 #include "library/FileArray.h"
+#include "library/FusekiAnnotator.h"
 #include "library/GamesTab.h"
 
 namespace {
@@ -16,11 +17,28 @@ const char* const kTypes[7] = {"games", "problems", "library", "matching", "serv
 
 } // namespace
 
-GameTabCollection::GameTabCollection(FileArray& files) : m_files(files) {}
+namespace {
+
+GameTabCollection* g_tabs = nullptr;
+
+} // namespace
+
+GameTabCollection::GameTabCollection(FileArray& files) : m_files(files)
+{
+    if (!g_tabs)
+        g_tabs = this;
+}
 
 GameTabCollection::~GameTabCollection()
 {
     m_tabs.clear();
+    if (g_tabs == this)
+        g_tabs = nullptr;
+}
+
+GameTabCollection* GameTabCollection::Get()
+{
+    return g_tabs;
 }
 
 GamesTab* GameTabCollection::Tab(int index) const
@@ -205,7 +223,7 @@ bool GameTabCollection::SwitchTab(UserInterface& ui, int index, GameContest& rec
     GamesArray& games = tab->Games().Games();
     record.SetGamesArray(games);
     ui.SetMarkupStyle(tab->markup);
-    // TODO: the library overlay of fuseki and joseki matching is switched here once it is built.
+    EnableLibraryOverlay(tab->matchingShown, tab->matchArea, record);
     Tell([index](GameTabsObserver* o) { o->OnTabSelected(index); });
     if (games.ShownCount() == 0)
     {

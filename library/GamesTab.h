@@ -192,8 +192,11 @@ class GameTabCollection : public GamesTabs, public GamesTabDisplay, public Match
 public:
     static constexpr int MaxTabs = 32;
 
+    // The first collection made is the process-wide one until it is destroyed.
     explicit GameTabCollection(FileArray& files);
     ~GameTabCollection() override;
+    // Null when there is none.
+    static GameTabCollection* Get();
 
     FileArray& Files() const { return m_files; }
     GamesTab* Tab(int index) const;

@@ -178,3 +178,17 @@ TEST_F(GameFiltersTest, NamedFiltersReadBackFromTheSettings)
     }
     EXPECT_EQ(i, filters.size());
 }
+
+TEST_F(GameFiltersTest, ATagColumnSortsGamesWithoutTheTagFirst)
+{
+    const int tag = FindDynamicProperty(W("Opening:"));
+    ASSERT_NE(tag, 0);
+    std::vector<Node> sorted = m_games;
+    std::stable_sort(sorted.begin(), sorted.end(), [tag](Node a, Node b) { return a.CompareByProp(b, tag, true) < 0; });
+    std::string order;
+    for (Node game : sorted)
+        order += GameName(game) + " ";
+    EXPECT_EQ(order, "g2 g4 g3 g1 ");
+    std::stable_sort(sorted.begin(), sorted.end(), [tag](Node a, Node b) { return a.CompareByProp(b, tag, false) < 0; });
+    EXPECT_EQ(GameName(sorted.front()), "g1");
+}
