@@ -239,6 +239,8 @@ public:
     virtual void UpdateTerritory(bool copyFromAbove, bool findDeadStones);
     void RebuildScoreGraph();
     const ScoreGraphData& ScoreGraph() const { return *m_scoreGraph; }
+    // The graph clears the changed flags as it draws the columns.
+    ScoreGraphData& ScoreGraph() { return *m_scoreGraph; }
 
 protected:
     virtual void OnPositionChanged() {}
