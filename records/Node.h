@@ -25,11 +25,15 @@ struct RootRecord;
 
 using NodeHandle = uint32_t;
 
-// The position-matching block of a root, owned by the game library.
+// The position-matching summary of a root's main line, computed and read by the game
+// library: the on-board points where no black stone, no white stone ever stood and from which
+// no stone was ever captured, and an order-free key of the opening moves (low 30 bits).
 struct GameMatchData
 {
-    PointSet sets[2];
-    uint32_t words[13] = {};
+    PointSet neverBlack;
+    PointSet neverWhite;
+    PointSet neverCaptured;
+    uint32_t key = 0;
 };
 
 // Navigation directions of GetNodeInDirection.

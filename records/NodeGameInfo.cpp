@@ -640,6 +640,18 @@ int Node::CompareRootFields(Node other, int number, bool ascending) const
 
 int Node::CompareByProp(Node other, int number, bool ascending) const
 {
+    if (number >= Prop::Slots)
+    {
+        // A tag column: the values of the tag in the two games' tag texts.
+        WideString a;
+        WideString b;
+        bool hasA = GetPropText(number, a) && !a.IsEmpty();
+        bool hasB = other.GetPropText(number, b) && !b.IsEmpty();
+        if (hasA != hasB)
+            return hasA == ascending ? 1 : -1;
+        int result = hasA ? Sign(a.Compare(b)) : 0;
+        return ascending ? result : -result;
+    }
     int mode = number;
     if (number == Prop::Score)
     {
