@@ -92,7 +92,7 @@ void AreaFlood::PlaceInOrder(SolverPoint p, int expanding)
     bool dead = IsDeadPassable(p);
     bool wallSide = Code(p) == 13;
     int at = last;
-    if (expanding > 0 && (dead || wallSide))
+    if (expanding > 0 && expanding < last && (dead || wallSide))
     {
         at = expanding + 1;
         while (at < last && (IsDeadPassable(m_record.points[at]) || (wallSide && Code(m_record.points[at]) == 13)))
