@@ -277,3 +277,33 @@ TEST(SolverMoveStep, FrozenCandidatesSurviveTheRescan)
         ExpectSamePosition(s.position, child);
     }
 }
+
+// After an attacker capture the targets are regrouped: a group that one scan reaches stays, and
+// a group that the static attack test finds dead without a ko leaves the targets.
+TEST(SolverMoveStep, RegroupDropsADeadGroup)
+{
+    PreparedProblem s;
+    Prepare(s, R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . X O X . .
+        X X X X X X X X X
+        O O O O X O O O O
+        . X . O X O . . .
+        O O O O X O O O O)", {Pt(1, 7), Pt(6, 7)});
+    ASSERT_EQ(1u, s.status);
+    ASSERT_EQ(2, s.problem.targets.count);
+    SolverPosition child;
+    SolverProblem childProblem;
+    uint32_t status = 0;
+    // Black takes the white stone on (6, 5): a capture, so the region is scanned again.
+    ExecuteSolverMove(1, 6, 4, s.position, child, s.problem, childProblem, s.walls, 1, status, true, false);
+    EXPECT_EQ(1u, status);
+    ASSERT_EQ(1, childProblem.targets.count) << "the nakade group on the left is dead without a ko";
+    EXPECT_EQ(child.chainOf[SolverCell(6, 7)], childProblem.targets.ids[1]);
+    EXPECT_FALSE(ByteSetContains(childProblem.innerChains, child.chainOf[SolverCell(1, 7)]));
+    UndoSolverMove(child);
+    ExpectSamePosition(s.position, child);
+}
