@@ -234,7 +234,7 @@ void Expansion::Score(int i)
 {
     SolverCandidate& c = Record(i);
     SolverPoint p = m_problem.candidates[i];
-    if (!FilterSolverMove(m_position, m_problem, m_side, p))
+    if (FilterSolverMove(p, m_position, m_side, m_problem, m_wallList ? m_wallList->codes : SolverBorderMap))
     {
         c.value = -30004;
         return;
@@ -511,7 +511,8 @@ bool Expansion::OrderingLoop()
                 m_out.outcome = trial.outcome;
             if (Record(best).value == -30006 && IsOnSolverBoard(trial.tableMove.x, trial.tableMove.y) &&
                 Cell(trial.tableMove) == kSolverEmpty && m_table.IndexOf(trial.tableMove) == 0 &&
-                FilterSolverMove(m_position, m_problem, m_side, trial.tableMove))
+                !FilterSolverMove(trial.tableMove, m_position, m_side, m_problem,
+                                  m_wallList ? m_wallList->codes : SolverBorderMap))
             {
                 int added = Add(trial.tableMove, false, false, W(30));
                 if (added != 0)

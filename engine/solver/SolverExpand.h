@@ -61,9 +61,12 @@ struct SolverTrial
 void TrySolverMove(SolverTrial& trial, const SolverPosition& position, SolverProblem& problem, SolverProblem& next,
                    SolverWallList& wallList, SolverPlyStack& stack, const SolverHeuristics& heuristics);
 
+// True when p is not worth playing for colour: an own eye filled inside a safe shape, or an
+// attacker stone beside nothing but safe own chains. wallCodes: the newest wall board's codes.
+bool FilterSolverMove(SolverPoint p, const SolverPosition& position, int colour, const SolverProblem& problem,
+                      const uint8_t wallCodes[kSolverCells]);
+
 // Parts of the main search that the expansion and the trial call.
-// TODO: replaced by the move filter of the main search.
-bool FilterSolverMove(const SolverPosition& position, const SolverProblem& problem, int side, SolverPoint move);
 // TODO: replaced by the marking of symmetric and equivalent candidates.
 void PruneEquivalentCandidates(const SolverPosition& position, const SolverProblem& problem, int side,
                                SolverCandidateTable& table);

@@ -1,6 +1,6 @@
 // Temporary parts of the main search: the search itself decides nothing, so every solve
-// reports "not solved"; the move filter, the equivalent candidates and the quick trial
-// evaluation that the node expansion calls pass everything.
+// reports "not solved"; the equivalent candidates and the quick trial evaluation that the node
+// expansion calls pass everything.
 #include "engine/solver/SolverExpand.h"
 #include "engine/solver/SolverSearch.h"
 
@@ -14,9 +14,6 @@ void SolveLifeAndDeath(int16_t, SolverPosition&, SolverProblem&, SolverWallList&
     timeUsed = 0;
     status = 0;
 }
-
-// TODO: replaced by the move filter of the main search; until then every move passes.
-bool FilterSolverMove(const SolverPosition&, const SolverProblem&, int, SolverPoint) { return true; }
 
 // TODO: replaced by the marking of symmetric and equivalent candidates; until then none is marked.
 void PruneEquivalentCandidates(const SolverPosition&, const SolverProblem&, int, SolverCandidateTable&) {}
