@@ -321,6 +321,8 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
     {
         if (writer.IsReadOnly())
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file is read-only");
+        else if (writer.IsFolderReadOnly())
+            MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the folder is read-only");
         else
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file cannot be created");
         return false;
