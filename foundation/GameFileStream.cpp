@@ -171,7 +171,11 @@ void GameFileStream::OpenForWriting(const NarrowString& path, bool append)
     }
     auto saver = std::make_unique<AtomicFileWriter>(std::string(path.Data()));
     if (!saver->IsOk()) {
-        MarkReadOnlyIfExists(path);
+        // The file may be writable while its folder takes no new file (the temporary one).
+        const int code = saver->ErrorCode();
+        m_folderReadOnly = code == EACCES || code == EROFS || code == EPERM;
+        if (!m_folderReadOnly)
+            MarkReadOnlyIfExists(path);
         return;
     }
     m_buffer = std::make_unique<unsigned char[]>(BufferSize);

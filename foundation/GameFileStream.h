@@ -58,6 +58,8 @@ public:
     const WideString& GetFileName() const { return m_fileName; }
     // The file exists but could not be opened for writing.
     bool IsReadOnly() const { return m_readOnly; }
+    // The file's folder takes no new files, so nothing can be saved there.
+    bool IsFolderReadOnly() const { return m_folderReadOnly; }
 
     // --- Reading
 
@@ -154,6 +156,7 @@ private:
     NarrowString m_outputText;
     std::unique_ptr<AtomicFileWriter> m_saver;
     bool m_readOnly = false;
+    bool m_folderReadOnly = false;
     bool m_failed = false;
     bool m_closed = false;
     bool m_saved = true;

@@ -326,6 +326,8 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
                                                   : SaveGameFileExtras::Failure::CannotCreate;
         else if (writer.IsReadOnly())
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file is read-only");
+        else if (writer.IsFolderReadOnly())
+            MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the folder is read-only");
         else
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file cannot be created");
         return false;
