@@ -18,10 +18,13 @@ struct SolverCandidate
     uint8_t regionNumber = 0;  // the empty-area record that holds the point
     uint8_t trialFlag = 0;
     int16_t trialCount = 0;
-    uint8_t ownNeighbourChains = 0;
-    uint8_t oppNeighbourChains = 0;
+    // The neighbour summary of the equivalence marking: the chains next to the point (the
+    // higher status first), its empty neighbours, and how many of those (standing first) are
+    // candidates with other neighbour chains.
+    SolverChainSet8 ownNeighbourChains;
+    SolverChainSet8 oppNeighbourChains;
     uint8_t emptyNeighbourCount = 0;
-    uint8_t emptyNeighbours = 0;
+    SolverPoint emptyNeighbours[5];
     uint8_t differingEmpties = 0;
 };
 

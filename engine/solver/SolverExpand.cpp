@@ -688,7 +688,7 @@ SolverExpansion Expansion::Run()
     if (m_side == m_target)
         WalkSingleClosingPoints();
     FilterListed();
-    PruneEquivalentCandidates(m_position, m_problem, m_side, m_table);
+    PruneEquivalentCandidates(m_position, m_problem, m_wallList ? m_wallList->codes : SolverBorderMap, m_table);
     AddWallMoves();
     for (int i = 1; i <= m_problem.candidates.count; ++i)
         if (Record(i).value > kSolverMarkerLimit)

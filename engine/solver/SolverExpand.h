@@ -66,9 +66,12 @@ void TrySolverMove(SolverTrial& trial, const SolverPosition& position, SolverPro
 bool FilterSolverMove(SolverPoint p, const SolverPosition& position, int colour, const SolverProblem& problem,
                       const uint8_t wallCodes[kSolverCells]);
 
-// Parts of the main search that the expansion and the trial call.
-// TODO: replaced by the marking of symmetric and equivalent candidates.
-void PruneEquivalentCandidates(const SolverPosition& position, const SolverProblem& problem, int side,
-                               SolverCandidateTable& table);
+// Marks the candidates that cannot give anything new: mirror images of others in a symmetric
+// local position (-30000), the same move as another (-30001), or one dominated by another of the
+// same value and chains (-30002); each marked candidate links to the one that stands for it.
+void PruneEquivalentCandidates(const SolverPosition& position, const SolverProblem& problem,
+                               const uint8_t wallCodes[kSolverCells], SolverCandidateTable& table);
+
+// Parts of the main search that the trial calls.
 // TODO: replaced by the quick evaluation of a trial move; true when it left a marker.
 bool QuickTrialVerdict(SolverTrial& trial, const SolverPosition& newPosition, const SolverProblem& next);

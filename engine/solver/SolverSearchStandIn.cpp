@@ -1,6 +1,5 @@
 // Temporary parts of the main search: the search itself decides nothing, so every solve
-// reports "not solved"; the equivalent candidates and the quick trial evaluation that the node
-// expansion calls pass everything.
+// reports "not solved"; the quick trial evaluation that the candidate trial calls never decides.
 #include "engine/solver/SolverExpand.h"
 #include "engine/solver/SolverSearch.h"
 
@@ -14,9 +13,6 @@ void SolveLifeAndDeath(int16_t, SolverPosition&, SolverProblem&, SolverWallList&
     timeUsed = 0;
     status = 0;
 }
-
-// TODO: replaced by the marking of symmetric and equivalent candidates; until then none is marked.
-void PruneEquivalentCandidates(const SolverPosition&, const SolverProblem&, int, SolverCandidateTable&) {}
 
 // TODO: replaced by the quick evaluation of a trial move; until then it never decides.
 bool QuickTrialVerdict(SolverTrial&, const SolverPosition&, const SolverProblem&) { return false; }

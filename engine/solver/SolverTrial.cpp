@@ -128,7 +128,6 @@ void Trial::Run()
 // Steps after the move; true when the trial has reached its verdict.
 bool Trial::AfterMove()
 {
-    const SolverPoint p = m_t.move;
     const bool targetMoved = m_t.side == m_target;
     if (targetMoved && TrialSingleCaptureFails())
         return true;
@@ -308,7 +307,6 @@ bool Trial::AfterMove()
         m_t.done = true;
         return true;
     }
-    (void)p;
     return false;
 }
 

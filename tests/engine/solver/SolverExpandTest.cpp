@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -184,4 +184,57 @@ TEST(SolverNodeExpansion, AbandonLeavesNothingBehind)
     SolverExpansion e = Expand(again, 1);
     EXPECT_TRUE(e.decided);
     EXPECT_EQ(Pt(2, 8), again.stack->Record(1).moves[1].point);
+}
+
+// The eye of a side group symmetric about its middle column: the two ends of the eye are mirror
+// images, so one stands for the other, and both are dominated by the middle point (same chains,
+// fewer empty neighbours). A ko point off the axis breaks the symmetry: no mirror marks then.
+TEST(SolverEquivalentCandidates, MirrorImagesAndSameMoves)
+{
+    for (bool ko : {false, true})
+    {
+        SCOPED_TRACE(ko ? "ko off the axis" : "symmetric");
+        PreparedProblem s;
+        Prepare(s, R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . X X X X X X X .
+            . X O O O O O X .
+            . X O . . . O X .
+            . X O O O O O X .)", {Pt(3, 7)});
+        ASSERT_EQ(1u, s.status);
+        if (ko)
+        {
+            s.position.koActive = 1;
+            s.position.koX = 4;
+            s.position.koY = 2;
+        }
+        auto table = std::make_unique<SolverCandidateTable>();
+        table->Fill(s.problem);
+        int left = table->IndexOf(Pt(4, 8));
+        int right = table->IndexOf(Pt(6, 8));
+        int middle = table->IndexOf(Pt(5, 8));
+        ASSERT_NE(0, left);
+        ASSERT_NE(0, right);
+        ASSERT_NE(0, middle);
+        PruneEquivalentCandidates(s.position, s.problem, s.walls->codes, *table);
+        int first = std::min(left, right);
+        int second = std::max(left, right);
+        EXPECT_EQ(0, table->records[middle].value) << "the middle point stands for the eye";
+        EXPECT_EQ(-30002, table->records[first].value);
+        EXPECT_EQ(middle, table->records[first].link);
+        if (!ko)
+        {
+            EXPECT_EQ(-30000, table->records[second].value);
+            EXPECT_EQ(first, table->records[second].link);
+        }
+        else
+        {
+            EXPECT_EQ(-30002, table->records[second].value);
+            EXPECT_EQ(middle, table->records[second].link);
+        }
+    }
 }
