@@ -4,6 +4,8 @@
 #include "board/BoardContext.h"
 #include "board/GoBoardConst.h"
 #include "board/PointSet.h"
+#include "engine/analysis/GroupWeights.h"
+#include "engine/analysis/InfluenceMap.h"
 #include "engine/solver/Solver.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
@@ -47,6 +49,8 @@ bool StartEngineModules()
     // GO_TOOLS weights and the full-board player (players), group analysis, evaluation and
     // influence (analysis), the shape, group and tactics generators (generation). The slot
     // order, not this code, decides the order of registration.
+    SetRegistrationHook(EngineModule::Group, &InitGroup);
+    SetRegistrationHook(EngineModule::Influence, &InitInfluence);
     return RegisterEngineModules();
 }
 

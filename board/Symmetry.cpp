@@ -52,8 +52,10 @@ void BoardSymmetry::Set(int s)
 {
     int origin, first, second;
     SymmetryRow(s, CurrentBoardSize(), origin, first, second);
-    word = (static_cast<uint32_t>(origin) & 0x3FF) | ((static_cast<uint32_t>(first) & 0x3F) << 10) |
-           ((static_cast<uint32_t>(second) & 0x3F) << 16) | (s >= 8 ? 1u << 22 : 0u);
+    constexpr uint32_t CallerBits = 0xFF800000u;
+    word = (word & CallerBits) | (static_cast<uint32_t>(origin) & 0x3FF) |
+           ((static_cast<uint32_t>(first) & 0x3F) << 10) | ((static_cast<uint32_t>(second) & 0x3F) << 16) |
+           (s >= 8 ? 1u << 22 : 0u);
 }
 
 SymmetryFrame::SymmetryFrame(uint32_t word)

@@ -23,13 +23,18 @@ struct PointTransform
 };
 
 // The engine's packed symmetry: origin (bits 0-9), first step (10-15), second step (16-21),
-// bit 22 when the index asked for was 8 or more.
+// bit 22 when the index asked for was 8 or more; bits 23-31 belong to the caller.
 struct BoardSymmetry
 {
     uint32_t word = 0;
     // For the thread's current board size.
     void Set(int s);
 };
+
+// The corner each symmetry starts from: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+inline constexpr int SymmetryCornerIndex[8] = {0, 0, 1, 1, 2, 2, 3, 3};
+// The four symmetries, one from each corner, that the influence sweeps scan the board with.
+inline constexpr bool InfluenceSweepSymmetry[8] = {true, false, false, true, false, true, true, false};
 
 // An unpacked BoardSymmetry with the ranges of multipliers that stay on the board.
 struct SymmetryFrame

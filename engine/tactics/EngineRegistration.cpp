@@ -9,10 +9,10 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the solver bridge, group analysis, full-board player, the connection, life,
-// semeai and escape modules, the shape, group and tactics generators and the influence map
-// fill their slots as they are written; until then those slots stay empty and the blocks
-// after them take lower indices.
+// TODO: the solver bridge, full-board player, the connection, life, semeai and escape
+// modules and the shape, group and tactics generators fill their slots as they are written;
+// until then those slots stay empty and the blocks after them take lower indices. Group
+// analysis and the influence map install their hooks at start-up (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
     nullptr,            // Group

@@ -7,6 +7,8 @@
 #include "board/BoardContext.h"
 #include "board/GoBoardConst.h"
 #include "board/PointSet.h"
+#include "engine/analysis/GroupWeights.h"
+#include "engine/analysis/InfluenceMap.h"
 #include "engine/solver/SolverBoard.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
@@ -194,6 +196,40 @@ TEST_F(GoInitTest, EveryStartRegistersTheSameWeightsMotivesAndHashCodes)
     ASSERT_FALSE(families.empty());
     EXPECT_EQ(families.front(), "1") << "the general motives come first";
     EXPECT_TRUE(IsInOrder(families, familyOrder)) << ::testing::PrintToString(families);
+}
+
+TEST_F(GoInitTest, GroupAndInfluenceWeightsKeepTheIndicesOfTheStartUpOrder)
+{
+    // The indices the analysis reads its weights by are the places start-up gave them.
+    const std::string dump = InFreshProcess([this] {
+        if (!StartProgram())
+            return std::string("GoInit failed");
+        std::ostringstream out;
+        out << RegistrationDump();
+        const std::pair<const char*, int> read[] = {
+            {"START_GROUP", GroupWeights::START_GROUP},       {"GroupMoyoForceValue", GroupWeights::GroupMoyoForceValue},
+            {"GroupOutsideValue", GroupWeights::GroupOutsideValue}, {"END_GROUP", GroupWeights::END_GROUP},
+            {"START_INFLU", InfluWeights::START_INFLU},       {"MinInfluence", InfluWeights::MinInfluence},
+            {"MinLine2StrongInflu", InfluWeights::MinLine2StrongInflu}, {"END_INFLU", InfluWeights::END_INFLU},
+        };
+        for (const auto& [name, index] : read)
+            out << "read " << name << ' ' << index << '\n';
+        return out.str();
+    });
+    const std::vector<std::string> reads = LinesStartingWith(dump, "read");
+    ASSERT_EQ(reads.size(), 8u) << dump.substr(0, 200);
+    for (const std::string& line : reads)
+    {
+        std::istringstream fields(line);
+        std::string name;
+        int index = 0;
+        fields >> name >> index;
+        EXPECT_NE(dump.find("weight " + std::to_string(index) + ' ' + name + ' '), std::string::npos) << line;
+    }
+    // INFLU is the last block; GROUP comes before EVAL.
+    const std::vector<std::string> weights = LinesStartingWith(dump, "weight");
+    EXPECT_NE(weights.back().find(" END_INFLU "), std::string::npos) << weights.back();
+    EXPECT_LT(dump.find(" START_GROUP "), dump.find(" START_EVAL "));
 }
 
 // What a started program holds, and what is left of it after shut-down.

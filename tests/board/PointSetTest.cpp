@@ -321,6 +321,42 @@ TEST_F(PointSetTest, PackedSymmetriesAndFrames)
     }
 }
 
+TEST_F(PointSetTest, SymmetryCornersStepsAndTheSweepSymmetries)
+{
+    SetCurrentBoardSize(9);
+    struct
+    {
+        int index;
+        int corner;    // corner index
+        int start;     // start point on 9 x 9
+        int first;     // first-axis step
+        int second;    // second-axis step
+        bool sweep;    // used by the influence sweeps
+        bool high;     // bit 22
+    } cases[] = {
+        {0, 0, 1, 1, 20, true, false},     {1, 0, 1, 20, 1, false, false},
+        {2, 1, 9, -1, 20, false, false},   {3, 1, 9, 20, -1, true, false},
+        {4, 2, 161, 1, -20, false, false}, {5, 2, 161, -20, 1, true, false},
+        {6, 3, 169, -1, -20, true, false}, {7, 3, 169, -20, -1, false, false},
+        {8, 0, 1, 1, 20, true, true},      {13, 2, 161, -20, 1, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        // Bits above 22 belong to the caller and stay as they were.
+        BoardSymmetry symmetry;
+        symmetry.word = 0xFF800000u;
+        symmetry.Set(c.index);
+        EXPECT_EQ(symmetry.word & 0xFF800000u, 0xFF800000u) << c.index;
+        EXPECT_EQ((symmetry.word >> 22) & 1u, c.high ? 1u : 0u) << c.index;
+        const SymmetryFrame frame(symmetry.word);
+        EXPECT_EQ(frame.origin, c.start) << c.index;
+        EXPECT_EQ(frame.step1, c.first) << c.index;
+        EXPECT_EQ(frame.step2, c.second) << c.index;
+        EXPECT_EQ(SymmetryCornerIndex[c.index % 8], c.corner) << c.index;
+        EXPECT_EQ(InfluenceSweepSymmetry[c.index % 8], c.sweep) << c.index;
+    }
+}
+
 TEST_F(PointSetTest, SameUnderSymmetry)
 {
     SymmetryKey a, b;
