@@ -209,6 +209,9 @@ public:
 
     // --- Game information
     int GetColorToPlay() const;
+    // The colour to play as this node alone decides it (PL, its move, its first child's move,
+    // Black at the root); 0 when it is the parent's.
+    int GetOwnColorToPlay() const;
     int GetMoveColor() const;
     int GetMoveNumber(bool skipTrailingPass, bool useMN) const;
     int CountMainLineMoves() const;

@@ -30,21 +30,24 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // --- Turn and numbering
 
+int Node::GetOwnColorToPlay() const
+{
+    int colour;
+    if (QueryIntProp(Prop::PL, colour) && (colour == 1 || colour == 2))
+        return colour;
+    if (HasMove())
+        return 3 - (MoveColour(GetMove()) == 2 ? 2 : 1);
+    Node child = FirstChild();
+    if (!child.IsNull() && child.HasMove())
+        return MoveColour(child.GetMove()) == 2 ? 2 : 1;
+    return Parent().IsNull() ? 1 : 0;
+}
+
 int Node::GetColorToPlay() const
 {
     for (Node x = *this; !x.IsNull(); x = x.Parent())
-    {
-        int colour;
-        if (x.QueryIntProp(Prop::PL, colour) && (colour == 1 || colour == 2))
+        if (const int colour = x.GetOwnColorToPlay())
             return colour;
-        if (x.HasMove())
-            return 3 - (MoveColour(x.GetMove()) == 2 ? 2 : 1);
-        Node child = x.FirstChild();
-        if (!child.IsNull() && child.HasMove())
-            return MoveColour(child.GetMove()) == 2 ? 2 : 1;
-        if (x.Parent().IsNull())
-            return 1;
-    }
     return 1;
 }
 
