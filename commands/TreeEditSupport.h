@@ -10,24 +10,17 @@
 class LeaveGameScope
 {
 public:
-    explicit LeaveGameScope(GameRecord& record)
-        : m_record(record), m_node(record.GetCurrentNode()), m_tracking(record.IsTracking())
+    explicit LeaveGameScope(GameRecord& record) : m_guard(record, false, false)
     {
-        m_record.SetTracking(false);
-        m_record.GoToNode(Node(), false, -1);
+        record.GoToNode(Node(), false, -1);
     }
-    ~LeaveGameScope()
-    {
-        m_record.GoToNode(m_node, false, -1);
-        m_record.SetTracking(m_tracking);
-    }
+    ~LeaveGameScope() { m_guard.Record().GoToNode(m_guard.Remembered(), false, -1); }
     LeaveGameScope(const LeaveGameScope&) = delete;
     LeaveGameScope& operator=(const LeaveGameScope&) = delete;
 
-    Node Remembered() const { return m_node; }
+    Node Remembered() const { return m_guard.Remembered(); }
 
 private:
-    GameRecord& m_record;
-    Node m_node;
-    bool m_tracking;
+    // Destroyed after the way back into the game, so that tracking is off for that step too.
+    GameRecordSyncGuard m_guard;
 };

@@ -148,7 +148,8 @@ bool FindJosekiArea(const GoBoard& board, int p, PointSet& area)
     return true;
 }
 
-FusekiAnnotator::FusekiAnnotator(int mode) : Annotator(ByBoard), m_mode(mode)
+FusekiAnnotator::FusekiAnnotator(int mode, const GameRecord* record)
+    : Annotator(ByBoard), m_mode(mode), m_record(record)
 {
     SetIndex(Identifier);
 }
@@ -173,8 +174,10 @@ bool FusekiAnnotator::AnnotateNode(GoBoard& board, ViewData* data)
     PointSet area;
     if (m_mode != MatchMode::WholeBoard)
     {
-        // TODO: the selected area (mode 3) comes from the SL of the current node once the
-        // record hands it over; until then mode 3 searches the whole board.
+        if (m_mode == MatchMode::Selected && m_record)
+            for (Node node = m_record->GetCurrentNode(); node; node = node.Parent())
+                if (node.GetPointSetProp(Prop::SL, area))
+                    break;
         int reference = 0;
         if (m_mode == MatchMode::LastMove || m_mode == MatchMode::Joseki)
             reference = MovePoint(board.GetLastMove(1));
@@ -198,7 +201,7 @@ bool FusekiAnnotator::AnnotateNode(GoBoard& board, ViewData* data)
             if (fourFours == 1)
                 reference = only;
         }
-        if (IsOnBoardOfSize(reference, size))
+        if (area.IsEmpty() && IsOnBoardOfSize(reference, size))
             FindJosekiArea(board, reference, area);
         if (area.NotEmpty())
             pattern = PositionPattern::FromBoardWithin(board.ColourSets(), area);
@@ -236,7 +239,7 @@ bool FusekiAnnotator::AnnotateNode(GoBoard& board, ViewData* data)
 void EnableLibraryOverlay(bool on, int mode, GameRecord& record)
 {
     if (on)
-        record.SetLibraryOverlay(new FusekiAnnotator(mode));
+        record.SetLibraryOverlay(new FusekiAnnotator(mode, &record));
     else
         record.ClearLibraryOverlay();
 }

@@ -27,8 +27,9 @@ class FusekiAnnotator : public Annotator
 public:
     static constexpr int Identifier = 1001;
 
-    explicit FusekiAnnotator(int mode);
-    Annotator* Clone() const override { return new FusekiAnnotator(m_mode); }
+    // record (may be null) gives the selected area of its current node in mode 3.
+    explicit FusekiAnnotator(int mode, const GameRecord* record = nullptr);
+    Annotator* Clone() const override { return new FusekiAnnotator(m_mode, m_record); }
     const char16_t* GetName() const override { return u"Fuseki"; }
     void Begin() override { m_dirty = true; }
     // Searches again only when the pattern or the options changed since the last search.
@@ -51,6 +52,7 @@ private:
     Settings CurrentSettings(const GoBoard& board) const;
 
     int m_mode;
+    const GameRecord* m_record;
     bool m_dirty = true;
     PositionPattern m_pattern;
     Settings m_settings;

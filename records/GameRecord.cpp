@@ -899,3 +899,21 @@ bool GameRecord::ApplyRecordAnnotator(Annotator*, ViewData*)
 {
     return false;
 }
+
+GameRecordSyncGuard::GameRecordSyncGuard(GameRecord& record, bool arraySyncOff, bool catchUp)
+    : m_record(record), m_tracking(record.IsTracking()), m_arraySync(record.IsArraySync()), m_catchUp(catchUp),
+      m_node(record.GetCurrentNode())
+{
+    if (arraySyncOff)
+        m_record.SetArraySync(false);
+    else
+        m_record.SetTracking(false);
+}
+
+GameRecordSyncGuard::~GameRecordSyncGuard()
+{
+    m_record.SetTracking(m_tracking);
+    m_record.SetArraySync(m_arraySync);
+    if (m_catchUp && m_tracking && m_record.GetCurrentNode() != m_node)
+        m_record.OnCurrentNodeChanged(true);
+}

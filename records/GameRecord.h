@@ -186,6 +186,7 @@ public:
     void SetTracking(bool on) { m_tracking = on; }
     bool IsTracking() const { return m_tracking; }
     void SetArraySync(bool on) { m_arraySync = on; }
+    bool IsArraySync() const { return m_arraySync; }
     void SetTerritoryMode(bool on) { m_territoryMode = on; }
     bool IsTerritoryMode() const { return m_territoryMode; }
     void SetLabelMode(bool on) { m_labelMode = on; }
@@ -245,6 +246,7 @@ public:
     ScoreGraphData& ScoreGraph() { return *m_scoreGraph; }
 
 protected:
+    friend class GameRecordSyncGuard;
     virtual void OnPositionChanged() {}
     void OnCurrentNodeChanged(bool notify);
 
@@ -314,4 +316,27 @@ private:
     // The colour to play at each node of the current path, so that a node that leaves it to
     // its parent costs one step and not a walk to the root.
     std::vector<int> m_stepColours;
+};
+
+// Keeps a record from following every step while a command walks or edits it: switches off
+// the tracking flag (or, with arraySyncOff, the games-array sync), restores both flags when it
+// ends and, with catchUp, follows the current node once when tracking is on again and the
+// node changed meanwhile.
+class GameRecordSyncGuard
+{
+public:
+    GameRecordSyncGuard(GameRecord& record, bool arraySyncOff, bool catchUp);
+    ~GameRecordSyncGuard();
+    GameRecordSyncGuard(const GameRecordSyncGuard&) = delete;
+    GameRecordSyncGuard& operator=(const GameRecordSyncGuard&) = delete;
+
+    GameRecord& Record() const { return m_record; }
+    Node Remembered() const { return m_node; }
+
+private:
+    GameRecord& m_record;
+    bool m_tracking;
+    bool m_arraySync;
+    bool m_catchUp;
+    Node m_node;
 };

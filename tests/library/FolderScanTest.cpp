@@ -40,6 +40,15 @@ TEST_F(FolderScanTest, TakesGameFilesOnlyAndEntersRealSubfoldersWhenAsked)
     EXPECT_EQ(Scan(NewGroup(), m_dir, true, false, "", 100),
               (std::vector<std::string>{"LV1.dat", "a.SGF", "f.sgf", "sub/c.mgt", "sub/deeper/e.ugi"}));
     EXPECT_EQ(Scan(NewGroup(), m_dir, true, true, "C.M", 100), (std::vector<std::string>{"sub/c.mgt"}));
+
+    // A real record file of the reader's fixtures is found and read like the others.
+    std::filesystem::copy_file(std::string(MIVOREL_SOURCE_DIR) + "/tests/records/data/ff4-features.sgf",
+                               m_dir + "/sub/real.sgf");
+    FileGroup& group = NewGroup();
+    EXPECT_EQ(Scan(group, m_dir + "/sub", false, false, "", 100), (std::vector<std::string>{"c.mgt", "real.sgf"}));
+    EXPECT_GE(group.GetGameGroup()->Games().Count(), 2);
+    for (int row = 0; row < group.Count(); ++row)
+        EXPECT_FALSE(group.FileAt(row)->readFailed);
 }
 
 TEST_F(FolderScanTest, TheLimitCountsAddedFilesWhileTheTotalCountsAll)

@@ -150,3 +150,17 @@ TEST_F(FusekiAnnotatorTest, TheJosekiAreaFollowsTheNearestCorner)
     EXPECT_FALSE(area.Contains(MakePoint(1, 19)));
     EXPECT_FALSE(FindJosekiArea(board, 0, area));
 }
+
+TEST_F(FusekiAnnotatorTest, TheSelectedAreaIsTheSelectionAtOrAboveTheCurrentNode)
+{
+    Open("(;SZ[19];B[pd];W[dp];B[pp])");
+    PointSet selection;
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 14; column <= 19; ++column)
+            selection.Add(MakePoint(column, row));
+    At("0+1").SetPointSetProp(Prop::SL, selection);
+    GoTo("0+3");
+    FusekiAnnotator annotator(MatchMode::Selected, &Ui().Record());
+    annotator.AnnotateNode(Ui().DisplayBoard(), nullptr);
+    EXPECT_EQ(annotator.LastPattern().ConstrainedPoints(), selection);
+}
