@@ -60,6 +60,11 @@ public:
     // True, with value set, when node holds the property.
     virtual bool GetClockValue(Node* node, ClockProperty property, int& value) const = 0;
     virtual void SetClockValue(Node* node, ClockProperty property, int value) = 0;
+    // The nearest node at or above node that holds property, with its value, and whether that
+    // node is the root; nullptr when none does. The first walks up with GetParent; a tree
+    // that can walk its own nodes more cheaply answers both itself.
+    virtual Node* FindAtOrAbove(Node* node, ClockProperty property, int& value, bool& atRoot) const;
+    virtual Node* GetRoot(Node* node) const;
 };
 
 // Installs the tree access every game clock uses; nullptr removes it. Without one, the

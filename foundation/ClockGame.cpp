@@ -33,28 +33,13 @@ ClockProperty StonesLeftProperty(int color)
     return color == 2 ? ClockProperty::WhiteStonesLeft : ClockProperty::BlackStonesLeft;
 }
 
-// The nearest node at or above node that holds property, with its value; nullptr when none.
-Node* FindAtOrAbove(const GameClockTree& tree, Node* node, ClockProperty property, int& value)
-{
-    for (; node; node = tree.GetParent(node))
-        if (tree.GetClockValue(node, property, value))
-            return node;
-    return nullptr;
-}
-
-Node* RootOf(const GameClockTree& tree, Node* node)
-{
-    while (Node* parent = tree.GetParent(node))
-        node = parent;
-    return node;
-}
-
 int ReadTimeLeft(const GameClockTree& tree, Node* node, int color)
 {
     int value = 0;
-    Node* holder = FindAtOrAbove(tree, node, TimeLeftProperty(color), value);
+    bool atRoot = false;
+    Node* holder = tree.FindAtOrAbove(node, TimeLeftProperty(color), value, atRoot);
     // A 0 at the root is what a record without time control holds.
-    if (!holder || (value == 0 && !tree.GetParent(holder)))
+    if (!holder || (value == 0 && atRoot))
         return -1;
     return value;
 }
@@ -79,6 +64,24 @@ void Subtract(int& timeLeft, int amount)
 void SetGameClockTree(GameClockTree* tree)
 {
     g_tree = tree;
+}
+
+Node* GameClockTree::FindAtOrAbove(Node* node, ClockProperty property, int& value, bool& atRoot) const
+{
+    for (; node; node = GetParent(node))
+        if (GetClockValue(node, property, value))
+        {
+            atRoot = GetParent(node) == nullptr;
+            return node;
+        }
+    return nullptr;
+}
+
+Node* GameClockTree::GetRoot(Node* node) const
+{
+    while (Node* parent = GetParent(node))
+        node = parent;
+    return node;
 }
 
 TimeLeft ReadTimeLeftProps(Node* node)
@@ -255,14 +258,15 @@ void GameClock::ReadFromNode(Node* node)
     m_stonesLeft[0] = m_stonesLeft[1] = 0;
     if (!tree || !node)
         return;
-    Node* root = RootOf(*tree, node);
+    Node* root = tree->GetRoot(node);
     tree->GetClockValue(root, ClockProperty::StonesPerPeriod, m_stonesPerPeriod);
     tree->GetClockValue(root, ClockProperty::PeriodTime, m_periodTime);
     for (int color = 1; color <= 2; ++color)
     {
         m_timeLeft[Index(color)] = ReadTimeLeft(*tree, node, color);
         int stones = 0;
-        FindAtOrAbove(*tree, node, StonesLeftProperty(color), stones);
+        bool atRoot = false;
+        tree->FindAtOrAbove(node, StonesLeftProperty(color), stones, atRoot);
         m_stonesLeft[Index(color)] = stones;
     }
 }

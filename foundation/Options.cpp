@@ -244,6 +244,13 @@ void CopyStringOption(int n, WideString& out)
 void SetStringOption(int n, const WideString& text)
 {
     OptionEntry& e = g_options[n];
+    if (text.Length() > MaxStoredOptionTextLength)
+    {
+        std::string message = "SetStringOption: the text for " + std::string(e.key.Data()) + " is longer than " +
+                              std::to_string(MaxStoredOptionTextLength) + " characters; the old value is kept";
+        MIVOREL_REPORT_FAILURE(false, message.c_str());
+        return;
+    }
     int server = n - Opt::GoServer0;
     if (server >= 0 && server < NumServerEntries)
     {

@@ -17,8 +17,12 @@ class SettingsStore;
 // unused).
 constexpr int NumOptions = 393;
 
-// The longest text the settings store gives back: a longer stored text reads as the default.
+// The longest text a server entry is fitted into, so that its fields read back as written.
 constexpr int MaxOptionTextLength = 255;
+
+// The longest text option that is stored and read back: a longer stored text reads as the
+// default, and a longer new text is refused (reported) and the old one kept.
+constexpr int MaxStoredOptionTextLength = 32767;
 
 // Number of engine entries (GTPEngine0-9) and server entries (GoServer0-9).
 constexpr int NumEngineEntries = 10;
@@ -432,7 +436,7 @@ public:
     // Stores value under key; false when the store could not be written.
     virtual bool WriteInt(const NarrowString& key, int value) = 0;
     // The stored text of key into value; defaultValue when there is none, it is not a text
-    // or it is longer than MaxOptionTextLength.
+    // or it is longer than MaxStoredOptionTextLength.
     virtual void ReadString(const NarrowString& key, WideString& value,
                             const WideString& defaultValue) = 0;
     // Stores value (which may be empty) under key; false when the store could not be written.

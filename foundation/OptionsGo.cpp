@@ -49,7 +49,7 @@ void GoOptions::ReadString(const NarrowString& key, WideString& value,
         WideString stored(NarrowString(text.data(), static_cast<int>(text.size())), 65001);
         // An empty result from a non-empty text is a failed conversion.
         bool converted = text.empty() || !stored.IsEmpty();
-        if (converted && stored.Length() <= MaxOptionTextLength)
+        if (converted && stored.Length() <= MaxStoredOptionTextLength)
         {
             value = stored;
             return;
@@ -60,6 +60,9 @@ void GoOptions::ReadString(const NarrowString& key, WideString& value,
 
 bool GoOptions::WriteString(const NarrowString& key, const WideString& value)
 {
+    // A text that would not read back is not written.
+    if (value.Length() > MaxStoredOptionTextLength)
+        return false;
     NarrowString text(value, 65001);
     m_store.SetString(SettingsKey, key.Data(),
                       std::string_view(text.Data(), static_cast<size_t>(text.Length())));

@@ -68,6 +68,7 @@ TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const Tm
     XMLReader reader(path);
     bool sawTmx = false;
     bool unknownReported = false;
+    bool damaged = false;
     while (reader.NextElement(""))
     {
         if (!reader.IsTag("tmx"))
@@ -83,14 +84,21 @@ TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const Tm
                     continue;
                 TmxUnit unit;
                 unit.id = reader.GetIntAttribute("tuid", 0);
+                const int level = reader.GetDepth();
                 ReadUnit(reader, unit, unknownReported);
                 if (reader.HasError())
-                    return TmxStatus::Damaged;
+                {
+                    // One damaged unit (reported with its line) costs that unit only.
+                    if (!reader.SkipDamagedElement("tu", level))
+                        return TmxStatus::Damaged;
+                    damaged = true;
+                    continue;
+                }
                 onUnit(unit);
             }
         }
     }
-    if (reader.HasError())
+    if (reader.HasError() || damaged)
         return TmxStatus::Damaged;
     return sawTmx ? TmxStatus::Read : TmxStatus::NotFound;
 }

@@ -24,7 +24,8 @@ enum class TmxStatus
     Read,
     // Missing, unreadable, or no tmx element in it.
     NotFound,
-    // Found damaged (reported); the units before the damage were passed on.
+    // Found damaged (reported): the units that read were passed on, a damaged unit was
+    // skipped, and damage that could not be passed over ended the reading.
     Damaged,
 };
 

@@ -16,9 +16,7 @@ bool TranslationTable::ReadTMX(const WideString& file)
         if (unit.hasNote)
             SetNote(unit.id, unit.note);
     });
-    // Half a damaged file would mix translations with whatever the damage left: keep none.
-    if (status == TmxStatus::Damaged)
-        Clear();
+    // Every unit that read is kept; a damaged one falls back to English.
     ClearEditMarks();
     m_modified = false;
     m_idsValid = false;

@@ -405,6 +405,56 @@ bool XMLReader::SkipMarkup()
     return Fail("a declaration that is not closed");
 }
 
+bool XMLReader::SkipDamagedElement(const char* name, int level)
+{
+    if (!m_error || m_stream.HasReadError() || level < 1)
+        return false;
+    if (m_depth < level) {
+        // The damage was found at the element's own end tag: it has closed already.
+        m_error = false;
+        m_utf8Pending = 0;
+        m_back = -1;
+        m_text.Clear();
+        m_decodedText.Clear();
+        return true;
+    }
+    // The raw bytes are searched for "</name" and its '>': what lies between is not read as
+    // XML, so the damage cannot stop the search.
+    const std::string endTag = std::string("</") + name;
+    size_t matched = 0;
+    bool inEndTag = false;
+    m_back = -1;
+    for (;;) {
+        const int c = m_stream.GetChar();
+        if (c < 0)
+            return false;
+        if (c == '\n')
+            ++m_line;
+        if (inEndTag) {
+            if (c == '>')
+                break;
+            if (!IsBlankChar(c) && c != '\r' && c != '\n') {
+                inEndTag = false;
+                matched = 0;
+            }
+            continue;
+        }
+        if (c == endTag[matched]) {
+            if (++matched == endTag.size())
+                inEndTag = true;
+        } else
+            matched = c == '<' ? 1 : 0;
+    }
+    m_error = false;
+    m_utf8Pending = 0;
+    m_depth = level - 1;
+    m_emptyElementOpen = false;
+    m_collecting = true;
+    m_text.Clear();
+    m_decodedText.Clear();
+    return true;
+}
+
 bool XMLReader::IsTag(const char* name) const
 {
     return m_tagName == name;

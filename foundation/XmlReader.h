@@ -54,6 +54,13 @@ public:
 
     // The file was found damaged (reported once).
     bool HasError() const { return m_error; }
+    // How many elements are open; an element just started counts.
+    int GetDepth() const { return m_depth; }
+    // After damage inside the element name that was opened at depth level (GetDepth right
+    // after its start tag): the input is passed over up to that element's end tag and the
+    // reading goes on after it, as if the element had closed. False, with the error kept,
+    // when the file could not be read on or no such end tag follows.
+    bool SkipDamagedElement(const char* name, int level);
     // The line the reader is on, from 1.
     int GetLine() const { return m_line; }
 

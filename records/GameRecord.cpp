@@ -52,17 +52,28 @@ public:
 
     Node* GetParent(Node* node) const override
     {
+        return node ? InternFound(node->Parent()) : nullptr;
+    }
+
+    // The walks go over the game's own nodes and hand out only the node they find, so that
+    // the clock's reading at a deep node costs no table entry per node above it.
+    Node* FindAtOrAbove(Node* node, ClockProperty property, int& value, bool& atRoot) const override
+    {
         if (!node)
             return nullptr;
-        // The walk up does not count as handing out: the recent list keeps the nodes the
-        // game itself gave the clock.
-        auto* self = const_cast<RecordClockTree*>(this);
-        const auto saved = self->m_recent;
-        const size_t savedNext = self->m_next;
-        Node* parent = self->Intern(node->Parent());
-        self->m_recent = saved;
-        self->m_next = savedNext;
-        return parent;
+        const int number = Number(property);
+        for (Node x = *node; !x.IsNull(); x = x.Parent())
+            if (x.QueryIntProp(number, value))
+            {
+                atRoot = x.Parent().IsNull();
+                return InternFound(x);
+            }
+        return nullptr;
+    }
+
+    Node* GetRoot(Node* node) const override
+    {
+        return node ? InternFound(node->Root()) : nullptr;
     }
 
     bool GetClockValue(Node* node, ClockProperty property, int& value) const override
@@ -77,6 +88,19 @@ public:
     }
 
 private:
+    // A node met on a walk up: not a hand-out, so the recent list keeps the nodes the game
+    // itself gave the clock.
+    Node* InternFound(Node node) const
+    {
+        auto* self = const_cast<RecordClockTree*>(this);
+        const auto saved = self->m_recent;
+        const size_t savedNext = self->m_next;
+        Node* found = self->Intern(node);
+        self->m_recent = saved;
+        self->m_next = savedNext;
+        return found;
+    }
+
     static constexpr size_t MaxNodes = 8192;
     static constexpr size_t Recent = 8;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Point.h"
+#include "foundation/Failure.h"
 #include "records/OldFormats.h"
 #include "records/PropertyValues.h"
 #include "records/RecordInput.h"
@@ -145,6 +146,7 @@ public:
     bool StartedGame() const { return m_started; }
 
 private:
+    void ReadLines();
     void Handle(const Keyword& keyword);
     void EnsureGame();
     void NewRoot(int size);
@@ -198,6 +200,30 @@ int IshiPressReader::ReadPoint(const NarrowString& token) const
 
 int IshiPressReader::DoRead()
 {
+    try
+    {
+        ReadLines();
+    }
+    catch (...)
+    {
+        // Whatever went wrong, the games read so far stay and the read goes on after them.
+        ReportFailure(false, "IshiPressReader::DoRead", "mwfile", 2942);
+        m_error = 2;
+    }
+    if (m_error == 0)
+    {
+        if (m_inComment)
+            m_error = 9;
+        else if (m_inUser)
+            m_error = 12;
+        else if (!m_variations.empty())
+            m_error = 15;
+    }
+    return m_error;
+}
+
+void IshiPressReader::ReadLines()
+{
     while (m_error == 0 && m_input.ReadLine(m_line.text, MaxLineLength))
     {
         m_line.Split();
@@ -229,16 +255,6 @@ int IshiPressReader::DoRead()
         if (const Keyword* keyword = FindKeyword(first, false))
             Handle(*keyword);
     }
-    if (m_error == 0)
-    {
-        if (m_inComment)
-            m_error = 9;
-        else if (m_inUser)
-            m_error = 12;
-        else if (!m_variations.empty())
-            m_error = 15;
-    }
-    return m_error;
 }
 
 void IshiPressReader::Handle(const Keyword& keyword)

@@ -427,7 +427,12 @@ bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureCont
     if (depth + 1 >= ctx.depthLimit)
         return ctx.depthLimit % 2 == 0;
 
+    // A capture is immediate only while no attacker chain next to the target is in atari:
+    // taking it would give the target liberties back, so such a node is read out instead.
+    SolverMoveList counterCaptures;
     if (!forced)
+        CaptureMovesAround(t, position, ctx.defender, counterCaptures);
+    if (!forced && counterCaptures.count == 0)
     {
         SolverPoint capture = SolverPass();
         if (eb.value <= 1 && ea.playable && IsSolverPass(ea.counter))

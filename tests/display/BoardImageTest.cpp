@@ -271,6 +271,8 @@ TEST_P(BoardImageTest, MatchesTheReferencePicture)
     const std::string path = std::string(MIVOREL_TEST_DATA) + "/" + c.name + ".png";
     if (std::getenv("MIVOREL_UPDATE_IMAGES") != nullptr)
     {
+        // Rewriting the references checks nothing: never where the results count.
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "MIVOREL_UPDATE_IMAGES is set in a CI run";
         ASSERT_TRUE(WritePng(path, view.Window()));
         GTEST_SKIP() << "wrote " << path;
     }

@@ -140,10 +140,10 @@ TEST_F(OptionsTest, FailedFlushKeepsEverythingDirty)
 TEST_F(OptionsTest, FaultyValuesReadAsDefaultsAndTheRestIsKept)
 {
     Prepare([](SettingsStore& store) {
-        store.SetString(SettingsKey, "BoardFontFace", std::string(300, 'F'));  // too long
+        store.SetString(SettingsKey, "BoardFontFace", std::string(32768, 'F'));  // too long
         store.SetString(SettingsKey, "MSecAnalysis", "6000");                  // wrong type
         store.SetInt(SettingsKey, "Komi", 7);                                  // wrong type
-        store.SetString(SettingsKey, "ExportFontNormal", std::string(255, 'A'));  // just fits
+        store.SetString(SettingsKey, "ExportFontNormal", std::string(32767, 'A'));  // just fits
         store.SetInt(SettingsKey, "BoardSize", 13);
         store.SetString(SettingsKey, "blackplayer", "\xC3\x84" "ffchen");  // key case differs
         store.SetString(SettingsKey, "NotAnOption", "ignored");
@@ -152,13 +152,38 @@ TEST_F(OptionsTest, FaultyValuesReadAsDefaultsAndTheRestIsKept)
     EXPECT_EQ(U8(GetStringOption(Opt::BoardFontFace)), "");
     EXPECT_EQ(GetOption(Opt::MSecAnalysis), 5000);
     EXPECT_EQ(U8(GetStringOption(Opt::Komi)), "6.5");
-    EXPECT_EQ(GetStringOption(Opt::ExportFontNormal).Length(), 255);
+    EXPECT_EQ(GetStringOption(Opt::ExportFontNormal).Length(), 32767);
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
     EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), "\xC3\x84" "ffchen");
     // Reading fixed nothing behind the user's back: the store is as it was.
     EXPECT_TRUE(m_options->SaveChanged());
     std::string text;
     EXPECT_EQ(Store().GetString(SettingsKey, "MSecAnalysis", text), SettingsStatus::Ok);
+}
+
+// A long text (an engine's command line with its model and configuration paths) comes back
+// whole at the next start; one past the bound is refused with a report and the old one kept.
+TEST_F(OptionsTest, LongTextsAreKeptWholeAndTooLongOnesRefused)
+{
+    Start();
+    std::string commandLine = "/usr/games/engine --model /home/tester/" + std::string(400, 'm') + ".bin.gz";
+    for (const std::string& text : {commandLine, std::string(32767, 'x')})
+    {
+        SetStringOption(Opt::BlackPlayer, W(text));
+        EXPECT_TRUE(m_options->SaveChanged());
+        Start();
+        EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), text);
+    }
+
+    SetStringOption(Opt::BlackPlayer, W(commandLine));
+    EXPECT_TRUE(m_options->SaveChanged());
+    DrainFailures();
+    SetStringOption(Opt::BlackPlayer, W(std::string(32768, 'y')));
+    EXPECT_NE(DrainFailures().find("BlackPlayer"), std::string::npos);
+    EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), commandLine);
+    EXPECT_TRUE(m_options->SaveChanged());
+    Start();
+    EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), commandLine);
 }
 
 TEST_F(OptionsTest, DamagedStoreGivesDefaultsAndLaterSettingsLast)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,16 @@ int CountFailureReports()
         if (record->level == PendingError::Failure)
             ++count;
     return count;
+}
+
+// The failure reports queued so far, one text a line.
+std::string TakeFailureReportTexts()
+{
+    std::string texts;
+    while (std::optional<PendingError> record = TakePendingError())
+        if (record->level == PendingError::Failure)
+            texts += U8(record->text) + "\n";
+    return texts;
 }
 
 class TranslationTest : public ::testing::Test
@@ -325,16 +336,6 @@ TEST_F(TranslationTest, MalformedFilesGiveEnglish)
         std::string content;
     };
     const Case cases[] = {
-        {"unclosed elements",
-         "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\">\n<body>\n" + good +
-             "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Partie</seg>\n"},
-        {"crossed elements",
-         "<tmx>\n<body>\n" + good + "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Partie</tuv></seg></tu>\n</body>\n</tmx>\n"},
-        {"bad escape",
-         "<tmx>\n<body>\n" + good + "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Fisch & Chips</seg></tuv></tu>\n</body>\n</tmx>\n"},
-        {"unterminated tag", "<tmx>\n<body>\n" + good + "<tu tuid=\"3031\"\n"},
-        {"Latin-1 bytes",
-         "<tmx>\n<body>\n" + good + "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Gr\xFC\xDF" "e</seg></tuv></tu>\n</body>\n</tmx>\n"},
         {"declared encoding",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tmx>\n<body>\n" + good + "</body>\n</tmx>\n"},
         {"UTF-16", std::string("\xFF\xFE<\0t\0m\0x\0>\0", 12)},
@@ -356,6 +357,44 @@ TEST_F(TranslationTest, MalformedFilesGiveEnglish)
     EXPECT_EQ(CountFailureReports(), 0);
     EXPECT_EQ(missing.GetLanguage(), 9);
     EXPECT_EQ(U8(missing.GetText(3031, 7)), "game");
+}
+
+// A damaged unit is skipped with one report naming the file and its line; every unit that
+// reads is kept, before the damage and after it.
+TEST_F(TranslationTest, ADamagedUnitCostsThatUnitOnly)
+{
+    const std::string before = "<tu tuid=\"3032\"><tuv xml:lang=\"de\"><seg>Partien</seg></tuv></tu>\n";
+    const std::string after = "<tu tuid=\"3033\"><tuv xml:lang=\"de\"><seg>Datei</seg></tuv></tu>\n";
+    struct Case
+    {
+        const char* name;
+        std::string unit;
+        bool afterKept; // false where the damage leaves nothing to read on
+        const char* line;
+    };
+    const Case cases[] = {
+        {"stray ampersand", "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Fisch & Chips</seg></tuv></tu>\n", true, "line 5"},
+        {"crossed elements", "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Partie</tuv></seg></tu>\n", true, "line 5"},
+        {"Latin-1 bytes", "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Gr\xFC\xDF" "e</seg></tuv></tu>\n", true, "line 5"},
+        {"ampersand in an attribute", "<tu tuid=\"3031\"><tuv xml:lang=\"d&e\"><seg>Partie</seg></tuv></tu>\n", true, "line 5"},
+        {"unclosed elements", "<tu tuid=\"3031\"><tuv xml:lang=\"de\"><seg>Partie</seg>\n", false, "line 6"},
+        {"unterminated tag", "<tu tuid=\"3031\"\n", false, "line 6"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string content = "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\">\n<body>\n" + before + c.unit +
+                                    (c.afterKept ? after + "</body>\n</tmx>\n" : std::string());
+        WideString file = Write("damaged.tmx", content);
+        TranslationTable table(file, 7);
+        const std::string reports = TakeFailureReportTexts();
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << c.name << ": " << reports;
+        EXPECT_NE(reports.find("damaged.tmx"), std::string::npos) << c.name << ": " << reports;
+        EXPECT_NE(reports.find(c.line), std::string::npos) << c.name << ": " << reports;
+        EXPECT_EQ(table.GetLanguage(), 7) << c.name;
+        EXPECT_EQ(U8(table.GetText(3032, 7)), "Partien") << c.name;
+        EXPECT_EQ(U8(table.GetText(3031, 7)), "game") << c.name;
+        EXPECT_EQ(U8(table.GetText(3033, 7)), c.afterKept ? "Datei" : "file") << c.name;
+    }
 }
 
 TEST_F(TranslationTest, MergeKeepsConflictsForReview)

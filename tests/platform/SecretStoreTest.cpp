@@ -169,15 +169,14 @@ TEST(FileSecretStore, RefusesBadNamesAndUnwritableFolders)
         EXPECT_FALSE(store.Store(name, "x")) << name;
     EXPECT_TRUE(IsValidSecretName(std::string(64, 'a')));
 
-    if (geteuid() != 0)  // root writes anywhere
-    {
-        std::string locked = temp.Path() + "/locked";
-        fs::create_directory(locked);
-        chmod(locked.c_str(), 0500);
-        FileSecretStore unwritable(locked + "/Secrets");
-        EXPECT_FALSE(unwritable.Store("GoServer0", "x"));
-        chmod(locked.c_str(), 0700);
-    }
+    // A plain file where the folder should be: no user, root included, can write there.
+    std::string blocked = temp.Path() + "/blocked";
+    std::ofstream(blocked) << "not a folder";
+    FileSecretStore unwritable(blocked + "/Secrets");
+    EXPECT_FALSE(unwritable.Store("GoServer0", "x"));
+    std::string found;
+    EXPECT_FALSE(unwritable.Lookup("GoServer0", found));
+    EXPECT_EQ(ReadFile(blocked), "not a folder");
 }
 
 TEST(UserSecretStore, PrefersTheKeyringAndFallsBackToTheFile)

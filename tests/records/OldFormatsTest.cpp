@@ -1,6 +1,8 @@
 // Reading the older formats: UGF/UGI, "Oro2000", '$' problems and Ishi Press files.
 #include "SgfTestSupport.h"
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/Failure.h"
@@ -192,6 +194,44 @@ TEST_F(SgfTest, IshiPressErrorKeepsTheGamesAndShowsTheMessage)
     EXPECT_NE(observer.texts[0].find("unclosed.ishi\n\nError while reading Ishi Press format."), std::string::npos)
         << observer.texts[0];
     EXPECT_FALSE(report.IsEmpty());
+}
+
+// The progress dialog fails while the Ishi Press reader reads its second block: the
+// failure stays inside the reader, which reports it and keeps the games read before.
+class FailingProgress : public MessageObserver
+{
+public:
+    void SetProgress(int) override
+    {
+        if (++calls == 2)
+            throw std::runtime_error("the progress bar is gone");
+    }
+    int calls = 0;
+};
+
+TEST_F(SgfTest, AFailureInsideTheIshiPressReaderStaysInIt)
+{
+    std::string text;
+    for (int game = 0; text.size() < 100000; ++game)
+        text += "EVENT\nBlack Player " + std::to_string(game) + "\nB 1 Q4\nW 2 D4\n";
+    const std::string path = TempPath("long.ishi");
+    WriteFileText(path, text);
+    while (TakePendingError())
+    {
+    }
+    GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, true);
+    CellList games;
+    bool legacy = false;
+    FailingProgress observer;
+    ReadReport report;
+    EXPECT_NO_THROW(ReadGameFile(reader, games, legacy, nullptr, false, &observer, &report));
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    EXPECT_GT(games.Length(), 100) << "the games of the first block stay";
+    EXPECT_FALSE(report.IsEmpty());
+    std::optional<PendingError> failure = TakePendingError();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(U8(failure->text).find("IshiPressReader::DoRead"), std::string::npos) << U8(failure->text);
 }
 
 TEST_F(SgfTest, IshiPressIsTriedOnlyForFiles)

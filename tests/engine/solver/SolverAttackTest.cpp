@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +158,16 @@ const CaptureFixture kCaptureFixtures[] = {
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .)", 5, 4},
+    {"counter-capture of an attacker stone in atari", R"(
+        . . . . . . . . .
+        . . . . . . X . X
+        . . . . . . . . O
+        . . . . . . . . X
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", 9, 2},
     {"two stones in a ladder", R"(
         . . . . . . . . .
         . . . . . . . . .
@@ -234,6 +250,147 @@ TEST(SolverCaptureReading, AgreesWithGnuGoOnLaddersNetsAndCaptures)
         }
     }
     engine.Stop();
+}
+
+namespace {
+
+// Random positions of a 9 x 9 board, each with a chain of two liberties as the target; every
+// chain has a liberty.
+struct RandomCapturePosition
+{
+    std::string diagram;
+    int x = 0, y = 0;
+};
+
+bool MakeRandomCapturePosition(std::mt19937& random, RandomCapturePosition& out)
+{
+    constexpr int n = 9;
+    int cells[n + 2][n + 2] = {};
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x)
+        {
+            const unsigned r = random() % 100;
+            cells[x][y] = r < 22 ? 1 : r < 44 ? -1 : 0;
+        }
+    auto onBoard = [](int x, int y) { return x >= 1 && x <= n && y >= 1 && y <= n; };
+    // The chain at (x, y) and its liberties.
+    auto chainOf = [&](int x0, int y0, std::vector<std::pair<int, int>>& stones, std::set<std::pair<int, int>>& libs) {
+        stones.clear();
+        libs.clear();
+        const int v = cells[x0][y0];
+        std::set<std::pair<int, int>> seen{{x0, y0}};
+        std::vector<std::pair<int, int>> open{{x0, y0}};
+        while (!open.empty())
+        {
+            auto [x, y] = open.back();
+            open.pop_back();
+            stones.push_back({x, y});
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            {
+                const int nx = x + dx, ny = y + dy;
+                if (!onBoard(nx, ny))
+                    continue;
+                if (cells[nx][ny] == 0)
+                    libs.insert({nx, ny});
+                else if (cells[nx][ny] == v && seen.insert({nx, ny}).second)
+                    open.push_back({nx, ny});
+            }
+        }
+    };
+    std::vector<std::pair<int, int>> stones;
+    std::set<std::pair<int, int>> libs;
+    for (bool removed = true; removed;)
+    {
+        removed = false;
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x)
+                if (cells[x][y] != 0)
+                {
+                    chainOf(x, y, stones, libs);
+                    if (libs.empty())
+                    {
+                        for (auto [sx, sy] : stones)
+                            cells[sx][sy] = 0;
+                        removed = true;
+                    }
+                }
+    }
+    std::vector<std::pair<int, int>> targets;
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x)
+            if (cells[x][y] != 0)
+            {
+                chainOf(x, y, stones, libs);
+                if (libs.size() == 2 && stones.front() == std::pair{x, y})
+                    targets.push_back({x, y});
+            }
+    if (targets.empty())
+        return false;
+    std::tie(out.x, out.y) = targets[random() % targets.size()];
+    out.diagram.clear();
+    for (int y = 1; y <= n; ++y)
+    {
+        for (int x = 1; x <= n; ++x)
+            out.diagram += cells[x][y] == 1 ? " X" : cells[x][y] == -1 ? " O" : " .";
+        out.diagram += "\n";
+    }
+    return true;
+}
+
+} // namespace
+
+// The capture reading against GNU Go's attack on 300 random two-liberty chains (ko answers
+// left out). Measured: 264 of 300 agree (88%) and no capture we claim is refuted by GNU Go
+// (before counter-captures were looked at: 263 agreed and 7 claims were refuted). The 36
+// differences are captures GNU Go finds and our reading, bounded in its branching, misses.
+TEST(SolverCaptureReading, AgreesWithGnuGoOnRandomTwoLibertyChains)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start());
+    bool ok = false;
+    engine.Send("boardsize 9", ok);
+    ASSERT_TRUE(ok);
+    std::mt19937 random(2026);
+    int compared = 0, agreed = 0, refuted = 0;
+    std::string refutedCases;
+    while (compared < 300)
+    {
+        RandomCapturePosition p;
+        if (!MakeRandomCapturePosition(random, p))
+            continue;
+        SolverDiagram diagram = ParseSolverDiagram(p.diagram.c_str());
+        engine.Send("clear_board", ok);
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 9; ++x)
+                if (int v = diagram.cells[SolverCell(x, y)]; v != 0)
+                {
+                    engine.Send(std::string("play ") + (v == 1 ? "black " : "white ") + Vertex(x, y, 9), ok);
+                    ASSERT_TRUE(ok) << p.diagram;
+                }
+        std::vector<std::string> reply = GtpTestEngine::Words(engine.Send("attack " + Vertex(p.x, p.y, 9), ok));
+        ASSERT_TRUE(ok);
+        ASSERT_FALSE(reply.empty());
+        if (reply[0] != "0" && reply[0] != "1")
+            continue; // a ko: no plain answer to compare
+        const bool gnuGoCaptures = reply[0] == "1";
+        SolverPosition position = LoadDiagram(p.diagram.c_str());
+        SolverMoveList moves;
+        const bool captures = Reads(position, p.x, p.y, moves);
+        ++compared;
+        if (captures == gnuGoCaptures)
+            ++agreed;
+        else if (captures)
+        {
+            ++refuted;
+            refutedCases += "\n" + Vertex(p.x, p.y, 9) + " by " + Vertex(moves[1].x, moves[1].y, 9) + ":\n" + p.diagram;
+        }
+    }
+    engine.Stop();
+    std::printf("capture reading agrees with GNU Go on %d of %d chains; %d claimed captures refuted\n", agreed,
+                compared, refuted);
+    EXPECT_GE(agreed * 100, 87 * compared) << agreed << " of " << compared;
+    EXPECT_EQ(refuted, 0) << refutedCases;
 }
 
 TEST(SolverCaptureReading, LibertyCountsDecideAtOnce)
