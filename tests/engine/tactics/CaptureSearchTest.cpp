@@ -95,6 +95,14 @@ const CaptureCase CAPTURE_CASES[] = {
         . . . . . . .
         . . . . . . .
         . . . . . . .)", Pt(2, 1), STATUS_CAPTURED, STATUS_CAPTURED, Pt(1, 2)},
+    {"stones on the edge with two inside liberties", R"(
+        . . X . . . .
+        O O X . . . .
+        X X X . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)", Pt(1, 2), STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE},
     {"ko capture", R"(
         . . . . . . .
         . X O . . . .
