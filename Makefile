@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench fuzz clean
+.PHONY: run test deps build bench fuzz sanitize clean
 
 run: build
 	./$(BUILD_DIR)/app/mivorel $(ARGS)
@@ -20,12 +20,25 @@ build: deps
 bench: build
 	scripts/run-benchmarks $(BUILD_DIR)
 
-# The SGF reader's libFuzzer target needs clang; it is built in a folder of its own.
-# Run it as: ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/fuzz_sgf_reader tests/fuzz/corpus/sgf
+# The fuzz targets (the SGF reader, the settings file's text form, the XML and TMX reader) need
+# clang; they are built in a folder of their own. Run one as, for example:
+#   ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/fuzz_sgf_reader tests/fuzz/corpus/sgf
+# (fuzz_settings_format with corpus/settings, fuzz_xml_reader with corpus/xml).
 fuzz:
 	scripts/install-deps clang
 	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DMIVOREL_BENCH=OFF
-	cmake --build build-fuzz --target fuzz_sgf_reader -j $(JOBS)
+	cmake --build build-fuzz --target fuzz_sgf_reader fuzz_settings_format fuzz_xml_reader -j $(JOBS)
+
+# The whole suite under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer,
+# in a build folder of its own. Leaks inside the system's GUI libraries are set aside by
+# tests/sanitize/lsan.supp; every leak of our own code fails its test.
+sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	scripts/run-tests build-sanitize
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize

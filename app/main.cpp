@@ -4,6 +4,7 @@
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "foundation/SingleInstance.h"
+#include "platform/AtomicFile.h"
 #include "platform/PlatformFailure.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ void WriteQueuedFailures()
 int main(int argc, char** argv)
 {
     SetPlatformFailureHandler(&QueuePlatformFailure);
+    IgnoreFileSizeSignal();
     const CommandLineArguments arguments =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 

@@ -183,6 +183,15 @@ public:
     int OtherLiberty(int p, int q) const;
     void GetLiberties(int p, CellList& out) const;
     void AddLibertiesToSet(int p, PointSet& set) const;
+    // Calls f(point) for every liberty of the block at p.
+    template <typename F>
+    void ForEachLiberty(int p, F f) const
+    {
+        const BlockRecord& block = BlockOf(p);
+        const uint32_t* libs = LibertiesOf(block);
+        for (int i = 0; i < block.liberties.count; ++i)
+            f(static_cast<int>(libs[i]));
+    }
     void GetStones(int p, CellList& out) const;
     void AddStonesToSet(int p, PointSet& set) const;
     int StonesWithEmptyNeighbours(int p, int n) const;

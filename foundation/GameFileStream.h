@@ -58,6 +58,8 @@ public:
     const WideString& GetFileName() const { return m_fileName; }
     // The file exists but could not be opened for writing.
     bool IsReadOnly() const { return m_readOnly; }
+    // The file's folder takes no new files, so nothing can be saved there.
+    bool IsFolderReadOnly() const { return m_folderReadOnly; }
 
     // --- Reading
 
@@ -78,8 +80,10 @@ public:
     // The file is zlib or gzip data, read inflated.
     bool IsCompressed() const { return m_inflater != nullptr; }
     // Reading stopped early at an unreadable file or damaged or truncated compressed data;
-    // a failure report was queued and GetChar gives -1.
+    // GetChar gives -1. The reader reports it as a problem of the file.
     bool HasReadError() const { return m_readError; }
+    // What stopped the reading, in English; empty without a read error.
+    const char* GetReadErrorText() const { return m_readErrorText; }
 
     // A place in the current buffer to come back to. Valid only while no new block is read
     // in between (look-ahead within the buffer).
@@ -152,6 +156,7 @@ private:
     NarrowString m_outputText;
     std::unique_ptr<AtomicFileWriter> m_saver;
     bool m_readOnly = false;
+    bool m_folderReadOnly = false;
     bool m_failed = false;
     bool m_closed = false;
     bool m_saved = true;
@@ -161,6 +166,7 @@ private:
     int m_inputFill = 0;
     bool m_inputEnded = false;
     bool m_readError = false;
+    const char* m_readErrorText = "";
     int m_pushBack = 0;
     ProgressObserver* m_progress = nullptr;
     int m_totalBlocks = 0;

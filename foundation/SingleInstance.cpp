@@ -16,7 +16,7 @@ constexpr uint32_t kAnswerTimeoutMs = 5000;
 
 std::mutex s_lock;
 InstanceLock s_instanceLock;
-InstanceListener s_listener;
+std::unique_ptr<InstanceListener> s_listener;
 
 std::string WorkingFolder()
 {
@@ -50,21 +50,26 @@ bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance)
         return false;
     }
     InstanceLock::Result result;
+    std::string lockError;
     {
         std::lock_guard guard(s_lock);
         if (s_instanceLock.IsHeld()) {
             // This process is the running instance; a fresh lock on the file would say so too.
             InstanceLock probe;
             result = probe.Acquire(InstanceLockPath());
+            lockError = probe.Error();
         } else {
             result = s_instanceLock.Acquire(InstanceLockPath());
+            lockError = s_instanceLock.Error();
         }
     }
     if (result == InstanceLock::Result::Acquired)
         return false;
     if (result == InstanceLock::Result::Failed) {
-        ReportFailure(false, "SingleInstanceCheck: the instance lock cannot be taken", __FILE__,
-                      __LINE__);
+        // As with an unusable runtime folder: the program runs on its own, not at all is worse.
+        const std::string message = "SingleInstanceCheck: the instance lock cannot be taken (" +
+                                    lockError + "); running without it";
+        ReportFailure(false, message.c_str(), __FILE__, __LINE__);
         return false;
     }
     runningInstance = InstanceConnection::Connect(InstanceSocketPath(), kConnectTimeoutMs);
@@ -105,7 +110,9 @@ bool StartInstanceListener(InstanceListener::Callback onRequest)
         return false;
     }
     std::string why;
-    if (!s_listener.Start(InstanceSocketPath(), std::move(onRequest), &why)) {
+    if (!s_listener)
+        s_listener = std::make_unique<InstanceListener>();
+    if (!s_listener->Start(InstanceSocketPath(), std::move(onRequest), &why)) {
         ReportFailure(false, ("StartInstanceListener: " + why).c_str(), __FILE__, __LINE__);
         return false;
     }
@@ -114,7 +121,14 @@ bool StartInstanceListener(InstanceListener::Callback onRequest)
 
 void EndSingleInstance()
 {
+    std::unique_ptr<InstanceListener> listener;
+    {
+        std::lock_guard guard(s_lock);
+        listener = std::move(s_listener);
+    }
+    // Stopping waits for a running callback, which may call back in here or wait for a thread
+    // that does: never under the lock.
+    listener.reset();
     std::lock_guard guard(s_lock);
-    s_listener.Stop();
     s_instanceLock.Release();
 }

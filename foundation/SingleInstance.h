@@ -16,7 +16,8 @@ constexpr const char* kInstanceSocketName = "MIVOREL-1167139a-dd2d-11d9-9476-00e
 // True when another instance runs; runningInstance is then a connection to it, or null when
 // it did not answer within a second. False when this process now holds the instance lock
 // (kept until EndSingleInstance or exit), and also when the runtime folder cannot be made
-// private, which is reported: the program then runs on its own rather than not at all.
+// private or the lock file cannot be used, which is reported with its cause: the program
+// then runs on its own rather than not at all.
 // A second call in the same process finds the lock held and returns true.
 bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance);
 
@@ -29,7 +30,8 @@ bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string&
 // the front) on the listener's thread. Requires: SingleInstanceCheck returned false.
 bool StartInstanceListener(InstanceListener::Callback onRequest);
 
-// Stops the listener and gives up the instance lock. Not from the listener's callback.
+// Stops the listener and gives up the instance lock. Not from the listener's callback, which
+// may meanwhile call the functions here: the wait for it holds no lock.
 void EndSingleInstance();
 
 // Where the lock file and the socket are.

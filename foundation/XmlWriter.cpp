@@ -44,6 +44,8 @@ bool XMLWriter::Close()
         message += NarrowString(m_stream.GetFileName(), Utf8CodePage).Data();
         if (m_stream.IsReadOnly())
             message += " (write-protected)";
+        else if (m_stream.IsFolderReadOnly())
+            message += " (its folder is write-protected)";
         MIVOREL_REPORT_FAILURE(false, message.c_str());
         m_saved = false;
         return false;

@@ -1,11 +1,15 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -27,14 +31,73 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name nobody else picks: pid plus a per-process counter plus random bits. O_EXCL makes a
+// Temporary files are named ".<target name>.mivorel-tmp-<pid>-<counter>-<random>": the pid
+// tells a later save whether the process that wrote one is still alive. O_EXCL makes a
 // collision a retry, never a shared file.
+constexpr std::string_view kTemporaryMark = ".mivorel-tmp-";
+
 std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 bits{std::random_device{}()};
-    return FolderOf(target) + "/." + NameOf(target) + ".tmp-" + std::to_string(getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(bits() & 0xFFFFFF);
+    return FolderOf(target) + "/." + NameOf(target) + std::string(kTemporaryMark) +
+           std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(bits() & 0xFFFFFF);
+}
+
+// The pid in one of our temporary file names, or 0 for any other name.
+pid_t TemporaryFileOwner(std::string_view name)
+{
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (name.empty() || name[0] != '.' || mark == std::string_view::npos)
+        return 0;
+    std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc() || end == rest.data() || pid <= 0 || *end != '-')
+        return 0;
+    return pid;
+}
+
+// Removes the temporary files that processes which died in the middle of a save (a kill, a
+// crash, a power cut) left in folder. Only our own names, only files of this user, and only
+// when their process no longer runs.
+void RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t owner = TemporaryFileOwner(entry->d_name);
+        if (owner == 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info;
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == geteuid())
+            unlinkat(dirFd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// The file a save to path writes: path itself, or the final target of a chain of symbolic
+// links, so that a saved link stays a link. A link to nowhere yet is followed as well: the
+// save creates its target.
+std::string ResolveLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            return current;
+        target.resize(static_cast<size_t>(length));
+        current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
+    }
+    return current; // a loop: the rename fails on it and says so
 }
 
 std::string ErrnoText(const char* step, int code)
@@ -51,6 +114,8 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, mode_t mode)
         m_error = "no file name given";
         return;
     }
+    m_target = ResolveLinks(m_target);
+    RemoveStaleTemporaryFiles(FolderOf(m_target));
     // An existing target keeps its permissions, narrowed to mode: a private file stays private.
     struct stat existing;
     if (stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
@@ -74,8 +139,10 @@ AtomicFileWriter::~AtomicFileWriter()
 
 void AtomicFileWriter::Fail(const char* step)
 {
-    if (m_error.empty())
+    if (m_error.empty()) {
+        m_errorCode = errno;
         m_error = ErrnoText(step, errno);
+    }
 }
 
 bool AtomicFileWriter::Write(const void* data, size_t size)
@@ -153,10 +220,28 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxSiz
                    std::string* error)
 {
     contents.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO in the file's place cannot hang us, and read
+    // only when it is a regular file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (error)
             *error = ErrnoText("open", errno);
+        return false;
+    }
+    struct stat info;
+    const char* refusal = nullptr;
+    if (fstat(fd, &info) != 0)
+        refusal = "cannot look at the file";
+    else if (S_ISDIR(info.st_mode))
+        refusal = "it is a folder";
+    else if (!S_ISREG(info.st_mode))
+        refusal = "it is not a regular file";
+    else if (static_cast<uint64_t>(info.st_size) > maxSize)
+        refusal = "file too large";
+    if (refusal) {
+        close(fd);
+        if (error)
+            *error = refusal;
         return false;
     }
     char buffer[65536];
@@ -185,4 +270,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxSiz
     if (!ok)
         contents.clear();
     return ok;
+}
+
+void IgnoreFileSizeSignal()
+{
+    signal(SIGXFSZ, SIG_IGN);
 }

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,7 +19,20 @@
 
 namespace {
 
-constexpr uint32_t kListenerIoTimeoutMs = 1000;
+// How long the listener gives one connection for its whole message, and the sender for its
+// answer to be sent: one deadline per message, not per read, so that a client that trickles
+// bytes cannot hold the only listener thread.
+constexpr uint32_t kListenerMessageTimeoutMs = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, for poll (0 once it has passed).
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, 60000)) : 0;
+}
 
 void AppendLength(std::string& out, size_t length)
 {
@@ -117,13 +131,26 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-void SetTimeouts(int fd, uint32_t timeoutMs)
+void SetNonBlocking(int fd)
 {
-    timeval limit;
-    limit.tv_sec = static_cast<time_t>(timeoutMs / 1000);
-    limit.tv_usec = static_cast<suseconds_t>((timeoutMs % 1000) * 1000);
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// Waits until fd is ready for events or deadline passes; false at the deadline, on an error,
+// or when wakeFd (when given) becomes readable first.
+bool WaitReady(int fd, short events, Clock::time_point deadline, int wakeFd = -1)
+{
+    for (;;) {
+        pollfd watched[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = poll(watched, wakeFd >= 0 ? 2 : 1, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || (wakeFd >= 0 && watched[1].revents != 0))
+            return false;
+        return true;
+    }
 }
 
 bool PeerIsThisUser(int fd)
@@ -134,34 +161,42 @@ bool PeerIsThisUser(int fd)
            peer.uid == geteuid();
 }
 
-// Reads exactly size bytes; false on end of stream, time-out or error.
-bool ReadExactly(int fd, size_t size, std::string& out)
+// Reads exactly size bytes from a non-blocking socket; false on end of stream, error, the
+// deadline, or a wake-up on wakeFd.
+bool ReadExactly(int fd, size_t size, std::string& out, Clock::time_point deadline, int wakeFd = -1)
 {
     const size_t start = out.size();
     out.resize(start + size);
     size_t got = 0;
     while (got < size) {
-        const ssize_t n = recv(fd, out.data() + start + got, size - got, 0);
+        const ssize_t n = recv(fd, out.data() + start + got, size - got, MSG_DONTWAIT);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            out.resize(start + got);
-            return false;
-        }
-        got += static_cast<size_t>(n);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLIN, deadline, wakeFd))
+            continue;
+        out.resize(start + got);
+        return false;
     }
     return true;
 }
 
-bool SendAll(int fd, std::string_view bytes)
+bool SendAll(int fd, std::string_view bytes, Clock::time_point deadline)
 {
     while (!bytes.empty()) {
-        const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLOUT, deadline))
+            continue;
+        return false;
     }
     return true;
 }
@@ -177,16 +212,24 @@ void ReportRefusal(const char* why)
 InstanceLock::Result InstanceLock::Acquire(const std::string& path)
 {
     Release();
+    m_error.clear();
+    // Another instance holds the lock through flock, never by keeping the file from us: a
+    // file we cannot open is a fault of its own, said as it is.
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return errno == EACCES ? Result::HeldElsewhere : Result::Failed;
+    if (fd < 0) {
+        m_error = path + ": " + std::strerror(errno);
+        return Result::Failed;
+    }
     int result;
     while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (result != 0) {
-        const bool busy = errno == EWOULDBLOCK;
+        const int error = errno;
         close(fd);
-        return busy ? Result::HeldElsewhere : Result::Failed;
+        if (error == EWOULDBLOCK)
+            return Result::HeldElsewhere;
+        m_error = path + ": flock: " + std::strerror(error);
+        return Result::Failed;
     }
     m_fd = fd;
     return Result::Acquired;
@@ -266,24 +309,40 @@ std::unique_ptr<InstanceConnection> InstanceConnection::Connect(const std::strin
     sockaddr_un address;
     if (!FillAddress(socketPath, address))
         return nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Without blocking: a running instance whose queue of connections is full must not
+        // hang this start past the deadline.
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return nullptr;
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        int error = 0;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            error = errno;
+            if (error == EINPROGRESS && WaitReady(fd, POLLOUT, deadline)) {
+                socklen_t size = sizeof error;
+                if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                    error = errno;
+            }
+        }
+        if (error == 0) {
             if (PeerIsThisUser(fd))
                 return std::unique_ptr<InstanceConnection>(new InstanceConnection(fd));
             close(fd);
             PLATFORM_FAILURE("InstanceConnection: the instance socket belongs to another user");
             return nullptr;
         }
-        const int error = errno;
         close(fd);
         const bool notYet = error == ENOENT || error == ECONNREFUSED || error == EAGAIN ||
-                            error == EINTR;
-        if (!notYet || std::chrono::steady_clock::now() >= deadline)
+                            error == EINTR || error == EINPROGRESS;
+        if (!notYet)
             return nullptr;
+        if (Clock::now() >= deadline) {
+            if (error == EAGAIN || error == EINPROGRESS)
+                PLATFORM_FAILURE("InstanceConnection: the running instance takes no connections "
+                                 "(its queue stays full)");
+            return nullptr;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -296,11 +355,11 @@ InstanceConnection::~InstanceConnection()
 InstanceConnection::Result InstanceConnection::SendMessage(std::string_view message,
                                                            uint32_t timeoutMs)
 {
-    SetTimeouts(m_fd, timeoutMs);
-    if (!SendAll(m_fd, message))
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!SendAll(m_fd, message, deadline))
         return Result::Failed;
     std::string answer;
-    if (!ReadExactly(m_fd, 1, answer))
+    if (!ReadExactly(m_fd, 1, answer, deadline))
         return Result::Failed;
     if (answer[0] == 'A')
         return Result::Accepted;
@@ -325,28 +384,41 @@ struct InstanceListener::State
     }
 
     void Serve();
+    // Reads, answers and closes one connection, then hands an accepted path to the callback.
     void Handle(int fd);
 };
 
 void InstanceListener::State::Handle(int fd)
 {
+    struct Closer
+    {
+        int& fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    };
+    Closer closer{fd};
     if (!PeerIsThisUser(fd)) {
         PLATFORM_FAILURE("InstanceListener: refused a connection from another user");
         return;
     }
-    SetTimeouts(fd, kListenerIoTimeoutMs);
-    // Read the two counted parts, checking each count before reading what it announces.
+    SetNonBlocking(fd);
+    // Read the two counted parts, checking each count before reading what it announces. The
+    // whole message has one deadline, and Stop cuts the wait short.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kListenerMessageTimeoutMs);
     std::string message;
     HandOverError error = HandOverError::None;
     for (int part = 0; part < 2 && error == HandOverError::None; ++part) {
-        if (!ReadExactly(fd, 4, message)) {
+        if (!ReadExactly(fd, 4, message, deadline, wakeRead)) {
             error = HandOverError::Truncated;
             break;
         }
         const uint32_t length = ReadLength(std::string_view(message).substr(message.size() - 4));
         if (length > kMaxHandOverPath)
             error = HandOverError::TooLong;
-        else if (!ReadExactly(fd, length, message))
+        else if (!ReadExactly(fd, length, message, deadline, wakeRead))
             error = HandOverError::Truncated;
     }
     char extra;
@@ -357,17 +429,19 @@ void InstanceListener::State::Handle(int fd)
         error = DecodeHandOver(message, path);
     if (error != HandOverError::None) {
         ReportRefusal(DescribeHandOverError(error));
-        SendAll(fd, "R");
+        SendAll(fd, "R", deadline);
         return;
     }
+    // The request is taken once it reads: the sender hears so at once and ends, however long
+    // the callback then takes to open the file.
+    SendAll(fd, "A", deadline);
+    close(fd);
+    fd = -1;
     try {
         callback(path);
     } catch (...) {
         PLATFORM_FAILURE("InstanceListener: the hand-over callback failed");
-        SendAll(fd, "R");
-        return;
     }
-    SendAll(fd, "A");
 }
 
 void InstanceListener::State::Serve()
@@ -387,8 +461,7 @@ void InstanceListener::State::Serve()
         const int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        Handle(fd);
-        close(fd);
+        Handle(fd); // closes fd
     }
 }
 

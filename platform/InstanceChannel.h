@@ -4,8 +4,9 @@
 //
 // A hand-over message is the sender's working folder and the path as given, each a 32-bit
 // little-endian byte count followed by UTF-8 bytes. The receiver answers one byte: 'A' when it
-// took the request, 'R' when it refused it. An empty path asks the running instance only to
-// come to the front.
+// took the request, 'R' when it refused it; it answers before it acts on the request. An
+// empty path asks the running instance only to come to the front. Every wait on either side
+// has a deadline.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +37,12 @@ public:
     Result Acquire(const std::string& path);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    // After Failed: what went wrong, with the path ("<path>: Permission denied").
+    const std::string& Error() const { return m_error; }
 
 private:
     int m_fd = -1;
+    std::string m_error;
 };
 
 // Why a hand-over message was refused.
@@ -64,8 +68,9 @@ HandOverError DecodeHandOver(std::string_view message, std::string& absolutePath
 class InstanceConnection
 {
 public:
-    // Connects to socketPath, trying again until timeoutMs has passed while nobody listens
-    // yet. Null when no instance could be reached, or the listener is another user's.
+    // Connects to socketPath without blocking, trying again until timeoutMs has passed while
+    // nobody listens yet or the listener's queue is full. Null when no instance could be
+    // reached (a full queue at the deadline is reported), or the listener is another user's.
     static std::unique_ptr<InstanceConnection> Connect(const std::string& socketPath,
                                                        uint32_t timeoutMs);
     ~InstanceConnection();
@@ -87,8 +92,9 @@ private:
 };
 
 // The receiving side: listens on a socket on its own thread and hands each accepted path to
-// the callback, on that thread. Connections from other users are closed unread; malformed
-// messages are refused and reported through the platform failure handler.
+// the callback, on that thread, after it has answered and closed the connection. A message
+// must arrive whole within a second. Connections from other users are closed unread;
+// malformed messages are refused and reported through the platform failure handler.
 class InstanceListener
 {
 public:
@@ -102,8 +108,8 @@ public:
     // Binds socketPath (replacing a stale socket there; the caller holds the instance lock)
     // and starts listening. False (with why in error) when the socket cannot be made.
     bool Start(const std::string& socketPath, Callback callback, std::string* error = nullptr);
-    // Stops listening and removes the socket file. Waits for a request being handled, so it
-    // must not be called from the callback.
+    // Stops listening and removes the socket file. A message being read is dropped at once;
+    // a callback that runs is waited for, so Stop must not be called from the callback.
     void Stop();
     bool IsListening() const { return m_state != nullptr; }
 

@@ -7,12 +7,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 // The file is plain text, one item per line:
 //   Mivorel settings 1
@@ -22,6 +28,7 @@
 //   end <bytes before this line> <CRC-32 of those bytes, 8 hex digits>
 // Names and texts escape '%', '=', '[', ']', control bytes and DEL as %HH. The end line makes a
 // truncated or altered file recognisable, so it is refused whole rather than read in part.
+// Keys and values are found through hash indexes, so loading and flushing grow linearly.
 
 namespace {
 
@@ -141,46 +148,24 @@ bool ParseInt32(std::string_view text, int32_t& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-SettingsStore::Key* FindKey(std::vector<SettingsStore::Key>& keys, std::string_view path)
+// The form of a key path or value name that compares equal for every spelling of it.
+std::string Folded(std::string_view name)
 {
-    for (auto& key : keys)
-        if (SameName(key.path, path))
-            return &key;
-    return nullptr;
+    std::string folded(name);
+    for (char& c : folded)
+        c = LowerAscii(c);
+    return folded;
 }
 
-SettingValue* FindValue(SettingsStore::Key& key, std::string_view name)
-{
-    for (auto& value : key.values)
-        if (SameName(value.name, name))
-            return &value;
-    return nullptr;
-}
-
-// The value of that name and type under the key; NotFound or WrongType, out unset, otherwise.
-SettingsStatus FindTypedValue(std::vector<SettingsStore::Key>& keys, std::string_view path,
-                              std::string_view name, SettingType type, const SettingValue*& out)
-{
-    SettingsStore::Key* found = FindKey(keys, path);
-    const SettingValue* entry = found ? FindValue(*found, name) : nullptr;
-    if (!entry)
-        return SettingsStatus::NotFound;
-    if (entry->type != type)
-        return SettingsStatus::WrongType;
-    out = entry;
-    return SettingsStatus::Ok;
-}
-
-// Holds an exclusive lock on "<store>.lock" while a flush reads, merges and writes.
+// Holds an exclusive lock on "<store>.lock" while a flush reads, merges and writes. The lock
+// is tried without blocking until the deadline: a process that hangs while holding it must
+// not hang us too. Without a lock file to open the flush goes ahead unlocked.
 class FlushLock
 {
 public:
     explicit FlushLock(const std::string& storePath)
     {
-        m_fd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        m_fd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     }
     ~FlushLock()
     {
@@ -190,13 +175,143 @@ public:
     FlushLock(const FlushLock&) = delete;
     FlushLock& operator=(const FlushLock&) = delete;
 
+    // False when another process still holds the lock at the deadline.
+    bool Take(uint32_t timeoutMs)
+    {
+        if (m_fd < 0)
+            return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return true; // a file system without locks: go ahead as before locks existed
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
 private:
     int m_fd = -1;
 };
 
+// True when the key path names a key; a path of separators only names none.
+bool IsKeyPath(std::string_view normalPath)
+{
+    return !normalPath.empty();
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {}
+struct SettingsStore::Table
+{
+    std::vector<Key> keys;
+    std::unordered_map<std::string, size_t> keyAt;                // folded path: index in keys
+    std::vector<std::unordered_map<std::string, size_t>> valueAt; // per key, folded name: index
+
+    void Assign(std::vector<Key> newKeys)
+    {
+        keys = std::move(newKeys);
+        keyAt.clear();
+        valueAt.assign(keys.size(), {});
+        for (size_t k = 0; k < keys.size(); ++k) {
+            keyAt.emplace(Folded(keys[k].path), k);
+            IndexValues(k);
+        }
+    }
+
+    void IndexValues(size_t k)
+    {
+        valueAt[k].clear();
+        for (size_t v = 0; v < keys[k].values.size(); ++v)
+            valueAt[k].emplace(Folded(keys[k].values[v].name), v);
+    }
+
+    // The index of the key with that path, or npos.
+    size_t FindKey(std::string_view path) const
+    {
+        const auto found = keyAt.find(Folded(path));
+        return found == keyAt.end() ? std::string::npos : found->second;
+    }
+
+    SettingValue* FindValue(size_t k, std::string_view name)
+    {
+        const auto found = valueAt[k].find(Folded(name));
+        return found == valueAt[k].end() ? nullptr : &keys[k].values[found->second];
+    }
+
+    SettingValue* FindValue(std::string_view path, std::string_view name)
+    {
+        const size_t k = FindKey(path);
+        return k == std::string::npos ? nullptr : FindValue(k, name);
+    }
+
+    // Requires: no key of that path yet.
+    size_t AddKey(std::string path)
+    {
+        keyAt.emplace(Folded(path), keys.size());
+        keys.push_back({std::move(path), {}});
+        valueAt.emplace_back();
+        return keys.size() - 1;
+    }
+
+    // Requires: no value of that name in key k yet.
+    void AddValue(size_t k, SettingValue value)
+    {
+        valueAt[k].emplace(Folded(value.name), keys[k].values.size());
+        keys[k].values.push_back(std::move(value));
+    }
+
+    std::vector<Key> TakeKeys()
+    {
+        std::vector<Key> taken = std::move(keys);
+        Assign({});
+        return taken;
+    }
+};
+
+namespace {
+
+// The value of that name and type under the key; NotFound or WrongType, out unset, otherwise.
+SettingsStatus FindTypedValue(SettingsStore::Table& table, std::string_view path,
+                              std::string_view name, SettingType type, const SettingValue*& out)
+{
+    const SettingValue* entry = table.FindValue(path, name);
+    if (!entry)
+        return SettingsStatus::NotFound;
+    if (entry->type != type)
+        return SettingsStatus::WrongType;
+    out = entry;
+    return SettingsStatus::Ok;
+}
+
+// Reads one value line ("i name=123", "s name=text"); false when it is malformed.
+bool ParseValueLine(std::string_view line, SettingValue& value)
+{
+    const size_t equals = line.find('=');
+    if (line.size() < 2 || line[1] != ' ' || equals == std::string_view::npos || equals < 2)
+        return false;
+    if (!Unescape(line.substr(2, equals - 2), value.name))
+        return false;
+    const std::string_view data = line.substr(equals + 1);
+    if (line[0] == 'i') {
+        value.type = SettingType::Integer;
+        return ParseInt32(data, value.number);
+    }
+    if (line[0] == 's') {
+        value.type = SettingType::String;
+        return Unescape(data, value.text);
+    }
+    return false;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::string path)
+    : m_path(std::move(path)), m_table(std::make_unique<Table>())
+{
+}
 
 SettingsStore::~SettingsStore()
 {
@@ -233,9 +348,12 @@ std::string SettingsStore::Format(const std::vector<Key>& keys)
     return text + end;
 }
 
-bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys)
+bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
+                          std::vector<size_t>* skippedLines)
 {
     keys.clear();
+    if (skippedLines)
+        skippedLines->clear();
     // Find and check the end line first: nothing is taken from a file that is not whole.
     if (text.empty() || text.back() != '\n')
         return false;
@@ -248,65 +366,98 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys)
     if (text.substr(endStart + 1) != expected || body.substr(0, kHeader.size()) != kHeader)
         return false;
 
-    std::vector<Key> parsed;
-    std::string name;
+    // The seal matches, so the file is as some writer meant it; a line that still does not
+    // read (an older writer's fault) costs that line only, not the whole store.
+    Table parsed;
+    size_t current = std::string::npos; // the key that value lines go to; npos after a bad key
     std::string path;
+    size_t lineNumber = 1;
     size_t start = kHeader.size();
     while (start < body.size()) {
         const size_t end = body.find('\n', start);
         const std::string_view line = body.substr(start, end - start);
         start = end + 1;
+        ++lineNumber;
+        bool good;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            if (!Unescape(line.substr(1, line.size() - 2), path))
-                return false;
+            good = Unescape(line.substr(1, line.size() - 2), path);
             path = NormalKeyPath(path);
-            if (path.empty() || FindKey(parsed, path))
-                return false;
-            parsed.push_back({path, {}});
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (parsed.empty() || line.size() < 2 || line[1] != ' ' || equals == std::string_view::npos ||
-            equals < 2)
-            return false;
-        SettingValue value;
-        if (!Unescape(line.substr(2, equals - 2), value.name) ||
-            FindValue(parsed.back(), value.name))
-            return false;
-        const std::string_view data = line.substr(equals + 1);
-        if (line[0] == 'i') {
-            value.type = SettingType::Integer;
-            if (!ParseInt32(data, value.number))
-                return false;
-        } else if (line[0] == 's') {
-            value.type = SettingType::String;
-            if (!Unescape(data, value.text))
-                return false;
+            good = good && IsKeyPath(path);
+            current = std::string::npos;
+            if (good) {
+                // A key written twice gathers the values of both.
+                current = parsed.FindKey(path);
+                if (current == std::string::npos)
+                    current = parsed.AddKey(path);
+            }
         } else {
-            return false;
+            SettingValue value;
+            good = current != std::string::npos && ParseValueLine(line, value) &&
+                   !parsed.FindValue(current, value.name);
+            if (good)
+                parsed.AddValue(current, std::move(value));
         }
-        parsed.back().values.push_back(std::move(value));
+        if (!good && skippedLines)
+            skippedLines->push_back(lineNumber);
     }
-    keys = std::move(parsed);
+    keys = parsed.TakeKeys();
     return true;
 }
 
-bool SettingsStore::ReadFile(std::vector<Key>& keys, bool reportDamage)
+void SettingsStore::MoveDamagedFileAside()
 {
-    keys.clear();
+    // The first copies are kept: the earliest one most likely holds the user's real settings.
+    std::string copy;
+    for (int n = 1; n <= kDamagedCopies; ++n) {
+        copy = m_path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat existing;
+        if (lstat(copy.c_str(), &existing) != 0 && errno == ENOENT)
+            break;
+    }
+    std::string message = "SettingsStore: the settings file " + m_path + " is damaged; ";
+    if (rename(m_path.c_str(), copy.c_str()) == 0)
+        message += "it was moved aside as " + copy + " and defaults are used";
+    else
+        message += std::string("it could not be moved aside (") + std::strerror(errno) +
+                   ") and defaults are used";
+    PLATFORM_FAILURE(message.c_str());
+}
+
+SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
+{
+    table.Assign({});
     std::string text;
-    if (access(m_path.c_str(), F_OK) != 0)
-        return true; // no file yet: an empty store
-    if (ReadWholeFile(m_path, text, kMaxFileSize) && Parse(text, keys))
-        return true;
-    // Keep the damaged file for the user to look at, out of the way of the next save.
-    if (reportDamage) {
-        rename(m_path.c_str(), (m_path + ".damaged").c_str());
-        const std::string message = "SettingsStore: the settings file " + m_path +
-                                    " is damaged; it was moved aside and defaults are used";
+    std::string why;
+    struct stat info;
+    if (stat(m_path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return FileState::Read; // no file yet: an empty store
+    if (!ReadWholeFile(m_path, text, kMaxFileSize, &why)) {
+        // Not damage but a file we may not or cannot read: it stays for the user to mend.
+        if (!m_reportedUnreadable) {
+            m_reportedUnreadable = true;
+            const std::string message = "SettingsStore: the settings file " + m_path +
+                                        " cannot be read (" + why +
+                                        "); defaults are used and the file is left as it is";
+            PLATFORM_FAILURE(message.c_str());
+        }
+        return FileState::Unreadable;
+    }
+    m_reportedUnreadable = false;
+    std::vector<Key> keys;
+    std::vector<size_t> skipped;
+    if (!Parse(text, keys, &skipped)) {
+        MoveDamagedFileAside();
+        return FileState::Damaged;
+    }
+    if (!skipped.empty() && atLoad) {
+        const std::string message = "SettingsStore: the settings file " + m_path + " has " +
+                                    std::to_string(skipped.size()) +
+                                    " unreadable line(s), the first at line " +
+                                    std::to_string(skipped.front()) + "; they were left out";
         PLATFORM_FAILURE(message.c_str());
     }
-    return false;
+    table.Assign(std::move(keys));
+    return FileState::Read;
 }
 
 void SettingsStore::LoadIfNeeded()
@@ -314,45 +465,50 @@ void SettingsStore::LoadIfNeeded()
     if (m_loaded)
         return;
     m_loaded = true;
-    ReadFile(m_keys, true);
+    ReadFile(*m_table, true);
 }
 
-void SettingsStore::Apply(const Change& change, std::vector<Key>& keys)
+void SettingsStore::Apply(const Change& change, Table& table)
 {
     switch (change.kind) {
     case Change::SetValue: {
-        Key* key = FindKey(keys, change.key);
-        if (!key) {
-            keys.push_back({change.key, {}});
-            key = &keys.back();
-        }
-        if (SettingValue* value = FindValue(*key, change.value.name)) {
+        size_t k = table.FindKey(change.key);
+        if (k == std::string::npos)
+            k = table.AddKey(change.key);
+        if (SettingValue* value = table.FindValue(k, change.value.name)) {
             value->type = change.value.type;
             value->number = change.value.number;
             value->text = change.value.text;
         } else {
-            key->values.push_back(change.value);
+            table.AddValue(k, change.value);
         }
         break;
     }
-    case Change::RemoveValue:
-        if (Key* key = FindKey(keys, change.key))
-            std::erase_if(key->values, [&](const SettingValue& value) {
-                return SameName(value.name, change.value.name);
-            });
+    case Change::RemoveValue: {
+        const size_t k = table.FindKey(change.key);
+        if (k == std::string::npos || !table.FindValue(k, change.value.name))
+            break;
+        std::erase_if(table.keys[k].values, [&](const SettingValue& value) {
+            return SameName(value.name, change.value.name);
+        });
+        table.IndexValues(k);
         break;
-    case Change::RemoveKey:
-        std::erase_if(keys, [&](const Key& key) {
+    }
+    case Change::RemoveKey: {
+        std::vector<Key> kept = table.TakeKeys();
+        std::erase_if(kept, [&](const Key& key) {
             return SameName(key.path, change.key) || !BelowKey(key.path, change.key).empty();
         });
+        table.Assign(std::move(kept));
         break;
+    }
     }
 }
 
 void SettingsStore::Record(Change change)
 {
     LoadIfNeeded();
-    Apply(change, m_keys);
+    Apply(change, *m_table);
     m_pending.push_back(std::move(change));
 }
 
@@ -362,7 +518,7 @@ SettingsStatus SettingsStore::GetInt(std::string_view key, std::string_view name
     LoadIfNeeded();
     const SettingValue* entry = nullptr;
     const SettingsStatus status =
-        FindTypedValue(m_keys, NormalKeyPath(key), name, SettingType::Integer, entry);
+        FindTypedValue(*m_table, NormalKeyPath(key), name, SettingType::Integer, entry);
     if (status == SettingsStatus::Ok)
         value = entry->number;
     return status;
@@ -375,24 +531,36 @@ SettingsStatus SettingsStore::GetString(std::string_view key, std::string_view n
     LoadIfNeeded();
     const SettingValue* entry = nullptr;
     const SettingsStatus status =
-        FindTypedValue(m_keys, NormalKeyPath(key), name, SettingType::String, entry);
+        FindTypedValue(*m_table, NormalKeyPath(key), name, SettingType::String, entry);
     if (status == SettingsStatus::Ok)
         value = entry->text;
     return status;
 }
 
+bool SettingsStore::SetValue(std::string_view key, SettingValue value)
+{
+    std::string path = NormalKeyPath(key);
+    if (!IsKeyPath(path)) {
+        // The file has no line for a key without a name: refused here rather than written
+        // as a line the next start cannot read.
+        const std::string message = "SettingsStore: the value \"" + value.name +
+                                    "\" is not set: its key path names no key";
+        PLATFORM_FAILURE(message.c_str());
+        return false;
+    }
+    std::lock_guard guard(m_lock);
+    Record({Change::SetValue, std::move(path), std::move(value)});
+    return true;
+}
+
 void SettingsStore::SetInt(std::string_view key, std::string_view name, int32_t value)
 {
-    std::lock_guard guard(m_lock);
-    Record({Change::SetValue, NormalKeyPath(key),
-            {std::string(name), SettingType::Integer, value, {}}});
+    SetValue(key, {std::string(name), SettingType::Integer, value, {}});
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view name, std::string_view value)
 {
-    std::lock_guard guard(m_lock);
-    Record({Change::SetValue, NormalKeyPath(key),
-            {std::string(name), SettingType::String, 0, std::string(value)}});
+    SetValue(key, {std::string(name), SettingType::String, 0, std::string(value)});
 }
 
 SettingsStatus SettingsStore::DeleteValue(std::string_view key, std::string_view name)
@@ -400,8 +568,7 @@ SettingsStatus SettingsStore::DeleteValue(std::string_view key, std::string_view
     std::lock_guard guard(m_lock);
     LoadIfNeeded();
     const std::string path = NormalKeyPath(key);
-    Key* found = FindKey(m_keys, path);
-    if (!found || !FindValue(*found, name))
+    if (!m_table->FindValue(path, name))
         return SettingsStatus::NotFound;
     Record({Change::RemoveValue, path, {std::string(name), SettingType::Integer, 0, {}}});
     return SettingsStatus::Ok;
@@ -413,7 +580,7 @@ SettingsStatus SettingsStore::DeleteKey(std::string_view key)
     LoadIfNeeded();
     const std::string path = NormalKeyPath(key);
     bool exists = false;
-    for (const auto& each : m_keys)
+    for (const auto& each : m_table->keys)
         exists = exists || SameName(each.path, path) || !BelowKey(each.path, path).empty();
     if (path.empty() || !exists)
         return SettingsStatus::NotFound;
@@ -425,8 +592,8 @@ std::vector<SettingValue> SettingsStore::EnumerateValues(std::string_view key)
 {
     std::lock_guard guard(m_lock);
     LoadIfNeeded();
-    Key* found = FindKey(m_keys, NormalKeyPath(key));
-    return found ? found->values : std::vector<SettingValue>{};
+    const size_t k = m_table->FindKey(NormalKeyPath(key));
+    return k == std::string::npos ? std::vector<SettingValue>{} : m_table->keys[k].values;
 }
 
 std::vector<std::string> SettingsStore::EnumerateSubKeys(std::string_view key)
@@ -435,15 +602,13 @@ std::vector<std::string> SettingsStore::EnumerateSubKeys(std::string_view key)
     LoadIfNeeded();
     const std::string parent = NormalKeyPath(key);
     std::vector<std::string> names;
-    for (const auto& each : m_keys) {
+    std::unordered_set<std::string> seen;
+    for (const auto& each : m_table->keys) {
         const std::string_view below = BelowKey(each.path, parent);
         if (below.empty())
             continue;
         const std::string_view child = below.substr(0, below.find('\\'));
-        bool seen = false;
-        for (const auto& name : names)
-            seen = seen || SameName(name, child);
-        if (!seen)
+        if (seen.insert(Folded(child)).second)
             names.emplace_back(child);
     }
     return names;
@@ -465,14 +630,22 @@ SettingsStatus SettingsStore::Flush()
         return SettingsStatus::WriteFailed;
 
     FlushLock lock(m_path);
-    // Merge into what is on disk now: another instance may have saved since we loaded.
-    std::vector<Key> merged;
-    ReadFile(merged, true);
-    for (const auto& change : m_pending)
-        Apply(change, merged);
-    if (!SaveFileAtomically(m_path, Format(merged), nullptr, 0600))
+    if (!lock.Take(m_lockTimeoutMs)) {
+        const std::string message = "SettingsStore: the settings file " + m_path +
+                                    " stays locked by another process; the changes are kept "
+                                    "for the next save";
+        PLATFORM_FAILURE(message.c_str());
         return SettingsStatus::WriteFailed;
-    m_keys = std::move(merged);
+    }
+    // Merge into what is on disk now: another instance may have saved since we loaded.
+    auto merged = std::make_unique<Table>();
+    if (ReadFile(*merged, false) == FileState::Unreadable)
+        return SettingsStatus::WriteFailed; // never replace what the user may still mend
+    for (const auto& change : m_pending)
+        Apply(change, *merged);
+    if (!SaveFileAtomically(m_path, Format(merged->keys), nullptr, 0600))
+        return SettingsStatus::WriteFailed;
+    m_table = std::move(merged);
     m_pending.clear();
     return SettingsStatus::Ok;
 }

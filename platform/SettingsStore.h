@@ -5,12 +5,16 @@
 //
 // Changes are kept in memory until Flush (or destruction) writes them. A flush merges them
 // into what is on disk at that moment, under a file lock, so two running instances do not
-// undo each other's changes; the file is replaced atomically. A damaged or truncated file is
-// never read in part: it is reported once, moved aside as "<file>.damaged", and the store
-// starts empty, so every reader falls back to its defaults.
+// undo each other's changes; the file is replaced atomically. A truncated or altered file
+// (its seal does not match) is never read in part: it is reported once, moved aside as
+// "<file>.damaged" (later ones as "<file>.damaged-2" and up, the first copies kept), and the
+// store starts empty, so every reader falls back to its defaults. A whole file with a line
+// that cannot be read loses that line only. A file that cannot be read at all (no permission,
+// not a regular file, far too large) is reported and left alone: flushes fail until it reads.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -60,7 +64,8 @@ public:
 
     SettingsStatus GetInt(std::string_view key, std::string_view name, int32_t& value);
     SettingsStatus GetString(std::string_view key, std::string_view name, std::string& value);
-    // Creates the key when needed and replaces a value of either type.
+    // Creates the key when needed and replaces a value of either type. A key path without a
+    // name in it ("" or only backslashes) is refused with a failure report.
     void SetInt(std::string_view key, std::string_view name, int32_t value);
     // value is any bytes (UTF-8 text in practice); it is kept exactly.
     void SetString(std::string_view key, std::string_view name, std::string_view value);
@@ -73,9 +78,17 @@ public:
     // The names of the keys one level below key.
     std::vector<std::string> EnumerateSubKeys(std::string_view key);
 
-    // Writes pending changes. WriteFailed keeps them pending for the next try.
+    // Writes pending changes. WriteFailed keeps them pending for the next try; it is reported
+    // when the file lock stays held past the lock time-out or the file cannot be read.
     SettingsStatus Flush();
     bool HasPendingChanges();
+
+    // How long a flush waits for another process's hold on the file lock.
+    static constexpr uint32_t kDefaultLockTimeoutMs = 3000;
+    void SetLockTimeout(uint32_t ms) { m_lockTimeoutMs = ms; }
+
+    // How many copies of damaged files are kept beside the store.
+    static constexpr int kDamagedCopies = 5;
 
     const std::string& Path() const { return m_path; }
 
@@ -85,10 +98,15 @@ public:
         std::vector<SettingValue> values;
     };
 
-    // The file form of keys, and back. Parse is all or nothing: false (keys emptied) on any
-    // fault, truncation included.
+    // The file form of keys, and back. Parse refuses the whole text (false, keys emptied) when
+    // its header or seal does not match, truncation included. Inside a sealed text a line that
+    // cannot be read is left out (with the values of a key line left out) and its number,
+    // from 1, goes to skippedLines.
     static std::string Format(const std::vector<Key>& keys);
-    static bool Parse(std::string_view text, std::vector<Key>& keys);
+    static bool Parse(std::string_view text, std::vector<Key>& keys,
+                      std::vector<size_t>* skippedLines = nullptr);
+
+    struct Table;
 
 private:
     struct Change
@@ -98,14 +116,25 @@ private:
         SettingValue value;
     };
 
+    enum class FileState
+    {
+        Read,      // read whole, or there is no file yet
+        Damaged,   // moved aside and reported; read as empty
+        Unreadable // left where it is and reported; read as empty
+    };
+
     void LoadIfNeeded();
-    bool ReadFile(std::vector<Key>& keys, bool reportDamage);
-    void Apply(const Change& change, std::vector<Key>& keys);
+    FileState ReadFile(Table& table, bool atLoad);
+    void MoveDamagedFileAside();
+    void Apply(const Change& change, Table& table);
     void Record(Change change);
+    bool SetValue(std::string_view key, SettingValue value);
 
     std::string m_path;
     std::mutex m_lock;
     bool m_loaded = false;
-    std::vector<Key> m_keys;
+    bool m_reportedUnreadable = false;
+    uint32_t m_lockTimeoutMs = kDefaultLockTimeoutMs;
+    std::unique_ptr<Table> m_table;
     std::vector<Change> m_pending;
 };

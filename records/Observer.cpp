@@ -187,7 +187,8 @@ std::unique_ptr<Task> Observer::TakeResult()
     if (!m_done.Wait(0))
         return nullptr;
     LockGuard<PlainLock> guard(m_taskLock);
-    std::unique_ptr<Task> copy = m_result ? m_result->Clone() : nullptr;
+    // Taken once: a result left behind would make CancelTask think a later task was taken.
+    std::unique_ptr<Task> copy = std::move(m_result);
     m_posted.reset();
     m_done.Reset();
     return copy;

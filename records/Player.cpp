@@ -54,6 +54,14 @@ int Player::GetDisplayMode() const
     return m_displayMode;
 }
 
+void Player::Stop()
+{
+    Observer::Stop();
+    LockGuard<PlainLock> guard(m_linkLock);
+    m_owner = nullptr;
+    m_view = nullptr;
+}
+
 void Player::ComputeTask(Task& task)
 {
     if (auto* move = dynamic_cast<PlayerMoveTask*>(&task))

@@ -3,6 +3,7 @@
 // GTP, the modem, mirror and library players) derive from it and supply GenerateMove.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -17,8 +18,8 @@ class Player : public Observer
 {
 public:
     // owner is the game record the player plays in and view the board view it may show its
-    // thinking in; both belong to the owner's thread and are kept for the player kinds.
-    // colour: 1 Black, 2 White, 0 analysis.
+    // thinking in; both belong to the owner's thread and are kept for the player kinds until
+    // Stop cuts them. colour: 1 Black, 2 White, 0 analysis.
     Player(GoBoard& board, GameRecord* owner, int colour, int kind, const WideString& name,
            GoBoardView* view);
     ~Player() override;
@@ -43,16 +44,38 @@ public:
     void SetDisplayMode(int mode);
     int GetDisplayMode() const;
 
-    int GetColour() const { return m_colour; }
-    void SetColour(int colour) { m_colour = colour; }
+    // The owner may change the colour while the worker runs (players swap sides).
+    int GetColour() const { return m_colour.load(); }
+    void SetColour(int colour) { m_colour.store(colour); }
     int GetKind() const { return m_kind; }
+
+    // Stops the worker (Observer::Stop), then cuts the links to the owner's record and view:
+    // a worker left running finds them null from then on.
+    void Stop() override;
 
 protected:
     void ComputeTask(Task& task) override;
     void OnThreadEnd() override;
 
-    GameRecord* OwnerRecord() const { return m_owner; }
-    GoBoardView* BoardView() const { return m_view; }
+    // The owner's record and view for one short use on the worker's thread, both null once
+    // the owner has stopped the player. The owner's Stop waits while one is held, so hold it
+    // briefly and never across a wait for the owner's thread.
+    class OwnerAccess
+    {
+    public:
+        explicit OwnerAccess(const Player& player)
+            : m_guard(player.m_linkLock), m_owner(player.m_owner), m_view(player.m_view)
+        {
+        }
+        GameRecord* Record() const { return m_owner; }
+        GoBoardView* View() const { return m_view; }
+
+    private:
+        LockGuard<PlainLock> m_guard;
+        GameRecord* m_owner;
+        GoBoardView* m_view;
+    };
+    OwnerAccess AccessOwner() const { return OwnerAccess(*this); }
     uint32_t& PlayerWord() { return m_word; }
     // An object of the player kind's that lives until the thread ends.
     void SetPendingObject(std::shared_ptr<void> object) { m_pending = std::move(object); }
@@ -61,10 +84,11 @@ private:
     void CheckAnswer(PlayerMoveTask& task);
 
     uint32_t m_word = 0;
+    mutable PlainLock m_linkLock; // over the two links below
     GoBoardView* m_view;
     GameRecord* m_owner;
     WideString m_name;
-    int32_t m_colour;
+    std::atomic<int32_t> m_colour;
     int32_t m_kind;
     mutable PlainLock m_playerLock; // over the display mode
     std::shared_ptr<void> m_pending;

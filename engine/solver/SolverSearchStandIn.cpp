@@ -1,4 +1,6 @@
-// Temporary main search: it decides nothing, so every solve reports "not solved".
+// Temporary parts of the main search: the search itself decides nothing, so every solve
+// reports "not solved"; the quick trial evaluation that the candidate trial calls never decides.
+#include "engine/solver/SolverExpand.h"
 #include "engine/solver/SolverSearch.h"
 
 // TODO: replaced by the main search with its ply stack, passes and ko threats.
@@ -11,3 +13,6 @@ void SolveLifeAndDeath(int16_t, SolverPosition&, SolverProblem&, SolverWallList&
     timeUsed = 0;
     status = 0;
 }
+
+// TODO: replaced by the quick evaluation of a trial move; until then it never decides.
+bool QuickTrialVerdict(SolverTrial&, const SolverPosition&, const SolverProblem&) { return false; }

@@ -23,6 +23,8 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
+    m_sharingArena.reserve(16384);
+    m_keysArena.reserve(16384);
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -138,6 +140,48 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     return n;
 }
 
+ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedSharing(int id)
+{
+    FlushEntry& entry = m_flushEntries[id];
+    if (entry.sharingGeneration != m_flushGeneration)
+    {
+        entry.sharingGeneration = m_flushGeneration;
+        int sharing[MAX_SHARING];
+        const int count = SharingShapes(id, sharing, MAX_SHARING);
+        entry.sharingStart = static_cast<uint32_t>(m_sharingArena.size());
+        entry.sharingCount = static_cast<uint32_t>(count);
+        m_sharingArena.insert(m_sharingArena.end(), sharing, sharing + count);
+    }
+    return entry;
+}
+
+ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedBlocks(int id)
+{
+    FlushEntry& entry = m_flushEntries[id];
+    if (entry.blocksGeneration != m_flushGeneration)
+    {
+        entry.blocksGeneration = m_flushGeneration;
+        entry.blockCount = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
+    }
+    return entry;
+}
+
+ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedKeys(int id)
+{
+    FlushEntry& entry = m_flushEntries[id];
+    if (entry.keysGeneration != m_flushGeneration)
+    {
+        entry.keysGeneration = m_flushGeneration;
+        CellList keys;
+        ConnTemplate(id).KeyPoints(TheBoard(), AnchorOf(id), keys);
+        entry.keysStart = static_cast<uint32_t>(m_keysArena.size());
+        for (uint32_t k : keys)
+            m_keysArena.push_back(k);
+        entry.keysCount = static_cast<uint32_t>(m_keysArena.size()) - entry.keysStart;
+    }
+    return entry;
+}
+
 int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
@@ -158,20 +202,17 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 
 bool ConnShapeObserver::ComputeDominated(int id)
 {
-    uint32_t own[MAX_JOINED];
-    const int n = NormalisedBlocks(id, own);
+    const FlushEntry& own = CachedBlocks(id);
     const int kind = ConnTemplate(id).ShapeKind();
     const int colour = ColourOf(id);
-    int sharing[MAX_SHARING];
-    const int count = SharingShapes(id, sharing, MAX_SHARING);
-    for (int i = 0; i < count; ++i)
+    const FlushEntry& share = CachedSharing(id);
+    for (uint32_t i = 0; i < share.sharingCount; ++i)
     {
-        const int t = sharing[i];
+        const int t = m_sharingArena[share.sharingStart + i];
         if (!IsActive(t) || ColourOf(t) != colour || ConnTemplate(t).ShapeKind() <= kind)
             continue;
-        uint32_t other[MAX_JOINED];
-        const int m = NormalisedBlocks(t, other);
-        if (std::includes(other, other + m, own, own + n))
+        const FlushEntry& other = CachedBlocks(t);
+        if (std::includes(other.blocks, other.blocks + other.blockCount, own.blocks, own.blocks + own.blockCount))
             return true;
     }
     return false;
@@ -179,19 +220,16 @@ bool ConnShapeObserver::ComputeDominated(int id)
 
 bool ConnShapeObserver::ComputeTwin(int id)
 {
-    uint32_t own[MAX_JOINED];
-    const int n = NormalisedBlocks(id, own);
+    const FlushEntry& own = CachedBlocks(id);
     const int colour = ColourOf(id);
-    int sharing[MAX_SHARING];
-    const int count = SharingShapes(id, sharing, MAX_SHARING);
-    for (int i = 0; i < count; ++i)
+    const FlushEntry& share = CachedSharing(id);
+    for (uint32_t i = 0; i < share.sharingCount; ++i)
     {
-        const int u = sharing[i];
+        const int u = m_sharingArena[share.sharingStart + i];
         if (!IsActive(u) || ColourOf(u) != colour)
             continue;
-        uint32_t other[MAX_JOINED];
-        const int m = NormalisedBlocks(u, other);
-        if (m == n && std::equal(own, own + n, other))
+        const FlushEntry& other = CachedBlocks(u);
+        if (other.blockCount == own.blockCount && std::equal(own.blocks, own.blocks + own.blockCount, other.blocks))
             return true;
     }
     return false;
@@ -209,8 +247,6 @@ uint8_t& ConnShapeObserver::Memo(int id)
 
 bool ConnShapeObserver::IsDominated(int id)
 {
-    if (!m_flushing)
-        return ComputeDominated(id);
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
         memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));
@@ -219,8 +255,6 @@ bool ConnShapeObserver::IsDominated(int id)
 
 bool ConnShapeObserver::HasTwin(int id)
 {
-    if (!m_flushing)
-        return ComputeTwin(id);
     uint8_t& memo = Memo(id);
     if (!(memo & 4))
         memo = static_cast<uint8_t>(memo | 4 | (ComputeTwin(id) ? 8 : 0));
@@ -229,15 +263,14 @@ bool ConnShapeObserver::HasTwin(int id)
 
 bool ConnShapeObserver::ShareKeyPoint(int s, int t)
 {
-    GoBoard& board = TheBoard();
-    CellList ks;
-    CellList kt;
-    ConnTemplate(s).KeyPoints(board, AnchorOf(s), ks);
-    if (ks.IsEmpty())
+    const FlushEntry& ks = CachedKeys(s);
+    if (ks.keysCount == 0)
         return false;
-    ConnTemplate(t).KeyPoints(board, AnchorOf(t), kt);
-    for (uint32_t k : kt)
-        if (ks.ContainsNonEmpty(k))
+    const FlushEntry& kt = CachedKeys(t);
+    const uint32_t* sKeys = m_keysArena.data() + ks.keysStart;
+    const uint32_t* tKeys = m_keysArena.data() + kt.keysStart;
+    for (uint32_t i = 0; i < kt.keysCount; ++i)
+        if (std::find(sKeys, sKeys + ks.keysCount, tKeys[i]) != sKeys + ks.keysCount)
             return true;
     return false;
 }
@@ -249,11 +282,10 @@ int ConnShapeObserver::ComputeState(int id)
     if (IsDominated(id))
         return DOMINATED;
     const int colour = ColourOf(id);
-    int sharing[MAX_SHARING];
-    const int count = SharingShapes(id, sharing, MAX_SHARING);
-    for (int i = 0; i < count; ++i)
+    const FlushEntry& share = CachedSharing(id);
+    for (uint32_t i = 0; i < share.sharingCount; ++i)
     {
-        const int t = sharing[i];
+        const int t = m_sharingArena[share.sharingStart + i];
         if (!IsActive(t) || ColourOf(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
             continue;
         return IN_CONFLICT;
@@ -292,23 +324,26 @@ void ConnShapeObserver::NoteChanged(int id)
 
 void ConnShapeObserver::FlushStates()
 {
+    // Nothing below changes a shape, a block or a list until the states are set, so the
+    // answers about one shape are computed once per flush.
+    m_sharingArena.clear();
+    m_keysArena.clear();
     const int first = m_notedCount;
     for (int i = 0; i < first; ++i)
     {
-        int sharing[MAX_SHARING];
-        const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
-        for (int j = 0; j < count; ++j)
-            Note(sharing[j]);
+        const FlushEntry& share = CachedSharing(m_noted[i]);
+        for (uint32_t j = 0; j < share.sharingCount; ++j)
+            Note(m_sharingArena[share.sharingStart + j]);
     }
     // First every state, then the changes: a change dissolves chains, which reads nothing
     // the states depend on, but the answers stay those of one position.
-    m_flushing = true;
     for (int i = 0; i < m_notedCount; ++i)
         m_noted[i] = m_noted[i] | ComputeState(m_noted[i]) << 16;
-    m_flushing = false;
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
+        for (FlushEntry& entry : m_flushEntries)
+            entry = FlushEntry();
         m_flushGeneration = 1;
     }
     for (int i = 0; i < m_notedCount; ++i)

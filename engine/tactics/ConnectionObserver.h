@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/tactics/ConnectionShapes.h"
 #include "engine/tactics/ShapeObserver.h"
@@ -50,6 +51,23 @@ private:
     bool ShareKeyPoint(int s, int t);
     // The other shapes sharing a covered point with id; returns the count.
     int SharingShapes(int id, int* out, int capacity);
+    // During a flush: the sharing shapes, joined blocks and key points of id, computed once
+    // per flush and read from the flush's arenas (offsets, since the arenas may grow).
+    struct FlushEntry
+    {
+        uint32_t sharingGeneration = 0;
+        uint32_t blocksGeneration = 0;
+        uint32_t keysGeneration = 0;
+        uint32_t sharingStart = 0;
+        uint32_t sharingCount = 0;
+        uint32_t keysStart = 0;
+        uint32_t keysCount = 0;
+        uint32_t blockCount = 0;
+        uint32_t blocks[8];
+    };
+    FlushEntry& CachedSharing(int id);
+    FlushEntry& CachedBlocks(int id);
+    FlushEntry& CachedKeys(int id);
     // Notes the shape and the shapes sharing a point with it for FlushStates.
     void NoteChanged(int id);
     // Recomputes the states of the noted shapes and of those sharing a point with them: a
@@ -70,7 +88,9 @@ private:
     uint32_t m_memoGeneration[MAX_SHAPES];
     uint8_t m_memo[MAX_SHAPES];
     uint32_t m_flushGeneration = 1;
-    bool m_flushing = false;
+    FlushEntry m_flushEntries[MAX_SHAPES];
+    std::vector<int> m_sharingArena;
+    std::vector<uint32_t> m_keysArena;
     // Marks of SharingShapes, one generation a call.
     uint32_t m_shareMarks[MAX_SHAPES];
     uint32_t m_shareGeneration = 1;

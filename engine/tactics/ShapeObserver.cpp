@@ -1,6 +1,7 @@
 // ShapeObserver: the shape store's tables, its update after a move and its reset.
 #include "engine/tactics/ShapeObserver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/GoBoard.h"
@@ -23,6 +24,7 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
 {
     std::memset(m_codes, 0, sizeof(m_codes));
     std::memset(m_marks, 0, sizeof(m_marks));
+    m_found.reserve(256);
 }
 
 ShapeObserver::~ShapeObserver() = default;
@@ -133,15 +135,18 @@ void ShapeObserver::RetestNearChanges(int* ids)
             if (x + d > 0 && x + d < POINT_ARRAY_SIZE)
                 near.Add(x + d);
     }
-    PointSet liberties;
+    // The liberties of the changed blocks and their neighbours; points off the board are
+    // passed over below.
     for (int i = 0; i < m_changedBlocks.count; ++i)
     {
         const int b = static_cast<int>(m_pool.At(m_changedBlocks, i));
         if (board.IsOccupied(b))
-            board.AddLibertiesToSet(b, liberties);
+            board.ForEachLiberty(b, [&near](int lib) {
+                for (int x : {lib, lib - 1, lib + 1, lib - 20, lib + 20})
+                    if (x > 0 && x < POINT_ARRAY_SIZE)
+                        near.Add(x);
+            });
     }
-    liberties.Grow();
-    near |= liberties;
     int n = 0;
     for (PointSetIterator it(near); it.NotDone(); ++it)
     {
@@ -300,9 +305,8 @@ void ShapeObserver::RefreshShapeState(int id)
 
 void ShapeObserver::FindNewShapes(const PoolListData& points)
 {
-    CellList found;
-    m_table.CollectShapesAtPoolPoints(m_pool, points, found);
-    for (uint32_t f : found)
+    m_table.CollectShapesAtPoolPoints(m_pool, points, m_found);
+    for (uint32_t f : m_found)
         if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
             AddShape(FoundVariant(f), FoundAnchor(f));
 }
@@ -333,9 +337,8 @@ void ShapeObserver::ResetTables()
     for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
         if (board.IsOnBoard(p) && board.IsOccupied(p))
             stones.Append(static_cast<uint32_t>(p));
-    CellList found;
-    m_table.CollectShapesAtPoints(stones, found);
-    for (uint32_t f : found)
+    m_table.CollectShapesAtPoints(stones, m_found);
+    for (uint32_t f : m_found)
         if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
             AddShape(FoundVariant(f), FoundAnchor(f));
 }

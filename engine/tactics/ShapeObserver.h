@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "board/BoardObservers.h"
 #include "board/Point.h"
@@ -110,5 +111,7 @@ private:
     PoolListData m_freeIds;
     uint32_t m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
+    // The shapes found around the placed points; kept to reuse its storage.
+    std::vector<uint32_t> m_found;
     ShapeTable m_table;
 };

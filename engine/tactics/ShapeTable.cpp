@@ -164,21 +164,22 @@ bool ShapeTable::TestShape(int a, int v) const
     return m_prototypes[v]->IsIntact(m_patterns.Board(), a);
 }
 
-void ShapeTable::CollectShapesAtPoints(const CellList& points, CellList& out) const
+void ShapeTable::CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const
 {
-    out.Clear();
+    out.clear();
     for (uint32_t p : points)
         CollectShapesAtPoint(static_cast<int>(p), out);
 }
 
-void ShapeTable::CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points, CellList& out) const
+void ShapeTable::CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points,
+                                           std::vector<uint32_t>& out) const
 {
-    out.Clear();
+    out.clear();
     for (int i = 0; i < points.count; ++i)
         CollectShapesAtPoint(static_cast<int>(pool.At(points, i)), out);
 }
 
-void ShapeTable::CollectShapesAtPoint(int p, CellList& out) const
+void ShapeTable::CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const
 {
     const int n = m_patterns.Board().Size();
     const int column = PointColumn(p);
@@ -193,7 +194,7 @@ void ShapeTable::CollectShapesAtPoint(int p, CellList& out) const
         CollectShapesOfSquare(p - 21, out);
 }
 
-void ShapeTable::CollectShapesOfSquare(int q, CellList& out) const
+void ShapeTable::CollectShapesOfSquare(int q, std::vector<uint32_t>& out) const
 {
     const int n = m_patterns.Board().Size();
     for (uint32_t e : m_entries[m_patterns.SquareKey(q)])
@@ -213,8 +214,8 @@ void ShapeTable::CollectShapesOfSquare(int q, CellList& out) const
                 continue;
         }
         const uint32_t found = MakeFoundShape(v, a);
-        if (!out.Includes(found))
-            out.Append(found);
+        if (std::find(out.begin(), out.end(), found) == out.end())
+            out.push_back(found);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "board/Trail.h"
 #include "engine/tactics/Shape.h"
@@ -50,9 +51,10 @@ public:
     bool MatchesShape(int a, int v) const;
     // The variant's own activity test at a.
     bool TestShape(int a, int v) const;
-    // Found-shape words, each once, for the squares that hold the points.
-    void CollectShapesAtPoints(const CellList& points, CellList& out) const;
-    void CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points, CellList& out) const;
+    // Found-shape words, each once, for the squares that hold the points (out is emptied
+    // first; callers keep it to reuse its storage).
+    void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
+    void CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points, std::vector<uint32_t>& out) const;
     // The covered points of variant v at anchor a (logged writes into the pool list).
     void KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const;
     // The on-board member points and the anchors of the blocks on them.
@@ -60,8 +62,8 @@ public:
 
 private:
     void AddPatternEntry(uint32_t wordNumber, uint32_t word);
-    void CollectShapesAtPoint(int p, CellList& out) const;
-    void CollectShapesOfSquare(int q, CellList& out) const;
+    void CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const;
+    void CollectShapesOfSquare(int q, std::vector<uint32_t>& out) const;
     // The point at column(a) + x, row(a) + y, or 0 when it lies off the board.
     int PointAt(int a, int x, int y) const;
 

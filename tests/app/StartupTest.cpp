@@ -10,9 +10,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,26 +95,41 @@ protected:
         }
     }
 
-    // Makes this test process the running instance, listening for hand-overs.
-    void BecomeTheRunningInstance()
+    // Makes this test process the running instance, listening for hand-overs. Opening a
+    // file lasts until OpenMayEnd when slowOpen is set.
+    void BecomeTheRunningInstance(bool slowOpen = false)
     {
         std::unique_ptr<InstanceConnection> other;
         ASSERT_FALSE(SingleInstanceCheck(other));
-        ASSERT_TRUE(StartInstanceListener([this](const std::string& path) {
-            std::lock_guard guard(m_lock);
+        ASSERT_TRUE(StartInstanceListener([this, slowOpen](const std::string& path) {
+            std::unique_lock guard(m_lock);
+            if (slowOpen)
+                m_changed.wait(guard, [this] { return m_openMayEnd; });
             m_paths.push_back(path);
+            m_changed.notify_all();
         }));
     }
 
-    std::vector<std::string> Paths()
+    void OpenMayEnd()
     {
         std::lock_guard guard(m_lock);
+        m_openMayEnd = true;
+        m_changed.notify_all();
+    }
+
+    // The paths delivered, once there are count of them (they arrive after the answer).
+    std::vector<std::string> Paths(size_t count = 0)
+    {
+        std::unique_lock guard(m_lock);
+        m_changed.wait_for(guard, std::chrono::seconds(10), [&] { return m_paths.size() >= count; });
         return m_paths;
     }
 
     TemporaryXdgFolders m_xdg;
     TemporaryFolder m_work;
     std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_openMayEnd = false;
     std::vector<std::string> m_paths;
 };
 
@@ -137,12 +157,57 @@ TEST_F(StartupTest, SecondStartHandsItsFileToTheRunningInstanceAndExits)
         {{}, ""},                                 // no file: the instance only comes forward
     };
     for (const auto& c : cases) {
-        m_paths.clear();
+        {
+            std::lock_guard guard(m_lock);
+            m_paths.clear();
+        }
         const ProgramRun run = RunProgram(c.arguments, m_work.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "") << "the second start builds no window";
-        EXPECT_EQ(Paths(), std::vector<std::string>{c.delivered});
+        EXPECT_EQ(Paths(1), std::vector<std::string>{c.delivered});
     }
+}
+
+// The running instance answers as soon as it has the request: a file that takes long to open
+// does not make the second start fail. Here the opening waits until the second start ended.
+TEST_F(StartupTest, SecondStartSucceedsWhileTheRunningInstanceIsStillOpening)
+{
+    BecomeTheRunningInstance(true);
+    const ProgramRun run = RunProgram({"slow.sgf"}, m_work.Path());
+    OpenMayEnd();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Paths(1), std::vector<std::string>{m_work / "slow.sgf"});
+}
+
+// A running instance that takes no connections at all (its queue is full): the second start
+// gives up within its deadline and says so.
+TEST_F(StartupTest, SecondStartGivesUpOnAnInstanceThatTakesNoConnections)
+{
+    std::unique_ptr<InstanceConnection> other;
+    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, InstanceSocketPath().c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    const ProgramRun run = RunProgram({"game.sgf"}, m_work.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("takes no connections"), std::string::npos) << run.err;
+    for (int fd : waiting)
+        close(fd);
+    close(listener);
+    unlink(InstanceSocketPath().c_str());
 }
 
 TEST_F(StartupTest, IndependentSwitchStartsAnotherInstance)

@@ -188,6 +188,7 @@ TEST_F(ViewUpdateTest, NewContentStartsAsACopyOfWhatTheViewShows)
     engine.SetFlags(At("E5", 9), Flag1::GreenDot, 0);
     engine.Refresh();
     EXPECT_EQ(RedrawnPoints(*view), std::set<int>{At("E5", 9)});
+    view.reset(); // a view needs the content it shows until it goes
 }
 
 TEST_F(ViewUpdateTest, ShadowBitsFollowTheStoneQualityAndTheDisplayedNeighbours)

@@ -2,14 +2,20 @@
 
 #include "foundation/Failure.h"
 #include "platform/Folders.h"
+#include "foundation/NarrowString.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +70,7 @@ TEST_F(SingleInstanceTest, HandOverReachesTheListenerResolvedAgainstTheWorkingFo
 
     char folder[4096];
     ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    EndSingleInstance(); // waits for the last callback
     std::lock_guard guard(lock);
     EXPECT_EQ(paths, (std::vector<std::string>{std::string(folder) + "/games/x.sgf", ""}));
 }
@@ -77,6 +84,58 @@ TEST_F(SingleInstanceTest, OverlongPathIsRefusedBeforeSending)
     ASSERT_NE(running, nullptr);
     EXPECT_FALSE(HandOverCommandLine(*running, "/" + std::string(kMaxHandOverPath, 'x')));
     EXPECT_TRUE(TakePendingError().has_value()) << "the refusal is reported";
+}
+
+// A lock file the user may not open is no sign of another instance: the start says what is
+// wrong and runs on its own. In a child that runs as an ordinary user, so that the
+// permission holds under root as well.
+TEST_F(SingleInstanceTest, UnusableLockFileIsReportedAndTheProgramRunsAlone)
+{
+    ASSERT_TRUE(EnsurePrivateFolder(RuntimeFolder()));
+    const int fd = open(InstanceLockPath().c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(chmod(InstanceLockPath().c_str(), 0), 0);
+    GiveToUnprivilegedUser(m_xdg.Root());
+    const int outcome = RunInChild([] {
+        if (!DropRoot())
+            return 10;
+        std::unique_ptr<InstanceConnection> running;
+        if (SingleInstanceCheck(running))
+            return 1; // taken for another instance
+        const auto report = TakePendingError();
+        if (!report)
+            return 2;
+        const std::string text = NarrowString(report->text, 65001).Data();
+        return text.find("Permission denied") != std::string::npos ? 0 : 3;
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
+// The callback may call back into the single-instance functions while the instance ends:
+// ending waits for the callback outside its lock.
+TEST_F(SingleInstanceTest, CallbackMayCallBackInWhileTheInstanceEnds)
+{
+    std::unique_ptr<InstanceConnection> running;
+    ASSERT_FALSE(SingleInstanceCheck(running));
+    std::atomic<bool> entered{false}, ending{false}, calledBack{false};
+    ASSERT_TRUE(StartInstanceListener([&](const std::string&) {
+        entered = true;
+        while (!ending)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // ending is under way
+        std::unique_ptr<InstanceConnection> again;
+        SingleInstanceCheck(again);
+        calledBack = true;
+    }));
+    ASSERT_TRUE(SingleInstanceCheck(running));
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(HandOverCommandLine(*running, "/x.sgf"));
+    while (!entered)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ending = true;
+    EndSingleInstance();
+    EXPECT_TRUE(calledBack);
 }
 
 TEST_F(SingleInstanceTest, ListenerNeedsTheLock)

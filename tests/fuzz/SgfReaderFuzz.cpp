@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "FuzzTargets.h"
 #include "RecordModules.h"
 #include "board/BoardContext.h"
 #include "board/PointSet.h"
@@ -28,7 +29,7 @@ void FreeGames(const CellList& games)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzSgfReader(const uint8_t* data, size_t size)
 {
     StartRecordModules();
     // The in-memory reader stops at a zero byte, as a clipboard text would.
@@ -47,3 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+#ifdef MIVOREL_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return FuzzSgfReader(data, size);
+}
+#endif

@@ -1,14 +1,19 @@
 #include "platform/AtomicFile.h"
 
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -109,6 +114,114 @@ TEST(AtomicFileTest, ReadWholeFileRefusesOversizedFiles)
     EXPECT_EQ(text.size(), 100u);
     EXPECT_FALSE(ReadWholeFile(path, text, 99));
     EXPECT_TRUE(text.empty());
+}
+
+// Saving through a symbolic link writes the file it points to and keeps the link, whether it
+// is relative, absolute, a chain, or points to a file not made yet.
+TEST(AtomicFileTest, SaveThroughASymbolicLinkKeepsTheLink)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    ASSERT_TRUE(SaveFileAtomically(folder / "real/settings", "old"));
+    struct Case
+    {
+        const char* link;
+        std::string pointsTo;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"relative", "real/settings", folder / "real/settings"},
+        {"absolute", folder / "real/settings", folder / "real/settings"},
+        {"chain", "relative", folder / "real/settings"},
+        {"dangling", "real/new", folder / "real/new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = folder / c.link;
+        std::filesystem::create_symlink(c.pointsTo, link);
+        AtomicFileWriter writer(link);
+        EXPECT_EQ(writer.TargetPath(), c.target);
+        writer.Write(std::string("saved through ") + c.link);
+        ASSERT_TRUE(writer.Commit()) << writer.Error();
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), c.pointsTo);
+        EXPECT_EQ(Contents(c.target), std::string("saved through ") + c.link);
+    }
+    EXPECT_EQ(FilesIn(folder / "real"), 2u) << "no temporary file left";
+}
+
+// A save killed in the middle leaves its temporary file; the next save into that folder
+// removes it, but never the temporary file of a save still going on, nor other files.
+TEST(AtomicFileTest, NextSaveRemovesTheTemporaryFileOfAKilledSave)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "games.sgf";
+    ASSERT_TRUE(SaveFileAtomically(path, "old"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter writer(path);
+        writer.Write("half of the new contents");
+        (void)!write(ready[1], "y", 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(FilesIn(folder.Path()), 2u) << "the killed save left its temporary file";
+    ASSERT_TRUE(SaveFileAtomically(folder / ".other.mivorel-tmp-x", "not ours"));
+
+    AtomicFileWriter running(folder / "notes.txt");
+    running.Write("a save of this process, still open");
+    ASSERT_TRUE(SaveFileAtomically(path, "new"));
+    EXPECT_EQ(Contents(path), "new");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_TRUE(names[0].starts_with(".notes.txt.mivorel-tmp-" + std::to_string(getpid()) + "-"))
+        << names[0];
+    EXPECT_EQ(names[1], ".other.mivorel-tmp-x");
+    EXPECT_EQ(names[2], "games.sgf");
+}
+
+// Past the file-size limit a save fails with a write error and leaves nothing behind, once
+// the program ignores the signal that would otherwise end it halfway.
+TEST(AtomicFileTest, FileSizeLimitIsAReportedWriteError)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "big";
+    ASSERT_TRUE(SaveFileAtomically(path, "old"));
+    const auto saveUnderLimit = [&](bool ignoreSignal) {
+        return RunInChild([&] {
+            if (ignoreSignal)
+                IgnoreFileSizeSignal();
+            const struct rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const struct rlimit small = {4096, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                return 10;
+            std::string error;
+            if (SaveFileAtomically(path, std::string(100000, 'x'), &error))
+                return 1;
+            return error.find("write") != std::string::npos ? 0 : 2;
+        });
+    };
+    EXPECT_EQ(saveUnderLimit(true), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+    EXPECT_EQ(Contents(path), "old");
+
+    EXPECT_EQ(saveUnderLimit(false), 128 + SIGXFSZ) << "without it the signal ends the save";
+    EXPECT_EQ(FilesIn(folder.Path()), 2u);
+    ASSERT_TRUE(SaveFileAtomically(path, "new"));
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
 }
 
 } // namespace

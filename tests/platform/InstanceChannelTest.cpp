@@ -11,8 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,6 +82,7 @@ TEST(InstanceChannelTest, LockIsHeldOncePerFileEvenInOneProcess)
     first.Release();
     EXPECT_EQ(second.Acquire(path), InstanceLock::Result::Acquired);
     EXPECT_EQ(first.Acquire(folder / "missing/instance.lock"), InstanceLock::Result::Failed);
+    EXPECT_NE(first.Error().find("missing/instance.lock"), std::string::npos) << first.Error();
 }
 
 // The lock goes with its process: an instance that dies leaves no stale lock behind.
@@ -122,12 +127,16 @@ protected:
         ASSERT_TRUE(m_listener.Start(m_socket, [this](const std::string& path) {
             std::lock_guard guard(m_lock);
             m_paths.push_back(path);
+            m_delivered.notify_all();
         }, &why)) << why;
     }
 
-    std::vector<std::string> Paths()
+    // The paths delivered so far, once there are count of them (the callback runs after the
+    // answer has gone out); what there is after a generous wait otherwise.
+    std::vector<std::string> Paths(size_t count = 0)
     {
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
+        m_delivered.wait_for(guard, std::chrono::seconds(10), [&] { return m_paths.size() >= count; });
         return m_paths;
     }
 
@@ -163,8 +172,55 @@ protected:
     TemporaryFolder m_folder;
     std::string m_socket;
     std::mutex m_lock;
+    std::condition_variable m_delivered;
     std::vector<std::string> m_paths;
     InstanceListener m_listener; // last: it stops before what its callback uses goes
+};
+
+// A client in a process of its own that connects, announces a 200-byte path and then sends
+// one byte of it every 100 ms until it is killed. Started once its first bytes are sent.
+class TricklingClient
+{
+public:
+    explicit TricklingClient(const std::string& socketPath)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, socketPath.c_str());
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                _exit(1);
+            const std::string start = Lengthed("/h") + std::string("\xc8\0\0\0", 4);
+            (void)!send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            (void)!write(ready[1], "y", 1);
+            for (;;) {
+                usleep(100000);
+                if (send(fd, "p", 1, MSG_NOSIGNAL) != 1)
+                    _exit(0);
+            }
+        }
+        char ok = 0;
+        m_started = m_pid > 0 && read(ready[0], &ok, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~TricklingClient()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_started; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_started = false;
 };
 
 TEST_F(InstanceListenerTest, DeliversAResolvedPathAndAnswersAccepted)
@@ -172,7 +228,7 @@ TEST_F(InstanceListenerTest, DeliversAResolvedPathAndAnswersAccepted)
     EXPECT_EQ(Send(EncodeHandOver("/home/u/games", "../x.sgf")),
               InstanceConnection::Result::Accepted);
     EXPECT_EQ(Send(EncodeHandOver("/home/u", "")), InstanceConnection::Result::Accepted);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"/home/u/x.sgf", ""}));
+    EXPECT_EQ(Paths(2), (std::vector<std::string>{"/home/u/x.sgf", ""}));
     struct stat info;
     ASSERT_EQ(stat(m_socket.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u) << "the socket is the user's alone";
@@ -197,7 +253,81 @@ TEST_F(InstanceListenerTest, RefusesBadMessagesWithAFailureAndKeepsServing)
     EXPECT_EQ(failures.Count(), static_cast<int>(std::size(bad)));
     EXPECT_TRUE(Paths().empty());
     EXPECT_EQ(Send(EncodeHandOver("/h", "fine.sgf")), InstanceConnection::Result::Accepted);
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"/h/fine.sgf"}));
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{"/h/fine.sgf"}));
+}
+
+// A client that trickles its message gets one deadline for all of it: the next start is
+// answered meanwhile, and stopping the listener does not wait for the trickle.
+TEST_F(InstanceListenerTest, TricklingClientHoldsUpNeitherTheNextStartNorTheEnd)
+{
+    FailureCounter failures;
+    {
+        TricklingClient slow(m_socket);
+        ASSERT_TRUE(slow.Started());
+        EXPECT_EQ(Send(EncodeHandOver("/h", "next.sgf")), InstanceConnection::Result::Accepted);
+        EXPECT_EQ(Paths(1), (std::vector<std::string>{"/h/next.sgf"}));
+        EXPECT_EQ(failures.Count(), 1) << "the trickle was refused as incomplete";
+    }
+    TricklingClient slow(m_socket);
+    ASSERT_TRUE(slow.Started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the listener is reading it
+    m_listener.Stop();
+    EXPECT_FALSE(m_listener.IsListening());
+}
+
+// A running instance that takes no connections (its queue is full, here of a process that
+// listens and never accepts): the sender gives up at its deadline and says why.
+TEST(InstanceChannelTest, ConnectGivesUpOnAFullQueueAtTheDeadline)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "instance.sock";
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(quit[1]);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        const bool listening = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                               listen(fd, 0) == 0;
+        (void)!write(ready[1], listening ? "y" : "n", 1);
+        char ignored;
+        (void)!read(quit[0], &ignored, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    // Fill the queue with connections nobody takes.
+    std::vector<int> waiting;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    ASSERT_LT(waiting.size(), 64u) << "the queue never filled";
+
+    FailureCounter failures;
+    EXPECT_EQ(InstanceConnection::Connect(path, 100), nullptr);
+    EXPECT_EQ(failures.Count(), 1);
+    EXPECT_NE(failures.LastMessage().find("full"), std::string::npos) << failures.LastMessage();
+
+    for (int fd : waiting)
+        close(fd);
+    close(quit[1]);
+    waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], quit[0]})
+        close(fd);
 }
 
 TEST_F(InstanceListenerTest, StopRemovesTheSocketAndLaterConnectsFindNobody)

@@ -2,18 +2,23 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/FailureCounter.h"
 #include "tests/platform/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -223,37 +228,103 @@ TEST(SettingsStoreTest, FormatIsSealedWithStandardCrc32)
                      "i BoardSize=19\n"));
 }
 
-// Every malformed body is refused whole, even with a matching seal.
-TEST(SettingsStoreTest, ParseRefusesMalformedBodies)
+// A sealed file with a line that does not read loses that line only (and the values of a key
+// line that does not read); a wrong header is a different format and is refused whole.
+struct SkipCase
+{
+    std::string body;
+    std::string kept;           // the keys and values read, as "[key] name=value ..."
+    std::vector<size_t> skipped; // line numbers, from 1
+};
+
+std::string Summary(const std::vector<SettingsStore::Key>& keys)
+{
+    std::string out;
+    for (const auto& key : keys) {
+        out += (out.empty() ? "[" : " [") + key.path + "]";
+        for (const auto& value : key.values)
+            out += " " + value.name + "=" +
+                   (value.type == SettingType::Integer ? std::to_string(value.number) : value.text);
+    }
+    return out;
+}
+
+TEST(SettingsStoreTest, ParseSkipsOnlyTheLinesThatDoNotRead)
 {
     const std::string header = "Mivorel settings 1\n";
     const std::string key = "[A\\B]\n";
-    const std::string bodies[] = {
-        "Mivorel settings 2\n" + key,
-        header + "i x=1\n",            // value before any key
-        header + key + "q x=1\n",       // unknown type
-        header + key + "i x=\n",        // empty number
-        header + key + "i x=+5\n",      // sign not written by us
-        header + key + "i x=2147483648\n",
-        header + key + "i x=12abc\n",
-        header + key + "ix=1\n",
-        header + key + "s x\n",         // no equals sign
-        header + key + "s =%4\n",       // cut escape
-        header + key + "s x=%zz\n",     // bad escape
-        header + key + "s x=a\tb\n",    // raw control byte
-        header + key + "s x=1\ns X=2\n",// same name twice
-        header + key + key,             // same key twice
-        header + "[]\n",
-        header + key + "\n",            // empty line
+    const std::string good = "i good=1\n";
+    const SkipCase cases[] = {
+        {header + key + "s =%41\n" + good, "[A\\B] =A good=1", {}},
+        {header + "i x=1\n" + key + good, "[A\\B] good=1", {2}}, // value before any key
+        {header + key + "q x=1\n" + good, "[A\\B] good=1", {3}}, // unknown type
+        {header + key + "i x=\n" + good, "[A\\B] good=1", {3}},  // empty number
+        {header + key + "i x=+5\n" + good, "[A\\B] good=1", {3}},
+        {header + key + "i x=2147483648\n" + good, "[A\\B] good=1", {3}},
+        {header + key + "i x=12abc\n" + good, "[A\\B] good=1", {3}},
+        {header + key + "ix=1\n" + good, "[A\\B] good=1", {3}},
+        {header + key + "s x\n" + good, "[A\\B] good=1", {3}},     // no equals sign
+        {header + key + "s =%4\n" + good, "[A\\B] good=1", {3}},   // cut escape
+        {header + key + "s x=%zz\n" + good, "[A\\B] good=1", {3}}, // bad escape
+        {header + key + "s x=a\tb\n" + good, "[A\\B] good=1", {3}}, // raw control byte
+        {header + key + "s x=1\ns X=2\n", "[A\\B] x=1", {4}},      // same name twice: first kept
+        {header + key + "\n" + good, "[A\\B] good=1", {3}},        // empty line
+        // A key line that names no key takes its values with it; the next key reads again.
+        {header + "[]\ni lost=1\n" + key + good, "[A\\B] good=1", {2, 3}},
+        {header + "[\\\\]\ni lost=1\n" + key + good, "[A\\B] good=1", {2, 3}},
+        {header + "[%zz]\ni lost=1\n" + key + good, "[A\\B] good=1", {2, 3}},
+        {header + key + "i x=1\n" + "[a\\b]\n" + good, "[A\\B] x=1 good=1", {}}, // key twice
     };
-    std::vector<SettingsStore::Key> keys;
-    ASSERT_TRUE(SettingsStore::Parse(Sealed(header + key + "s =%41\n"), keys));
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].values[0].text, "A");
-    for (const auto& body : bodies) {
-        EXPECT_FALSE(SettingsStore::Parse(Sealed(body), keys)) << body;
-        EXPECT_TRUE(keys.empty());
+    for (const auto& c : cases) {
+        std::vector<SettingsStore::Key> keys;
+        std::vector<size_t> skipped;
+        ASSERT_TRUE(SettingsStore::Parse(Sealed(c.body), keys, &skipped)) << c.body;
+        EXPECT_EQ(Summary(keys), c.kept) << c.body;
+        EXPECT_EQ(skipped, c.skipped) << c.body;
     }
+    std::vector<SettingsStore::Key> keys;
+    EXPECT_FALSE(SettingsStore::Parse(Sealed("Mivorel settings 2\n" + key + good), keys));
+    EXPECT_TRUE(keys.empty());
+}
+
+// A value set under a key path that names no key used to be written as "[]", which made the
+// next start set the whole file aside.
+TEST(SettingsStoreTest, KeyWithoutANameIsRefusedAndTheFileStaysReadable)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "Registry";
+    {
+        FailureCounter failures;
+        SettingsStore store(path);
+        store.SetInt(kSettings, "BoardSize", 13);
+        for (const char* nameless : {"", "\\", "\\\\\\"}) {
+            store.SetInt(nameless, "Lost", 1);
+            store.SetString(nameless, "Lost", "x");
+        }
+        EXPECT_EQ(failures.Count(), 6);
+        EXPECT_NE(failures.LastMessage().find("Lost"), std::string::npos);
+        EXPECT_TRUE(store.EnumerateSubKeys("").size() == 1u);
+        ASSERT_EQ(store.Flush(), SettingsStatus::Ok);
+    }
+    // A file that has such a line all the same (as older versions wrote it) keeps the rest.
+    std::vector<SettingsStore::Key> keys;
+    std::string whole;
+    ASSERT_TRUE(ReadWholeFile(path, whole, 1 << 20));
+    ASSERT_TRUE(SettingsStore::Parse(whole, keys));
+    const std::string body = whole.substr(0, whole.rfind("end "));
+    ASSERT_TRUE(SaveFileAtomically(path, Sealed(body + "[]\ni Lost=1\n")));
+
+    FailureCounter failures;
+    SettingsStore reread(path);
+    int32_t number = 0;
+    EXPECT_EQ(reread.GetInt(kSettings, "BoardSize", number), SettingsStatus::Ok);
+    EXPECT_EQ(number, 13);
+    EXPECT_EQ(failures.Count(), 1) << "the lines left out are reported once";
+    EXPECT_NE(failures.LastMessage().find("line"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    reread.SetInt(kSettings, "BoardSize", 9);
+    EXPECT_EQ(reread.Flush(), SettingsStatus::Ok);
+    EXPECT_EQ(failures.Count(), 1);
 }
 
 TEST(SettingsStoreTest, EveryTruncationAndAnyChangedByteIsRefused)
@@ -287,8 +358,14 @@ TEST(SettingsStoreTest, DamagedFileIsReportedOnceMovedAsideAndDefaultsUsed)
     std::string whole;
     ASSERT_TRUE(ReadWholeFile(path, whole, 1 << 20));
     const std::string damaged[] = {whole.substr(0, whole.size() / 2), "\x89PNG garbage\0\1",
-                                   "", whole.substr(0, whole.size() - 1)};
-    for (const auto& contents : damaged) {
+                                   "", whole.substr(0, whole.size() - 1),
+                                   "Mivorel settings 1\n", "sixth", "seventh"};
+    // Each damaged file is kept; past the last copy the newest copy gives way, so the first
+    // ones, most likely the user's real settings, stay.
+    const std::string copies[] = {".damaged", ".damaged-2", ".damaged-3", ".damaged-4",
+                                  ".damaged-5", ".damaged-5", ".damaged-5"};
+    for (size_t n = 0; n < std::size(damaged); ++n) {
+        const std::string& contents = damaged[n];
         ASSERT_TRUE(SaveFileAtomically(path, contents));
         FailureCounter failures;
         {
@@ -300,15 +377,145 @@ TEST(SettingsStoreTest, DamagedFileIsReportedOnceMovedAsideAndDefaultsUsed)
             EXPECT_EQ(store.Flush(), SettingsStatus::Ok);
         }
         EXPECT_EQ(failures.Count(), 1);
-        EXPECT_NE(failures.LastMessage().find("damaged"), std::string::npos);
-        std::string kept;
-        ASSERT_TRUE(ReadWholeFile(path + ".damaged", kept, 1 << 20));
-        EXPECT_EQ(kept, contents);
+        EXPECT_NE(failures.LastMessage().find(path + copies[n]), std::string::npos)
+            << failures.LastMessage();
+        for (size_t earlier = 0; earlier <= n && earlier < 5; ++earlier) {
+            std::string kept;
+            ASSERT_TRUE(ReadWholeFile(path + copies[earlier], kept, 1 << 20));
+            EXPECT_EQ(kept, damaged[earlier == 4 ? n : earlier]) << n << " " << earlier;
+        }
         SettingsStore reread(path); // the new file is whole: no second report
         int32_t number = 0;
         EXPECT_EQ(reread.GetInt(kSettings, "Other", number), SettingsStatus::Ok);
         EXPECT_EQ(failures.Count(), 1);
     }
+}
+
+// A settings file that cannot be read is no damage: it is reported as what it is, defaults
+// serve meanwhile, and no flush replaces it with them. A FIFO must not hang the first read.
+TEST(SettingsStoreTest, UnreadableFileIsReportedAndNeverReplaced)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "folder"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "regular"},
+        {"huge", [](const std::string& p) {
+             ASSERT_TRUE(SaveFileAtomically(p, "Mivorel settings 1\n"));
+             ASSERT_EQ(truncate(p.c_str(), 65 << 20), 0);
+         }, "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const std::string path = folder / "Registry";
+        c.make(path);
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        FailureCounter failures;
+        {
+            SettingsStore store(path);
+            int32_t number = 0;
+            EXPECT_EQ(store.GetInt(kSettings, "BoardSize", number), SettingsStatus::NotFound);
+            EXPECT_EQ(failures.Count(), 1);
+            EXPECT_NE(failures.LastMessage().find(c.reason), std::string::npos)
+                << failures.LastMessage();
+            store.SetInt(kSettings, "BoardSize", 9);
+            EXPECT_EQ(store.Flush(), SettingsStatus::WriteFailed);
+            EXPECT_TRUE(store.HasPendingChanges());
+            EXPECT_EQ(failures.Count(), 1) << "reported once";
+            store.DeleteValue(kSettings, "BoardSize");
+        }
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left where it was";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    }
+}
+
+// A file the user may not read, in a child that runs as an ordinary user.
+TEST(SettingsStoreTest, FileWithoutReadPermissionIsLeftAlone)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "Registry";
+    {
+        SettingsStore store(path);
+        store.SetInt(kSettings, "BoardSize", 19);
+    }
+    std::string original;
+    ASSERT_TRUE(ReadWholeFile(path, original, 1 << 20));
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    GiveToUnprivilegedUser(folder.Path());
+    const int outcome = RunInChild([&] {
+        if (!DropRoot())
+            return 10;
+        FailureCounter failures;
+        SettingsStore store(path);
+        int32_t number = 0;
+        if (store.GetInt(kSettings, "BoardSize", number) != SettingsStatus::NotFound)
+            return 1;
+        if (failures.Count() != 1 || failures.LastMessage().find("ermission") == std::string::npos)
+            return 2;
+        store.SetInt(kSettings, "BoardSize", 9);
+        if (store.Flush() != SettingsStatus::WriteFailed)
+            return 3;
+        store.DeleteValue(kSettings, "BoardSize");
+        return 0;
+    });
+    EXPECT_EQ(outcome, 0);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(path, now, 1 << 20));
+    EXPECT_EQ(now, original);
+}
+
+// Another process that holds the flush lock and does not let go: the flush gives up at its
+// deadline, says so, and the changes wait for the next flush.
+TEST(SettingsStoreTest, FlushGivesUpOnALockHeldElsewhereAndKeepsTheChanges)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "Registry";
+    int ready[2], quit[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(quit), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(quit[1]);
+        const int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char ignored;
+        (void)!read(quit[0], &ignored, 1);
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    FailureCounter failures;
+    SettingsStore store(path);
+    store.SetLockTimeout(50);
+    store.SetInt(kSettings, "BoardSize", 9);
+    EXPECT_EQ(store.Flush(), SettingsStatus::WriteFailed);
+    EXPECT_EQ(failures.Count(), 1);
+    EXPECT_NE(failures.LastMessage().find("locked"), std::string::npos);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    close(quit[1]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(store.Flush(), SettingsStatus::Ok);
+    SettingsStore reread(path);
+    int32_t number = 0;
+    EXPECT_EQ(reread.GetInt(kSettings, "BoardSize", number), SettingsStatus::Ok);
+    for (int fd : {ready[0], ready[1], quit[0]})
+        close(fd);
 }
 
 TEST(SettingsStoreTest, UserStoreLivesInTheConfigFolder)

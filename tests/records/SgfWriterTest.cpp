@@ -1,6 +1,7 @@
 // Writing SGF: the layout, the save filter, encodings, sequences, round trips through the
 // reader, deep trees and failed saves.
 #include "SgfTestSupport.h"
+#include "tests/platform/ChildProcess.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -242,6 +243,51 @@ TEST_F(SgfTest, CompressedCollectionReadsBack)
     ASSERT_EQ(back.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(DumpTree(back[i]), DumpTree(games[i]));
+}
+
+// A save that cannot be made says whether the file or its folder is read-only. Run by an
+// ordinary user in a child process, so that permissions apply under root as well.
+TEST_F(SgfTest, ReadOnlyFileAndReadOnlyFolderAreToldApart)
+{
+    const std::filesystem::path folder = std::filesystem::path(TempPath("x")).parent_path();
+    struct Case
+    {
+        const char* name;
+        mode_t fileMode;
+        mode_t folderMode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"locked-file", 0444, 0755, "the file is read-only"},
+        {"locked-folder", 0644, 0555, "the folder is read-only"},
+    };
+    std::vector<Node> games = Read("(;SZ[9]C[new])");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path sub = folder / c.name;
+        std::filesystem::create_directory(sub);
+        const std::string path = (sub / "games.sgf").string();
+        WriteFileText(path, "(;C[old])\r\n");
+        chmod(path.c_str(), c.fileMode);
+        GiveToUnprivilegedUser(folder.string());
+        chmod(sub.c_str(), c.folderMode);
+        const int outcome = RunInChild([&] {
+            if (!DropRoot())
+                return 10;
+            if (SaveGameFile(WideString(NarrowString(path.c_str()), 65001), Handles(games), 4, false, true))
+                return 1;
+            const auto record = TakePendingError();
+            if (!record)
+                return 2;
+            return std::string(NarrowString(record->text, 65001).Data()).find(c.message) !=
+                           std::string::npos
+                       ? 0
+                       : 3;
+        });
+        EXPECT_EQ(outcome, 0);
+        EXPECT_EQ(FileText(path), "(;C[old])\r\n");
+        chmod(sub.c_str(), 0755);
+    }
 }
 
 TEST_F(SgfTest, FailedSaveIsReportedAndKeepsTheOldFile)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "GameRecordTestSupport.h"
 #include "RecordsTestSupport.h"
 #include "WorkerTestPlayers.h"
 #include "board/BoardContext.h"
@@ -132,26 +133,49 @@ TEST_F(WorkerTest, ASecondPostBeforeTheResultIsTakenIsRefused)
 TEST_F(WorkerTest, CancelWithdrawsATaskTheWorkerHasNotTaken)
 {
     GoBoard game(Settings9());
-    auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
-    // Not yet resumed: the worker cannot have woken.
-    ASSERT_TRUE(player->PostTask(*MoveTask(game)));
-    EXPECT_EQ(player->CancelTask(), nullptr);
-    EXPECT_FALSE(player->HasTask());
+    {
+        auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
+        // Not yet resumed: the worker cannot have woken.
+        ASSERT_TRUE(player->PostTask(*MoveTask(game)));
+        EXPECT_EQ(player->CancelTask(), nullptr);
+        EXPECT_FALSE(player->HasTask());
 
-    player->Resume();
-    // The wake-up finds nothing to do and leaves no result.
-    ASSERT_TRUE(WaitFor([&] { return player->GetWakeCount() == 1; }));
-    EXPECT_FALSE(player->IsDone());
-    EXPECT_EQ(player->started.Wait(0), false);
+        player->Resume();
+        // The wake-up finds nothing to do and leaves no result.
+        ASSERT_TRUE(WaitFor([&] { return player->GetWakeCount() == 1; }));
+        EXPECT_FALSE(player->IsDone());
+        EXPECT_EQ(player->started.Wait(0), false);
 
-    // Nothing posted: the cancel answers at once.
-    EXPECT_EQ(player->CancelTask(), nullptr);
-    // And the worker takes the next task normally.
-    ASSERT_TRUE(player->PostTask(*MoveTask(game, 5)));
-    std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer->GetId(), 5);
+        // Nothing posted: the cancel answers at once.
+        EXPECT_EQ(player->CancelTask(), nullptr);
+        // And the worker takes the next task normally.
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 5)));
+        std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->GetId(), 5);
+    }
+    // Releasing the worker cancels too: the reports are looked at once it is gone.
     EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// A result once taken is gone: a task posted after it and stopped before the worker woke is
+// withdrawn, not mistaken for one the worker has taken (whose end the stop would wait for).
+TEST_F(WorkerTest, StoppingRightAfterAPostWithdrawsTheTask)
+{
+    GoBoard game(Settings9());
+    for (int round = 0; round < 20; ++round)
+    {
+        auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
+        player->Resume();
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 1)));
+        ASSERT_NE(Answer(*player), nullptr);
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 2)));
+        player->Stop();
+        EXPECT_TRUE(player->HasThreadEnded());
+        player.reset();
+        std::vector<std::string> reports = TakeFailureReports();
+        ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
+    }
 }
 
 TEST_F(WorkerTest, CancelMidThinkReturnsThePartialResult)
@@ -258,6 +282,64 @@ TEST_F(WorkerTest, AWorkerThatIgnoresAbortDoesNotHoldTheOwner)
     GoBoard other(Settings9());
     MakeWorker<TestPlayer>(other, BLACK, Behaviour::Legal).reset();
     EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// What a late worker saw of its owner, kept apart from the worker, which may be gone.
+struct LateLook
+{
+    Event started{true, false};
+    Event release{true, false};
+    Event looked{true, false};
+    std::atomic<bool> sawOwner{true};
+};
+
+// A player that, once released, looks at its owner's record, as a player kind that shows its
+// result there would.
+class LateLookingPlayer : public Player
+{
+public:
+    LateLookingPlayer(GoBoard& board, GameRecord* owner, std::shared_ptr<LateLook> look)
+        : Player(board, owner, BLACK, 1, u"Late player", nullptr), m_look(std::move(look))
+    {
+    }
+    void GenerateMove(GameClock&, PlayerMoveTask& task) override
+    {
+        m_look->started.Set();
+        m_look->release.Wait();
+        {
+            OwnerAccess owner = AccessOwner();
+            m_look->sawOwner = owner.Record() != nullptr;
+            if (owner.Record())
+                task.SetMove(owner.Record()->GetBoard().GetToPlay() == BLACK ? PASS_MOVE : NO_MOVE);
+        }
+        m_look->looked.Set();
+    }
+
+private:
+    std::shared_ptr<LateLook> m_look;
+};
+
+// A worker that finishes after its owner stopped waiting for it and went away touches
+// nothing of the owner's: its links were cut when it was stopped.
+TEST_F(WorkerTest, AWorkerLeftBehindFindsItsOwnerLinksCut)
+{
+    auto game = std::make_unique<OpenGame>();
+    auto look = std::make_shared<LateLook>();
+    auto player = MakeWorker<LateLookingPlayer>(game->board, &game->record, look);
+    player->SetWaitTimeout(kShortWaitMs);
+    player->Resume();
+    ASSERT_TRUE(player->PostTask(*MoveTask(game->board)));
+    ASSERT_TRUE(look->started.Wait(20000));
+    player->Stop();
+    EXPECT_TRUE(HasReport(TakeFailureReports(), "Observer::Stop"));
+    player.reset();
+    game.reset();
+
+    look->release.Set();
+    ASSERT_TRUE(look->looked.Wait(20000));
+    EXPECT_FALSE(look->sawOwner);
+    EXPECT_TRUE(WaitFor([&] { return look.use_count() == 1; })) << "the worker ends";
+    TakeFailureReports();
 }
 
 TEST_F(WorkerTest, ReleasingTheOwnersPointerStopsTheWorker)

@@ -1,10 +1,29 @@
 #include "BoardSetUp.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
 #include "board/BoardContext.h"
+#include "foundation/CellList.h"
 #include "foundation/Random.h"
+
+namespace {
+
+void ReleaseBoardModules()
+{
+    CellPool::ReleaseAll();
+    ExitBoardThreadModules();
+    ExitBoardModules();
+}
+
+} // namespace
+
+void ReleaseBoardModulesAtExit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(&ReleaseBoardModules); });
+}
 
 void StartBoardModules()
 {
@@ -16,6 +35,7 @@ void StartBoardModules()
         InitDirectionTables();
     });
     InitBoardThreadModules();
+    ReleaseBoardModulesAtExit();
 }
 
 std::vector<std::string> DiagramRows(const char* diagram)

@@ -7,8 +7,13 @@
 #include "board/GoBoard.h"
 
 // Runs the board's share of the program start-up once per process, and the calling thread's
-// board context.
+// board context; its release is registered for the program's exit.
 void StartBoardModules();
+
+// What the program releases at its end (GoExit) a test program releases at its exit too, so
+// that the leak checker reports only real leaks. Registers, once per process, the release of
+// the board's share: the main thread's list cells and board context, and the geometry records.
+void ReleaseBoardModulesAtExit();
 
 // The rows of 'X' (black), 'O' (white) and '.' (empty) of a diagram, one row per line, top
 // row first; other characters (the blanks between points) are passed over.

@@ -14,28 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct PreparedProblem
-{
-    SolverPosition position;
-    SolverProblem problem;
-    SolverWallList walls = nullptr;
-    uint32_t status = 0;
-    ~PreparedProblem() { FreeSolverList(walls); }
-};
-
-void Prepare(PreparedProblem& s, const char* diagram, std::initializer_list<SolverPoint> targets)
-{
-    s.position = LoadDiagram(diagram);
-    for (SolverPoint t : targets)
-        AddToByteSet(s.problem.targets, s.position.chainOf[SolverCell(t.x, t.y)], 8);
-    SolverChainSet<> none;
-    PrepareSolverProblem(s.position, s.problem, s.walls, s.status, 0, none);
-}
-
-} // namespace
-
 const char* kCornerProblem = R"(
     . . . . . . . . .
     . . . . . . . . .

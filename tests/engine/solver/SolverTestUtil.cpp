@@ -1,6 +1,9 @@
 #include "SolverTestUtil.h"
 
+#include "GtpTestEngine.h"
+
 #include "engine/solver/SolverHash.h"
+#include "engine/solver/SolverSearch.h"
 #include "foundation/Failure.h"
 
 #include <cstring>
@@ -157,4 +160,37 @@ void ExpectSamePosition(const SolverPosition& before, const SolverPosition& afte
     EXPECT_EQ(before.koActive, after.koActive);
     EXPECT_EQ(before.koBalance, after.koBalance);
     EXPECT_EQ(before.undoStack, after.undoStack);
+}
+
+void Prepare(PreparedProblem& s, const char* diagram, std::initializer_list<SolverPoint> targets)
+{
+    s.position = LoadDiagram(diagram);
+    for (SolverPoint t : targets)
+        AddToByteSet(s.problem.targets, s.position.chainOf[SolverCell(t.x, t.y)], 8);
+    SolverChainSet<> none;
+    PrepareSolverProblem(s.position, s.problem, s.walls, s.status, 0, none);
+}
+
+std::string GtpVertex(SolverPoint p, int size)
+{
+    const char* columns = "ABCDEFGHJKLMNOPQRST";
+    return std::string(1, columns[p.x - 1]) + std::to_string(size - p.y + 1);
+}
+
+bool LoadDiagramIntoGtp(GtpTestEngine& engine, const char* diagram)
+{
+    SolverDiagram d = ParseSolverDiagram(diagram);
+    bool ok = false;
+    engine.Send("boardsize " + std::to_string(d.size), ok);
+    if (!ok)
+        return false;
+    engine.Send("clear_board", ok);
+    for (int y = 1; y <= d.size && ok; ++y)
+        for (int x = 1; x <= d.size && ok; ++x)
+        {
+            int v = d.cells[SolverCell(x, y)];
+            if (v != 0)
+                engine.Send(std::string("play ") + (v == 1 ? "black " : "white ") + GtpVertex(Pt(x, y), d.size), ok);
+        }
+    return ok;
 }

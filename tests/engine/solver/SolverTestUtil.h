@@ -4,10 +4,14 @@
 #include "engine/solver/Solver.h"
 #include "engine/solver/SolverBoard.h"
 #include "engine/solver/SolverPlay.h"
+#include "engine/solver/SolverRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdint>
+#include <initializer_list>
 
 // A board written as rows of 'X' (black), 'O' (white) and '.' (empty) separated by blanks.
 // Row r from the top is y = r, column c from the left is x = c.
@@ -40,3 +44,27 @@ void ExpectSamePosition(const SolverPosition& before, const SolverPosition& afte
 
 // The failure reports queued since the last call.
 int TakeFailureReports();
+
+// A problem set up from a diagram as the solve entry would: the chains at the given points are
+// the targets, and PrepareSolverProblem builds the rest.
+struct PreparedProblem
+{
+    SolverPosition position;
+    SolverProblem problem;
+    SolverWallList walls = nullptr;
+    uint32_t status = 0;
+    PreparedProblem() = default;
+    PreparedProblem(const PreparedProblem&) = delete;
+    PreparedProblem& operator=(const PreparedProblem&) = delete;
+    ~PreparedProblem() { FreeSolverList(walls); }
+};
+
+void Prepare(PreparedProblem& s, const char* diagram, std::initializer_list<SolverPoint> targets);
+
+class GtpTestEngine;
+
+// The GTP vertex of a solver point on a board of the given size.
+std::string GtpVertex(SolverPoint p, int size);
+
+// Sets up the diagram's board and stones on a GTP engine; false when the engine refuses.
+bool LoadDiagramIntoGtp(GtpTestEngine& engine, const char* diagram);

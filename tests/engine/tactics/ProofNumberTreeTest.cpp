@@ -618,6 +618,7 @@ TEST_F(ProofNumberTreeTest, DeepLineNeedsNoDeepStack)
     for (Node n = record.FirstChild(); !n.IsNull(); n = n.FirstChild())
         ++depth;
     EXPECT_EQ(depth, length + 1);
+    record.DeleteTree();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "MivoBoardTestSupport.h"
+#include "RecordModules.h"
 #include "board/BoardContext.h"
 #include "records/Property.h"
 
@@ -11,5 +12,6 @@ void StartSearchTestModules()
     mivotest::StartEngineBoard();
     static std::once_flag once;
     std::call_once(once, [] { RegisterProperties(); });
+    ReleaseRecordModulesAtExit();
     SetCurrentBoardSize(19);
 }

@@ -1,4 +1,6 @@
 // The shape table: variants in normal form, filing by square key, matching and collecting.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "MivoBoardTestSupport.h"
@@ -148,7 +150,7 @@ TEST_F(ShapeTableTest, CollectingFindsEachShapeOnce)
     DefineConnectionShapes(table);
     // The inner point lies in both squares of the bamboo joint.
     CellList points(static_cast<uint32_t>(Pt(3, 3)));
-    CellList found;
+    std::vector<uint32_t> found;
     table.CollectShapesAtPoints(points, found);
     int bamboo = 0;
     for (uint32_t f : found)
