@@ -1,6 +1,8 @@
 // The capture search: the question entry, the static evaluation and the node protocol.
 #include "engine/tactics/CaptureSearch.h"
 
+#include <algorithm>
+
 #include "board/GoBoard.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureGenerator.h"
@@ -19,6 +21,7 @@ constexpr int TREE_NODES = 10000;
 constexpr int TREE_TABLE = 32768;
 constexpr double PASS_VALUE = 0.05;
 constexpr int MAX_KO_LEVEL = 3;
+constexpr int MAX_PLAYS_PER_NODE = 20;
 
 // The decided value of the target's owner at depth d: outright, or in the ko band for k ko
 // threats on the line.
@@ -65,6 +68,9 @@ void CaptureSearch::SearchBlocks(SearchValue& value, const CellList& targets, in
         StrictRulesGuard strict(board);
         SearchModeGuard mode(board, false, true, false);
         Reset(false);
+        // The tree's node budget is the stop control's; this bounds the moves played, so
+        // that a line the driver keeps walking without growing the tree still ends.
+        SetNodeLimit(std::max(NodeLimit(effort), TREE_NODES) * MAX_PLAYS_PER_NODE);
         // A question the static reader decides at the root needs no tree. The driver takes
         // a ko or ladder verdict of the side to move as provisional; at the root there is no
         // stricter run to confirm it, so the static verdict stands as it is.
@@ -287,6 +293,7 @@ void CaptureSearch::GenerateMoveList(CellList& moves)
 bool CaptureSearch::ExecuteMove(uint32_t move, int* cost)
 {
     (void)cost;
+    CountNode();
     MivoBoard& board = Board();
     const int p = MovePoint(move);
     const int c = MoveColour(move);

@@ -25,3 +25,22 @@ bool IsNakadeShape(const PointSet& set);
 // A stone of colour at p leaves a dead shape: a block of one to three stones, or of four
 // to six whose stones with the adjoining blocks form a nakade shape.
 bool IsSacrificeShape(GoBoard& board, int colour, int p);
+
+// What CountEyes finds besides its verdict.
+struct EyeCount
+{
+    double pessimistic = 0;
+    double optimistic = 0;
+    PointSet pessimisticPoints;
+    PointSet optimisticPoints;
+    PointSet halfEyes;
+    int vitalPoint = NO_MOVE;
+    PointSet reducing; // where the opponent can reduce the eyes
+};
+
+// The eyes of a group of colour, counted as if its side moved first (optimistic) and as if
+// the opponent did (pessimistic), in half eyes. region: the points that may still become eye
+// space; eyeSpace: the points the group encloses now; safe and dead: opponent stones known
+// to live and known to be captured. Answers 13 alive, 6 unsettled or 1 dead.
+int CountEyes(GoBoard& board, const PointSet& region, const PointSet& eyeSpace, int colour,
+              const PointSet& safeOpponent, const PointSet& deadOpponent, EyeCount& out);

@@ -44,7 +44,7 @@ bool LibertiesAtLeast(GoBoard& board, int p, int n);
 // From p, a chain of approach moves for colour that ends in a point where it is safe; path
 // holds the chain found so far (newest first) and receives the shortest successful one.
 // excluded holds points the chain may not use. The chain is at most MAX_APPROACH_STEPS long.
-constexpr int MAX_APPROACH_STEPS = 6;
+constexpr int MAX_APPROACH_STEPS = 3;
 bool LadderApproachMove(GoBoard& board, int colour, int p, const PointSet& excluded, CellList& path);
 // The moves the attacker needs to capture the block at p, as counted by approach chains.
 int ApproachDistance(GoBoard& board, int p);

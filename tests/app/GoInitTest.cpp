@@ -10,6 +10,8 @@
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
 #include "engine/solver/SolverBoard.h"
+#include "engine/tactics/BlockAnalysis.h"
+#include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
 #include "foundation/CellList.h"
@@ -25,6 +27,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstdio>
 #include <functional>
 #include <latch>
@@ -476,6 +480,57 @@ TEST(ThreadModulesTest, EachThreadHasItsOwnContextAndFreesOnlyItsOwn)
     mine.Clear();
     ExitThreadModules();
     EXPECT_EQ(ViewContext(), emptied);
+}
+
+// A ladder on 9 x 9: White's stone at D6 falls to Black moving first.
+void SetUpLadder(MivoBoard& board)
+{
+    board.SetupStone(BLACK, MakePoint(4, 4));
+    board.SetupStone(WHITE, MakePoint(5, 4));
+    board.SetupStone(BLACK, MakePoint(5, 5));
+    board.SetupStone(BLACK, MakePoint(6, 5));
+}
+
+TEST_F(GoInitTest, WorkersThatRanCaptureSearchesLeaveNoContextBehind)
+{
+    const std::string seen = InFreshProcess([this] {
+        std::ostringstream out;
+        if (!StartProgram())
+            return std::string("start-up failed");
+        const int before = BlockAnalysisContext::LiveCount();
+        std::atomic<int> during{0};
+        std::atomic<int> captured{0};
+        std::unique_ptr<MivoBoard> outliving;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i)
+            threads.emplace_back([&, i] {
+                InitThreadModules();
+                {
+                    auto board = std::make_unique<MivoBoard>(GameSettings(9, 0, 6.5, 0));
+                    SetUpLadder(*board);
+                    captured += board->CanCapture(MakePoint(5, 4), BLACK, 2) ? 1 : 0;
+                    CellList line;
+                    BlockCanBeCaptured(*board, MakePoint(5, 4), BLACK, line); // the quick reader's context
+                    during = std::max(during.load(), BlockAnalysisContext::LiveCount());
+                    // One board copy outlives its thread, as a worker's does: the worker's
+                    // tear-down leaves the list cells that the board still holds alone.
+                    if (i == 0)
+                        outliving = std::move(board);
+                }
+                if (i == 0)
+                    ExitWorkerThreadModules();
+                else
+                    ExitThreadModules();
+            });
+        for (std::thread& t : threads)
+            t.join();
+        const int after = BlockAnalysisContext::LiveCount();
+        outliving.reset();
+        out << "captured " << captured << " contexts " << (during > before) << ' ' << (after - before) << '\n';
+        GoExit();
+        return out.str();
+    });
+    EXPECT_EQ(seen, "captured 3 contexts 1 0\n");
 }
 
 } // namespace

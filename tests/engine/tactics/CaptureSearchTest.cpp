@@ -95,6 +95,14 @@ const CaptureCase CAPTURE_CASES[] = {
         . . . . . . .
         . . . . . . .
         . . . . . . .)", Pt(2, 1), STATUS_CAPTURED, STATUS_CAPTURED, Pt(1, 2)},
+    {"stones on the edge with two inside liberties", R"(
+        . . X . . . .
+        O O X . . . .
+        X X X . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)", Pt(1, 2), STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE},
     {"ko capture", R"(
         . . . . . . .
         . X O . . . .
@@ -144,6 +152,147 @@ TEST_F(CaptureSearchTest, FixturesGiveTheirVerdictsWithinTheBudgets)
         EXPECT_TRUE(board->NotifiesObservers());
         EXPECT_EQ(before, ExactState(*board));
     }
+}
+
+
+TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
+{
+    auto board = Board(CAPTURE_CASES[0].diagram);
+    CaptureSearch& search = board->GetCaptureSearch();
+    search.SetTargets(CellList(static_cast<uint32_t>(Pt(5, 4))), 3);
+    const std::pair<int, int> oneTarget[] = {{0, 50}, {1, 50}, {2, 150}, {3, 800}, {4, 4000}, {5, 10000}, {6, 50}};
+    for (const auto& [effort, budget] : oneTarget)
+        EXPECT_EQ(search.NodeLimit(effort), budget) << effort;
+    CellList two;
+    two.Append(static_cast<uint32_t>(Pt(5, 4)));
+    two.Append(static_cast<uint32_t>(Pt(4, 4)));
+    search.SetTargets(two, 3);
+    EXPECT_EQ(search.NodeLimit(3), 400);
+    EXPECT_EQ(search.NodeLimit(4), 4000);
+
+    int proof = 0, disproof = 0;
+    search.InitialProofNumbers(2, 0, 1, true, &proof, &disproof, nullptr);
+    EXPECT_EQ(std::make_pair(proof, disproof), std::make_pair(10, 1));
+    search.InitialProofNumbers(3, 0, 1, false, &proof, &disproof, nullptr);
+    EXPECT_EQ(std::make_pair(proof, disproof), std::make_pair(1, 10));
+}
+
+TEST_F(CaptureSearchTest, LongLadderAcrossTheBoardIsReadWithinTheBudget)
+{
+    auto board = std::make_unique<MivoBoard>(GameSettings(19, 0, 6.5, 0));
+    board->SetupStone(BLACK, Pt(9, 10));
+    board->SetupStone(WHITE, Pt(10, 10));
+    board->SetupStone(BLACK, Pt(10, 11));
+    board->SetupStone(BLACK, Pt(11, 11));
+    board->SetToPlay(BLACK);
+    const bool suicide = board->MultiStoneSuicide();
+    const bool superko = board->Superko();
+    const bool freeKo = board->FreeKoRetake();
+    CaptureSearch& search = board->GetCaptureSearch();
+    SearchValue value = 0;
+    CellList moves;
+    EXPECT_EQ(search.SolveTarget(*board, CellList(static_cast<uint32_t>(Pt(10, 10))), nullptr, BLACK, 3, &moves, nullptr,
+                                 &value),
+              STATUS_CAPTURED);
+    EXPECT_TRUE(IsProvenValue(value) && value > 0) << value; // from Black's side
+    ASSERT_FALSE(moves.IsEmpty());
+    EXPECT_TRUE(static_cast<int>(moves.First()) == Pt(10, 9) || static_cast<int>(moves.First()) == Pt(11, 10));
+    EXPECT_LE(search.NumNodes(), static_cast<uint32_t>(search.NodeLimit(3)));
+    EXPECT_EQ(board->MultiStoneSuicide(), suicide);
+    EXPECT_EQ(board->Superko(), superko);
+    EXPECT_EQ(board->FreeKoRetake(), freeKo);
+    EXPECT_EQ(board->GetToPlay(), BLACK);
+
+    // Passes and ko threats go to the board as they are.
+    EXPECT_TRUE(search.ExecuteMove(MakeMove(PASS_MOVE, BLACK), nullptr));
+    board->Undo();
+}
+
+// A search whose node count the test sets, for the stop control.
+class CountingSearch : public SearchBase
+{
+public:
+    uint32_t nodes = 0;
+    int IsKind(int) const override { return 0; }
+    void GenerateMoves(CellList&, int) override {}
+    SearchValue Evaluate(int, int, bool, int*, int*, int*, uint32_t*) override { return 0; }
+    bool Execute(uint32_t) override { return false; }
+    void Undo() override {}
+    uint32_t NumNodes() const override { return nodes; }
+    int NodeLimit(int) const override { return 0; }
+    int TargetColor(GoBoard&, const CellList&) const override { return BLACK; }
+};
+
+TEST(TimeNodeSearchControlTest, StopsAtTheNodeBudgetOnly)
+{
+    CountingSearch search;
+    {
+        TimeNodeSearchControl unbounded(search, 0, 0);
+        EXPECT_EQ(search.GetSearchControl(), &unbounded);
+        search.nodes = 1000000;
+        EXPECT_FALSE(search.CheckAbort());
+    }
+    EXPECT_EQ(search.GetSearchControl(), nullptr);
+    search.Reset(false);
+    search.nodes = 99;
+    TimeNodeSearchControl budget(search, 0, 100);
+    EXPECT_FALSE(search.CheckAbort());
+    search.nodes = 100;
+    EXPECT_TRUE(search.CheckAbort());
+    search.nodes = 0;
+    EXPECT_TRUE(search.CheckAbort()); // an abort is sticky until Reset
+    search.Reset(false);
+    EXPECT_FALSE(search.CheckAbort());
+}
+
+// A proof-number board search with nothing of its own, and a display that counts its calls.
+class BareSearch : public PNBoardSearch
+{
+public:
+    using PNBoardSearch::PNBoardSearch;
+    int IsKind(int mask) const override { return mask & ESCAPE_SEARCH; }
+    void GenerateMoves(CellList&, int) override {}
+    SearchValue Evaluate(int, int, bool, int*, int*, int*, uint32_t*) override { return 0; }
+    int NodeLimit(int) const override { return 0; }
+    int TargetColor(GoBoard&, const CellList&) const override { return BLACK; }
+};
+
+class CountingDisplay : public SearchDisplay
+{
+public:
+    int calls = 0;
+    void ClearLabels() override { ++calls; }
+    void LabelPointsWithLetters(const CellList&) override { ++calls; }
+    void LabelSequence(const CellList&, int) override { ++calls; }
+    void ShowTerritorySets(const TerritorySets&) override { ++calls; }
+    void MarkSearchedMove(int) override { ++calls; }
+    void Refresh() override { ++calls; }
+};
+
+TEST_F(CaptureSearchTest, ProofNumberBoardSearchBase)
+{
+    auto board = Board(CAPTURE_CASES[0].diagram);
+    CountingDisplay display;
+    BareSearch territoryOnly(*board, ESCAPE_SEARCH, 1000, 32768, &display, SHOW_TERRITORY);
+    EXPECT_EQ(territoryOnly.NumNodes(), 0u);
+    EXPECT_EQ(territoryOnly.Kind(), ESCAPE_SEARCH);
+    territoryOnly.ShowSortedMoves(CellList(static_cast<uint32_t>(Pt(1, 1))), CellList(), 0);
+    EXPECT_EQ(display.calls, 0);
+    BareSearch labelling(*board, ESCAPE_SEARCH, 1000, 32768, &display, SHOW_ROOT_CANDIDATES);
+    labelling.ShowSortedMoves(CellList(static_cast<uint32_t>(Pt(1, 1))), CellList(), 0);
+    EXPECT_EQ(display.calls, 3); // clear, label, refresh
+
+    // Without targets there is no best-move memory.
+    labelling.StoreBestMove(MakeMove(Pt(5, 3), BLACK));
+    EXPECT_EQ(labelling.LookupBestMove(), static_cast<uint32_t>(NO_MOVE));
+    // Moves are played and taken back on the board; an occupied point is refused.
+    EXPECT_TRUE(labelling.Execute(MakeMove(Pt(5, 3), BLACK)));
+    EXPECT_EQ(board->GetColour(Pt(5, 3)), BLACK);
+    labelling.Undo();
+    EXPECT_TRUE(board->IsEmpty(Pt(5, 3)));
+    EXPECT_FALSE(labelling.Execute(MakeMove(Pt(5, 4), BLACK)));
+    EXPECT_TRUE(labelling.Execute(MakeMove(PASS_MOVE, BLACK)));
+    board->Undo();
 }
 
 } // namespace

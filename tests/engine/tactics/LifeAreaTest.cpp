@@ -181,4 +181,49 @@ TEST_F(LifeAreaTest, EyeSpaceValuesByShape)
     EXPECT_TRUE(IsSacrificeShape(board, BLACK, Pt(5, 5)));
 }
 
+TEST_F(LifeAreaTest, EyeCountsOfSmallGroups)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        std::initializer_list<int> space;
+        int verdict;
+        double optimistic;
+        double pessimistic;
+    };
+    const Case cases[] = {
+        {"two one-point eyes in the open", R"(
+            . . . . . . .
+            . X X X X X .
+            . X . X . X .
+            . X X X X X .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", {Pt(3, 3), Pt(5, 3)}, 13, 2.0, 2.0},
+        {"a single one-point eye", R"(
+            . . . . . . .
+            . X X X . . .
+            . X . X . . .
+            . X X X . . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", {Pt(3, 3)}, 1, 1.0, -1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MivoBoard board(GameSettings(DiagramSize(c.diagram), 0, 6.5, 0));
+        SetUpDiagram(board, c.diagram);
+        PointSet space;
+        for (int p : c.space)
+            space.Add(p);
+        EyeCount count;
+        EXPECT_EQ(CountEyes(board, space, space, BLACK, PointSet(), PointSet(), count), c.verdict);
+        EXPECT_EQ(count.optimistic, c.optimistic);
+        EXPECT_EQ(count.pessimistic, c.pessimistic);
+        EXPECT_LE(count.pessimistic, count.optimistic);
+    }
+}
+
 } // namespace

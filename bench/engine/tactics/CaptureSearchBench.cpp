@@ -1,0 +1,130 @@
+// Capture-search speed on the blocks of GNU Go self-play positions (the GNU Go comparison's
+// data): search nodes per CPU-second of the searching thread, and beside it GNU Go's own
+// tactical reading rate on the same questions, measured the same way: its reading-node
+// counter over the CPU time it reports for answering every "attack" and "defend".
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "BoardSetUp.h"
+#include "GtpTestEngine.h"
+#include "SgfPositions.h"
+#include "engine/tactics/CaptureSearch.h"
+#include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/PatternObserver.h"
+#include "foundation/Options.h"
+
+namespace {
+
+const std::string DATA = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/gnugo-midgame.sgf";
+
+void StartEngine()
+{
+    StartBoardModules();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitPatternTables();
+        RegisterEngineModules();
+        SetOption(Opt::TacticsNodes, 800);
+    });
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+std::string ColourWord(int colour)
+{
+    return colour == BLACK ? "black" : "white";
+}
+
+// Every block of every position, asked with the attacker and then the owner moving first.
+void BM_CaptureSearchNodesPerCpuSecond(benchmark::State& state)
+{
+    StartEngine();
+    const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
+    const int effort = static_cast<int>(state.range(0));
+    double nodes = 0;
+    double seconds = 0;
+    for (auto _ : state)
+        for (const SgfPosition& position : positions)
+        {
+            MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
+            for (int p : position.black)
+                board.SetupStone(BLACK, p);
+            for (int p : position.white)
+                board.SetupStone(WHITE, p);
+            CellList blocks;
+            board.AllBlocks(blocks);
+            for (uint32_t block : blocks)
+                for (int mover : {BLACK, WHITE})
+                {
+                    const double start = ThreadCpuSeconds();
+                    board.CaptureResult(CellList(block), mover, effort);
+                    seconds += ThreadCpuSeconds() - start;
+                    nodes += board.GetCaptureSearch().NumNodes();
+                }
+        }
+    state.counters["nodes"] = nodes;
+    state.counters["nodes_per_cpu_s"] = seconds > 0 ? nodes / seconds : 0;
+}
+BENCHMARK(BM_CaptureSearchNodesPerCpuSecond)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// GNU Go 3.8's tactical reading on the same questions.
+void BM_GnuGoReadingNodesPerCpuSecond(benchmark::State& state)
+{
+    if (!GtpTestEngine::IsAvailable())
+    {
+        state.SkipWithError("GNU Go is not installed");
+        return;
+    }
+    StartEngine();
+    const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
+    double nodes = 0;
+    double seconds = 0;
+    for (auto _ : state)
+        for (const SgfPosition& position : positions)
+        {
+            GtpTestEngine engine;
+            if (!engine.Start())
+            {
+                state.SkipWithError("GNU Go does not start");
+                return;
+            }
+            bool ok = false;
+            engine.Send("boardsize " + std::to_string(position.size), ok);
+            engine.Send("clear_board", ok);
+            MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
+            for (int colour : {BLACK, WHITE})
+                for (int p : colour == BLACK ? position.black : position.white)
+                {
+                    board.SetupStone(colour, p);
+                    engine.Send("play " + ColourWord(colour) + " " + GtpVertex(p, position.size), ok);
+                }
+            CellList blocks;
+            board.AllBlocks(blocks);
+            engine.Send("reset_reading_node_counter", ok);
+            const double start = std::stod(engine.Send("cputime", ok));
+            for (uint32_t block : blocks)
+            {
+                engine.Send("attack " + GtpVertex(static_cast<int>(block), position.size), ok);
+                engine.Send("defend " + GtpVertex(static_cast<int>(block), position.size), ok);
+            }
+            seconds += std::stod(engine.Send("cputime", ok)) - start;
+            nodes += std::stod(engine.Send("get_reading_node_counter", ok));
+            engine.Stop();
+        }
+    state.counters["nodes"] = nodes;
+    state.counters["nodes_per_cpu_s"] = seconds > 0 ? nodes / seconds : 0;
+}
+BENCHMARK(BM_GnuGoReadingNodesPerCpuSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,18 @@
+// Positions of a small SGF collection for the tests and benchmarks that compare with GNU Go:
+// each game one line holding SZ, PL and the setup stones AB and AW. Only that much is read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SgfPosition
+{
+    int size = 19;
+    int toPlay = 1;
+    std::vector<int> black; // points, top row first
+    std::vector<int> white;
+};
+
+std::vector<SgfPosition> ReadSgfPositions(const std::string& path);
+// GTP's name of a point on a board of the size ("A19" is the top-left corner).
+std::string GtpVertex(int p, int size);
