@@ -223,6 +223,15 @@ bool GTPConnection::SendCommand(const std::string& command, std::string& respons
         response = raw;
         return false;
     }
+    if (!raw.empty() && raw[0] == '?')
+    {
+        // The error text goes with the command into the message the owner shows.
+        std::string text = raw;
+        text[0] = '=';
+        m_errorText.clear();
+        ParseReply(text, idsSent, m_commandNumber, m_errorText);
+        return false;
+    }
     return ParseReply(raw, idsSent, m_commandNumber, response);
 }
 

@@ -72,8 +72,10 @@ public:
 
     bool HasTimedOut() const { return m_timedOut; }
     bool HasFailed() const { return m_failed; }
-    // Neither start failure, time-out nor a broken reply stream.
-    bool IsUsable() const { return !m_failed && !m_timedOut && !m_broken; }
+    // Started, and neither a time-out nor a broken reply stream since.
+    bool IsUsable() const { return m_child.IsStarted() && !m_failed && !m_timedOut && !m_broken; }
+    // The text of the last error reply ("?"), cut as a response is.
+    const std::string& LastErrorText() const { return m_errorText; }
     // True when the last SendCommand was abandoned by the abort test.
     bool WasAborted() const { return m_aborted; }
     int GetTimeout() const { return m_timeoutMs; }
@@ -104,6 +106,7 @@ private:
     bool m_broken = false;
     bool m_aborted = false;
     int m_timeoutMs;
+    std::string m_errorText;
     std::string m_buffer; // bytes read past the end of the last reply
     std::vector<std::string> m_owed; // commands whose replies are still to be read
     std::vector<LateReply> m_late;

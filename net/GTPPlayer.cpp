@@ -1,5 +1,6 @@
 #include "net/GTPPlayer.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "board/GoBoard.h"
@@ -104,6 +105,23 @@ void GTPPlayer::GetErrorText(int32_t code, WideString& out) const
     out += WideString(SetUpEngineHint);
 }
 
+// A vertex of a reply: Go coordinates in any case, "pass" or "resign"; never SGF letters,
+// which would read "pass" as a point of the top row.
+int GTPPlayer::ReadVertex(std::string text, int boardSize)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t begin = text.find_first_not_of(' ');
+    const size_t end = text.find_last_not_of(' ');
+    if (begin == std::string::npos)
+        return NO_MOVE;
+    text = text.substr(begin, end - begin + 1);
+    int position = 0;
+    const int point = TextToPoint(NarrowString(text.c_str()), boardSize, &position, true);
+    // The whole reply is the vertex: "D4x" or "D4 D5" is nothing readable.
+    return position == static_cast<int>(text.size()) ? point : NO_MOVE;
+}
+
 // ---- worker's side
 
 void GTPPlayer::OnThreadStart()
@@ -158,7 +176,7 @@ void GTPPlayer::SettleLateReplies()
     {
         if (!late->ok || late->command.rfind("genmove ", 0) != 0)
             continue;
-        const int point = TextToPoint(NarrowString(late->response.c_str()), m_board->Size());
+        const int point = ReadVertex(late->response, m_board->Size());
         // A resignation is not a move on the engine's board; anything else the engine played.
         if (point != NO_MOVE && point != RESIGN_MOVE)
             m_lastEngineMove = MakeMove(point, m_lastGenmoveColour);
@@ -219,14 +237,12 @@ void GTPPlayer::OnMove(uint32_t entry)
         return;
     SettleLateReplies();
     const uint32_t move = entry & MOVE_MASK;
-    if (m_lastEngineMove != NO_MOVE)
+    if (m_lastEngineMove == move)
     {
-        const uint32_t pending = m_lastEngineMove;
         m_lastEngineMove = NO_MOVE;
-        if (pending == move)
-            return; // the game plays the engine's own move
-        SendUndo(); // the engine's move was replaced by another
+        return; // the game plays the engine's own move
     }
+    DropEngineMove(); // the engine's move was replaced by another
     const bool setup = (entry & GoBoard::RECORD_SETUP) != 0;
     if (!setup && (entry & (GoBoard::RECORD_ERASE | GoBoard::RECORD_KO_POINT)) != 0)
         return;
@@ -237,7 +253,8 @@ void GTPPlayer::OnMove(uint32_t entry)
     const std::string command = "play " + ColourWord(MoveColour(move)) + " " + PointWord(MovePoint(move));
     std::string response;
     if (!Send(command, response) && IsEngineUsable() && !m_connection.WasAborted())
-        PostError(PendingError(MoveNotAcceptedMessage, FromEngineText(command + " (" + response + ")"),
+        PostError(PendingError(MoveNotAcceptedMessage,
+                               FromEngineText(command + " (" + m_connection.LastErrorText() + ")"),
                                PendingError::Error),
                   false);
 }
@@ -247,12 +264,19 @@ void GTPPlayer::OnUndo()
     if (!IsEngineUsable())
         return;
     SettleLateReplies();
-    if (m_lastEngineMove != NO_MOVE)
-    {
-        m_lastEngineMove = NO_MOVE;
-        SendUndo();
-    }
+    DropEngineMove();
     SendUndo();
+}
+
+void GTPPlayer::DropEngineMove()
+{
+    if (m_lastEngineMove == NO_MOVE)
+        return;
+    // A resignation left the engine's board as it was: there is nothing to take back.
+    const bool played = MovePoint(m_lastEngineMove) != RESIGN_MOVE;
+    m_lastEngineMove = NO_MOVE;
+    if (played)
+        SendUndo();
 }
 
 void GTPPlayer::SendUndo()
@@ -288,12 +312,7 @@ void GTPPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
         return;
     }
     SettleLateReplies();
-    if (m_lastEngineMove != NO_MOVE)
-    {
-        // The game never played the engine's last move.
-        m_lastEngineMove = NO_MOVE;
-        SendUndo();
-    }
+    DropEngineMove(); // the game never played the engine's last move
     std::string response;
     if (m_timeSettingsDue)
         SendTimeSettings(clock);
@@ -311,7 +330,7 @@ void GTPPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
             ReportLostEngine();
         return;
     }
-    const int point = TextToPoint(NarrowString(response.c_str()), m_board->Size());
+    const int point = ReadVertex(response, m_board->Size());
     task.SetMove(point);
     m_lastEngineMove = point == NO_MOVE ? NO_MOVE : MakeMove(point, colour);
 }

@@ -39,6 +39,9 @@ public:
 
     int GetEngineIndex() const { return m_engineIndex; }
 
+    // The move of a genmove reply: Go coordinates in any case (never SGF letters), "pass"
+    // 382, "resign" 384; 381 for anything else.
+    static int ReadVertex(std::string text, int boardSize);
     // The engine entry whose name equals name without regard to case; -1 when none does.
     static int FindEngineIndex(const WideString& name);
 
@@ -56,6 +59,8 @@ private:
     bool IsEngineUsable() const { return m_connection.IsUsable(); }
     bool Send(const std::string& command, std::string& response) { return m_connection.SendCommand(command, response); }
     void SendUndo();
+    // Forgets the engine's move that the game has not played, taking it back on the engine.
+    void DropEngineMove();
     void SendTimeSettings(const GameClock& clock);
     // Takes in the reply of a genmove that was abandoned: the engine played that move, so it
     // becomes the pending engine move that the game has not played.
