@@ -49,6 +49,10 @@ protected:
     void OnThreadStart() override;
     void OnThreadEnd() override;
 
+    // The engine and the board copy it mirrors; worker's thread.
+    GTPConnection& Connection() { return m_connection; }
+    GoBoard* BoardCopy() const { return m_board.get(); }
+
 private:
     class GTPBoardObserver;
 
