@@ -130,7 +130,6 @@ void GTPPlayer::OnThreadStart()
     m_board = std::make_unique<GoBoard>(Settings());
     Synchronizer().SetTarget(m_board.get());
     m_observer = std::make_unique<GTPBoardObserver>(*m_board, *this);
-    m_connection.SetAbortCheck([this] { return IsAbortRequested(); });
 
     WideString name, path, commandLine;
     if (!GetEngineEntry(m_engineIndex, name, path, commandLine))
@@ -155,8 +154,13 @@ void GTPPlayer::OnThreadStart()
         engineName += u" ";
         engineName += FromEngineText(response);
     }
-    LockGuard<PlainLock> guard(m_nameLock);
-    m_engineName = engineName;
+    {
+        LockGuard<PlainLock> guard(m_nameLock);
+        m_engineName = engineName;
+    }
+    // From here on a cancelled task abandons its wait for the engine. Not before: the owner
+    // cancels once as it hands over the first task, which must not cut the start-up short.
+    m_connection.SetAbortCheck([this] { return IsAbortRequested(); });
 }
 
 void GTPPlayer::OnThreadEnd()
@@ -252,7 +256,7 @@ void GTPPlayer::OnMove(uint32_t entry)
         return; // the engine placed the handicap itself
     const std::string command = "play " + ColourWord(MoveColour(move)) + " " + PointWord(MovePoint(move));
     std::string response;
-    if (!Send(command, response) && IsEngineUsable() && !m_connection.WasAborted())
+    if (!Send(command, response) && m_connection.IsUsable() && !m_connection.WasAborted())
         PostError(PendingError(MoveNotAcceptedMessage,
                                FromEngineText(command + " (" + m_connection.LastErrorText() + ")"),
                                PendingError::Error),
@@ -282,7 +286,7 @@ void GTPPlayer::DropEngineMove()
 void GTPPlayer::SendUndo()
 {
     std::string response;
-    if (!Send("undo", response) && IsEngineUsable() && !m_connection.WasAborted())
+    if (!Send("undo", response) && m_connection.IsUsable() && !m_connection.WasAborted())
         PostError(PendingError(UndoNotAcceptedMessage, PendingError::Error), false);
 }
 

@@ -60,7 +60,8 @@ private:
     void OnMove(uint32_t entry);
     void OnUndo();
 
-    bool IsEngineUsable() const { return m_connection.IsUsable(); }
+    // The engine answers, and no error has been reported that removes the player.
+    bool IsEngineUsable() const { return m_connection.IsUsable() && !m_errorReported; }
     bool Send(const std::string& command, std::string& response) { return m_connection.SendCommand(command, response); }
     void SendUndo();
     // Forgets the engine's move that the game has not played, taking it back on the engine.

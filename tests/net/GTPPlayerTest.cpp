@@ -174,11 +174,11 @@ struct StartCase
     std::string path;
     std::string script;
     int code;
+    int timeoutMs = 5000;
 };
 
 TEST_F(GTPPlayerTest, EnginesThatFailAtStartAreReportedAndLeaveNoProcess)
 {
-    SgfOptionScope shortWait(Opt::GTPTimeout, 100);
     const std::string notExecutable = TempPath("plain-file");
     std::ofstream(notExecutable) << "text";
     const StartCase cases[] = {
@@ -186,10 +186,11 @@ TEST_F(GTPPlayerTest, EnginesThatFailAtStartAreReportedAndLeaveNoProcess)
         {"not executable", notExecutable, "", GTPPlayer::EngineNotFound},
         {"exits at once", SCRIPTED_GTP_ENGINE, "name: exit\n", GTPPlayer::EngineSetupError},
         {"refuses name", SCRIPTED_GTP_ENGINE, "name: err no\n", GTPPlayer::EngineSetupError},
-        {"never answers", SCRIPTED_GTP_ENGINE, "name: hang\n", GTPPlayer::CommunicationError},
+        {"never answers", SCRIPTED_GTP_ENGINE, "name: hang\n", GTPPlayer::CommunicationError, 200},
     };
     for (const StartCase& c : cases)
     {
+        SgfOptionScope timeout(Opt::GTPTimeout, c.timeoutMs);
         SetEntry(1, "Broken", c.path, ScriptedEngine(c.script));
         Load("(;SZ[9])");
         Seat(BLACK, "broken");

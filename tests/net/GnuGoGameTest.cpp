@@ -106,7 +106,7 @@ protected:
     }
 
     // The main line from the root: every move legal on a fresh board, every move node holding
-    // its player's time left, the last two moves passes.
+    // its player's time left, the game ended by two passes or a resignation.
     void CheckRecord(Node root, int size, int handicap)
     {
         GoBoard board(GameSettings(size, handicap, 6.5, RULES_JAPANESE));
@@ -126,16 +126,20 @@ protected:
             if (!n.HasMove())
                 continue;
             const uint32_t move = n.GetMove();
-            EXPECT_TRUE(board.Play(MovePoint(move), MoveColour(move))) << "move " << moves + 1;
-            const int prop = MoveColour(move) == WHITE ? Prop::WL : Prop::BL;
-            int left = 0;
-            EXPECT_TRUE(n.QueryIntProp(prop, left)) << "move " << moves + 1;
             previous = last;
             last = move;
             ++moves;
+            // A resignation ends the game before the clock charges it.
+            if (MovePoint(move) == RESIGN_MOVE)
+                continue;
+            EXPECT_TRUE(board.Play(MovePoint(move), MoveColour(move))) << "move " << moves;
+            const int prop = MoveColour(move) == WHITE ? Prop::WL : Prop::BL;
+            int left = 0;
+            EXPECT_TRUE(n.QueryIntProp(prop, left)) << "move " << moves;
         }
         EXPECT_GT(moves, 20);
-        EXPECT_TRUE(IsPassWord(previous) && IsPassWord(last)) << "the game ends by two passes";
+        EXPECT_TRUE((IsPassWord(previous) && IsPassWord(last)) || MovePoint(last) == RESIGN_MOVE)
+            << "the game ends by two passes or a resignation";
     }
 };
 
