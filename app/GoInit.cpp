@@ -5,13 +5,16 @@
 #include "board/GoBoardConst.h"
 #include "board/PointSet.h"
 #include "engine/solver/Solver.h"
+#include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/LifeArea.h"
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/CellList.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Failure.h"
 #include "foundation/Random.h"
 #include "records/Node.h"
+#include "records/Observer.h"
 #include "records/Property.h"
 
 namespace {
@@ -47,6 +50,18 @@ bool StartEngineModules()
     return RegisterEngineModules();
 }
 
+void InitWorkerThread()
+{
+    InitThreadModules();
+}
+
+// The calling thread's context, and the same set-up for every worker thread from now on.
+void StartThreadContext()
+{
+    InitThreadModules();
+    SetWorkerThreadHooks(&InitWorkerThread, &ExitWorkerThreadModules);
+}
+
 } // namespace
 
 std::span<const StartupModule> StartupModules()
@@ -55,7 +70,7 @@ std::span<const StartupModule> StartupModules()
     // named weight: later modules join at their place, never at the end by default.
     static const StartupModule modules[] = {
         {"point sets", Start(&InitAllPointsSets), {}},
-        {"thread context", Start(&InitThreadModules), &ExitThreadModules},
+        {"thread context", Start(&StartThreadContext), &ExitThreadModules},
         // The hash tables take the first draws after the fixed seed, so that position hash
         // codes are the same at every start: nothing may draw in between.
         {"random generator", Start([] { SeedRandom(true); }), {}},
@@ -75,7 +90,7 @@ std::span<const StartupModule> StartupModules()
         {"game-tree nodes", {}, &ReleaseNodePools},
         {"direction table", Start(&InitDirectionTables), {}},
         {"life-and-death solver", Start(&InitialiseSolverModule), {}},
-        {"engine modules", Start(&StartEngineModules), {}},
+        {"engine modules", Start(&StartEngineModules), &FreeLifeAreaPools},
         // The combinatorial-game constants join here, last; their result is not tested.
     };
     return modules;
@@ -112,15 +127,21 @@ void GoExit()
 
 bool InitThreadModules()
 {
-    // The cell pool fills itself on first use; the block-analysis context of the tactical
-    // searches will be made on first use too.
+    // The cell pool and the block-analysis context of the tactical searches are made on
+    // first use.
     InitBoardThreadModules();
     return true;
 }
 
 void ExitThreadModules()
 {
-    // The tactical searches' block-analysis context, once they keep one, is freed here first.
+    FreeBlockAnalysisContext();
     CellPool::ReleaseAll();
+    ExitBoardThreadModules();
+}
+
+void ExitWorkerThreadModules()
+{
+    FreeBlockAnalysisContext();
     ExitBoardThreadModules();
 }

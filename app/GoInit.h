@@ -35,6 +35,12 @@ bool InitThreadModules();
 // holding cells of this thread and every engine object of the thread is gone.
 void ExitThreadModules();
 
+// The tear-down of a worker thread whose lists outlive it (a worker's board copy lives on
+// after its thread): the engine's and the board's share of the context go, the cell pool
+// stays with the process, and the cells still in lists go back to whichever thread frees
+// those lists.
+void ExitWorkerThreadModules();
+
 // --- The module list behind GoInit and GoExit
 
 struct GoInitArguments

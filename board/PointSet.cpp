@@ -600,6 +600,12 @@ void PointSetComponentIterator::Next()
 
 // ---- PointSetPair
 
+void PointSetPair::Clear()
+{
+    sets[0].Clear();
+    sets[1].Clear();
+}
+
 PointSetPair& PointSetPair::operator|=(const PointSetPair& other)
 {
     sets[0] |= other.sets[0];
@@ -627,6 +633,26 @@ void PointSetPair::SubtractFromBoth(const PointSet& set)
 bool PointSetPair::Covers(const PointSet& set) const
 {
     return Union().ContainsAll(set);
+}
+
+// ---- AreaRegion
+
+AreaRegion::AreaRegion()
+    : area(PointSet::OnBoard()), all(area)
+{
+}
+
+AreaRegion::AreaRegion(const PointSet& area, const PointSetPair& fixed, const PointSetPair& extra)
+    : area(area), fixed(fixed), extra(extra), all(PointSet::Union(area, fixed.Union()))
+{
+}
+
+void AreaRegion::Swap(AreaRegion& other)
+{
+    area.Swap(other.area);
+    fixed.Swap(other.fixed);
+    extra.Swap(other.extra);
+    all.Swap(other.all);
 }
 
 // ---- hash codes

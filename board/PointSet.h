@@ -1,5 +1,5 @@
 // PointSet: a set of board points as 384 bits; PointSetPair: one set per stone colour;
-// PositionPattern: a position as three sets of forbidden colours; the 64-bit hash codes and
+// AreaRegion: the part of the board an evaluation or a search works on; PositionPattern: a position as three sets of forbidden colours; the 64-bit hash codes and
 // the two random tables behind every position hash.
 #pragma once
 
@@ -140,19 +140,37 @@ private:
 int CountBits(uint32_t word);
 int FindLowestBit(uint32_t word); // requires word != 0
 
-// One set per stone colour: [0] black, [1] white.
+// One set per stone colour: [0] black, [1] white. A plain value: copies share nothing.
 struct PointSetPair
 {
     PointSet sets[2];
 
     PointSet& operator[](int colour) { return sets[colour - 1]; }
     const PointSet& operator[](int colour) const { return sets[colour - 1]; }
+    void Clear();
+    bool IsEmpty() const { return sets[0].IsEmpty() && sets[1].IsEmpty(); }
+    bool Contains(int p) const { return sets[0].Contains(p) || sets[1].Contains(p); }
     PointSetPair& operator|=(const PointSetPair& other);
     PointSet Union() const { return PointSet::Union(sets[0], sets[1]); }
     bool operator==(const PointSetPair& other) const;
     void Swap(PointSetPair& other);
     void SubtractFromBoth(const PointSet& set);
     bool Covers(const PointSet& set) const;
+};
+
+// The region of the board an evaluation or a local search concentrates on, with the stones
+// the caller declares settled. A plain value, copied and swapped whole.
+struct AreaRegion
+{
+    PointSet area;      // the points of the region
+    PointSetPair fixed; // settled stones of each colour
+    PointSetPair extra; // decided stones the caller hands in for each evaluation
+    PointSet all;       // area together with both sets of fixed
+
+    // Every on-board point of the calling thread's board size, nothing fixed.
+    AreaRegion();
+    AreaRegion(const PointSet& area, const PointSetPair& fixed, const PointSetPair& extra);
+    void Swap(AreaRegion& other);
 };
 
 // A 64-bit position code as two words, combined by XOR with entries of the random tables.

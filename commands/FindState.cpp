@@ -118,10 +118,8 @@ bool UserInterface::Find(Node start, Annotator* criterion, const SearchScope& sc
                             : (backwards ? Direction::PrevPreorder : Direction::NextPreorder);
         if (!start)
             return false;
-        Node found = m_record.FindNodeInGames(start, direction, FilterOf(scope), criterion);
-        // The walk goes on into the other games; without the all-games scope only a match in
-        // the starting game counts.
-        if (!found || (!scope.allGames && found.Root() != start.Root()))
+        Node found = m_record.FindNodeInGames(start, direction, FilterOf(scope), criterion, scope.allGames != 0);
+        if (!found)
             return false;
         m_record.GoToNode(found, false, -1);
         return true;

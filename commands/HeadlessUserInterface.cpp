@@ -236,13 +236,15 @@ HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> 
 {
 }
 
+HeadlessUserInterface::HeadlessUserInterface(GamesTabs& tabs) : UserInterface(&tabs), m_headlessTabs(nullptr) {}
+
 HeadlessUserInterface::~HeadlessUserInterface()
 {
     // The record lets go of the games before their trees are freed.
     Record().DeletePlayers();
     Record().SetGamesArray(Games());
     Record().GoToNode(Node(), false, -1);
-    for (int i = 0; i < m_headlessTabs->TabCount(); ++i)
+    for (int i = 0; m_headlessTabs && i < m_headlessTabs->TabCount(); ++i)
         m_headlessTabs->Tab(i).games.Clear();
     for (Node root : m_ownGames)
         root.DeleteTree();
@@ -254,10 +256,15 @@ void HeadlessUserInterface::OpenGames(const std::vector<Node>& roots)
     if (tab < 0)
     {
         tab = 0;
-        m_headlessTabs->SetCurrentTab(0);
+        if (m_headlessTabs)
+            m_headlessTabs->SetCurrentTab(0);
+        else
+            Tabs()->SwitchTab(*this, 0, Record());
     }
-    GamesArray& games = m_headlessTabs->Tab(tab).games;
-    Record().SetGamesArray(games);
+    GamesArray* games = Tabs()->TabGames(tab);
+    if (!games)
+        return;
+    Record().SetGamesArray(*games);
     Record().AddGames(roots, false, false);
     if (!roots.empty())
         Record().GoToNode(roots.front(), false, 0);

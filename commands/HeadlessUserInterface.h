@@ -133,6 +133,8 @@ public:
 
     // Builds its own HeadlessGamesTabs unless tabs is given (not owned).
     explicit HeadlessUserInterface(HeadlessGamesTabs* tabs = nullptr);
+    // Runs over other games tabs (the library's, not owned); HeadlessTabs is then unusable.
+    explicit HeadlessUserInterface(GamesTabs& tabs);
     ~HeadlessUserInterface() override;
 
     HeadlessGamesTabs& HeadlessTabs() { return *m_headlessTabs; }

@@ -76,7 +76,7 @@ bool DeleteAllMarksCmd::Perform()
 bool DeleteAllMarksCmd::IsEnabled()
 {
     Node node = m_owner->GetCurrentGame();
-    return node && (node.HasProp(Prop::AllTerritory) || node.HasProp(Prop::AllMarks));
+    return node && node.HasProp(m_territory ? Prop::AllTerritory : Prop::AllMarks);
 }
 
 bool DeleteAllMarksCmd::GetName(NarrowString& out)

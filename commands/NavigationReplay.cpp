@@ -77,13 +77,10 @@ int AutoSpeedCmd::StepDelay(int delay, bool slower)
 {
     const int step = StepFor(delay);
     int next = slower ? delay + step : delay - step;
-    // Long delays stay on round values: the rounding uses the step of the new delay, so
-    // 9999 ms slower gives 10000 ms.
+    // Long delays go back to multiples of the step taken: 9999 ms slower gives 10000 ms,
+    // 11000 ms faster gives 8000 ms.
     if (next >= 4000)
-    {
-        const int round = StepFor(next);
-        next -= next % round;
-    }
+        next -= next % step;
     return next;
 }
 

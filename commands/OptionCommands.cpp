@@ -116,21 +116,34 @@ bool OptionOnOffBase::GetName(NarrowString& out)
     return WriteName(out, "OptionOnOffCmd");
 }
 
-// TODO: the library's enable tests of its matching toggles replace these; until then they
-// are enabled while library matching is shown.
+namespace {
+
+// Follow-ups and context belong to a search of an area (match area not 0) on a board of 13 x 13
+// or more, and not to the matching results tab itself.
+bool LibraryToggleEnabled(UserInterface& ui)
+{
+    GamesTabs* tabs = ui.Tabs();
+    int tab = ui.GetCurrentTab();
+    if (!tabs || tab < 0 || tabs->TabKind(tab) == TabKind::Matching)
+        return false;
+    return tabs->GetMatchArea(tab) != 0 && ui.DisplayBoard().Size() >= 13;
+}
+
+} // namespace
+
 bool LibFollowUpMovesCmd::IsEnabled()
 {
-    return m_owner->IsMatchingShown();
+    return LibraryToggleEnabled(*m_owner);
 }
 
 bool LibShowContextCmd::IsEnabled()
 {
-    return m_owner->IsMatchingShown();
+    return LibraryToggleEnabled(*m_owner);
 }
 
 bool LibSortByContextCmd::IsEnabled()
 {
-    return m_owner->IsMatchingShown();
+    return LibraryToggleEnabled(*m_owner);
 }
 
 // --- SetDisplayModeCmd

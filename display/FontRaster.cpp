@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -100,11 +101,12 @@ struct FontRaster::Impl
     }
 };
 
-FontRaster::FontRaster() : m_impl(new Impl)
+FontRaster::FontRaster(const char* path, bool reportMissing) : m_impl(new Impl)
 {
     bool loaded = FT_Init_FreeType(&m_impl->library) == 0 &&
-                  FT_New_Face(m_impl->library, DefaultFontPath, 0, &m_impl->face) == 0;
-    MIVOREL_REPORT_FAILURE(loaded, "FontRaster::FT_New_Face");
+                  FT_New_Face(m_impl->library, path, 0, &m_impl->face) == 0;
+    if (reportMissing)
+        MIVOREL_REPORT_FAILURE(loaded, "FontRaster::FT_New_Face");
     if (!loaded)
         m_impl->face = nullptr;
 }
@@ -120,8 +122,19 @@ FontRaster::~FontRaster()
 
 FontRaster& FontRaster::Default()
 {
-    static FontRaster font;
+    static FontRaster font(DefaultFontPath, true);
     return font;
+}
+
+FontRaster& FontRaster::ForFile(const std::string& path)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<FontRaster>> faces;
+    std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<FontRaster>& face = faces[path];
+    if (!face)
+        face.reset(new FontRaster(path.c_str(), false));
+    return *face;
 }
 
 bool FontRaster::IsLoaded() const

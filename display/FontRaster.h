@@ -1,6 +1,7 @@
 // Text rendering for the software drawer: one scalable font face (DejaVu Sans), measured and
 // drawn at a pixel size with grey-scale anti-aliasing, so text looks the same on every
-// machine. Process-wide and safe to use from any thread.
+// machine. Other faces (the diagram writers measure with the fonts their files name) are
+// opened by file. Process-wide and safe to use from any thread.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ public:
     // The process-wide face; false from IsLoaded when the font file cannot be read (texts
     // then measure 0 and draw nothing; the failure is reported once).
     static FontRaster& Default();
+    // The face of a font file, opened once per process; IsLoaded is false when the file
+    // cannot be read (no failure is reported: callers fall back to another face).
+    static FontRaster& ForFile(const std::string& path);
 
     bool IsLoaded() const;
     FontMetrics Metrics(int pixelSize);
@@ -39,7 +43,7 @@ public:
     ~FontRaster();
 
 private:
-    FontRaster();
+    FontRaster(const char* path, bool reportMissing);
     struct Impl;
     Impl* m_impl;
 };

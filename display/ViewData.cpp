@@ -4,9 +4,36 @@
 #include "board/GoBoard.h"
 #include "display/GoBoardView.h"
 #include "foundation/Options.h"
+#include "library/FusekiAnnotator.h"
 #include "records/BoardAnnotators.h"
 
 namespace {
+
+// The library's statistics of a position go into the view data: caption, letter labels,
+// point values and the shading of the searched area.
+class LibraryView : public LibraryViewWriter
+{
+public:
+    explicit LibraryView(ViewData& data) : m_data(data) {}
+    void SetCaption(const WideString& caption) override { m_data.SetCaption(caption); }
+    char16_t NextFreeLetter() override { return m_data.NextFreeLetter(true); }
+    void SetLabel(int point, const WideString& text) override { m_data.SetLabel(point, text); }
+    void SetValue(int point, int value) override { m_data.SetPointValue(point, value); }
+    void ShadeArea(const PointSet& area) override
+    {
+        m_data.ClearPointFlags(SearchedAreaFlag, 0);
+        m_data.MarkPoints(area, SearchedAreaFlag, 0);
+    }
+
+private:
+    static constexpr uint32_t SearchedAreaFlag = 0x800000;
+    ViewData& m_data;
+};
+
+const bool g_libraryViewInstalled = (SetLibraryViewFactory([](ViewData& data) -> std::unique_ptr<LibraryViewWriter> {
+                                         return std::make_unique<LibraryView>(data);
+                                     }),
+                                     true);
 
 // The records layer's annotators mark points of the view data through this function.
 const bool g_markerInstalled = (SetViewPointMarker([](ViewData& data, int point, uint32_t flags1) {

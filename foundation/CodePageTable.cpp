@@ -51,6 +51,7 @@ const CodePageEntry kCodePages[] = {
     {50225, 949, "ISO-2022-KR", "iso-2022-kr", "Korean (ISO)", true},
     {51932, 932, "EUC-JP", "euc-jp", "Japanese (EUC)", true},
     {51949, 949, "EUC-KR", "euc-kr", "Korean (EUC)", true},
+    {51936, 936, "EUC-CN", "EUC-CN", "Chinese Simplified (EUC)", true},
     {52936, 936, "HZ-GB-2312", "hz-gb-2312", "Chinese Simplified (HZ)", true},
     {54936, 936, "GB18030", "GB18030", "Chinese Simplified (GB18030)", true},
     {65000, 1200, "UTF-7", "utf-7", "Unicode (UTF-7)", true},

@@ -325,6 +325,7 @@ void GameFileStream::StartInflating(int rawFill, bool maybePlain)
     auto inflater = std::make_unique<Inflater>();
     // 32 added to the window bits lets zlib take both zlib and gzip headers.
     if (inflateInit2(&inflater->stream, 15 + 32) != Z_OK) {
+        ReportStreamFailure("GameFileStream::GetChar", "cannot start inflating", m_fileName);
         FailReading("cannot start inflating");
         return;
     }
@@ -393,8 +394,10 @@ void GameFileStream::Inflate()
 
 void GameFileStream::FailReading(const char* what)
 {
+    // A damaged or unreadable file is a problem of the input, which the reader reports with
+    // its place; it is no fault of the program.
     if (!m_readError)
-        ReportStreamFailure("GameFileStream::GetChar", what, m_fileName);
+        m_readErrorText = what;
     m_readError = true;
     m_inputEnded = true;
 }

@@ -78,8 +78,10 @@ public:
     // The file is zlib or gzip data, read inflated.
     bool IsCompressed() const { return m_inflater != nullptr; }
     // Reading stopped early at an unreadable file or damaged or truncated compressed data;
-    // a failure report was queued and GetChar gives -1.
+    // GetChar gives -1. The reader reports it as a problem of the file.
     bool HasReadError() const { return m_readError; }
+    // What stopped the reading, in English; empty without a read error.
+    const char* GetReadErrorText() const { return m_readErrorText; }
 
     // A place in the current buffer to come back to. Valid only while no new block is read
     // in between (look-ahead within the buffer).
@@ -161,6 +163,7 @@ private:
     int m_inputFill = 0;
     bool m_inputEnded = false;
     bool m_readError = false;
+    const char* m_readErrorText = "";
     int m_pushBack = 0;
     ProgressObserver* m_progress = nullptr;
     int m_totalBlocks = 0;

@@ -82,9 +82,7 @@ void LoadLanguageFiles(int language, const WideString& uiFile, const WideString&
     else
         g_uiTable = std::make_unique<TranslationTable>(uiFile, language);
     SetTranslationLookup(&LookupUIText);
-    if (!g_gameInfo)
-        g_gameInfo = std::make_unique<GameInfoTranslations>();
-    g_gameInfo->ReadTMX(gameInfoFile);
+    GetGameInfoTranslations()->ReadTMX(gameInfoFile);
 }
 
 void FreeLanguageFiles()
@@ -95,7 +93,12 @@ void FreeLanguageFiles()
 
 TranslationTable* GetTranslationTable() { return g_uiTable.get(); }
 
-GameInfoTranslations* GetGameInfoTranslations() { return g_gameInfo.get(); }
+GameInfoTranslations* GetGameInfoTranslations()
+{
+    if (!g_gameInfo)
+        g_gameInfo = std::make_unique<GameInfoTranslations>();
+    return g_gameInfo.get();
+}
 
 int GetLanguage() { return g_uiTable ? g_uiTable->GetLanguage() : int(Lang::English); }
 

@@ -18,6 +18,8 @@ void FreeLanguageFiles();
 
 // Null before loading.
 TranslationTable* GetTranslationTable();
+// The process-wide game-information text pool: the game roots keep their texts in it and the
+// player lists take their name ids from it. Made on first use; it lives until the process ends.
 GameInfoTranslations* GetGameInfoTranslations();
 
 // The UI table's language; English (9) when none is loaded.

@@ -21,6 +21,12 @@ public:
     // The index of an equal text (case matters), added when absent; never fails.
     int Intern(const WideString& text);
     int GetCount() const { return m_count; }
+    // The stored text itself; the empty text for an index outside the pool. The reference
+    // holds until the next Intern.
+    const WideString& Text(int index) const
+    {
+        return index >= 0 && index < m_count ? m_texts[index] : m_texts[0];
+    }
     // The text in a language: with option TranslateGameInfo on, the Chinese (4), Japanese
     // (17) or Korean (18) translation when there is one (for Korean with preferKanji and
     // option KoreanNamesInKanji, the Japanese kanji form first); otherwise the text itself.

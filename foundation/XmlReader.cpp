@@ -197,7 +197,7 @@ void XMLReader::Back(int c)
 
 bool XMLReader::Fail(const char* what)
 {
-    if (!m_error && !m_stream.HasReadError()) {
+    if (!m_error) {
         std::string message = "XMLReader::NextElement: ";
         message += what;
         message += " at line " + std::to_string(m_line) + " of ";
@@ -243,8 +243,12 @@ bool XMLReader::NextElement(const char* enclosing)
         if (c < 0) {
             if (m_error)
                 return false;
-            if (m_stream.HasReadError())
-                return Fail("the file could not be read to its end");
+            if (m_stream.HasReadError()) {
+                std::string what = "the file could not be read to its end (";
+                what += m_stream.GetReadErrorText();
+                what += ")";
+                return Fail(what.c_str());
+            }
             if (m_depth > 0) {
                 std::string what = "the element <";
                 what += m_open[m_depth - 1].Data();

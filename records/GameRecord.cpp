@@ -526,6 +526,9 @@ void GameRecord::ExecuteNode(Node node)
             ++m_variationDepth;
         m_current = node;
         m_stepFloors.push_back(m_board.MoveNumber());
+        if (node.Parent().IsNull())
+            m_stepColours.clear();
+        m_stepColours.push_back(ColorToPlayBelow(node, m_stepColours.size()));
         if (node.HasMove())
         {
             try
@@ -551,13 +554,23 @@ void GameRecord::ExecuteNode(Node node)
                     ReportFailure(false, "ExecuteProp", FailureSource, 2617);
                 }
             }
-        m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : node.GetColorToPlay());
+        m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : m_stepColours.back());
     }
     catch (...)
     {
         ReportFailure(false, "ExecuteNode", FailureSource, 2631);
         m_current = node;
     }
+}
+
+int GameRecord::ColorToPlayBelow(Node node, size_t depth) const
+{
+    if (const int own = node.GetOwnColorToPlay())
+        return own;
+    // Else the parent's colour, kept for it when it was executed.
+    if (depth >= 1 && depth <= m_stepColours.size())
+        return m_stepColours[depth - 1];
+    return node.GetColorToPlay();
 }
 
 void GameRecord::UndoNode()
@@ -608,9 +621,11 @@ void GameRecord::UndoNode()
         while (m_board.MoveNumber() > floor && m_board.MoveNumber() > 0)
             m_board.Undo();
     }
+    if (!m_stepColours.empty())
+        m_stepColours.pop_back();
     m_current = parent;
     if (parent)
-        m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : parent.GetColorToPlay());
+        m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : ColorToPlayBelow(parent, m_stepColours.size() - 1));
     else
     {
         m_variationDepth = 0;
@@ -807,7 +822,8 @@ Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const T
 
 // --- Find walks
 
-Node GameRecord::FindNodeInGames(Node start, int direction, const NodeFilter& filter, Annotator* predicate)
+Node GameRecord::FindNodeInGames(Node start, int direction, const NodeFilter& filter, Annotator* predicate,
+                                 bool allGames)
 {
     if (!predicate && filter.IsEmpty())
         return Node();
@@ -823,7 +839,7 @@ Node GameRecord::FindNodeInGames(Node start, int direction, const NodeFilter& fi
     if (byBoard)
         m_tracking = false;
     Node found;
-    for (GamesNodeIterator it(games, startGame, start, direction, true, true); it.More(); it.Next())
+    for (GamesNodeIterator it(games, startGame, start, direction, allGames, true); it.More(); it.Next())
     {
         Node node = it.Current();
         if (node.IsNull() || node == start)

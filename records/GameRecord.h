@@ -148,9 +148,11 @@ public:
     void DeleteCurrentMove();
     void ForgetNodes(Node deleted);
     bool MakeMainLine(bool nearestOnly);
-    // The next node after start in the direction (3 to 6) over all games that passes the
-    // filter and the predicate; null when none does or the walk comes back to start.
-    Node FindNodeInGames(Node start, int direction, const NodeFilter& filter, Annotator* predicate);
+    // The next node after start in the direction (3 to 6) that passes the filter and the
+    // predicate, over all games or, without allGames, within start's game; null when none
+    // does or the walk comes back to start.
+    Node FindNodeInGames(Node start, int direction, const NodeFilter& filter, Annotator* predicate,
+                         bool allGames = true);
 
     // --- State
     Node GetCurrentNode() const { return m_current; }
@@ -249,6 +251,8 @@ protected:
 private:
     void ExecuteNode(Node node);
     void UndoNode();
+    // The colour to play at node, which stands at depth on the current path (0 for the root).
+    int ColorToPlayBelow(Node node, size_t depth) const;
     void StoreCurrentNode();
     void ResetFields();
 
@@ -307,4 +311,7 @@ private:
     // The board's move number before each node of the current path was executed, so an undo
     // takes back exactly what the node did even when a property refused a step.
     std::vector<int> m_stepFloors;
+    // The colour to play at each node of the current path, so that a node that leaves it to
+    // its parent costs one step and not a walk to the root.
+    std::vector<int> m_stepColours;
 };

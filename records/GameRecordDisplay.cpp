@@ -222,7 +222,8 @@ void GameRecord::BuildDisplayData()
         if (m_board.IsOnBoard(p))
         {
             d.flags[p][0] = m_board.GetStateBits(p, 7);
-            if (d.regionSet.Contains(p))
+            // The view paints only points with this bit: all of a whole board.
+            if (d.regionSet.IsEmpty() || d.regionSet.Contains(p))
                 d.flags[p][1] |= 16;
         }
 

@@ -25,11 +25,15 @@ struct RootRecord;
 
 using NodeHandle = uint32_t;
 
-// The position-matching block of a root, owned by the game library.
+// The position-matching summary of a root's main line, computed and read by the game
+// library: the on-board points where no black stone, no white stone ever stood and from which
+// no stone was ever captured, and an order-free key of the opening moves (low 30 bits).
 struct GameMatchData
 {
-    PointSet sets[2];
-    uint32_t words[13] = {};
+    PointSet neverBlack;
+    PointSet neverWhite;
+    PointSet neverCaptured;
+    uint32_t key = 0;
 };
 
 // Navigation directions of GetNodeInDirection.
@@ -205,6 +209,9 @@ public:
 
     // --- Game information
     int GetColorToPlay() const;
+    // The colour to play as this node alone decides it (PL, its move, its first child's move,
+    // Black at the root); 0 when it is the parent's.
+    int GetOwnColorToPlay() const;
     int GetMoveColor() const;
     int GetMoveNumber(bool skipTrailingPass, bool useMN) const;
     int CountMainLineMoves() const;

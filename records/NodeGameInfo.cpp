@@ -30,21 +30,24 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // --- Turn and numbering
 
+int Node::GetOwnColorToPlay() const
+{
+    int colour;
+    if (QueryIntProp(Prop::PL, colour) && (colour == 1 || colour == 2))
+        return colour;
+    if (HasMove())
+        return 3 - (MoveColour(GetMove()) == 2 ? 2 : 1);
+    Node child = FirstChild();
+    if (!child.IsNull() && child.HasMove())
+        return MoveColour(child.GetMove()) == 2 ? 2 : 1;
+    return Parent().IsNull() ? 1 : 0;
+}
+
 int Node::GetColorToPlay() const
 {
     for (Node x = *this; !x.IsNull(); x = x.Parent())
-    {
-        int colour;
-        if (x.QueryIntProp(Prop::PL, colour) && (colour == 1 || colour == 2))
+        if (const int colour = x.GetOwnColorToPlay())
             return colour;
-        if (x.HasMove())
-            return 3 - (MoveColour(x.GetMove()) == 2 ? 2 : 1);
-        Node child = x.FirstChild();
-        if (!child.IsNull() && child.HasMove())
-            return MoveColour(child.GetMove()) == 2 ? 2 : 1;
-        if (x.Parent().IsNull())
-            return 1;
-    }
     return 1;
 }
 
@@ -637,6 +640,18 @@ int Node::CompareRootFields(Node other, int number, bool ascending) const
 
 int Node::CompareByProp(Node other, int number, bool ascending) const
 {
+    if (number >= Prop::Slots)
+    {
+        // A tag column: the values of the tag in the two games' tag texts.
+        WideString a;
+        WideString b;
+        bool hasA = GetPropText(number, a) && !a.IsEmpty();
+        bool hasB = other.GetPropText(number, b) && !b.IsEmpty();
+        if (hasA != hasB)
+            return hasA == ascending ? 1 : -1;
+        int result = hasA ? Sign(a.Compare(b)) : 0;
+        return ascending ? result : -result;
+    }
     int mode = number;
     if (number == Prop::Score)
     {

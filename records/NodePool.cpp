@@ -1,4 +1,5 @@
 // The three node pools and the storage of single nodes.
+#include "foundation/Translation.h"
 #include "records/NodeStorage.h"
 
 namespace node_detail {
@@ -97,31 +98,9 @@ void FreeNodeStorage(NodeHandle h)
     FreeRecord(h);
 }
 
-RootTextTable::RootTextTable() { m_texts.push_back(std::make_unique<WideString>()); }
-
-int RootTextTable::Intern(const WideString& text)
+GameInfoTranslations& RootTextPool()
 {
-    if (text.IsEmpty())
-        return 0;
-    auto it = m_index.find(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-    if (it != m_index.end())
-        return it->second;
-    int index = static_cast<int>(m_texts.size());
-    m_texts.push_back(std::make_unique<WideString>(text));
-    const WideString& stored = *m_texts.back();
-    m_index.emplace(std::u16string_view(stored.Data(), static_cast<size_t>(stored.Length())), index);
-    return index;
-}
-
-const WideString& RootTextTable::Text(uint32_t index) const
-{
-    return index < m_texts.size() ? *m_texts[index] : *m_texts[0];
-}
-
-RootTextTable& RootTextPool()
-{
-    static RootTextTable pool;
-    return pool;
+    return *GetGameInfoTranslations();
 }
 
 } // namespace node_detail

@@ -278,7 +278,11 @@ void Node::SetRootFieldFromFileText(int number, const NarrowString& text, int co
         SetRootIntField(number, value.Value());
     }
     else if (IsRootIntField(number))
-        SetRootIntField(number, text.IsEmpty() ? -1 : text.ParseInt());
+    {
+        // An empty handicap is no handicap: -1 would count as a stone under some rules.
+        const int empty = number == Prop::HA ? 0 : -1;
+        SetRootIntField(number, text.IsEmpty() ? empty : text.ParseInt());
+    }
     else
         SetRootTextField(number, WideString(text, codePage));
 }

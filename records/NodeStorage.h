@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "foundation/Failure.h"
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include "foundation/TranslationGameInfo.h"
 #include "records/Node.h"
 
 struct NodeRecord
@@ -193,25 +191,11 @@ void FreeNodeStorage(NodeHandle h);
 // Sets the link of a node that is to be the last of its siblings.
 void SetLastSiblingParent(NodeHandle node, NodeHandle parent);
 
-// The shared pool of game-information texts of root records: each distinct text once, known
-// by its index (0 is the empty text). Texts are never removed while the program runs.
-class RootTextTable
-{
-public:
-    RootTextTable();
-    int Intern(const WideString& text);
-    // The empty text for an index outside the table.
-    const WideString& Text(uint32_t index) const;
-
-private:
-    // Each text on the heap, so that references and the index's views stay valid.
-    std::vector<std::unique_ptr<WideString>> m_texts;
-    std::unordered_map<std::u16string_view, int> m_index;
-};
-
 // Root-field helpers shared by the property and game-information files.
 int RootTextSlot(int number);
-RootTextTable& RootTextPool();
-inline const WideString& PoolText(uint32_t index) { return RootTextPool().Text(index); }
+// Root records keep their game-information texts as indexes of the process-wide text pool,
+// the one the player lists take their name ids from (0 is the empty text).
+GameInfoTranslations& RootTextPool();
+inline const WideString& PoolText(uint32_t index) { return RootTextPool().Text(static_cast<int>(index)); }
 
 } // namespace node_detail

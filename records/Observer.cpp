@@ -39,21 +39,33 @@ void SweepFinishedThreads()
     std::erase_if(lingering.threads, [](const std::unique_ptr<Thread>& t) { return t->IsFinished(); });
 }
 
-// TODO: call the program's InitThreadModules and ExitThreadModules once the engine's share
-// of the thread context exists; until then a worker sets up the board's share only. The
-// thread's list cells stay with the process: the worker's board copy, which outlives the
-// thread, still holds some of them.
+WorkerThreadHook g_workerInit = nullptr;
+WorkerThreadHook g_workerExit = nullptr;
+
+// Until the program installs its thread set-up, a worker sets up the board's share only.
 void InitWorkerThreadModules()
 {
-    InitBoardThreadModules();
+    if (g_workerInit)
+        g_workerInit();
+    else
+        InitBoardThreadModules();
 }
 
 void ExitWorkerThreadModules()
 {
-    ExitBoardThreadModules();
+    if (g_workerExit)
+        g_workerExit();
+    else
+        ExitBoardThreadModules();
 }
 
 } // namespace
+
+void SetWorkerThreadHooks(WorkerThreadHook init, WorkerThreadHook exit)
+{
+    g_workerInit = init;
+    g_workerExit = exit;
+}
 
 Observer::Observer(GoBoard& board) : m_settings(board.Settings()), m_synchronizer(board)
 {
@@ -175,7 +187,8 @@ std::unique_ptr<Task> Observer::TakeResult()
     if (!m_done.Wait(0))
         return nullptr;
     LockGuard<PlainLock> guard(m_taskLock);
-    std::unique_ptr<Task> copy = m_result ? m_result->Clone() : nullptr;
+    // Taken once: a result left behind would make CancelTask think a later task was taken.
+    std::unique_ptr<Task> copy = std::move(m_result);
     m_posted.reset();
     m_done.Reset();
     return copy;

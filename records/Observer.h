@@ -24,6 +24,14 @@
 class GoBoard;
 class SearchStatistics;
 
+// The per-thread set-up and tear-down a worker runs around its loop. The program installs
+// its own at start-up (records sits below the engine, whose share of the thread context the
+// program knows); until then a worker sets up and tears down the board's share only. The
+// tear-down must leave the thread's list cells alone: the worker's board copy outlives the
+// thread and still holds some of them.
+using WorkerThreadHook = void (*)();
+void SetWorkerThreadHooks(WorkerThreadHook init, WorkerThreadHook exit);
+
 class Observer
 {
 public:

@@ -508,7 +508,16 @@ OldFormatResult ReadDollarProblem(RecordInput& input)
         }
         if (c == ' ' || c == '\t' || IsLineEnd(c))
             continue;
-        if ((c != 'A' && c != '?') || !ReadDollarSolution(input, root, c == 'A' ? BLACK : WHITE))
+        if (c != 'A' && c != '?')
+        {
+            // Notes between solution lines are skipped up to their line end; the solutions
+            // after them still belong to the problem.
+            while (c >= 0 && !IsLineEnd(c) && c != '$' && c != '"')
+                c = input.Get();
+            input.Unget(c);
+            continue;
+        }
+        if (!ReadDollarSolution(input, root, c == 'A' ? BLACK : WHITE))
             break;
     }
     return result;

@@ -33,6 +33,15 @@ public:
     void Problem(int textId) { Problem(m_line, m_column, textId); }
     void Problem(int line, int column, int textId);
     void Problem(int line, int column, const WideString& text);
+    // A problem kept in the report however many came before it.
+    void ProblemKept(int textId);
+    // The problems noted so far, and forgetting those noted after a count.
+    int ProblemCount() const { return m_report ? m_report->Count() : 0; }
+    void DropProblemsFrom(int count)
+    {
+        if (m_report)
+            m_report->DropFrom(count);
+    }
 
     // Reads a line up to CR or LF (consumed, not stored); false at the end of the input
     // with nothing read. Bytes beyond maxLength are dropped.

@@ -108,6 +108,62 @@ bool DropPointsOffBoard(Node root, int size)
     return dropped;
 }
 
+// Games of other types (GM other than 1) are skipped.
+bool IsGameOfGo(Node root)
+{
+    return root.GetRootIntField(Prop::GM) == 1;
+}
+
+// True when text is well-formed UTF-8 that holds at least one multi-byte sequence: such bytes
+// are almost never meant as ISO 8859-1 text.
+bool IsMultiByteUtf8(const NarrowString& text)
+{
+    bool multiByte = false;
+    const int n = text.Length();
+    for (int i = 0; i < n;)
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        int more;
+        unsigned low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            if (lead == 0xE0)
+                low = 0xA0; // no overlong forms
+            else if (lead == 0xED)
+                high = 0x9F; // no surrogates
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F; // nothing above U+10FFFF
+        }
+        else
+            return false;
+        if (i + more >= n)
+            return false;
+        for (int k = 1; k <= more; ++k)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i + k]);
+            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF))
+                return false;
+        }
+        multiByte = true;
+        i += more + 1;
+    }
+    return multiByte;
+}
+
 class SgfParser
 {
 public:
@@ -121,6 +177,11 @@ public:
 
     // Reads from just after a '(' to the matching ')' or the end; the root, or null.
     Node ParseTree();
+    // Some text of a game that names no charset was read as UTF-8.
+    bool ReadTextAsUtf8() const { return m_readTextAsUtf8; }
+    // The warnings of the game are held until it is known to be kept: shown, or dropped for
+    // a game that is skipped.
+    void ReleaseWarnings(bool show);
 
 private:
     void ReadIdent(int first, Node node);
@@ -141,6 +202,15 @@ private:
     int m_largestSize = 0;
     Receiver m_receiver;
     NarrowString m_value;
+    // The code page m_value is read in.
+    int m_valueCodePage = 28591;
+    bool m_readTextAsUtf8 = false;
+    struct HeldWarning
+    {
+        bool* flag;
+        int stringId;
+    };
+    std::vector<HeldWarning> m_heldWarnings;
     // Where the value being stored starts, for messages.
     int m_valueLine = 0;
     int m_valueColumn = 0;
@@ -151,7 +221,19 @@ void SgfParser::Warn(bool& flag, int stringId)
     if (!flag || !m_warnings || !m_observer)
         return;
     flag = false;
-    m_observer->ShowMessage(stringId, MessageWarningIcon);
+    m_heldWarnings.push_back({&flag, stringId});
+}
+
+void SgfParser::ReleaseWarnings(bool show)
+{
+    for (const HeldWarning& warning : m_heldWarnings)
+    {
+        if (show)
+            m_observer->ShowMessage(warning.stringId, MessageWarningIcon);
+        else
+            *warning.flag = true; // the next game may still need it
+    }
+    m_heldWarnings.clear();
 }
 
 void SgfParser::ReleaseReceiver()
@@ -333,10 +415,16 @@ void SgfParser::ReadValue(Node& node)
     bool tooLong = false;
     bool closed = false;
     auto append = [&](char c) {
-        if (m_value.Length() < MaxValueLength)
-            m_value += c;
-        else
+        if (m_value.Length() >= MaxValueLength)
+        {
             tooLong = true;
+            return;
+        }
+        // The string's own growth is a few thousand bytes at a time, which would copy a long
+        // value over and over: the reader doubles its buffer instead.
+        if (m_value.Length() == m_value.Capacity())
+            m_value.Reserve(std::min(std::max(2 * m_value.Capacity(), 256), MaxValueLength));
+        m_value += c;
     };
     for (;;)
     {
@@ -411,6 +499,14 @@ void SgfParser::ReadValue(Node& node)
         m_input.Problem(startLine, startColumn, ReadProblemText::LongValue);
     if (node.IsNull())
         return;
+    // Without CA a game is ISO 8859-1, but most programs today write UTF-8 without saying so:
+    // a text whose bytes can only be UTF-8 is read as UTF-8.
+    m_valueCodePage = m_reader.codePage;
+    if (m_reader.charset.IsEmpty() && m_reader.codePage == 28591 && IsMultiByteUtf8(m_value))
+    {
+        m_valueCodePage = 65001;
+        m_readTextAsUtf8 = true;
+    }
     StoreValue(node);
 }
 
@@ -463,7 +559,7 @@ void SgfParser::StoreValue(Node& node)
     case Receiver::RootField:
         if (r.number == Prop::SZ && m_value.Find(':') >= 0)
             Warn(g_warnRectangularBoard, MsgRectangularBoard);
-        node.SetRootFieldFromFileText(r.number, m_value, m_reader.codePage);
+        node.SetRootFieldFromFileText(r.number, m_value, m_valueCodePage);
         if (r.number == Prop::SZ)
         {
             // The field keeps the size as written where it fits its eight bits.
@@ -486,7 +582,7 @@ void SgfParser::StoreObjectValue(Node node)
         return;
     Property* object = r.object;
     const uint32_t flags = object->Flags();
-    if (object->ValueFromText(m_value, m_reader.formatVersion, m_reader.boardSize, m_reader.codePage))
+    if (object->ValueFromText(m_value, m_reader.formatVersion, m_reader.boardSize, m_valueCodePage))
     {
         if ((flags & PropFlag::RootOnly) && !node.IsRoot() && r.number != Prop::Unknown)
         {
@@ -498,7 +594,7 @@ void SgfParser::StoreObjectValue(Node node)
             {
                 if (!root.HasRootField(r.number))
                 {
-                    root.SetRootFieldFromFileText(r.number, m_value, m_reader.codePage);
+                    root.SetRootFieldFromFileText(r.number, m_value, m_valueCodePage);
                     ApplySetting(r.number, m_value);
                 }
                 return;
@@ -636,8 +732,9 @@ void LiftGameInfo(Node root)
 
 void NoteStreamError(RecordInput& input)
 {
+    // Whatever the damage made of the text before it, the damage itself is always told.
     if (input.Reader().HasReadError())
-        input.Problem(ReadProblemText::DamagedFile);
+        input.ProblemKept(ReadProblemText::DamagedFile);
 }
 
 class GameScanner
@@ -659,6 +756,7 @@ private:
     RecordInput& m_input;
     GameReadObserver* m_observer;
     bool m_warnings;
+    bool m_readTextAsUtf8 = false;
 };
 
 Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ended, bool& ishiDone)
@@ -679,7 +777,10 @@ Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ende
             if (textBefore)
                 *textBefore = skipped;
             SgfParser parser(m_input, m_observer, m_warnings);
-            return parser.ParseTree();
+            Node root = parser.ParseTree();
+            m_readTextAsUtf8 = parser.ReadTextAsUtf8();
+            parser.ReleaseWarnings(root.IsNull() || IsGameOfGo(root));
+            return root;
         }
         if (c == '$')
             result = ReadDollarProblem(m_input);
@@ -720,6 +821,8 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
         reader.codePage = GetOption(Opt::DefaultEncoding);
         bool ended = false;
         bool ishiDone = false;
+        m_readTextAsUtf8 = false;
+        const int problemsBefore = m_input.ProblemCount();
         Node root = ReadGame(games, textBefore, ended, ishiDone);
         textBefore = nullptr;
         if (reader.formatOneMarkup)
@@ -728,17 +831,21 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
             return false;
         if (root.IsNull())
             continue;
-        if (root.GetRootIntField(Prop::GM) != 1)
+        if (!IsGameOfGo(root))
         {
+            // Skipped without a word: what its content would have said goes too.
+            m_input.DropProblemsFrom(problemsBefore);
             root.DeleteTree();
             continue;
         }
         LiftGameInfo(root);
-        const int defaultEncoding = GetOption(Opt::DefaultEncoding);
-        if (defaultEncoding != 28591 && reader.charset.IsEmpty())
+        // A game that names no charset gets the one its texts were read in, so that it is
+        // saved in it again.
+        const int readIn = m_readTextAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
+        if (readIn != 28591 && reader.charset.IsEmpty())
         {
             WideString name;
-            if (GetCodePageName(defaultEncoding, name))
+            if (GetCodePageName(readIn, name))
                 root.SetRootTextField(Prop::CA, name);
         }
         games.Append(root.Handle());
@@ -814,6 +921,12 @@ void RecordInput::Problem(int line, int column, const WideString& text)
         m_report->Add(line, column, text);
 }
 
+void RecordInput::ProblemKept(int textId)
+{
+    if (m_report)
+        m_report->Add(m_line, m_column, WideString(textId), true);
+}
+
 bool RecordInput::ReadLine(NarrowString& line, int maxLength)
 {
     line.Clear();
@@ -839,11 +952,20 @@ void RecordInput::SkipLineEnds()
 
 // --- ReadReport
 
-void ReadReport::Add(int line, int column, const WideString& text)
+void ReadReport::Add(int line, int column, const WideString& text, bool keepAlways)
 {
     ++m_count;
-    if (static_cast<int>(m_problems.size()) < MaxKept)
+    if (keepAlways || static_cast<int>(m_problems.size()) < MaxKept)
         m_problems.push_back({line, column, text});
+}
+
+void ReadReport::DropFrom(int count)
+{
+    if (count < 0 || count >= m_count)
+        return;
+    m_count = count;
+    if (static_cast<int>(m_problems.size()) > count)
+        m_problems.resize(count);
 }
 
 void ReadReport::Clear()

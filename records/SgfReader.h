@@ -63,11 +63,14 @@ public:
     // The first problems of a read; later ones are only counted.
     static constexpr int MaxKept = 100;
 
-    void Add(int line, int column, const WideString& text);
+    // Past MaxKept problems the text is kept only when keepAlways is set.
+    void Add(int line, int column, const WideString& text, bool keepAlways = false);
     bool IsEmpty() const { return m_count == 0; }
     int Count() const { return m_count; }
     const std::vector<ReadProblem>& Problems() const { return m_problems; }
     void Clear();
+    // Forgets the problems after the first count.
+    void DropFrom(int count);
     // "file: line L, column C: text" for the first problem, and how many more there were.
     WideString Summary(const WideString& fileName) const;
 

@@ -308,8 +308,10 @@ bool WriteGames(GameFileReader& writer, Node root, int version, bool useSequence
     }
 }
 
-bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
-                  bool writeApplication, bool compressed)
+namespace {
+
+bool SaveGames(const WideString& path, const CellList& games, int version, bool useSequences,
+               bool writeApplication, bool compressed, SaveGameFileExtras* extras)
 {
     // The stream takes the bare name "STRING" for in-memory output; a file of that name in
     // the working folder must still be written.
@@ -319,7 +321,10 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
     GameFileReader writer(name, GameFileStream::Write, false);
     if (!writer.IsOpen())
     {
-        if (writer.IsReadOnly())
+        if (extras)
+            extras->failure = writer.IsReadOnly() ? SaveGameFileExtras::Failure::ReadOnly
+                                                  : SaveGameFileExtras::Failure::CannotCreate;
+        else if (writer.IsReadOnly())
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file is read-only");
         else
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file cannot be created");
@@ -331,18 +336,43 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
         writer.Close();
         return false;
     }
+    if (extras && extras->textBefore && !extras->textBefore->IsEmpty())
+        writer.PutString(*extras->textBefore);
     bool written = true;
+    bool first = true;
     for (uint32_t handle : games)
     {
-        if (!WriteGames(writer, Node(handle), version, useSequences, writeApplication))
+        bool stamp = writeApplication && (first || !extras || !extras->applicationOnFirstOnly);
+        first = false;
+        if (!WriteGames(writer, Node(handle), version, useSequences, stamp))
         {
             written = false;
             break;
         }
+        if (extras && extras->afterGame)
+            extras->afterGame(extras->context);
     }
     if (!written)
         writer.SetFailed();
-    return writer.Close() && written;
+    bool saved = writer.Close() && written;
+    if (!saved && extras)
+        extras->failure = SaveGameFileExtras::Failure::WriteFailed;
+    return saved;
+}
+
+} // namespace
+
+bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
+                  bool writeApplication, bool compressed)
+{
+    return SaveGames(path, games, version, useSequences, writeApplication, compressed, nullptr);
+}
+
+bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
+                  bool writeApplication, SaveGameFileExtras& extras)
+{
+    extras.failure = SaveGameFileExtras::Failure::None;
+    return SaveGames(path, games, version, useSequences, writeApplication, false, &extras);
 }
 
 NarrowString WriteGamesToText(const CellList& games, int version, bool useSequences, bool writeApplication)

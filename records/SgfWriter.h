@@ -29,6 +29,28 @@ bool ShouldWriteProperty(const GameFileReader& writer, int number);
 bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
                   bool writeApplication, bool compressed = false);
 
+// What a collection's save adds to SaveGameFile: the bytes that stood before the first game,
+// the application stamp on the first game only, a call after each game written, and why a
+// save failed (told to the caller instead of the failure queue: the user picks another name).
+struct SaveGameFileExtras
+{
+    enum class Failure
+    {
+        None,
+        ReadOnly,
+        CannotCreate,
+        WriteFailed,
+    };
+
+    const NarrowString* textBefore = nullptr;
+    bool applicationOnFirstOnly = false;
+    void (*afterGame)(void* context) = nullptr;
+    void* context = nullptr;
+    Failure failure = Failure::None;
+};
+bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
+                  bool writeApplication, SaveGameFileExtras& extras);
+
 // The games as SGF text in memory (the clipboard's copy).
 NarrowString WriteGamesToText(const CellList& games, int version, bool useSequences, bool writeApplication);
 

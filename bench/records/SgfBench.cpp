@@ -1,10 +1,11 @@
-// Reading and writing a generated collection of 10,000 SGF games: bytes and games per second.
+// Reading and writing generated collections of 10,000 SGF games: bytes and games per second.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -60,12 +61,102 @@ const std::string& CollectionText()
     return text;
 }
 
+// Games as servers and today's programs write them: a charset named or not (UTF-8 texts
+// without CA, GB 2312 and Latin-1 under their CA), names and comments in several scripts, a
+// few variations, and time left (BL, WL) on every move of a quarter of the games.
+const std::string& RealisticCollectionText()
+{
+    static const std::string text = [] {
+        struct Script
+        {
+            const char* charset; // null: no CA
+            const char* name;
+            const char* comment;
+        };
+        const Script scripts[] = {
+            {"UTF-8", "\xe6\x9d\x8e\xe6\x98\x8c\xe9\x8e\xac", "\xe9\xbb\x91\xe6\x96\xb9\xe5\xa5\xbd\xe6\x89\x8b"},
+            {nullptr, "\xe4\xba\x95\xe5\xb1\xb1\xe8\xa3\x95\xe5\xa4\xaa", "\xe3\x81\x93\xe3\x81\xae\xe6\x89\x8b\xe3\x81\x8c\xe6\x82\xaa\xe3\x81\x84"},
+            {nullptr, "\xec\x9d\xb4\xec\x84\xb8\xeb\x8f\x8c", "\xec\xa2\x8b\xec\x9d\x80 \xec\x88\x98"},
+            {"GB2312", "\xb3\xa3\xe3\xc9", "\xba\xda\xb7\xbd\xba\xc3\xca\xd6"},
+            {"ISO-8859-1", "J\xf6rg M\xfcller", "Tr\xe8s bien jou\xe9"},
+            {nullptr, "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xd0\xa5\xd0\xbe\xd1\x80\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb9 \xd1\x85\xd0\xbe\xd0\xb4"},
+            {nullptr, "Plain Player", "A comment in plain letters."},
+        };
+        std::mt19937 random(2027);
+        std::string all;
+        auto point = [&]() {
+            std::string p;
+            p += static_cast<char>('a' + random() % 19);
+            p += static_cast<char>('a' + random() % 19);
+            return p;
+        };
+        for (int g = 0; g < CollectionGames; ++g)
+        {
+            const Script& script = scripts[random() % std::size(scripts)];
+            const bool timed = g % 4 == 0;
+            all += "(;GM[1]FF[4]";
+            if (script.charset)
+                all += std::string("CA[") + script.charset + "]";
+            all += "SZ[19]AP[Server:1.0]PB[" + std::string(script.name) + "]PW[Player " + std::to_string(random() % 5000) +
+                   "]BR[3d]WR[2d]DT[2024-03-0" + std::to_string(1 + random() % 9) + "]RE[W+" +
+                   std::to_string(random() % 30) + ".5]KM[6.5]RU[Japanese]TM[1800]OT[3x30 byo-yomi]\n";
+            double left[2] = {1800.0, 1800.0};
+            const int moves = 120 + static_cast<int>(random() % 150);
+            for (int m = 0; m < moves; ++m)
+            {
+                const int colour = m % 2;
+                all += colour == 0 ? ";B[" : ";W[";
+                all += point() + "]";
+                if (timed)
+                {
+                    left[colour] -= static_cast<double>(random() % 300) / 10.0;
+                    all += (colour == 0 ? "BL[" : "WL[") + std::to_string(static_cast<int>(left[colour])) + "." +
+                           std::to_string(random() % 10) + "]";
+                }
+                if (m % 37 == 20)
+                    all += "C[" + std::string(script.comment) + "]";
+                if (m % 10 == 9)
+                    all += "\n";
+                if (m == 30 || m == 90)
+                    all += "(;W[" + point() + "]C[" + std::string(script.comment) + "];B[" + point() + "])\n(";
+            }
+            all += ")";
+            all += ")\n";
+            all += ")\n";
+        }
+        return all;
+    }();
+    return text;
+}
+
 void FreeGames(CellList& games)
 {
     for (uint32_t handle : games)
         Node(handle).DeleteTree();
     games.Clear();
 }
+
+// The realistic collection on the first read of the process: the node pools and texts grow
+// while it is read, as when the program opens its first file.
+void BM_ReadRealisticCollectionFirstRead(benchmark::State& state)
+{
+    StartRecordModules();
+    const std::string& text = RealisticCollectionText();
+    CellList games;
+    for (auto _ : state)
+    {
+        ReadGamesFromText(text.c_str(), games);
+        state.PauseTiming();
+        if (games.Length() != CollectionGames)
+            state.SkipWithError("not every game was read");
+        FreeGames(games);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["games"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * CollectionGames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadRealisticCollectionFirstRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadCollection(benchmark::State& state)
 {

@@ -1,7 +1,9 @@
 // Chain and neighbour routines of the solver.
 #include "engine/solver/SolverChains.h"
 
+#include "engine/solver/SolverAttack.h"
 #include "engine/solver/SolverPlay.h"
+#include "engine/solver/SolverRegion.h"
 
 namespace {
 
@@ -218,4 +220,15 @@ void ScoreAreaPointNeighbour(SolverPoint n, int16_t& value, SolverScoreContext& 
     CollectLooseAttacker(context, SolverCell(n.x, n.y));
     if (IsInsideBoundary(context, n.x, n.y))
         value = static_cast<int16_t>(value + context.heuristics.Word(58));
+}
+
+void AddTwoLibertyWallMove(SolverPosition& position, SolverProblem& problem, const uint8_t wallCodes[kSolverCells],
+                           SolverCandidateTable& table, int side, int value, SolverPoint p)
+{
+    int estimate = 2;
+    if (!position.koActive && wallCodes[SolverCellOf(p)] == kWallUntouched)
+        estimate = AnalyseMoveLibertiesAt(p.x, p.y, problem.targetColour, position).liberties;
+    if (estimate < 2 && TouchesCoreWallChain(position, problem, p))
+        return;
+    AddSolverCandidate(p, position, side, false, side == problem.targetColour, problem, table, value);
 }

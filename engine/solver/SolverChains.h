@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/solver/SolverBoard.h"
+#include "engine/solver/SolverCandidates.h"
 #include "engine/solver/SolverHeuristics.h"
 #include "engine/solver/SolverRecords.h"
 
@@ -83,3 +84,10 @@ void ScoreAreaNeighbour(int dx, int dy, SolverPoint p, int16_t& value, SolverSco
 // The term of a neighbour n of an exit point: an attacker chain of status above 20 on n is
 // collected, and an inside boundary cell adds word 58.
 void ScoreAreaPointNeighbour(SolverPoint n, int16_t& value, SolverScoreContext& context);
+
+// Offers a liberty p of a two-liberty wall chain beyond the core to the node's candidates with
+// value, for side (with the legality test when side is the target colour). Nothing is offered
+// when a target stone at p would have fewer than two liberties (estimated only without a ko and
+// on an untouched cell) and p touches a core wall chain.
+void AddTwoLibertyWallMove(SolverPosition& position, SolverProblem& problem, const uint8_t wallCodes[kSolverCells],
+                           SolverCandidateTable& table, int side, int value, SolverPoint p);

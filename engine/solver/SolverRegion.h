@@ -162,11 +162,11 @@ void ResetOuterPoint(SolverPoint p, SolverProblem& problem, SolverPointList<255>
 bool TouchesAreaPointChain(SolverPoint p, const SolverPosition& position, const SolverProblem& problem);
 bool IsWallClosingCode(SolverPoint p, const uint8_t codes[kSolverCells]);
 bool IsPairedWithPass(SolverPoint p, const SolverProblem& problem);
-// Adds the attacker chain on p when it is short of liberties, or for a single closing point of
-// the inner area the chain id that chainIdAt keeps for it.
+// Adds the attacker chain on p when it is short of liberties, or, for an empty single closing
+// point of the inner area, the chain id kept at that point: 0, the id of no stone, whose origin
+// is the corner border cell and whose status is 0. The move step relies on that entry.
 void CollectWeakAttackerChains(SolverPoint p, const SolverPosition& position, const SolverProblem& problem,
-                               const uint8_t codes[kSolverCells], const uint8_t chainIdAt[kSolverCells],
-                               SolverChainSet<>& chains);
+                               const uint8_t codes[kSolverCells], SolverChainSet<>& chains);
 
 // What the wall-code steps of one move share.
 struct SolverWallCodeStep

@@ -1,4 +1,7 @@
-// Temporary main search: it decides nothing, so every solve reports "not solved".
+// Temporary parts of the main search: the search itself decides nothing, so every solve
+// reports "not solved"; the equivalent candidates and the quick trial evaluation that the node
+// expansion calls pass everything.
+#include "engine/solver/SolverExpand.h"
 #include "engine/solver/SolverSearch.h"
 
 // TODO: replaced by the main search with its ply stack, passes and ko threats.
@@ -11,3 +14,9 @@ void SolveLifeAndDeath(int16_t, SolverPosition&, SolverProblem&, SolverWallList&
     timeUsed = 0;
     status = 0;
 }
+
+// TODO: replaced by the marking of symmetric and equivalent candidates; until then none is marked.
+void PruneEquivalentCandidates(const SolverPosition&, const SolverProblem&, int, SolverCandidateTable&) {}
+
+// TODO: replaced by the quick evaluation of a trial move; until then it never decides.
+bool QuickTrialVerdict(SolverTrial&, const SolverPosition&, const SolverProblem&) { return false; }

@@ -102,8 +102,7 @@ bool IsPairedWithPass(SolverPoint p, const SolverProblem& problem)
 }
 
 void CollectWeakAttackerChains(SolverPoint p, const SolverPosition& position, const SolverProblem& problem,
-                               const uint8_t codes[kSolverCells], const uint8_t chainIdAt[kSolverCells],
-                               SolverChainSet<>& chains)
+                               const uint8_t codes[kSolverCells], SolverChainSet<>& chains)
 {
     int cell = SolverCellOf(p);
     if (position.cells[cell] == problem.attackerColour && problem.attackerColour != 0)
@@ -115,8 +114,8 @@ void CollectWeakAttackerChains(SolverPoint p, const SolverPosition& position, co
         return;
     }
     if (position.cells[cell] == kSolverEmpty && GetPackedCell(p.x, p.y, problem.area) == kAreaInner &&
-        codes[cell] == kWallUntouched && IsPairedWithPass(p, problem) && chainIdAt[cell] != 0)
-        AddToByteSet(chains, chainIdAt[cell], kSolverProblemSetCapacity);
+        codes[cell] == kWallUntouched && IsPairedWithPass(p, problem))
+        AddToByteSet(chains, position.chainOf[cell], kSolverProblemSetCapacity);
 }
 
 void ExtendWallCode(SolverWallCodeStep& step, SolverPoint move, SolverPoint p)

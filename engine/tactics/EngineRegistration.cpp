@@ -1,6 +1,7 @@
 // The slots of the engine modules' start-up registrations.
 #include "engine/tactics/EngineRegistration.h"
 
+#include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the solver bridge, group analysis, full-board player, the capture, connection, life,
+// TODO: the solver bridge, group analysis, full-board player, the connection, life,
 // semeai and escape modules, the shape, group and tactics generators and the influence map
 // fill their slots as they are written; until then those slots stay empty and the blocks
 // after them take lower indices.
@@ -17,7 +18,7 @@ RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // Group
     nullptr,            // Mivorel
     &RegisterMotives64, // GeneralMotives
-    nullptr,            // Capture
+    &InitCapture,       // Capture
     nullptr,            // Connection
     nullptr,            // Life
     nullptr,            // Semeai

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/ChainObserver.h"
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Options.h"
@@ -41,11 +42,14 @@ MivoBoard::MivoBoard(const GameSettings& settings, bool withTactics)
     m_chains->Reset();
     if (withTactics)
         m_resultCache = std::make_unique<TacticsResultCache>();
+    m_captureSearch = std::make_unique<CaptureSearch>(*this, nullptr, 0);
+    m_searches[0] = m_captureSearch.get();
     InheritedBlockFlags() |= MERGED_BLOCK_FLAGS;
 }
 
 MivoBoard::~MivoBoard()
 {
+    m_captureSearch.reset();
     // The chain observer stands on the pattern observer.
     m_chains.reset();
     m_patterns.reset();
@@ -225,17 +229,6 @@ bool MivoBoard::DoubleCutTest(int k, int s, int t)
             return false;
     }
     return true;
-}
-
-bool MivoBoard::CanCapture(int p, int colour, int effort)
-{
-    (void)effort;
-    // TODO: stand-in for the capture search (CaptureSearch); it sees only a block in atari
-    // whose liberty colour may take.
-    if (!IsOccupied(p) || GetColour(p) == colour || NumLiberties(p) != 1)
-        return false;
-    MoveGuard take(*this, MakeMove(TheLiberty(p), colour));
-    return take.IsLegal() && !IsOccupied(p);
 }
 
 void RaceBoardSnapshot::Fill(const GoBoard& board)

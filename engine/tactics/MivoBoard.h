@@ -14,6 +14,7 @@
 
 class PatternObserver;
 class ChainObserver;
+class CaptureSearch;
 class SearchBase;
 class TaskList;
 
@@ -94,6 +95,7 @@ public:
 
     // 2 life and death, 4 connection, 32 capturing race, anything else capture.
     SearchBase* SearchOfKind(int kind) const;
+    CaptureSearch& GetCaptureSearch() { return *m_captureSearch; }
     bool HasTactics() const { return m_withTactics; }
     TacticsResultCache* ResultCache() { return m_resultCache.get(); }
     TaskList* Tasks() { return m_tasks; }
@@ -114,9 +116,25 @@ public:
     // point where the opponent cuts both.
     bool DoubleCutTest(int k, int s, int t);
 
-    // ---- tactics
-    // The capture question on the block at p with colour moving first answers Captured.
-    bool CanCapture(int p, int colour, int effort);
+    // ---- tactics: questions answered by the board's own searches
+    // One-sided: the BlockStatus code of the search's question on the targets with colour
+    // moving first (0 unknown, 1 captured, 4 captured by ko, 12 seki, 13 escaped, 14
+    // escaped by ko). moves receives the principal moves, keyMove the first of them.
+    int RunTactics(SearchBase& search, const CellList& targets, int colour, int effort, CellList* moves = nullptr,
+                   int* keyMove = nullptr, PositionPattern* region = nullptr);
+    // Two-sided: the attacker-first and defender-first answers combined; keyMoves receives
+    // the attacker's first move and the defender's first move (NO_MOVE where none).
+    int TacticalStatus(SearchBase& search, const CellList& targets, int effort, CellList* keyMoves = nullptr);
+
+    // The capture question with colour moving first.
+    int CaptureResult(const CellList& targets, int colour, int effort, CellList* moves = nullptr,
+                      PositionPattern* region = nullptr);
+    // Captured outright (a capture that needs a ko does not count).
+    bool CanCapture(int p, int colour, int effort, CellList* moves = nullptr);
+    bool CanCaptureOrKo(int p, int colour, int effort, CellList* moves = nullptr);
+    bool CanCaptureBlocks(const CellList& targets, int colour, int effort, CellList* moves = nullptr);
+    // The two-sided capture status of the targets.
+    int BlockStatus(const CellList& targets, int effort, CellList* keyMoves = nullptr);
 
     // ---- convenience tests used by the searches (read the board only)
     bool IsNotSelfAtariToPlay(int p) const { return IsNotSelfAtari(p, GetToPlay()); }
@@ -141,8 +159,9 @@ public:
 private:
     std::unique_ptr<PatternObserver> m_patterns;
     std::unique_ptr<ChainObserver> m_chains;
-    // TODO: owned CaptureSearch, ConnSearch, PNLifeSearch and SemeaiSearch, built for this
-    // board once those searches exist; until then SearchOfKind answers null.
+    std::unique_ptr<CaptureSearch> m_captureSearch;
+    // TODO: owned ConnSearch, PNLifeSearch and SemeaiSearch, built for this board once those
+    // searches exist; until then SearchOfKind answers null for kinds 2, 4 and 32.
     SearchBase* m_searches[4] = {nullptr, nullptr, nullptr, nullptr};
     bool m_withTactics;
     std::unique_ptr<TacticsResultCache> m_resultCache;

@@ -197,6 +197,49 @@ TEST_F(PointSetTest, PairsAndPatterns)
     EXPECT_NE(PositionPattern::FromBoard(board.ColourSets()).HashCode(), code);
 }
 
+TEST_F(PointSetTest, PairsAreValuesAskedColourByColour)
+{
+    PointSetPair pair;
+    EXPECT_TRUE(pair.IsEmpty());
+    pair[WHITE].Add(60);
+    EXPECT_FALSE(pair.IsEmpty());
+    EXPECT_TRUE(pair.Contains(60));
+    EXPECT_FALSE(pair.Contains(61));
+
+    PointSetPair copy(pair);
+    copy[BLACK].Add(61);
+    EXPECT_FALSE(pair.Contains(61)); // copies share nothing
+    const PointSetPair& alias = pair;
+    pair = alias;
+    EXPECT_EQ(pair[WHITE], SetOf({60}));
+
+    pair.Swap(copy);
+    EXPECT_EQ(pair[BLACK], SetOf({61}));
+    EXPECT_TRUE(copy[BLACK].IsEmpty());
+    pair.Clear();
+    EXPECT_TRUE(pair.IsEmpty());
+}
+
+TEST_F(PointSetTest, AreaRegionDefaultsToTheWholeBoard)
+{
+    SetCurrentBoardSize(9);
+    const AreaRegion region;
+    EXPECT_EQ(region.area, PointSet::AllPoints(9));
+    EXPECT_EQ(region.all, region.area);
+    EXPECT_TRUE(region.fixed.IsEmpty());
+    EXPECT_TRUE(region.extra.IsEmpty());
+
+    PointSetPair fixed;
+    fixed[BLACK].Add(MakePoint(12, 12)); // settled stones outside the area still count in all
+    AreaRegion local(SetOf({MakePoint(1, 1)}), fixed, PointSetPair());
+    EXPECT_EQ(local.all, SetOf({MakePoint(1, 1), MakePoint(12, 12)}));
+    AreaRegion copy = local;
+    copy.Swap(local);
+    EXPECT_EQ(local.fixed, fixed);
+    copy = AreaRegion();
+    EXPECT_EQ(copy.all, PointSet::AllPoints(9));
+}
+
 TEST_F(PointSetTest, HashTablesAreTheFirstDrawsAfterSeedOne)
 {
     RandomGenerator generator(1);

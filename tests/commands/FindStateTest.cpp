@@ -230,6 +230,23 @@ TEST_F(FindStateTest, TheAllGamesScopeDecidesWhetherAFindLeavesTheGame)
     EXPECT_FALSE(FindNext(true));
 }
 
+// Within one game the find wraps around in that game, whatever the other games hold.
+TEST_F(FindStateTest, AFindInOneGameWrapsWithinIt)
+{
+    std::vector<Node> games = Ui().OpenSgf("(;GM[1]SZ[19];B[aa]C[target];W[bb])(;GM[1]SZ[19];B[cc]C[target])");
+    MakeCurrent(FindSettings::FindText, "target");
+    scope.allGames = 0;
+    for (bool backwards : {false, true})
+    {
+        Ui().Record().GoToNode(games[0].FirstChild().FirstChild(), false, -1);
+        EXPECT_TRUE(FindNext(backwards)) << backwards;
+        EXPECT_EQ(Ui().GetCurrentGame(), games[0].FirstChild()) << backwards;
+    }
+    // The only match is where the find starts: nothing else is found.
+    EXPECT_FALSE(FindNext());
+    EXPECT_EQ(Ui().GetCurrentGame(), games[0].FirstChild());
+}
+
 TEST_F(FindStateTest, FigureNodesAreCollectedInTreeOrder)
 {
     std::string game = LongGame(60, 50, "FG[0]");

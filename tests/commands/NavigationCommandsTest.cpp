@@ -377,7 +377,8 @@ TEST_F(NavigationCommandsTest, ReplayDelayStepsStayOnRoundValues)
     };
     const Case cases[] = {
         {9999, true, 10000}, {10000, true, 12000}, {10000, false, 8000}, {4, false, 4},
-        {4000, false, 3000}, {3000, true, 3600}, {3600, true, 4000}, {500, false, 400},
+        {4000, false, 3000}, {3000, true, 3600}, {3600, true, 4320}, {500, false, 400},
+        {11000, false, 8000}, {4500, true, 5000}, {12000, false, 10000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoSpeedCmd::StepDelay(c.delay, c.slower), c.result) << c.delay << (c.slower ? " slower" : " faster");

@@ -322,8 +322,10 @@ TEST_F(OptionTest, FlagsNamesAndEnableTests)
     for (Case& c : cases)
         EXPECT_EQ(TabUi().IsEnabled(*c.command), c.flags == 8 && c.command.get() != cases[2].command.get())
             << c.name;
-    // The library toggles follow the tab's matching byte.
+    // The library toggles need an area search (match area not 0) on a large board.
     TabUi().SetMatchingShown(true);
+    EXPECT_FALSE(TabUi().IsEnabled(*cases[2].command));
+    TabUi().Tabs()->SetMatchArea(TabUi().GetCurrentTab(), 2);
     EXPECT_TRUE(TabUi().IsEnabled(*cases[2].command));
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "board/Point.h"
+#include "commands/MarkupCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/TreeEditGameInfo.h"
@@ -186,6 +187,26 @@ TEST_F(TreeEditCommandsTest, DeleteLastMoveTakesTerritoryMarksFirst)
     EXPECT_EQ(Where(), "0");
     EXPECT_FALSE(Enabled<DeleteLastMoveCmd>());
     EXPECT_FALSE(Run<DeleteLastMoveCmd>());
+}
+
+// Board marks and labels are not territory: the last move that carries them is deleted, and
+// each delete kind is offered only for what it deletes.
+TEST_F(TreeEditCommandsTest, DeleteLastMoveDeletesAMarkedOrLabelledMove)
+{
+    for (const char* game : {"(;SZ[9];B[aa];W[ba]TR[cc])", "(;SZ[9];B[aa];W[ba]LB[cc:A])"})
+    {
+        Open(game);
+        GoTo("0+2");
+        EXPECT_TRUE(Enabled<DeleteAllMarksCmd>(false)) << game;
+        EXPECT_FALSE(Enabled<DeleteAllMarksCmd>(true)) << game;
+        EXPECT_TRUE(Run<DeleteLastMoveCmd>()) << game;
+        EXPECT_EQ(Where(), "0+1") << game;
+        EXPECT_FALSE(Ui().GetCurrentGame().HasChild()) << game;
+    }
+    Open("(;SZ[9];B[aa];W[ba]TB[cc])");
+    GoTo("0+2");
+    EXPECT_TRUE(Enabled<DeleteAllMarksCmd>(true));
+    EXPECT_FALSE(Enabled<DeleteAllMarksCmd>(false));
 }
 
 TEST_F(TreeEditCommandsTest, DeleteVariationsBelowIgnoresTheNodesOwnBranchingUnlessAskedForAll)

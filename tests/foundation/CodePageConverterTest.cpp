@@ -47,6 +47,9 @@ TEST(CodePageConverter, FindsCodePagesByNameNumberAndAlias)
         {"UTF8", 65001},
         {"x-sjis", 932},
         {"ascii", 20127},
+        {"EUC-CN", 51936},
+        {"csGB2312", 51936},
+        {"x-euc-cn", 51936},
     };
     for (const auto& c : cases)
         EXPECT_EQ(converter.FindCodePage(c.name), c.codePage) << c.name;

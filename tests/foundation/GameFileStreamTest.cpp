@@ -414,7 +414,7 @@ TEST_F(GameFileStreamTest, PlainTextWithAZlibLikeStartReadsAsText)
     EXPECT_EQ(TakeFailureReports(), "");
 }
 
-TEST_F(GameFileStreamTest, DamagedCompressedDataEndsTheReadWithAReport)
+TEST_F(GameFileStreamTest, DamagedCompressedDataEndsTheReadWithoutAFailureReport)
 {
     const std::string text = Lines(4000);
     const std::string source = folder.Path("source.sgf");
@@ -459,7 +459,9 @@ TEST_F(GameFileStreamTest, DamagedCompressedDataEndsTheReadWithAReport)
         EXPECT_LE(read.size(), text.size());
         EXPECT_EQ(text.compare(0, std::min(read.size(), size_t(1000)), read, 0, std::min(read.size(), size_t(1000))), 0)
             << "what was read before the damage is the text";
-        EXPECT_NE(TakeFailureReports().find("damaged"), std::string::npos);
+        // Damaged input is the reader's problem to report, not a fault of the program.
+        EXPECT_EQ(TakeFailureReports(), "");
+        EXPECT_STRNE(stream.GetReadErrorText(), "");
     }
 }
 

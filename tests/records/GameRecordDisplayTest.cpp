@@ -108,6 +108,33 @@ TEST_F(GameRecordDisplayTest, StonesAndMarksSetTheirFlags)
     EXPECT_EQ(Label("dd"), "");
 }
 
+// A point the view may paint carries the shown bit: every point of a whole board, only the
+// points of a partial board (VW) when one is in effect.
+TEST_F(GameRecordDisplayTest, ShownPointsAreTheWholeBoardOrThePartialBoard)
+{
+    Node root = Load("(;SZ[9];B[cc];VW[aa:bb];W[dd];VW[])");
+    const uint32_t shown = 16;
+    auto shownPoints = [&] {
+        std::string grid;
+        for (int row = 1; row <= 9; ++row)
+            for (int col = 1; col <= 9; ++col)
+                grid += (Data().flags[MakePoint(col, row)][1] & shown) ? 'x' : '.';
+        return grid;
+    };
+    const std::string whole(81, 'x');
+    std::string partial(81, '.');
+    partial[0] = partial[1] = partial[9] = partial[10] = 'x';
+
+    Show(root.FirstChild());
+    EXPECT_EQ(shownPoints(), whole);
+    Show(root.FirstChild().FirstChild());
+    EXPECT_EQ(shownPoints(), partial);
+    Show(root.FirstChild().FirstChild().FirstChild());
+    EXPECT_EQ(shownPoints(), partial) << "the partial board is inherited";
+    Show(root.GetNodeInDirection(Direction::EndOfLine));
+    EXPECT_EQ(shownPoints(), whole) << "an empty VW shows the whole board again";
+}
+
 TEST_F(GameRecordDisplayTest, VariationLettersInSiblingAndChildStyle)
 {
     Node root = Load("(;SZ[9];B[aa](;W[bb])(;W[cc]BM[1])(;W[dd])(;W[ee]))");

@@ -117,6 +117,21 @@ TEST_F(SgfTest, DollarProblemsReadWithSolutions)
     EXPECT_EQ(Letters(continued.FirstChild()), "en");
 }
 
+// A note between solution lines is skipped; the solutions after it are kept.
+TEST_F(SgfTest, DollarProblemNotesBetweenSolutionsAreSkipped)
+{
+    std::vector<Node> games = Read("$ P5 with notes\r\nADD?EE\r\nA+l#1:AB:\r\nTry this first, then\r\n"
+                                   "  (another note)\r\nA-d#2:AC:\r\nlast note$ P6 next\r\nAAA?BB\r\n");
+    ASSERT_EQ(games.size(), 2u);
+    Node root = games[0];
+    ASSERT_EQ(root.NumChildren(), 2);
+    EXPECT_EQ(Letters(root.NthChild(1)), "ar");
+    EXPECT_TRUE(root.NthChild(1).HasProp(Prop::TE));
+    EXPECT_EQ(Letters(root.NthChild(2)), "aq");
+    EXPECT_TRUE(root.NthChild(2).HasProp(Prop::BM));
+    EXPECT_EQ(Text(games[1], Prop::N), "P6 next");
+}
+
 TEST_F(SgfTest, IshiPressKeywordsGiveGamesWithVariationsAndComments)
 {
     std::vector<Node> games = ReadFile(DataPath("game.ishi"));

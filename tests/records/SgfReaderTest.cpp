@@ -2,6 +2,7 @@
 // scanning between games and damaged input.
 #include "SgfTestSupport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Point.h"
@@ -144,13 +145,62 @@ TEST_F(SgfTest, EscapesInValues)
 
 TEST_F(SgfTest, CharsetSelectsTheCodePageFromWhereItStands)
 {
-    // The same two bytes read as Latin-1 before CA and as UTF-8 after it.
-    Node root = Read("(;GN[\xc3\xa9]CA[UTF-8]PB[\xc3\xa9])")[0];
-    EXPECT_EQ(Text(root, Prop::GN), "\xc3\x83\xc2\xa9");
-    EXPECT_EQ(Text(root, Prop::PB), "\xc3\xa9");
+    // The same byte read as Latin-1 before CA and as UTF-8 (not valid there) after it.
+    Node root = Read("(;GN[\xe9]CA[UTF-8]PB[\xe9])")[0];
+    EXPECT_EQ(Text(root, Prop::GN), "\xc3\xa9");
+    EXPECT_EQ(Text(root, Prop::PB), "\xef\xbf\xbd");
 
-    Node latin = Read("(;CA[ISO-8859-1]C[\xe9])")[0];
+    // A game that names its charset is read as it says, even where the bytes could be UTF-8.
+    Node latin = Read("(;CA[ISO-8859-1]C[\xe9]GC[\xc3\xa9])")[0];
     EXPECT_EQ(Text(latin, Prop::C), "\xc3\xa9");
+    EXPECT_EQ(Text(latin, Prop::GC), "\xc3\x83\xc2\xa9");
+}
+
+// Without CA the texts are ISO 8859-1, unless their bytes can only be UTF-8: then they are
+// read as UTF-8 and the game takes CA[UTF-8], so that it is saved as it was read.
+TEST_F(SgfTest, AGameWithoutCharsetWhoseTextsAreUtf8ReadsAsUtf8)
+{
+    struct Case
+    {
+        const char* sgf;
+        const char* name;    // PB in UTF-8
+        const char* comment; // C in UTF-8
+        bool stamped;
+    } cases[] = {
+        {"(;PB[\xe6\x9d\x8e]C[caf\xc3\xa9];B[aa])", "\xe6\x9d\x8e", "caf\xc3\xa9", true},
+        {"(;PB[Lee]C[caf\xe9];B[aa])", "Lee", "caf\xc3\xa9", false},      // Latin-1 bytes
+        {"(;PB[Lee]C[plain];B[aa])", "Lee", "plain", false},               // ASCII only
+        {"(;PB[\xc0\xaf]C[x])", "\xc3\x80\xc2\xaf", "x", false},       // overlong form
+        {"(;PB[\xed\xa0\x80]C[x])", "\xc3\xad\xc2\xa0\xc2\x80", "x", false}, // surrogate
+        {"(;PB[ab\xe6\x9d]C[x])", "ab\xc3\xa6\xc2\x9d", "x", false},   // cut short
+    };
+    for (const Case& c : cases)
+    {
+        Node root = Read(c.sgf)[0];
+        EXPECT_EQ(Text(root, Prop::PB), c.name) << c.sgf;
+        EXPECT_EQ(Text(root, Prop::C), c.comment) << c.sgf;
+        WideString charset;
+        EXPECT_EQ(root.GetRootFieldText(Prop::CA, charset), c.stamped) << c.sgf;
+        if (c.stamped)
+        {
+            EXPECT_EQ(U8(charset), "utf-8");
+            // Saved and read again, the texts are the same.
+            Node again = Read(Write(root, 4))[0];
+            EXPECT_EQ(Text(again, Prop::PB), c.name) << c.sgf;
+        }
+    }
+}
+
+TEST_F(SgfTest, SimplifiedChineseRecordsUnderTheirUsualCharsetNames)
+{
+    for (const char* charset : {"EUC-CN", "csGB2312", "x-euc-cn", "gb2312", "GBK"})
+    {
+        ReadReport report;
+        Node root = Read(std::string("(;CA[") + charset + "]PB[\xCE\xA7\xC6\xE5]C[\xBA\xDA\xB7\xBD])", &report)[0];
+        EXPECT_EQ(Text(root, Prop::PB), "\xe5\x9b\xb4\xe6\xa3\x8b") << charset;
+        EXPECT_EQ(Text(root, Prop::C), "\xe9\xbb\x91\xe6\x96\xb9") << charset;
+        EXPECT_TRUE(report.IsEmpty()) << charset;
+    }
 }
 
 TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
@@ -177,6 +227,15 @@ TEST_F(SgfTest, GamesOfOtherTypesAreSkipped)
     std::vector<Node> games = Read("(;GM[2];B[aa])(;GM[1];B[bb])");
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(Letters(games[0].FirstChild()), "bb");
+}
+
+// An empty handicap is no handicap, and is not written back as one.
+TEST_F(SgfTest, AnEmptyHandicapReadsAsNone)
+{
+    Node root = Read("(;GM[1]SZ[9]HA[]KM[6.5];B[ee])")[0];
+    EXPECT_EQ(root.GetRootIntField(Prop::HA), 0);
+    EXPECT_EQ(Write(root, 4).find("HA["), std::string::npos) << Write(root, 4);
+    EXPECT_EQ(Read("(;GM[1]SZ[9]HA[2])")[0].GetRootIntField(Prop::HA), 2);
 }
 
 TEST_F(SgfTest, RootPropertiesBelowTheRootGoToTheRoot)
@@ -233,6 +292,27 @@ TEST_F(SgfTest, BoardSizeWarningsAppearOncePerRead)
         EXPECT_EQ(first.GetRootIntField(Prop::SZ), 25);
         EXPECT_EQ(Letters(first.FirstChild()), "ss");
     }
+}
+
+// A skipped game says nothing: neither the problems nor the warnings of its content.
+TEST_F(SgfTest, ASkippedGameOfAnotherTypeProducesNoWarnings)
+{
+    std::string path = TempPath("chess.sgf");
+    WriteFileText(path, "(;GM[3]SZ[25];B[zz];W[a])(;GM[1]SZ[9];B[bb])(;GM[1]SZ[25])");
+    GameFileReader reader(WideString(NarrowString(path.c_str()), 65001), GameFileStream::Read, false);
+    CountingObserver observer;
+    ReadReport report;
+    CellList games;
+    bool legacy = false;
+    ReadGameFile(reader, games, legacy, nullptr, true, &observer, &report);
+    for (uint32_t handle : games)
+        Keep(Node(handle));
+    ASSERT_EQ(games.Length(), 2);
+    EXPECT_EQ(Letters(Node(games.First()).FirstChild()), "bb");
+    EXPECT_TRUE(report.IsEmpty()) << U8(report.Summary(u"chess.sgf"));
+    EXPECT_TRUE(observer.texts.empty());
+    // The large-board warning is still given once, for the game that is kept.
+    EXPECT_EQ(observer.ids, std::vector<int>{521});
 }
 
 TEST_F(SgfTest, PointsReadBeforeALaterSizeAreCheckedAgainstIt)
@@ -427,14 +507,22 @@ TEST_F(SgfTest, CorruptCompressedDataKeepsTheGamesBeforeTheDamage)
     for (size_t i = packed.size() / 2; i < packed.size(); ++i)
         packed[i] = static_cast<char>(i * 31);
     WriteFileText(path + ".gz", packed);
+    while (TakePendingError())
+    {
+    }
     ReadReport report;
     std::vector<Node> games = ReadFile(path + ".gz", &report);
     EXPECT_GT(games.size(), 10u);
     EXPECT_LT(games.size(), 2000u);
-    EXPECT_FALSE(report.IsEmpty());
-    while (TakePendingError())
-    {
-    }
+    // The damage is a read problem at the place the reading stopped, not a program failure.
+    const std::vector<ReadProblem>& problems = report.Problems();
+    auto damage = std::find_if(problems.begin(), problems.end(), [](const ReadProblem& problem) {
+        return problem.text == WideString(ReadProblemText::DamagedFile);
+    });
+    ASSERT_NE(damage, problems.end()) << report.Count() << " problems";
+    EXPECT_GT(damage->line, static_cast<int>(games.size()));
+    EXPECT_NE(U8(report.Summary(u"games.sgf.gz")).find("games.sgf.gz: line"), std::string::npos);
+    EXPECT_FALSE(TakePendingError().has_value()) << "nothing for the failure queue";
 }
 
 } // namespace

@@ -132,26 +132,49 @@ TEST_F(WorkerTest, ASecondPostBeforeTheResultIsTakenIsRefused)
 TEST_F(WorkerTest, CancelWithdrawsATaskTheWorkerHasNotTaken)
 {
     GoBoard game(Settings9());
-    auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
-    // Not yet resumed: the worker cannot have woken.
-    ASSERT_TRUE(player->PostTask(*MoveTask(game)));
-    EXPECT_EQ(player->CancelTask(), nullptr);
-    EXPECT_FALSE(player->HasTask());
+    {
+        auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
+        // Not yet resumed: the worker cannot have woken.
+        ASSERT_TRUE(player->PostTask(*MoveTask(game)));
+        EXPECT_EQ(player->CancelTask(), nullptr);
+        EXPECT_FALSE(player->HasTask());
 
-    player->Resume();
-    // The wake-up finds nothing to do and leaves no result.
-    ASSERT_TRUE(WaitFor([&] { return player->GetWakeCount() == 1; }));
-    EXPECT_FALSE(player->IsDone());
-    EXPECT_EQ(player->started.Wait(0), false);
+        player->Resume();
+        // The wake-up finds nothing to do and leaves no result.
+        ASSERT_TRUE(WaitFor([&] { return player->GetWakeCount() == 1; }));
+        EXPECT_FALSE(player->IsDone());
+        EXPECT_EQ(player->started.Wait(0), false);
 
-    // Nothing posted: the cancel answers at once.
-    EXPECT_EQ(player->CancelTask(), nullptr);
-    // And the worker takes the next task normally.
-    ASSERT_TRUE(player->PostTask(*MoveTask(game, 5)));
-    std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(answer->GetId(), 5);
+        // Nothing posted: the cancel answers at once.
+        EXPECT_EQ(player->CancelTask(), nullptr);
+        // And the worker takes the next task normally.
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 5)));
+        std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->GetId(), 5);
+    }
+    // Releasing the worker cancels too: the reports are looked at once it is gone.
     EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// A result once taken is gone: a task posted after it and stopped before the worker woke is
+// withdrawn, not mistaken for one the worker has taken (whose end the stop would wait for).
+TEST_F(WorkerTest, StoppingRightAfterAPostWithdrawsTheTask)
+{
+    GoBoard game(Settings9());
+    for (int round = 0; round < 20; ++round)
+    {
+        auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
+        player->Resume();
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 1)));
+        ASSERT_NE(Answer(*player), nullptr);
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 2)));
+        player->Stop();
+        EXPECT_TRUE(player->HasThreadEnded());
+        player.reset();
+        std::vector<std::string> reports = TakeFailureReports();
+        ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
+    }
 }
 
 TEST_F(WorkerTest, CancelMidThinkReturnsThePartialResult)

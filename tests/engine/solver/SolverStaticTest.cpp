@@ -199,6 +199,11 @@ TEST(SolverStaticTests, AgreeWithGnuGoDragonStatus)
                            : diesAttackerFirst                       ? "dead"
                                                                      : "unknown";
         EXPECT_EQ(status, ours);
+        // For a shape that lives or dies by who moves, GNU Go's attacking point is ours.
+        if (status == "critical" && !IsSolverPass(f.killingMove))
+        {
+            EXPECT_EQ(GtpTestEngine::Words(reply).at(1), GtpVertex(f.killingMove, 9));
+        }
     }
     engine.Stop();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
@@ -90,6 +91,33 @@ TEST(EngineRegistration, EvalBlock)
     EXPECT_EQ(ScaleByParam(W::START_EVAL, 5), -5);
 }
 
+TEST(EngineRegistration, CaptureBlockAndMotives)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    using W = CaptureWeights;
+    EXPECT_EQ(W::START_CAPTURE, 36);
+    EXPECT_EQ(W::CaptMinGenValue, 37);
+    EXPECT_EQ(GetParam(W::CaptMinGenValue), 0.0);
+    EXPECT_EQ(W::MinBlockFactor, 38);
+    EXPECT_EQ(GetParam(W::MinBlockFactor), 0.42);
+    EXPECT_EQ(W::ExtendLib1, 36 + 55);
+    EXPECT_EQ(GetParam(W::ExtendLib1), 0.92);
+    EXPECT_EQ(W::GenCaptKoThreatMove, 36 + 83);
+    EXPECT_EQ(W::CaptPNEvalF4, 36 + 124);
+    EXPECT_EQ(GetParam(W::CaptPNEvalF4), 0.70);
+    EXPECT_EQ(W::END_CAPTURE, 36 + 125);
+    EXPECT_EQ(g_namedWeights.Name(W::END_CAPTURE), NarrowString("END_CAPTURE"));
+
+    const std::pair<int, const char16_t*> names[] = {
+        {192, u"Capture"}, {193, u"LadderCapture"}, {229, u"CertainEscape"}, {235, u"SharedLiberty"}};
+    for (const auto& [id, name] : names)
+    {
+        WideString text;
+        ASSERT_TRUE(GetMotiveName(id, text)) << id;
+        EXPECT_EQ(text, WideString(name)) << id;
+    }
+}
+
 TEST(EngineRegistration, MotiveFamiliesFollowStartUpOrder)
 {
     ASSERT_TRUE(StartTestRegistrations());
@@ -114,6 +142,7 @@ TEST(EngineRegistration, ASecondRegistrationIsRefusedAndChangesNothing)
     const std::string before = RegistrationDump();
 
     EXPECT_FALSE(RegisterMotives64());
+    EXPECT_FALSE(InitCapture());
     EXPECT_FALSE(InitEval());
     EXPECT_FALSE(InitMivorelMotives());
     EXPECT_FALSE(RegisterEngineModules());

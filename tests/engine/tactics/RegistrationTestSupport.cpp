@@ -31,7 +31,6 @@ const StandIn g_standIns[] = {
     {EngineModule::SolverParams, "GO_TOOLS", 4, {}},
     {EngineModule::Group, "GROUP", 18, {}},
     {EngineModule::Mivorel, "MIVOREL", 13, {}},
-    {EngineModule::Capture, "CAPTURE", 126, {{192, 44, "Capture"}}},
     {EngineModule::Connection, "CONNECT", 51, {{256, 11, "Connect"}}},
     {EngineModule::Life, "LIFE", 11, {{384, 6, "Life & Death"}}},
     {EngineModule::Semeai, "SEMEAI", 21, {{832, 12, "Semeai"}}},

@@ -1,0 +1,132 @@
+// Position searches over generated collections (games per second, full board and corner, at
+// two collection sizes) and opening a folder of generated game files (files per second).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "GeneratedGames.h"
+#include "RecordModules.h"
+#include "board/BitBoard.h"
+#include "library/FileArray.h"
+#include "library/FileGroup.h"
+#include "library/GameGroup.h"
+#include "library/LibrarySearch.h"
+
+namespace {
+
+// The generated collection of a size, with every game's summary computed ahead, as a loaded
+// library has them.
+GamesArray& Collection(int count)
+{
+    static std::map<int, std::unique_ptr<GamesArray>> arrays;
+    auto& array = arrays[count];
+    if (!array)
+    {
+        StartRecordModules();
+        GeneratedGamesOptions options;
+        options.count = count;
+        options.seed = 2026;
+        options.minMoves = 150;
+        options.maxMoves = 250;
+        array = std::make_unique<GamesArray>(true);
+        for (Node root : GenerateGames(options))
+        {
+            GetGameMatchData(root);
+            array->AddGame(root);
+        }
+    }
+    return *array;
+}
+
+// The position of the collection's first game after moves moves, within area (or the whole
+// board).
+PositionPattern PatternOf(GamesArray& games, int moves, int width, int& colourToPlay)
+{
+    BitBoard board(19);
+    Node node = games.At(0);
+    for (int i = 0; i < moves; ++i)
+    {
+        node = node.FirstChild();
+        board.Play(node.GetMove());
+    }
+    colourToPlay = MoveColour(node.FirstChild().GetMove());
+    PointSet area;
+    for (int row = 1; row <= width; ++row)
+        for (int column = 1; column <= width; ++column)
+            area.Add(MakePoint(column, row));
+    PointSet empty = PointSet::Minus(PointSet::AllPoints(19), PointSet::Union(board.Stones(1), board.Stones(2)));
+    return PositionPattern::FromBoardWithin({board.Stones(1), board.Stones(2), empty}, area);
+}
+
+void RunSearch(benchmark::State& state, int width, int moves)
+{
+    GamesArray& games = Collection(static_cast<int>(state.range(0)));
+    int colourToPlay = 1;
+    PositionPattern pattern = PatternOf(games, moves, width, colourToPlay);
+    int64_t matches = 0;
+    for (auto _ : state)
+    {
+        LibrarySearch search(games, true, pattern, PointSetPair{}, colourToPlay, true, false, false, 0);
+        for (; search.HasMore(); search.Step())
+            ++matches;
+        benchmark::DoNotOptimize(search.gameIndex);
+    }
+    state.SetItemsProcessed(state.iterations() * games.Count());
+    state.counters["matches"] = static_cast<double>(matches) / static_cast<double>(state.iterations());
+}
+
+void BM_FullBoardSearch(benchmark::State& state)
+{
+    RunSearch(state, 19, 20);
+}
+BENCHMARK(BM_FullBoardSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CornerSearch(benchmark::State& state)
+{
+    RunSearch(state, 9, 6);
+}
+BENCHMARK(BM_CornerSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A folder of n files of one game each, made once.
+std::string GameFolder(int n)
+{
+    std::string folder = "/tmp/mivorel-scan-bench-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    if (std::filesystem::exists(folder))
+        return folder;
+    for (int i = 0; i < n; ++i)
+    {
+        std::string sub = folder + "/d" + std::to_string(i % 100);
+        std::filesystem::create_directories(sub);
+        std::ofstream(sub + "/g" + std::to_string(i) + ".sgf")
+            << "(;GM[1]FF[4]SZ[19]PB[Black " << i % 37 << "]PW[White " << i % 41
+            << "]RE[B+R];B[pd];W[dp];B[pp];W[dd];B[fq];W[cn];B[jp])\n";
+    }
+    return folder;
+}
+
+void BM_OpenFolder(benchmark::State& state)
+{
+    StartRecordModules();
+    const int n = static_cast<int>(state.range(0));
+    std::string folder = GameFolder(n);
+    WideString path(NarrowString(folder.c_str()), 65001);
+    for (auto _ : state)
+    {
+        FileArray files;
+        FileGroup group(files);
+        GameGroup games(group);
+        std::vector<int> added;
+        group.OpenFolder(path, true, false, WideString(), 1 << 30, nullptr, added);
+        if (static_cast<int>(added.size()) != n || games.Games().Count() != n)
+            state.SkipWithError("not every file was read");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_OpenFolder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,32 @@
+// The thread's capture-search mode word.
+#include "engine/tactics/CaptureMode.h"
+
+namespace {
+
+thread_local int t_captureMode = 0;
+
+constexpr int DEEP_DEPTH = 12;
+constexpr int SHALLOW_LIMIT = 4;
+constexpr int DEEP_LIMIT = 3;
+
+} // namespace
+
+void SetCaptureSearchMode(int depth)
+{
+    t_captureMode = depth < DEEP_DEPTH ? SHALLOW_LIMIT : DEEP_LIMIT;
+}
+
+void ClearCaptureSearchMode()
+{
+    t_captureMode = 0;
+}
+
+int CaptureSearchMode()
+{
+    return t_captureMode;
+}
+
+int CaptureLibertyLimit()
+{
+    return t_captureMode == 0 ? SHALLOW_LIMIT : t_captureMode;
+}

@@ -1,0 +1,154 @@
+// Game filters: expression trees of conditions on one game property (player, rank, date,
+// result, any game information, a tag) joined by AND and OR; named filters of a games tab,
+// the quick-search text and their form in the settings file; and the player filter of a
+// server tab.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/WideString.h"
+#include "library/PlayerArray.h"
+#include "records/GamesArray.h"
+#include "records/Node.h"
+
+class XMLReader;
+class XMLWriter;
+
+namespace FilterOp {
+enum : int
+{
+    None = 0, StartsWith = 1, Equals = 2, NotEquals = 3, Contains = 4, NotContains = 5, AtLeast = 6, AtMost = 7,
+};
+}
+
+// The pseudo-properties a condition answers itself.
+namespace FilterProp {
+enum : int
+{
+    EitherPlayer = 170, EitherRank = 171, AnyInfo = 172,
+};
+}
+
+class MwGameFilterBase
+{
+public:
+    virtual ~MwGameFilterBase() = default;
+    virtual std::unique_ptr<MwGameFilterBase> Clone() const = 0;
+    virtual void ReadXML(XMLReader& reader) = 0;
+    virtual bool Matches(Node root) const = 0;
+    virtual int LeafCount() const = 0;
+    virtual const class MwGameFilterCond* Leaf(int i) const = 0;
+    // 1 AND or 2 OR joining condition i to condition i + 1; 0 when none.
+    virtual int JoinKind(int i) const = 0;
+    virtual void WriteXML(XMLWriter& writer) const = 0;
+    // A combination of one child: that child; of several: a copy of itself; empty: none.
+    virtual std::unique_ptr<MwGameFilterBase> Simplified() const = 0;
+    // True when the text is a quick-search text.
+    virtual bool DisplayText(WideString& text) const = 0;
+    virtual bool Equals(const MwGameFilterBase& other) const = 0;
+};
+
+class MwGameFilterCond : public MwGameFilterBase
+{
+public:
+    MwGameFilterCond() = default;
+    MwGameFilterCond(int property, int op, const WideString& value) : property(property), op(op), value(value) {}
+
+    // The property from the code in parentheses of propertyText, the operator from the first
+    // two characters of opText.
+    void Set(const WideString& propertyText, const WideString& opText, const WideString& newValue);
+
+    std::unique_ptr<MwGameFilterBase> Clone() const override { return std::make_unique<MwGameFilterCond>(*this); }
+    void ReadXML(XMLReader& reader) override;
+    bool Matches(Node root) const override;
+    int LeafCount() const override { return 1; }
+    const MwGameFilterCond* Leaf(int i) const override { return i == 0 ? this : nullptr; }
+    int JoinKind(int) const override { return 0; }
+    void WriteXML(XMLWriter& writer) const override;
+    std::unique_ptr<MwGameFilterBase> Simplified() const override { return nullptr; }
+    bool DisplayText(WideString& text) const override;
+    bool Equals(const MwGameFilterBase& other) const override;
+    // "PB == Cho", "T:Opening ~~ 4-4"; empty without property or operator.
+    WideString CodeText() const;
+
+    int property = 0;
+    int op = FilterOp::None;
+    WideString value;
+
+private:
+    bool MatchProperty(Node root, int number) const;
+};
+
+class MwGameFilterComb : public MwGameFilterBase
+{
+public:
+    explicit MwGameFilterComb(bool isOr) : isOr(isOr) {}
+    void AddChild(std::unique_ptr<MwGameFilterBase> node);
+    const std::vector<std::unique_ptr<MwGameFilterBase>>& Children() const { return m_children; }
+
+    std::unique_ptr<MwGameFilterBase> Clone() const override;
+    void ReadXML(XMLReader& reader) override;
+    bool Matches(Node root) const override;
+    int LeafCount() const override;
+    const MwGameFilterCond* Leaf(int i) const override;
+    int JoinKind(int i) const override;
+    void WriteXML(XMLWriter& writer) const override;
+    std::unique_ptr<MwGameFilterBase> Simplified() const override;
+    bool DisplayText(WideString& text) const override;
+    bool Equals(const MwGameFilterBase& other) const override;
+
+    bool isOr;
+
+private:
+    std::vector<std::unique_ptr<MwGameFilterBase>> m_children;
+};
+
+// A condition on any game information from a quick-search word: "!x" does not contain x,
+// "|x" starts with x, anything else contains it.
+std::unique_ptr<MwGameFilterCond> MakeQuickFilter(const WideString& text);
+
+// A named filter of a games tab: the games array's filter while it is the tab's current one.
+class MwGameFilter : public GameFilter
+{
+public:
+    MwGameFilter() = default;
+    MwGameFilter(const MwGameFilter& other);
+    MwGameFilter& operator=(const MwGameFilter& other);
+
+    bool Passes(Node root) const override;
+    void SetRoot(std::unique_ptr<MwGameFilterBase> root) { m_root = std::move(root); }
+    const MwGameFilterBase* Root() const { return m_root.get(); }
+    void Simplify();
+    // The quick-search box: at most four words, joined by AND.
+    void SetQuickText(const WideString& text);
+    void DisplayText(WideString& text) const;
+    bool Equals(const MwGameFilter& other) const;
+
+    bool active = false;
+    WideString name;
+
+private:
+    std::unique_ptr<MwGameFilterBase> m_root;
+};
+
+// The "filter" element; nothing for a filter without a root.
+void WriteNamedFilter(XMLWriter& writer, const MwGameFilter& filter, bool menu);
+// Reads the current "filter" element.
+void ReadNamedFilter(XMLReader& reader, MwGameFilter& filter, bool& menu);
+
+// The named filters a library tab (kind 2) or a problems tab (kind 1) starts with.
+void DefaultNamedFilters(int tabKind, std::vector<MwGameFilter>& filters);
+// Renames default filters named in oldLanguage into the current language.
+void TranslateDefaultFilterNames(std::vector<MwGameFilter>& filters, int oldLanguage);
+
+// Which server players a server tab lists.
+class MwPlayerFilter : public PlayerFilter
+{
+public:
+    bool Accepts(const PlayerArray& players, int position) const override;
+
+    bool available = false;
+    bool strong = false;
+    bool friendsOnly = false;
+};

@@ -1,0 +1,281 @@
+// The games tabs of the main window: each tab owns its files and games (a file group and its
+// game group), its filters, the layout of its panes, its colour and a few play settings. The
+// tab collection holds at most 32 tabs, switches between them, and writes and reads them in
+// the settings file ("tabs" inside "mivorel"). For the command layer it is the window's games
+// tabs, their display settings and the list that library matching fills.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "commands/FindCommands.h"
+#include "commands/OptionCommands.h"
+#include "commands/UserInterface.h"
+#include "library/FileGroup.h"
+#include "library/GameFilters.h"
+#include "library/GameGroup.h"
+#include "library/TourneySettings.h"
+
+class FileArray;
+class XMLReader;
+class XMLWriter;
+
+// Pane indexes of a tab's display flags (the bit of pane i is 1 << i).
+namespace Pane {
+enum : int
+{
+    Files = 3, Games = 4, Players = 5, Score = 6, Tree = 7, Search = 8, Time = 11, Tools = 13, Comment = 15,
+    Find = 16, View = 17, Mark = 18, Annotate = 19, Diagram = 20, Library = 21, Rotate = 22, Tactics = 28,
+    Input = 30, Chat = 31, Count = 34,
+};
+}
+
+class GamesTab
+{
+public:
+    GamesTab(UserInterface* owner, FileArray& files, int kind, const WideString& name, bool temporary);
+    virtual ~GamesTab();
+    GamesTab(const GamesTab&) = delete;
+    GamesTab& operator=(const GamesTab&) = delete;
+
+    // One child element of "tab"; subclasses take their own elements first.
+    virtual void ReadPanesXML(XMLReader& reader);
+    void ReadTabXML(XMLReader& reader);
+    // Whether the tab's files and position are written.
+    virtual bool SavesFileList(bool flag) const;
+    uint64_t GetDisplayFlags() const;
+    uint64_t DefaultDisplayFlags() const;
+    // The panes a new tab of this kind shows.
+    uint64_t NewTabDisplayFlags() const;
+    uint64_t AllowedDisplayFlags() const;
+    void WriteXML(XMLWriter& writer);
+    virtual void WriteExtraXML(XMLWriter&) {}
+    virtual void LoadDefaultFiles() {}
+    virtual void AddDefaultFilters() {}
+    virtual bool CanOpenGame(int index) const;
+
+    int Kind() const { return m_kind; }
+    // The kind for names, texts, colours and layouts: any unknown kind is a plain games tab.
+    int LayoutKind() const;
+    bool IsTemporary() const { return m_temporary; }
+    WideString GetName() const;
+    void SetName(const WideString& name) { m_name = name; }
+    void GetTexts(WideString& title, WideString& description) const;
+    uint32_t DefaultColor() const;
+    uint32_t GetColor() const { return m_colour; }
+    void SetColor(uint32_t colour) { m_colour = colour & 0xFFFFFF; }
+    uint32_t LightColor() const;
+    uint32_t SoftColor() const;
+    void SetDisplayFlags(uint64_t flags);
+    uint64_t OwnDisplayFlags() const { return m_displayFlags; }
+    int GetPlayMode() const;
+
+    FileGroup& Files() { return m_files; }
+    GameGroup& Games() { return m_games; }
+    UserInterface* Owner() const { return m_owner; }
+    MwGameFilter& CurrentFilter() { return m_currentFilter; }
+    // Null out of range.
+    MwGameFilter* GetNamedFilter(int i);
+    int NamedFilterCount() const { return static_cast<int>(m_namedFilters.size()); }
+    std::vector<MwGameFilter>& NamedFilters() { return m_namedFilters; }
+    void StoreCurrentFilter(bool remove);
+    void SetCurrentFilter(int i);
+
+    void AddFriend(const WideString& name) { m_games.Players().AddFriend(name); }
+    void AddIgnored(const WideString& name) { m_games.Players().AddIgnored(name); }
+    void RemoveFromFriendsAndIgnored(const WideString& name) { m_games.Players().RemoveFromLists(name); }
+    bool IsFriend(const WideString& name) const { return m_gamesConst().Players().IsFriend(name); }
+    bool IsIgnored(const WideString& name) const { return m_gamesConst().Players().IsIgnored(name); }
+
+    // Reads the tab's files; the "pos" locator read from the settings becomes the remembered
+    // node when there is none.
+    bool LoadFiles(FileProgressDialog* progress);
+
+    // Columns and sort keys of the files, games and players panes.
+    WideString gamesColumns, playersColumns, filesColumns;
+    WideString gamesSort, playersSort, filesSort;
+    int paneHeights[Pane::Count] = {};
+    int gamesWidth = 450;
+    bool maxBoard = false;
+    bool guessing = false;
+    bool solvingProblems = false;
+    bool running = false;
+    int markup = 0;
+    bool matchingShown = false;
+    int matchArea = 2;
+    bool save = true;
+    bool deletes = true;
+    WideString pos;
+
+protected:
+    GameGroup& m_gamesConst() const { return const_cast<GameGroup&>(m_games); }
+
+    UserInterface* m_owner;
+    int m_kind;
+    bool m_temporary;
+    uint64_t m_displayFlags;
+    WideString m_name;
+    uint32_t m_colour;
+    FileGroup m_files;
+    GameGroup m_games;
+    MwGameFilter m_currentFilter;
+    std::vector<MwGameFilter> m_namedFilters;
+    MwPlayerFilter m_playerFilter;
+};
+
+class ProblemGamesTab : public GamesTab
+{
+public:
+    ProblemGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    void LoadDefaultFiles() override;
+    void AddDefaultFilters() override;
+};
+
+class LibraryGamesTab : public GamesTab
+{
+public:
+    LibraryGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    void LoadDefaultFiles() override;
+    void AddDefaultFilters() override;
+};
+
+class MatchingGamesTab : public GamesTab
+{
+public:
+    MatchingGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    bool CanOpenGame(int index) const override { return index == -1; }
+};
+
+class ServerGamesTab : public GamesTab
+{
+public:
+    ServerGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    void ReadPanesXML(XMLReader& reader) override;
+    void WriteExtraXML(XMLWriter& writer) override;
+    // 3 when not connected; 1 and 2 while connecting and connected.
+    int connectionState = 3;
+};
+
+class TourneyGamesTab : public GamesTab
+{
+public:
+    TourneyGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    void ReadPanesXML(XMLReader& reader) override;
+    void WriteExtraXML(XMLWriter& writer) override;
+    TourneySettings settings;
+};
+
+class TranslationTab : public GamesTab
+{
+public:
+    TranslationTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    void ReadPanesXML(XMLReader& reader) override;
+    void WriteExtraXML(XMLWriter& writer) override;
+    void SetFileName(const WideString& name) { fileName = name; }
+    WideString fileName;
+    int language = 9;
+};
+
+class GameTabsObserver
+{
+public:
+    virtual ~GameTabsObserver() = default;
+    virtual void OnTabSelected(int index) = 0;
+    virtual void OnTabAdded(int index) = 0;
+    virtual void OnTabRemoving(int index) = 0;
+    virtual void OnTabChanged(int index) = 0;
+};
+
+class GameTabCollection : public GamesTabs, public GamesTabDisplay, public MatchingResults
+{
+public:
+    static constexpr int MaxTabs = 32;
+
+    // The first collection made is the process-wide one until it is destroyed.
+    explicit GameTabCollection(FileArray& files);
+    ~GameTabCollection() override;
+    // Null when there is none.
+    static GameTabCollection* Get();
+
+    FileArray& Files() const { return m_files; }
+    GamesTab* Tab(int index) const;
+    std::unique_ptr<GamesTab> CreateTab(int kind, UserInterface* owner, const WideString& name, bool temporary);
+    // -1 (and the tab destroyed) when 32 tabs are there already.
+    int AddTab(std::unique_ptr<GamesTab> tab);
+    bool RemoveTab(int index);
+    void RenameTab(int index, const WideString& name);
+    bool MoveTab(int from, int to, UserInterface& ui);
+    bool CanCloseTab(int index) const;
+    void EnsureDefaultTabs(UserInterface* owner);
+    int AddGamesTab(UserInterface* owner);
+    int AddTourneyTab(UserInterface* owner);
+    int AddTranslationTab(UserInterface* owner);
+    void NewGameInGamesTab(const GameSettings& settings);
+    void CountMarkedGames(int& marked, int& hot) const;
+    void TranslateFilterNames(int oldLanguage);
+    // The tab that is written as the active one; the shown tab when it is not temporary.
+    int ActiveTab() const { return m_active; }
+    int ActiveRead() const { return m_activeRead; }
+    std::vector<GameTabsObserver*>& Observers() { return m_observers; }
+
+    void WriteXML(XMLWriter& writer, UserInterface& ui);
+    void ReadXML(XMLReader& reader, UserInterface& ui);
+
+    // GamesTabs
+    int TabCount() const override { return static_cast<int>(m_tabs.size()); }
+    int CurrentTab() const override { return m_current; }
+    int TabKind(int tab) const override;
+    int FindTabOfKind(int kind) const override;
+    GamesArray* TabGames(int tab) override;
+    bool SwitchTab(UserInterface& ui, int tab, GameContest& record) override;
+    bool GetTabByte(int tab, TabByte which) const override;
+    void SetTabByte(int tab, TabByte which, bool on) override;
+    int GetMatchArea(int tab) const override;
+    void SetMatchArea(int tab, int area) override;
+    void SetMarkupStyle(int tab, int style) override;
+    void RecomputeSummary(int tab) override;
+    void ClearMatchResults() override;
+    bool AcceptsGames(int tab) const override;
+    bool AddGames(int tab, const std::vector<Node>& roots, bool intoFile) override;
+    void Retranslate(int previousLanguage) override { TranslateFilterNames(previousLanguage); }
+    // TODO: the connections' server tab link replaces this stand-in (no connection yet).
+    ServerLink* GetServerLink() override { return nullptr; }
+    // TODO: the connections' server tab starts the connection here.
+    void StartServerConnection() override {}
+    GamesArray& GlobalGames() override { return m_globalGames; }
+
+    // GamesTabDisplay
+    uint64_t GetDisplayFlags(int tab) const override;
+    uint64_t AllowedDisplayFlags(int tab) const override;
+    void SetDisplayFlags(int tab, uint64_t flags) override;
+    bool GetMaximizedBoard(int tab) const override;
+    void SetMaximizedBoard(int tab, bool on) override;
+    uint32_t GetTabColor(int tab) const override;
+    void SetTabColor(int tab, uint32_t colour) override;
+
+    // MatchingResults: nothing for a tab that is not there.
+    void AddMatch(int tab, int gameIndex, Node node) override;
+
+private:
+    template <typename Call>
+    void Tell(Call call)
+    {
+        for (GameTabsObserver* observer : std::vector<GameTabsObserver*>(m_observers))
+            call(observer);
+    }
+
+    FileArray& m_files;
+    std::vector<std::unique_ptr<GamesTab>> m_tabs;
+    int m_current = -1;
+    int m_active = -1;
+    int m_activeRead = 0;
+    std::vector<GameTabsObserver*> m_observers;
+    GamesArray m_globalGames{false};
+};
+
+// The settings file: root element "mivorel" around the games tabs. Saved atomically; false
+// (old file kept) when it cannot be written.
+bool WriteSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui);
+// False when the file is missing or damaged (what was read stays).
+bool ReadSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui);

@@ -1,0 +1,51 @@
+// The settings of a tourney, a series of games between two programs: who plays whom, how many
+// games, the time, the opening games and whether colours alternate. The tourney tab keeps it
+// and writes it into the settings file; every tourney game asks it for its opening, its game
+// settings and its time.
+#pragma once
+
+#include <vector>
+
+#include "board/GameSettings.h"
+#include "foundation/WideString.h"
+#include "records/Node.h"
+
+class XMLReader;
+class XMLWriter;
+
+class TourneySettings
+{
+public:
+    // From the options; the openings file is not read.
+    TourneySettings();
+    TourneySettings(int games, double timeFactor, const WideString& program, const WideString& opponent,
+                    const WideString& openings, const WideString& comment, bool swapColors, int started);
+    TourneySettings(const TourneySettings& other);
+    TourneySettings& operator=(const TourneySettings& other);
+    ~TourneySettings();
+
+    // Reads the openings file into the opening games; an unreadable file leaves none.
+    void ReadOpenings();
+    // The opening of the next game; null without opening games.
+    Node CurrentOpening() const;
+    GameSettings GetGameSettings() const;
+    int SecondsPerGame() const;
+    const std::vector<Node>& OpeningGames() const { return m_openingGames; }
+
+    void WriteXML(XMLWriter& writer) const;
+    // Reads the current "tourney" element to its end.
+    void ReadXML(XMLReader& reader);
+
+    int games = 100;
+    double timeFactor = 1.0;
+    WideString program;
+    WideString opponent;
+    WideString openings;
+    WideString comment;
+    bool swapColors = false;
+    int started = 0;
+
+private:
+    void DeleteGames();
+    std::vector<Node> m_openingGames;
+};

@@ -1,0 +1,249 @@
+// The games tabs: the tab collection's limits, the settings file written and read back byte
+// for byte (and accepted by xmllint), the tourney settings, and command scripts run through
+// the real tabs.
+#include "LibraryTestSupport.h"
+#include "RecordModules.h"
+
+#include <cstdlib>
+
+#include "commands/NavigationCommands.h"
+#include "commands/TreeEditCommands.h"
+#include "foundation/Options.h"
+#include "foundation/XmlReader.h"
+#include "foundation/XmlWriter.h"
+#include "library/GamesTab.h"
+
+namespace {
+
+class GamesTabTest : public LibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        m_tabs = std::make_unique<GameTabCollection>(*m_files);
+        m_tabUi = std::make_unique<HeadlessUserInterface>(*m_tabs);
+    }
+    void TearDown() override
+    {
+        m_tabUi.reset();
+        m_tabs.reset();
+        LibraryTest::TearDown();
+    }
+    int Add(int kind, const char* name = "", bool temporary = false)
+    {
+        return m_tabs->AddTab(m_tabs->CreateTab(kind, m_tabUi.get(), W(name), temporary));
+    }
+    std::unique_ptr<GameTabCollection> m_tabs;
+    std::unique_ptr<HeadlessUserInterface> m_tabUi;
+};
+
+// The tab strip's click: shows another tab through the user interface.
+class SwitchTabCmd : public Command
+{
+public:
+    SwitchTabCmd(UserInterface* ui, int tab) : Command(ui, 8), m_tab(tab) {}
+    bool Perform() override { return m_owner->SwitchGamesTab(m_tab); }
+
+private:
+    int m_tab;
+};
+
+class TabObserver : public GameTabsObserver
+{
+public:
+    std::vector<std::string> log;
+    void OnTabSelected(int i) override { log.push_back("selected " + std::to_string(i)); }
+    void OnTabAdded(int i) override { log.push_back("added " + std::to_string(i)); }
+    void OnTabRemoving(int i) override { log.push_back("removing " + std::to_string(i)); }
+    void OnTabChanged(int i) override { log.push_back("changed " + std::to_string(i)); }
+};
+
+} // namespace
+
+TEST_F(GamesTabTest, TheCollectionHoldsThirtyTwoTabsAndKeepsTheFirstOfEachKind)
+{
+    TabObserver observer;
+    m_tabs->Observers().push_back(&observer);
+    for (int kind : {0, 2, 3, 4, 1, 2})
+        Add(kind);
+    while (m_tabs->TabCount() < GameTabCollection::MaxTabs)
+        Add(0);
+    observer.log.clear();
+    EXPECT_EQ(Add(5), -1);
+    EXPECT_TRUE(observer.log.empty());
+    for (int i : {0, 1, 2, 3, 4})
+        EXPECT_FALSE(m_tabs->CanCloseTab(i)) << i;
+    EXPECT_TRUE(m_tabs->CanCloseTab(5)) << "a second library tab";
+    EXPECT_FALSE(m_tabs->CanCloseTab(40));
+    EXPECT_TRUE(m_tabs->RemoveTab(5));
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"removing 5"}));
+    m_tabs->Observers().clear();
+}
+
+TEST_F(GamesTabTest, AMissingTabIsANoOpForTheCommands)
+{
+    Add(0);
+    m_tabs->AddMatch(3, 0, Node());
+    m_tabs->AddMatch(-1, 0, Node::NewRoot());
+    EXPECT_EQ(m_tabs->TabGames(3), nullptr);
+    EXPECT_EQ(m_tabs->FindTabOfKind(TabKind::Matching), -1);
+    EXPECT_FALSE(m_tabs->GetTabByte(7, TabByte::MatchingShown));
+    m_tabs->SetMatchArea(9, 3);
+    EXPECT_EQ(m_tabs->GetMatchArea(9), 0);
+    EXPECT_FALSE(m_tabs->AddGames(4, {Node()}, false));
+}
+
+TEST_F(GamesTabTest, SettingsFileReadsBackByteForByte)
+{
+    SetOptionForTest(Opt::OpenFolderAddPrefix, 0);
+    WideString first = WriteFile("first.sgf", "(;SZ[9]GN[a];B[aa];W[bb](;B[cc])(;B[dd]))");
+    WideString second = WriteFile("second.sgf", "(;SZ[9]GN[b])");
+    WideString openings = WriteFile("openings.sgf", "(;SZ[13])(;SZ[9])");
+    int games = Add(TabKind::Games, "Mine & <yours>");
+    int library = Add(TabKind::Library);
+    Add(TabKind::Matching);
+    int server = Add(TabKind::Server);
+    int tourney = Add(TabKind::Tourney);
+    int translate = Add(TabKind::Translation);
+    Add(TabKind::Games, "", true);
+    GamesTab& g = *m_tabs->Tab(games);
+    g.Files().OpenFile(first, true, nullptr, true);
+    g.Files().OpenFile(second, true, nullptr, true);
+    g.Files().SetFileEnabled(1, false, nullptr);
+    g.SetColor(0x123456);
+    g.Games().SetDuplicateMode(GameGroup::MarkDuplicates, nullptr);
+    g.SetDisplayFlags((g.OwnDisplayFlags() & ~(uint64_t(1) << Pane::Games) & ~(uint64_t(1) << Pane::View)) |
+                      (uint64_t(1) << Pane::Tree) | (uint64_t(1) << Pane::Score));
+    g.paneHeights[Pane::Tree] = 0;
+    g.markup = 3;
+    g.matchArea = 5;
+    g.CurrentFilter().SetQuickText(W("Cho !Lee"));
+    g.Games().SetRememberedNode(Node::FromPathText(g.Files().FileAt(0)->games[0], W("0+2#2")));
+    GamesTab& l = *m_tabs->Tab(library);
+    l.AddDefaultFilters();
+    l.Files().AddFile(g.Files().FileAt(0)->index, nullptr, true);
+    m_tabs->Tab(server)->AddFriend(W("alice"));
+    m_tabs->Tab(server)->AddIgnored(W("bob"));
+    auto& t = static_cast<TourneyGamesTab&>(*m_tabs->Tab(tourney));
+    t.settings = TourneySettings(12, 1.25, W("Mivorel"), W("GNU Go"), openings, W("a \"test\""), true, 3);
+    auto& x = static_cast<TranslationTab&>(*m_tabs->Tab(translate));
+    x.language = 17;
+    x.SetFileName(W("Language.tmx"));
+    m_tabs->SwitchTab(*m_tabUi, games, m_tabUi->Record());
+    m_tabUi->Record().GoToNode(g.Games().RememberedNode(), false, 0);
+
+    WideString path = W(m_folder + "/Settings.xml");
+    ASSERT_TRUE(WriteSettingsFile(path, *m_tabs, *m_tabUi));
+    std::string written = ReadFile(path);
+    EXPECT_NE(written.find("pos=\"file:1 game:1 node:0+2#2\""), std::string::npos) << written;
+    EXPECT_NE(written.find("<pane type=\"games\" visible=\"0\""), std::string::npos) << written;
+    EXPECT_NE(written.find("<pane type=\"tree\" height=\"0\">"), std::string::npos) << written;
+    EXPECT_NE(written.find("<pane type=\"view\" visible=\"0\">"), std::string::npos) << written;
+    EXPECT_NE(written.find("<pane type=\"score\">"), std::string::npos) << written;
+    EXPECT_EQ(written.find("temporary"), std::string::npos);
+
+    GameTabCollection reread(*m_files);
+    HeadlessUserInterface ui(reread);
+    ASSERT_TRUE(ReadSettingsFile(path, reread, ui));
+    ASSERT_EQ(reread.TabCount(), 6) << "the temporary tab is not kept";
+    EXPECT_EQ(reread.ActiveRead(), games);
+    EXPECT_EQ(static_cast<TourneyGamesTab*>(reread.Tab(tourney))->settings.OpeningGames().size(), 2u);
+    EXPECT_TRUE(reread.Tab(server)->IsFriend(W("alice")));
+    WideString again = W(m_folder + "/Settings2.xml");
+    ASSERT_TRUE(WriteSettingsFile(again, reread, ui));
+    EXPECT_EQ(ReadFile(again), written);
+
+    if (std::system("command -v xmllint > /dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("xmllint --noout '" + U8(path) + "'").c_str()), 0);
+    else if (std::getenv("CI"))
+        ADD_FAILURE() << "xmllint is missing";
+}
+
+TEST_F(GamesTabTest, TabAttributesOutOfRangeGetTheirDefaults)
+{
+    WideString path = W(m_folder + "/odd.xml");
+    std::ofstream(U8(path)) << "<?xml version=\"1.0\"?>\n<mivorel><tabs active=\"1\">"
+                              "<tab type=\"games\" match=\"9\" markup=\"12\"/><tab type=\"nonsense\"><x/></tab>"
+                              "<tab type=\"library\" color=\"bad\"/></tabs></mivorel>\n";
+    ASSERT_TRUE(ReadSettingsFile(path, *m_tabs, *m_tabUi));
+    ASSERT_EQ(m_tabs->TabCount(), 2);
+    EXPECT_EQ(m_tabs->Tab(0)->matchArea, 2);
+    EXPECT_EQ(m_tabs->Tab(0)->markup, 4);
+    EXPECT_EQ(m_tabs->Tab(1)->GetColor(), 0xCDF4E4u);
+    EXPECT_EQ(m_tabs->Tab(1)->NamedFilterCount(), 6);
+}
+
+TEST_F(GamesTabTest, SwitchingRemembersNodesAndTemporaryTabsStayUnremembered)
+{
+    int a = Add(TabKind::Games);
+    int b = Add(TabKind::Games, "", true);
+    m_tabs->Tab(a)->Files().OpenFile(WriteFile("a.sgf", "(;SZ[9];B[aa];W[bb])"), true, nullptr, true);
+    m_tabs->Tab(b)->Files().OpenFile(WriteFile("b.sgf", "(;SZ[9];B[cc])"), true, nullptr, true);
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(a));
+    Node second = Node::FromPathText(m_tabs->Tab(a)->Files().FileAt(0)->games[0], W("0+2"));
+    m_tabUi->Record().GoToNode(second, false, 0);
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(b));
+    EXPECT_EQ(m_tabs->ActiveTab(), a) << "a temporary tab is never the remembered one";
+    EXPECT_EQ(m_tabs->CurrentTab(), b);
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(a));
+    EXPECT_EQ(m_tabUi->Record().GetCurrentNode(), second);
+}
+
+TEST(TourneySettingsTest, OpeningsAndTimesFollowTheGamesStarted)
+{
+    StartRecordModules();
+    std::string folder = std::filesystem::temp_directory_path() / ("mivorel-tourney-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string file = folder + "/openings.sgf";
+    std::ofstream(file) << "(;SZ[19]GN[1])(;SZ[13]GN[2])(;SZ[9]GN[3]TM[2700])";
+    TourneySettings settings(8, 0.5, W("Mivorel"), W("GNU Go"), W(file), WideString(), true, 0);
+    std::string order;
+    std::vector<int> seconds;
+    for (int started = 0; started < 8; ++started)
+    {
+        settings.started = started;
+        order += GameName(settings.CurrentOpening());
+        seconds.push_back(settings.SecondsPerGame());
+    }
+    EXPECT_EQ(order, "11223311");
+    EXPECT_EQ(seconds[2], 900) << "13 x 13 without TM, factor 0.5";
+    settings.swapColors = false;
+    settings.started = 4;
+    EXPECT_EQ(GameName(settings.CurrentOpening()), "2");
+    settings.started = 2;
+    settings.timeFactor = 2;
+    EXPECT_EQ(settings.SecondsPerGame(), 5400) << "TM of 45 minutes, factor 2";
+    EXPECT_EQ(settings.GetGameSettings().size, 9);
+    TourneySettings copy = settings;
+    EXPECT_EQ(copy.OpeningGames().size(), 3u);
+    EXPECT_NE(copy.OpeningGames()[0], settings.OpeningGames()[0]);
+    TourneySettings none(8, 0.5, W("a"), W("b"), WideString(), WideString(), false, 0);
+    EXPECT_EQ(none.SecondsPerGame(), 1800);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GamesTabTest, ScriptsGiveTheSameGamesWithTheRealTabs)
+{
+    const std::string sgf = "(;SZ[9];B[cc];W[gg](;B[cg];W[gc];B[ee])(;B[gc];W[cg]))";
+    std::vector<CommandMaker> steps = {
+        Step<GoInDirectionCmd>(Direction::EndOfLine),
+        Step<DeleteMoveCmd>(),
+        Step<GoInDirectionCmd>(Direction::Start),
+        Step<GoInDirectionCmd>(Direction::NextPreorder),
+        Step<SwitchTabCmd>(1),
+        Step<SwitchTabCmd>(0),
+        Step<GoInDirectionCmd>(Direction::EndOfMainLine),
+    };
+    HeadlessGamesTabs headlessTabs;
+    headlessTabs.AddTab(TabKind::Library, WideString());
+    HeadlessUserInterface headless(&headlessTabs);
+    ScriptResult expected = RunScriptOn(headless, sgf, steps);
+
+    Add(TabKind::Games);
+    Add(TabKind::Library);
+    ScriptResult result = RunScriptOn(*m_tabUi, sgf, steps);
+    EXPECT_EQ(result.performed, expected.performed);
+    EXPECT_EQ(result.sgf, expected.sgf);
+    EXPECT_FALSE(result.sgf.empty());
+}
