@@ -4,6 +4,7 @@
 
 #include "foundation/Options.h"
 #include "foundation/Random.h"
+#include "library/LibraryMatcher.h"
 
 namespace {
 
@@ -24,13 +25,38 @@ bool FindNamedKind(const WideString& name, const char16_t* kindName, int kindNum
     return true;
 }
 
-// A library that knows no games.
-// TODO: the game library's matcher (LibraryMatcher::FindContinuations over the games of the
-// library tab, the tab of kind 2) replaces this once the library layer provides it.
+// A library without games.
 class NoLibrary : public LibraryContinuations
 {
 public:
     bool Find(const GoBoard&, int, const LibrarySearchLimits&, Counts&) override { return false; }
+};
+
+class MatcherContinuations : public LibraryContinuations
+{
+public:
+    explicit MatcherContinuations(std::function<GamesArray*()> gamesOf) : m_gamesOf(std::move(gamesOf)) {}
+
+    bool Find(const GoBoard& board, int colour, const LibrarySearchLimits& limits, Counts& out) override
+    {
+        GamesArray* games = m_gamesOf ? m_gamesOf() : nullptr;
+        if (!games)
+            return false;
+        PointSetPair stones;
+        stones[BLACK] = board.Stones(BLACK);
+        stones[WHITE] = board.Stones(WHITE);
+        LibraryMatcher matcher;
+        if (!matcher.Run(*games, PositionPattern::FromBoard(board.ColourSets()), stones, colour, false, false, false,
+                         !limits.useFilter, limits.minRank, limits.maxTimeMs, nullptr))
+            return false;
+        out.total = matcher.matchCount;
+        for (size_t p = 0; p < out.atPoint.size() && p < matcher.followUpCounts.size(); ++p)
+            out.atPoint[p] = matcher.followUpCounts[p];
+        return true;
+    }
+
+private:
+    std::function<GamesArray*()> m_gamesOf;
 };
 
 int LegalOrPass(GoBoard& board, int point, int colour)
@@ -79,6 +105,11 @@ void MirrorPlayer::GenerateMove(GameClock&, PlayerMoveTask& task)
 }
 
 // ---- LibraryPlayer
+
+LibraryContinuationsMaker LibraryMatcherContinuations(std::function<GamesArray*()> gamesOf)
+{
+    return [gamesOf] { return std::make_unique<MatcherContinuations>(gamesOf); };
+}
 
 LibraryPlayer::LibraryPlayer(GoBoard& board, GameRecord* owner, int colour, const WideString& name,
                              GoBoardView* view, LibraryContinuationsMaker makeLibrary)

@@ -60,6 +60,13 @@ public:
 
 using LibraryContinuationsMaker = std::function<std::unique_ptr<LibraryContinuations>()>;
 
+class GamesArray;
+
+// The continuations that the library matcher finds in the games that gamesOf gives (the
+// games of the library tab; null for none). gamesOf is called on the player's thread, at each
+// move.
+LibraryContinuationsMaker LibraryMatcherContinuations(std::function<GamesArray*()> gamesOf);
+
 class LibraryPlayer : public Player
 {
 public:
@@ -100,7 +107,8 @@ public:
 class LibraryPlayerFactory : public PlayerFactory
 {
 public:
-    // Without a maker the players ask the program's game library.
+    // makeLibrary makes each player's library (LibraryMatcherContinuations over the library
+    // tab's games); without one the players know no games and pass.
     explicit LibraryPlayerFactory(LibraryContinuationsMaker makeLibrary = nullptr);
 
     std::shared_ptr<Player> CreatePlayer(GoBoard& board, GameRecord* record, int colour, int kind,

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "BoardSetUp.h"
+#include "RecordModules.h"
 #include "WorkerTestPlayers.h"
 #include "engine/players/MirrorPlayer.h"
 #include "foundation/Options.h"
+#include "records/GamesArray.h"
+#include "records/SgfReader.h"
 
 namespace {
 
@@ -170,6 +173,30 @@ TEST_F(PlayersTest, TheLibraryPlayerAnswersWhatTheGamesPlayedThere)
     // A position no game reached: a pass.
     ASSERT_TRUE(game.Play(MakePoint(1, 1), BLACK));
     EXPECT_EQ(AskForMove(player, game, WHITE), PASS_MOVE);
+}
+
+TEST_F(PlayersTest, TheLibraryPlayerAsksTheLibraryMatcher)
+{
+    StartRecordModules();
+    GamesArray library(true);
+    CellList roots;
+    ReadGamesFromText("(;SZ[9];B[ee];W[cc];B[gg];W[cg])(;SZ[9];B[ee];W[cc];B[gg])(;SZ[9];B[ee];W[dd];B[cc])",
+                      roots, nullptr);
+    for (uint32_t root : roots)
+        library.AddGame(Node(root));
+    GoBoard game(GameSettings(9, 0, 0.0, RULES_SIMPLE));
+    ASSERT_TRUE(game.Play(MakePoint(5, 5), BLACK));
+    ASSERT_TRUE(game.Play(MakePoint(3, 3), WHITE));
+    LibraryPlayerFactory factory(LibraryMatcherContinuations([&] { return &library; }));
+    std::shared_ptr<Player> player = factory.CreatePlayer(game, nullptr, BLACK, LibraryPlayer::Kind, u"Library", nullptr);
+    ASSERT_TRUE(player);
+    player->Resume();
+    EXPECT_EQ(AskForMove(player, game, BLACK), MakePoint(7, 7));
+    // No games: a pass.
+    LibraryPlayerFactory empty(LibraryMatcherContinuations([] { return static_cast<GamesArray*>(nullptr); }));
+    std::shared_ptr<Player> none = empty.CreatePlayer(game, nullptr, BLACK, LibraryPlayer::Kind, u"Library", nullptr);
+    none->Resume();
+    EXPECT_EQ(AskForMove(none, game, BLACK), PASS_MOVE);
 }
 
 TEST_F(PlayersTest, FactoriesMakeOnlyTheirOwnKinds)
