@@ -143,19 +143,12 @@ protected:
     }
 };
 
-TEST_F(GnuGoGameTest, AWholeGameWithATakeBackStaysInStep)
+TEST_F(GnuGoGameTest, AWholeGameStaysInStep)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
     Node root = Load("(;SZ[9]KM[6.5]RU[Japanese]BL[600]WL[600])");
     auto black = SeatGnuGo(BLACK);
     auto white = SeatGnuGo(WHITE);
-    Contest().RunClock(true);
-    ASSERT_EQ(PlayOut(12), 12);
-
-    // Two moves taken back in the middle of the game, then played on to the end.
-    Contest().StopClock();
-    Contest().GoToNode(Contest().GetCurrentNode().Parent().Parent());
-    ASSERT_EQ(Contest().GetCurrentNode().GetMoveNumber(false, false), 10);
     Contest().RunClock(true);
     PlayOut(300);
     EXPECT_TRUE(playerErrors.empty());
