@@ -329,11 +329,10 @@ public:
     const SearchScope& GetSearchScope() const { return m_searchScope; }
 
 protected:
-    // Engine services of the problem trainer; they answer "none" until the players layer
-    // provides them.
+    // The problem trainer's rules (records/ProblemReplies.h).
     // The answer move for colour at node; 0 when there is none.
     virtual uint32_t ChooseProblemReply(Node node, int colour, bool randomChoice);
-    // 2 the end of a correct line reached, 3 the correct lines left, else 0.
+    // 1 going on, 2 the end of a correct line reached, 3 the correct lines left, 0 no problem.
     virtual int GetProblemStatus(Node node);
     // Performs the computer's waiting move (or the problem's answer) as a command.
     virtual bool PlayComputerMove();

@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "records/ProblemReplies.h"
 #include "records/Property.h"
 
 namespace {
@@ -307,19 +308,20 @@ void UserInterface::OfferLabelConversion()
     // it is built; until then leaving the label mode offers nothing.
 }
 
+// ---- The problem trainer's rules
+
+uint32_t UserInterface::ChooseProblemReply(Node node, int colour, bool randomChoice)
+{
+    uint32_t move = 0;
+    return ::ChooseProblemReply(node, colour, randomChoice, move) ? move : 0;
+}
+
+int UserInterface::GetProblemStatus(Node node)
+{
+    return ::GetProblemStatus(node);
+}
+
 // ---- Services of later layers; their base versions stand in until those layers exist.
-
-uint32_t UserInterface::ChooseProblemReply(Node, int, bool)
-{
-    // TODO: the players layer's problem-reply choice replaces this; no answer until then.
-    return 0;
-}
-
-int UserInterface::GetProblemStatus(Node)
-{
-    // TODO: the players layer's problem status replaces this; no status until then.
-    return 0;
-}
 
 bool UserInterface::PlayComputerMove()
 {

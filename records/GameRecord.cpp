@@ -784,7 +784,13 @@ Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const T
     changed = false;
     Node child;
     if (m_current.FindChildWithMove(move, flag, child) && child)
+    {
+        // A move played again down an existing line (after a take-back) is charged like a
+        // new one; otherwise the clock would lose its node and pause at the next move.
+        if (m_clock.GetState() != GameClock::Stopped)
+            m_clock.AfterMove(ClockTree().Intern(child), MoveColour(move));
         return child;
+    }
     child = Node();
     Node first = m_current.FirstChild();
     if (first && m_insertCounter >= 1)

@@ -248,6 +248,28 @@ TEST_F(GameContestTest, UserMovesAreRefusedForTheComputersColourWhileTheClockRun
     SetOption(Opt::MSecOverhead, 0);
 }
 
+TEST_F(GameContestTest, MovesPlayedAgainAfterATakeBackAreChargedAndKeepTheClockRunning)
+{
+    Node root = Load("(;SZ[9]BL[600]WL[600])");
+    Contest().RunClock(true);
+    for (const char* move : {"cc", "dd", "ee"})
+        ASSERT_TRUE(Contest().PlayMove(P(move), Contest().GetColorToPlay(), false, false, nullptr, nullptr));
+    Contest().StopClock();
+    Contest().GoToNode(root);
+    Contest().RunClock(true);
+    // The same moves again follow the existing nodes of the tree.
+    for (const char* move : {"cc", "dd", "ee"})
+    {
+        ASSERT_TRUE(Contest().PlayMove(P(move), Contest().GetColorToPlay(), false, false, nullptr, nullptr));
+        EXPECT_EQ(Contest().Clock().GetState(), GameClock::Running) << move;
+    }
+    EXPECT_EQ(root.NumChildren(), 1);
+    EXPECT_EQ(Contest().GetCurrentNode(), root.FirstChild().FirstChild().FirstChild());
+    int left = 0;
+    EXPECT_TRUE(Contest().GetCurrentNode().QueryIntProp(Prop::BL, left));
+    Contest().StopClock();
+}
+
 TEST_F(GameContestTest, AResultForAnotherPositionIsDroppedAndRecomputed)
 {
     Node root = Load("(;SZ[9];B[aa];W[bb])");
