@@ -7,6 +7,9 @@
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
 #include "app/window/PlaceholderPane.h"
+#include "commands/NavigationCommands.h"
+#include "display/window/BoardPane.h"
+#include "display/window/ScorePane.h"
 #include "commands/OptionCommands.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -34,6 +37,14 @@ constexpr int kAcceleratorOffset = 20000;
 std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
+}
+
+WideString FromWxText(const wxString& text)
+{
+    const std::u16string units = FromWx(text);
+    WideString out;
+    out.Append(units.data(), static_cast<int>(units.size()));
+    return out;
 }
 
 wxString UiText(int id)
@@ -183,9 +194,12 @@ void MainFrame::CreatePanes()
         window->Hide();
         return window;
     };
-    m_views[Pane::Board] = placeholder("Board");
-    m_views[Pane::Board]->SetCanFocus(true);
-    m_views[Pane::Comment] = placeholder("Comment");
+    m_views[Pane::Board] = new BoardPane(this);
+    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxBORDER_NONE);
+    m_comment->SetName("Comment");
+    m_comment->Hide();
+    m_views[Pane::Comment] = m_comment;
     m_views[Pane::MoveTree] = placeholder("Move Tree");
     m_views[Pane::Output] = placeholder("Server Output");
     m_views[Pane::Empty] = placeholder("");
@@ -194,7 +208,13 @@ void MainFrame::CreatePanes()
     m_playersList = placeholder("Players");
     m_inputLine = placeholder("Input");
     m_translationList = placeholder("Translation");
-    m_scoreGraph = placeholder("Score Graph");
+    auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
+    scores->SetMoveHandler([this](int move) {
+        GoToMoveNumberCmd go(&m_ui, move);
+        m_ui.Perform(go);
+    });
+    scores->Hide();
+    m_scoreGraph = scores;
     m_tabStrip = placeholder("Games Tabs");
     const wxColour edge(200, 200, 196);
     m_mainSplitter = new PlaceholderPane(this, "", edge);
@@ -217,6 +237,11 @@ wxWindow* MainFrame::PaneWindow(int pane)
     case Pane::Translation: return m_translationList;
     default: return pane >= 0 && pane < Pane::Count ? m_views[pane] : nullptr;
     }
+}
+
+BoardPane* MainFrame::Board()
+{
+    return static_cast<BoardPane*>(m_views[Pane::Board]);
 }
 
 bool MainFrame::RunCommand(int id, bool fromAccelerator)
@@ -369,9 +394,33 @@ void MainFrame::UpdateWindowTitle()
 
 void MainFrame::RefreshBoard(bool full)
 {
-    (void)full;
-    if (wxWindow* board = PaneWindow(Pane::Board))
-        board->Refresh();
+    BoardPane* board = Board();
+    if (!board)
+        return;
+    if (full)
+        board->Refresh(false);
+    board->ShowRecord(m_ui.Record().DisplayData());
+}
+
+void MainFrame::UpdateComment()
+{
+    const bool focused = PaneHasFocus(Pane::Comment);
+    WideString text = FromWxText(m_comment->GetValue());
+    bool modified = false;
+    // The game translates the comment (option CommentTranslate) unless it is being edited.
+    if (m_ui.Record().UpdateComment(text, modified, focused)) {
+        m_comment->ChangeValue(ToWx(View(text)));
+        m_comment->SetInsertionPointEnd();
+    }
+    if (modified)
+        m_ui.SetFileModified(true);
+}
+
+void MainFrame::RefreshScores()
+{
+    auto* scores = static_cast<ScorePane*>(m_scoreGraph);
+    if (!scores->BackBuffer().IsEmpty())
+        scores->ScoreGraph::Update();
 }
 
 void MainFrame::RefreshPanes()

@@ -5,8 +5,8 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
-// The panes' own windows come later; until then every pane position holds a placeholder
-// window that shows the pane's name.
+// The board pane is the real one; the panes whose own windows come later hold placeholder
+// windows that show the pane's name.
 #pragma once
 
 #include <array>
@@ -25,6 +25,7 @@
 #include "platform/gui/AlphaImageList.h"
 
 class BandBar;
+class BoardPane;
 class ToolStrip;
 class wxDialog;
 class wxMenu;
@@ -57,6 +58,9 @@ public:
     void UpdateWindowTitle();
     void RefreshBoard(bool full);
     void RefreshPanes();
+    // Hands the comment pane's text to the current game and shows the node's comment.
+    void UpdateComment();
+    void RefreshScores();
     void FocusPane(int pane);
     bool PaneHasFocus(int pane);
     // Shows a modal dialog (message boxes too) and returns its result.
@@ -72,8 +76,10 @@ public:
     bool IsBandShown(int band) const;
     void ToggleToolBand(int band);
     CommandRepeater& Repeater() { return m_repeater; }
-    // The pane windows by pane id (placeholders for now); null when the pane has none.
+    // The pane windows by pane id (placeholders for those still to come); null when the pane
+    // has none.
     wxWindow* PaneWindow(int pane);
+    BoardPane* Board();
 
     // The settings file (option SettingsFile, else Settings.xml in the data folder).
     static std::string SettingsPath();
@@ -118,6 +124,7 @@ private:
     std::array<wxWindow*, 4> m_borders{};
     std::array<wxWindow*, Pane::Count> m_splitters{};
     wxTextCtrl* m_quickFilter = nullptr;
+    wxTextCtrl* m_comment = nullptr;
     wxTimer m_idleTimer;
     wxTimer m_repeatTimer;
     CommandRepeater m_repeater;

@@ -89,6 +89,20 @@ void WindowGamesTabs::SetTabColor(int tab, uint32_t colour)
     State(tab).colour = colour;
 }
 
+bool WindowGamesTabs::GetCurrentTabColors(RGBValue& color, RGBValue& softColor) const
+{
+    const int tab = CurrentTab();
+    if (tab < 0)
+        return false;
+    color = GetTabColor(tab);
+    softColor = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = (color >> shift) & 0xFF;
+        softColor |= ((channel + 255) / 2) << shift;
+    }
+    return true;
+}
+
 bool WindowGamesTabs::ReadSettings(const std::string& path)
 {
     XMLReader reader(Wide(path));

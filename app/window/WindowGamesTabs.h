@@ -12,8 +12,9 @@
 #include "app/PaneLayout.h"
 #include "commands/HeadlessUserInterface.h"
 #include "commands/OptionCommands.h"
+#include "display/ScoreGraph.h"
 
-class WindowGamesTabs : public HeadlessGamesTabs, public GamesTabDisplay
+class WindowGamesTabs : public HeadlessGamesTabs, public GamesTabDisplay, public TabColorSource
 {
 public:
     static constexpr uint64_t kDefaultDisplayFlags = 0x5607;
@@ -39,6 +40,8 @@ public:
     void SetMaximizedBoard(int tab, bool on) override;
     uint32_t GetTabColor(int tab) const override;
     void SetTabColor(int tab, uint32_t colour) override;
+    // The current tab's colour and the same colour halfway to white.
+    bool GetCurrentTabColors(RGBValue& color, RGBValue& softColor) const override;
 
 private:
     struct TabState

@@ -201,8 +201,9 @@ void WindowUserInterface::RefreshViews()
         m_laidOutFlags = flags;
         LayoutPanes();
     }
+    m_frame.UpdateComment();
     RefreshBoard(false);
-    m_frame.RefreshPanes();
+    m_frame.RefreshScores();
 }
 
 void WindowUserInterface::LayoutPanes()
