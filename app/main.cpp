@@ -68,11 +68,10 @@ int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
 
     int code = 0;
     if (GoInit(languageFile, gameInfoFile, language)) {
-        // TODO: the frame starts the instance listener (StartInstanceListener) once it can
-        // open hand-over paths through the open routine.
         WindowRunOptions run;
         run.filePath = arguments.filePath;
         run.moveNumber = arguments.n.value_or(0);
+        run.takeHandOvers = !HasCommandLineSwitch(arguments.switches, 'i');
         code = RunMainWindow(argc, argv, run);
         if (code < 0) {
             std::cerr << "Mivorel: the main window could not be made (is there a display?).\n";

@@ -7,6 +7,7 @@
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
 #include "app/window/PlaceholderPane.h"
+#include "app/window/SplitterBar.h"
 #include "commands/NavigationCommands.h"
 #include "display/window/BoardPane.h"
 #include "display/window/ScorePane.h"
@@ -119,6 +120,19 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
 
     Bind(wxEVT_MENU, &MainFrame::OnCommand, this);
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        if (wxMenu* menu = event.GetMenu()) {
+            for (wxMenuItem* item : menu->GetMenuItems()) {
+                const int id = item->GetId();
+                if (item->IsSeparator() || item->IsSubMenu() || id < 3600 || id > 4999)
+                    continue;
+                bool enabled = true, checked = false;
+                CommandState(id, enabled, checked);
+                item->Enable(enabled);
+            }
+        }
+        event.Skip();
+    });
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     m_restoredRect = GetRect();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -216,12 +230,12 @@ void MainFrame::CreatePanes()
     scores->Hide();
     m_scoreGraph = scores;
     m_tabStrip = placeholder("Games Tabs");
-    const wxColour edge(200, 200, 196);
-    m_mainSplitter = new PlaceholderPane(this, "", edge);
+    m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
+    m_mainSplitter->Hide();
     for (auto& border : m_borders)
         border = new PlaceholderPane(this, "", paneColour.ChangeLightness(95));
     for (int pane = 0; pane < Pane::Count; ++pane) {
-        m_splitters[pane] = new PlaceholderPane(this, "", edge);
+        m_splitters[pane] = new SplitterBar(this, false, [this, pane](int delta) { OnSplitterDrag(pane, delta); });
         m_splitters[pane]->Hide();
     }
 }
@@ -294,10 +308,51 @@ void MainFrame::OnIdle(wxIdleEvent& event)
 {
     try {
         m_ui.WindowIdle();
+        UpdateUIState();
     } catch (...) {
         ReportFailure(false, "MainFrame::OnIdle", __FILE__, __LINE__);
     }
     event.Skip();
+}
+
+void MainFrame::CommandState(int id, bool& enabled, bool& checked)
+{
+    enabled = true;
+    checked = false;
+    const CommandPlan plan = ResolveCommandId(m_ui, *m_handlers, id, false, false);
+    if (!plan.handled) {
+        enabled = false;
+        return;
+    }
+    // The state is that of the last command the id performs.
+    for (auto step = plan.steps.rbegin(); step != plan.steps.rend(); ++step) {
+        if (step->kind != CommandStep::Kind::Command)
+            continue;
+        std::unique_ptr<Command> command = BuildCommand(m_ui, *step);
+        if (command) {
+            enabled = m_ui.IsEnabled(*command);
+            checked = m_ui.IsChecked(*command);
+        }
+        return;
+    }
+}
+
+void MainFrame::UpdateUIState()
+{
+    if (!IsReady())
+        return;
+    for (ToolStrip* strip : m_toolbars) {
+        if (!strip || !strip->IsShownOnScreen())
+            continue;
+        for (const ToolStrip::Button& button : strip->Buttons()) {
+            if (button.id == 0 || button.control)
+                continue;
+            bool enabled = true, checked = false;
+            CommandState(button.id, enabled, checked);
+            strip->SetEnabled(button.id, enabled);
+            strip->SetChecked(button.id, checked);
+        }
+    }
 }
 
 void MainFrame::OnToggleToolBand(int id)

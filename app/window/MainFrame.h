@@ -65,6 +65,11 @@ public:
     bool PaneHasFocus(int pane);
     // Shows a modal dialog (message boxes too) and returns its result.
     int ShowModal(wxDialog& dialog);
+    // Greys and ticks the tool buttons (and menu entries as they open) as the user interface
+    // answers for their commands.
+    void UpdateUIState();
+    // Whether the command of id is enabled and checked now; a handler counts as enabled.
+    void CommandState(int id, bool& enabled, bool& checked);
     // Tests answer the dialogs themselves.
     void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
     int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }

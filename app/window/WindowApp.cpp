@@ -5,6 +5,7 @@
 #include "app/window/MainFrame.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "foundation/SingleInstance.h"
 #include "platform/gui/AssertHook.h"
 
 #include <wx/app.h>
@@ -40,6 +41,17 @@ void CloseOnTermination()
     wxTheApp->GetTopWindow()->Close();
 }
 
+// A path from a later start: opened like the command line's, and the window comes forward.
+void OpenHandedOver(const std::string& path)
+{
+    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
+    if (!frame)
+        return;
+    if (!path.empty())
+        frame->OpenCommandLineFile(path, 0);
+    frame->Raise();
+}
+
 class MivorelApp : public wxApp
 {
 public:
@@ -68,12 +80,19 @@ public:
         frame->Show();
         frame->Ui().RefreshViews();
         frame->Raise();
+        if (m_options.takeHandOvers)
+            StartInstanceListener([](const std::string& path) {
+                // The listener's thread only queues the path; the GUI thread opens it.
+                wxTheApp->CallAfter([path] { OpenHandedOver(path); });
+            });
         return true;
     }
 
     int OnExit() override
     {
         m_terminateCheck.Stop();
+        if (m_options.takeHandOvers)
+            EndSingleInstance();
         return wxApp::OnExit();
     }
 

@@ -9,6 +9,8 @@ struct WindowRunOptions
     // The file named on the command line and the move to show (0: the game's start or end).
     std::string filePath;
     int moveNumber = 0;
+    // This is the single instance: paths handed over by later starts are opened in the window.
+    bool takeHandOvers = false;
 };
 
 // Builds the main frame from the stored placement, opens the command-line file, shows the

@@ -240,6 +240,29 @@ TEST_F(StartupTest, AloneTheProgramShowsItsWindowAndLeavesTheLockFree)
     EXPECT_FALSE(SingleInstanceCheck(other)) << "the ended program holds no lock";
 }
 
+TEST_F(StartupTest, TheRunningWindowOpensTheFileOfASecondStart)
+{
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "handed.sgf") << "(;GM[1]SZ[9];B[cc];W[gg])";
+    ProgramRun second;
+    std::string title;
+    const ProgramRun first = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+        const ProgramWindow shown = FindProgramWindow(pid);
+        if (!shown.id.empty()) {
+            second = RunProgram({"handed.sgf"}, m_work.Path());
+            // The window takes the path on its own time; a bounded number of looks.
+            for (int look = 0; look < 100 && title.find("handed.sgf") == std::string::npos; ++look) {
+                title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(title.find("\"handed.sgf - Mivorel\""), std::string::npos) << title;
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+}
+
 TEST_F(StartupTest, ClosingKeepsTheSettingsAndPlacementThatTheNextStartRestores)
 {
     REQUIRE_DISPLAY();

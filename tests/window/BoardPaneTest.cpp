@@ -8,6 +8,7 @@
 #include "display/RecordView.h"
 #include "display/window/BoardPane.h"
 #include "display/window/ScorePane.h"
+#include "platform/gui/ToolStrip.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -123,6 +124,50 @@ TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
     EXPECT_LT(area * 20, whole);
     EXPECT_TRUE(board.BackBuffer() == Expected());
     EXPECT_FALSE(board.BackBuffer() == before);
+}
+
+TEST_F(BoardPaneTest, ToolButtonsFollowTheCommandStates)
+{
+    ToolStrip& navigation = *m_frame->Toolbar(9);
+    // At the end of the game: forward steps greyed, backward ones not.
+    m_frame->UpdateUIState();
+    EXPECT_TRUE(navigation.FindButton(4089)->enabled);
+    EXPECT_FALSE(navigation.FindButton(4090)->enabled);
+    m_frame->RunCommand(4087, false);  // the start of the game
+    Settle();
+    EXPECT_FALSE(navigation.FindButton(4089)->enabled);
+    EXPECT_TRUE(navigation.FindButton(4090)->enabled);
+
+    // A pane toggle is ticked while its pane shows.
+    ToolStrip& panes = *m_frame->Toolbar(15);
+    EXPECT_FALSE(panes.FindButton(4556)->checked);
+    m_frame->RunCommand(4556, false);
+    Settle();
+    EXPECT_TRUE(panes.FindButton(4556)->checked);
+}
+
+TEST_F(BoardPaneTest, DraggingASplitterResizesThePanesWithinTheirLimitsAndKeepsTheSizes)
+{
+    m_frame->RunCommand(4556, false);  // the comment pane, below the board
+    Settle();
+    wxWindow& board = *m_frame->PaneWindow(Pane::Board);
+    const int height = board.GetSize().GetHeight();
+    m_frame->OnSplitterDrag(Pane::Comment, -60);
+    Settle();
+    EXPECT_EQ(board.GetSize().GetHeight(), height - 60);
+    EXPECT_EQ(m_frame->Tabs().Sizes(0).boardHeight, height - 60);
+    // Far beyond the limit the board keeps its minimum.
+    m_frame->OnSplitterDrag(Pane::Comment, -5000);
+    Settle();
+    EXPECT_EQ(board.GetSize().GetHeight(), 80);
+    // The main splitter moves the side column.
+    m_frame->RunCommand(4546, false);  // the games list makes a side column
+    Settle();
+    const int side = m_frame->Tabs().Sizes(0).sideWidth;
+    m_frame->OnSplitterDrag(Pane::Count, 40);
+    Settle();
+    EXPECT_EQ(m_frame->Tabs().Sizes(0).sideWidth, side + 40);
+    EXPECT_EQ(m_frame->PaneWindow(Pane::Games)->GetSize().GetWidth(), side + 40);
 }
 
 TEST_F(BoardPaneTest, TheCommentAndScorePanesFollowNavigation)
