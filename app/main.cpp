@@ -1,13 +1,19 @@
-// The program's entry point: the single-instance start, then (once it exists) the main window.
+// The program's entry point: the single-instance start, the options, the modules, the main
+// window and its message loop, then the shut-down in reverse order.
 
+#include "app/GoInit.h"
+#include "app/window/WindowApp.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
+#include "foundation/Options.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/Translation.h"
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/PlatformFailure.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,12 +25,65 @@ void QueuePlatformFailure(const char* message, const char* file, int line)
     ReportFailure(false, message, file, line);
 }
 
-// TODO: the main frame shows queued reports in its idle phase; until it exists they go to
-// stderr before the program ends.
+// Reports still queued when there is no window to show them.
 void WriteQueuedFailures()
 {
     while (auto record = TakePendingError())
         std::cerr << "Mivorel: " << NarrowString(record->text, 65001) << '\n';
+}
+
+// A translation memory: the option's path when it holds more than its one-character default,
+// else the file beside the program.
+WideString TranslationPath(int option, const char* fileName)
+{
+    const WideString& value = GetStringOption(option);
+    if (value.Length() > 1)
+        return value;
+    const std::string path = ProgramFolder() + "/" + fileName;
+    return WideString(NarrowString(path.c_str()), 65001);
+}
+
+// The user's language from the locale ("de_DE.UTF-8" gives German); English without one.
+int LocaleLanguage()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value && std::string(value) != "C" && std::string(value) != "POSIX")
+            return GetLanguageFromCode(NarrowString(value));
+    }
+    return 9;
+}
+
+int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
+{
+    MivorelOptions options;
+    options.RegisterAll();
+    if (GetOption(Opt::Language) == 0) {
+        SetOption(Opt::Language, LocaleLanguage());
+        options.SaveChanged();
+    }
+    const int language = GetOption(Opt::Language);
+    const WideString languageFile = TranslationPath(Opt::LanguageFile, "Language.tmx");
+    const WideString gameInfoFile = TranslationPath(Opt::GameInfoFile, "GameInfo.tmx");
+
+    int code = 0;
+    if (GoInit(languageFile, gameInfoFile, language)) {
+        WindowRunOptions run;
+        run.filePath = arguments.filePath;
+        run.moveNumber = arguments.n.value_or(0);
+        run.takeHandOvers = !HasCommandLineSwitch(arguments.switches, 'i');
+        code = RunMainWindow(argc, argv, run);
+        if (code < 0) {
+            std::cerr << "Mivorel: the main window could not be made (is there a display?).\n";
+            code = 1;
+        }
+    } else {
+        std::cerr << "Mivorel: " << kGoInitFailedMessage << '\n';
+    }
+    GoExit();
+    options.SaveChanged();
+    WriteQueuedFailures();
+    return code;
 }
 
 } // namespace
@@ -48,10 +107,6 @@ int main(int argc, char** argv)
             return handedOver ? 0 : 1;
         }
     }
-
-    // TODO: build the options, run GoInit and the main frame here; the frame starts the
-    // instance listener (StartInstanceListener) once it can open hand-over paths.
-    std::puts("Mivorel: the main window is not built yet.");
-    WriteQueuedFailures();
-    return 0;
+    // Only the program's own name reaches the window toolkit: the arguments are ours.
+    return RunProgram(1, argv, arguments);
 }

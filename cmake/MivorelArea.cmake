@@ -1,11 +1,15 @@
 # Helpers that keep each area's CMakeLists.txt to a few lines.
 
-# mivorel_area(NAME <name> [DEPS <other areas' targets or libraries>...])
+# mivorel_area(NAME <name> [DEPS <other areas' targets or libraries>...] [EXCLUDE_DIRS <subfolders>...])
 # Builds the static library mivorel_<name> from every .cpp in the calling folder
-# (and its subfolders), with the project root on the include path.
+# (and its subfolders, except those excluded: the window halves that are targets of their own),
+# with the project root on the include path.
 function(mivorel_area)
-  cmake_parse_arguments(A "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS A_EXCLUDE_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
   if(sources)
     add_library(mivorel_${A_NAME} STATIC ${sources})
     target_include_directories(mivorel_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})

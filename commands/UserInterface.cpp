@@ -58,9 +58,11 @@ bool IsTerritoryMode(int mode)
 
 } // namespace MouseMode
 
-UserInterface::UserInterface(GamesTabs* tabs)
+UserInterface::UserInterface(GamesTabs* tabs, std::unique_ptr<GoBoard> board)
     : m_tabs(tabs),
-      m_board(GameSettings(19, 0, 0.0, RULES_SIMPLE)),
+      m_ownBoard(board ? std::move(board)
+                       : std::make_unique<GoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE))),
+      m_board(*m_ownBoard),
       m_games(false),
       m_record(m_board, m_games)
 {

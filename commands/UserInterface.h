@@ -142,7 +142,9 @@ class UserInterface
 {
 public:
     // tabs: the main window's games tabs (not owned; may be null, then there is no tab).
-    explicit UserInterface(GamesTabs* tabs);
+    // board: the display board, which whoever builds the user interface supplies (the window
+    // gives the engine's board with its tactics); null makes a plain board.
+    explicit UserInterface(GamesTabs* tabs, std::unique_ptr<GoBoard> board = nullptr);
     virtual ~UserInterface();
     UserInterface(const UserInterface&) = delete;
     UserInterface& operator=(const UserInterface&) = delete;
@@ -352,8 +354,8 @@ private:
 
     std::vector<std::unique_ptr<PlayerFactory>> m_factories;
     GamesTabs* m_tabs;
-    // TODO: the engine's board (MivoBoard) replaces this plain board once the engine exists.
-    GoBoard m_board;
+    std::unique_ptr<GoBoard> m_ownBoard;
+    GoBoard& m_board;
     GamesArray m_games;
     GameContest m_record;
     uint8_t m_saveEachMoveFailed = 0;

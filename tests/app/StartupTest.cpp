@@ -1,13 +1,17 @@
-// Starts the real program next to an instance that this test plays: the test holds the
-// instance lock and listens, as the running program's window would.
+// Starts the real program: alone it shows its main window (the tests find it on the X display,
+// take a screenshot and end the run as a session end would); next to an instance that this test
+// plays (holding the instance lock and listening) it hands its file over and exits.
 
 #include "foundation/Failure.h"
 #include "foundation/SingleInstance.h"
+#include "platform/Folders.h"
+#include "platform/SettingsStore.h"
 #include "tests/platform/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -17,16 +21,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <sstream>
+#include <thread>
+#include <fstream>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-const std::string kNotBuiltLine = "Mivorel: the main window is not built yet.\n";
 
 struct ProgramRun
 {
@@ -35,8 +44,10 @@ struct ProgramRun
     std::string err;
 };
 
-// Runs the program with arguments in folder and collects its output.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder)
+// Runs the program with arguments in folder and collects its output. whileRunning (when given)
+// is called with the program's process id once it has started.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                      const std::function<void(pid_t)>& whileRunning = {})
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -57,6 +68,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
+    if (spawned == 0 && whileRunning)
+        whileRunning(child);
     ProgramRun run;
     pollfd streams[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* texts[2] = {&run.out, &run.err};
@@ -84,6 +97,72 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
         run.exitCode = WEXITSTATUS(status);
     return run;
 }
+
+
+// The output of a command line of X tools; empty when it could not run.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, got);
+        pclose(pipe);
+    }
+    return out;
+}
+
+struct ProgramWindow
+{
+    std::string id;
+    int width = 0;
+    int height = 0;
+};
+
+// The main window of process pid on the display, once it is there; an empty id when the
+// process ended first.
+ProgramWindow FindProgramWindow(pid_t pid)
+{
+    while (kill(pid, 0) == 0) {
+        std::istringstream tree(Output("xwininfo -root -tree 2>/dev/null"));
+        std::string line;
+        while (std::getline(tree, line)) {
+            if (line.find("(\"mivorel\" \"Mivorel\")") == std::string::npos)
+                continue;
+            std::istringstream words(line);
+            ProgramWindow window;
+            words >> window.id;
+            const std::string props = Output("xprop -id " + window.id + " _NET_WM_PID 2>/dev/null");
+            if (props.find("= " + std::to_string(pid)) == std::string::npos)
+                continue;
+            const size_t size = line.find(")  ");
+            if (size == std::string::npos || std::sscanf(line.c_str() + size + 3, "%dx%d", &window.width, &window.height) != 2)
+                continue;
+            // The frame, not a message box of it.
+            if (window.width >= 200)
+                return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+// Needs a display; under CI its absence is a failure.
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display && !Output("command -v xwininfo xprop import").empty();
+}
+
+#define REQUIRE_DISPLAY()                                                           \
+    do {                                                                            \
+        if (!HaveDisplay()) {                                                       \
+            if (std::getenv("CI"))                                                  \
+                FAIL() << "the program's window needs a display and the X tools";  \
+            GTEST_SKIP() << "no display";                                           \
+        }                                                                           \
+    } while (false)
 
 class StartupTest : public ::testing::Test
 {
@@ -133,14 +212,98 @@ protected:
     std::vector<std::string> m_paths;
 };
 
-TEST_F(StartupTest, AloneTheProgramStartsAndLeavesTheLockFree)
+// Runs the program alone until its window shows, takes a screenshot of it when shot is given,
+// and ends the run.
+ProgramRun RunUntilShown(const std::vector<std::string>& arguments, const std::string& folder,
+                         ProgramWindow& shown, const std::string& shot = "")
 {
-    const ProgramRun run = RunProgram({"game.sgf"}, m_work.Path());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, kNotBuiltLine);
+    return RunProgram(arguments, folder, [&](pid_t pid) {
+        shown = FindProgramWindow(pid);
+        if (!shown.id.empty() && !shot.empty())
+            Output("import -silent -window " + shown.id + " " + shot);
+        kill(pid, SIGTERM);
+    });
+}
+
+TEST_F(StartupTest, AloneTheProgramShowsItsWindowAndLeavesTheLockFree)
+{
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "game.sgf") << "(;GM[1]SZ[9];B[cc];W[gg])";
+    ProgramWindow shown;
+    const std::string shot = std::string(MIVOREL_BINARY_DIR) + "/program-window.png";
+    const ProgramRun run = RunUntilShown({"game.sgf"}, m_work.Path(), shown, shot);
+    EXPECT_FALSE(shown.id.empty()) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::exists(shot));
     std::unique_ptr<InstanceConnection> other;
     EXPECT_FALSE(SingleInstanceCheck(other)) << "the ended program holds no lock";
+}
+
+TEST_F(StartupTest, TheRunningWindowOpensTheFileOfASecondStart)
+{
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "handed.sgf") << "(;GM[1]SZ[9];B[cc];W[gg])";
+    ProgramRun second;
+    std::string title;
+    const ProgramRun first = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+        const ProgramWindow shown = FindProgramWindow(pid);
+        if (!shown.id.empty()) {
+            second = RunProgram({"handed.sgf"}, m_work.Path());
+            // The window takes the path on its own time; a bounded number of looks.
+            for (int look = 0; look < 100 && title.find("handed.sgf") == std::string::npos; ++look) {
+                title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        kill(pid, SIGTERM);
+    });
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(title.find("\"handed.sgf - Mivorel\""), std::string::npos) << title;
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+}
+
+TEST_F(StartupTest, ClosingKeepsTheSettingsAndPlacementThatTheNextStartRestores)
+{
+    REQUIRE_DISPLAY();
+    ProgramWindow first;
+    ProgramRun run = RunUntilShown({}, m_work.Path(), first);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string settings = DataFolder() + "/Settings.xml";
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    const char* key = "Software\\Brackwin\\Mivorel2\\Settings";
+    {
+        SettingsStore store(ConfigFolder() + "/Registry");
+        store.SetInt(key, "IsMaximized", 0);
+        store.SetInt(key, "WindowX", 20);
+        store.SetInt(key, "WindowY", 30);
+        store.SetInt(key, "WindowW", 700);
+        store.SetInt(key, "WindowH", 500);
+        store.Flush();
+    }
+    // The first tab also shows the comment pane.
+    std::string text;
+    {
+        std::ifstream in(settings);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t flags = text.find("flags=\"0000000000005607\"");
+    ASSERT_NE(flags, std::string::npos) << text;
+    text.replace(flags, 25, "flags=\"000000000000D607\"");
+    std::ofstream(settings) << text;
+
+    ProgramWindow second;
+    run = RunUntilShown({}, m_work.Path(), second);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(second.width, 700);
+    EXPECT_EQ(second.height, 500);
+    std::ifstream again(settings);
+    const std::string written((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_NE(written.find("flags=\"000000000000D607\""), std::string::npos) << written;
+    SettingsStore store(ConfigFolder() + "/Registry");
+    int32_t width = 0;
+    store.GetInt(key, "WindowW", width);
+    EXPECT_EQ(width, 700);
 }
 
 TEST_F(StartupTest, SecondStartHandsItsFileToTheRunningInstanceAndExits)
@@ -212,12 +375,15 @@ TEST_F(StartupTest, SecondStartGivesUpOnAnInstanceThatTakesNoConnections)
 
 TEST_F(StartupTest, IndependentSwitchStartsAnotherInstance)
 {
+    REQUIRE_DISPLAY();
     BecomeTheRunningInstance();
+    std::ofstream(m_work / "game.sgf") << "(;GM[1]SZ[9];B[cc])";
     const std::vector<std::string> cases[] = {{"-i", "game.sgf"}, {"game.sgf", "/i"}, {"-i"}};
     for (const auto& arguments : cases) {
-        const ProgramRun run = RunProgram(arguments, m_work.Path());
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out, kNotBuiltLine);
+        ProgramWindow shown;
+        const ProgramRun run = RunUntilShown(arguments, m_work.Path(), shown);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_FALSE(shown.id.empty()) << "another instance shows its own window";
     }
     EXPECT_TRUE(Paths().empty());
 }

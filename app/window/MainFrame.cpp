@@ -1,0 +1,536 @@
+// The main frame: creation, command routing, idle phase, closing.
+
+#include "app/window/MainFrame.h"
+
+#include "app/Accelerators.h"
+#include "app/CommandTables.h"
+#include "app/MenuModel.h"
+#include "app/ToolbarModel.h"
+#include "app/window/PlaceholderPane.h"
+#include "app/window/SplitterBar.h"
+#include "commands/NavigationCommands.h"
+#include "display/window/BoardPane.h"
+#include "display/window/ScorePane.h"
+#include "commands/OptionCommands.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "platform/Folders.h"
+#include "platform/gui/BandBar.h"
+#include "platform/gui/KeyCodes.h"
+#include "platform/gui/ToolStrip.h"
+#include "platform/gui/WxText.h"
+
+#include <wx/accel.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+namespace {
+
+// Accelerators of the frame's own table carry their command id plus this offset, so that the
+// dispatcher knows a key asked for the command.
+constexpr int kAcceleratorOffset = 20000;
+
+std::u16string_view View(const WideString& text)
+{
+    return {text.Data(), static_cast<size_t>(text.Length())};
+}
+
+WideString FromWxText(const wxString& text)
+{
+    const std::u16string units = FromWx(text);
+    WideString out;
+    out.Append(units.data(), static_cast<int>(units.size()));
+    return out;
+}
+
+wxString UiText(int id)
+{
+    return ToWx(View(WideString(id)));
+}
+
+} // namespace
+
+// The handlers that need the window: focus, tool bands, tab colours, help and opening files.
+class MainFrame::FrameHandlers : public CommandHandlers
+{
+public:
+    explicit FrameHandlers(MainFrame& frame) : m_frame(frame) {}
+
+    bool RunHandler(UserInterface& ui, const CommandStep& step) override
+    {
+        const std::string& name = step.name;
+        static const std::pair<const char*, int> focus[] = {
+            {"FocusBoard", Pane::Board}, {"FocusComment", Pane::Comment}, {"FocusFiles", Pane::Files},
+            {"FocusGames", Pane::Games}, {"FocusPlayers", Pane::Players}, {"FocusMoveTree", Pane::MoveTree},
+            {"FocusInput", Pane::Input},
+        };
+        for (const auto& [handler, pane] : focus) {
+            if (name == handler) {
+                m_frame.FocusPane(pane);
+                return true;
+            }
+        }
+        if (name == "ToggleToolBand") {
+            m_frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
+            return true;
+        }
+        if (name == "OnTabColor") {
+            CommandHandlers::RunHandler(ui, step);
+            m_frame.RefreshPanes();
+            return true;
+        }
+        return CommandHandlers::RunHandler(ui, step);
+    }
+
+private:
+    MainFrame& m_frame;
+};
+
+MainFrame::MainFrame(const wxRect& placement, bool maximized)
+    : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),
+              wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
+      m_ui(m_tabs, *this), m_handlers(std::make_unique<FrameHandlers>(*this)), m_idleTimer(this, 1),
+      m_repeatTimer(this, 2),
+      m_repeater([this](int id) { RunCommand(id, false); },
+                 [this](int milliseconds) { m_repeatTimer.StartOnce(std::max(1, milliseconds)); },
+                 [this] { m_repeatTimer.Stop(); })
+{
+    WideString title;
+    LoadStringTableText(128, title);
+    SetTitle(ToWx(View(title)));
+    m_smallScreen = wxDisplay(0u).GetGeometry().GetWidth() <= 800;
+
+    CreateMenus();
+    CreatePanes();
+    CreateBands();
+    CreateAccelerators();
+
+    // The games tabs as the last run left them.
+    m_tabs.ReadSettings(SettingsPath());
+    int active = m_tabs.CurrentTab();
+    if (active < 0 || active >= m_tabs.TabCount() || m_tabs.TabKind(active) == TabKind::Matching)
+        active = 0;
+    m_tabs.SetCurrentTab(-1);
+    m_ui.SwitchGamesTab(active);
+
+    Bind(wxEVT_MENU, &MainFrame::OnCommand, this);
+    Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        if (wxMenu* menu = event.GetMenu()) {
+            for (wxMenuItem* item : menu->GetMenuItems()) {
+                const int id = item->GetId();
+                if (item->IsSeparator() || item->IsSubMenu() || id < 3600 || id > 4999)
+                    continue;
+                bool enabled = true, checked = false;
+                CommandState(id, enabled, checked);
+                item->Enable(enabled);
+            }
+        }
+        event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    m_restoredRect = GetRect();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        RememberRestoredRect();
+        LayoutWindows();
+        event.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        RememberRestoredRect();
+        event.Skip();
+    });
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); }, 1);
+    Bind(wxEVT_TIMER, &MainFrame::OnRepeatTimer, this, 2);
+    // Timer 1 only makes the loop reach its idle phase at least four times a second.
+    m_idleTimer.Start(250);
+    m_created = true;
+    if (maximized)
+        Maximize();
+    LayoutWindows();
+}
+
+MainFrame::~MainFrame()
+{
+    m_idleTimer.Stop();
+    m_repeatTimer.Stop();
+}
+
+std::string MainFrame::SettingsPath()
+{
+    const WideString& option = GetStringOption(Opt::SettingsFile);
+    if (option.Length() > 1)
+        return std::string(NarrowString(option, 65001).Data());
+    return DataFolder() + "/Settings.xml";
+}
+
+void MainFrame::CreateAccelerators()
+{
+    auto table = [](std::span<const AcceleratorEntry> entries, int offset) {
+        std::vector<wxAcceleratorEntry> out;
+        for (const AcceleratorEntry& entry : entries) {
+            const int key = WxKeyOfVirtualKey(entry.key);
+            if (key == 0)
+                continue;
+            int flags = wxACCEL_NORMAL;
+            if (entry.flags & AccelFlag::Control)
+                flags |= wxACCEL_CTRL;
+            if (entry.flags & AccelFlag::Shift)
+                flags |= wxACCEL_SHIFT;
+            if (entry.flags & AccelFlag::Alt)
+                flags |= wxACCEL_ALT;
+            out.emplace_back(flags, key, entry.command + offset);
+        }
+        return wxAcceleratorTable(static_cast<int>(out.size()), out.data());
+    };
+    SetAcceleratorTable(table(MainAccelerators(), kAcceleratorOffset));
+    // The board and games-list keys act only while those panes have the focus.
+    if (wxWindow* board = PaneWindow(Pane::Board))
+        board->SetAcceleratorTable(table(BoardAccelerators(), kAcceleratorOffset));
+    if (m_gamesList)
+        m_gamesList->SetAcceleratorTable(table(GamesListAccelerators(), kAcceleratorOffset));
+}
+
+void MainFrame::CreatePanes()
+{
+    // The band bars of the 34 panes; those of panes 13 and 23 stack their bands.
+    for (int pane = 0; pane < Pane::Count; ++pane) {
+        m_bars[pane] = new BandBar(this, wxID_ANY, pane == Pane::Tools || pane == Pane::ToolsHead);
+        m_bars[pane]->Hide();
+    }
+    const wxColour paneColour(236, 236, 230);
+    auto placeholder = [&](const char* name) {
+        auto* window = new PlaceholderPane(this, name, paneColour);
+        window->Hide();
+        return window;
+    };
+    m_views[Pane::Board] = new BoardPane(this);
+    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxBORDER_NONE);
+    m_comment->SetName("Comment");
+    m_comment->Hide();
+    m_views[Pane::Comment] = m_comment;
+    m_views[Pane::MoveTree] = placeholder("Move Tree");
+    m_views[Pane::Output] = placeholder("Server Output");
+    m_views[Pane::Empty] = placeholder("");
+    m_gamesList = placeholder("Games");
+    m_filesList = placeholder("Files");
+    m_playersList = placeholder("Players");
+    m_inputLine = placeholder("Input");
+    m_translationList = placeholder("Translation");
+    auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
+    scores->SetMoveHandler([this](int move) {
+        GoToMoveNumberCmd go(&m_ui, move);
+        m_ui.Perform(go);
+    });
+    scores->Hide();
+    m_scoreGraph = scores;
+    m_tabStrip = placeholder("Games Tabs");
+    m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
+    m_mainSplitter->Hide();
+    for (auto& border : m_borders)
+        border = new PlaceholderPane(this, "", paneColour.ChangeLightness(95));
+    for (int pane = 0; pane < Pane::Count; ++pane) {
+        m_splitters[pane] = new SplitterBar(this, false, [this, pane](int delta) { OnSplitterDrag(pane, delta); });
+        m_splitters[pane]->Hide();
+    }
+}
+
+wxWindow* MainFrame::PaneWindow(int pane)
+{
+    switch (pane) {
+    case Pane::Files: return m_filesList;
+    case Pane::Games: return m_gamesList;
+    case Pane::Players: return m_playersList;
+    case Pane::ScoreGraph: return m_scoreGraph;
+    case Pane::Input: return m_inputLine;
+    case Pane::Translation: return m_translationList;
+    default: return pane >= 0 && pane < Pane::Count ? m_views[pane] : nullptr;
+    }
+}
+
+BoardPane* MainFrame::Board()
+{
+    return static_cast<BoardPane*>(m_views[Pane::Board]);
+}
+
+bool MainFrame::RunCommand(int id, bool fromAccelerator)
+{
+    try {
+        return ExecuteCommand(m_ui, *m_handlers, id, wxGetKeyState(WXK_SHIFT), fromAccelerator);
+    } catch (...) {
+        ReportFailure(false, "MainFrame::OnCommand", __FILE__, __LINE__);
+        return false;
+    }
+}
+
+void MainFrame::OnCommand(wxCommandEvent& event)
+{
+    int id = event.GetId();
+    bool fromAccelerator = false;
+    if (id >= kAcceleratorOffset + 3600 && id <= kAcceleratorOffset + 4999) {
+        id -= kAcceleratorOffset;
+        fromAccelerator = true;
+    }
+    // The click that ends a held button has been performed already.
+    if (m_repeater.SwallowsCommand(id))
+        return;
+    if (id >= 4035 && id <= 4060) {
+        OnToggleToolBand(id);
+        return;
+    }
+    switch (id) {
+    case 4917:
+        Close();
+        return;
+    case 4197:
+        OnClosePane();
+        return;
+    case 4913: case 4914: case 4915: {
+        CommandStep step;
+        step.kind = CommandStep::Kind::Handler;
+        step.name = id == 4913 ? "OnPageSetup" : id == 4914 ? "OnPrintSetup" : "OnPrint";
+        ShowNotYetImplemented(m_ui, step);
+        return;
+    }
+    default:
+        break;
+    }
+    if (!RunCommand(id, fromAccelerator))
+        event.Skip();
+}
+
+void MainFrame::OnIdle(wxIdleEvent& event)
+{
+    try {
+        m_ui.WindowIdle();
+        UpdateUIState();
+    } catch (...) {
+        ReportFailure(false, "MainFrame::OnIdle", __FILE__, __LINE__);
+    }
+    event.Skip();
+}
+
+void MainFrame::CommandState(int id, bool& enabled, bool& checked)
+{
+    enabled = true;
+    checked = false;
+    const CommandPlan plan = ResolveCommandId(m_ui, *m_handlers, id, false, false);
+    if (!plan.handled) {
+        enabled = false;
+        return;
+    }
+    // The state is that of the last command the id performs.
+    for (auto step = plan.steps.rbegin(); step != plan.steps.rend(); ++step) {
+        if (step->kind != CommandStep::Kind::Command)
+            continue;
+        std::unique_ptr<Command> command = BuildCommand(m_ui, *step);
+        if (command) {
+            enabled = m_ui.IsEnabled(*command);
+            checked = m_ui.IsChecked(*command);
+        }
+        return;
+    }
+}
+
+void MainFrame::UpdateUIState()
+{
+    if (!IsReady())
+        return;
+    for (ToolStrip* strip : m_toolbars) {
+        if (!strip || !strip->IsShownOnScreen())
+            continue;
+        for (const ToolStrip::Button& button : strip->Buttons()) {
+            if (button.id == 0 || button.control)
+                continue;
+            bool enabled = true, checked = false;
+            CommandState(button.id, enabled, checked);
+            strip->SetEnabled(button.id, enabled);
+            strip->SetChecked(button.id, checked);
+        }
+    }
+}
+
+void MainFrame::OnToggleToolBand(int id)
+{
+    const int band = BandOfToggleCommand(id);
+    const int tab = m_ui.GetCurrentTab();
+    if (band == 0 || tab < 0)
+        return;
+    if (GetToolbarHostPane(band) == Pane::Tools && !(m_tabs.GetDisplayFlags(tab) >> Pane::Tools & 1)) {
+        ShowPaneCmd tools(&m_ui, uint64_t{1} << Pane::Tools, true);
+        m_ui.Perform(tools);
+    }
+    if (band != 27) {
+        ShowPaneCmd toggle(&m_ui, uint64_t{1} << GetPaneBitOfToolbar(band), false);
+        m_ui.Perform(toggle);
+    }
+    m_ui.RefreshViews();
+}
+
+void MainFrame::ToggleToolBand(int band)
+{
+    const int tab = m_ui.GetCurrentTab();
+    if (tab < 0)
+        return;
+    if (GetToolbarHostPane(band) == Pane::Tools && !(m_tabs.GetDisplayFlags(tab) >> Pane::Tools & 1)) {
+        ShowPaneCmd tools(&m_ui, uint64_t{1} << Pane::Tools, true);
+        m_ui.Perform(tools);
+    }
+    if (band != 27) {
+        ShowPaneCmd show(&m_ui, uint64_t{1} << GetPaneBitOfToolbar(band), true);
+        m_ui.Perform(show);
+    }
+    m_ui.RefreshViews();
+}
+
+void MainFrame::OnClosePane()
+{
+    if (m_menuPane < 0 || !IsClosablePane(m_menuPane))
+        return;
+    ShowPaneCmd toggle(&m_ui, uint64_t{1} << m_menuPane, false);
+    m_ui.Perform(toggle);
+    LayoutWindows();
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    // TODO: every games tab is asked whether it may close (the save offers of changed files)
+    // once the library's file groups are on main; until then nothing refuses.
+    (void)event;
+    SaveState();
+    m_idleTimer.Stop();
+    Destroy();
+}
+
+void MainFrame::SaveState()
+{
+    if (OptionsWereReset())
+        return;
+    const std::filesystem::path settings(SettingsPath());
+    EnsureFolder(settings.parent_path().string());
+    m_tabs.WriteSettings(settings.string());
+    const bool maximized = IsMaximized() || IsIconized();
+    SetOption(Opt::IsMaximized, maximized ? 1 : 0);
+    // A maximized window keeps its restored rectangle.
+    const wxRect rect = maximized ? m_restoredRect : GetRect();
+    SetOption(Opt::WindowX, rect.x);
+    SetOption(Opt::WindowY, rect.y);
+    SetOption(Opt::WindowW, rect.width);
+    SetOption(Opt::WindowH, rect.height);
+    if (Options* options = GetOptionsObject())
+        options->SaveChanged();
+    m_ui.Record().DeletePlayers();
+}
+
+void MainFrame::RememberRestoredRect()
+{
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_restoredRect = GetRect();
+}
+
+void MainFrame::UpdateWindowTitle()
+{
+    wxString title;
+    if (m_nameText.Length() == 1 && m_nameText[0] == u' ') {
+        title = "Mivorel";
+    } else {
+        title = m_nameText.Length() == 0 ? UiText(3038) : ToWx(View(m_nameText));
+        if (m_ui.IsFileModified())
+            title += "*";
+        title += " - Mivorel";
+    }
+    SetTitle(title);
+}
+
+void MainFrame::RefreshBoard(bool full)
+{
+    BoardPane* board = Board();
+    if (!board)
+        return;
+    if (full)
+        board->Refresh(false);
+    board->ShowRecord(m_ui.Record().DisplayData());
+}
+
+void MainFrame::UpdateComment()
+{
+    const bool focused = PaneHasFocus(Pane::Comment);
+    WideString text = FromWxText(m_comment->GetValue());
+    bool modified = false;
+    // The game translates the comment (option CommentTranslate) unless it is being edited.
+    if (m_ui.Record().UpdateComment(text, modified, focused)) {
+        m_comment->ChangeValue(ToWx(View(text)));
+        m_comment->SetInsertionPointEnd();
+    }
+    if (modified)
+        m_ui.SetFileModified(true);
+}
+
+void MainFrame::RefreshScores()
+{
+    auto* scores = static_cast<ScorePane*>(m_scoreGraph);
+    if (!scores->BackBuffer().IsEmpty())
+        scores->ScoreGraph::Update();
+}
+
+void MainFrame::RefreshPanes()
+{
+    for (wxWindow* border : m_borders)
+        border->Refresh();
+}
+
+void MainFrame::FocusPane(int pane)
+{
+    wxWindow* window = PaneWindow(pane);
+    if (!window)
+        return;
+    if (pane != Pane::Board) {
+        ShowPaneCmd show(&m_ui, uint64_t{1} << pane, true);
+        m_ui.Perform(show);
+    }
+    window->SetFocus();
+}
+
+bool MainFrame::PaneHasFocus(int pane)
+{
+    wxWindow* window = PaneWindow(pane);
+    for (wxWindow* focus = FindFocus(); focus && window; focus = focus->GetParent())
+        if (focus == window)
+            return true;
+    return false;
+}
+
+int MainFrame::ShowModal(wxDialog& dialog)
+{
+    return m_modalRunner ? m_modalRunner(dialog) : dialog.ShowModal();
+}
+
+bool MainFrame::OpenCommandLineFile(const std::string& commandPath, int moveNumber)
+{
+    std::string path;
+    for (char c : commandPath)
+        if (c != '"')
+            path += c;
+    if (path.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error)
+        return false;
+    const std::string fullText = full.lexically_normal().string();
+    const WideString widePath(NarrowString(fullText.c_str()), 65001);
+    const WideString name(NarrowString(full.filename().string().c_str()), 65001);
+    // TODO: the open routine of the file commands (recent documents, folders, the Add File
+    // flag) replaces this direct call once it exists.
+    const bool opened = m_ui.OpenFileInGamesTab(widePath, name, moveNumber, true, false);
+    if (opened) {
+        m_nameText = name;
+        UpdateWindowTitle();
+    }
+    return opened;
+}

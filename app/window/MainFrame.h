@@ -1,0 +1,144 @@
+// MainFrame: the top-level window. It owns the games tabs and the window user interface,
+// builds the menu bar, the tool bands and every pane in code, routes command ids to the
+// dispatcher, lays the panes out from the current tab's display flags, runs the idle phase
+// (queued reports, the base idle work) with timer 1 waking it four times a second, repeats
+// held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
+// closed. GUI thread only.
+//
+// The board pane is the real one; the panes whose own windows come later hold placeholder
+// windows that show the pane's name.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "app/CommandDispatcher.h"
+#include "app/CommandRepeater.h"
+#include "app/PaneLayout.h"
+#include "app/window/WindowGamesTabs.h"
+#include "app/window/WindowUserInterface.h"
+#include "platform/gui/AlphaImageList.h"
+
+class BandBar;
+class BoardPane;
+class ToolStrip;
+class wxDialog;
+class wxMenu;
+class wxTextCtrl;
+
+class MainFrame : public wxFrame
+{
+public:
+    // placement: the stored window rectangle (options WindowX to WindowH).
+    MainFrame(const wxRect& placement, bool maximized);
+    ~MainFrame() override;
+
+    WindowUserInterface& Ui() { return m_ui; }
+    WindowGamesTabs& Tabs() { return m_tabs; }
+    CommandHandlers& Handlers() { return *m_handlers; }
+    wxWindow* Window() { return this; }
+    bool IsReady() const { return m_created && m_laidOut; }
+
+    // Runs a command id as the menus and buttons do.
+    bool RunCommand(int id, bool fromAccelerator);
+    // Opens the file of the command line (also a path handed over by a second start): quotes
+    // are dropped, the path made full, and move moveNumber shown when it is not 0. False when
+    // nothing was opened.
+    bool OpenCommandLineFile(const std::string& path, int moveNumber);
+
+    void LayoutWindows();
+    const LayoutResult& LastLayout() const { return m_lastLayout; }
+    // The pane of a splitter was dragged by delta pixels (Pane::Count for the main splitter).
+    void OnSplitterDrag(int pane, int delta);
+    void UpdateWindowTitle();
+    void RefreshBoard(bool full);
+    void RefreshPanes();
+    // Hands the comment pane's text to the current game and shows the node's comment.
+    void UpdateComment();
+    void RefreshScores();
+    void FocusPane(int pane);
+    bool PaneHasFocus(int pane);
+    // Shows a modal dialog (message boxes too) and returns its result.
+    int ShowModal(wxDialog& dialog);
+    // Greys and ticks the tool buttons (and menu entries as they open) as the user interface
+    // answers for their commands.
+    void UpdateUIState();
+    // Whether the command of id is enabled and checked now; a handler counts as enabled.
+    void CommandState(int id, bool& enabled, bool& checked);
+    // Tests answer the dialogs themselves.
+    void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
+    int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
+
+    // Tool bands.
+    BandBar* PaneBar(int pane) { return m_bars[pane]; }
+    ToolStrip* Toolbar(int band) { return m_toolbars[band]; }
+    bool ShowBand(int band, bool show);
+    bool IsBandShown(int band) const;
+    void ToggleToolBand(int band);
+    CommandRepeater& Repeater() { return m_repeater; }
+    // The pane windows by pane id (placeholders for those still to come); null when the pane
+    // has none.
+    wxWindow* PaneWindow(int pane);
+    BoardPane* Board();
+
+    // The settings file (option SettingsFile, else Settings.xml in the data folder).
+    static std::string SettingsPath();
+
+private:
+    class FrameHandlers;
+
+    void CreatePanes();
+    void CreateBands();
+    void CreateMenus();
+    void CreateAccelerators();
+    void OnCommand(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void SaveState();
+    void RememberRestoredRect();
+    void OnRepeatTimer(wxTimerEvent& event);
+    void OnToggleToolBand(int id);
+    void OnClosePane();
+    void ShowDropDown(int id, ToolStrip* strip, const wxRect& button);
+    void ApplyLayout(const LayoutResult& layout);
+    LayoutInput MakeLayoutInput();
+    wxMenu* MakeMenu(const struct MenuNode& node);
+
+    WindowGamesTabs m_tabs;
+    WindowUserInterface m_ui;
+    std::unique_ptr<CommandHandlers> m_handlers;
+    PaneLayout m_layout;
+    LayoutResult m_lastLayout;
+    std::array<BandBar*, Pane::Count> m_bars{};
+    std::array<ToolStrip*, 27> m_toolbars{};
+    std::array<std::unique_ptr<AlphaImageList>, 27> m_images;
+    std::array<wxWindow*, Pane::Count> m_views{};
+    wxWindow* m_tabStrip = nullptr;
+    wxWindow* m_scoreGraph = nullptr;
+    wxWindow* m_filesList = nullptr;
+    wxWindow* m_gamesList = nullptr;
+    wxWindow* m_playersList = nullptr;
+    wxWindow* m_inputLine = nullptr;
+    wxWindow* m_translationList = nullptr;
+    wxWindow* m_mainSplitter = nullptr;
+    std::array<wxWindow*, 4> m_borders{};
+    std::array<wxWindow*, Pane::Count> m_splitters{};
+    wxTextCtrl* m_quickFilter = nullptr;
+    wxTextCtrl* m_comment = nullptr;
+    wxTimer m_idleTimer;
+    wxTimer m_repeatTimer;
+    CommandRepeater m_repeater;
+    std::function<int(wxDialog&)> m_modalRunner;
+    int m_menuPane = -1;
+    wxRect m_restoredRect;
+    bool m_created = false;
+    bool m_laidOut = false;
+    bool m_smallScreen = false;
+    // The name text of the window title: " " for none, empty for an unnamed file.
+    WideString m_nameText{u" "};
+};

@@ -1,0 +1,190 @@
+// The main frame's menu bar, tool bands and drop-down menus.
+
+#include "app/window/MainFrame.h"
+
+#include "app/Accelerators.h"
+#include "app/CommandTables.h"
+#include "app/MenuModel.h"
+#include "app/ToolbarModel.h"
+#include "app/window/ToolbarPictures.h"
+#include "platform/gui/BandBar.h"
+#include "platform/gui/ToolStrip.h"
+#include "platform/gui/WxText.h"
+
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+std::u16string_view View(const WideString& text)
+{
+    return {text.Data(), static_cast<size_t>(text.Length())};
+}
+
+// Whether the command's first key belongs to the board or the games list: those keys act only
+// where those panes have the focus, so the menu must not take them as its own.
+bool HasPaneKey(int id)
+{
+    ShortcutKey key;
+    if (!FindAccelerator(id, key))
+        return false;
+    for (const AcceleratorEntry& entry : MainAccelerators())
+        if (entry.command == id)
+            return false;
+    return true;
+}
+
+// A menu label as wx takes it: the shortcut after a tab only when it is a window-wide key.
+wxString MenuLabel(const WideString& label, int id)
+{
+    wxString text = ToWx(View(label));
+    if (HasPaneKey(id))
+        text = text.BeforeFirst('\t');
+    return text;
+}
+
+// The text of a button without a picture: its label without help lines and mnemonic.
+wxString ButtonLabel(int id)
+{
+    WideString label(id);
+    const int lineFeed = label.Find(u'\n');
+    if (lineFeed >= 0)
+        label.Delete(lineFeed, label.Length() - lineFeed);
+    label.ApplyMnemonicSuffix(true);
+    return ToWx(View(label));
+}
+
+} // namespace
+
+wxMenu* MainFrame::MakeMenu(const MenuNode& node)
+{
+    auto* menu = new wxMenu;
+    const std::vector<WideString> labels = PopupLabels(node);
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const MenuNode& entry = node.children[i];
+        if (i > 0 && i % kMenuColumnLength == 0)
+            menu->Break();
+        if (entry.IsSeparator()) {
+            menu->AppendSeparator();
+        } else if (entry.submenu) {
+            menu->AppendSubMenu(MakeMenu(entry), ToWx(View(labels[i])));
+        } else {
+            // The recent-files placeholder takes the toolkit's first recent-file id.
+            const bool recent = entry.id == kRecentFilesPlaceholder;
+            wxMenuItem* item = menu->Append(recent ? wxID_FILE1 : entry.id, MenuLabel(labels[i], entry.id));
+            if (recent)
+                item->Enable(false);
+        }
+    }
+    return menu;
+}
+
+void MainFrame::CreateMenus()
+{
+    const MenuNode model = BuildMenuBarModel();
+    auto* bar = new wxMenuBar;
+    const std::vector<WideString> titles = PopupLabels(model);
+    for (size_t i = 0; i < model.children.size(); ++i)
+        bar->Append(MakeMenu(model.children[i]), ToWx(View(titles[i])));
+    SetMenuBar(bar);
+}
+
+void MainFrame::CreateBands()
+{
+    const int adjustment = m_smallScreen ? -1 : 0;
+    for (int band = 1; band <= 26; ++band) {
+        const int size = ToolBandImageSize(band);
+        m_images[band] = std::make_unique<AlphaImageList>(size);
+        const int padding = (band == 15 ? 3 : 5 + adjustment) / 2 + 1;
+        auto* strip = new ToolStrip(m_bars[GetToolbarHostPane(band)], m_images[band].get(),
+                                    IsWrappingBand(band), padding);
+        for (const ToolItem& item : ToolBandItems(band, m_smallScreen)) {
+            ToolStrip::Button button;
+            button.id = item.id;
+            button.dropDownArrow = item.dropDownArrow;
+            button.dropDownWhole = item.dropDownWhole;
+            button.autoSize = item.autoSize;
+            button.width = item.width;
+            if (item.textId != 0)
+                button.text = ToWx(View(WideString(item.textId)));
+            if (item.id != 0 && item.hasImage)
+                button.image = m_images[band]->Add(DrawToolPicture(item.id, size));
+            else if (item.id != 0 && !item.placeholder)
+                button.text = ButtonLabel(item.id);
+            if (item.placeholder) {
+                button.id = item.id;
+                button.width = GetToolbarButtonWidth(item.id, m_smallScreen);
+                m_quickFilter = new wxTextCtrl(strip, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                               wxDefaultSize, wxBORDER_SIMPLE);
+                button.control = m_quickFilter;
+            }
+            strip->AddButton(button);
+        }
+        ToolStrip::Callbacks callbacks;
+        callbacks.click = [this](int id) { wxPostEvent(this, wxCommandEvent(wxEVT_MENU, id)); };
+        callbacks.press = [this, band](int id) {
+            const int pane = GetToolbarHostPane(band);
+            if (pane == Pane::Files || pane == Pane::Games || pane == Pane::Players)
+                FocusPane(pane);
+            else if ((pane >= 9 && pane <= 12) || pane == 26 || pane == 32 || FocusesBoardCommand(id))
+                FocusPane(Pane::Board);
+            if (!IsRepeatableCommand(id))
+                return false;
+            m_repeater.Start(id);
+            return true;
+        };
+        callbacks.release = [this] {
+            if (m_repeater.IsRunning())
+                m_repeater.Stop();
+        };
+        callbacks.dropDown = [this, strip](int id, const wxRect& button) { ShowDropDown(id, strip, button); };
+        callbacks.toolTip = [this](int id) { return ToWx(View(ToolTipText(id, &m_ui))); };
+        strip->SetCallbacks(std::move(callbacks));
+        strip->Bind(wxEVT_RIGHT_DOWN, [this, band](wxMouseEvent&) {
+            m_menuPane = GetToolbarHostPane(band);
+            wxMenu* menu = MakeMenu(BuildContextMenuModel(5));
+            PopupMenu(menu);
+            delete menu;
+        });
+        m_toolbars[band] = strip;
+    }
+
+    // The bands in their insertion order; band 0 (the menu bar) is the window's own.
+    const int stripWidth = ToolsStripWidth(m_smallScreen);
+    for (const BandInsertion& insertion : BandInsertionOrder()) {
+        const int band = insertion.band;
+        if (band == 0)
+            continue;
+        ToolStrip* strip = m_toolbars[band];
+        const wxString caption = insertion.captionId ? ToWx(View(WideString(insertion.captionId))) : wxString();
+        const int width = insertion.sizeToButtons ? stripWidth : -1;
+        m_bars[GetToolbarHostPane(band)]->AddBand(0xEB00 + band, strip, caption, insertion.newRow, width);
+    }
+    // The fixed colours of the Tools strip bands.
+    const wxColour tools(221, 229, 246);
+    for (int band : {12, 13, 14, 16, 17, 19})
+        m_bars[GetToolbarHostPane(band)]->SetBandColour(0xEB00 + band, tools);
+}
+
+bool MainFrame::ShowBand(int band, bool show)
+{
+    if (band < 1 || band > 26 || (!IsClosableToolbar(band) && band != 9))
+        return false;
+    return m_bars[GetToolbarHostPane(band)]->ShowBand(0xEB00 + band, show);
+}
+
+bool MainFrame::IsBandShown(int band) const
+{
+    if (band < 1 || band > 26)
+        return false;
+    return m_bars[GetToolbarHostPane(band)]->IsBandShown(0xEB00 + band);
+}
+
+void MainFrame::ShowDropDown(int id, ToolStrip* strip, const wxRect& button)
+{
+    const bool serverTab = m_ui.GetCurrentTabKind() == TabKind::Server;
+    wxMenu* menu = MakeMenu(BuildContextMenuModel(DropDownMenuKind(id, serverTab)));
+    const wxPoint below = ScreenToClient(strip->ClientToScreen(button.GetBottomLeft()));
+    PopupMenu(menu, below);
+    delete menu;
+}

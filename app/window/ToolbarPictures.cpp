@@ -1,0 +1,206 @@
+// Toolbar pictures drawn in code.
+
+#include "app/window/ToolbarPictures.h"
+
+#include "foundation/WideString.h"
+#include "platform/gui/WxText.h"
+
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+enum class Glyph
+{
+    None, First, BackTen, Back, Forward, ForwardTen, Last, Up, Down, BranchBack, BranchForward,
+};
+
+Glyph NavigationGlyph(int id)
+{
+    switch (id) {
+    case 4087: case 4356: return Glyph::First;
+    case 4098: return Glyph::BackTen;
+    case 4089: case 4096: case 4236: return Glyph::Back;
+    case 4090: case 4097: case 4235: return Glyph::Forward;
+    case 4099: return Glyph::ForwardTen;
+    case 4092: case 4086: return Glyph::Last;
+    case 4093: case 4094: return Glyph::Up;
+    case 4095: return Glyph::Down;
+    case 4088: return Glyph::BranchBack;
+    case 4091: return Glyph::BranchForward;
+    default: return Glyph::None;
+    }
+}
+
+// The tile colour of a command's family.
+wxColour FamilyColour(int id)
+{
+    if (id >= 4800 || (id >= 4907 && id <= 4931))
+        return wxColour(70, 110, 170);    // files and editing
+    if (id >= 4113 && id <= 4136)
+        return wxColour(200, 120, 40);    // annotations
+    if (id >= 4100 && id <= 4112)
+        return wxColour(130, 80, 160);    // board marks
+    if (id >= 4545 && id <= 4558)
+        return wxColour(60, 140, 110);    // panes
+    if (id >= 4035 && id <= 4060)
+        return wxColour(90, 130, 90);     // tool bands
+    if (id >= 4450 && id <= 4720)
+        return wxColour(150, 90, 90);     // lists, library and server
+    return wxColour(100, 100, 120);
+}
+
+// Up to two initials of the label's words.
+wxString Initials(int id)
+{
+    WideString label(id);
+    const int lineFeed = label.Find(u'\n');
+    if (lineFeed >= 0)
+        label.Delete(lineFeed, label.Length() - lineFeed);
+    label.ApplyMnemonicSuffix(true);
+    char16_t initials[2] = {u'?', 0};
+    size_t count = 0;
+    bool wordStart = true;
+    for (int i = 0; i < label.Length() && count < 2; ++i) {
+        const char16_t c = label[i];
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (letter && wordStart)
+            initials[count++] = c;
+        wordStart = !letter && c != u'\'';
+    }
+    return ToWx(std::u16string_view(initials, count == 0 ? 1 : count));
+}
+
+void DrawTriangle(wxGraphicsContext& gc, double x, double y, double w, double h, bool pointRight)
+{
+    wxGraphicsPath path = gc.CreatePath();
+    if (pointRight) {
+        path.MoveToPoint(x, y);
+        path.AddLineToPoint(x + w, y + h / 2);
+        path.AddLineToPoint(x, y + h);
+    } else {
+        path.MoveToPoint(x + w, y);
+        path.AddLineToPoint(x, y + h / 2);
+        path.AddLineToPoint(x + w, y + h);
+    }
+    path.CloseSubpath();
+    gc.FillPath(path);
+}
+
+void DrawNavigation(wxGraphicsContext& gc, Glyph glyph, double s)
+{
+    gc.SetBrush(wxBrush(wxColour(40, 90, 160)));
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    const double m = s * 0.2;
+    const double h = s - 2 * m;
+    switch (glyph) {
+    case Glyph::First:
+        gc.DrawRectangle(m, m, s * 0.12, h);
+        DrawTriangle(gc, m + s * 0.15, m, h * 0.8, h, false);
+        break;
+    case Glyph::Last:
+        DrawTriangle(gc, m, m, h * 0.8, h, true);
+        gc.DrawRectangle(s - m - s * 0.12, m, s * 0.12, h);
+        break;
+    case Glyph::Back:
+        DrawTriangle(gc, m + h * 0.15, m, h * 0.7, h, false);
+        break;
+    case Glyph::Forward:
+        DrawTriangle(gc, m + h * 0.15, m, h * 0.7, h, true);
+        break;
+    case Glyph::BackTen:
+        DrawTriangle(gc, m, m, h / 2, h, false);
+        DrawTriangle(gc, m + h / 2, m, h / 2, h, false);
+        break;
+    case Glyph::ForwardTen:
+        DrawTriangle(gc, m, m, h / 2, h, true);
+        DrawTriangle(gc, m + h / 2, m, h / 2, h, true);
+        break;
+    case Glyph::Up:
+    case Glyph::Down: {
+        wxGraphicsPath path = gc.CreatePath();
+        const bool up = glyph == Glyph::Up;
+        path.MoveToPoint(m, up ? s - m : m);
+        path.AddLineToPoint(s - m, up ? s - m : m);
+        path.AddLineToPoint(s / 2, up ? m : s - m);
+        path.CloseSubpath();
+        gc.FillPath(path);
+        break;
+    }
+    case Glyph::BranchBack:
+    case Glyph::BranchForward: {
+        const bool forward = glyph == Glyph::BranchForward;
+        DrawTriangle(gc, m + h * 0.1, m, h * 0.6, h * 0.7, forward);
+        gc.SetPen(wxPen(wxColour(40, 90, 160), std::max(1.0, s / 12)));
+        gc.StrokeLine(s / 2, s * 0.55, s / 2, s - m);
+        gc.StrokeLine(s / 2, s * 0.7, forward ? s - m : m, s - m);
+        break;
+    }
+    case Glyph::None:
+        break;
+    }
+}
+
+void DrawStone(wxGraphicsContext& gc, double s, bool black, bool plus)
+{
+    const double m = s * 0.12;
+    gc.SetPen(wxPen(wxColour(30, 30, 30), std::max(1.0, s / 20)));
+    gc.SetBrush(wxBrush(black ? wxColour(20, 20, 20) : wxColour(250, 250, 250)));
+    gc.DrawEllipse(m, m, s - 2 * m, s - 2 * m);
+    if (plus) {
+        gc.SetPen(wxPen(black ? *wxWHITE : *wxBLACK, std::max(1.0, s / 10)));
+        gc.StrokeLine(s / 2, s * 0.3, s / 2, s * 0.7);
+        gc.StrokeLine(s * 0.3, s / 2, s * 0.7, s / 2);
+    }
+}
+
+void DrawTile(wxGraphicsContext& gc, int id, double s)
+{
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(FamilyColour(id)));
+    gc.DrawRoundedRectangle(1, 1, s - 2, s - 2, s / 5);
+    const wxString text = Initials(id);
+    wxFont font(wxFontInfo(s * (text.length() > 1 ? 0.38 : 0.5)).Bold().Family(wxFONTFAMILY_SWISS));
+    gc.SetFont(font, *wxWHITE);
+    double w = 0, h = 0;
+    gc.GetTextExtent(text, &w, &h);
+    gc.DrawText(text, (s - w) / 2, (s - h) / 2);
+}
+
+} // namespace
+
+std::vector<uint8_t> DrawToolPicture(int id, int size)
+{
+    wxImage image(size, size);
+    image.InitAlpha();
+    std::memset(image.GetAlpha(), 0, static_cast<size_t>(size) * size);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (gc) {
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            const double s = size;
+            const Glyph glyph = NavigationGlyph(id);
+            if (id == 4081 || id == 4082)
+                DrawStone(*gc, s, id == 4081, false);
+            else if (id == 4271 || id == 4272)
+                DrawStone(*gc, s, id == 4271, true);
+            else if (glyph != Glyph::None)
+                DrawNavigation(*gc, glyph, s);
+            else
+                DrawTile(*gc, id, s);
+        }
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < size * size; ++i) {
+        rgba[4 * i] = rgb[3 * i];
+        rgba[4 * i + 1] = rgb[3 * i + 1];
+        rgba[4 * i + 2] = rgb[3 * i + 2];
+        rgba[4 * i + 3] = alpha[i];
+    }
+    return rgba;
+}

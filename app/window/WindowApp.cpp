@@ -1,0 +1,111 @@
+// The wx application of the main window.
+
+#include "app/window/WindowApp.h"
+
+#include "app/window/MainFrame.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "foundation/SingleInstance.h"
+#include "platform/gui/AssertHook.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+
+// A request to end (the session ends, a kill): the window closes as if the user closed it, so
+// that nothing of the run is lost.
+void OnTerminate(int)
+{
+    g_terminate = 1;
+}
+
+// Ends open message boxes and dialogs (as cancelled) and closes the main window.
+void CloseOnTermination()
+{
+    if (!g_terminate || !wxTheApp->GetTopWindow())
+        return;
+    g_terminate = 0;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    wxTheApp->GetTopWindow()->Close();
+}
+
+// A path from a later start: opened like the command line's, and the window comes forward.
+void OpenHandedOver(const std::string& path)
+{
+    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
+    if (!frame)
+        return;
+    if (!path.empty())
+        frame->OpenCommandLineFile(path, 0);
+    frame->Raise();
+}
+
+class MivorelApp : public wxApp
+{
+public:
+    explicit MivorelApp(const WindowRunOptions& options) : m_options(options) {}
+
+    bool OnInit() override
+    {
+        // A wx assertion is a fault of the program: it is reported, never a dialog.
+        InstallWxAssertHook([](const std::string& text) {
+            ReportFailure(false, text.c_str(), __FILE__, __LINE__);
+        });
+        wxInitAllImageHandlers();
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        wxRect placement(GetOption(Opt::WindowX), GetOption(Opt::WindowY), GetOption(Opt::WindowW),
+                         GetOption(Opt::WindowH));
+        if (placement.width < 200 || placement.height < 150 || !screen.Intersects(placement))
+            placement = wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
+        auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
+        SetTopWindow(frame);
+        std::signal(SIGTERM, &OnTerminate);
+        std::signal(SIGINT, &OnTerminate);
+        m_terminateCheck.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseOnTermination(); });
+        m_terminateCheck.Start(100);
+        if (!m_options.filePath.empty())
+            frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
+        frame->Show();
+        frame->Ui().RefreshViews();
+        frame->Raise();
+        if (m_options.takeHandOvers)
+            StartInstanceListener([](const std::string& path) {
+                // The listener's thread only queues the path; the GUI thread opens it.
+                wxTheApp->CallAfter([path] { OpenHandedOver(path); });
+            });
+        return true;
+    }
+
+    int OnExit() override
+    {
+        m_terminateCheck.Stop();
+        if (m_options.takeHandOvers)
+            EndSingleInstance();
+        return wxApp::OnExit();
+    }
+
+private:
+    WindowRunOptions m_options;
+    wxTimer m_terminateCheck;
+};
+
+} // namespace
+
+int RunMainWindow(int argc, char** argv, const WindowRunOptions& options)
+{
+    wxApp::SetInstance(new MivorelApp(options));
+    const int code = wxEntry(argc, argv);
+    return code;
+}

@@ -1,0 +1,19 @@
+// The window side of the program's run: the wx application, the main frame and the message
+// loop, between the start-up and the shut-down of the modules (which main does).
+#pragma once
+
+#include <string>
+
+struct WindowRunOptions
+{
+    // The file named on the command line and the move to show (0: the game's start or end).
+    std::string filePath;
+    int moveNumber = 0;
+    // This is the single instance: paths handed over by later starts are opened in the window.
+    bool takeHandOvers = false;
+};
+
+// Builds the main frame from the stored placement, opens the command-line file, shows the
+// window and runs the message loop until the window is closed. Returns the exit code; 0 when
+// no window could be made (no display).
+int RunMainWindow(int argc, char** argv, const WindowRunOptions& options);

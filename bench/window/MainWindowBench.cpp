@@ -1,0 +1,117 @@
+// The real main window: from making the frame to the first paint of the board, and the redraw
+// of the board after one move. Needs a display (Xvfb); without one the benchmarks say so.
+
+#include "app/GoInit.h"
+#include "app/window/MainFrame.h"
+#include "display/window/BoardPane.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// wx, the modules and options in a scratch folder, once per process; false without a display.
+bool StartOnce()
+{
+    static int started = -1;
+    if (started >= 0)
+        return started == 1;
+    started = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mivorel-bench-window";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        setenv(name, folder.c_str(), 1);
+    static SettingsStore store((folder / "Registry").string());
+    static MivorelOptions options(store);
+    options.RegisterAll();
+    GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+    wxApp::SetInstance(new BenchApp);
+    static int argc = 1;
+    static char name[] = "bench_window";
+    static char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return false;
+    std::ofstream(folder / "game.sgf")
+        << "(;GM[1]SZ[19];B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[jp];W[pj];B[qh];W[nq])";
+    started = 1;
+    return true;
+}
+
+std::string GamePath()
+{
+    return (std::filesystem::temp_directory_path() / "mivorel-bench-window" / "game.sgf").string();
+}
+
+void RunPending()
+{
+    wxTheApp->ProcessPendingEvents();
+    while (wxEventLoopBase::GetActive() && wxEventLoopBase::GetActive()->Pending())
+        wxEventLoopBase::GetActive()->Dispatch();
+    wxTheApp->Yield(true);
+}
+
+void BM_StartToFirstPaint(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+        frame->OpenCommandLineFile(GamePath(), 0);
+        frame->Show();
+        frame->Ui().RefreshViews();
+        while (frame->Board()->PaintCount() == 0)
+            RunPending();
+        state.PauseTiming();
+        frame->Destroy();
+        RunPending();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OneMoveRedraw(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+    frame->OpenCommandLineFile(GamePath(), 5);
+    frame->Show();
+    while (frame->Board()->PaintCount() == 0)
+        RunPending();
+    bool back = true;
+    for (auto _ : state) {
+        // One move through the command, the redraw of the changed points and their paint.
+        const int paints = frame->Board()->PaintCount();
+        frame->RunCommand(back ? 4089 : 4090, false);
+        frame->Board()->wxWindow::Update();
+        while (frame->Board()->PaintCount() == paints)
+            RunPending();
+        back = !back;
+    }
+    frame->Destroy();
+    RunPending();
+}
+BENCHMARK(BM_OneMoveRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,43 @@
+// BufferedPane: a pane window drawn through the display's drawers on a back buffer. Drawing
+// goes into the buffer (by our own code, pixel for pixel as the in-memory drawer draws), and
+// the window shows the buffer's changed rectangles when it paints. The board and score panes
+// derive from it. GUI thread only.
+#pragma once
+
+#include <vector>
+
+#include <wx/window.h>
+
+#include "display/Drawer.h"
+#include "display/PixelImage.h"
+#include "display/PixelRect.h"
+
+class BufferedPane : public wxWindow
+{
+public:
+    explicit BufferedPane(wxWindow* parent);
+
+    // The pane's pixels as last drawn.
+    const PixelImage& BackBuffer() const { return m_buffer; }
+    int PaintCount() const { return m_paints; }
+    // The rectangles drawn since the last ForgetRedrawn.
+    const std::vector<PixelRect>& LastRedrawn() const { return m_redrawn; }
+    void ForgetRedrawn() { m_redrawn.clear(); }
+
+    // A drawer on the buffer; what it draws is shown at the next paint. The caller deletes it.
+    Drawer* NewBufferDrawer();
+    void InvalidateBuffer(int left, int top, int right, int bottom);
+
+protected:
+    // The window's size changed (or it is painted the first time): draw everything anew into
+    // the fresh buffer with drawer.
+    virtual void DrawAll(Drawer& drawer, const PixelRect& rect) = 0;
+
+private:
+    friend class BufferDrawer;
+    void OnPaint(wxPaintEvent& event);
+
+    PixelImage m_buffer;
+    int m_paints = 0;
+    std::vector<PixelRect> m_redrawn;
+};

@@ -1,0 +1,93 @@
+// ToolStrip: one toolbar of a tool band, drawn by us so that buttons have hot and disabled
+// pictures, report presses and releases (the auto-repeat needs both), open drop-down menus
+// and show texts that change while the program runs. Buttons carry command ids; the owner
+// hears of clicks, presses, releases and drop-downs through callbacks.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/window.h>
+
+#include "platform/gui/AlphaImageList.h"
+
+class ToolStrip : public wxWindow
+{
+public:
+    struct Button
+    {
+        int id = 0;            // 0 for a separator
+        int image = -1;        // index into the image list; -1 for none
+        bool dropDownArrow = false;
+        bool dropDownWhole = false;
+        bool autoSize = false;
+        int width = -1;        // -1: picture plus padding
+        wxString text;
+        wxWindow* control = nullptr;  // a control placed over the button (the filter box)
+        bool enabled = true;
+        bool checked = false;
+        bool visible = true;
+    };
+
+    struct Callbacks
+    {
+        std::function<void(int id)> click;
+        // A press on a button; true when the owner takes it (a repeat starts).
+        std::function<bool(int id)> press;
+        std::function<void()> release;
+        std::function<void(int id, const wxRect& button)> dropDown;
+        std::function<wxString(int id)> toolTip;
+    };
+
+    // vertical: the buttons wrap in a column (the Tools strip bands).
+    ToolStrip(wxWindow* parent, const AlphaImageList* images, bool vertical, int padding);
+
+    void SetCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    void AddButton(const Button& button);
+    Button* FindButton(int id);
+    const std::vector<Button>& Buttons() const { return m_buttons; }
+    int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
+
+    // Each returns true when it changed something (and repaints only then).
+    bool SetEnabled(int id, bool on);
+    bool SetChecked(int id, bool on);
+    bool SetText(int id, const wxString& text);
+    bool SetButtonVisible(int id, bool on);
+    // The id of the pressed button; 0 when none is held.
+    int PressedCommand() const { return m_pressed; }
+    wxRect ButtonRect(int id) const;
+    // Wrapping strips: the width of their widest button.
+    int WidestButton() const;
+    // The extent from the first to the last button.
+    int ButtonsWidth() const;
+    void SetBackground(const wxColour& colour);
+
+    // The press of a button by a test or a key: as if the mouse went down and up on it.
+    void Click(int id);
+
+protected:
+    wxSize DoGetBestClientSize() const override;
+
+private:
+    int ButtonWidth(const Button& button) const;
+    void Arrange();
+    int HitTest(const wxPoint& point) const;
+    void OnPaint(wxPaintEvent& event);
+    void OnMouseDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    const AlphaImageList* m_images;
+    bool m_vertical;
+    int m_padding;
+    std::vector<Button> m_buttons;
+    std::vector<wxRect> m_rects;
+    Callbacks m_callbacks;
+    int m_hot = -1;       // index under the mouse
+    int m_down = -1;      // index pressed
+    int m_pressed = 0;    // id pressed
+    bool m_taken = false; // the press started a repeat
+    wxColour m_background;
+};

@@ -1,0 +1,110 @@
+// The wx application and screenshots of the window tests.
+
+#include "WindowTestSupport.h"
+
+#include "platform/gui/AssertHook.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/window.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <mutex>
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_lock;
+std::vector<std::string> g_assertions;
+bool g_started = false;
+bool g_failed = false;
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+bool StartWx()
+{
+    if (g_started || g_failed)
+        return g_started;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        g_failed = true;
+        return false;
+    }
+    InstallWxAssertHook([](const std::string& text) {
+        std::lock_guard guard(g_lock);
+        g_assertions.push_back(text);
+    });
+    wxApp::SetInstance(new TestApp);
+    static int argc = 1;
+    static char name[] = "test_window";
+    static char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        g_failed = true;
+        return false;
+    }
+    g_started = true;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> TakeWxAssertions()
+{
+    std::lock_guard guard(g_lock);
+    std::vector<std::string> out;
+    out.swap(g_assertions);
+    return out;
+}
+
+void WindowTest::SetUp()
+{
+    if (!StartWx()) {
+        if (std::getenv("CI"))
+            FAIL() << "a window test needs a display (DISPLAY is not set or refused)";
+        GTEST_SKIP() << "no display";
+    }
+    TakeWxAssertions();
+}
+
+void WindowTest::TearDown()
+{
+    for (const std::string& text : TakeWxAssertions())
+        ADD_FAILURE() << "wx assertion: " << text;
+}
+
+void WindowTest::Settle()
+{
+    for (int round = 0; round < 20; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        while (wxEventLoopBase::GetActive() && wxEventLoopBase::GetActive()->Pending())
+            wxEventLoopBase::GetActive()->Dispatch();
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WindowTest::Screenshot(wxWindow& window, const std::string& path)
+{
+    Settle();
+    const wxRect rect = window.GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    std::vector<std::string> words = {"import", "-silent", "-window", "root", "-crop", crop, "+repage", path};
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawnp(&child, "import", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

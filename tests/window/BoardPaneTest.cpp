@@ -1,0 +1,190 @@
+// The board pane of the real window: what it shows equals the in-memory rendering of the same
+// node, and a move redraws only the points that changed.
+
+#include "app/GoInit.h"
+#include "app/window/MainFrame.h"
+#include "display/ImageBoardView.h"
+#include "display/PngFile.h"
+#include "display/RecordView.h"
+#include "display/window/BoardPane.h"
+#include "display/window/ScorePane.h"
+#include "platform/gui/ToolStrip.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
+#include "tests/platform/TemporaryFolders.h"
+#include "WindowTestSupport.h"
+
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const char* const kGame =
+    "(;GM[1]FF[4]SZ[19]PB[Shusaku]PW[Genan];B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[jp];W[pj];B[qh]"
+    ";W[nq]C[The last move.]TR[pd]SQ[dp]LB[qp:A])";
+
+class BoardPaneTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static bool started = false;
+        if (!started)
+            started = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
+        m_options = std::make_unique<MivorelOptions>(*m_store);
+        m_options->RegisterAll();
+        while (TakePendingError()) {
+        }
+        m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+        m_frame->Show();
+        Settle();
+        const std::string path = m_xdg.Root() + "/game.sgf";
+        std::ofstream(path) << kGame;
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        m_frame->RunCommand(4086, false);  // the end of the main line
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame) {
+            m_frame->Destroy();
+            Settle();
+        }
+        m_options.reset();
+        WindowTest::TearDown();
+    }
+
+    // The same node drawn by the in-memory view at the pane's size.
+    PixelImage Expected()
+    {
+        ViewData data(19);
+        LoadRecordDisplay(data, m_frame->Ui().Record().DisplayData());
+        const PixelImage& shown = m_frame->Board()->BackBuffer();
+        ImageBoardView view(&data, shown.Width(), shown.Height());
+        view.PaintAll();
+        return view.Window();
+    }
+
+    TemporaryXdgFolders m_xdg;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MivorelOptions> m_options;
+    MainFrame* m_frame = nullptr;
+};
+
+TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
+{
+    BoardPane& board = *m_frame->Board();
+    ASSERT_FALSE(board.BackBuffer().IsEmpty());
+    const PixelImage expected = Expected();
+    EXPECT_TRUE(board.BackBuffer() == expected);
+
+    // What the X server shows of the pane: the same picture. Other tests' windows on the same
+    // display may lie over it for a moment, so the window comes to the top and is taken again.
+    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane.png").string();
+    int different = -1;
+    for (int attempt = 0; attempt < 5 && different != 0; ++attempt) {
+        m_frame->Raise();
+        ASSERT_TRUE(Screenshot(board, shot));
+        PixelImage screen;
+        std::string error;
+        ASSERT_TRUE(ReadPng(shot, screen, error)) << error;
+        ASSERT_EQ(screen.Width(), expected.Width());
+        ASSERT_EQ(screen.Height(), expected.Height());
+        different = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                if ((screen.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF))
+                    ++different;
+    }
+    // Stones, marks, grid and coordinates are drawn by the same code: no pixel differs.
+    EXPECT_EQ(different, 0);
+}
+
+TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
+{
+    BoardPane& board = *m_frame->Board();
+    const PixelImage before = board.BackBuffer();
+    m_frame->RunCommand(4089, false);  // one move back
+    Settle();
+    const std::vector<PixelRect>& redrawn = board.LastRedrawn();
+    ASSERT_FALSE(redrawn.empty());
+    long area = 0;
+    for (const PixelRect& r : redrawn)
+        area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    const long whole = static_cast<long>(before.Width()) * before.Height();
+    // The removed stone and the marks of the last move, not the board.
+    EXPECT_LT(area * 20, whole);
+    EXPECT_TRUE(board.BackBuffer() == Expected());
+    EXPECT_FALSE(board.BackBuffer() == before);
+}
+
+TEST_F(BoardPaneTest, ToolButtonsFollowTheCommandStates)
+{
+    ToolStrip& navigation = *m_frame->Toolbar(9);
+    // At the end of the game: forward steps greyed, backward ones not.
+    m_frame->UpdateUIState();
+    EXPECT_TRUE(navigation.FindButton(4089)->enabled);
+    EXPECT_FALSE(navigation.FindButton(4090)->enabled);
+    m_frame->RunCommand(4087, false);  // the start of the game
+    Settle();
+    EXPECT_FALSE(navigation.FindButton(4089)->enabled);
+    EXPECT_TRUE(navigation.FindButton(4090)->enabled);
+
+    // A pane toggle is ticked while its pane shows.
+    ToolStrip& panes = *m_frame->Toolbar(15);
+    EXPECT_FALSE(panes.FindButton(4556)->checked);
+    m_frame->RunCommand(4556, false);
+    Settle();
+    EXPECT_TRUE(panes.FindButton(4556)->checked);
+}
+
+TEST_F(BoardPaneTest, DraggingASplitterResizesThePanesWithinTheirLimitsAndKeepsTheSizes)
+{
+    m_frame->RunCommand(4556, false);  // the comment pane, below the board
+    Settle();
+    wxWindow& board = *m_frame->PaneWindow(Pane::Board);
+    const int height = board.GetSize().GetHeight();
+    m_frame->OnSplitterDrag(Pane::Comment, -60);
+    Settle();
+    EXPECT_EQ(board.GetSize().GetHeight(), height - 60);
+    EXPECT_EQ(m_frame->Tabs().Sizes(0).boardHeight, height - 60);
+    // Far beyond the limit the board keeps its minimum.
+    m_frame->OnSplitterDrag(Pane::Comment, -5000);
+    Settle();
+    EXPECT_EQ(board.GetSize().GetHeight(), 80);
+    // The main splitter moves the side column.
+    m_frame->RunCommand(4546, false);  // the games list makes a side column
+    Settle();
+    const int side = m_frame->Tabs().Sizes(0).sideWidth;
+    m_frame->OnSplitterDrag(Pane::Count, 40);
+    Settle();
+    EXPECT_EQ(m_frame->Tabs().Sizes(0).sideWidth, side + 40);
+    EXPECT_EQ(m_frame->PaneWindow(Pane::Games)->GetSize().GetWidth(), side + 40);
+}
+
+TEST_F(BoardPaneTest, TheCommentAndScorePanesFollowNavigation)
+{
+    m_frame->RunCommand(4556, false);  // show the comment pane
+    Settle();
+    auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->IsShown());
+    EXPECT_EQ(comment->GetValue(), "The last move.");
+    auto* scores = dynamic_cast<ScorePane*>(m_frame->PaneWindow(Pane::ScoreGraph));
+    ASSERT_NE(scores, nullptr);
+    const int marker = scores->MarkerMove();
+    m_frame->RunCommand(4089, false);
+    Settle();
+    EXPECT_EQ(comment->GetValue(), "");
+    EXPECT_NE(scores->MarkerMove(), marker);
+}
+
+} // namespace

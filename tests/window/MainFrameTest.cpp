@@ -1,0 +1,210 @@
+// The main window under a display: menus, tool bands and panes as built, the idle phase, opening
+// a file into its games tab, and what closing the window keeps for the next start.
+
+#include "app/GoInit.h"
+#include "app/window/MainFrame.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
+#include "records/Property.h"
+#include "platform/gui/BandBar.h"
+#include "platform/gui/ToolStrip.h"
+#include "tests/platform/TemporaryFolders.h"
+#include "WindowTestSupport.h"
+
+#include <wx/menu.h>
+#include <wx/generic/msgdlgg.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string U8(const WideString& text)
+{
+    NarrowString narrow(text, 65001);
+    return std::string(narrow.Data(), static_cast<size_t>(narrow.Length()));
+}
+
+// The game name (GN) of the game that node lies in.
+std::string GameName(Node node)
+{
+    WideString name;
+    node.Root().GetTextProp(Prop::GN, name);
+    return U8(name);
+}
+
+class MainFrameTest : public WindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool started = false;
+        if (!started)
+            started = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+    }
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
+        m_options = std::make_unique<MivorelOptions>(*m_store);
+        m_options->RegisterAll();
+        while (TakePendingError()) {
+        }
+    }
+
+    void TearDown() override
+    {
+        if (m_frame) {
+            m_frame->Destroy();
+            Settle();
+        }
+        m_options.reset();
+        WindowTest::TearDown();
+    }
+
+    MainFrame& Open()
+    {
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->SetModalRunner([this](wxDialog& dialog) {
+            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+                m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+            return wxID_OK;
+        });
+        m_frame->Show();
+        Settle();
+        return *m_frame;
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = m_xdg.Root() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    TemporaryXdgFolders m_xdg;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MivorelOptions> m_options;
+    MainFrame* m_frame = nullptr;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(MainFrameTest, TheWindowShowsItsMenusBandsAndDefaultPanes)
+{
+    MainFrame& frame = Open();
+    wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(6), "&Help");
+    // Window-wide keys show in the menus; the board's keys act only on the board.
+    EXPECT_EQ(bar->FindItem(4910)->GetItemLabel(), "&Open...\tCtrl+O");
+    EXPECT_EQ(bar->FindItem(4137)->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+B");
+    EXPECT_EQ(bar->FindItem(4090)->GetItemLabel().Find('\t'), wxNOT_FOUND);
+
+    // The default flags: the player rows, the navigation row and the board.
+    EXPECT_TRUE(frame.IsBandShown(9));
+    EXPECT_FALSE(frame.IsBandShown(10));
+    EXPECT_FALSE(frame.IsBandShown(1));
+    EXPECT_TRUE(frame.PaneBar(Pane::Navigation)->IsShown());
+    EXPECT_FALSE(frame.PaneBar(Pane::Games)->IsShown());
+    const LayoutResult& layout = frame.LastLayout();
+    EXPECT_EQ(frame.PaneWindow(Pane::Board)->GetRect(),
+              wxRect(layout.board.x, layout.board.y, layout.board.width, layout.board.height));
+    EXPECT_TRUE(frame.PaneWindow(Pane::Board)->IsShown());
+    EXPECT_FALSE(frame.PaneWindow(Pane::Comment)->IsShown());
+    EXPECT_EQ(frame.IdleTimerInterval(), 250);
+
+    // Showing the games pane through its command lays the window out again.
+    frame.RunCommand(4546, false);
+    Settle();
+    EXPECT_TRUE(frame.PaneBar(Pane::Games)->IsShown());
+    EXPECT_TRUE(frame.IsBandShown(1));
+    EXPECT_TRUE(frame.PaneWindow(Pane::Games)->IsShown());
+    EXPECT_FALSE(frame.LastLayout().mainSplitter.IsEmpty());
+
+    const std::string shot = std::string(MIVOREL_BINARY_DIR) + "/main-window.png";
+    EXPECT_TRUE(Screenshot(frame, shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST_F(MainFrameTest, TheIdlePhaseShowsOneQueuedReportAtATime)
+{
+    MainFrame& frame = Open();
+    m_messages.clear();
+    PostError(PendingError(529, WideString(u"/tmp/a.sgf"), PendingError::Error), false);
+    PostError(PendingError(0, WideString(u"second"), PendingError::Information), false);
+    frame.Ui().WindowIdle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("/tmp/a.sgf"), std::string::npos);
+    frame.Ui().WindowIdle();
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[1], "second");
+    frame.Ui().WindowIdle();
+    EXPECT_EQ(m_messages.size(), 2u);
+}
+
+TEST_F(MainFrameTest, OpeningAFileChoosesItsTabByExtensionAndShowsItsFirstGame)
+{
+    MainFrame& frame = Open();
+    const std::string games = WriteFile("two.sgf", "(;GM[1]SZ[9]GN[first];B[cc];W[gg])(;GM[1]SZ[9]GN[second])");
+    const std::string problems = WriteFile("set.PRB", "(;GM[1]SZ[9]GN[problem];AB[cc])");
+
+    EXPECT_TRUE(frame.OpenCommandLineFile(games, 1));
+    EXPECT_EQ(frame.Ui().GetCurrentTabKind(), TabKind::Games);
+    Node shown = frame.Ui().GetCurrentGame();
+    EXPECT_EQ(GameName(shown), "first");
+    // Move 1 of the command line's -n.
+    EXPECT_EQ(shown.Parent(), shown.Root());
+    EXPECT_EQ(frame.GetTitle(), "two.sgf - Mivorel");
+
+    // A problem file goes to the problems tab; a plain game file then stays in the tab shown.
+    EXPECT_TRUE(frame.OpenCommandLineFile(problems, 0));
+    EXPECT_EQ(frame.Ui().GetCurrentTabKind(), TabKind::Problems);
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "problem");
+    EXPECT_TRUE(frame.OpenCommandLineFile(games, 0));
+    EXPECT_EQ(frame.Ui().GetCurrentTabKind(), TabKind::Problems);
+    shown = frame.Ui().GetCurrentGame();
+    EXPECT_EQ(GameName(shown), "first");
+
+    // A file that does not read says so with its path, and the game stays shown.
+    m_messages.clear();
+    EXPECT_FALSE(frame.OpenCommandLineFile(m_xdg.Root() + "/missing.sgf", 0));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("missing.sgf"), std::string::npos);
+    EXPECT_EQ(frame.Ui().GetCurrentGame(), shown);
+}
+
+TEST_F(MainFrameTest, ClosingKeepsTheTabsAndThePlacementForTheNextStart)
+{
+    MainFrame& frame = Open();
+    frame.RunCommand(4556, false);  // the comment pane
+    frame.SetSize(wxRect(30, 40, 900, 700));
+    Settle();
+    const wxRect placed = frame.GetRect();
+    frame.Close();
+    m_frame = nullptr;
+    Settle();
+    EXPECT_TRUE(std::filesystem::exists(MainFrame::SettingsPath()));
+    EXPECT_EQ(GetOption(Opt::WindowW), placed.width);
+    EXPECT_EQ(GetOption(Opt::WindowH), placed.height);
+    EXPECT_EQ(GetOption(Opt::IsMaximized), 0);
+
+    WindowGamesTabs tabs;
+    ASSERT_TRUE(tabs.ReadSettings(MainFrame::SettingsPath()));
+    EXPECT_EQ(tabs.GetDisplayFlags(0), WindowGamesTabs::kDefaultDisplayFlags | (uint64_t{1} << Pane::Comment));
+}
+
+TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)
+{
+    wxFAIL_MSG("checked by the test");
+    const std::vector<std::string> seen = TakeWxAssertions();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("checked by the test"), std::string::npos);
+}
+
+} // namespace
