@@ -30,13 +30,12 @@ fuzz:
 	cmake --build build-fuzz --target fuzz_sgf_reader fuzz_settings_format fuzz_xml_reader -j $(JOBS)
 
 # The whole suite under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer,
-# in a build folder of its own. Leaks inside the system's GUI libraries are set aside by
-# tests/sanitize/lsan.supp; every leak of our own code fails its test.
+# in a build folder of its own. No leak is set aside: test programs release the modules'
+# process-wide storage at exit, as the program does.
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	scripts/run-tests build-sanitize
 
