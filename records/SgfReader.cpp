@@ -372,6 +372,12 @@ void SgfParser::ReadIdent(int first, Node node)
         r.kind = Receiver::Sequence;
         r.number = number;
         return;
+    case Prop::FI:
+        // The game's place in its file is the program's own and never written: a file's
+        // FI is ignored.
+        r.kind = Receiver::None;
+        r.number = number;
+        return;
     default:
         break;
     }

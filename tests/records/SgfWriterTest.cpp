@@ -352,4 +352,30 @@ TEST_F(SgfTest, OddValuesWriteTheSameAfterReadingBack)
     }
 }
 
+// What a file reads as is what the saved games read back as.
+TEST_F(SgfTest, SavedGamesReadBackAsTheSameTrees)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        // FI is the game's place in its file, which the program keeps itself and never saves.
+        {"FI in the file", "(;FI[3]SZ[9];B[aa])"},
+        {"FI with text", "(;FI[abc]SZ[9];B[aa])"},
+        // Form feeds and tabs in an old format's texts are blanks, as they are in SGF.
+        {"form feed", "Oro2000\n9\nWhite\f5d\nBlack\nSource\fpage\t2\n0\n-\n6\n20200101\n-\nResult\n-\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Node> games = Read(c.text);
+        ASSERT_FALSE(games.empty()) << c.name;
+        const std::string written = Write(games[0]);
+        std::vector<Node> again = Read(written);
+        ASSERT_EQ(again.size(), 1u) << c.name;
+        EXPECT_EQ(DumpTree(again[0]), DumpTree(games[0])) << c.name << ", written as:\n" << written;
+        EXPECT_FALSE(games[0].HasRootField(Prop::FI)) << c.name;
+    }
+}
+
 } // namespace
