@@ -372,14 +372,16 @@ void SgfParser::ReadIdent(int first, Node node)
         r.kind = Receiver::Sequence;
         r.number = number;
         return;
-    case Prop::FI:
-        // The game's place in its file is the program's own and never written: a file's
-        // FI is ignored.
+    default:
+        break;
+    }
+    if (PropertyFlags(number) & PropFlag::NeverWritten)
+    {
+        // The fields the program keeps for itself and never saves (the game's place in its
+        // file, its move count): a file's value for them is ignored.
         r.kind = Receiver::None;
         r.number = number;
         return;
-    default:
-        break;
     }
     r.number = number;
     if (node.IsRoot() && Node::IsRootFixedField(number))

@@ -360,9 +360,11 @@ TEST_F(SgfTest, SavedGamesReadBackAsTheSameTrees)
         const char* name;
         std::string text;
     } cases[] = {
-        // FI is the game's place in its file, which the program keeps itself and never saves.
+        // The game's place in its file (FI) and its move count (NM) are the program's own
+        // and never saved.
         {"FI in the file", "(;FI[3]SZ[9];B[aa])"},
         {"FI with text", "(;FI[abc]SZ[9];B[aa])"},
+        {"move count below the root", "(;SZ[9];B[aa]NM[0];NM[4])"},
         // Form feeds and tabs in an old format's texts are blanks, as they are in SGF.
         {"form feed", "Oro2000\n9\nWhite\f5d\nBlack\nSource\fpage\t2\n0\n-\n6\n20200101\n-\nResult\n-\n"},
     };
