@@ -55,10 +55,16 @@ NarrowString Field(const std::vector<NarrowString>& fields, size_t i)
 }
 
 // Sets a text of the node (a fixed root field or a property object); empty texts set nothing.
+// Tabs, vertical tabs and form feeds in a text become blanks, as the SGF reader reads them:
+// the game then reads the same again once saved.
 void SetText(Node node, int number, const NarrowString& text, int codePage)
 {
-    if (!text.IsEmpty())
-        node.SetTextProp(number, WideString(text, codePage));
+    if (text.IsEmpty())
+        return;
+    NarrowString blanked = text;
+    for (char blank : {'\t', '\v', '\f'})
+        blanked.Replace(blank, ' ');
+    node.SetTextProp(number, WideString(blanked, codePage));
 }
 
 void AddPoint(Node node, int number, int point)

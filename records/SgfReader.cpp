@@ -375,6 +375,14 @@ void SgfParser::ReadIdent(int first, Node node)
     default:
         break;
     }
+    if (PropertyFlags(number) & PropFlag::NeverWritten)
+    {
+        // The fields the program keeps for itself and never saves (the game's place in its
+        // file, its move count): a file's value for them is ignored.
+        r.kind = Receiver::None;
+        r.number = number;
+        return;
+    }
     r.number = number;
     if (node.IsRoot() && Node::IsRootFixedField(number))
     {

@@ -12,6 +12,7 @@
 #include "foundation/Options.h"
 #include "records/Node.h"
 #include "records/SgfReader.h"
+#include "TreeDump.h"
 
 // Sets an option for one scope.
 class SgfOptionScope
@@ -51,9 +52,6 @@ protected:
     std::string m_folder;
 };
 
-// Every node of the tree in pre-order with its depth, move, root fields and properties as
-// SGF value texts: equal dumps mean equal trees.
-std::string DumpTree(Node root);
 
 std::string FileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);

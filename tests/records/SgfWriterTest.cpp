@@ -352,4 +352,32 @@ TEST_F(SgfTest, OddValuesWriteTheSameAfterReadingBack)
     }
 }
 
+// What a file reads as is what the saved games read back as.
+TEST_F(SgfTest, SavedGamesReadBackAsTheSameTrees)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        // The game's place in its file (FI) and its move count (NM) are the program's own
+        // and never saved.
+        {"FI in the file", "(;FI[3]SZ[9];B[aa])"},
+        {"FI with text", "(;FI[abc]SZ[9];B[aa])"},
+        {"move count below the root", "(;SZ[9];B[aa]NM[0];NM[4])"},
+        // Form feeds and tabs in an old format's texts are blanks, as they are in SGF.
+        {"form feed", "Oro2000\n9\nWhite\f5d\nBlack\nSource\fpage\t2\n0\n-\n6\n20200101\n-\nResult\n-\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Node> games = Read(c.text);
+        ASSERT_FALSE(games.empty()) << c.name;
+        const std::string written = Write(games[0]);
+        std::vector<Node> again = Read(written);
+        ASSERT_EQ(again.size(), 1u) << c.name;
+        EXPECT_EQ(DumpTree(again[0]), DumpTree(games[0])) << c.name << ", written as:\n" << written;
+        EXPECT_FALSE(games[0].HasRootField(Prop::FI)) << c.name;
+    }
+}
+
 } // namespace
