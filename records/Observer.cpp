@@ -280,8 +280,11 @@ bool Observer::DoComputeTask()
     std::unique_ptr<Task> task;
     {
         LockGuard<PlainLock> guard(m_taskLock);
-        m_result.reset();
-        if (!m_posted)
+        // A wake with nothing posted, or with the posted task's answer still waiting for the
+        // owner (a cancel that withdrew a task and a post right after it signal the worker
+        // twice), leaves everything as it is: computing again would drop the waiting answer
+        // while the done event stays set.
+        if (!m_posted || m_result)
             return false;
         task = m_posted->Clone();
         m_computing = true;

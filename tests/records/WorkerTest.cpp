@@ -178,6 +178,34 @@ TEST_F(WorkerTest, StoppingRightAfterAPostWithdrawsTheTask)
     }
 }
 
+// A cancel that withdraws a task the worker has not woken for, followed at once by the next
+// post, signals the worker twice; its second wake must find the answer waiting for the owner
+// and leave it there, not compute the task again and lose the answer meanwhile.
+TEST_F(WorkerTest, ARepostRightAfterAWithdrawnTaskIsAnsweredOnce)
+{
+    GoBoard game(Settings9());
+    auto player = MakeWorker<TestPlayer>(game, BLACK, Behaviour::Legal);
+    player->Resume();
+    for (int round = 0; round < 300; ++round)
+    {
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 1)));
+        player->CancelTask();
+        if (player->HasTask())
+            continue; // the worker had taken it: nothing was withdrawn this round
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, 2)));
+        ASSERT_TRUE(WaitFor([&] { return player->IsDone(); })) << "round " << round;
+        // Give a second wake the time to run, then take the answer.
+        Event(true, false).Wait(1);
+        std::unique_ptr<Task> result = player->TakeResult();
+        ASSERT_NE(result, nullptr) << "round " << round;
+        EXPECT_EQ(result->GetId(), 2);
+        // Nothing is computed behind the owner's back.
+        Event(true, false).Wait(1);
+        ASSERT_FALSE(player->IsDone()) << "round " << round;
+    }
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
 TEST_F(WorkerTest, CancelMidThinkReturnsThePartialResult)
 {
     GoBoard game(Settings9());
