@@ -102,9 +102,16 @@ bool WindowTest::Screenshot(wxWindow& window, const std::string& path)
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawnp(&child, "import", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Another test's window may come and go on the shared display while the picture is taken,
+    // which import reports as a failure: it is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pid_t child = -1;
+        if (posix_spawnp(&child, "import", nullptr, nullptr, argv.data(), environ) != 0)
+            return false;
+        int status = 0;
+        if (waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return true;
+        Settle();
+    }
+    return false;
 }
