@@ -592,6 +592,11 @@ void SgfParser::StoreObjectValue(Node node)
     const uint32_t flags = object->Flags();
     if (object->ValueFromText(m_value, m_reader.formatVersion, m_reader.boardSize, m_valueCodePage))
     {
+        // An empty list that would not be saved (AW[]) says nothing: it is kept only once a
+        // value of it names a point.
+        if (!r.placed && !(flags & PropFlag::WriteEmpty))
+            if (auto* list = dynamic_cast<ListProperty*>(object); list && list->Points().IsEmpty())
+                return;
         if ((flags & PropFlag::RootOnly) && !node.IsRoot() && r.number != Prop::Unknown)
         {
             // A root property below the root goes to the root, unless the root has it.

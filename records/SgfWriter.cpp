@@ -230,6 +230,46 @@ void SgfWriter::WriteProperty(int number, const NarrowString& value, const Prope
 }
 
 
+// Whether the game holds something that version 3 cannot say: a property that came later,
+// or a view that is not one rectangle (version 3 writes a view as its two corners).
+bool NeedsVersionFour(Node root, int size)
+{
+    auto newer = [](int number) {
+        const uint32_t flags = PropertyFlags(number);
+        return (flags & PropFlag::NotInFF3) && !(flags & PropFlag::NeverWritten);
+    };
+    for (int number : Node::RootFieldOrder)
+        if (newer(number) && root.HasRootField(number))
+            return true;
+    NodeWalk walk(root, false, true);
+    for (Node node; walk.Next(node);)
+    {
+        if (!node.HasPropertyList())
+            continue;
+        for (PropertyList::Iterator it(node.GetPropertyList()); it; it.Next())
+        {
+            const Property* object = *it;
+            if (newer(object->Number()))
+                return true;
+            const auto* view = dynamic_cast<const ListProperty*>(object);
+            if (!view || object->Number() != Prop::VW || view->Points().IsEmpty())
+                continue;
+            PointRect rect;
+            int onBoard = 0;
+            for (uint32_t p : view->Points())
+                if (IsOnBoardOfSize(static_cast<int>(p), size))
+                {
+                    rect.Include(static_cast<int>(p));
+                    ++onBoard;
+                }
+            if (onBoard != view->Points().Length() ||
+                onBoard != (rect.right - rect.left + 1) * (rect.bottom - rect.top + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 NarrowString ApplicationText()
@@ -271,6 +311,10 @@ bool WriteGames(GameFileReader& writer, Node root, int version, bool useSequence
             writer.formatVersion = 4;
         const int size = root.GetRootIntField(Prop::SZ);
         writer.boardSize = size >= 1 && size <= MAX_BOARD_SIZE ? size : MAX_BOARD_SIZE;
+        // Saved in its own version, a game keeps everything it holds: an older game that has
+        // gained what its version cannot say is saved as version 4.
+        if (version == 0 && writer.formatVersion == 3 && NeedsVersionFour(root, writer.boardSize))
+            writer.formatVersion = 4;
         root.SetRootIntField(Prop::FF, writer.formatVersion);
         root.SetRootIntField(Prop::GM, 1);
 

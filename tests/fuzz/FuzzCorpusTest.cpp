@@ -43,6 +43,26 @@ TEST_P(FuzzCorpus, EverySavedInputRunsWithoutFault)
     EXPECT_GT(inputs, 0);
 }
 
+std::vector<char> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(SgfCorpus, EverySavedInputReadsBackAsTheSameGames)
+{
+    const std::filesystem::path folder = std::filesystem::path(MIVOREL_SOURCE_DIR) / "tests/fuzz/corpus/sgf";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::vector<char> bytes = FileBytes(entry.path());
+        const SgfRoundTrip result = ReadWriteRead(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(result.read, result.readAgain) << entry.path().filename().string() << " written as:\n"
+                                                 << result.written;
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Corpus{"sgf", &FuzzSgfReader},
                                            Corpus{"settings", &FuzzSettingsFormat},

@@ -365,6 +365,11 @@ TEST_F(SgfTest, SavedGamesReadBackAsTheSameTrees)
         {"FI in the file", "(;FI[3]SZ[9];B[aa])"},
         {"FI with text", "(;FI[abc]SZ[9];B[aa])"},
         {"move count below the root", "(;SZ[9];B[aa]NM[0];NM[4])"},
+        // An empty stone list is not saved, so it is not kept either.
+        {"empty AW", "(;SZ[9]AW[]VW[];B[aa]AB[][bb])"},
+        // A version 3 game saved in its own version keeps what only version 4 can say.
+        {"version 3 with newer properties", "(;FF[3]SZ[9]T[x]IL[aq];B[aa]OB[3])"},
+        {"version 3 with a view of two parts", "(;FF[3]SZ[19];B[aa]VW[pd:qe][ae];W[bb]VW[aa][ss])"},
         // Form feeds and tabs in an old format's texts are blanks, as they are in SGF.
         {"form feed", "Oro2000\n9\nWhite\f5d\nBlack\nSource\fpage\t2\n0\n-\n6\n20200101\n-\nResult\n-\n"},
     };
