@@ -24,7 +24,12 @@ public:
 
     void Add(int p) { m_words[p >> 5] |= 1u << (p & 31); }
     void Remove(int p) { m_words[p >> 5] &= ~(1u << (p & 31)); }
-    bool Contains(int p) const { return (m_words[p >> 5] >> (p & 31)) & 1u; }
+    // Any point may be asked, a neighbour beyond the last row or column too: outside the
+    // set's range it is simply not in it.
+    bool Contains(int p) const
+    {
+        return static_cast<unsigned>(p) < WORDS * 32u && ((m_words[p >> 5] >> (p & 31)) & 1u);
+    }
     bool AddIfAbsent(int p);
     void Clear();
     bool operator==(const PointSet& other) const;

@@ -33,6 +33,9 @@ TEST_F(PointSetTest, BasicsAndCounting)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(set.AddIfAbsent(383));
     EXPECT_FALSE(set.AddIfAbsent(383));
+    // The neighbours of an edge point may lie past the set's range: they are simply absent.
+    for (int outside : {-20, -1, 384, 383 + 20})
+        EXPECT_FALSE(set.Contains(outside)) << outside;
     set.Add(1);
     set.Add(200);
     EXPECT_EQ(set.Count(), 3);
