@@ -33,21 +33,16 @@ int PNBoardSearch::KoThreatAnswerColor()
 
 void PNBoardSearch::StoreBestMove(uint32_t move)
 {
-    if (IsSpecialMoveWord(move))
-        return;
     CellList targets;
     GetTargets(targets);
-    if (!targets.IsEmpty())
-        m_board.GetMoveCache().Store(m_board, targets, Kind(), move);
+    StoreSearchBestMove(m_board, targets, Kind(), move);
 }
 
 uint32_t PNBoardSearch::LookupBestMove()
 {
     CellList targets;
     GetTargets(targets);
-    if (targets.IsEmpty())
-        return NO_MOVE;
-    return m_board.GetMoveCache().Lookup(m_board, targets, Kind(), m_board.GetToPlay());
+    return LookupSearchBestMove(m_board, targets, Kind());
 }
 
 HashCode PNBoardSearch::PositionHash()

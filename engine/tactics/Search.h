@@ -329,6 +329,11 @@ HashCode SearchPositionHash(const GoBoard& board);
 // else the opponent of the colour that played the last one.
 int KoThreatAnswerColour(const GoBoard& board);
 
+// The searches' best-move memory on the board, keyed by the targets: a special move word is
+// not stored, and no targets give no move.
+void StoreSearchBestMove(MivoBoard& board, const CellList& targets, int kind, uint32_t move);
+uint32_t LookupSearchBestMove(MivoBoard& board, const CellList& targets, int kind);
+
 // Plays a search move on the board: a pass by the colour that played the last ko threat is
 // refused, anything else goes to GoBoard::Play.
 bool PlaySearchMove(GoBoard& board, uint32_t move);

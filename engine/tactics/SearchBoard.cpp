@@ -22,6 +22,19 @@ HashCode SearchPositionHash(const GoBoard& board)
     return key;
 }
 
+void StoreSearchBestMove(MivoBoard& board, const CellList& targets, int kind, uint32_t move)
+{
+    if (!IsSpecialMoveWord(move) && !targets.IsEmpty())
+        board.GetMoveCache().Store(board, targets, kind, move);
+}
+
+uint32_t LookupSearchBestMove(MivoBoard& board, const CellList& targets, int kind)
+{
+    if (targets.IsEmpty())
+        return NO_MOVE;
+    return board.GetMoveCache().Lookup(board, targets, kind, board.GetToPlay());
+}
+
 int KoThreatAnswerColour(const GoBoard& board)
 {
     if (board.ThreatCount() == 0)
@@ -49,21 +62,16 @@ int BoardSearch::KoThreatAnswerColor()
 
 void BoardSearch::StoreBestMove(uint32_t move)
 {
-    if (IsSpecialMoveWord(move))
-        return;
     CellList targets;
     GetTargets(targets);
-    if (!targets.IsEmpty())
-        m_board.GetMoveCache().Store(m_board, targets, Kind(), move);
+    StoreSearchBestMove(m_board, targets, Kind(), move);
 }
 
 uint32_t BoardSearch::LookupBestMove()
 {
     CellList targets;
     GetTargets(targets);
-    if (targets.IsEmpty())
-        return NO_MOVE;
-    return m_board.GetMoveCache().Lookup(m_board, targets, Kind(), m_board.GetToPlay());
+    return LookupSearchBestMove(m_board, targets, Kind());
 }
 
 HashCode BoardSearch::PositionHash()
