@@ -97,7 +97,9 @@ bool WindowTest::Screenshot(wxWindow& window, const std::string& path)
     const wxRect rect = window.GetScreenRect();
     const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
                              std::to_string(rect.x) + "+" + std::to_string(rect.y);
-    std::vector<std::string> words = {"import", "-silent", "-window", "root", "-crop", crop, "+repage", path};
+    // Always 8-bit RGB: left to itself, import writes a palette or grey PNG when the picture has
+    // few colours (a pane not yet drawn, say), which the program's own PNG reader does not read.
+    std::vector<std::string> words = {"import", "-silent", "-window", "root", "-crop", crop, "+repage", "PNG24:" + path};
     std::vector<char*> argv;
     for (auto& word : words)
         argv.push_back(word.data());

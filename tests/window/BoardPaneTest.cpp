@@ -16,6 +16,7 @@
 #include "WindowTestSupport.h"
 
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,8 +91,14 @@ TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
     // display may lie over it for a moment, so the window comes to the top and is taken again.
     const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane.png").string();
     int different = -1;
-    for (int attempt = 0; attempt < 5 && different != 0; ++attempt) {
+    // On a busy machine the server may map and expose the window some time after the program has
+    // drawn it, so the picture is taken until it matches or twenty tries have passed.
+    for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
+        if (attempt > 0)
+            wxMilliSleep(100);
         m_frame->Raise();
+        board.Refresh();
+        board.wxWindow::Update();
         ASSERT_TRUE(Screenshot(board, shot));
         PixelImage screen;
         std::string error;
