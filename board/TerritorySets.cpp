@@ -129,3 +129,14 @@ void TerritorySets::SetFrom(const TerritorySets& other)
     TerritorySets copy(other);
     Swap(copy);
 }
+
+void TerritorySets::ClearSets()
+{
+    for (PointSet& set : m_sets)
+        set.Clear();
+}
+
+bool TerritorySets::HasGroupPoints() const
+{
+    return Set(GroupStones, BLACK).NotEmpty() || Set(GroupStones, WHITE).NotEmpty();
+}

@@ -831,8 +831,7 @@ Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const T
     if (writer)
     {
         changed = true;
-        if (writer->WriteToNode(child, true, m_board) && territory
-            && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
+        if (writer->WriteToNode(child, true, m_board) && territory && territory->HasGroupPoints())
             WriteTerritoryToNode(*territory, child);
     }
     if (m_clock.GetState() != GameClock::Stopped)

@@ -79,8 +79,16 @@ struct TerritoryProperty
 
 // In the order the properties are written and read.
 const TerritoryProperty TerritoryProperties[] = {
-    {Prop::TB, 0}, {Prop::TW, 1}, {Prop::TY, 2}, {Prop::TZ, 3}, {Prop::KB, 4},
-    {Prop::KW, 5}, {Prop::TX, 14}, {Prop::TH, 8}, {Prop::TC, 6}, {Prop::TP, 7},
+    {Prop::TB, TerritorySets::Index(TerritorySets::GroupStones, BLACK)},
+    {Prop::TW, TerritorySets::Index(TerritorySets::GroupStones, WHITE)},
+    {Prop::TY, TerritorySets::Moyo},
+    {Prop::TZ, TerritorySets::Weak},
+    {Prop::KB, TerritorySets::Index(TerritorySets::KoFavoured, BLACK)},
+    {Prop::KW, TerritorySets::Index(TerritorySets::KoFavoured, WHITE)},
+    {Prop::TX, TerritorySets::Vulnerable},
+    {Prop::TH, TerritorySets::Estimated},
+    {Prop::TC, TerritorySets::UnsafeStones},
+    {Prop::TP, TerritorySets::WeakGroupStones},
 };
 
 } // namespace
@@ -97,8 +105,11 @@ void WriteTerritoryToNode(const TerritorySets& sets, Node node)
 {
     for (const TerritoryProperty& t : TerritoryProperties)
         SetPointSetOrDelete(node, t.number, sets.Set(t.set));
-    SetPointSetOrDelete(node, Prop::DB, PointSet::Intersection(sets.Set(13), sets.Set(0)));
-    SetPointSetOrDelete(node, Prop::DW, PointSet::Intersection(sets.Set(13), sets.Set(1)));
+    // The dividers: each colour's group points that the colour has claimed.
+    for (int colour : {BLACK, WHITE})
+        SetPointSetOrDelete(node, colour == BLACK ? Prop::DB : Prop::DW,
+                            PointSet::Intersection(sets.Set(TerritorySets::Claimed),
+                                                   sets.Set(TerritorySets::GroupStones, colour)));
 }
 
 void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSet& whiteStones,
@@ -106,8 +117,8 @@ void ReadTerritoryFromNode(Node node, const PointSet& blackStones, const PointSe
 {
     for (const TerritoryProperty& t : TerritoryProperties)
         node.GetPointSetProp(t.number, sets.Set(t.set));
-    sets.Set(9) = blackStones;
-    sets.Set(10) = whiteStones;
+    sets.Set(TerritorySets::Stones, BLACK) = blackStones;
+    sets.Set(TerritorySets::Stones, WHITE) = whiteStones;
 }
 
 bool GameRecord::GetScore(bool recompute, int32_t& score, bool& computed)

@@ -2,6 +2,7 @@
 
 #include "board/GoBoard.h"
 #include "board/GoBoardConst.h"
+#include "engine/analysis/EvaluationMarks.h"
 
 #include <utility>
 
@@ -33,12 +34,10 @@ void DistanceMap::Compute()
     const PointSet& onBoard = PointSet::AllPoints(n);
 
     PointSetPair claimed;
-    const PointSet claimedPoints = board.PointsWithStateBits(EvalMarks::Claimed);
+    const PointSet securePoints = board.PointsWithStateBits(EvalMark::Secure);
     for (int c = BLACK; c <= WHITE; ++c)
-        claimed[c] =
-            PointSet::Intersection(claimedPoints, board.PointsWithStateBits(c == BLACK ? EvalMarks::BlackClaim
-                                                                                      : EvalMarks::WhiteClaim));
-    const PointSet dead = board.StonesWithBlockFlags(EvalMarks::DeadBlock);
+        claimed[c] = PointSet::Intersection(securePoints, board.PointsWithStateBits(OwnerMark(c)));
+    const PointSet dead = board.StonesWithBlockFlags(EvalBlockFlag::Dead);
 
     for (int c = BLACK; c <= WHITE; ++c)
     {

@@ -9,17 +9,6 @@
 
 class GoBoard;
 
-// The evaluator's marks that the distance map reads: a block flag and state-word bits.
-namespace EvalMarks {
-enum : uint32_t
-{
-    DeadBlock = 0x4,          // block flag: the block is given up
-    BlackClaim = 1u << 10,    // state word: with Claimed, the point counts for Black
-    WhiteClaim = 1u << 11,    // ... for White
-    Claimed = 1u << 15,
-};
-}
-
 class DistanceMap
 {
 public:

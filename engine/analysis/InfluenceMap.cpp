@@ -7,6 +7,7 @@
 #include "board/GoBoard.h"
 #include "board/GoBoardConst.h"
 #include "board/Symmetry.h"
+#include "engine/analysis/EvaluationMarks.h"
 #include "engine/tactics/NamedWeights.h"
 
 using W = InfluWeights;
@@ -135,7 +136,7 @@ double InfluenceMap::Sweep(int p, int behind, int diagonalA, int diagonalB, int 
         if (geometry.MinLine(p) == geometry.MinLine(behind))
             v *= 2 * LineFactor(geometry.MinLine(p));
         for (const uint16_t* q = geometry.neighbours4[p]; q && *q; ++q)
-            if (holds(*q, opp) && !board.HasBlockFlags(*q, NoInfluenceBlockFlags))
+            if (holds(*q, opp) && !board.HasBlockFlags(*q, EvalBlockFlag::NoInfluence))
             {
                 v *= GetParam(W::InfluAdjOppFactor);
                 break;
@@ -168,7 +169,7 @@ void InfluenceMap::Compute()
                     double& value = m_directional[p][direction][colour - 1];
                     if (board.IsOccupied(p))
                     {
-                        if (board.GetColour(p) != colour || board.HasBlockFlags(p, NoInfluenceBlockFlags))
+                        if (board.GetColour(p) != colour || board.HasBlockFlags(p, EvalBlockFlag::NoInfluence))
                             continue;
                         const int liberties = board.NumLibertiesQuiet(p);
                         value = liberties <= 2   ? GetParam(W::InfluOnlyTwoLibs)

@@ -55,9 +55,6 @@ struct InfluWeights
 // registration slots.
 bool InitInfluence();
 
-// Block flags (bits 0-2) of blocks that radiate no influence.
-constexpr uint32_t NoInfluenceBlockFlags = 0x7;
-
 class InfluenceMap
 {
 public:

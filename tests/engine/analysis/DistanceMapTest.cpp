@@ -7,6 +7,7 @@
 #include "board/BoardContext.h"
 #include "board/GoBoard.h"
 #include "engine/analysis/DistanceMap.h"
+#include "engine/analysis/EvaluationMarks.h"
 
 namespace {
 
@@ -141,11 +142,11 @@ TEST_F(DistanceMapTest, DeadStonesSeedNothingAndClaimsStopTheOpponent)
         . . . . . . .
         . . . . . . .
     )");
-    board->SetBlockFlags(MakePoint(4, 4), EvalMarks::DeadBlock);
+    board->SetBlockFlags(MakePoint(4, 4), EvalBlockFlag::Dead);
     // White claims the point right of the black stone: Black's rings go round it.
-    board->SetStateBits(MakePoint(3, 2), EvalMarks::Claimed | EvalMarks::WhiteClaim);
+    board->SetStateBits(MakePoint(3, 2), ClaimMarks(WHITE));
     // A black claim does not stop Black.
-    board->SetStateBits(MakePoint(2, 3), EvalMarks::Claimed | EvalMarks::BlackClaim);
+    board->SetStateBits(MakePoint(2, 3), ClaimMarks(BLACK));
     const DistanceMap map(*board);
     EXPECT_EQ(Levels(map, 7, BLACK), R"(
 2 1 2 3 4 5 5
