@@ -5,6 +5,7 @@
 
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/ChainObserver.h"
+#include "engine/tactics/ConnectionPattern.h"
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Options.h"
 
@@ -13,22 +14,6 @@ namespace {
 // Block flags that survive a merge: the analysis flags of the position evaluator.
 constexpr uint32_t MERGED_BLOCK_FLAGS = 0x7FF;
 constexpr int CONNECTED = 13;
-
-// TODO: stand-in for the connection pattern test (ConnectionStatus of the connection
-// module); answers connected only when every block of a and b has become one block.
-int ConnectionStatusStandIn(GoBoard& board, const CellList& a, const CellList& b)
-{
-    if (a.IsEmpty() || b.IsEmpty())
-        return 0;
-    const int first = static_cast<int>(a.First());
-    if (!board.IsOccupied(first))
-        return 0;
-    for (const CellList* list : {&a, &b})
-        for (uint32_t p : *list)
-            if (!board.IsOccupied(static_cast<int>(p)) || !board.InSameBlock(first, static_cast<int>(p)))
-                return 0;
-    return CONNECTED;
-}
 
 } // namespace
 
@@ -225,7 +210,7 @@ bool MivoBoard::DoubleCutTest(int k, int s, int t)
         if (!common.IsSingle())
             continue;
         MoveGuard mend(*this, MakeMove(static_cast<int>(common.First()), c));
-        if (mend.IsLegal() && ConnectionStatusStandIn(*this, a, b) == CONNECTED)
+        if (mend.IsLegal() && ConnectionStatus(*this, a, b) == CONNECTED)
             return false;
     }
     return true;

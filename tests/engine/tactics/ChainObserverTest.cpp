@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MivoBoardTestSupport.h"
+#include "RegistrationTestSupport.h"
 #include "engine/tactics/ChainObserver.h"
 
 using namespace mivotest;
@@ -12,7 +13,11 @@ namespace {
 class ChainObserverTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartEngineBoard(); }
+    void SetUp() override
+    {
+        StartEngineBoard();
+        ASSERT_TRUE(StartTestRegistrations());
+    }
     void TearDown() override { DropFailureReports(); }
 };
 
@@ -100,30 +105,56 @@ TEST_F(ChainObserverTest, ProtectedLibertyDominatesTheDiagonalSteps)
 
 TEST_F(ChainObserverTest, ConflictingStepsLeaveADoubleCut)
 {
-    const char* diagram = R"(
-        . . . . . . .
-        . . . X . . .
-        . . X . O . .
-        . . . X . . .
-        . . . . . . .
-        . . . . . . .
-        . . . . . . .)";
-    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
-    SetUpDiagram(board, diagram);
-    EXPECT_EQ((std::vector<int>{ConnShapeObserver::IN_CONFLICT, ConnShapeObserver::IN_CONFLICT}),
-              StatesOf(board, "Kosumi"));
-    EXPECT_EQ(Anchors({Pt(3, 3)}), ChainOf(board, Pt(3, 3)));
+    // The two diagonal steps share the key point between them. In the open the cut there
+    // is a double cut: whichever step Black mends, White cuts the other and escapes. Near
+    // the edge the second cut is captured, so the point is no double cut.
+    const struct
+    {
+        const char* what;
+        const char* diagram;
+        int cut, conflictAt;
+        bool isDoubleCut;
+    } cases[] = {
+        {"in the open", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . X . . . .
+            . . . X . O . . .
+            . . . . X . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(5, 5), Pt(4, 5), true},
+        {"second line, the cut above is caught", R"(
+            . . . . . . .
+            . . . X . . .
+            . . X . O . .
+            . . . X . . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", Pt(4, 3), Pt(3, 3), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MivoBoard board(GameSettings(DiagramSize(c.diagram), 0, 6.5, 0));
+        SetUpDiagram(board, c.diagram);
+        EXPECT_EQ((std::vector<int>{ConnShapeObserver::IN_CONFLICT, ConnShapeObserver::IN_CONFLICT}),
+                  StatesOf(board, "Kosumi"));
+        EXPECT_EQ(Anchors({c.conflictAt}), ChainOf(board, c.conflictAt));
 
-    const std::string before = ExactState(board);
-    PointSet points;
-    points.Add(Pt(4, 3));
-    points.Add(Pt(6, 6));
-    PointSet cuts;
-    board.ConnectionKeyPoints(points, cuts);
-    PointSet expected;
-    expected.Add(Pt(4, 3));
-    EXPECT_EQ(expected, cuts);
-    EXPECT_EQ(before, ExactState(board)); // every trial move was taken back
+        const std::string before = ExactState(board);
+        PointSet points;
+        points.Add(c.cut);
+        points.Add(Pt(6, 6));
+        PointSet cuts;
+        board.ConnectionKeyPoints(points, cuts);
+        PointSet expected;
+        if (c.isDoubleCut)
+            expected.Add(c.cut);
+        EXPECT_EQ(expected, cuts);
+        EXPECT_EQ(before, ExactState(board)); // every trial move was taken back
+    }
 }
 
 TEST_F(ChainObserverTest, SeparatesChains)
