@@ -168,7 +168,7 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         answer.result = outcome.result;
         answer.koLevel = outcome.koLevel;
 
-        answer.decided = status == 0 && (outcome.result == 'l' || outcome.result == 'd');
+        answer.decided = status < 2 && (outcome.result == 'l' || outcome.result == 'd');
         if (answer.decided)
         {
             for (int i = 0; i < outcome.moveCount && i < kSolverOutcomeMoves; ++i)
