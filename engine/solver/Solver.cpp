@@ -146,12 +146,12 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
 
         SolverLimits limits;
         limits.timeLimit = request.timeLimitMs != 0 ? request.timeLimitMs : kDefaultTimeLimit;
-        SolverStop* stop = request.stop;
+        // A node-limited solve runs longer, but a cancel (shut-down, a worker's abort) still
+        // reaches it through the stop object.
         if (request.nodeLimit != 0)
         {
             limits.timeLimit = kNodeLimitedTimeLimit;
             limits.nodeLimit = request.nodeLimit;
-            stop = nullptr;
         }
         limits.depthLimit = kDepthCap;
 
@@ -160,7 +160,8 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         uint32_t timeUsed = 0;
         uint32_t nodes = 0;
         int16_t status = 0;
-        SolveLifeAndDeath(side, position, problem, wallList, heuristics, outcome, limits, timeUsed, status, stop, nodes);
+        SolveLifeAndDeath(side, position, problem, wallList, heuristics, outcome, limits, timeUsed, status, request.stop,
+                          nodes);
         answer.nodes = nodes;
         answer.timeUsedMs = timeUsed;
         answer.evaluations = outcome.leafTotal;
