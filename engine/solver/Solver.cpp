@@ -146,12 +146,12 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
 
         SolverLimits limits;
         limits.timeLimit = request.timeLimitMs != 0 ? request.timeLimitMs : kDefaultTimeLimit;
-        SolverStop* stop = request.stop;
+        // A node-limited solve runs longer, but a cancel (shut-down, a worker's abort) still
+        // reaches it through the stop object.
         if (request.nodeLimit != 0)
         {
             limits.timeLimit = kNodeLimitedTimeLimit;
             limits.nodeLimit = request.nodeLimit;
-            stop = nullptr;
         }
         limits.depthLimit = kDepthCap;
 
@@ -160,7 +160,8 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         uint32_t timeUsed = 0;
         uint32_t nodes = 0;
         int16_t status = 0;
-        SolveLifeAndDeath(side, position, problem, wallList, heuristics, outcome, limits, timeUsed, status, stop, nodes);
+        SolveLifeAndDeath(side, position, problem, wallList, heuristics, outcome, limits, timeUsed, status, request.stop,
+                          nodes);
         answer.nodes = nodes;
         answer.timeUsedMs = timeUsed;
         answer.evaluations = outcome.leafTotal;
@@ -168,7 +169,7 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         answer.result = outcome.result;
         answer.koLevel = outcome.koLevel;
 
-        answer.decided = status == 0 && (outcome.result == 'l' || outcome.result == 'd');
+        answer.decided = status < 2 && (outcome.result == 'l' || outcome.result == 'd');
         if (answer.decided)
         {
             for (int i = 0; i < outcome.moveCount && i < kSolverOutcomeMoves; ++i)

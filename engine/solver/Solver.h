@@ -26,7 +26,7 @@ struct SolverRequest
     int radical = 1;                   // how far the side preparation goes
     int level = 1;                     // heuristic level: 1 accurate, 3 heuristic
     uint32_t timeLimitMs = 0;          // 0: 60000
-    uint32_t nodeLimit = 0;            // non-zero: the time limit becomes 600000 ms and stop is not asked
+    uint32_t nodeLimit = 0;            // non-zero: the time limit becomes 600000 ms; stop is still asked
     SolverStop* stop = nullptr;
 };
 

@@ -95,3 +95,15 @@ struct SolverOutcome
     int16_t moveCount = 0;
     SolverPoint moves[kSolverOutcomeMoves];  // moves[0] to moves[moveCount - 1]
 };
+
+// The result of every pass of one solve by ko balance: index k + 5 holds balance k (-5 to +5,
+// positive: Black has that many extra ko recaptures).
+struct SolverKoSummary
+{
+    static constexpr int kBalances = 11;
+    uint8_t results[kBalances] = {};      // 0 no pass ran, 1 the attacker lost, 4 the defender lost
+    uint8_t depthBounds[kBalances] = {};  // 255 not cut by the depth limit, else the limit
+
+    uint8_t& Result(int balance) { return results[balance + 5]; }
+    uint8_t& DepthBound(int balance) { return depthBounds[balance + 5]; }
+};

@@ -23,6 +23,24 @@ void SolveLifeAndDeath(int16_t rootColour, SolverPosition& position, SolverProbl
                        SolverLimits limits, uint32_t& timeUsed, int16_t& status, SolverStop* stop,
                        uint32_t& nodeCounter);
 
+// Turns the ko summary of a finished solve into the outcome: the result letter at balance 0, the
+// farthest balance at which the result turned, the rank of the first result move among ply 1's
+// moves (rootMoves[1..rootCount], tried from the top) and the node ratio.
+struct SolverMoveEntry;
+void FillSolverOutcome(SolverKoSummary& summary, const SolverMoveEntry* rootMoves, int rootCount,
+                       SolverOutcome& outcome, int rootColour, int targetColour, uint32_t solveNodes);
+
+// True when both summaries hold the same result at every balance.
+bool SameKoOutcomes(const SolverKoSummary& a, const SolverKoSummary& b);
+
+// After a decided solve: extends the outcome's first move into the line both sides play, from
+// the transposition table or from nested solves, within the solve's remaining time. Leaves the
+// position, the repetition flags and the wall list as it found them.
+void PlayOutSolution(int rootColour, SolverPosition& position, SolverProblem problemCopy, SolverWallList& wallList,
+                     SolverWallBoard* savedHead, SolverOutcome& outcome, const SolverHeuristics& heuristics,
+                     SolverTimer& timer, int16_t& value, int moveLimit, uint32_t timeLimit, uint32_t nodeLimit,
+                     uint32_t& nodeCounter, SolverStop* stop);
+
 // Thrown (as this integer) by the search to abandon a whole solve; the solve entry catches it.
 inline constexpr int kSolverAbandon = 1;
 [[noreturn]] inline void AbandonSolve() { throw kSolverAbandon; }

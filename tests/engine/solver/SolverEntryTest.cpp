@@ -65,7 +65,7 @@ TEST(SolverEntry, AnotherSizeRebuildsTheTablesOnlyOnce)
     EXPECT_EQ(SolverPositionTemplate->cells[SolverCell(14, 5)], 0);
 }
 
-TEST(SolverEntry, WithoutASearchEverySolveIsUndecided)
+TEST(SolverEntry, ATargetThatCannotStandIsNotSolved)
 {
     UseSolverSize(9);
     SolverRequest request;

@@ -1,0 +1,371 @@
+// The main search through the solve entry: results, ko levels, first moves, play-outs, limits.
+#include "SolverTestUtil.h"
+
+#include "engine/solver/SolverHash.h"
+#include "engine/solver/SolverPly.h"
+#include "engine/solver/SolverSearch.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+SolverRequest MakeRequest(const char* diagram, int side, SolverPoint target)
+{
+    SolverDiagram d = ParseSolverDiagram(diagram);
+    UseSolverSize(d.size);
+    SolverRequest request;
+    request.boardSize = d.size;
+    std::copy(std::begin(d.cells), std::end(d.cells), request.cells);
+    request.sideToMove = side;
+    AppendPoint(request.targets, target);
+    return request;
+}
+
+struct Shape
+{
+    const char* name;
+    const char* diagram;
+    SolverPoint target;
+};
+
+const Shape kShapes[] = {
+    {"corner straight three", R"(
+        . . . O X . . . .
+        O O O O X . . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2)},
+    {"corner bent three", R"(
+        . . O X . . . . .
+        . O O X . . . . .
+        O O X X . . . . .
+        X X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3)},
+    {"corner straight four", R"(
+        . . . . O X . . .
+        O O O O O X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2)},
+    {"corner square four", R"(
+        . . O X . . . . .
+        . . O X . . . . .
+        O O O X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3)},
+    {"corner bulky five", R"(
+        . . . O X . . . .
+        . . O O X . . . .
+        O O O X X . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3)},
+    {"side pyramid four", R"(
+        . X O . . . O X .
+        . X O O . O O X .
+        . X X O O O X X .
+        . . X X X X X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(3, 1)},
+    {"side straight three", R"(
+        . X O . . . O X .
+        . X O O O O O X .
+        . X X X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(3, 1)},
+    {"side straight four", R"(
+        X O . . . . O X .
+        X O O O O O O X .
+        X X X X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(2, 1)},
+    {"corner two eyes", R"(
+        . O . O X . . . .
+        O O O O X . . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2)},
+    {"corner two-point eye", R"(
+        . . O X . . . . .
+        O O O X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2)},
+    {"corner rabbity six", R"(
+        . . . . O X . . .
+        . . . O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3)},
+    {"corner five in a row", R"(
+        . . . . . O X . .
+        O O O O O O X . .
+        X X X X X X X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2)},
+};
+
+const Shape& ShapeNamed(const char* name)
+{
+    for (const Shape& shape : kShapes)
+        if (std::string(shape.name) == name)
+            return shape;
+    throw std::runtime_error(name);
+}
+
+// Asks to stop from its n-th question on.
+class StopAfter : public SolverStop
+{
+public:
+    explicit StopAfter(int n) : m_left(n) {}
+    bool ShouldStop() override
+    {
+        ++asked;
+        return --m_left <= 0;
+    }
+    int asked = 0;
+
+private:
+    int m_left;
+};
+
+struct DirectSolve
+{
+    SolverOutcome outcome;
+    int16_t status = 0;
+    uint32_t nodes = 0;
+    uint32_t timeUsed = 0;
+};
+
+// Runs the search itself on a prepared problem and checks that it leaves the position and the
+// wall list as it found them.
+DirectSolve SolveDirectly(const Shape& shape, int side, SolverLimits limits, SolverStop* stop = nullptr)
+{
+    PreparedProblem s;
+    Prepare(s, shape.diagram, {shape.target});
+    EXPECT_TRUE(s.status == 1 || s.status == 2) << shape.name;
+    ResetSolverSearch();
+    SolverHeuristics heuristics;
+    SetSolverHeuristics(heuristics, 1);
+    const SolverPosition before = s.position;
+    SolverWallBoard* head = s.walls;
+    DirectSolve out;
+    SolveLifeAndDeath(static_cast<int16_t>(side), s.position, s.problem, s.walls, heuristics, out.outcome, limits,
+                      out.timeUsed, out.status, stop, out.nodes);
+    ExpectSamePosition(before, s.position);
+    EXPECT_EQ(s.walls, head);
+    return out;
+}
+
+std::string Line(const SolverAnswer& answer)
+{
+    std::string text;
+    for (int i = 1; i <= answer.moves.count; ++i)
+        text += "(" + std::to_string(answer.moves[i].x) + "," + std::to_string(answer.moves[i].y) + ")";
+    return text;
+}
+
+} // namespace
+
+TEST(SolverSearch, ShapesGetTheirResultAndFirstMove)
+{
+    struct Case
+    {
+        const char* shape;
+        int side;
+        char result;
+        SolverPoint first;  // the pass point: the side to move needs no move
+    };
+    const Case cases[] = {
+        {"corner straight three", 1, 'd', Pt(2, 1)}, {"corner straight three", -1, 'l', Pt(2, 1)},
+        {"corner bent three", 1, 'd', Pt(1, 1)},     {"corner bent three", -1, 'l', Pt(1, 1)},
+        {"corner bulky five", 1, 'd', Pt(2, 1)},     {"corner bulky five", -1, 'l', Pt(2, 1)},
+        {"side pyramid four", 1, 'd', Pt(5, 1)},     {"side pyramid four", -1, 'l', Pt(5, 1)},
+        {"corner two eyes", -1, 'l', Pt(0, 0)},      {"corner square four", 1, 'd', Pt(1, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        const Shape& shape = ShapeNamed(c.shape);
+        SolverAnswer answer;
+        EXPECT_TRUE(SolveWithSolver(MakeRequest(shape.diagram, c.side, shape.target), answer)) << c.shape;
+        EXPECT_EQ(answer.result, c.result) << c.shape << " " << c.side;
+        EXPECT_EQ(answer.koLevel, 0) << c.shape;
+        ASSERT_GE(answer.moves.count, 1) << c.shape;
+        EXPECT_EQ(answer.moves[1], c.first) << c.shape << " " << c.side << " " << Line(answer);
+        EXPECT_LE(answer.moves.count, kSolverOutcomeMoves);
+    }
+}
+
+TEST(SolverSearch, ANodeLimitOrAStopRequestEndsTheSolveWithStatus2AndNothingChanged)
+{
+    const Shape& shape = ShapeNamed("corner rabbity six");
+    SolverLimits unlimited;
+    DirectSolve full = SolveDirectly(shape, 1, unlimited);
+    ASSERT_LT(full.status, 2);
+    ASSERT_GT(full.nodes, 12u);
+
+    SolverLimits nodeLimited;
+    nodeLimited.nodeLimit = 6;
+    DirectSolve cut = SolveDirectly(shape, 1, nodeLimited);
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.outcome.status, 2);
+    EXPECT_LE(cut.nodes, 7u);  // the limit, then the pass end
+
+    // A stop request reaches node-limited solves as well.
+    StopAfter stop(3);
+    nodeLimited.nodeLimit = 1000000;
+    DirectSolve stopped = SolveDirectly(shape, 1, nodeLimited, &stop);
+    EXPECT_EQ(stopped.status, 2);
+    EXPECT_EQ(stop.asked, 3);
+
+    // A status of 1000 given by the caller stays.
+    PreparedProblem s;
+    Prepare(s, shape.diagram, {shape.target});
+    SolverHeuristics heuristics;
+    SetSolverHeuristics(heuristics, 1);
+    SolverOutcome outcome;
+    uint32_t timeUsed = 0;
+    uint32_t nodes = 0;
+    int16_t status = 1000;
+    SolveLifeAndDeath(1, s.position, s.problem, s.walls, heuristics, outcome, nodeLimited, timeUsed, status, nullptr,
+                      nodes);
+    EXPECT_EQ(status, 1000);
+}
+
+TEST(SolverSearch, ACancelledEntrySolveReleasesTheSolverAndTheNextSolveIsUnaffected)
+{
+    const Shape& shape = ShapeNamed("corner rabbity six");
+    SolverAnswer first;
+    ASSERT_TRUE(SolveWithSolver(MakeRequest(shape.diagram, 1, shape.target), first));
+
+    StopAfter stop(1);
+    SolverRequest cancelled = MakeRequest(shape.diagram, 1, shape.target);
+    cancelled.stop = &stop;
+    cancelled.nodeLimit = 100000;
+    SolverAnswer answer;
+    EXPECT_FALSE(SolveWithSolver(cancelled, answer));
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_GE(stop.asked, 1);
+
+    // Other problems in between leave nothing behind: the same problem gives the same answer.
+    for (const Shape& other : kShapes)
+    {
+        SolverAnswer ignored;
+        SolveWithSolver(MakeRequest(other.diagram, -1, other.target), ignored);
+    }
+    SolverAnswer again;
+    ASSERT_TRUE(SolveWithSolver(MakeRequest(shape.diagram, 1, shape.target), again));
+    EXPECT_EQ(again.result, first.result);
+    EXPECT_EQ(again.koLevel, first.koLevel);
+    EXPECT_EQ(Line(again), Line(first));
+    EXPECT_EQ(again.nodes, first.nodes);
+    EXPECT_EQ(again.evaluations, first.evaluations);
+}
+
+TEST(SolverSearch, TheOutcomeKeepsTheFarthestTurnOfTheKoSummary)
+{
+    SolverMoveEntry rootMoves[kSolverMoveEntries];
+    rootMoves[1].point = Pt(3, 1);
+    rootMoves[2].point = Pt(2, 1);
+    rootMoves[3].point = Pt(1, 1);
+
+    // The targets live without threats and die after two White threats; the -1 entry equals
+    // the 0 entry and stays.
+    SolverKoSummary summary;
+    summary.Result(0) = 1;
+    summary.Result(-1) = 1;
+    summary.Result(-2) = 4;
+    std::fill(std::begin(summary.depthBounds), std::end(summary.depthBounds), 255);
+    summary.DepthBound(-2) = 30;
+    SolverOutcome outcome;
+    outcome.moveCount = 1;
+    outcome.moves[0] = Pt(2, 1);
+    FillSolverOutcome(summary, rootMoves, 3, outcome, -1, -1, 0);
+    EXPECT_EQ(outcome.result, 'l');
+    EXPECT_EQ(outcome.rootWins, 1);
+    EXPECT_EQ(outcome.koLevel, 2);
+    EXPECT_EQ(outcome.koResult, 'd');
+    EXPECT_EQ(outcome.depthBound, 30);
+    EXPECT_EQ(outcome.moveRank, 2);
+    EXPECT_EQ(outcome.nodeRatio, 0.0);
+
+    // No ko: the level stays 0 and the ko letter untouched; a pass is not a root move.
+    SolverKoSummary plain;
+    plain.Result(0) = 4;
+    plain.DepthBound(0) = 255;
+    SolverOutcome killed;
+    killed.moveCount = 1;
+    killed.moves[0] = SolverPass();
+    killed.leafTotal = 4;
+    FillSolverOutcome(plain, rootMoves, 3, killed, 1, -1, 10);
+    EXPECT_EQ(killed.result, 'd');
+    EXPECT_EQ(killed.rootWins, 1);
+    EXPECT_EQ(killed.koLevel, 0);
+    EXPECT_EQ(killed.koResult, '?');
+    EXPECT_EQ(killed.depthBound, -1);
+    EXPECT_EQ(killed.moveRank, 4);
+    EXPECT_DOUBLE_EQ(killed.nodeRatio, 150.0);
+
+    EXPECT_TRUE(SameKoOutcomes(summary, summary));
+    EXPECT_FALSE(SameKoOutcomes(summary, plain));
+}
