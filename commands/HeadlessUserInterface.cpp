@@ -439,3 +439,11 @@ bool HeadlessUserInterface::SendEditRequest(int pane, EditRequest request)
         return true;
     }
 }
+
+void HeadlessUserInterface::ExportGameList(const CellList& games, const WideString& path)
+{
+    std::vector<Node> roots;
+    for (uint32_t handle : games)
+        roots.push_back(Node(handle));
+    m_exported.emplace_back(path, roots);
+}

@@ -177,6 +177,8 @@ public:
     const std::vector<int>& LabelEditorPoints() const { return m_labelPoints; }
     // The text last put on the clipboard; copying also makes it the text that is pasted.
     const WideString& ClipboardOut() const { return m_clipboardOut; }
+    // The games lists exported: the path and the roots written, per export.
+    const std::vector<std::pair<WideString, std::vector<Node>>>& ExportedLists() const { return m_exported; }
     // The edit requests sent, in order.
     const std::vector<std::pair<int, EditRequest>>& EditRequests() const { return m_editRequests; }
     const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
@@ -204,6 +206,7 @@ public:
     void OpenDocument(const WideString& pathOrLink) override { m_documents.push_back(pathOrLink); }
     bool GetClipboardText(NarrowString& out) override;
     void CopyTextToClipboard(const WideString& text) override;
+    void ExportGameList(const CellList& games, const WideString& path) override;
     bool PaneExists(int pane) override;
     bool SendEditRequest(int pane, EditRequest request) override;
 
@@ -222,6 +225,7 @@ private:
     bool m_hasClipboard = false;
     WideString m_clipboardOut;
     std::vector<int> m_missingPanes;
+    std::vector<std::pair<WideString, std::vector<Node>>> m_exported;
     std::map<std::pair<int, EditRequest>, bool> m_editAnswers;
     std::vector<std::pair<int, EditRequest>> m_editRequests;
     int m_refreshViews = 0;
