@@ -3,11 +3,14 @@
 #include "app/CommandDispatcher.h"
 
 #include "app/CommandTables.h"
+#include "commands/AnnotationCommands.h"
+#include "commands/EditCommands.h"
 #include "commands/FindCommands.h"
 #include "commands/MarkupCommands.h"
 #include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/OptionCommands.h"
+#include "commands/StudyCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
@@ -770,6 +773,20 @@ const std::map<std::string, CommandFactory>& Factories()
         f["LibSortByContextCmd"] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f["LibFollowUpMovesCmd"] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
         f["NewFileCmd"] = [](U ui, S) { return Make<NewFileCmd>(ui); };
+        f["EditUndoCmd"] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
+        f["EditCutCmd"] = [](U ui, S) { return Make<EditCutCmd>(ui); };
+        f["EditCopyCmd"] = [](U ui, S) { return Make<EditCopyCmd>(ui); };
+        f["EditPasteCmd"] = [](U ui, S) { return Make<EditPasteCmd>(ui); };
+        f["EditClearCmd"] = [](U ui, S) { return Make<EditClearCmd>(ui); };
+        f["EditSelectAllCmd"] = [](U ui, S) { return Make<EditSelectAllCmd>(ui); };
+        f["EditCopyASCIICmd"] = [](U ui, S) { return Make<EditCopyASCIICmd>(ui); };
+        f["AnnotationCmd"] = [](U ui, S s) { return Make<AnnotationCmd>(ui, Arg(s, 0), Arg(s, 1)); };
+        f["MarkMoveCmd"] = [](U ui, S s) { return Make<MarkMoveCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
+        f["CheckTranslateTextCmd"] = [](U ui, S) { return Make<CheckTranslateTextCmd>(ui); };
+        f["ShowNextMoveCmd"] = [](U ui, S s) { return Make<ShowNextMoveCmd>(ui, Arg(s, 0)); };
+        f["GuessNextMoveCmd"] = [](U ui, S) { return Make<GuessNextMoveCmd>(ui); };
+        f["ResetGuessCmd"] = [](U ui, S) { return Make<ResetGuessCmd>(ui); };
+        f["MarkLongestMovesCmd"] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, Arg(s, 0)); };
         AddOptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268,
                            269, 270, 271, 272, 273, 274, 281, 282>(f);
         return f;

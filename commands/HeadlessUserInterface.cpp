@@ -2,6 +2,8 @@
 // collection-file notices.
 #include "commands/HeadlessUserInterface.h"
 
+#include <algorithm>
+
 #include "records/SgfReader.h"
 #include "records/SgfWriter.h"
 
@@ -399,4 +401,49 @@ bool HeadlessUserInterface::GetClipboardText(NarrowString& out)
     }
     out = NarrowString(m_clipboardIn.c_str());
     return true;
+}
+
+void HeadlessUserInterface::CopyTextToClipboard(const WideString& text)
+{
+    m_clipboardOut = text;
+    m_clipboardIn = NarrowString(text, 65001).Data();
+    m_hasClipboard = true;
+}
+
+void HeadlessUserInterface::SetPaneMissing(int pane, bool missing)
+{
+    std::erase(m_missingPanes, pane);
+    if (missing)
+        m_missingPanes.push_back(pane);
+}
+
+bool HeadlessUserInterface::PaneExists(int pane)
+{
+    return std::find(m_missingPanes.begin(), m_missingPanes.end(), pane) == m_missingPanes.end();
+}
+
+bool HeadlessUserInterface::SendEditRequest(int pane, EditRequest request)
+{
+    if (!PaneExists(pane))
+        return false;
+    m_editRequests.emplace_back(pane, request);
+    switch (request)
+    {
+    case EditRequest::CanUndo:
+    case EditRequest::CanPaste:
+    case EditRequest::HasSelection: {
+        auto it = m_editAnswers.find({pane, request});
+        return it != m_editAnswers.end() && it->second;
+    }
+    default:
+        return true;
+    }
+}
+
+void HeadlessUserInterface::ExportGameList(const CellList& games, const WideString& path)
+{
+    std::vector<Node> roots;
+    for (uint32_t handle : games)
+        roots.push_back(Node(handle));
+    m_exported.emplace_back(path, roots);
 }

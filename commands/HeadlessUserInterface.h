@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,7 +153,12 @@ public:
     // Answers for the next message boxes, in order.
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     void SetSaveResult(bool ok) { m_saveResult = ok; }
+    // The clipboard's text as UTF-8 (what the window's clipboard gives back).
     void SetClipboardText(const std::string& text) { m_clipboardIn = text; m_hasClipboard = true; }
+    // Panes exist unless marked missing here.
+    void SetPaneMissing(int pane, bool missing);
+    // The answer of an edit query (CanUndo, CanPaste, HasSelection) of a pane; false unless set.
+    void SetEditAnswer(int pane, EditRequest request, bool answer) { m_editAnswers[{pane, request}] = answer; }
 
     // ---- What happened
     const std::vector<Message>& Messages() const { return m_messages; }
@@ -169,7 +175,12 @@ public:
     const std::vector<int>& ShownPanes() const { return m_shownPanes; }
     const std::vector<int>& Beeps() const { return m_beeps; }
     const std::vector<int>& LabelEditorPoints() const { return m_labelPoints; }
+    // The text last put on the clipboard; copying also makes it the text that is pasted.
     const WideString& ClipboardOut() const { return m_clipboardOut; }
+    // The games lists exported: the path and the roots written, per export.
+    const std::vector<std::pair<WideString, std::vector<Node>>>& ExportedLists() const { return m_exported; }
+    // The edit requests sent, in order.
+    const std::vector<std::pair<int, EditRequest>>& EditRequests() const { return m_editRequests; }
     const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
     const std::vector<int>& SavedFiles() const { return m_saved; }
     const std::vector<int>& LoadedTabs() const { return m_loadedTabs; }
@@ -194,7 +205,10 @@ public:
     void KeepAwake() override { ++m_keepAwake; }
     void OpenDocument(const WideString& pathOrLink) override { m_documents.push_back(pathOrLink); }
     bool GetClipboardText(NarrowString& out) override;
-    void CopyTextToClipboard(const WideString& text) override { m_clipboardOut = text; }
+    void CopyTextToClipboard(const WideString& text) override;
+    void ExportGameList(const CellList& games, const WideString& path) override;
+    bool PaneExists(int pane) override;
+    bool SendEditRequest(int pane, EditRequest request) override;
 
 private:
     HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs);
@@ -210,6 +224,10 @@ private:
     std::string m_clipboardIn;
     bool m_hasClipboard = false;
     WideString m_clipboardOut;
+    std::vector<int> m_missingPanes;
+    std::vector<std::pair<WideString, std::vector<Node>>> m_exported;
+    std::map<std::pair<int, EditRequest>, bool> m_editAnswers;
+    std::vector<std::pair<int, EditRequest>> m_editRequests;
     int m_refreshViews = 0;
     int m_refreshBoard = 0;
     int m_infoTreeUpdates = 0;

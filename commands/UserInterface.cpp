@@ -109,6 +109,8 @@ void UserInterface::RefreshViews() {}
 void UserInterface::LayoutPanes() {}
 void UserInterface::FocusPane(int) {}
 bool UserInterface::PaneHasFocus(int) { return false; }
+bool UserInterface::PaneExists(int) { return false; }
+bool UserInterface::SendEditRequest(int, EditRequest) { return false; }
 void UserInterface::ShowPane(int) {}
 IGSConnection* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }

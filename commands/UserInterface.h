@@ -129,6 +129,28 @@ struct SearchStatusFigures
 // and the partial depth (two digits).
 void FormatSearchStatus(const SearchStatusFigures& figures, WideString& out);
 
+// The panes of the main window by id, as the focus and edit operations name them. The
+// quick-filter box of the games list has no pane of its own; it gets an id here.
+namespace PaneId {
+enum : int
+{
+    Files = 3, Games = 4, Players = 5, Board = 12, BoardView = 14, Comment = 15, Input = 30, Output = 31,
+    QuickFilter = 100,
+};
+}
+
+// What the edit commands ask of the edit control (or list) of a pane. The queries (CanUndo,
+// CanPaste, HasSelection) answer through the result; the others say whether the pane took
+// the request.
+enum class EditRequest
+{
+    Undo, CanUndo, Cut, Copy, Paste, Clear, CanPaste, HasSelection,
+    // Everything in the pane; the quick-filter box also scrolls the caret into view.
+    SelectAll,
+    // The whole text of the pane (the server output) to the clipboard.
+    CopyAll,
+};
+
 // Message-box style bits and answers.
 namespace MsgBox {
 enum : int
@@ -192,6 +214,10 @@ public:
     virtual void LayoutPanes();
     virtual void FocusPane(int pane);
     virtual bool PaneHasFocus(int pane);
+    // Whether the pane is built (shown or hidden); false.
+    virtual bool PaneExists(int pane);
+    // Sends an edit request to the pane (see EditRequest); false.
+    virtual bool SendEditRequest(int pane, EditRequest request);
     // Connects to or disconnects from the Go server.
     virtual bool SetConnected(bool connect);
     virtual bool IsConnected();

@@ -13,6 +13,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
@@ -219,6 +220,39 @@ void WindowUserInterface::FocusPane(int pane)
 bool WindowUserInterface::PaneHasFocus(int pane)
 {
     return m_frame.PaneHasFocus(pane);
+}
+
+bool WindowUserInterface::PaneExists(int pane)
+{
+    return m_frame.PaneWindow(pane) != nullptr;
+}
+
+bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
+{
+    auto* text = dynamic_cast<wxTextCtrl*>(m_frame.PaneWindow(pane));
+    if (!text)
+        return false;
+    long from = 0, to = 0;
+    switch (request) {
+    case EditRequest::Undo: text->Undo(); return true;
+    case EditRequest::CanUndo: return text->CanUndo();
+    case EditRequest::Cut: text->Cut(); return true;
+    case EditRequest::Copy: text->Copy(); return true;
+    case EditRequest::Paste: text->Paste(); return true;
+    case EditRequest::Clear: text->RemoveSelection(); return true;
+    case EditRequest::CanPaste: return text->CanPaste();
+    case EditRequest::HasSelection:
+        text->GetSelection(&from, &to);
+        return from != to;
+    case EditRequest::SelectAll:
+        text->SelectAll();
+        text->ShowPosition(text->GetLastPosition());
+        return true;
+    case EditRequest::CopyAll:
+        CopyTextToClipboard(WideString(FromWx(text->GetValue()).c_str()));
+        return true;
+    }
+    return false;
 }
 
 void WindowUserInterface::OnIdle()

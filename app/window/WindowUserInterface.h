@@ -37,6 +37,9 @@ public:
     void LayoutPanes() override;
     void FocusPane(int pane) override;
     bool PaneHasFocus(int pane) override;
+    bool PaneExists(int pane) override;
+    // Requests to the pane's text control; false for a pane without one.
+    bool SendEditRequest(int pane, EditRequest request) override;
     void OnIdle() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
