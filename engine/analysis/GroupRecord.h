@@ -1,0 +1,175 @@
+// A group: blocks of one colour that the position analysis treats as one unit for life and
+// death, with the points they enclose and everything the analysis has found out about them.
+// The evaluator builds one record per chain of blocks and then joins, gives up and reclassifies
+// records (GroupTable); the move generators read them. A record owns the records it was joined
+// from, the copies of joins it took part in and its key moves; copies are deep.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/PointSet.h"
+#include "foundation/CellList.h"
+
+class MivoBoard;
+class EvaluatorTactics;
+class InfluenceMap;
+class DistanceMap;
+
+// The motives of the key moves the group analysis records (the group move generator's ids).
+namespace GroupMotive {
+enum : int
+{
+    TacticLive = 651,    // a move of the group's own colour that lets it live
+    TacticKill = 652,    // the opponent's move that kills it
+    TacticConnect = 654, // a move of the group's colour that connects it
+    RunningUnsettled = 657,
+    VitalPoint = 658,
+    CreateEye = 659,
+    DestroyEye = 660,
+};
+}
+
+// A move the analysis found important for a group, with its two MoveReason words.
+struct GroupKeyMove
+{
+    uint32_t move;
+    uint32_t reason[2];
+};
+
+class GroupRecord
+{
+public:
+    // A record of one colour with nothing in it yet: no status, every guard clear, the eye
+    // counts 0 and the status an estimate.
+    GroupRecord(MivoBoard& board, EvaluatorTactics* tactics, const InfluenceMap* influence, const DistanceMap* levels,
+                int colour, int mergeReason, int32_t taskBudget);
+    GroupRecord(const GroupRecord& other);
+    GroupRecord& operator=(const GroupRecord&) = delete;
+    ~GroupRecord();
+
+    // Exchanges everything but the board, tactics, influence, levels and task budget, and the
+    // creation number (which stays with the record's place in its table).
+    void Swap(GroupRecord& other);
+
+    // The order of records in a table: the order they were made in, the same on every run.
+    uint64_t Sequence() const { return m_sequence; }
+
+    // Stores the three sets and rebuilds when any of them differs; 0 when nothing changed.
+    int SetAreaSets(const PointSet& newArea, const PointSet& newWeakLiberties, const PointSet& newMoyo, bool classify,
+                    bool force);
+    // Adds points to the area (trimmed as a rebuild trims it) and rebuilds without forcing;
+    // -1 when the area stays as it was, else 0.
+    int AddToArea(const PointSet& points, bool classify);
+
+    // Applies the cap, then the floor; a single-block group alive by seki or a won race loses
+    // its tactical block flags, and a KoOrAlive group takes in the ko point it touches when
+    // the ko is the side to play's.
+    void SetStatus(int newStatus, bool estimate, int newReason);
+    // Stores the floor and applies it to the current status; true when the status changed.
+    bool SetFloor(int floor, int floorReason);
+    void SetCap(int cap, int capReason);
+
+    // The first point of the area holding a stone of the group's colour, else the first
+    // point of the area; NO_MOVE for an empty area.
+    int FirstStone() const;
+    int TotalStones() const;
+    // Adds to out the anchors of the group's blocks next to p; true when there is one.
+    bool BlocksNextTo(int p, PointSet& out) const;
+    // Takes the block at p out of the weak liberties, with p itself.
+    void ForgetBlock(int p);
+
+    void AddKeyMove(uint32_t move, uint32_t reason0, uint32_t reason1);
+    bool HasKeyMoveFor(int colour) const;
+    // The last life key move and the last connecting key move of the group's colour both
+    // exist and are not neighbours (direct or diagonal).
+    bool HasSeparateLiveAndConnectMoves() const;
+
+    // The group's safe extensions, computed once after each rebuild; a dead group has none.
+    const PointSet& Extension();
+
+    // The cached-guard bits of the analyses computed once per rebuild.
+    enum Guard : uint32_t
+    {
+        TacticalGroupTested = 1u << 0,
+        ExtensionDone = 1u << 1,
+        EyeSpaceDone = 1u << 2,
+        EyeSpaceExtensionDone = 1u << 3,
+        EscapeDone = 1u << 4,
+        NeighboursDone = 1u << 5,
+        LibertyPotentialDone = 1u << 6,
+        TacticalPointsDone = 1u << 7,
+        EdgeExtensionsDone = 1u << 8,
+    };
+
+    MivoBoard* board;
+    EvaluatorTactics* tactics;
+    const InfluenceMap* influence;
+    const DistanceMap* levels;
+    int32_t taskBudget;
+
+    int colour;      // 1 or 2; 3 while a rebuilt record has stones of both colours
+    int ownerColour; // the colour whose area the group is: the opponent's once it is dead
+    CellList blocks; // anchors of the blocks of ownerColour with a stone in the area, sorted
+    CellList problemBlocks; // opponent blocks around the group for its life questions
+    PointSet area;          // stones and the points they enclose
+    PointSet weakLiberties; // empty area points next to stones of endangered blocks
+    PointSet nearby;
+    PointSet moyo;     // empty area points counted as potential, not secure, territory
+    PointSet interior; // area points with no neighbour outside, without stones of ownerColour
+    PointSet boundary; // area without interior
+    PointSet eyeSpace;
+    PointSet pessimisticEyePoints;
+    PointSet optimisticEyePoints;
+    PointSet halfEyePoints;
+    int status = 0;
+    int statusFloor = 0; // 0: none
+    int statusCap = 0;   // 0: none
+    int reason = 0;
+    int deadReason = 0;
+    int mergeReason;
+    int lifeResult = 0;
+    int lifeResult2 = 0;
+    int lifeResult3 = 0;
+    int escapeResult = 0;
+    bool isEstimate = true;
+    bool lifeNotFinal = true;
+    bool life2NotFinal = true;
+    bool life3NotFinal = true;
+    bool isMember = false;
+    bool isCopyOfJoin = false;
+    bool changed = false;
+    bool changePending = false;
+    double pessimisticEyes = 0.0; // in half eyes
+    double optimisticEyes = 0.0;
+    std::vector<std::unique_ptr<GroupRecord>> members; // the groups this one was joined from
+    std::vector<std::unique_ptr<GroupRecord>> joins;   // copies of joins it took part in
+    std::vector<GroupKeyMove> keyMoves;
+    PointSet extension;
+    CellList cutPoints;
+    CellList weakNeighbourBlocks;
+    int floorReason = 0;
+    int capReason = 0;
+    uint32_t cached = 0; // Guard bits
+    bool canExtendSideA = false;
+    bool canExtendSideB = false;
+    int libertyPotential = 0;
+    PointSet tacticalPoints;
+    PointSet tacticalGoodPoints;
+    // TODO: the group's three life problems (owned LifeProblem records of the solver bridge,
+    // null until asked) join here once LifeProblem is in engine/tactics; classification
+    // creates and asks them.
+
+private:
+    friend class GroupTable;
+
+    // After the area changed: trims it, derives interior, boundary, colour, blocks, moyo and
+    // weak liberties, and with classify resets the analysis and classifies again.
+    void Rebuild(bool classify, bool force);
+    void TrimArea(PointSet& points) const;
+    void ResetAnalysis();
+    void Classify();
+
+    uint64_t m_sequence;
+};

@@ -1,0 +1,640 @@
+// The group table: look-ups by point, the groups near a group, joining and giving up groups,
+// status bounds, and the table's invariants over random sequences of those operations.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BoardSetUp.h"
+#include "board/BoardContext.h"
+#include "board/GoBoardConst.h"
+#include "engine/analysis/EvaluationMarks.h"
+#include "engine/analysis/GroupStatus.h"
+#include "engine/analysis/GroupTable.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/PatternObserver.h"
+
+namespace {
+
+// A position with its groups: in the diagram a lower-case letter is a stone of the group of
+// that letter (a to h black, p to w white), the upper-case letter an empty point of the
+// group, '.' an empty point of no group. Groups are made in alphabetical order.
+class GroupTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartBoardModules();
+        static std::once_flag once;
+        std::call_once(once, [] { InitPatternTables(); });
+    }
+    void TearDown() override
+    {
+        m_table.reset();
+        m_board.reset();
+        SetCurrentBoardSize(19);
+    }
+
+    void Build(const char* diagram)
+    {
+        std::istringstream text(diagram);
+        std::string line;
+        std::vector<std::string> rows;
+        while (std::getline(text, line))
+        {
+            std::istringstream cells(line);
+            std::string row, cell;
+            while (cells >> cell)
+                row += cell[0];
+            if (!row.empty())
+                rows.push_back(row);
+        }
+        const int n = static_cast<int>(rows.size());
+        SetCurrentBoardSize(n);
+        m_table.reset();
+        m_board = std::make_unique<MivoBoard>(GameSettings(n, 0, 6.5, 0));
+        m_table = std::make_unique<GroupTable>(*m_board);
+        std::map<char, PointSet> areas;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+            {
+                const char ch = rows[r][c];
+                const int p = MakePoint(c + 1, r + 1);
+                if (ch == '.')
+                    continue;
+                const char group = static_cast<char>(std::tolower(ch));
+                if (std::islower(ch))
+                    m_board->SetupStone(group < 'p' ? BLACK : WHITE, p);
+                areas[group].Add(p);
+            }
+        for (const auto& [letter, area] : areas)
+            m[letter] = Make(letter < 'p' ? BLACK : WHITE, area);
+    }
+
+    GroupRecord* Make(int colour, const PointSet& area)
+    {
+        auto record = std::make_unique<GroupRecord>(*m_board, nullptr, nullptr, nullptr, colour, MergeReason::NotMerged, -1);
+        record->SetAreaSets(area, PointSet(), PointSet(), true, false);
+        return m_table->Insert(std::move(record));
+    }
+
+    // The letter of a made group, '?' for another one, '-' for none.
+    char Letter(const GroupRecord* g) const
+    {
+        if (!g)
+            return '-';
+        for (const auto& [letter, record] : m)
+            if (record == g)
+                return letter;
+        return '?';
+    }
+
+    std::string Letters(const std::vector<GroupRecord*>& groups) const
+    {
+        std::string out;
+        for (const GroupRecord* g : groups)
+            out += Letter(g);
+        return out;
+    }
+
+    // GroupAt at every point as a picture.
+    std::string IndexPicture()
+    {
+        const int n = m_board->Size();
+        std::string out = "\n";
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= n; ++c)
+            {
+                out += Letter(m_table->GroupAt(MakePoint(c, r)));
+                out += c < n ? " " : "\n";
+            }
+        return out;
+    }
+
+    std::unique_ptr<MivoBoard> m_board;
+    std::unique_ptr<GroupTable> m_table;
+    std::map<char, GroupRecord*> m;
+};
+
+TEST_F(GroupTableTest, TheIndexAnswersEnclosedPointsAndTheLaterGroupWhereTwoMeet)
+{
+    Build(R"(
+        . . . . . . .
+        . a a a . . .
+        . a A a . . .
+        . a a a . p .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+    )");
+    EXPECT_EQ(IndexPicture(), R"(
+- - - - - - -
+- a a a - - -
+- a a a - - -
+- a a a - p -
+- - - - - - -
+- - - - - - -
+- - - - - - -
+)");
+    // Of two groups claiming a point the one made later holds it, whatever the order they
+    // entered the table in.
+    PointSet claim;
+    claim.Add(MakePoint(3, 3));
+    claim.Add(MakePoint(6, 4));
+    auto earlier = std::make_unique<GroupRecord>(*m_board, nullptr, nullptr, nullptr, WHITE, 1, -1);
+    auto later = std::make_unique<GroupRecord>(*m_board, nullptr, nullptr, nullptr, WHITE, 1, -1);
+    earlier->area = claim;
+    later->area = claim;
+    GroupRecord* laterRecord = m_table->Insert(std::move(later));
+    EXPECT_EQ(m_table->GroupAt(MakePoint(3, 3)), laterRecord);
+    m_table->Insert(std::move(earlier));
+    EXPECT_EQ(m_table->GroupAt(MakePoint(3, 3)), laterRecord);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(6, 4)), laterRecord);
+    EXPECT_EQ(Letter(m_table->GroupAt(MakePoint(2, 3))), 'a');
+    EXPECT_TRUE(m_table->AllNeighboursGrouped(MakePoint(3, 3)));
+    EXPECT_TRUE(m_table->NoNeighbourGrouped(MakePoint(6, 6)));
+    EXPECT_FALSE(m_table->NoNeighbourGrouped(MakePoint(6, 5)));
+
+    // Swapping hands the records over; both sides look up afresh.
+    GroupTable other(*m_board);
+    EXPECT_EQ(other.GroupAt(MakePoint(2, 2)), nullptr);
+    m_table->Swap(other);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(2, 2)), nullptr);
+    EXPECT_TRUE(m_table->Indexed().IsEmpty());
+    EXPECT_EQ(other.GroupAt(MakePoint(2, 2)), m['a']);
+    m_table->Swap(other);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(2, 2)), m['a']);
+    EXPECT_EQ(other.GroupAt(MakePoint(2, 2)), nullptr);
+}
+
+TEST_F(GroupTableTest, TheFreeEdgeIsTheGroupedEmptyPointsNextToUngroupedOnes)
+{
+    struct Case
+    {
+        const char* diagram;
+        int count;
+    } cases[] = {
+        {". . . . .\na a a . .\nA A a . .\na A a . .\na a a . .\n", 0},
+        {". . . . .\na a a . .\na A . . .\na a a . .\n. . . . .\n", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.diagram);
+        Build(c.diagram);
+        PointSet edge;
+        EXPECT_EQ(m_table->FreeEdgeOfGroups(&edge), c.count);
+        EXPECT_EQ(m_table->FreeEdgeOfGroups(nullptr), c.count);
+        EXPECT_EQ(edge.Contains(MakePoint(2, 3)), c.count == 1);
+    }
+}
+
+TEST_F(GroupTableTest, NearbyGroupsGrowRingsAndCountTheOwnColourOnlyWhenItIsClose)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        bool limit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"groups on the border and two steps off", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . . q . .
+            . p a . . . .
+            . . b . . . .
+            . . . . . . .
+            . . . . . . .
+        )", false, "bpq"},
+        {"with the limit the first ring that finds a group ends the walk", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . . q . .
+            . p a . . . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .
+        )", true, "p"},
+        {"a group of its own kind two steps off meets the ring at one point", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .
+            . . a . b . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .
+        )", false, ""},
+        {"at three points of the second ring it is near", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . b . . .
+            . . a . b . .
+            . . . b . . .
+            . . . . . . .
+            . . . . . . .
+        )", false, "b"},
+        {"three steps off only another colour counts", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .
+            a . . b . . .
+            . . p . . . .
+            . . . . . . .
+            . . . . . . .
+        )", false, "p"},
+        {"four steps off nothing is near", R"(
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .
+            a . . . . . .
+            . . . p . . .
+            . . . . . . .
+            . . . . . . .
+        )", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(c.diagram);
+        std::vector<GroupRecord*> near;
+        m_table->NearbyGroups(*m['a'], c.limit, near);
+        EXPECT_EQ(Letters(near), c.expected);
+    }
+}
+
+TEST_F(GroupTableTest, AChangeReachesTheNearbyGroupsAtTheNextFold)
+{
+    Build(R"(
+        . . . . .
+        . a p . .
+        . . . . .
+        . . . . .
+        . . . . q
+    )");
+    for (const auto& g : m_table->Groups())
+        g->changed = g->changePending = false;
+    EXPECT_FALSE(m_table->FoldChanges());
+    m_table->MarkChanged(*m['a']);
+    EXPECT_TRUE(m['a']->changed);
+    EXPECT_TRUE(m['p']->changePending);
+    EXPECT_FALSE(m['p']->changed);
+    EXPECT_FALSE(m['q']->changePending);
+    EXPECT_TRUE(m_table->FoldChanges());
+    EXPECT_TRUE(m['p']->changed);
+    EXPECT_FALSE(m['p']->changePending);
+    EXPECT_FALSE(m_table->FoldChanges());
+}
+
+TEST_F(GroupTableTest, AJoinClosesOnePointGapsOfTheFirstTwoLinesOnly)
+{
+    struct Case
+    {
+        int row;
+        bool closed;
+    } cases[] = {{7, true}, {6, true}, {5, false}, {1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        std::string diagram;
+        for (int r = 1; r <= 7; ++r)
+            diagram += r == c.row ? ". . a . b . .\n" : ". . . . . . .\n";
+        Build(diagram.c_str());
+        GroupRecord* joined = m_table->JoinGroups({m['a'], m['b']}, MergeReason::TacticalConnected, true, false);
+        EXPECT_EQ(joined->area.Contains(MakePoint(4, c.row)), c.closed);
+        EXPECT_EQ(joined->mergeReason, MergeReason::TacticalConnected);
+        EXPECT_EQ(m_table->Count(), 1);
+        EXPECT_EQ(joined->members.size(), 2u);
+        EXPECT_TRUE(joined->members[0]->isMember && joined->members[1]->isMember);
+        EXPECT_EQ(m_table->GroupAt(MakePoint(3, c.row)), joined);
+    }
+}
+
+TEST_F(GroupTableTest, JoiningADeadGroupTakesItsFreeExtensionAndEndsTheMoyoAroundIt)
+{
+    Build(R"(
+        . . . . . . .
+        . a a a a . .
+        . a . A a . .
+        . a . p a . .
+        . a a a a . .
+        . . . . . . b
+        . . . . . b b
+    )");
+    GroupRecord* dead = m['p'];
+    dead->status = GroupStatus::Dead;
+    dead->extension.Add(MakePoint(3, 3));
+    dead->extension.Add(MakePoint(3, 4));
+    dead->extension.Add(MakePoint(6, 7)); // b's point: not free
+    dead->cached |= GroupRecord::ExtensionDone;
+    m['b']->area.Add(MakePoint(6, 7));
+    m_table->Insert(m_table->Remove(m['b']));
+    const int moyoPoint = MakePoint(4, 3);
+    const int farMoyo = MakePoint(1, 7);
+    m_board->SetStateBits(moyoPoint, EvalMark::Walked);
+    m_board->SetStateBits(farMoyo, EvalMark::Walked);
+    m['a']->moyo.Add(moyoPoint);
+
+    GroupRecord* joined = m_table->JoinGroups({m['a'], dead}, MergeReason::AdjToDeadGroup, false, false);
+    EXPECT_TRUE(joined->area.Contains(MakePoint(3, 3)));
+    EXPECT_TRUE(joined->area.Contains(MakePoint(3, 4)));
+    EXPECT_FALSE(joined->area.Contains(MakePoint(6, 7)));
+    EXPECT_FALSE(joined->moyo.Contains(moyoPoint));
+    EXPECT_TRUE(m_board->LacksStateBits(moyoPoint, EvalMark::Walked));
+    EXPECT_FALSE(m_board->LacksStateBits(farMoyo, EvalMark::Walked)) << "two steps around the dead group only";
+    EXPECT_EQ(joined->ownerColour, BLACK);
+    EXPECT_TRUE(joined->interior.Contains(MakePoint(4, 4))) << "the dead stone is inside";
+}
+
+TEST_F(GroupTableTest, AJoinKeptAsCopiesLeavesTheRecordsAndGivesEachItsOwnCopy)
+{
+    Build(R"(
+        . . . . .
+        . a . b .
+        . . . . .
+        . . . . .
+        . . . . .
+    )");
+    m_board->SetBlockFlags(MakePoint(2, 2), EvalBlockFlag::Settled);
+    GroupRecord* joined = m_table->JoinGroups({m['a'], m['b']}, MergeReason::TwoConnections, true, true);
+    EXPECT_EQ(m_table->Count(), 2);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(2, 2)), m['a']);
+    ASSERT_EQ(m['a']->joins.size(), 1u);
+    ASSERT_EQ(m['b']->joins.size(), 1u);
+    EXPECT_EQ(m['a']->joins[0].get(), joined);
+    EXPECT_NE(m['b']->joins[0].get(), joined);
+    EXPECT_TRUE(m['b']->joins[0]->area == joined->area);
+    EXPECT_TRUE(joined->isCopyOfJoin && m['b']->joins[0]->isCopyOfJoin);
+    EXPECT_FALSE(m['a']->isMember);
+    EXPECT_EQ(joined->status, GroupStatus::Alive) << "classified all the same";
+    EXPECT_EQ(joined->reason, StatusReason::HasSafeBlock);
+}
+
+TEST_F(GroupTableTest, OnlyASingleNeighbourOfTheSameColourIsJoined)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        bool joined;
+    } cases[] = {
+        {"one group of the same colour", ". . . . .\n. a A b .\n. . . . .\n. . . . .\n. . . . .\n", true},
+        {"one group of the other colour", ". . . . .\n. a A p .\n. . . . .\n. . . . .\n. . . . .\n", false},
+        {"two groups", ". . . . .\n. a A b .\n. p . . .\n. . . . .\n. . . . .\n", false},
+        {"a group of the same colour two steps off", ". . . . .\n. a . . .\n. . b . .\n. . . . .\n. . . . .\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(c.diagram);
+        const int before = m_table->Count();
+        EXPECT_EQ(m_table->JoinWithSingleNeighbour(m['a'], MergeReason::OnlyNearbyGroup), c.joined);
+        EXPECT_EQ(m_table->Count(), c.joined ? before - 1 : before);
+        if (c.joined)
+        {
+            EXPECT_EQ(m_table->GroupAt(MakePoint(2, 2))->mergeReason, MergeReason::OnlyNearbyGroup);
+        }
+    }
+}
+
+TEST_F(GroupTableTest, AGroupGivenUpGoesToTheGroupsAroundItOrStaysAlone)
+{
+    Build(R"(
+        . . . . . . .
+        . a a a . . .
+        . a p . b . .
+        . a a . b . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . s
+    )");
+    GroupRecord* dead = m['p'];
+    GroupRecord* joined = m_table->GiveUpGroup(dead, StatusReason::CaptTacticsCaptured);
+    ASSERT_NE(joined, dead);
+    EXPECT_EQ(joined->mergeReason, MergeReason::AdjToDeadGroup);
+    ASSERT_EQ(joined->members.size(), 2u) << "the limited walk stops at a";
+    EXPECT_EQ(joined->members.back().get(), dead) << "the dead group joins last";
+    EXPECT_EQ(dead->status, GroupStatus::Dead);
+    EXPECT_EQ(dead->ownerColour, BLACK);
+    EXPECT_EQ(dead->deadReason, StatusReason::CaptTacticsCaptured);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(3, 3)), joined);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(5, 3)), m['b']);
+
+    GroupRecord* alone = m['s'];
+    EXPECT_EQ(m_table->GiveUpGroup(alone, StatusReason::EachBlockDead), alone);
+    EXPECT_EQ(alone->ownerColour, BLACK);
+    EXPECT_TRUE(alone->isEstimate);
+    EXPECT_EQ(m_table->GroupAt(MakePoint(7, 7)), alone);
+}
+
+TEST_F(GroupTableTest, JoinedGroupsInheritLifeOrTheBoundsOfTheirParts)
+{
+    Build(". . . . .\n. a . b .\n. . . . .\n. . . . .\n. . . . .\n");
+    m['a']->SetCap(GroupStatus::Unsettled, StatusReason::LifeDeathUnsettled);
+    m['b']->SetFloor(GroupStatus::Weak, StatusReason::LifeDeathIsDead);
+    GroupRecord* joined = m_table->JoinGroups({m['a'], m['b']}, MergeReason::TwoConnections, true, false);
+    EXPECT_EQ(joined->statusCap, GroupStatus::Unsettled);
+    EXPECT_EQ(joined->capReason, StatusReason::MaxStatusOfSubs);
+    EXPECT_EQ(joined->statusFloor, GroupStatus::Weak);
+    EXPECT_EQ(joined->status, GroupStatus::Weak);
+    EXPECT_EQ(joined->reason, StatusReason::MinStatusOfSubs);
+
+    Build(". . . . .\n. a . b .\n. . . . .\n. . . . .\n. . . . .\n");
+    m['a']->SetStatus(GroupStatus::Alive, true, StatusReason::LotsOfEyeSpace);
+    m['b']->SetStatus(GroupStatus::Alive, false, StatusReason::LotsOfEyeSpace);
+    m['b']->SetCap(GroupStatus::Weak, StatusReason::LifeDeathIsDead);
+    joined = m_table->JoinGroups({m['a'], m['b']}, MergeReason::TwoConnections, true, false);
+    EXPECT_EQ(joined->status, GroupStatus::Alive) << "an alive member makes the group alive";
+    EXPECT_EQ(joined->reason, StatusReason::SubIsAlive);
+    EXPECT_TRUE(joined->isEstimate) << "one alive member was an estimate";
+    EXPECT_EQ(joined->statusCap, 0);
+}
+
+TEST_F(GroupTableTest, StatusesKeepToTheCapAndTheFloor)
+{
+    Build(". . . . .\n. a . . .\n. . . . .\n. . . . .\n. . . . .\n");
+    GroupRecord& g = *m['a'];
+    struct Case
+    {
+        int cap, floor, status, expected, expectedReason;
+    } cases[] = {
+        {0, 0, GroupStatus::Alive, GroupStatus::Alive, 1},
+        {GroupStatus::Unsettled, 0, GroupStatus::Alive, GroupStatus::Unsettled, 2},
+        {GroupStatus::Unsettled, 0, GroupStatus::Ko, GroupStatus::Ko, 1},
+        {GroupStatus::Quarter, 0, GroupStatus::Ko, GroupStatus::Quarter, 2},
+        {0, GroupStatus::KoOrDead, GroupStatus::Weak, GroupStatus::KoOrDead, 3},
+        {GroupStatus::Weak, GroupStatus::Unsettled, GroupStatus::Alive, GroupStatus::Unsettled, 3},
+    };
+    for (const Case& c : cases)
+    {
+        g.statusCap = c.cap;
+        g.capReason = 2;
+        g.statusFloor = c.floor;
+        g.floorReason = 3;
+        g.SetStatus(c.status, false, 1);
+        EXPECT_EQ(g.status, c.expected) << c.cap << " " << c.floor << " " << c.status;
+        EXPECT_EQ(g.reason, c.expectedReason) << c.cap << " " << c.floor << " " << c.status;
+    }
+    g.statusCap = g.statusFloor = 0;
+    g.SetStatus(GroupStatus::Weak, true, 1);
+    EXPECT_TRUE(g.SetFloor(GroupStatus::Unsettled, StatusReason::LifeDeathUnsettled));
+    EXPECT_EQ(g.reason, StatusReason::LifeDeathUnsettled);
+    EXPECT_FALSE(g.SetFloor(GroupStatus::Quarter, StatusReason::LifeDeathUnsettled));
+}
+
+TEST_F(GroupTableTest, ASingleBlockAliveBySekiIsNoLongerTacticallyFlagged)
+{
+    Build(". . . . .\n. a . . .\n. . . . .\n. . . . .\n. . . . .\n");
+    const int stone = MakePoint(2, 2);
+    for (int reason : {StatusReason::LotsOfEyeSpace, StatusReason::Seki})
+    {
+        m_board->SetBlockFlags(stone, EvalBlockFlag::Unsafe | EvalBlockFlag::Weak | EvalBlockFlag::Dead);
+        m['a']->SetStatus(GroupStatus::Alive, false, reason);
+        EXPECT_EQ(m_board->BlockFlags(stone) & EvalBlockFlag::All,
+                  reason == StatusReason::Seki ? uint32_t(EvalBlockFlag::Weak | EvalBlockFlag::Dead) : 0x7u);
+    }
+}
+
+// Records of a table and what holds between them: interior and boundary split the area, the
+// blocks are those of the owner in the area, members are not in the table, the list is in
+// creation order and the index gives the last group holding a point.
+void CheckInvariants(GroupTable& table, const MivoBoard& board)
+{
+    uint64_t lastSequence = 0;
+    PointSet indexed;
+    std::map<int, const GroupRecord*> expectedAt;
+    for (const auto& g : table.Groups())
+    {
+        SCOPED_TRACE(g->Sequence());
+        EXPECT_GT(g->Sequence(), lastSequence);
+        lastSequence = g->Sequence();
+        EXPECT_FALSE(g->isMember);
+        EXPECT_FALSE(g->interior.Overlaps(g->boundary));
+        EXPECT_TRUE(PointSet::Union(g->interior, g->boundary) == g->area);
+        if (g->status != GroupStatus::Dead)
+        {
+            CellList blocks;
+            for (PointSetIterator it(PointSet::Intersection(g->area, board.Stones(g->ownerColour))); it.NotDone(); ++it)
+                blocks.InsertSorted(static_cast<uint32_t>(board.AnchorQuiet(*it)));
+            EXPECT_TRUE(blocks == g->blocks);
+        }
+        for (const auto& member : g->members)
+        {
+            EXPECT_TRUE(member->isMember);
+            for (const auto& other : table.Groups())
+                EXPECT_NE(member.get(), other.get());
+        }
+        indexed |= g->area;
+        for (PointSetIterator it(g->area); it.NotDone(); ++it)
+            expectedAt[*it] = g.get();
+    }
+    EXPECT_TRUE(table.Indexed() == indexed);
+    for (const auto& [p, g] : expectedAt)
+        EXPECT_EQ(table.GroupAt(p), g) << p;
+}
+
+// The areas of the table in list order, as text.
+std::string Dump(const GroupTable& table)
+{
+    std::string out;
+    for (const auto& g : table.Groups())
+    {
+        out += std::to_string(g->colour) + std::to_string(g->ownerColour) + std::to_string(g->status) + ":";
+        for (PointSetIterator it(g->area); it.NotDone(); ++it)
+            out += std::to_string(*it) + ",";
+        out += "|";
+    }
+    return out;
+}
+
+std::string RandomRun(MivoBoard& board, unsigned seed)
+{
+    std::mt19937 random(seed);
+    GroupTable table(board);
+    for (int colour : {BLACK, WHITE})
+        for (PointSetIterator it(board.Stones(colour)); it.NotDone(); ++it)
+            if (board.IsAnchor(*it))
+            {
+                auto record = std::make_unique<GroupRecord>(board, nullptr, nullptr, nullptr, colour, 1, -1);
+                PointSet stones;
+                board.AddStonesToSet(*it, stones);
+                record->SetAreaSets(stones, PointSet(), PointSet(), true, false);
+                table.Insert(std::move(record));
+            }
+    std::string trace;
+    for (int step = 0; step < 120 && table.Count() > 1; ++step)
+    {
+        auto pick = [&]() { return table.Groups()[random() % table.Groups().size()].get(); };
+        switch (random() % 5)
+        {
+        case 0:
+        case 1:
+        {
+            GroupRecord* a = pick();
+            std::vector<GroupRecord*> near;
+            table.NearbyGroups(*a, false, near);
+            std::vector<GroupRecord*> list{a};
+            for (GroupRecord* g : near)
+                if (g->ownerColour == a->ownerColour && list.size() < 3)
+                    list.push_back(g);
+            if (list.size() > 1)
+                table.JoinGroups(list, MergeReason::TwoConnections, random() % 2 == 0, false);
+            break;
+        }
+        case 2:
+            table.GiveUpGroup(pick(), StatusReason::CaptTacticsCaptured);
+            break;
+        case 3:
+            table.JoinWithSingleNeighbour(pick(), MergeReason::OnlyNearbyGroup);
+            break;
+        default:
+        {
+            // A copy is equal and independent; assigning it back keeps the order.
+            GroupTable copy(table);
+            EXPECT_EQ(Dump(copy), Dump(table));
+            table = copy;
+            break;
+        }
+        }
+        CheckInvariants(table, board);
+        if (::testing::Test::HasFailure())
+            return trace;
+        trace += Dump(table) + "\n";
+    }
+    int joined = 0;
+    int dead = 0;
+    for (const auto& g : table.Groups())
+    {
+        joined += g->members.empty() ? 0 : 1;
+        dead += g->status == GroupStatus::Dead ? 1 : 0;
+    }
+    EXPECT_GT(joined, 0) << "the run should join groups";
+    trace += std::to_string(joined) + " joined, " + std::to_string(dead) + " dead\n";
+    return trace;
+}
+
+TEST_F(GroupTableTest, RandomJoinsAndGiveUpsKeepTheInvariantsAndTheSameOrderEveryRun)
+{
+    for (unsigned seed : {1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(seed);
+        SetCurrentBoardSize(11);
+        MivoBoard board(GameSettings(11, 0, 6.5, 0));
+        std::mt19937 random(seed * 31);
+        for (int i = 0; i < 45; ++i)
+        {
+            const int p = MakePoint(1 + random() % 11, 1 + random() % 11);
+            if (board.IsEmpty(p))
+                board.Play(p, i % 2 == 0 ? BLACK : WHITE);
+        }
+        const std::string first = RandomRun(board, seed);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(RandomRun(board, seed), first) << "the same operations give the same tables";
+    }
+}
+
+} // namespace
