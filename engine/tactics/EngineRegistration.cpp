@@ -4,14 +4,14 @@
 #include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
+#include "engine/tactics/ReadingRegistration.h"
 
 namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the solver bridge, full-board player, the connection, life, semeai and escape
-// modules and the shape, group and tactics generators fill their slots as they are written;
-// until then those slots stay empty and the blocks after them take lower indices. Group
+// TODO: the solver bridge, full-board player, the connection module and the shape, group and
+// tactics generators fill their slots as they are written; until then those slots stay empty and the blocks after them take lower indices. Group
 // analysis and the influence map install their hooks at start-up (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
@@ -20,9 +20,9 @@ RegistrationHook g_hooks[SLOT_COUNT] = {
     &RegisterMotives64, // GeneralMotives
     &InitCapture,       // Capture
     nullptr,            // Connection
-    nullptr,            // Life
-    nullptr,            // Semeai
-    nullptr,            // Escape
+    &InitLife,          // Life
+    &RegisterSemeaiParams, // Semeai
+    &InitEscape,        // Escape
     &InitEval,          // Eval
     &InitMivorelMotives, // MivorelMotives
     nullptr,            // GenShape

@@ -6,7 +6,9 @@
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/ChainObserver.h"
 #include "engine/tactics/ConnectionPattern.h"
+#include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/SemeaiSearch.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -34,6 +36,8 @@ MivoBoard::MivoBoard(const GameSettings& settings, bool withTactics)
 
 MivoBoard::~MivoBoard()
 {
+    m_semeaiSearch.reset();
+    m_lifeSearch.reset();
     m_captureSearch.reset();
     // The chain observer stands on the pattern observer.
     m_chains.reset();
@@ -63,14 +67,28 @@ SearchBase* MivoBoard::SearchOfKind(int kind) const
     switch (kind)
     {
     case 2:
-        return m_searches[1];
+        return &GetLifeSearch();
     case 4:
         return m_searches[2];
     case 32:
-        return m_searches[3];
+        return &GetSemeaiSearch();
     default:
         return m_searches[0];
     }
+}
+
+PNLifeSearch& MivoBoard::GetLifeSearch() const
+{
+    if (!m_lifeSearch)
+        m_lifeSearch = std::make_unique<PNLifeSearch>(const_cast<MivoBoard&>(*this));
+    return *m_lifeSearch;
+}
+
+SemeaiSearch& MivoBoard::GetSemeaiSearch() const
+{
+    if (!m_semeaiSearch)
+        m_semeaiSearch = std::make_unique<SemeaiSearch>(const_cast<MivoBoard&>(*this));
+    return *m_semeaiSearch;
 }
 
 void MivoBoard::ChainBlocksOf(const CellList& blocks, CellList& out)

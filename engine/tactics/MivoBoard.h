@@ -15,7 +15,9 @@
 class PatternObserver;
 class ChainObserver;
 class CaptureSearch;
+class PNLifeSearch;
 class SearchBase;
+class SemeaiSearch;
 class TaskList;
 
 // The tactical searches' memory of best moves: 131,072 entries of a 64-bit key whose low 17
@@ -93,8 +95,12 @@ public:
     ChainObserver& Chains() { return *m_chains; }
     const ChainObserver& Chains() const { return *m_chains; }
 
-    // 2 life and death, 4 connection, 32 capturing race, anything else capture.
+    // 2 life and death, 4 connection, 32 capturing race, anything else capture. The life
+    // and race searches are built on first use: the race tree is large and most boards
+    // never race.
     SearchBase* SearchOfKind(int kind) const;
+    PNLifeSearch& GetLifeSearch() const;
+    SemeaiSearch& GetSemeaiSearch() const;
     CaptureSearch& GetCaptureSearch() { return *m_captureSearch; }
     bool HasTactics() const { return m_withTactics; }
     TacticsResultCache* ResultCache() { return m_resultCache.get(); }
@@ -120,11 +126,13 @@ public:
     // One-sided: the BlockStatus code of the search's question on the targets with colour
     // moving first (0 unknown, 1 captured, 4 captured by ko, 12 seki, 13 escaped, 14
     // escaped by ko). moves receives the principal moves, keyMove the first of them.
+    // limits, when given, go to the search's question (the life search's safe stones).
     int RunTactics(SearchBase& search, const CellList& targets, int colour, int effort, CellList* moves = nullptr,
-                   int* keyMove = nullptr, PositionPattern* region = nullptr);
+                   int* keyMove = nullptr, PositionPattern* region = nullptr, const PointSetPair* limits = nullptr);
     // Two-sided: the attacker-first and defender-first answers combined; keyMoves receives
     // the attacker's first move and the defender's first move (NO_MOVE where none).
-    int TacticalStatus(SearchBase& search, const CellList& targets, int effort, CellList* keyMoves = nullptr);
+    int TacticalStatus(SearchBase& search, const CellList& targets, int effort, CellList* keyMoves = nullptr,
+                       const PointSetPair* limits = nullptr);
 
     // The capture question with colour moving first.
     int CaptureResult(const CellList& targets, int colour, int effort, CellList* moves = nullptr,
@@ -135,6 +143,9 @@ public:
     bool CanCaptureBlocks(const CellList& targets, int colour, int effort, CellList* moves = nullptr);
     // The two-sided capture status of the targets.
     int BlockStatus(const CellList& targets, int effort, CellList* keyMoves = nullptr);
+    // The two-sided life status of the target blocks (13 alive, 1 dead, ...); safe holds
+    // stones of each colour the search treats as never capturable (may be null).
+    int LifeStatus(const CellList& targets, const PointSetPair* safe, int effort, CellList* keyMoves = nullptr);
 
     // ---- convenience tests used by the searches (read the board only)
     bool IsNotSelfAtariToPlay(int p) const { return IsNotSelfAtari(p, GetToPlay()); }
@@ -160,8 +171,10 @@ private:
     std::unique_ptr<PatternObserver> m_patterns;
     std::unique_ptr<ChainObserver> m_chains;
     std::unique_ptr<CaptureSearch> m_captureSearch;
-    // TODO: owned ConnSearch, PNLifeSearch and SemeaiSearch, built for this board once those
-    // searches exist; until then SearchOfKind answers null for kinds 2, 4 and 32.
+    mutable std::unique_ptr<PNLifeSearch> m_lifeSearch;
+    mutable std::unique_ptr<SemeaiSearch> m_semeaiSearch;
+    // TODO: owned ConnSearch, built for this board once the connection search exists; until
+    // then SearchOfKind answers null for kind 4.
     SearchBase* m_searches[4] = {nullptr, nullptr, nullptr, nullptr};
     bool m_withTactics;
     std::unique_ptr<TacticsResultCache> m_resultCache;

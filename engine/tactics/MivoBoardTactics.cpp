@@ -1,11 +1,12 @@
 // MivoBoard: the tactical questions answered by the board's own searches.
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureSearch.h"
+#include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PNBoardSearch.h"
 
 int MivoBoard::RunTactics(SearchBase& search, const CellList& targets, int colour, int effort, CellList* moves,
-                          int* keyMove, PositionPattern* region)
+                          int* keyMove, PositionPattern* region, const PointSetPair* limits)
 {
     // TODO: stand-in for the tactics runner of the task list (result cache, tactics threads
     // and their tasks); until it exists the search runs at once on the calling thread.
@@ -17,7 +18,7 @@ int MivoBoard::RunTactics(SearchBase& search, const CellList& targets, int colou
         static_cast<CaptureSearch&>(search).SetTargets(targets, effort);
     CellList line;
     TimeNodeSearchControl control(search, 0, search.NodeLimit(effort));
-    const int status = search.SolveTarget(*this, targets, nullptr, colour, effort, &line, region, nullptr);
+    const int status = search.SolveTarget(*this, targets, limits, colour, effort, &line, region, nullptr);
     if (keyMove && !line.IsEmpty())
         *keyMove = static_cast<int>(line.First());
     if (moves)
@@ -25,7 +26,8 @@ int MivoBoard::RunTactics(SearchBase& search, const CellList& targets, int colou
     return status;
 }
 
-int MivoBoard::TacticalStatus(SearchBase& search, const CellList& targets, int effort, CellList* keyMoves)
+int MivoBoard::TacticalStatus(SearchBase& search, const CellList& targets, int effort, CellList* keyMoves,
+                              const PointSetPair* limits)
 {
     if (keyMoves)
         keyMoves->Clear();
@@ -33,12 +35,12 @@ int MivoBoard::TacticalStatus(SearchBase& search, const CellList& targets, int e
         return STATUS_UNKNOWN;
     const int owner = GetColour(static_cast<int>(targets.First()));
     int attackMove = NO_MOVE;
-    const int attackFirst = RunTactics(search, targets, Opponent(owner), effort, nullptr, &attackMove);
+    const int attackFirst = RunTactics(search, targets, Opponent(owner), effort, nullptr, &attackMove, nullptr, limits);
     int defendMove = NO_MOVE;
     int status = attackFirst;
     if (NeedsDefenderAnswer(attackFirst))
     {
-        const int defendFirst = RunTactics(search, targets, owner, effort, nullptr, &defendMove);
+        const int defendFirst = RunTactics(search, targets, owner, effort, nullptr, &defendMove, nullptr, limits);
         status = CombineBlockStatus(attackFirst, defendFirst);
     }
     if (keyMoves)
@@ -77,4 +79,9 @@ bool MivoBoard::CanCaptureBlocks(const CellList& targets, int colour, int effort
 int MivoBoard::BlockStatus(const CellList& targets, int effort, CellList* keyMoves)
 {
     return TacticalStatus(*m_captureSearch, targets, effort, keyMoves);
+}
+
+int MivoBoard::LifeStatus(const CellList& targets, const PointSetPair* safe, int effort, CellList* keyMoves)
+{
+    return TacticalStatus(GetLifeSearch(), targets, effort, keyMoves, safe);
 }

@@ -15,6 +15,7 @@
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
+#include "engine/tactics/ReadingRegistration.h"
 
 extern char** environ;
 
@@ -118,6 +119,57 @@ TEST(EngineRegistration, CaptureBlockAndMotives)
     }
 }
 
+TEST(EngineRegistration, LifeSemeaiAndEscapeBlocksAndMotives)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    struct Weight
+    {
+        int registered;
+        int index;
+        const char* name;
+        double value;
+    };
+    const Weight weights[] = {
+        {LifeWeights::START_LIFE, 213, "START_LIFE", -1.0},
+        {LifeWeights::LifeMinGenValue, 214, "LifeMinGenValue", 0.05},
+        {LifeWeights::LifeEscMoveFactor, 219, "LifeEscMoveFactor", 0.15},
+        {LifeWeights::LifeRemoveEyeAtEye, 222, "LifeRemoveEyeAtEye", 0.16},
+        {LifeWeights::END_LIFE, 223, "END_LIFE", -1.0},
+        {SemeaiWeights::START_SEMEAI, 224, "START_SEMEAI", -1.0},
+        {SemeaiWeights::SemeaiMinGenValue, 225, "SemeaiMinGenValue", 0.01},
+        {SemeaiWeights::SemeaiPlainOppLib, 232, "SemeaiPlainOppLib", 0.85},
+        {SemeaiWeights::SemeaiPNWidth, 237, "SemeaiPNWidth", 0.76},
+        {SemeaiWeights::SemeaiApproachValue2, 243, "SemeaiApproachValue2", 0.65},
+        {SemeaiWeights::END_SEMEAI, 244, "END_SEMEAI", -1.0},
+        {EscapeWeights::START_ESCAPE, 245, "START_ESCAPE", -1.0},
+        {EscapeWeights::EscapeMinGenValue, 246, "EscapeMinGenValue", 0.0},
+        {EscapeWeights::EscapeContain, 249, "EscapeContain", 0.5},
+        {EscapeWeights::EscapeDNDepth, 252, "EscapeDNDepth", 0.89},
+        {EscapeWeights::END_ESCAPE, 253, "END_ESCAPE", -1.0},
+    };
+    for (const Weight& w : weights)
+    {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.registered, w.index);
+        EXPECT_EQ(g_namedWeights.Name(w.index), NarrowString(w.name));
+        EXPECT_EQ(GetParam(w.index), w.value);
+    }
+    // The race motives are registered with 834 before 833 and 843 before 842.
+    const MotiveTable& motives = Motives();
+    const int raceOrder[] = {832, 834, 833, 835, 836, 837, 838, 839, 840, 841, 843, 842};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(motives.IdAt(82 + i), raceOrder[i]) << i;
+    const std::pair<int, const char16_t*> names[] = {
+        {384, u"Life & Death"},      {389, u"ProtectedLiberty"}, {833, u"SemeaiPassIfNoMove"},
+        {842, u"SemeaiApproachCapt"}, {898, u"EscapeIkkentobi"}, {903, u"EscapeUnknown"}};
+    for (const auto& [id, name] : names)
+    {
+        WideString text;
+        ASSERT_TRUE(GetMotiveName(id, text)) << id;
+        EXPECT_EQ(text, WideString(name)) << id;
+    }
+}
+
 TEST(EngineRegistration, MotiveFamiliesFollowStartUpOrder)
 {
     ASSERT_TRUE(StartTestRegistrations());
@@ -143,6 +195,9 @@ TEST(EngineRegistration, ASecondRegistrationIsRefusedAndChangesNothing)
 
     EXPECT_FALSE(RegisterMotives64());
     EXPECT_FALSE(InitCapture());
+    EXPECT_FALSE(InitLife());
+    EXPECT_FALSE(RegisterSemeaiParams());
+    EXPECT_FALSE(InitEscape());
     EXPECT_FALSE(InitEval());
     EXPECT_FALSE(InitMivorelMotives());
     EXPECT_FALSE(RegisterEngineModules());

@@ -1,0 +1,517 @@
+// PNLifeSearch: setup, static judgement by eye cost, the life generator and the search run.
+#include "engine/tactics/LifeSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "board/GoBoardConst.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/CaptureGenerator.h"
+#include "engine/tactics/Generator.h"
+#include "engine/tactics/LifeArea.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/MoveList.h"
+#include "engine/tactics/NamedWeights.h"
+#include "engine/tactics/ReadingRegistration.h"
+#include "engine/tactics/StaticCapture.h"
+
+namespace {
+
+constexpr int DIRECT[4] = {-20, -1, 1, 20};
+constexpr int DIAGONAL[4] = {-21, -19, 19, 21};
+// An eye cost below this leaves the position open; from it on the targets are dead.
+constexpr int OPEN_COST_LIMIT = 13;
+
+int Line(const GoBoard& board, int p)
+{
+    return GoBoardConst::Get(board.Size()).MinLine(p);
+}
+
+// W: the decided value at depth d, in the ko band when ko threats were played on the line.
+SearchValue DecidedValue(const GoBoard& board, int depth)
+{
+    SearchValue w = OUTRIGHT_BASE - depth;
+    const int k = board.ThreatCount();
+    if (k != 0)
+        w -= (k + 2) * 256;
+    return w;
+}
+
+bool LastTwoMovesPassed(const GoBoard& board)
+{
+    return IsPassWord(board.GetLastMove(1)) && IsPassWord(board.GetLastMove(2));
+}
+
+// The life generator: the eye candidates of the target blocks, their cost and the moves
+// that make or remove eyes.
+class LifeGenerator : public Generator
+{
+public:
+    LifeGenerator(GoBoard& board, const CellList& blocks, const PointSetPair& safe, int depth, MoveList& out)
+        : Generator(board, board.GetToPlay(), out), m_depth(depth)
+    {
+        m_blocks.CopyFrom(blocks);
+        m_safe = safe;
+        m_colour = board.GetColour(static_cast<int>(blocks.First()));
+        m_other = Opponent(m_colour);
+    }
+
+    int EyeCostOfPosition();
+
+private:
+    struct Candidate
+    {
+        int point;
+        int empties;
+    };
+
+    void CollectCandidates(std::vector<Candidate>& candidates);
+    void LookAt(int q, PointSet& seen, std::vector<Candidate>& candidates, CellList& opponentBlocks);
+    bool IsPotentialEye(int p);
+    int EyeCost(int p, CellList& fills, CellList& weakBlocks);
+    bool IsWeak(int p);
+
+    int m_depth;
+    CellList m_blocks;
+    PointSetPair m_safe;
+    int m_colour;
+    int m_other;
+    CellList m_weakAnchors;
+    CellList m_strongAnchors;
+};
+
+bool LifeGenerator::IsWeak(int p)
+{
+    GoBoard& board = Board();
+    const int c = board.GetColour(p);
+    if (m_safe[c].Contains(p))
+        return false;
+    const uint32_t anchor = static_cast<uint32_t>(board.Anchor(p));
+    if (m_weakAnchors.Includes(anchor))
+        return true;
+    if (m_strongAnchors.Includes(anchor))
+        return false;
+    const int status = StaticCaptureStatus(board, p, c, 4, false);
+    bool weak = false;
+    if (status == STATUS_CAPTURED)
+        weak = true;
+    else if (status != STATUS_ESCAPED)
+        weak = board.NumLiberties(p) < 4;
+    (weak ? m_weakAnchors : m_strongAnchors).Append(anchor);
+    return weak;
+}
+
+void LifeGenerator::LookAt(int q, PointSet& seen, std::vector<Candidate>& candidates, CellList& opponentBlocks)
+{
+    GoBoard& board = Board();
+    if (!board.IsOnBoard(q) || !seen.AddIfAbsent(q))
+        return;
+    board.Touch(q);
+    if (board.IsEmpty(q))
+    {
+        if (board.NumNeighbours(q, m_other) == 0)
+            candidates.push_back({q, board.NumNeighbours(q, EMPTY)});
+    }
+    else if (board.GetColour(q) == m_other)
+        opponentBlocks.AddIfAbsent(static_cast<uint32_t>(board.Anchor(q)));
+}
+
+void LifeGenerator::CollectCandidates(std::vector<Candidate>& candidates)
+{
+    GoBoard& board = Board();
+    PointSet seen;
+    CellList opponentBlocks;
+    for (uint32_t b : m_blocks)
+        for (StoneIterator it(board, static_cast<int>(b)); it.NotDone(); ++it)
+        {
+            const int s = *it;
+            seen.Add(s);
+            for (int d : DIRECT)
+                LookAt(s + d, seen, candidates, opponentBlocks);
+            for (int d : DIAGONAL)
+                LookAt(s + d, seen, candidates, opponentBlocks);
+            if (Line(board, s) != 3)
+                continue;
+            // From the third line the eye space reaches down to the edge.
+            for (int d : DIRECT)
+            {
+                const int r = s + d;
+                if (!board.IsOnBoard(r) || Line(board, r) != 2)
+                    continue;
+                const int beyond = r + d;
+                if (!board.IsOnBoard(beyond) || Line(board, beyond) != 1)
+                    continue;
+                const int along = std::abs(d) == 1 ? 20 : 1;
+                LookAt(beyond, seen, candidates, opponentBlocks);
+                LookAt(beyond - along, seen, candidates, opponentBlocks);
+                LookAt(beyond + along, seen, candidates, opponentBlocks);
+            }
+        }
+    // Fewest empty neighbours first: a selection sort that swaps the first smallest in place.
+    for (size_t i = 0; i + 1 < candidates.size(); ++i)
+    {
+        size_t smallest = i;
+        for (size_t j = i + 1; j < candidates.size(); ++j)
+            if (candidates[j].empties < candidates[smallest].empties)
+                smallest = j;
+        std::swap(candidates[i], candidates[smallest]);
+    }
+    for (uint32_t b : opponentBlocks)
+        if (IsWeak(static_cast<int>(b)))
+            for (StoneIterator it(board, static_cast<int>(b)); it.NotDone(); ++it)
+                candidates.push_back({*it, 0});
+}
+
+bool LifeGenerator::IsPotentialEye(int p)
+{
+    GoBoard& board = Board();
+    int allowance = Line(board, p) == 1 ? 1 : 2;
+    for (int d : DIAGONAL)
+    {
+        const int q = p + d;
+        if (!board.IsOnBoard(q))
+            continue;
+        board.Touch(q);
+        if (board.GetColour(q) == m_other && !IsWeak(q))
+            --allowance;
+    }
+    return allowance > 0;
+}
+
+int LifeGenerator::EyeCost(int p, CellList& fills, CellList& weakBlocks)
+{
+    GoBoard& board = Board();
+    const int impossible = PNLifeSearch::IMPOSSIBLE;
+    int cost = 0;
+    board.Touch(p);
+    if (board.IsOccupied(p))
+    {
+        if (board.GetColour(p) != m_other || !IsWeak(p))
+            return impossible;
+        weakBlocks.AddIfAbsent(static_cast<uint32_t>(board.Anchor(p)));
+        cost = board.NumLiberties(p);
+    }
+    for (int d : DIRECT)
+    {
+        const int q = p + d;
+        if (board.IsOnBoard(q) && board.IsEmpty(q))
+        {
+            fills.AddIfAbsent(static_cast<uint32_t>(q));
+            ++cost;
+        }
+    }
+    const bool firstLine = Line(board, p) == 1;
+    int largest = 0;
+    int strong = 0;
+    for (int d : DIAGONAL)
+    {
+        const int q = p + d;
+        if (!board.IsOnBoard(q))
+            continue;
+        board.Touch(q);
+        int contribution = 0;
+        if (board.IsEmpty(q))
+        {
+            fills.AddIfAbsent(static_cast<uint32_t>(q));
+            contribution = 1;
+        }
+        else if (board.GetColour(q) == m_other)
+        {
+            if (!IsWeak(q))
+            {
+                // Off the first line one diagonal may be lost; this one is.
+                if (firstLine || ++strong >= 2)
+                    return impossible;
+                continue;
+            }
+            weakBlocks.AddIfAbsent(static_cast<uint32_t>(board.Anchor(q)));
+            contribution = board.NumLiberties(q);
+        }
+        cost += contribution;
+        largest = std::max(largest, contribution);
+    }
+    if (!firstLine && strong == 0)
+        cost -= largest;
+    return std::min(cost, impossible);
+}
+
+int LifeGenerator::EyeCostOfPosition()
+{
+    GoBoard& board = Board();
+    const int impossible = PNLifeSearch::IMPOSSIBLE;
+    std::vector<Candidate> candidates;
+    CollectCandidates(candidates);
+    PointSet eyes;
+    std::vector<int> potential;
+    for (const Candidate& c : candidates)
+        if (IsPotentialEye(c.point))
+        {
+            potential.push_back(c.point);
+            eyes.Add(c.point);
+        }
+    if (potential.size() < 2)
+        return impossible;
+    const bool making = ToPlay() == m_colour;
+    const double atEye = GetParam(making ? LifeWeights::LifeMakeEyeAtEye : LifeWeights::LifeRemoveEyeAtEye);
+    const int reason = making ? motive::MakeEye : motive::RemoveEye;
+    int best[2] = {impossible, impossible};
+    int bestPoint[2] = {NO_MOVE, NO_MOVE};
+    int finite = 0;
+    CellList weakBlocks;
+    for (int p : potential)
+    {
+        CellList fills;
+        const int cost = EyeCost(p, fills, weakBlocks);
+        if (cost >= impossible)
+            continue;
+        ++finite;
+        if (cost < best[0])
+        {
+            best[1] = best[0];
+            bestPoint[1] = bestPoint[0];
+            best[0] = cost;
+            bestPoint[0] = p;
+        }
+        else if (cost < best[1])
+        {
+            best[1] = cost;
+            bestPoint[1] = p;
+        }
+        for (uint32_t qw : fills)
+        {
+            const int q = static_cast<int>(qw);
+            double value = std::max(board.NumNeighbours(q, EMPTY) - 16 * cost + 500, 1) / 500.0;
+            if (eyes.Contains(q))
+                value -= atEye;
+            AddMoveIfLegal(MakeMove(q, ToPlay()), std::max(value, 0.0), MoveReason(reason, p));
+        }
+    }
+    bool adjacentPair = false;
+    if (finite == 2)
+        for (int d : DIRECT)
+            adjacentPair |= bestPoint[0] + d == bestPoint[1];
+    // Captures of the weak stones around the eyes and escapes of the targets.
+    CellList fighting;
+    fighting.CopyFrom(weakBlocks);
+    for (uint32_t b : m_blocks)
+        if (board.IsOccupied(static_cast<int>(b)))
+            fighting.AddIfAbsent(b);
+    for (uint32_t bw : fighting)
+    {
+        const int b = static_cast<int>(bw);
+        if (!board.IsOccupied(b))
+            continue;
+        CaptureGenerator capture(board, b, m_depth, 3, Out());
+        if (board.GetColour(b) == ToPlay())
+            capture.GenerateDefence(b, GetParam(LifeWeights::LifeEscMoveFactor));
+        else
+            capture.GenerateAttack(b, GetParam(LifeWeights::LifeCaptMoveFactor));
+    }
+    if (finite < 2 || adjacentPair)
+        return impossible;
+    return std::min(best[0] + best[1], impossible);
+}
+
+} // namespace
+
+int LifeEyeCost(GoBoard& board, const CellList& blocks, const PointSetPair& safe, int depth, MoveList& list)
+{
+    if (blocks.IsEmpty())
+        return PNLifeSearch::IMPOSSIBLE;
+    LifeGenerator generator(board, blocks, safe, depth, list);
+    return generator.EyeCostOfPosition();
+}
+
+PNLifeSearch::PNLifeSearch(MivoBoard& board, SearchDisplay* display, int displayFlags)
+    : PNBoardSearch(board, LIFE_SEARCH, NODE_COUNT, TABLE_SIZE, display, displayFlags)
+{
+}
+
+PNLifeSearch::~PNLifeSearch() = default;
+
+SearchValue PNLifeSearch::SearchLife(const CellList& points, const PointSetPair& safe, CellList* moves,
+                                     PositionPattern* region, Node record)
+{
+    MivoBoard& board = Board();
+    SearchTimer timer(*this);
+    m_targets.Clear();
+    for (uint32_t p : points)
+        if (board.IsOnBoard(static_cast<int>(p)) && board.IsOccupied(static_cast<int>(p)))
+            m_targets.AddIfAbsent(static_cast<uint32_t>(board.Anchor(static_cast<int>(p))));
+    if (moves)
+        moves->Clear();
+    if (m_targets.IsEmpty())
+    {
+        if (region)
+            *region = PositionPattern();
+        return 0;
+    }
+    m_safe = safe;
+    m_targetColour = board.GetColour(static_cast<int>(m_targets.First()));
+    m_opponent = Opponent(m_targetColour);
+    m_decidedHash = HashCode();
+    board.ClearTouched();
+    SearchValue result = 0;
+    CellList line;
+    {
+        StrictRulesGuard strict(board);
+        KoRestrictionGuard ko(board, Opponent(board.GetToPlay()));
+        Reset(false);
+        result = Tree().Run(ACCEPT_ANY_PROOF, &line, record);
+        const int magnitude = std::abs(result);
+        if (!IsAborted() && magnitude >= ACCEPT_ANY_PROOF && magnitude < LADDER_BASE)
+        {
+            KoRestrictionGuard noKo(board, 4);
+            SearchModeGuard mode(board, false, false, false);
+            CellList strictLine;
+            const SearchValue second = Tree().Resume(REFUSE_KO_PROOF, &strictLine, record);
+            if (!IsAborted() && std::abs(second) >= REFUSE_KO_PROOF)
+            {
+                result = second;
+                line.CopyFrom(strictLine);
+            }
+            else
+                SetAborted(false);
+        }
+    }
+    if (region)
+        *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
+    if (moves)
+        moves->CopyFrom(line);
+    return board.GetToPlay() == WHITE ? -result : result;
+}
+
+int PNLifeSearch::StatusOf(SearchValue v) const
+{
+    if (v > -ACCEPT_ANY_PROOF && v < ACCEPT_ANY_PROOF)
+        return STATUS_UNKNOWN;
+    const bool lives = m_targetColour == WHITE ? v < 0 : v >= 0;
+    if (lives)
+        return IsKoValue(v) ? STATUS_ESCAPED_KO : STATUS_ESCAPED;
+    return IsKoValue(v) ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
+}
+
+bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
+{
+    MivoBoard& board = Board();
+    cost = IMPOSSIBLE;
+    const HashCode hash = PositionHash();
+    if (!(m_decidedHash == HashCode()) && hash == m_decidedHash)
+    {
+        m_value = m_decidedValue;
+        return true;
+    }
+    const SearchValue w = DecidedValue(board, depth);
+    CellList blocks;
+    if (depth >= 3 && LastTwoMovesPassed(board))
+        m_value = w;
+    else
+    {
+        for (uint32_t t : m_targets)
+        {
+            const int p = static_cast<int>(t);
+            board.Touch(p);
+            if (board.GetColour(p) == m_targetColour)
+                blocks.AddIfAbsent(static_cast<uint32_t>(board.Anchor(p)));
+        }
+        if (blocks.IsEmpty())
+            m_value = -w;
+        else if (FindSafeBlocks(board, blocks))
+            m_value = w;
+        else
+        {
+            LifeGenerator generator(board, blocks, m_safe, depth, list);
+            cost = generator.EyeCostOfPosition();
+            if (cost >= OPEN_COST_LIMIT)
+                m_value = -w;
+            else
+            {
+                generator.AddKoThreatMove(GetParam(LifeWeights::LifeGenKoThreat));
+                generator.AddMoveUnlessExcluded(MakeMove(PASS_MOVE, board.GetToPlay()),
+                                                GetParam(LifeWeights::LifeGenPassMove),
+                                                MoveReason(motive::LifeAndDeath));
+                m_decidedHash = HashCode();
+                m_value = -cost;
+                return false;
+            }
+        }
+    }
+    m_decidedHash = hash;
+    m_decidedValue = m_value;
+    return true;
+}
+
+void PNLifeSearch::GenerateMoves(CellList& moves, int depth)
+{
+    moves.Clear();
+    MoveList list;
+    int cost = 0;
+    if (JudgeLife(depth, list, cost))
+        return;
+    list.GetBestMoves(moves, 1, MoveList::CAPACITY, GetParam(LifeWeights::LifeMinGenValue));
+}
+
+SearchValue PNLifeSearch::Evaluate(int depth, int index, bool flag, int* proof, int* disproof, int* koColours,
+                                   uint32_t* bestMove)
+{
+    (void)index;
+    CountEvaluation();
+    if (bestMove)
+        *bestMove = NO_MOVE;
+    if (koColours)
+        *koColours = 0;
+    MoveList list;
+    int cost = 0;
+    if (!JudgeLife(depth, list, cost))
+    {
+        const int c = std::max(cost, 1);
+        const int q = depth / 4 + 1;
+        if (proof)
+            *proof = flag ? c : q;
+        if (disproof)
+            *disproof = flag ? q : c;
+    }
+    return Board().GetToPlay() == m_targetColour ? m_value : -m_value;
+}
+
+int PNLifeSearch::SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits, int colour,
+                              int effort, CellList* moves, PositionPattern* region, SearchValue* value)
+{
+    (void)board; // the search plays on its own board
+    (void)effort; // the caller's stop control holds the node budget
+    ToPlayGuard toPlay(Board(), colour);
+    const SearchValue v = SearchLife(targets, limits ? *limits : PointSetPair(), moves, region);
+    if (value)
+        *value = v;
+    return StatusOf(v);
+}
+
+int PNLifeSearch::NodeLimit(int effort) const
+{
+    switch (effort)
+    {
+    case 2:
+        return 300;
+    case 3:
+        return 600;
+    case 4:
+    case 5:
+        return 1200;
+    default:
+        return 100;
+    }
+}
+
+bool PNLifeSearch::StaticStatus(MivoBoard& board, const CellList& targets, CellList& blocks, int& status)
+{
+    (void)board;
+    blocks.CopyFrom(targets);
+    status = STATUS_UNKNOWN;
+    return false;
+}
+
+int PNLifeSearch::TargetColor(GoBoard& board, const CellList& targets) const
+{
+    return targets.IsEmpty() ? 0 : board.GetColour(static_cast<int>(targets.First()));
+}

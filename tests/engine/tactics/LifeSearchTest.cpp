@@ -1,0 +1,226 @@
+// The life-and-death search: groups that live or die whoever moves, groups whose fate is the
+// first move's, with the key move and within each effort level's budget; the static
+// judgement's edge cases; the status words, the budgets and the board's own search.
+#include <gtest/gtest.h>
+
+#include "MivoBoardTestSupport.h"
+#include "RegistrationTestSupport.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/LifeSearch.h"
+#include "engine/tactics/MoveList.h"
+#include "engine/tactics/SemeaiSearch.h"
+
+using namespace mivotest;
+
+namespace {
+
+class LifeSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartEngineBoard();
+        ASSERT_TRUE(StartTestRegistrations());
+    }
+    void TearDown() override { DropFailureReports(); }
+
+    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay)
+    {
+        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+        SetUpDiagram(*board, diagram);
+        board->SetToPlay(toPlay);
+        return board;
+    }
+};
+
+struct LifeCase
+{
+    const char* name;
+    const char* diagram;
+    int target;
+    int attackerFirst; // one-sided statuses
+    int defenderFirst;
+    int twoSided;
+    int keyMove; // the first move of both sides; NO_MOVE: not checked
+};
+
+const LifeCase LIFE_CASES[] = {
+    {"straight three: the first move decides", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X X . . .
+        O O O O O X . . .
+        . . . O X X . . .)", Pt(1, 8), STATUS_CAPTURED, STATUS_ESCAPED, STATUS_UNSETTLED, Pt(2, 9)},
+    {"two eyes live whoever moves", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X X X . .
+        O O O O O O X . .
+        . O . O . O X . .
+        . O . O . O X . .)", Pt(1, 7), STATUS_ESCAPED, STATUS_ESCAPED, STATUS_ESCAPED, NO_MOVE},
+    {"two adjacent points make one eye", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X . . . .
+        O O O O X . . . .
+        . . O O X . . . .)", Pt(1, 8), STATUS_CAPTURED, STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE},
+    {"bent four in the open: one move lives", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X X . . .
+        O O O O O X . . .
+        . . . . O X . . .
+        O O O O O X . . .)", Pt(1, 7), STATUS_ESCAPED, STATUS_ESCAPED, STATUS_ESCAPED, NO_MOVE},
+};
+
+TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
+{
+    for (const LifeCase& c : LIFE_CASES)
+    {
+        SCOPED_TRACE(c.name);
+        for (int effort : {1, 3, 5})
+        {
+            SCOPED_TRACE(effort);
+            auto board = Board(c.diagram, BLACK);
+            const int owner = board->GetColour(c.target);
+            const CellList targets(static_cast<uint32_t>(c.target));
+            PNLifeSearch& search = board->GetLifeSearch();
+            const std::string before = ExactState(*board);
+            CellList attack;
+            CellList defend;
+            EXPECT_EQ(board->RunTactics(search, targets, Opponent(owner), effort, &attack), c.attackerFirst);
+            EXPECT_LE(static_cast<int>(search.NumNodes()), search.NodeLimit(effort));
+            EXPECT_EQ(board->RunTactics(search, targets, owner, effort, &defend), c.defenderFirst);
+            EXPECT_LE(static_cast<int>(search.NumNodes()), search.NodeLimit(effort));
+            if (c.keyMove != NO_MOVE)
+            {
+                ASSERT_FALSE(attack.IsEmpty());
+                ASSERT_FALSE(defend.IsEmpty());
+                EXPECT_EQ(static_cast<int>(attack.First()), c.keyMove);
+                EXPECT_EQ(static_cast<int>(defend.First()), c.keyMove);
+            }
+            CellList keys;
+            EXPECT_EQ(board->LifeStatus(targets, nullptr, effort, &keys), c.twoSided);
+            EXPECT_EQ(ExactState(*board), before) << "the search leaves the board as it found it";
+            EXPECT_EQ(board->GetToPlay(), BLACK);
+        }
+    }
+}
+
+TEST_F(LifeSearchTest, SeveralStonesOfOneBlockAreOneTarget)
+{
+    auto board = Board(LIFE_CASES[0].diagram, BLACK);
+    PNLifeSearch& search = board->GetLifeSearch();
+    TimeNodeSearchControl control(search, 0, 100);
+    CellList points;
+    points.Append(Pt(1, 8));
+    points.Append(Pt(3, 8));
+    points.Append(Pt(4, 9));
+    search.SearchLife(points, PointSetPair(), nullptr, nullptr);
+    CellList targets;
+    search.GetTargets(targets);
+    EXPECT_TRUE(targets.IsSingle());
+    EXPECT_TRUE(board->InSameBlock(static_cast<int>(targets.First()), Pt(1, 8)));
+    // No stone among the points: no search, value 0.
+    PositionPattern region;
+    EXPECT_EQ(search.SearchLife(CellList(static_cast<uint32_t>(Pt(9, 1))), PointSetPair(), nullptr, &region), 0);
+    EXPECT_EQ(region, PositionPattern());
+}
+
+TEST_F(LifeSearchTest, CapturedTargetsAreDeadAndTwoPassesLive)
+{
+    const char* diagram = R"(
+        . . . . .
+        . X . . .
+        X O X . .
+        . . . . .
+        . . . . .)";
+    for (int toPlay : {BLACK, WHITE})
+    {
+        SCOPED_TRACE(toPlay);
+        auto board = Board(diagram, BLACK);
+        PNLifeSearch& search = board->GetLifeSearch();
+        TimeNodeSearchControl control(search, 0, 100);
+        search.SearchLife(CellList(static_cast<uint32_t>(Pt(2, 3))), PointSetPair(), nullptr, nullptr);
+        ASSERT_TRUE(board->Play(Pt(2, 4), BLACK));
+        board->SetToPlay(toPlay);
+        MoveList list;
+        int cost = 0;
+        ASSERT_TRUE(search.JudgeLife(2, list, cost));
+        EXPECT_EQ(search.JudgedValue(), -(OUTRIGHT_BASE - 2));
+    }
+    // Both sides passing in turn after a move leaves the targets alive.
+    auto board = Board(LIFE_CASES[0].diagram, WHITE);
+    PNLifeSearch& search = board->GetLifeSearch();
+    TimeNodeSearchControl control(search, 0, 100);
+    search.SearchLife(CellList(static_cast<uint32_t>(Pt(1, 8))), PointSetPair(), nullptr, nullptr);
+    ASSERT_TRUE(board->Play(Pt(9, 1), WHITE));
+    ASSERT_TRUE(board->Play(PASS_MOVE, BLACK));
+    ASSERT_TRUE(board->Play(PASS_MOVE, WHITE));
+    MoveList list;
+    int cost = 0;
+    ASSERT_TRUE(search.JudgeLife(3, list, cost));
+    EXPECT_EQ(search.JudgedValue(), OUTRIGHT_BASE - 3);
+    board->Undo();
+    board->Undo();
+    board->Undo();
+    // An open position gives its eye cost and eye moves, a pass and no decision.
+    ASSERT_FALSE(search.JudgeLife(1, list, cost));
+    EXPECT_EQ(cost, 2);
+    EXPECT_TRUE(list.ContainsMove(MakeMove(Pt(2, 9), WHITE)));
+    EXPECT_TRUE(list.ContainsMove(MakeMove(PASS_MOVE, WHITE)));
+}
+
+TEST_F(LifeSearchTest, StatusWordsBudgetsAndTheBoardsSearches)
+{
+    auto board = Board(R"(
+        . . . . .
+        . X . O .
+        . . . . .
+        . . . . .
+        . . . . .)", BLACK);
+    PNLifeSearch& search = board->GetLifeSearch();
+    TimeNodeSearchControl control(search, 0, 1);
+    search.SearchLife(CellList(static_cast<uint32_t>(Pt(4, 2))), PointSetPair(), nullptr, nullptr);
+    ASSERT_EQ(search.TargetColour(), WHITE);
+    EXPECT_EQ(search.StatusOf(-31000), STATUS_ESCAPED_KO);
+    EXPECT_EQ(search.StatusOf(-31900), STATUS_ESCAPED);
+    EXPECT_EQ(search.StatusOf(31900), STATUS_CAPTURED);
+    EXPECT_EQ(search.StatusOf(-30000), STATUS_UNKNOWN);
+    search.SearchLife(CellList(static_cast<uint32_t>(Pt(2, 2))), PointSetPair(), nullptr, nullptr);
+    ASSERT_EQ(search.TargetColour(), BLACK);
+    EXPECT_EQ(search.StatusOf(-31000), STATUS_CAPTURED_KO);
+    EXPECT_EQ(search.StatusOf(31000), STATUS_ESCAPED_KO);
+
+    const std::pair<int, int> budgets[] = {{0, 100}, {1, 100}, {2, 300}, {3, 600}, {4, 1200}, {5, 1200}, {9, 100}};
+    for (const auto& [effort, nodes] : budgets)
+        EXPECT_EQ(search.NodeLimit(effort), nodes) << effort;
+
+    CellList blocks;
+    int status = -1;
+    EXPECT_FALSE(search.StaticStatus(*board, CellList(static_cast<uint32_t>(Pt(4, 2))), blocks, status));
+    EXPECT_EQ(blocks, CellList(static_cast<uint32_t>(Pt(4, 2))));
+
+    ASSERT_NE(board->SearchOfKind(LIFE_SEARCH), nullptr);
+    EXPECT_TRUE(board->SearchOfKind(LIFE_SEARCH)->IsKind(LIFE_SEARCH));
+    EXPECT_EQ(board->SearchOfKind(LIFE_SEARCH), &board->GetLifeSearch());
+    ASSERT_NE(board->SearchOfKind(SEMEAI_SEARCH), nullptr);
+    EXPECT_TRUE(board->SearchOfKind(SEMEAI_SEARCH)->IsKind(SEMEAI_SEARCH));
+    EXPECT_EQ(board->SearchOfKind(SEMEAI_SEARCH), &board->GetSemeaiSearch());
+}
+
+} // namespace

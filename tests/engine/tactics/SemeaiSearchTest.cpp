@@ -1,0 +1,249 @@
+// The capturing-race search: races decided by liberty count, by who moves first, by eyes and
+// seki, with the key moves and within each effort level's budget; the static count; blocks
+// that do not race and areas too big to search; the status words, the budgets and the two
+// race tests of the group analysis.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MivoBoardTestSupport.h"
+#include "RegistrationTestSupport.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/SemeaiSearch.h"
+
+using namespace mivotest;
+
+namespace {
+
+constexpr uint32_t SETTLED = SemeaiSearch::SETTLED_FLAG;
+
+class SemeaiSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartEngineBoard();
+        ASSERT_TRUE(StartTestRegistrations());
+    }
+    void TearDown() override { DropFailureReports(); }
+
+    // The diagram's position; the blocks at the walls' points carry the settled flag.
+    std::unique_ptr<MivoBoard> Board(const char* diagram, const std::vector<int>& walls, int toPlay)
+    {
+        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+        SetUpDiagram(*board, diagram);
+        for (int w : walls)
+            board->SetBlockFlags(w, SETTLED);
+        board->SetToPlay(toPlay);
+        return board;
+    }
+};
+
+struct RaceCase
+{
+    const char* name;
+    const char* diagram;
+    int black; // a stone of each racing block
+    int white;
+    std::vector<int> walls;
+    int blackFirst; // statuses from Black's side
+    int whiteFirst;
+    int blackMove; // the first principal move; NO_MOVE: not checked
+    int whiteMove;
+    int result;     // the static count
+    int sekiMargin;
+};
+
+const RaceCase RACE_CASES[] = {
+    {"four liberties each: the first to fill wins", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .)", Pt(4, 6), Pt(3, 6), {Pt(1, 5), Pt(4, 5)}, STATUS_ESCAPED, STATUS_CAPTURED, Pt(2, 6),
+     Pt(5, 6), 0, 0},
+    {"three against four: Black wins moving second", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X X O X . O . . .)", Pt(4, 6), Pt(3, 6), {Pt(1, 5), Pt(4, 5)}, STATUS_ESCAPED, STATUS_ESCAPED, NO_MOVE,
+     NO_MOVE, 1, 0},
+    {"shared liberties without eyes: seki", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        O O O O O . . . .
+        X X X X O . . . .
+        O O . X O . . . .
+        O O . X O . . . .
+        O O . X O . . . .)", Pt(1, 6), Pt(1, 7), {Pt(1, 5)}, STATUS_SEKI, STATUS_SEKI, NO_MOVE, NO_MOVE, 0, 2},
+    {"two eyes beat liberties", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        O O O O O O O . .
+        X X X X X X O . .
+        O O O O O X O . .
+        . O . O . X O . .
+        O O O O O X O . .)", Pt(1, 6), Pt(1, 7), {Pt(1, 5)}, STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE, NO_MOVE, -1,
+     0},
+};
+
+TEST_F(SemeaiSearchTest, RacesByLibertiesEyesAndSeki)
+{
+    for (const RaceCase& c : RACE_CASES)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            auto board = Board(c.diagram, c.walls, BLACK);
+            const RaceCount count = StaticSemeai(*board, c.black, c.white, SETTLED);
+            ASSERT_TRUE(count.ok);
+            EXPECT_EQ(count.result > 0 ? 1 : count.result < 0 ? -1 : 0, c.result);
+            EXPECT_EQ(count.sekiMargin, c.sekiMargin);
+        }
+        for (int effort : {1, 3, 5})
+            for (int toPlay : {BLACK, WHITE})
+            {
+                SCOPED_TRACE(effort);
+                SCOPED_TRACE(toPlay);
+                auto board = Board(c.diagram, c.walls, BLACK);
+                SearchBase& search = *board->SearchOfKind(SEMEAI_SEARCH);
+                const std::string before = ExactState(*board);
+                CellList targets;
+                targets.Append(static_cast<uint32_t>(c.black));
+                targets.Append(static_cast<uint32_t>(c.white));
+                CellList moves;
+                EXPECT_EQ(board->RunTactics(search, targets, toPlay, effort, &moves),
+                          toPlay == BLACK ? c.blackFirst : c.whiteFirst);
+                EXPECT_LE(static_cast<int>(search.NumNodes()), search.NodeLimit(effort));
+                const int expectedMove = toPlay == BLACK ? c.blackMove : c.whiteMove;
+                if (expectedMove != NO_MOVE)
+                {
+                    ASSERT_FALSE(moves.IsEmpty());
+                    EXPECT_EQ(static_cast<int>(moves.First()), expectedMove);
+                }
+                EXPECT_EQ(ExactState(*board), before);
+                EXPECT_EQ(board->GetToPlay(), BLACK);
+            }
+    }
+}
+
+TEST_F(SemeaiSearchTest, BlocksThatDoNotRaceAreNotSearched)
+{
+    auto board = Board(R"(
+        . . . . . . . . .
+        . X . . . . . O .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)", {}, BLACK);
+    SemeaiSearch& search = board->GetSemeaiSearch();
+    CellList targets;
+    targets.Append(Pt(2, 2));
+    targets.Append(Pt(8, 2));
+    CellList blocks;
+    int status = -1;
+    EXPECT_TRUE(search.StaticStatus(*board, targets, blocks, status));
+    EXPECT_EQ(status, STATUS_UNKNOWN);
+    EXPECT_FALSE(IsRacePair(*board, targets));
+    EXPECT_FALSE(StaticSemeai(*board, Pt(2, 2), Pt(8, 2), SETTLED).ok);
+    PositionPattern region;
+    EXPECT_EQ(search.SearchSemeai(Pt(2, 2), Pt(8, 2), SETTLED, nullptr, &region), 0);
+    EXPECT_EQ(region, PositionPattern());
+    EXPECT_EQ(search.NumNodes(), 0u);
+}
+
+TEST_F(SemeaiSearchTest, ARaceAreaOfTwentySixPointsIsNotSearched)
+{
+    // Two long blocks in the open: their liberties alone make 28 points.
+    auto board = Board(R"(
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . X X X X X X X X X X X X . . . . .
+        . . O O O O O O O O O O O O . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . X .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .)", {Pt(18, 15)}, BLACK);
+    SemeaiSearch& search = board->GetSemeaiSearch();
+    PointSet area;
+    search.SearchSemeai(Pt(3, 9), Pt(3, 10), SETTLED, nullptr, nullptr);
+    ASSERT_TRUE(search.RaceArea(area));
+    EXPECT_GE(area.Count(), SemeaiSearch::MAX_AREA);
+    PositionPattern region;
+    EXPECT_EQ(search.SearchSemeai(Pt(3, 9), Pt(3, 10), SETTLED, nullptr, &region), 0);
+    EXPECT_EQ(region, PositionPattern());
+    // Without any settled stone there is no race area at all.
+    board->ClearBlockFlags(Pt(18, 15), SETTLED);
+    EXPECT_FALSE(search.RaceArea(area));
+}
+
+TEST_F(SemeaiSearchTest, StatusWordsAndBudgets)
+{
+    struct Word
+    {
+        SearchValue value;
+        int status;
+    } const words[] = {
+        {0, STATUS_UNKNOWN},          {30000, STATUS_UNKNOWN},      {31990, STATUS_ESCAPED},
+        {-31990, STATUS_CAPTURED},    {31000, STATUS_ESCAPED_KO},   {-31000, STATUS_CAPTURED_KO},
+        {31740, STATUS_SEKI},         {-31740, STATUS_SEKI},        {31488, STATUS_SEKI},
+        {31487, STATUS_ESCAPED},
+    };
+    for (const Word& w : words)
+        EXPECT_EQ(SemeaiSearch::StatusOf(w.value), w.status) << w.value;
+    auto board = Board(R"(
+        . . .
+        . . .
+        . . .)", {}, BLACK);
+    const SemeaiSearch& search = board->GetSemeaiSearch();
+    const std::pair<int, int> budgets[] = {{0, 100}, {1, 100}, {2, 2000}, {3, 5000}, {4, 10000}, {5, 100000}, {6, 100}};
+    for (const auto& [effort, nodes] : budgets)
+        EXPECT_EQ(search.NodeLimit(effort), nodes) << effort;
+}
+
+TEST_F(SemeaiSearchTest, RacePairAndEnclosure)
+{
+    const char* diagram = RACE_CASES[0].diagram;
+    auto board = Board(diagram, RACE_CASES[0].walls, BLACK);
+    CellList pair;
+    pair.Append(Pt(3, 6));
+    pair.Append(Pt(4, 6));
+    EXPECT_TRUE(IsRacePair(*board, pair));
+    EXPECT_TRUE(IsRaceEnclosed(*board, pair, SETTLED));
+    pair.Append(Pt(1, 5));
+    EXPECT_FALSE(IsRacePair(*board, pair)) << "a pair is two blocks";
+    // The same blocks without walls are open to the board.
+    auto open = Board(diagram, {}, BLACK);
+    pair.Clear();
+    pair.Append(Pt(3, 6));
+    pair.Append(Pt(4, 6));
+    EXPECT_FALSE(IsRaceEnclosed(*open, pair, SETTLED));
+}
+
+} // namespace
