@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "app/PaneStack.h"
+#include "library/PaneIds.h"
 
 struct LayoutRect
 {
@@ -23,17 +24,6 @@ struct LayoutRect
     int Bottom() const { return y + height; }
     bool operator==(const LayoutRect&) const = default;
 };
-
-namespace Pane {
-enum : int
-{
-    CommandBar = 0, PaneToggles = 1, Files = 3, Games = 4, Players = 5, ScoreGraph = 6,
-    MoveTree = 7, Lookahead = 8, BlackRow = 9, WhiteRow = 10, TimeLeft = 11, Navigation = 12,
-    Tools = 13, Board = 14, Comment = 15, ToolsHead = 23, Problems = 24, Playing = 25,
-    Scoring = 26, Engine = 27, Translation = 29, Input = 30, Output = 31, Guessing = 32,
-    Empty = 33, Count = 34,
-};
-}
 
 // The sizes a games tab keeps for its layout (the heights are indexed by pane id).
 struct TabLayoutSizes

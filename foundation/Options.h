@@ -481,6 +481,8 @@ public:
     bool WriteString(const NarrowString& key, const WideString& value) override;
     void DeleteValue(const NarrowString& key) override;
     bool Flush() override;
+    // The store the options live in; other per-user values (the recent documents) go there too.
+    SettingsStore& Store() { return m_store; }
 
 private:
     SettingsStore& m_store;

@@ -15,21 +15,12 @@
 #include "library/FileGroup.h"
 #include "library/GameFilters.h"
 #include "library/GameGroup.h"
+#include "library/PaneIds.h"
 #include "library/TourneySettings.h"
 
 class FileArray;
 class XMLReader;
 class XMLWriter;
-
-// Pane indexes of a tab's display flags (the bit of pane i is 1 << i).
-namespace Pane {
-enum : int
-{
-    Files = 3, Games = 4, Players = 5, Score = 6, Tree = 7, Search = 8, Time = 11, Tools = 13, Comment = 15,
-    Find = 16, View = 17, Mark = 18, Annotate = 19, Diagram = 20, Library = 21, Rotate = 22, Tactics = 28,
-    Input = 30, Chat = 31, Count = 34,
-};
-}
 
 class GamesTab
 {
@@ -98,6 +89,8 @@ public:
     int paneHeights[Pane::Count] = {};
     int gamesWidth = 450;
     bool maxBoard = false;
+    // The width the side column gave up to keep the board square (not written).
+    int squareExcess = 0;
     bool guessing = false;
     bool solvingProblems = false;
     bool running = false;

@@ -6,6 +6,7 @@
 #include "app/CommandTables.h"
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
+#include "app/OpenFilters.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
 #include "commands/NavigationCommands.h"
@@ -22,6 +23,7 @@
 
 #include <wx/accel.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -34,10 +36,17 @@ namespace {
 // Accelerators of the frame's own table carry their command id plus this offset, so that the
 // dispatcher knows a key asked for the command.
 constexpr int kAcceleratorOffset = 20000;
+// The toolkit's menus take ids below 0x7FFF: the recent-file items 57616 to 57631 carry these.
+constexpr int kRecentMenuId = 0x7F00;
 
 std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
+}
+
+WideString WidePath(const std::string& utf8)
+{
+    return WideString(NarrowString(utf8.c_str()), 65001);
 }
 
 WideString FromWxText(const wxString& text)
@@ -75,6 +84,10 @@ public:
                 return true;
             }
         }
+        if (name == "OnOpen") {
+            m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
+            return true;
+        }
         if (name == "ToggleToolBand") {
             m_frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
             return true;
@@ -94,7 +107,7 @@ private:
 MainFrame::MainFrame(const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
-      m_ui(m_tabs, *this), m_handlers(std::make_unique<FrameHandlers>(*this)), m_idleTimer(this, 1),
+      m_tabs(m_files), m_ui(m_tabs, *this), m_handlers(std::make_unique<FrameHandlers>(*this)), m_idleTimer(this, 1),
       m_repeatTimer(this, 2),
       m_repeater([this](int id) { RunCommand(id, false); },
                  [this](int milliseconds) { m_repeatTimer.StartOnce(std::max(1, milliseconds)); },
@@ -106,17 +119,12 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     m_smallScreen = wxDisplay(0u).GetGeometry().GetWidth() <= 800;
 
     CreateMenus();
+    InitRecentMenu();
     CreatePanes();
     CreateBands();
     CreateAccelerators();
 
-    // The games tabs as the last run left them.
-    m_tabs.ReadSettings(SettingsPath());
-    int active = m_tabs.CurrentTab();
-    if (active < 0 || active >= m_tabs.TabCount() || m_tabs.TabKind(active) == TabKind::Matching)
-        active = 0;
-    m_tabs.SetCurrentTab(-1);
-    m_ui.SwitchGamesTab(active);
+    ReadTabs();
 
     Bind(wxEVT_MENU, &MainFrame::OnCommand, this);
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
@@ -279,6 +287,10 @@ void MainFrame::OnCommand(wxCommandEvent& event)
     // The click that ends a held button has been performed already.
     if (m_repeater.SwallowsCommand(id))
         return;
+    if (id >= kRecentMenuId && id < kRecentMenuId + RecentDocuments::kMaxEntries) {
+        OnFileRecent(id - kRecentMenuId + RecentDocuments::kFirstCommand);
+        return;
+    }
     if (id >= 4035 && id <= 4060) {
         OnToggleToolBand(id);
         return;
@@ -399,9 +411,13 @@ void MainFrame::OnClosePane()
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // TODO: every games tab is asked whether it may close (the save offers of changed files)
-    // once the library's file groups are on main; until then nothing refuses.
-    (void)event;
+    // Every tab of this window offers its changed files for saving; a refusal keeps it open.
+    for (int tab = 0; tab < m_tabs.TabCount(); ++tab) {
+        if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true) && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
     SaveState();
     m_idleTimer.Stop();
     Destroy();
@@ -413,7 +429,8 @@ void MainFrame::SaveState()
         return;
     const std::filesystem::path settings(SettingsPath());
     EnsureFolder(settings.parent_path().string());
-    m_tabs.WriteSettings(settings.string());
+    if (!WriteSettingsFile(WidePath(settings.string()), m_tabs, m_ui))
+        ReportFailure(false, "MainFrame::SaveState(Settings.xml)", __FILE__, __LINE__);
     const bool maximized = IsMaximized() || IsIconized();
     SetOption(Opt::IsMaximized, maximized ? 1 : 0);
     // A maximized window keeps its restored rectangle.
@@ -510,6 +527,17 @@ int MainFrame::ShowModal(wxDialog& dialog)
     return m_modalRunner ? m_modalRunner(dialog) : dialog.ShowModal();
 }
 
+void MainFrame::ReadTabs()
+{
+    // The games tabs as the last run left them, then the standard tabs that are missing.
+    ReadSettingsFile(WidePath(SettingsPath()), m_tabs, m_ui);
+    m_tabs.EnsureDefaultTabs(&m_ui);
+    int active = m_tabs.ActiveRead();
+    if (active < 0 || active >= m_tabs.TabCount() || m_tabs.TabKind(active) == TabKind::Matching)
+        active = 0;
+    m_ui.SwitchGamesTab(active);
+}
+
 bool MainFrame::OpenCommandLineFile(const std::string& commandPath, int moveNumber)
 {
     std::string path;
@@ -522,15 +550,102 @@ bool MainFrame::OpenCommandLineFile(const std::string& commandPath, int moveNumb
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     if (error)
         return false;
-    const std::string fullText = full.lexically_normal().string();
-    const WideString widePath(NarrowString(fullText.c_str()), 65001);
-    const WideString name(NarrowString(full.filename().string().c_str()), 65001);
-    // TODO: the open routine of the file commands (recent documents, folders, the Add File
-    // flag) replaces this direct call once it exists.
-    const bool opened = m_ui.OpenFileInGamesTab(widePath, name, moveNumber, true, false);
+    const WideString widePath = WidePath(full.lexically_normal().string());
+    const WideString name = WidePath(full.filename().string());
+    if (!OpenFile(widePath, name, true, moveNumber, true, false))
+        return false;
+    AddRecentFile(widePath, false);
+    return true;
+}
+
+bool MainFrame::OpenFile(const WideString& path, const WideString& name, bool report, int moveNumber,
+                         bool commandLine, bool add)
+{
+    (void)commandLine;
+    // The tab shows all its games before the new file arrives.
+    // TODO: a FilterGamesCmd without a filter does this (and empties the quick-filter box)
+    // once the games-list commands exist.
+    if (GamesArray* games = m_ui.GetCurrentTabGames(); games && games->Filter()) {
+        games->SetFilter(nullptr);
+        games->ApplyFilterAndSort();
+    }
+    const bool opened = m_ui.OpenFileInGamesTab(path, name, moveNumber, true, add);
+    if (!opened && report)
+        m_ui.ShowMessageParam(529, path, MsgBox::ErrorIcon);
     if (opened) {
         m_nameText = name;
         UpdateWindowTitle();
     }
     return opened;
+}
+
+void MainFrame::OnOpen(bool add)
+{
+    wxString filter;
+    for (const OpenFilterRow& row : OpenDialogFilters()) {
+        if (!filter.empty())
+            filter += "|";
+        filter += ToWx(View(WideString(row.labelId))) + " (" + row.patterns + ")|" + row.patterns;
+    }
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const int rows = static_cast<int>(OpenDialogFilters().size());
+    dialog.SetFilterIndex(std::clamp(GetOption(Opt::FileOpenFilterIndex), 0, rows - 1));
+    if (ShowModal(dialog) != wxID_OK)
+        return;
+    SetOption(Opt::FileOpenFilterIndex, dialog.GetFilterIndex());
+    const WideString path = FromWxText(dialog.GetPath());
+    const WideString name = FromWxText(dialog.GetFilename());
+    if (OpenFile(path, name, true, 0, false, add) && !add)
+        AddRecentFile(path, true);
+}
+
+void MainFrame::OnFileRecent(int id)
+{
+    std::string path;
+    if (!m_recent.PathOf(id, path)) {
+        m_ui.Beep(MsgBox::ErrorIcon);
+        return;
+    }
+    const WideString widePath = WidePath(path);
+    const int slash = std::max(widePath.ReverseFind(u'/'), widePath.ReverseFind(u'\\'));
+    WideString name = widePath;
+    if (slash >= 0)
+        widePath.SubString(slash + 1, widePath.Length() - 1, name);
+    if (OpenFile(widePath, name, true, 0, false, false))
+        m_recent.MoveToNewest(id);
+    else
+        m_recent.Remove(id);
+    RebuildRecentMenu();
+    WriteRecentList();
+}
+
+void MainFrame::AddRecentFile(const WideString& path, bool write)
+{
+    m_recent.Add(std::string(NarrowString(path, 65001).Data()));
+    RebuildRecentMenu();
+    if (write)
+        WriteRecentList();
+}
+
+void MainFrame::InitRecentMenu()
+{
+    if (auto* options = dynamic_cast<GoOptions*>(GetOptionsObject()))
+        m_recent.Read(options->Store());
+    RebuildRecentMenu();
+}
+
+bool MainFrame::WriteRecentList()
+{
+    auto* options = dynamic_cast<GoOptions*>(GetOptionsObject());
+    return options && m_recent.Write(options->Store());
+}
+
+void MainFrame::RebuildRecentMenu()
+{
+    if (!m_recentMenu)
+        return;
+    while (m_recentMenu->GetMenuItemCount() > 0)
+        m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+    for (const RecentDocuments::MenuItem& item : m_recent.MenuItems(m_noRecentText))
+        m_recentMenu->Append(item.id - RecentDocuments::kFirstCommand + kRecentMenuId, wxString::FromUTF8(item.text))->Enable(item.enabled);
 }

@@ -20,8 +20,10 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandRepeater.h"
 #include "app/PaneLayout.h"
-#include "app/window/WindowGamesTabs.h"
+#include "app/RecentDocuments.h"
+#include "app/window/WindowTabs.h"
 #include "app/window/WindowUserInterface.h"
+#include "library/FileArray.h"
 #include "platform/gui/AlphaImageList.h"
 
 class BandBar;
@@ -39,7 +41,7 @@ public:
     ~MainFrame() override;
 
     WindowUserInterface& Ui() { return m_ui; }
-    WindowGamesTabs& Tabs() { return m_tabs; }
+    WindowTabs& Tabs() { return m_tabs; }
     CommandHandlers& Handlers() { return *m_handlers; }
     wxWindow* Window() { return this; }
     bool IsReady() const { return m_created && m_laidOut; }
@@ -47,9 +49,26 @@ public:
     // Runs a command id as the menus and buttons do.
     bool RunCommand(int id, bool fromAccelerator);
     // Opens the file of the command line (also a path handed over by a second start): quotes
-    // are dropped, the path made full, and move moveNumber shown when it is not 0. False when
-    // nothing was opened.
+    // are dropped, the path made full, and move moveNumber shown when it is not 0; the opened
+    // file joins the recent documents (written with their next change). False when nothing
+    // was opened.
     bool OpenCommandLineFile(const std::string& path, int moveNumber);
+    // The one open routine of every path (Open, Add File, the recent files, the command line,
+    // a hand-over): the current tab shows all its games, the file opens into the tab that
+    // takes it, and a file that does not read gives message 529 with its path when report is
+    // set. False when the file was not opened.
+    bool OpenFile(const WideString& path, const WideString& name, bool report, int moveNumber, bool commandLine,
+                  bool add);
+    // File > Open (add clear) and Add File (add set): the Open dialog, then the open routine;
+    // a file opened with Open joins the recent documents.
+    void OnOpen(bool add);
+    // A Recent Files item: opens its entry; an entry that does not open leaves the list.
+    void OnFileRecent(int id);
+    // Makes path the newest recent document; with write the list is stored at once.
+    void AddRecentFile(const WideString& path, bool write);
+    RecentDocuments& Recent() { return m_recent; }
+    // The Recent Files submenu as the list stands.
+    void RebuildRecentMenu();
 
     void LayoutWindows();
     const LayoutResult& LastLayout() const { return m_lastLayout; }
@@ -100,6 +119,9 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
     void SaveState();
+    void ReadTabs();
+    void InitRecentMenu();
+    bool WriteRecentList();
     void RememberRestoredRect();
     void OnRepeatTimer(wxTimerEvent& event);
     void OnToggleToolBand(int id);
@@ -109,8 +131,13 @@ private:
     LayoutInput MakeLayoutInput();
     wxMenu* MakeMenu(const struct MenuNode& node);
 
-    WindowGamesTabs m_tabs;
+    // The files come first and go last: the tabs and the user interface hold their games.
+    FileArray m_files;
+    WindowTabs m_tabs;
     WindowUserInterface m_ui;
+    RecentDocuments m_recent;
+    wxMenu* m_recentMenu = nullptr;
+    std::string m_noRecentText;
     std::unique_ptr<CommandHandlers> m_handlers;
     PaneLayout m_layout;
     LayoutResult m_lastLayout;

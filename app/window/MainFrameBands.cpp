@@ -69,11 +69,14 @@ wxMenu* MainFrame::MakeMenu(const MenuNode& node)
         } else if (entry.submenu) {
             menu->AppendSubMenu(MakeMenu(entry), ToWx(View(labels[i])));
         } else {
-            // The recent-files placeholder takes the toolkit's first recent-file id.
-            const bool recent = entry.id == kRecentFilesPlaceholder;
-            wxMenuItem* item = menu->Append(recent ? wxID_FILE1 : entry.id, MenuLabel(labels[i], entry.id));
-            if (recent)
-                item->Enable(false);
+            // The recent-files placeholder: its submenu shows the recent documents, and its
+            // label is the text of an empty list.
+            if (entry.id == kRecentFilesPlaceholder) {
+                m_recentMenu = menu;
+                m_noRecentText = ToWx(View(labels[i])).utf8_string();
+                continue;
+            }
+            menu->Append(entry.id, MenuLabel(labels[i], entry.id));
         }
     }
     return menu;

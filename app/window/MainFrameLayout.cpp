@@ -43,9 +43,10 @@ LayoutInput MainFrame::MakeLayoutInput()
     in.clientWidth = client.GetWidth();
     in.clientHeight = client.GetHeight();
     const int tab = m_ui.GetCurrentTab();
-    in.displayFlags = tab >= 0 ? m_tabs.GetDisplayFlags(tab) : WindowGamesTabs::kDefaultDisplayFlags;
-    if (tab >= 0)
+    if (m_tabs.Tab(tab)) {
+        in.displayFlags = m_tabs.GetDisplayFlags(tab);
         in.sizes = m_tabs.Sizes(tab);
+    }
     in.serverTab = m_ui.GetCurrentTabKind() == TabKind::Server;
     in.portraitAuto = GetOption(Opt::PortraitAuto) != 0;
     in.portraitRatio = GetOption(Opt::PortraitRatio);
@@ -70,8 +71,8 @@ void MainFrame::LayoutWindows()
         const LayoutInput in = MakeLayoutInput();
         m_lastLayout = m_layout.Layout(in);
         const int tab = m_ui.GetCurrentTab();
-        if (tab >= 0)
-            m_tabs.Sizes(tab).squareExcess = m_lastLayout.squareExcess;
+        if (GamesTab* shown = m_tabs.Tab(tab))
+            shown->squareExcess = m_lastLayout.squareExcess;
         m_laidOut = true;
         ApplyLayout(m_lastLayout);
     } catch (...) {
@@ -119,13 +120,14 @@ void MainFrame::ApplyLayout(const LayoutResult& layout)
 void MainFrame::OnSplitterDrag(int pane, int delta)
 {
     const int tab = m_ui.GetCurrentTab();
-    if (tab < 0)
+    if (!m_tabs.Tab(tab))
         return;
-    TabLayoutSizes& sizes = m_tabs.Sizes(tab);
+    TabLayoutSizes sizes = m_tabs.Sizes(tab);
     if (pane == Pane::Count)
         PaneLayout::DragMainSplitter(MakeLayoutInput(), delta, sizes);
     else
         m_layout.DragPaneSplitter(pane, delta, sizes);
+    m_tabs.StoreSizes(tab, sizes);
     LayoutWindows();
 }
 

@@ -3,7 +3,8 @@
 #include "app/window/WindowUserInterface.h"
 
 #include "app/window/MainFrame.h"
-#include "app/window/WindowGamesTabs.h"
+#include "app/window/WindowTabs.h"
+#include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Failure.h"
@@ -12,6 +13,7 @@
 #include "records/SgfReader.h"
 
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/generic/msgdlgg.h>
@@ -23,6 +25,15 @@ std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
 }
+
+WideString FromWxText(const wxString& text)
+{
+    const std::u16string units = FromWx(text);
+    WideString out;
+    out.Append(units.data(), static_cast<int>(units.size()));
+    return out;
+}
+
 
 long MessageStyle(int flags)
 {
@@ -50,46 +61,47 @@ int MessageAnswer(int answer)
 
 } // namespace
 
-WindowUserInterface::WindowUserInterface(WindowGamesTabs& tabs, MainFrame& frame)
+int WindowProgress::ShowBox(const WideString& text, int flags)
+{
+    return m_ui.ShowMessageText(text, flags);
+}
+
+WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
       m_tabs(tabs), m_frame(frame)
 {
-    SetCollectionFiles(&m_files);
 }
 
 WindowUserInterface::~WindowUserInterface()
 {
-    if (GetCollectionFiles() == &m_files)
-        SetCollectionFiles(nullptr);
-    // The record lets go of the games before their trees are freed.
+    // The record lets go of the tabs' games before the tabs and their files go.
     Record().DeletePlayers();
     Record().SetGamesArray(Games());
     Record().GoToNode(Node(), false, -1);
-    for (int i = 0; i < m_tabs.TabCount(); ++i)
-        m_tabs.Tab(i).games.Clear();
-    for (Node root : m_openedGames)
-        root.DeleteTree();
+}
+
+FileArray& WindowUserInterface::Files()
+{
+    return m_tabs.Files();
 }
 
 bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideString& fileName,
                                              int moveNumber, bool chooseTab, bool insert)
 {
-    (void)insert;
     int tab = GetCurrentTab();
     if (tab < 0 || !m_tabs.AcceptsGames(tab))
         tab = m_tabs.FindTabOfKind(TabKind::Games);
     if (chooseTab) {
-        const int dot = fileName.ReverseFind(u'.');
-        WideString extension;
-        if (dot >= 0)
-            fileName.SubString(dot + 1, fileName.Length() - 1, extension);
         int chosen = -1;
-        if (extension.EqualsNoCase(WideString(u"prb")))
+        if (fileName.EndsWith(u".prb", false))
             chosen = m_tabs.FindTabOfKind(TabKind::Problems);
-        else if (extension.EqualsNoCase(WideString(u"mwd")))
+        else if (fileName.EndsWith(u".mwd", false))
             chosen = m_tabs.FindTabOfKind(TabKind::Library);
-        else if (extension.EqualsNoCase(WideString(u"tmx")))
-            chosen = m_tabs.EnsureTab(TabKind::Translation, WideString(u"Translation"));
+        else if (fileName.EndsWith(u".tmx", false)) {
+            chosen = m_tabs.FindTabOfKind(TabKind::Translation);
+            if (chosen < 0)
+                chosen = m_tabs.AddTranslationTab(this);
+        }
         if (chosen >= 0)
             tab = chosen;
     }
@@ -97,35 +109,26 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
         return false;
     if (tab != GetCurrentTab())
         SwitchGamesTab(tab);
+    GamesTab& games = *m_tabs.Tab(tab);
 
-    // TODO: the library's file group opens the file into the tab (with its progress window and
-    // file list); until it is on main the games are read here and added to the tab's array.
-    GameFileReader reader(path, GameFileStream::Read, true);
-    CellList read;
-    bool legacy = false;
-    ReadReport report;
-    if (reader.IsOpen())
-        ReadGameFile(reader, read, legacy, nullptr, false, nullptr, &report);
-    if (read.Length() == 0) {
-        if (!report.IsEmpty())
-            ShowMessageText(report.Summary(fileName), MsgBox::ErrorIcon);
-        else
-            ShowMessageParam(529, path, MsgBox::ErrorIcon);
+    WindowProgress progress(*this);
+    progress.SetText(WideString(3131));
+    const int fileIndex = games.Files().OpenFile(path, true, &progress, true);
+    FileInfo* file = Files().At(fileIndex);
+    if (!file || file->games.empty())
         return false;
-    }
-    std::vector<Node> roots;
-    for (uint32_t handle : read)
-        roots.push_back(Node(handle));
-    m_openedGames.insert(m_openedGames.end(), roots.begin(), roots.end());
-    m_files.AddFile(roots);
-    GamesArray* games = m_tabs.TabGames(tab);
-    Record().SetGamesArray(*games);
-    Record().AddGames(roots, false, false);
-    for (size_t i = 0; i < roots.size() && i < 30; ++i) {
-        const int index = games->FindGame(roots[i], false, -1);
+    // TODO: with the insert flag the file moves to the place of the current game's file in the
+    // tab's list once the file group can move files (the files list comes with the lists).
+    (void)insert;
+    if (!file->readReport.IsEmpty())
+        ShowMessageText(file->readReport.Summary(fileName), MsgBox::WarningIcon);
+
+    GamesArray& shown = games.Games().Games();
+    for (size_t i = 0; i < file->games.size() && i < 30; ++i) {
+        const int index = shown.FindGame(file->games[i], false, -1);
         if (index < 0)
             continue;
-        GoToGameCmd show(this, games, index, GetOption(Opt::ShowEndOfGame) != 0, false);
+        GoToGameCmd show(this, &shown, index, GetOption(Opt::ShowEndOfGame) != 0, false);
         Perform(show);
         if (moveNumber != 0) {
             GoToMoveNumberCmd move(this, moveNumber);
@@ -134,6 +137,158 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
         break;
     }
     return true;
+}
+
+bool WindowUserInterface::CanCloseFile(int fileIndex, bool prompt)
+{
+    FileInfo* file = Files().At(fileIndex);
+    if (!file)
+        return false;
+    if (!file->modified || !file->AsksToSave())
+        return true;
+    if (!prompt && file->observers.size() != 1)
+        return true;
+    WideString name = file->GetFileName();
+    if (name.IsEmpty())
+        name = WideString(3038);
+    switch (ShowMessageParam(533, name, 3 | MsgBox::WarningIcon)) {
+    case MsgBox::Yes: return SaveGameAs(fileIndex);
+    case MsgBox::No: return true;
+    default: return false;
+    }
+}
+
+bool WindowUserInterface::CanCloseTab(int tab, bool prompt)
+{
+    GamesTab* games = m_tabs.Tab(tab);
+    if (!games)
+        return true;
+    // TODO: a translation tab offers to save its changed translation memory once the
+    // translation editor exists; until then it holds nothing to save.
+    if (games->Kind() == TabKind::Translation)
+        return true;
+    RefreshViews();
+    FileGroup& files = games->Files();
+    for (int row = 0; row < files.Count(); ++row)
+        if (!CanCloseFile(files.List().At(row), prompt))
+            return false;
+    return true;
+}
+
+bool WindowUserInterface::SaveGameAs(int fileIndex)
+{
+    if (fileIndex == -1)
+        fileIndex = Files().IndexOfGame(GetCurrentGame());
+    FileInfo* file = Files().At(fileIndex);
+    if (!file)
+        return false;
+    WideString path = file->path;
+    if (file->readCancelled) {
+        ShowMessageParam(574, path, MsgBox::WarningIcon);
+        path = WideString();
+    }
+    // Formats the program reads but does not write are saved as SGF under a new name.
+    const int dot = path.ReverseFind(u'.');
+    const bool readOnlyFormat = path.EndsWith(u".go", false) ||
+                                (dot >= 0 && dot + 3 <= path.Length() && (path[dot + 1] | 0x20) == u'u' &&
+                                 (path[dot + 2] | 0x20) == u'g');
+    if (!path.IsEmpty() && !readOnlyFormat) {
+        WindowProgress progress(*this);
+        progress.SetText(WideString(3129));
+        if (!Files().SaveFile(fileIndex, &progress))
+            return false;
+        m_frame.AddRecentFile(path, true);
+        m_frame.UpdateWindowTitle();
+        return true;
+    }
+    if (!SaveFileAs(fileIndex))
+        return false;
+    m_frame.UpdateWindowTitle();
+    return true;
+}
+
+bool WindowUserInterface::SaveFileAs(int fileIndex)
+{
+    FileInfo* file = Files().At(fileIndex);
+    GamesTab* tab = m_tabs.Tab(GetCurrentTab());
+    if (!file || !tab)
+        return false;
+    WideString name = file->GetFileName();
+    const int dot = name.ReverseFind(u'.');
+    if (dot > 0)
+        name.Delete(dot, name.Length() - dot);
+    if (name.IsEmpty() && !file->games.empty()) {
+        Node root = file->games.front();
+        root.GetTextProp(Prop::GN, name);
+        if (name.IsEmpty()) {
+            WideString white, black, date;
+            root.GetTextProp(Prop::PW, white);
+            root.GetTextProp(Prop::PB, black);
+            root.GetTextProp(Prop::DT, date);
+            name = white;
+            name += u"-";
+            name += black;
+            name += u"-";
+            name += date;
+        }
+    }
+    name.ReplaceReservedChars();
+    const bool collection = file->isCollection;
+    wxString filter;
+    const auto row = [&filter](int label, const char* patterns, const char* shown) {
+        if (!filter.empty())
+            filter += "|";
+        filter += ToWx(View(WideString(label))) + " (" + shown + ")|" + patterns;
+    };
+    row(3071, "*.sgf;*.prb;*.mgt", "*.sgf");
+    row(3072, "*.sgf;*.prb;*.mgt", "*.sgf");
+    row(3073, "*.mwc", "*.mwc");
+    row(3276, "*.prb", "*.prb");
+    wxFileDialog dialog(m_frame.Window(), wxEmptyString, wxEmptyString,
+                        ToWx(View(name)) + (collection ? ".mwc" : ".sgf"), filter,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.SetFilterIndex(collection ? 2 : 1);
+    if (m_frame.ShowModal(dialog) != wxID_OK)
+        return false;
+    const int chosen = dialog.GetFilterIndex();
+    const WideString target = FromWxText(dialog.GetPath());
+    WindowProgress progress(*this);
+    progress.SetText(WideString(3129));
+    if (!tab->Files().SaveFileAs(target, fileIndex, chosen == 0 ? 3 : 4, chosen == 2, &progress))
+        return false;
+    m_frame.AddRecentFile(target, true);
+    return true;
+}
+
+bool WindowUserInterface::LoadGamesTab(int tab, bool refresh)
+{
+    GamesTab* games = m_tabs.Tab(tab);
+    if (!games)
+        return false;
+    (void)refresh;
+    switch (games->Kind()) {
+    case TabKind::Server:
+        return true;
+    case TabKind::Translation:
+        // TODO: the translation editor loads the tab's translation memory here.
+        return true;
+    default: {
+        WindowProgress progress(*this);
+        progress.SetText(WideString(games->Kind() == TabKind::Problems ? 3132
+                                    : games->Kind() == TabKind::Library || games->Kind() == TabKind::Matching
+                                        ? 3126 : 3131));
+        GamesTab* loaded = games;
+        // A matching tab shows the games of the library.
+        if (games->Kind() == TabKind::Matching) {
+            const int library = m_tabs.FindTabOfKind(TabKind::Library);
+            if (library >= 0)
+                loaded = m_tabs.Tab(library);
+        }
+        if (!loaded->Files().IsLoaded())
+            loaded->LoadFiles(&progress);
+        return true;
+    }
+    }
 }
 
 bool WindowUserInterface::Perform(Command& command)

@@ -5,25 +5,54 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
-#include "commands/HeadlessUserInterface.h"
 #include "commands/UserInterface.h"
+#include "library/Progress.h"
 
+class FileArray;
 class MainFrame;
-class WindowGamesTabs;
+class WindowTabs;
+
+// The progress of the library's file operations as the window shows it: their messages go to
+// message boxes of the window.
+// TODO: the dialogs' progress window (title, two lines, bar, Cancel) replaces this once the
+// dialogs exist; until then long reads show no progress and cannot be cancelled.
+class WindowProgress : public FileProgressDialog
+{
+public:
+    explicit WindowProgress(UserInterface& ui) : m_ui(ui) {}
+
+protected:
+    int ShowBox(const WideString& text, int flags) override;
+
+private:
+    UserInterface& m_ui;
+};
 
 class WindowUserInterface : public UserInterface
 {
 public:
-    WindowUserInterface(WindowGamesTabs& tabs, MainFrame& frame);
+    WindowUserInterface(WindowTabs& tabs, MainFrame& frame);
     ~WindowUserInterface() override;
 
-    WindowGamesTabs& WindowTabs() { return m_tabs; }
+    WindowTabs& Tabs() { return m_tabs; }
+    FileArray& Files();
 
-    // Opens a file into the games tab its extension chooses (with chooseTab) and shows its
-    // first game, then goes to move moveNumber when it is not 0. False when the file gave no
-    // games.
+    // Opens a file into the games tab its extension chooses (with chooseTab) through the tab's
+    // file group and shows its first game, then goes to move moveNumber when it is not 0.
+    // False when the file could not be read or holds no game. A file that reads with problems
+    // opens with what was read, and the reader's summary is shown.
     bool OpenFileInGamesTab(const WideString& path, const WideString& fileName, int moveNumber,
                             bool chooseTab, bool insert);
+    // Whether the file may close: a changed file that some tab saves is offered for saving
+    // ("Save changes to ^ ?": Yes saves, No drops the changes, Cancel refuses). Without
+    // prompt, only a file that this one tab holds is offered.
+    bool CanCloseFile(int fileIndex, bool prompt);
+    // Whether every file of the tab may close, asked in the tab's order.
+    bool CanCloseTab(int tab, bool prompt);
+    // Saves the file (the current game's file for -1) under its name; an unnamed file, or one
+    // whose format is read only (.go, .ug?), goes through the Save As dialog.
+    bool SaveGameAs(int fileIndex) override;
+    bool LoadGamesTab(int tab, bool refresh) override;
 
     bool Perform(Command& command) override;
     void SetFileModified(bool modified) override;
@@ -50,13 +79,10 @@ public:
     void WindowIdle();
 
 private:
-    WindowGamesTabs& m_tabs;
+    bool SaveFileAs(int fileIndex);
+
+    WindowTabs& m_tabs;
     MainFrame& m_frame;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
-    // Games read from files opened here; freed with the user interface.
-    std::vector<Node> m_openedGames;
-    // TODO: the library's file array keeps the open collection files and their modified
-    // marks once it is on main; until then the opened files are kept here.
-    HeadlessCollectionFiles m_files;
 };

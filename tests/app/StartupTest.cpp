@@ -281,15 +281,16 @@ TEST_F(StartupTest, ClosingKeepsTheSettingsAndPlacementThatTheNextStartRestores)
         store.SetInt(key, "WindowH", 500);
         store.Flush();
     }
-    // The first tab also shows the comment pane.
+    // The first tab (the games tab) hides its comment pane.
     std::string text;
     {
         std::ifstream in(settings);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const size_t flags = text.find("flags=\"0000000000005607\"");
-    ASSERT_NE(flags, std::string::npos) << text;
-    text.replace(flags, 25, "flags=\"000000000000D607\"");
+    const std::string comment = "<pane type=\"comment\"";
+    const size_t pane = text.find(comment);
+    ASSERT_NE(pane, std::string::npos) << text;
+    text.insert(pane + comment.size(), " visible=\"0\"");
     std::ofstream(settings) << text;
 
     ProgramWindow second;
@@ -299,7 +300,8 @@ TEST_F(StartupTest, ClosingKeepsTheSettingsAndPlacementThatTheNextStartRestores)
     EXPECT_EQ(second.height, 500);
     std::ifstream again(settings);
     const std::string written((std::istreambuf_iterator<char>(again)), {});
-    EXPECT_NE(written.find("flags=\"000000000000D607\""), std::string::npos) << written;
+    EXPECT_EQ(written.find(comment), written.find(comment + " visible=\"0\"")) << written;
+    EXPECT_NE(written.find(comment), std::string::npos) << written;
     SettingsStore store(ConfigFolder() + "/Registry");
     int32_t width = 0;
     store.GetInt(key, "WindowW", width);

@@ -27,6 +27,8 @@ const char* const kGame =
     "(;GM[1]FF[4]SZ[19]PB[Shusaku]PW[Genan];B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[jp];W[pj];B[qh]"
     ";W[nq]C[The last move.]TR[pd]SQ[dp]LB[qp:A])";
 
+constexpr uint64_t kBoardAlone = 0x5607;
+
 class BoardPaneTest : public WindowTest
 {
 protected:
@@ -44,6 +46,9 @@ protected:
         while (TakePendingError()) {
         }
         m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+        // The board with its rows alone, so that the board pane is large and each test shows the
+        // panes it needs.
+        m_frame->Tabs().SetDisplayFlags(m_frame->Ui().GetCurrentTab(), kBoardAlone);
         m_frame->Show();
         Settle();
         const std::string path = m_xdg.Root() + "/game.sgf";

@@ -72,7 +72,11 @@ protected:
         m_frame->SetModalRunner([this](wxDialog& dialog) {
             if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
                 m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-            return wxID_OK;
+            if (m_answers.empty())
+                return static_cast<int>(wxID_OK);
+            const int answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
         });
         m_frame->Show();
         Settle();
@@ -91,6 +95,8 @@ protected:
     std::unique_ptr<MivorelOptions> m_options;
     MainFrame* m_frame = nullptr;
     std::vector<std::string> m_messages;
+    // The answers of the next dialogs, in order (OK when none is left).
+    std::vector<int> m_answers;
 };
 
 TEST_F(MainFrameTest, TheWindowShowsItsMenusBandsAndDefaultPanes)
@@ -106,26 +112,34 @@ TEST_F(MainFrameTest, TheWindowShowsItsMenusBandsAndDefaultPanes)
     EXPECT_EQ(bar->FindItem(4137)->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+B");
     EXPECT_EQ(bar->FindItem(4090)->GetItemLabel().Find('\t'), wxNOT_FOUND);
 
-    // The default flags: the player rows, the navigation row and the board.
+    // A first start has the standard tabs, the games tab shown with a new tab's panes: the
+    // player rows, the navigation row, the board, the games and players lists and the comment.
+    EXPECT_EQ(frame.Ui().GetCurrentTabKind(), TabKind::Games);
+    EXPECT_GE(frame.Tabs().FindTabOfKind(TabKind::Problems), 0);
+    EXPECT_GE(frame.Tabs().FindTabOfKind(TabKind::Library), 0);
     EXPECT_TRUE(frame.IsBandShown(9));
     EXPECT_FALSE(frame.IsBandShown(10));
-    EXPECT_FALSE(frame.IsBandShown(1));
+    EXPECT_TRUE(frame.IsBandShown(1));
     EXPECT_TRUE(frame.PaneBar(Pane::Navigation)->IsShown());
-    EXPECT_FALSE(frame.PaneBar(Pane::Games)->IsShown());
+    EXPECT_TRUE(frame.PaneBar(Pane::Games)->IsShown());
     const LayoutResult& layout = frame.LastLayout();
     EXPECT_EQ(frame.PaneWindow(Pane::Board)->GetRect(),
               wxRect(layout.board.x, layout.board.y, layout.board.width, layout.board.height));
     EXPECT_TRUE(frame.PaneWindow(Pane::Board)->IsShown());
-    EXPECT_FALSE(frame.PaneWindow(Pane::Comment)->IsShown());
-    EXPECT_EQ(frame.IdleTimerInterval(), 250);
-
-    // Showing the games pane through its command lays the window out again.
-    frame.RunCommand(4546, false);
-    Settle();
-    EXPECT_TRUE(frame.PaneBar(Pane::Games)->IsShown());
-    EXPECT_TRUE(frame.IsBandShown(1));
+    EXPECT_TRUE(frame.PaneWindow(Pane::Comment)->IsShown());
     EXPECT_TRUE(frame.PaneWindow(Pane::Games)->IsShown());
     EXPECT_FALSE(frame.LastLayout().mainSplitter.IsEmpty());
+    EXPECT_EQ(frame.IdleTimerInterval(), 250);
+
+    // Hiding the games pane through its command lays the window out again.
+    frame.RunCommand(4546, false);
+    Settle();
+    EXPECT_FALSE(frame.PaneBar(Pane::Games)->IsShown());
+    EXPECT_FALSE(frame.IsBandShown(1));
+    EXPECT_FALSE(frame.PaneWindow(Pane::Games)->IsShown());
+    frame.RunCommand(4546, false);
+    Settle();
+    EXPECT_TRUE(frame.PaneWindow(Pane::Games)->IsShown());
 
     const std::string shot = std::string(MIVOREL_BINARY_DIR) + "/main-window.png";
     EXPECT_TRUE(Screenshot(frame, shot));
@@ -182,7 +196,7 @@ TEST_F(MainFrameTest, OpeningAFileChoosesItsTabByExtensionAndShowsItsFirstGame)
 TEST_F(MainFrameTest, ClosingKeepsTheTabsAndThePlacementForTheNextStart)
 {
     MainFrame& frame = Open();
-    frame.RunCommand(4556, false);  // the comment pane
+    frame.RunCommand(4556, false);  // hides the comment pane
     frame.SetSize(wxRect(30, 40, 900, 700));
     Settle();
     const wxRect placed = frame.GetRect();
@@ -194,9 +208,40 @@ TEST_F(MainFrameTest, ClosingKeepsTheTabsAndThePlacementForTheNextStart)
     EXPECT_EQ(GetOption(Opt::WindowH), placed.height);
     EXPECT_EQ(GetOption(Opt::IsMaximized), 0);
 
-    WindowGamesTabs tabs;
-    ASSERT_TRUE(tabs.ReadSettings(MainFrame::SettingsPath()));
-    EXPECT_EQ(tabs.GetDisplayFlags(0), WindowGamesTabs::kDefaultDisplayFlags | (uint64_t{1} << Pane::Comment));
+    // The next window keeps the comment pane hidden.
+    MainFrame& next = Open();
+    const int tab = next.Ui().GetCurrentTab();
+    EXPECT_EQ(next.Ui().GetCurrentTabKind(), TabKind::Games);
+    EXPECT_EQ(next.Tabs().GetDisplayFlags(tab) & (uint64_t{1} << Pane::Comment), 0u);
+    EXPECT_FALSE(next.PaneWindow(Pane::Comment)->IsShown());
+}
+
+TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
+{
+    MainFrame& frame = Open();
+    const std::string path = WriteFile("changed.sgf", "(;GM[1]SZ[9]GN[changed];B[cc])");
+    ASSERT_TRUE(frame.OpenCommandLineFile(path, 0));
+    frame.Ui().SetFileModified(true);
+    EXPECT_EQ(frame.GetTitle(), "changed.sgf* - Mivorel");
+
+    // Cancel keeps the window.
+    m_messages.clear();
+    m_answers = {wxID_CANCEL};
+    EXPECT_FALSE(frame.Close());
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "Save changes to changed.sgf ?");
+    EXPECT_TRUE(frame.IsShown());
+
+    // Yes saves the file under its name, and the window closes.
+    m_answers = {wxID_YES};
+    frame.Close();
+    m_frame = nullptr;
+    Settle();
+    std::ifstream saved(path);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("GN[changed]"), std::string::npos);
+    EXPECT_EQ(m_messages.size(), 2u);
 }
 
 TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)
