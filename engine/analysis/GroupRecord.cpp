@@ -8,6 +8,8 @@
 #include "board/GoBoardConst.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/GroupStatus.h"
+#include "engine/analysis/GroupWeights.h"
+#include "board/TerritorySets.h"
 #include "engine/tactics/MivoBoard.h"
 
 namespace {
@@ -435,4 +437,43 @@ const PointSet& GroupRecord::Extension()
     cached |= ExtensionDone;
     extension.Clear();
     return extension;
+}
+
+void GroupRecord::AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const
+{
+    for (int k = 0; k < 4; ++k)
+        counters[k] = 0;
+    output = 0;
+    if (ownerColour != BLACK && ownerColour != WHITE)
+        return;
+    const MivoBoard& b = *board;
+    int32_t& own = counters[ownerColour - 1];
+    int moyoPoints = 0;
+    for (PointSetIterator it(PointSet::Intersection(area, mask)); it.NotDone(); ++it)
+    {
+        const int p = *it;
+        if (b.IsEmpty(p))
+        {
+            if (moyo.Contains(p))
+                ++moyoPoints;
+            else
+                own += SCORE_ONE;
+        }
+        else if (b.HasBlockFlags(p, EvalBlockFlag::Endangered))
+            counters[2] += SCORE_ONE;
+        else
+            own += SCORE_ONE;
+    }
+    own += moyoPoints * PackedMoyoWeight(b.MoveNumber());
+    const bool unsettled = status == GroupStatus::Unsettled || status == GroupStatus::Ko;
+    if (unsettled && reason == StatusReason::LifeDeathUnsettled)
+    {
+        output = own;
+        own = 0;
+    }
+    else if (unsettled || status == GroupStatus::Weak)
+    {
+        counters[2] += own;
+        own = 0;
+    }
 }

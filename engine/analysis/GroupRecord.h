@@ -86,6 +86,13 @@ public:
     // exist and are not neighbours (direct or diagonal).
     bool HasSeparateLiveAndConnectMoves() const;
 
+    // The group's share of a territory count over the mask, in fixed point: counters[0] Black,
+    // [1] White, [2] unsettled, [3] unused. Empty points count for the owner (moyo points at
+    // the moyo weight of the move number), stones for the owner unless their block is
+    // endangered. An unsettled group's count goes to output when a life search found it
+    // unsettled, else to the unsettled counter, as a weak group's does.
+    void AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const;
+
     // The group's safe extensions, computed once after each rebuild; a dead group has none.
     const PointSet& Extension();
 
