@@ -26,6 +26,11 @@ int FirstMotive(const GroupKeyMove& keyMove)
     return static_cast<int32_t>(keyMove.reason[0] << 20) >> 20;
 }
 
+std::unique_ptr<LifeProblem> CopyOf(const std::unique_ptr<LifeProblem>& problem)
+{
+    return problem ? std::make_unique<LifeProblem>(*problem) : nullptr;
+}
+
 bool IsCornerPoint(const GoBoardConst& geometry, int p)
 {
     const int n = geometry.size;
@@ -63,6 +68,9 @@ GroupRecord::GroupRecord(const GroupRecord& other)
       libertyPotential(other.libertyPotential), tacticalPoints(other.tacticalPoints),
       tacticalGoodPoints(other.tacticalGoodPoints), m_sequence(other.m_sequence)
 {
+    lifeProblem = CopyOf(other.lifeProblem);
+    lifeProblem2 = CopyOf(other.lifeProblem2);
+    lifeProblem3 = CopyOf(other.lifeProblem3);
     keyMoves.reserve(std::max<size_t>(KeyMoveCapacity, other.keyMoves.capacity()));
     members.reserve(other.members.size());
     for (const auto& member : other.members)
@@ -125,6 +133,9 @@ void GroupRecord::Swap(GroupRecord& other)
     swap(libertyPotential, other.libertyPotential);
     tacticalPoints.Swap(other.tacticalPoints);
     tacticalGoodPoints.Swap(other.tacticalGoodPoints);
+    swap(lifeProblem, other.lifeProblem);
+    swap(lifeProblem2, other.lifeProblem2);
+    swap(lifeProblem3, other.lifeProblem3);
 }
 
 int GroupRecord::SetAreaSets(const PointSet& newArea, const PointSet& newWeakLiberties, const PointSet& newMoyo,
@@ -260,6 +271,9 @@ void GroupRecord::ResetAnalysis()
     libertyPotential = 0;
     changed = true;
     changePending = true;
+    lifeProblem.reset();
+    lifeProblem2.reset();
+    lifeProblem3.reset();
     pessimisticEyes = 0.0;
     optimisticEyes = 0.0;
     isEstimate = true;

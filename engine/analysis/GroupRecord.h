@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/PointSet.h"
+#include "engine/tactics/LifeProblem.h"
 #include "foundation/CellList.h"
 
 class MivoBoard;
@@ -164,9 +165,11 @@ public:
     int libertyPotential = 0;
     PointSet tacticalPoints;
     PointSet tacticalGoodPoints;
-    // TODO: the group's three life problems (owned LifeProblem records of the solver bridge,
-    // null until asked) join here once LifeProblem is in engine/tactics; classification
-    // creates and asks them.
+    // The group's life-and-death questions: its own, the wider one and a third; null until
+    // asked.
+    std::unique_ptr<LifeProblem> lifeProblem;
+    std::unique_ptr<LifeProblem> lifeProblem2;
+    std::unique_ptr<LifeProblem> lifeProblem3;
 
 private:
     friend class GroupTable;

@@ -4,7 +4,8 @@
 // point which colours surround it.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include "AnalysisTestSupport.h"
+
 #include <string>
 
 #include "BoardSetUp.h"
@@ -20,12 +21,7 @@ class EvaluatorAreasTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            InitPatternTables();
-            ASSERT_TRUE(InitInfluence());
-        });
+        StartAnalysisModules();
     }
     void TearDown() override
     {

@@ -2,7 +2,8 @@
 // count, the region's count and split, and which blocks are worth saving.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include "AnalysisTestSupport.h"
+
 
 #include "BoardSetUp.h"
 #include "board/BoardContext.h"
@@ -20,13 +21,7 @@ class EvaluatorResultTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            InitPatternTables();
-            ASSERT_TRUE(InitInfluence());
-            ASSERT_TRUE(InitGroup());
-        });
+        StartAnalysisModules();
     }
     void TearDown() override
     {
