@@ -9,6 +9,8 @@
 #include "foundation/CellList.h"
 
 struct PointTransform;
+struct HashCode;
+class GoBoard;
 
 class PointSet
 {
@@ -161,6 +163,17 @@ struct PointSetPair
     void Swap(PointSetPair& other);
     void SubtractFromBoth(const PointSet& set);
     bool Covers(const PointSet& set) const;
+
+    // Stones for a local search to take as given. The board's position code with the pair's
+    // stones added.
+    void PositionHash(const GoBoard& board, HashCode& hash) const;
+    // The points of each set that do not hold a stone of the set's colour yet.
+    void MissingStones(const GoBoard& board, PointSetPair& missing) const;
+    // Sets up each missing stone, its block flagged settled (0x80); returns how many it placed.
+    int PlaceStones(GoBoard& board) const;
+    // Takes back the placed stones: the last placed moves of the board, placed of them (what
+    // PlaceStones returned), so that stones that were there before stay.
+    static void RemoveStones(GoBoard& board, int placed);
 };
 
 // The region of the board an evaluation or a local search concentrates on, with the stones

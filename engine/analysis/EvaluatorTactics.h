@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class LifeProblem;
+struct LifeProblem;
 
 class EvaluatorTactics
 {

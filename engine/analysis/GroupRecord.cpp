@@ -8,6 +8,8 @@
 #include "board/GoBoardConst.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/GroupStatus.h"
+#include "engine/analysis/GroupWeights.h"
+#include "board/TerritorySets.h"
 #include "engine/tactics/MivoBoard.h"
 
 namespace {
@@ -22,6 +24,11 @@ constexpr int ForcedRebuildReason = 68;
 int FirstMotive(const GroupKeyMove& keyMove)
 {
     return static_cast<int32_t>(keyMove.reason[0] << 20) >> 20;
+}
+
+std::unique_ptr<LifeProblem> CopyOf(const std::unique_ptr<LifeProblem>& problem)
+{
+    return problem ? std::make_unique<LifeProblem>(*problem) : nullptr;
 }
 
 bool IsCornerPoint(const GoBoardConst& geometry, int p)
@@ -61,6 +68,9 @@ GroupRecord::GroupRecord(const GroupRecord& other)
       libertyPotential(other.libertyPotential), tacticalPoints(other.tacticalPoints),
       tacticalGoodPoints(other.tacticalGoodPoints), m_sequence(other.m_sequence)
 {
+    lifeProblem = CopyOf(other.lifeProblem);
+    lifeProblem2 = CopyOf(other.lifeProblem2);
+    lifeProblem3 = CopyOf(other.lifeProblem3);
     keyMoves.reserve(std::max<size_t>(KeyMoveCapacity, other.keyMoves.capacity()));
     members.reserve(other.members.size());
     for (const auto& member : other.members)
@@ -123,6 +133,9 @@ void GroupRecord::Swap(GroupRecord& other)
     swap(libertyPotential, other.libertyPotential);
     tacticalPoints.Swap(other.tacticalPoints);
     tacticalGoodPoints.Swap(other.tacticalGoodPoints);
+    swap(lifeProblem, other.lifeProblem);
+    swap(lifeProblem2, other.lifeProblem2);
+    swap(lifeProblem3, other.lifeProblem3);
 }
 
 int GroupRecord::SetAreaSets(const PointSet& newArea, const PointSet& newWeakLiberties, const PointSet& newMoyo,
@@ -258,6 +271,9 @@ void GroupRecord::ResetAnalysis()
     libertyPotential = 0;
     changed = true;
     changePending = true;
+    lifeProblem.reset();
+    lifeProblem2.reset();
+    lifeProblem3.reset();
     pessimisticEyes = 0.0;
     optimisticEyes = 0.0;
     isEstimate = true;
@@ -435,4 +451,43 @@ const PointSet& GroupRecord::Extension()
     cached |= ExtensionDone;
     extension.Clear();
     return extension;
+}
+
+void GroupRecord::AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const
+{
+    for (int k = 0; k < 4; ++k)
+        counters[k] = 0;
+    output = 0;
+    if (ownerColour != BLACK && ownerColour != WHITE)
+        return;
+    const MivoBoard& b = *board;
+    int32_t& own = counters[ownerColour - 1];
+    int moyoPoints = 0;
+    for (PointSetIterator it(PointSet::Intersection(area, mask)); it.NotDone(); ++it)
+    {
+        const int p = *it;
+        if (b.IsEmpty(p))
+        {
+            if (moyo.Contains(p))
+                ++moyoPoints;
+            else
+                own += SCORE_ONE;
+        }
+        else if (b.HasBlockFlags(p, EvalBlockFlag::Endangered))
+            counters[2] += SCORE_ONE;
+        else
+            own += SCORE_ONE;
+    }
+    own += moyoPoints * PackedMoyoWeight(b.MoveNumber());
+    const bool unsettled = status == GroupStatus::Unsettled || status == GroupStatus::Ko;
+    if (unsettled && reason == StatusReason::LifeDeathUnsettled)
+    {
+        output = own;
+        own = 0;
+    }
+    else if (unsettled || status == GroupStatus::Weak)
+    {
+        counters[2] += own;
+        own = 0;
+    }
 }

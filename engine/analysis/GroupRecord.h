@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/PointSet.h"
+#include "engine/tactics/LifeProblem.h"
 #include "foundation/CellList.h"
 
 class MivoBoard;
@@ -86,6 +87,13 @@ public:
     // exist and are not neighbours (direct or diagonal).
     bool HasSeparateLiveAndConnectMoves() const;
 
+    // The group's share of a territory count over the mask, in fixed point: counters[0] Black,
+    // [1] White, [2] unsettled, [3] unused. Empty points count for the owner (moyo points at
+    // the moyo weight of the move number), stones for the owner unless their block is
+    // endangered. An unsettled group's count goes to output when a life search found it
+    // unsettled, else to the unsettled counter, as a weak group's does.
+    void AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const;
+
     // The group's safe extensions, computed once after each rebuild; a dead group has none.
     const PointSet& Extension();
 
@@ -157,9 +165,11 @@ public:
     int libertyPotential = 0;
     PointSet tacticalPoints;
     PointSet tacticalGoodPoints;
-    // TODO: the group's three life problems (owned LifeProblem records of the solver bridge,
-    // null until asked) join here once LifeProblem is in engine/tactics; classification
-    // creates and asks them.
+    // The group's life-and-death questions: its own, the wider one and a third; null until
+    // asked.
+    std::unique_ptr<LifeProblem> lifeProblem;
+    std::unique_ptr<LifeProblem> lifeProblem2;
+    std::unique_ptr<LifeProblem> lifeProblem3;
 
 private:
     friend class GroupTable;

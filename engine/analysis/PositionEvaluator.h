@@ -14,6 +14,7 @@
 #include "engine/tactics/MivoBoard.h"
 
 class EvaluatorTactics;
+class TerritorySets;
 
 class PositionEvaluator
 {
@@ -23,6 +24,39 @@ public:
     PositionEvaluator(MivoBoard& board, EvaluatorTactics* tactics, const AreaRegion& region);
     PositionEvaluator(const PositionEvaluator&) = delete;
     PositionEvaluator& operator=(const PositionEvaluator&) = delete;
+
+    // Starts an evaluation of the region: clears every mark and flag the evaluator owns and the
+    // groups, fixes the region's stones (a stone of the area in a block with a fixed stone is
+    // fixed with it) and answers whether the region holds open space, in which case the
+    // influence is to be computed again.
+    bool SetAreaRegion(const AreaRegion& region);
+    void RefreshInfluence();
+    // The passes before the territory, in pipeline order: statically safe blocks and their
+    // areas are settled and decided, lone stones not worth saving are marked weak, and each
+    // point of the region learns which colours surround it (then the distance rings follow).
+    void MarkLifeAreas();
+    void MarkExpendableStones();
+    void MarkAreas();
+    // A single stone with two or three liberties next to opponent blocks that are all safe
+    // from atari, none of its liberties shared with more of its own stones.
+    bool IsExpendableStone(int p) const;
+
+    // The result of the evaluation as territory sets (the result's value stays): stones,
+    // group points by owner and status, weak and estimated points, area by influence, and the
+    // decided stones among the group points.
+    void FillAnalysisResult(TerritorySets& result);
+    // A block worth saving: three stones or more, a block between opponent chains, next to an
+    // opponent block that is in danger, or holding two of its own blocks together through its
+    // liberties. Requires: p holds a stone.
+    bool IsImportantBlock(int p);
+    // The region's points of undecided groups and endangered blocks, and those of no group
+    // and no endangered block.
+    void SplitRegionByStatus(PointSet& unsettled, PointSet& open);
+    // The region's count in fixed point: value gets the zero game, unsettled the points of
+    // undecided groups, rest the points no group counts; the result is the fixed balance.
+    int32_t CountRegion(int32_t& value, int32_t& unsettled, int32_t& rest);
+    // Every neighbour of p has no group or one of the two given.
+    bool NoOtherGroupAround(int p, const GroupRecord* first, const GroupRecord* second);
 
     MivoBoard& Board() const { return *m_board; }
     EvaluatorTactics* Tactics() const { return m_tactics; }
@@ -53,6 +87,10 @@ public:
     void ClearBlockFlags(int p, uint32_t flags) { m_board->ClearBlockFlags(p, flags); }
 
 private:
+    void ResetMarks();
+    int MarkFixedStones();
+    bool HasOpenSpace() const;
+    void MarkEdgePairs();
     uint32_t StateBits(int p, uint32_t bits) const;
     uint32_t BlockFlags(int p, uint32_t flags) const;
 

@@ -2,8 +2,9 @@
 // status bounds, and the table's invariants over random sequences of those operations.
 #include <gtest/gtest.h>
 
+#include "AnalysisTestSupport.h"
+
 #include <map>
-#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,9 +29,7 @@ class GroupTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] { InitPatternTables(); });
+        StartAnalysisModules();
     }
     void TearDown() override
     {
@@ -452,6 +451,37 @@ TEST_F(GroupTableTest, JoinedGroupsInheritLifeOrTheBoundsOfTheirParts)
     EXPECT_EQ(joined->reason, StatusReason::SubIsAlive);
     EXPECT_TRUE(joined->isEstimate) << "one alive member was an estimate";
     EXPECT_EQ(joined->statusCap, 0);
+}
+
+TEST_F(GroupTableTest, ACopyOwnsCopiesOfItsMembersJoinsAndLifeQuestions)
+{
+    Build(". . . . .\n. a . b .\n. . . . .\n. . . c .\n. . . . .\n");
+    GroupRecord* joined = m_table->JoinGroups({m['a'], m['b']}, MergeReason::TwoConnections, false, false);
+    m_table->JoinGroups({joined, m['c']}, MergeReason::TwoConnections, false, true);
+    joined->lifeProblem = std::make_unique<LifeProblem>();
+    joined->lifeProblem->innerArea = joined->area;
+    joined->lifeProblem3 = std::make_unique<LifeProblem>();
+
+    const GroupTable copy(*m_table);
+    ASSERT_EQ(copy.Count(), 2);
+    const GroupRecord& twin = *copy.Groups()[1];
+    ASSERT_EQ(twin.Sequence(), joined->Sequence()) << "the copy keeps the order";
+    ASSERT_EQ(twin.members.size(), 2u);
+    EXPECT_NE(twin.members[0].get(), joined->members[0].get());
+    EXPECT_TRUE(twin.members[0]->area == joined->members[0]->area);
+    ASSERT_EQ(twin.joins.size(), 1u);
+    EXPECT_NE(twin.joins[0].get(), joined->joins[0].get());
+    ASSERT_TRUE(twin.lifeProblem && twin.lifeProblem3);
+    EXPECT_FALSE(twin.lifeProblem2);
+    EXPECT_NE(twin.lifeProblem.get(), joined->lifeProblem.get());
+    EXPECT_TRUE(twin.lifeProblem->innerArea == joined->area);
+
+    // A new classification asks its questions afresh.
+    PointSet more = joined->area;
+    more.Add(MakePoint(2, 1));
+    joined->SetAreaSets(more, PointSet(), PointSet(), true, false);
+    EXPECT_FALSE(joined->lifeProblem || joined->lifeProblem3);
+    EXPECT_TRUE(twin.lifeProblem) << "the copy keeps its own";
 }
 
 TEST_F(GroupTableTest, StatusesKeepToTheCapAndTheFloor)

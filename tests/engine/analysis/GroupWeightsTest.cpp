@@ -1,7 +1,8 @@
 // The GROUP weights and the values that follow the move number.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include "AnalysisTestSupport.h"
+
 
 #include "engine/analysis/GroupWeights.h"
 #include "engine/tactics/Interpolation.h"
@@ -14,8 +15,7 @@ class GroupWeightsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static std::once_flag once;
-        std::call_once(once, [] { ASSERT_TRUE(InitGroup()); });
+        StartAnalysisModules();
     }
 };
 

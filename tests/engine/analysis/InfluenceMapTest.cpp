@@ -2,7 +2,8 @@
 // grids, the same map under every symmetry of the board, and the queries on top.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include "AnalysisTestSupport.h"
+
 #include <string>
 
 #include "BoardSetUp.h"
@@ -19,9 +20,7 @@ class InfluenceMapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] { ASSERT_TRUE(InitInfluence()); });
+        StartAnalysisModules();
     }
     void TearDown() override { SetCurrentBoardSize(19); }
 

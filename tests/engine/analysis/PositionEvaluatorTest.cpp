@@ -2,7 +2,8 @@
 // yet, and its point and block queries answer from the board and mark what they read.
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include "AnalysisTestSupport.h"
+
 
 #include "BoardSetUp.h"
 #include "board/BoardContext.h"
@@ -17,12 +18,7 @@ class PositionEvaluatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            InitPatternTables();
-            ASSERT_TRUE(InitInfluence());
-        });
+        StartAnalysisModules();
         SetCurrentBoardSize(9);
         m_board = std::make_unique<MivoBoard>(GameSettings(9, 0, 6.5, 0));
         SetUpDiagram(*m_board, R"(
