@@ -2,6 +2,7 @@
 #include "engine/tactics/EngineRegistration.h"
 
 #include "engine/tactics/CaptureRegistration.h"
+#include "engine/tactics/ConnRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
 #include "engine/tactics/ReadingRegistration.h"
@@ -10,16 +11,17 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the solver bridge, full-board player, the connection module and the shape, group and
-// tactics generators fill their slots as they are written; until then those slots stay empty and the blocks after them take lower indices. Group
-// analysis and the influence map install their hooks at start-up (app/GoInit.cpp).
+// TODO: the solver bridge, full-board player and the shape, group and tactics generators
+// fill their slots as they are written; until then those slots stay empty and the blocks
+// after them take lower indices. Group analysis and the influence map install their hooks
+// at start-up (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
     nullptr,            // Group
     nullptr,            // Mivorel
     &RegisterMotives64, // GeneralMotives
     &InitCapture,       // Capture
-    nullptr,            // Connection
+    &InitConnection,    // Connection
     &InitLife,          // Life
     &RegisterSemeaiParams, // Semeai
     &InitEscape,        // Escape

@@ -5,6 +5,7 @@
 
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/ChainObserver.h"
+#include "engine/tactics/ConnSearch.h"
 #include "engine/tactics/ConnectionPattern.h"
 #include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/PatternObserver.h"
@@ -31,6 +32,8 @@ MivoBoard::MivoBoard(const GameSettings& settings, bool withTactics)
         m_resultCache = std::make_unique<TacticsResultCache>();
     m_captureSearch = std::make_unique<CaptureSearch>(*this, nullptr, 0);
     m_searches[0] = m_captureSearch.get();
+    m_connSearch = std::make_unique<ConnSearch>(*this, nullptr, 0);
+    m_searches[2] = m_connSearch.get();
     InheritedBlockFlags() |= MERGED_BLOCK_FLAGS;
 }
 
@@ -38,6 +41,7 @@ MivoBoard::~MivoBoard()
 {
     m_semeaiSearch.reset();
     m_lifeSearch.reset();
+    m_connSearch.reset();
     m_captureSearch.reset();
     // The chain observer stands on the pattern observer.
     m_chains.reset();

@@ -16,6 +16,7 @@ class PatternObserver;
 class ChainObserver;
 class CaptureSearch;
 class PNLifeSearch;
+class ConnSearch;
 class SearchBase;
 class SemeaiSearch;
 class TaskList;
@@ -173,8 +174,7 @@ private:
     std::unique_ptr<CaptureSearch> m_captureSearch;
     mutable std::unique_ptr<PNLifeSearch> m_lifeSearch;
     mutable std::unique_ptr<SemeaiSearch> m_semeaiSearch;
-    // TODO: owned ConnSearch, built for this board once the connection search exists; until
-    // then SearchOfKind answers null for kind 4.
+    std::unique_ptr<ConnSearch> m_connSearch;
     SearchBase* m_searches[4] = {nullptr, nullptr, nullptr, nullptr};
     bool m_withTactics;
     std::unique_ptr<TacticsResultCache> m_resultCache;

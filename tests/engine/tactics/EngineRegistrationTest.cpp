@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/tactics/CaptureRegistration.h"
+#include "engine/tactics/ConnRegistration.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MotiveTable.h"
 #include "engine/tactics/NamedWeights.h"
@@ -170,6 +171,52 @@ TEST(EngineRegistration, LifeSemeaiAndEscapeBlocksAndMotives)
     }
 }
 
+TEST(EngineRegistration, ConnectBlockAndMotives)
+{
+    ASSERT_TRUE(StartTestRegistrations());
+    using W = ConnWeights;
+    EXPECT_EQ(W::START_CONNECT, 162);
+    EXPECT_EQ(W::END_CONNECT, 212);
+    // The runs read by number stay consecutive.
+    const struct
+    {
+        int first;
+        const char* names[9];
+    } runs[] = {
+        {W::ConnShortest1, {"ConnShortest1", "ConnShortest2", "ConnShortest3", "ConnShortest4", "ConnShortest5",
+                            "ConnShortestDiv"}},
+        {W::ConnEmptyBonus0, {"ConnEmptyBonus0", "ConnEmptyBonus1", "ConnEmptyBonus2", "ConnEmptyBonus3", "ConnEmptyBonus4",
+                              "ConnOwnBonus0"}},
+        {W::ConnOppBonus0, {"ConnOppBonus0", "ConnOppBonus1", "ConnOppBonus2", "ConnOppBonus3", "ConnOppBonus4",
+                            "ConnLineBonus1", "ConnLineBonus2", "ConnLineBonus3", "ConnLineBonus4"}},
+        {W::ConnPNGen0, {"ConnPNGen0", "ConnPNGen1", "ConnPNGen2", "ConnPNGen3", "ConnPNGen4", "ConnPNGen5", "ConnPNGen6",
+                         "ConnPNGen7", "ConnPNGen8"}},
+    };
+    for (const auto& run : runs)
+        for (int i = 0; i < 9 && run.names[i]; ++i)
+            EXPECT_EQ(g_namedWeights.Name(run.first + i), NarrowString(run.names[i]));
+    EXPECT_EQ(W::ConnOwnBonus0, W::ConnEmptyBonus0 + 5);
+    EXPECT_EQ(W::ConnPNGen0 + 8, W::END_CONNECT - 1);
+    const std::pair<int, double> values[] = {{W::ConnUsePNSearch, 0.01}, {W::ConnMinGenValue, 0.5},
+                                             {W::ConnShortestDiv, 0.88}, {W::ConnOppBonus0 + 2, 0.95},
+                                             {W::ConnPNWidth, 0.8},      {W::ConnPNGen0 + 8, 1.0}};
+    for (const auto& [index, value] : values)
+        EXPECT_EQ(GetParam(index), value) << g_namedWeights.Name(index);
+
+    // 258 is registered before 257 and still found by its id.
+    const std::pair<int, const char16_t*> names[] = {{256, u"Connect"}, {257, u"ConnPassIfNoMove"},
+                                                     {258, u"ConnSharedLiberty"}, {266, u"ConnShortestPath7"}};
+    for (const auto& [id, name] : names)
+    {
+        WideString text;
+        ASSERT_TRUE(GetMotiveName(id, text)) << id;
+        EXPECT_EQ(text, WideString(name)) << id;
+    }
+    EXPECT_EQ(Motives().IdAt(65), 256);
+    EXPECT_EQ(Motives().IdAt(66), 258);
+    EXPECT_EQ(Motives().IdAt(67), 257);
+}
+
 TEST(EngineRegistration, MotiveFamiliesFollowStartUpOrder)
 {
     ASSERT_TRUE(StartTestRegistrations());
@@ -198,6 +245,7 @@ TEST(EngineRegistration, ASecondRegistrationIsRefusedAndChangesNothing)
     EXPECT_FALSE(InitLife());
     EXPECT_FALSE(RegisterSemeaiParams());
     EXPECT_FALSE(InitEscape());
+    EXPECT_FALSE(InitConnection());
     EXPECT_FALSE(InitEval());
     EXPECT_FALSE(InitMivorelMotives());
     EXPECT_FALSE(RegisterEngineModules());
