@@ -65,6 +65,9 @@ public:
     // that can walk its own nodes more cheaply answers both itself.
     virtual Node* FindAtOrAbove(Node* node, ClockProperty property, int& value, bool& atRoot) const;
     virtual Node* GetRoot(Node* node) const;
+    // True when a and b are the same node of the game. A tree that may hand out two objects
+    // for one node answers for their identity; by default the objects themselves are compared.
+    virtual bool IsSameNode(Node* a, Node* b) const { return a == b; }
 };
 
 // Installs the tree access every game clock uses; nullptr removes it. Without one, the

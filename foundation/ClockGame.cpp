@@ -209,8 +209,9 @@ void GameClock::SetPosition(Node* node, int colorToMove)
 {
     if (m_running && node != m_node)
     {
+        // Going anywhere but one move on from the clock's node pauses the clock.
         GameClockTree* tree = Tree("GameClock::SetPosition");
-        if (!node || !tree || tree->GetParent(node) != m_node)
+        if (!node || !tree || (!tree->IsSameNode(node, m_node) && !tree->IsSameNode(tree->GetParent(node), m_node)))
             Pause();
     }
     m_colorToMove = colorToMove;

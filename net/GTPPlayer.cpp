@@ -272,6 +272,12 @@ void GTPPlayer::OnUndo()
     SendUndo();
 }
 
+void GTPPlayer::BringEngineInStep()
+{
+    SettleLateReplies();
+    DropEngineMove(); // the game never played the engine's last move
+}
+
 void GTPPlayer::DropEngineMove()
 {
     if (m_lastEngineMove == NO_MOVE)
@@ -315,8 +321,7 @@ void GTPPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
         ReportLostEngine();
         return;
     }
-    SettleLateReplies();
-    DropEngineMove(); // the game never played the engine's last move
+    BringEngineInStep();
     std::string response;
     if (m_timeSettingsDue)
         SendTimeSettings(clock);

@@ -52,6 +52,9 @@ protected:
     // The engine and the board copy it mirrors; worker's thread.
     GTPConnection& Connection() { return m_connection; }
     GoBoard* BoardCopy() const { return m_board.get(); }
+    // Takes in late replies and takes back an engine move the game did not play (or played
+    // and then took back before this worker saw it), so the engine's board is the copy's.
+    void BringEngineInStep();
 
 private:
     class GTPBoardObserver;

@@ -76,6 +76,15 @@ public:
         return node ? InternFound(node->Root()) : nullptr;
     }
 
+    // Entries left from a game that was freed can hand out a second object for a node of a
+    // later game whose handles were used again; the nodes themselves decide.
+    bool IsSameNode(Node* a, Node* b) const override
+    {
+        if (!a || !b)
+            return a == b;
+        return a == b || a->IsSame(*b);
+    }
+
     bool GetClockValue(Node* node, ClockProperty property, int& value) const override
     {
         return node && node->QueryIntProp(Number(property), value);

@@ -26,7 +26,10 @@ public:
     {
         // A task cancelled as the game stops abandons the engine's replies.
         if (!IsAbortRequested())
+        {
+            BringEngineInStep();
             CompareWithEngine(task);
+        }
         GTPPlayer::GenerateMove(clock, task);
     }
 
@@ -105,15 +108,38 @@ protected:
         return player;
     }
 
-    // The main line from the root: every move legal on a fresh board, every move node holding
-    // its player's time left, the game ended by two passes or a resignation.
+    // A handicap 4 game to its end.
+    void PlayHandicapGame()
+    {
+        Node root = Load("(;SZ[9]KM[0.5]HA[4]RU[Japanese]AB[cc][gc][cg][gg]PL[W]BL[600]WL[600])");
+        auto black = SeatGnuGo(BLACK);
+        auto white = SeatGnuGo(WHITE);
+        Contest().RunClock(true);
+        PlayOut(300);
+        EXPECT_TRUE(playerErrors.empty());
+        EXPECT_TRUE(Contest().IsGameOver());
+        for (auto* player : {black.get(), white.get()})
+            EXPECT_EQ(player->Disagreements(), std::vector<std::string>{});
+        CheckRecord(root, 9, 4);
+        // A handicap stone sent with "play" would have been refused (message 538) or would
+        // stand in the engine's history, which the checks compare with the moves of the game.
+        EXPECT_TRUE(TakeMessages().empty());
+        Contest().DeletePlayers();
+        EXPECT_TRUE(NoChildProcessLeft());
+    }
+
+    // The line from the root to the game's last node: every move legal on a fresh board, every
+    // move node holding its player's time left, the game ended by two passes or a resignation.
     void CheckRecord(Node root, int size, int handicap)
     {
         GoBoard board(GameSettings(size, handicap, 6.5, RULES_JAPANESE));
-        CellList stones;
+        std::vector<Node> line;
+        for (Node n = Contest().GetCurrentNode(); n; n = n.Parent())
+            line.insert(line.begin(), n);
+        EXPECT_TRUE(!line.empty() && line.front() == root);
         int moves = 0;
         uint32_t previous = 0, last = 0;
-        for (Node n = root; n; n = n.FirstChild())
+        for (Node n : line)
         {
             if (n == root)
             {
@@ -166,24 +192,36 @@ TEST_F(GnuGoGameTest, AWholeGameStaysInStep)
     EXPECT_TRUE(NoChildProcessLeft());
 }
 
-TEST_F(GnuGoGameTest, AHandicapGameHasTheEnginePlaceTheStones)
+TEST_F(GnuGoGameTest, ATakeBackInTheMiddleIsUndoneOnBothEngines)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
-    Node root = Load("(;SZ[9]KM[0.5]HA[4]RU[Japanese]AB[cc][gc][cg][gg]PL[W]BL[600]WL[600])");
+    Node root = Load("(;SZ[9]KM[6.5]RU[Japanese]BL[600]WL[600])");
     auto black = SeatGnuGo(BLACK);
     auto white = SeatGnuGo(WHITE);
+    Contest().RunClock(true);
+    ASSERT_EQ(PlayOut(12), 12);
+    // Two moves back, as the user steps back in a game in play; the engines must take back
+    // both, which the history check before every later genmove sees.
+    Contest().StopClock();
+    for (int step = 0; step < 2; ++step)
+        Contest().GoToNode(Contest().GetCurrentNode().Parent());
+    ASSERT_EQ(Board().MoveNumber(), 10);
     Contest().RunClock(true);
     PlayOut(300);
     EXPECT_TRUE(playerErrors.empty());
     EXPECT_TRUE(Contest().IsGameOver());
     for (auto* player : {black.get(), white.get()})
         EXPECT_EQ(player->Disagreements(), std::vector<std::string>{});
-    CheckRecord(root, 9, 4);
-    // A handicap stone sent with "play" would have been refused (message 538) or would stand
-    // in the engine's history, which the checks compare with the moves of the game.
+    CheckRecord(root, 9, 0);
     EXPECT_TRUE(TakeMessages().empty());
     Contest().DeletePlayers();
     EXPECT_TRUE(NoChildProcessLeft());
+}
+
+TEST_F(GnuGoGameTest, AHandicapGameHasTheEnginePlaceTheStones)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    PlayHandicapGame();
 }
 
 } // namespace
