@@ -36,8 +36,6 @@ namespace {
 // Accelerators of the frame's own table carry their command id plus this offset, so that the
 // dispatcher knows a key asked for the command.
 constexpr int kAcceleratorOffset = 20000;
-// The toolkit's menus take ids below 0x7FFF: the recent-file items 57616 to 57631 carry these.
-constexpr int kRecentMenuId = 0x7F00;
 
 std::u16string_view View(const WideString& text)
 {
@@ -581,6 +579,17 @@ bool MainFrame::OpenFile(const WideString& path, const WideString& name, bool re
 
 void MainFrame::OnOpen(bool add)
 {
+    FileChoice choice;
+    choice.filterIndex = GetOption(Opt::FileOpenFilterIndex);
+    if (!(m_fileChooser ? m_fileChooser(choice) : RunOpenDialog(choice)))
+        return;
+    SetOption(Opt::FileOpenFilterIndex, choice.filterIndex);
+    if (OpenFile(choice.path, choice.name, true, 0, false, add) && !add)
+        AddRecentFile(choice.path, true);
+}
+
+bool MainFrame::RunOpenDialog(FileChoice& choice)
+{
     wxString filter;
     for (const OpenFilterRow& row : OpenDialogFilters()) {
         if (!filter.empty())
@@ -589,14 +598,13 @@ void MainFrame::OnOpen(bool add)
     }
     wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const int rows = static_cast<int>(OpenDialogFilters().size());
-    dialog.SetFilterIndex(std::clamp(GetOption(Opt::FileOpenFilterIndex), 0, rows - 1));
+    dialog.SetFilterIndex(std::clamp(choice.filterIndex, 0, rows - 1));
     if (ShowModal(dialog) != wxID_OK)
-        return;
-    SetOption(Opt::FileOpenFilterIndex, dialog.GetFilterIndex());
-    const WideString path = FromWxText(dialog.GetPath());
-    const WideString name = FromWxText(dialog.GetFilename());
-    if (OpenFile(path, name, true, 0, false, add) && !add)
-        AddRecentFile(path, true);
+        return false;
+    choice.filterIndex = dialog.GetFilterIndex();
+    choice.path = FromWxText(dialog.GetPath());
+    choice.name = FromWxText(dialog.GetFilename());
+    return true;
 }
 
 void MainFrame::OnFileRecent(int id)

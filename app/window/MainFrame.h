@@ -62,6 +62,18 @@ public:
     // File > Open (add clear) and Add File (add set): the Open dialog, then the open routine;
     // a file opened with Open joins the recent documents.
     void OnOpen(bool add);
+    // What the Open dialog gives: the full path, the file name and the file-type row.
+    struct FileChoice
+    {
+        WideString path;
+        WideString name;
+        int filterIndex = 0;
+    };
+    // Tests choose the files themselves instead of the dialog (false: cancelled).
+    void SetFileChooser(std::function<bool(FileChoice&)> chooser) { m_fileChooser = std::move(chooser); }
+    // The toolkit's menus take ids below 0x7FFF: the recent-file items 57616 to 57631 carry
+    // these ids in the menu.
+    static constexpr int kRecentMenuId = 0x7F00;
     // A Recent Files item: opens its entry; an entry that does not open leaves the list.
     void OnFileRecent(int id);
     // Makes path the newest recent document; with write the list is stored at once.
@@ -122,6 +134,7 @@ private:
     void ReadTabs();
     void InitRecentMenu();
     bool WriteRecentList();
+    bool RunOpenDialog(FileChoice& choice);
     void RememberRestoredRect();
     void OnRepeatTimer(wxTimerEvent& event);
     void OnToggleToolBand(int id);
@@ -161,6 +174,7 @@ private:
     wxTimer m_repeatTimer;
     CommandRepeater m_repeater;
     std::function<int(wxDialog&)> m_modalRunner;
+    std::function<bool(FileChoice&)> m_fileChooser;
     int m_menuPane = -1;
     wxRect m_restoredRect;
     bool m_created = false;

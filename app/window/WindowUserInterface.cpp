@@ -120,8 +120,6 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
     // TODO: with the insert flag the file moves to the place of the current game's file in the
     // tab's list once the file group can move files (the files list comes with the lists).
     (void)insert;
-    if (!file->readReport.IsEmpty())
-        ShowMessageText(file->readReport.Summary(fileName), MsgBox::WarningIcon);
 
     GamesArray& shown = games.Games().Games();
     for (size_t i = 0; i < file->games.size() && i < 30; ++i) {

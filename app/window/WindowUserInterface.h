@@ -40,7 +40,7 @@ public:
     // Opens a file into the games tab its extension chooses (with chooseTab) through the tab's
     // file group and shows its first game, then goes to move moveNumber when it is not 0.
     // False when the file could not be read or holds no game. A file that reads with problems
-    // opens with what was read, and the reader's summary is shown.
+    // opens with what was read, and the reader shows its summary (file, line and column).
     bool OpenFileInGamesTab(const WideString& path, const WideString& fileName, int moveNumber,
                             bool chooseTab, bool insert);
     // Whether the file may close: a changed file that some tab saves is offered for saving

@@ -5,6 +5,7 @@
 #include "app/window/MainFrame.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "app/RecentDocuments.h"
 #include "platform/SettingsStore.h"
 #include "records/Property.h"
 #include "platform/gui/BandBar.h"
@@ -242,6 +243,121 @@ TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("GN[changed]"), std::string::npos);
     EXPECT_EQ(m_messages.size(), 2u);
+}
+
+TEST_F(MainFrameTest, FileOpenAndTheRecentListOpenFilesAndKeepTheListInTheSettings)
+{
+    // The last run left one file in the list that is gone since.
+    const std::string gone = m_xdg.Root() + "/gone.sgf";
+    m_store->SetInt(RecentDocuments::kKey, "DocumentCount", 4);
+    m_store->SetString(RecentDocuments::kKey, "Document1", gone);
+    MainFrame& frame = Open();
+    auto recent = [&frame] {
+        std::vector<std::string> entries;
+        for (int k = 0; k < frame.Recent().Count(); ++k)
+            entries.push_back(frame.Recent().Entry(k));
+        return entries;
+    };
+    auto item = [&frame]() -> wxMenuItem& { return *frame.GetMenuBar()->FindItem(MainFrame::kRecentMenuId); };
+    EXPECT_EQ(item().GetItemLabelText(), "1 " + gone);
+
+    // It says so and leaves the list, here and in the settings; the empty list shows its
+    // placeholder, disabled.
+    frame.OnFileRecent(RecentDocuments::kFirstCommand);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "The following file could not be read:\n\n" + gone);
+    EXPECT_TRUE(recent().empty());
+    EXPECT_FALSE(item().IsEnabled());
+    std::string stored;
+    EXPECT_EQ(m_store->GetString(RecentDocuments::kKey, "Document1", stored), SettingsStatus::NotFound);
+
+    const std::string first = WriteFile("first.sgf", "(;GM[1]SZ[9]GN[one];B[cc])");
+    const std::string second = WriteFile("second.sgf", "(;GM[1]SZ[9]GN[two];B[gg])");
+    const std::string added = WriteFile("added.sgf", "(;GM[1]SZ[9]GN[added])");
+    std::vector<std::string> chosen;
+    frame.SetFileChooser([&chosen](MainFrame::FileChoice& choice) {
+        if (chosen.empty())
+            return false;
+        choice.path = WideString(NarrowString(chosen.front().c_str()), 65001);
+        choice.name = WideString(NarrowString(std::filesystem::path(chosen.front()).filename().c_str()), 65001);
+        choice.filterIndex = 2;
+        chosen.erase(chosen.begin());
+        return true;
+    });
+
+    // Open shows the file's game and puts it at the top of the list; the row chosen is kept.
+    chosen = {first, second};
+    frame.RunCommand(4910, false);
+    frame.RunCommand(4910, false);
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "two");
+    EXPECT_EQ(frame.GetTitle(), "second.sgf - Mivorel");
+    EXPECT_EQ(recent(), (std::vector<std::string>{second, first}));
+    EXPECT_EQ(GetOption(Opt::FileOpenFilterIndex), 2);
+    EXPECT_EQ(item().GetItemLabelText(), "1 " + second);
+    EXPECT_TRUE(item().IsEnabled());
+    EXPECT_EQ(m_store->GetString(RecentDocuments::kKey, "Document1", stored), SettingsStatus::Ok);
+    EXPECT_EQ(stored, second);
+
+    // Add File opens the file but leaves the list alone; Cancel does nothing.
+    chosen = {added};
+    frame.RunCommand(4441, false);
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "added");
+    frame.RunCommand(4910, false);
+    EXPECT_EQ(recent(), (std::vector<std::string>{second, first}));
+
+    // A recent item opens its file and moves it to the top.
+    frame.OnFileRecent(RecentDocuments::kFirstCommand + 1);
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "one");
+    EXPECT_EQ(recent(), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(m_store->GetString(RecentDocuments::kKey, "Document1", stored), SettingsStatus::Ok);
+    EXPECT_EQ(stored, first);
+
+    // A file of the command line joins the list at once but is stored with its next change.
+    const std::string third = WriteFile("third.sgf", "(;GM[1]SZ[9]GN[three])");
+    ASSERT_TRUE(frame.OpenCommandLineFile(third, 0));
+    EXPECT_EQ(recent().front(), third);
+    EXPECT_EQ(m_store->GetString(RecentDocuments::kKey, "Document1", stored), SettingsStatus::Ok);
+    EXPECT_EQ(stored, first);
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_F(MainFrameTest, ADamagedFileGivesAClearMessageAndTheWindowStaysUsable)
+{
+    MainFrame& frame = Open();
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool opens;
+        const char* message;
+    } cases[] = {
+        {"prose.sgf", "This is not a game record.\n", false, "The following file could not be read:"},
+        {"zeros.sgf", std::string(64, '\0'), false, "The following file could not be read:"},
+        {"empty.sgf", "", false, "The following file could not be read:"},
+        // A cut file opens with what it holds, and the reader says where it ends.
+        {"cut.sgf", "(;GM[1]SZ[9]GN[cut];B[cc];W[gg", true, ""},
+    };
+    for (const auto& c : cases) {
+        m_messages.clear();
+        const std::string path = WriteFile(c.name, c.text);
+        EXPECT_EQ(frame.OpenCommandLineFile(path, 0), c.opens) << c.name;
+        ASSERT_EQ(m_messages.size(), 1u) << c.name;
+        EXPECT_EQ(m_messages[0].rfind(c.message, 0), 0u) << m_messages[0];
+        // The path, and for a cut file where it ends.
+        EXPECT_NE(m_messages[0].find(path), std::string::npos) << m_messages[0];
+        if (c.opens) {
+            EXPECT_NE(m_messages[0].find(": line 1, column 29: "), std::string::npos) << m_messages[0];
+        }
+    }
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "cut");
+
+    // Once the message is closed, a good file opens through the same routine.
+    const std::string good = WriteFile("good.sgf", "(;GM[1]SZ[9]GN[good];B[ee])");
+    m_messages.clear();
+    EXPECT_TRUE(frame.OpenCommandLineFile(good, 0));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "good");
+    EXPECT_EQ(frame.GetTitle(), "good.sgf - Mivorel");
 }
 
 TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)
