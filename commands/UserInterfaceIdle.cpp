@@ -321,22 +321,15 @@ int UserInterface::GetProblemStatus(Node node)
     return ::GetProblemStatus(node);
 }
 
-// ---- Services of later layers; their base versions stand in until those layers exist.
+// ---- The computer's move
 
 bool UserInterface::PlayComputerMove()
 {
-    // TODO: performing a PlayComputerMoveCmd replaces this once the play commands exist; until
-    // then the waiting result is applied to the record directly.
-    bool moved = false;
-    bool attention = false;
-    int move = 0;
-    if (!m_record.ApplyResult(moved, attention, move))
-        return false;
-    m_record.Refresh();
-    UpdateInfoTree(false);
-    RefreshViews();
-    return true;
+    auto play = MakePlayComputerMoveCmd(this);
+    return Perform(*play);
 }
+
+// ---- Services of later layers; their base versions stand in until those layers exist.
 
 void UserInterface::NextTourneyGame()
 {
