@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/Symmetry.h"
+#include "commands/StudyCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
 #include "foundation/Random.h"
@@ -21,10 +22,8 @@ constexpr int ShowAlternateMoves = 3;
 
 void ShowNextMoveMarkup(UserInterface& ui, int mode)
 {
-    // TODO: performing ShowNextMoveCmd (mode) replaces this once the next-move markup command
-    // exists; until then the markup is left as it is.
-    (void)ui;
-    (void)mode;
+    ShowNextMoveCmd markup(&ui, mode);
+    ui.Perform(markup);
 }
 
 void StartGameFromPosition(UserInterface& ui)

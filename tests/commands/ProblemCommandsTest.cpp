@@ -77,6 +77,8 @@ TEST_F(ProblemCommandsTest, TheComputerAnswersFromTheTreeAndTheOutcomeIsMarked)
     std::vector<Node> roots = OpenProblems();
     SolveProblemsCmd toggle(&Ui(), false);
     EXPECT_TRUE(Ui().IsChecked(toggle));
+    // The next moves are not marked while solving.
+    EXPECT_NE(Ui().Record().GetMarkupFlags() & 2, 0);
 
     // Solved: the user's moves follow the correct line, the computer answers W[dc].
     ClickAndAnswer(P("cc"));
