@@ -180,6 +180,30 @@ TEST_F(PlayCommandsTest, ClicksPlayAGameAgainstTheComputerWithUndoPassAndScoring
     EXPECT_TRUE(TakeFailures().empty());
 }
 
+TEST_F(PlayCommandsTest, TheComputersPassIsToldOnceUnlessItEndsTheGame)
+{
+    SetOptionForTest(Opt::ShowPassResignDialog, 1);
+    Ui().AddPlayerFactory(std::make_unique<ListPlayerFactory>(std::vector<int>{}));
+    Open("(;GM[1]FF[4]SZ[9]PW[Engine])");
+    ASSERT_TRUE(Run<ComputerPlayerCmd>(false, true));
+    Click(P("cc"));
+    ASSERT_TRUE(WaitForComputerMove(WHITE));
+    EXPECT_EQ(CurrentMove(), MakeMove(PASS_MOVE, WHITE));
+    EXPECT_TRUE(Ui().IsPlayMode());
+    std::vector<PendingError> notices;
+    while (std::optional<PendingError> notice = TakePendingError())
+        notices.push_back(*notice);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].id, 561);
+    EXPECT_EQ(U8(notices[0].text), "Engine");
+    EXPECT_EQ(notices[0].level, PendingError::Information);
+
+    // Black's pass ends the game; White's answer that would follow is not asked for.
+    EXPECT_TRUE(Run<PlayPassCmd>());
+    EXPECT_EQ(Ui().GetMouseMode(), MouseMode::Score);
+    EXPECT_FALSE(TakePendingError().has_value());
+}
+
 TEST_F(PlayCommandsTest, ResignationWritesTheWinnerAndIsRefusedOnceAResultStands)
 {
     struct Case
