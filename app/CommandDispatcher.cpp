@@ -11,6 +11,8 @@
 #include "commands/NavigationCommands.h"
 #include "commands/OptionCommands.h"
 #include "commands/StudyCommands.h"
+#include "commands/PlayCommands.h"
+#include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
@@ -787,6 +789,27 @@ const std::map<std::string, CommandFactory>& Factories()
         f["GuessNextMoveCmd"] = [](U ui, S) { return Make<GuessNextMoveCmd>(ui); };
         f["ResetGuessCmd"] = [](U ui, S) { return Make<ResetGuessCmd>(ui); };
         f["MarkLongestMovesCmd"] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, Arg(s, 0)); };
+        f["PlayMoveCmd"] = [](U ui, S s) {
+            return Make<PlayMoveCmd>(ui, Arg(s, 0), Arg(s, 1), BoolArg(s, 2), BoolArg(s, 3), BoolArg(s, 4));
+        };
+        f["PlayPassCmd"] = [](U ui, S) { return Make<PlayPassCmd>(ui); };
+        f["ResignCmd"] = [](U ui, S) { return Make<ResignCmd>(ui); };
+        f["AdjournCmd"] = [](U ui, S) { return Make<AdjournCmd>(ui); };
+        f["ComputerPlayerCmd"] = [](U ui, S s) { return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
+        f["ToggleComputerPlayerCmd"] = [](U ui, S s) { return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0)); };
+        f["ResumePlayCmd"] = [](U ui, S s) { return Make<ResumePlayCmd>(ui, BoolArg(s, 0)); };
+        f["SetTimeLeftCmd"] = [](U ui, S s) {
+            return Make<SetTimeLeftCmd>(ui, Arg(s, 0), Arg(s, 1), Arg(s, 2), Arg(s, 3));
+        };
+        f["ScoringDoneCmd"] = [](U ui, S) { return Make<ScoringDoneCmd>(ui); };
+        f["ScoringUndoCmd"] = [](U ui, S) { return Make<ScoringUndoCmd>(ui); };
+        f["PlayingUndoCmd"] = [](U ui, S) { return Make<PlayingUndoCmd>(ui); };
+        f["StopSearchCmd"] = [](U ui, S) { return Make<StopSearchCmd>(ui); };
+        f["SolveProblemsCmd"] = [](U ui, S s) { return Make<SolveProblemsCmd>(ui, BoolArg(s, 0)); };
+        f["NextProblemCmd"] = [](U ui, S) { return Make<NextProblemCmd>(ui); };
+        f["ResetProblemsCmd"] = [](U ui, S) { return Make<ResetProblemsCmd>(ui); };
+        f["BackToChoiceCmd"] = [](U ui, S) { return Make<BackToChoiceCmd>(ui); };
+        f["ReplaySolutionCmd"] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
         AddOptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268,
                            269, 270, 271, 272, 273, 274, 281, 282>(f);
         return f;
@@ -879,6 +902,11 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
     }
     if (step.name == "OnAdjourn") {
         ConfirmAndPerform(ui, 552, "AdjournCmd");
+        return true;
+    }
+    if (step.name == "OnComputerPlays") {
+        ComputerPlayerCmd command(&ui, BoolArg(step, 0), BoolArg(step, 1));
+        ui.Perform(command);
         return true;
     }
     if (step.name == "OnTabColor") {

@@ -4,6 +4,7 @@
 #include "commands/FindCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/OptionCommands.h"
+#include "commands/PlayCommands.h"
 
 std::unique_ptr<Command> MakeGoInDirectionCmd(UserInterface* ui, int direction)
 {
@@ -28,4 +29,9 @@ std::unique_ptr<Command> MakeGoToGameCmd(UserInterface* ui, GamesArray* games, i
 std::unique_ptr<Command> MakeOptionsCmd(UserInterface* ui)
 {
     return std::make_unique<OptionsCmd>(ui);
+}
+
+std::unique_ptr<Command> MakePlayComputerMoveCmd(UserInterface* ui)
+{
+    return std::make_unique<PlayComputerMoveCmd>(ui);
 }

@@ -16,5 +16,7 @@ std::unique_ptr<Command> MakeFindAgainCmd(UserInterface* ui, bool previous);
 std::unique_ptr<Command> MakeGoToNextGameCmd(UserInterface* ui, bool backward, bool showEnd, bool atRoot);
 // Opens the game at index of games (at its end when showEnd).
 std::unique_ptr<Command> MakeGoToGameCmd(UserInterface* ui, GamesArray* games, int index, bool showEnd);
+// The computer's waiting move, or the problem's answer.
+std::unique_ptr<Command> MakePlayComputerMoveCmd(UserInterface* ui);
 // Saves the options and applies them to the user interface.
 std::unique_ptr<Command> MakeOptionsCmd(UserInterface* ui);

@@ -62,6 +62,17 @@ public:
     // Sends the switches of kind; false when that failed.
     virtual bool SendAvailability(int kind) = 0;
     virtual void Disconnect() = 0;
+
+    // The play commands on a server game. A link that plays no games keeps the defaults.
+    // True when the connection plays the game of node.
+    virtual bool IsPlayingGame(Node node) { (void)node; return false; }
+    // Sends "resign", the adjournment request, "done" or a plain command line.
+    virtual void Resign() {}
+    virtual void Adjourn(Node node, bool request) { (void)node; (void)request; }
+    virtual void SendDone() {}
+    virtual void SendCommand(const NarrowString& line) { (void)line; }
+    // Sends the dead-stone marks of node (and "undo" when marks were taken back).
+    virtual void SendDeadStones(Node node) { (void)node; }
 };
 
 // The games tabs of a main window and the window's shared games array (the library's tab
@@ -314,6 +325,14 @@ public:
     const std::vector<std::unique_ptr<PlayerFactory>>& PlayerFactories() const { return m_factories; }
     bool GetPlayerKindName(int kind, bool capableOnly, WideString& name);
     int FindPlayerKind(const WideString& name);
+    // Gives colour a player of kind made by the first factory that makes one (kind 0 removes
+    // the player) and writes its name into the game unless the game names that side already.
+    void SetPlayer(int colour, int kind, const WideString& name);
+    // The server connection when the current tab is the server tab and its connection plays
+    // the current game; null otherwise.
+    ServerLink* GetServerGame();
+    // Clears the running byte of the current tab when it is a tourney tab; false otherwise.
+    bool StopTourney();
     void RetranslateGamesTabs(int previousLanguage);
     bool PasteGames();
     void ResetDisplayBoard();
@@ -356,12 +375,13 @@ public:
     const FindSettings& GetFindSettings() const { return m_findSettings; }
     const SearchScope& GetSearchScope() const { return m_searchScope; }
 
-protected:
     // The problem trainer's rules (records/ProblemReplies.h).
     // The answer move for colour at node; 0 when there is none.
     virtual uint32_t ChooseProblemReply(Node node, int colour, bool randomChoice);
     // 1 going on, 2 the end of a correct line reached, 3 the correct lines left, 0 no problem.
     virtual int GetProblemStatus(Node node);
+
+protected:
     // Performs the computer's waiting move (or the problem's answer) as a command.
     virtual bool PlayComputerMove();
     // Starts the next game of a running tourney.

@@ -7,6 +7,7 @@
 
 #include "commands/Command.h"
 #include "commands/IdleCommands.h"
+#include "commands/LabelConversion.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -299,13 +300,75 @@ GamesArray* UserInterface::GetLibraryGames(int boardSize, bool load)
     return m_tabs->TabGames(tab);
 }
 
+namespace {
+
+// The numbers of a list, each after a space.
+void AppendNumbers(WideString& text, const CellList& numbers)
+{
+    for (uint32_t n : numbers)
+    {
+        text += u' ';
+        text.AppendInt(static_cast<int>(n));
+    }
+}
+
+// One line of the summary: the none text, or the heading text followed by the numbers; then
+// an empty line.
+void AppendSummaryLine(WideString& text, int noneId, int headingId, const CellList& numbers)
+{
+    if (numbers.IsEmpty())
+        text += WideString(noneId);
+    else
+    {
+        text += WideString(headingId);
+        AppendNumbers(text, numbers);
+    }
+    text += u"\n\n";
+}
+
+} // namespace
+
 void UserInterface::OfferLabelConversion()
 {
     if (!m_labelEditorClosed || !GetCurrentGame())
         return;
     m_labelEditorClosed = 0;
-    // TODO: the numbered-label conversion (examine the labels, ask, convert) goes here when
-    // it is built; until then leaving the label mode offers nothing.
+    if (!GetOption(Opt::ConvertLabels))
+        return;
+    Node current = GetCurrentGame();
+    const bool autoConnect = GetOption(Opt::ConvertLabelsAuto) != 0;
+    LabelConversionReport report;
+    if (!ConvertLabelsToMoves(m_board, current, m_record.GetColorToPlay(), false, autoConnect, report, nullptr))
+        return;
+
+    WideString question(3261);
+    question += u"\n\n";
+    AppendSummaryLine(question, 3262, 3263, report.duplicates);
+    AppendSummaryLine(question, 3264, 3265, report.illegal);
+    if (!report.connections.IsEmpty())
+    {
+        question += WideString(3266);
+        AppendNumbers(question, report.connections);
+        question += u"\n\n";
+    }
+    AppendSummaryLine(question, 3267, 3268, report.missing);
+    question += WideString(3269);
+    if (ShowMessageText(question, MsgBox::YesNoQuestion) != MsgBox::Yes)
+        return;
+
+    Node last;
+    bool converted = false;
+    {
+        GameChangeGuard guard(current);
+        converted = ConvertLabelsToMoves(m_board, current, m_record.GetColorToPlay(), true, autoConnect, report, &last);
+    }
+    if (converted && last)
+    {
+        SetFileModified(true);
+        m_record.GoToNode(last, false, -1);
+    }
+    m_record.Refresh();
+    UpdateInfoTree(false);
 }
 
 // ---- The problem trainer's rules
@@ -321,22 +384,15 @@ int UserInterface::GetProblemStatus(Node node)
     return ::GetProblemStatus(node);
 }
 
-// ---- Services of later layers; their base versions stand in until those layers exist.
+// ---- The computer's move
 
 bool UserInterface::PlayComputerMove()
 {
-    // TODO: performing a PlayComputerMoveCmd replaces this once the play commands exist; until
-    // then the waiting result is applied to the record directly.
-    bool moved = false;
-    bool attention = false;
-    int move = 0;
-    if (!m_record.ApplyResult(moved, attention, move))
-        return false;
-    m_record.Refresh();
-    UpdateInfoTree(false);
-    RefreshViews();
-    return true;
+    auto play = MakePlayComputerMoveCmd(this);
+    return Perform(*play);
 }
+
+// ---- Services of later layers; their base versions stand in until those layers exist.
 
 void UserInterface::NextTourneyGame()
 {

@@ -75,12 +75,14 @@ public:
     bool PlayMove(int point, int colour, bool skipLegality, bool flag, bool* changed, bool* gameOver);
     void WriteResult(bool force);
     bool StartPlayerToMove();
+    // The nearest node at or above the current node that holds game information; else the
+    // root (null without a current node).
+    Node GameInfoNode() const;
 
 protected:
     void OnPositionChanged() override;
 
 private:
-    Node GameInfoNode() const;
     void ApplyAnalysis(Task& task, const TerritorySets& territory);
     void SetClockDeduction(int colour);
 

@@ -214,7 +214,11 @@ void MainFrame::CreatePanes()
         window->Hide();
         return window;
     };
-    m_views[Pane::Board] = new BoardPane(this);
+    auto* board = new BoardPane(this);
+    board->SetMouseHandler([this](BoardMouseEvent kind, int point, const BoardMouseKeys& keys) {
+        m_ui.OnBoardMouse(kind, point, keys);
+    });
+    m_views[Pane::Board] = board;
     m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");

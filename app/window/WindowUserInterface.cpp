@@ -466,3 +466,38 @@ void WindowUserInterface::CopyTextToClipboard(const WideString& text)
     if (!!lock)
         wxTheClipboard->SetData(new wxTextDataObject(ToWx(View(text))));
 }
+
+void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const BoardMouseKeys& keys)
+{
+    try {
+        switch (kind) {
+        case BoardMouseEvent::Press:
+            m_clickTracker.reset();
+            if (keys.alt) {
+                if (point != NO_MOVE) {
+                    GoToMoveCmd go(this, point, true);
+                    Perform(go);
+                }
+                return;
+            }
+            // A computer move that waits goes on the board before the click is judged.
+            PrepareBoardClick();
+            m_clickTracker = std::make_unique<BoardClickTracker>(this);
+            m_clickTracker->Press(point, keys.shift, keys.ctrl, false, keys.caps);
+            break;
+        case BoardMouseEvent::Drag:
+            if (m_clickTracker)
+                m_clickTracker->Drag(point, keys.shift, keys.ctrl, keys.alt, keys.caps);
+            break;
+        case BoardMouseEvent::Release:
+            if (m_clickTracker) {
+                std::unique_ptr<BoardClickTracker> tracker = std::move(m_clickTracker);
+                tracker->Release(point, keys.shift, keys.ctrl, keys.alt, keys.caps);
+            }
+            break;
+        }
+    } catch (...) {
+        m_clickTracker.reset();
+        ReportFailure(false, "WindowUserInterface::OnBoardMouse", __FILE__, __LINE__);
+    }
+}

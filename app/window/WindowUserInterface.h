@@ -5,7 +5,11 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
+#include <memory>
+
+#include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
+#include "display/window/BoardPane.h"
 #include "library/Progress.h"
 
 class FileArray;
@@ -78,6 +82,10 @@ public:
     // Nested calls (a message box pumps messages) return at once.
     void WindowIdle();
 
+    // A left-button event of the board pane. A press with Alt goes to the move played at
+    // the point; any other press starts a click tracker that the drags and the release feed.
+    void OnBoardMouse(BoardMouseEvent kind, int point, const BoardMouseKeys& keys);
+
 private:
     bool SaveFileAs(int fileIndex);
 
@@ -85,4 +93,6 @@ private:
     MainFrame& m_frame;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
+    // The click on the board in progress; null between clicks.
+    std::unique_ptr<BoardClickTracker> m_clickTracker;
 };

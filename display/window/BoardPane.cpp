@@ -6,15 +6,60 @@
 #include "display/RecordView.h"
 #include "display/SoftwareDrawer.h"
 
+#include <wx/utils.h>
+
 BoardPane::BoardPane(wxWindow* parent) : BufferedPane(parent), GoBoardView(&content)
 {
     SetName("Board");
-    // TODO: clicks play moves and set marks through the board click tracker of the commands
-    // once it is on main; until then a click only gives the board the focus.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         SetFocus();
+        OnMouse(BoardMouseEvent::Press, event);
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        if (m_buttonDown)
+            OnMouse(BoardMouseEvent::Drag, event);
         event.Skip();
     });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        if (m_buttonDown)
+            OnMouse(BoardMouseEvent::Release, event);
+        event.Skip();
+    });
+    // A capture taken away (another window popped up) ends the click off the board.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        if (!m_buttonDown)
+            return;
+        m_buttonDown = false;
+        if (m_mouseHandler)
+            m_mouseHandler(BoardMouseEvent::Release, NO_MOVE, BoardMouseKeys{});
+    });
+}
+
+void BoardPane::OnMouse(BoardMouseEvent kind, const wxMouseEvent& event)
+{
+    if (!m_mouseHandler)
+        return;
+    int point = NO_MOVE;
+    if (!PixelToPoint(event.GetX(), event.GetY(), &point))
+        point = NO_MOVE;
+    BoardMouseKeys keys;
+    keys.shift = event.ShiftDown();
+    keys.ctrl = event.ControlDown();
+    keys.alt = event.AltDown();
+    keys.caps = wxGetKeyState(WXK_CAPITAL);
+    if (kind == BoardMouseEvent::Press)
+    {
+        m_buttonDown = true;
+        if (!HasCapture())
+            CaptureMouse();
+    }
+    else if (kind == BoardMouseEvent::Release)
+    {
+        m_buttonDown = false;
+        if (HasCapture())
+            ReleaseMouse();
+    }
+    m_mouseHandler(kind, point, keys);
 }
 
 BoardPane::~BoardPane() = default;

@@ -4,11 +4,34 @@
 // GUI thread only.
 #pragma once
 
+#include <functional>
+
 #include "display/GoBoardView.h"
 #include "display/ViewData.h"
 #include "display/window/BufferedPane.h"
 
 struct RecordDisplayData;
+
+// What the left mouse button did on the board: the press, a move while it is down (the pane
+// holds the mouse capture), the release.
+enum class BoardMouseEvent
+{
+    Press,
+    Drag,
+    Release,
+};
+
+// The keys held at a mouse event; caps is Caps Lock toggled on.
+struct BoardMouseKeys
+{
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool caps = false;
+};
+
+// Receives the board point under the mouse (381 outside the board) with the keys.
+using BoardMouseHandler = std::function<void(BoardMouseEvent, int point, const BoardMouseKeys&)>;
 
 // The view data, made before the view that shows it.
 struct BoardPaneContent
@@ -24,10 +47,19 @@ public:
 
     // Shows the record's current node, redrawing the points that changed.
     void ShowRecord(const RecordDisplayData& record);
+    // Where the left-button presses, drags and releases go; none drops them.
+    void SetMouseHandler(BoardMouseHandler handler) { m_mouseHandler = std::move(handler); }
 
     void InvalidatePoints(int left, int top, int right, int bottom, bool erase) override;
     Drawer* GetBitmapDrawer(Bitmap* bitmap) override;
 
 protected:
     void DrawAll(Drawer& drawer, const PixelRect& rect) override;
+
+private:
+    void OnMouse(BoardMouseEvent kind, const wxMouseEvent& event);
+
+    BoardMouseHandler m_mouseHandler;
+    // A press was handed on and its release is still to come.
+    bool m_buttonDown = false;
 };

@@ -237,9 +237,11 @@ TEST_F(CommandDispatcherTest, RunningAnIdPerformsItsCommandsShowsNotYetStepsAndS
     EXPECT_EQ(Where(), "0+1");
 
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4080, false, false));
+    EXPECT_EQ(Where(), "0+1#2");
+    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4153, false, false));
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4072, false, false));
     ASSERT_EQ(Ui().Messages().size(), 2u);
-    EXPECT_EQ(U8(Ui().Messages()[0].text), "PlayPassCmd::Perform: Not Yet Implemented");
+    EXPECT_EQ(U8(Ui().Messages()[0].text), "AnalyzePositionCmd::Perform: Not Yet Implemented");
     EXPECT_EQ(U8(Ui().Messages()[1].text), "OnGameInfo: Not Yet Implemented");
 
     // An id without a case leaves the context for the next idle update.
@@ -265,9 +267,8 @@ TEST_F(CommandDispatcherTest, CannedCommentsAndQuestionsWithoutAGameOrAYes)
     ASSERT_EQ(Ui().MessageIds(), std::vector<int>({545}));
     Ui().QueueAnswer(MsgBox::Yes);
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4605, false, false));
-    ASSERT_EQ(Ui().Messages().size(), 3u);
+    ASSERT_EQ(Ui().Messages().size(), 2u);
     EXPECT_EQ(Ui().Messages()[1].id, 552);
-    EXPECT_EQ(U8(Ui().Messages()[2].text), "AdjournCmd::Perform: Not Yet Implemented");
 
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4603, false, false));
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4918, false, false));

@@ -1,0 +1,363 @@
+// Play commands around the moves: resignation, adjournment, players, clock and time, the end
+// of a game by scoring, taking back moves while playing and stopping what runs.
+#include "commands/PlayCommands.h"
+
+#include "commands/MarkupCommands.h"
+#include "commands/TreeEditCommands.h"
+#include "commands/UserInterface.h"
+#include "foundation/Options.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+namespace {
+
+bool PassAllowed(GameContest& record)
+{
+    return record.IsMoveAllowed(PASS_MOVE, record.GetColorToPlay(), false);
+}
+
+bool RootHasResult(Node node)
+{
+    return node && node.Root().HasProp(Prop::RE);
+}
+
+// The names of the two sides as the game-information node gives them.
+WideString PlayerName(GameContest& record, int colour)
+{
+    WideString name;
+    if (Node info = record.GameInfoNode())
+        info.GetTextProp(colour == WHITE ? Prop::PW : Prop::PB, name);
+    return name;
+}
+
+} // namespace
+
+// ---- ResignCmd
+
+ResignCmd::ResignCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool ResignCmd::IsEnabled()
+{
+    Node current = m_owner->GetCurrentGame();
+    if (!current || RootHasResult(current))
+        return false;
+    return PassAllowed(m_owner->Record()) || m_owner->GetServerGame() != nullptr;
+}
+
+bool ResignCmd::Perform()
+{
+    GameContest& record = m_owner->Record();
+    Node current = record.GetCurrentNode();
+    if (!current)
+        return false;
+    if (ServerLink* server = m_owner->GetServerGame())
+    {
+        server->Resign();
+        return true;
+    }
+    Node info = record.GameInfoNode();
+    if (!info.HasProp(Prop::RE))
+    {
+        GameChangeGuard guard(info);
+        // The side to move resigns.
+        info.SetTextProp(Prop::RE, WideString(record.GetColorToPlay() == BLACK ? u"W+R" : u"B+R"));
+    }
+    record.RunClock(false);
+    record.DetachGame(current.Root());
+    return true;
+}
+
+bool ResignCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ResignCmd");
+}
+
+// ---- AdjournCmd
+
+AdjournCmd::AdjournCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool AdjournCmd::IsEnabled()
+{
+    Node current = m_owner->GetCurrentGame();
+    return current && !RootHasResult(current) && PassAllowed(m_owner->Record());
+}
+
+bool AdjournCmd::Perform()
+{
+    GameContest& record = m_owner->Record();
+    Node current = record.GetCurrentNode();
+    if (!current)
+        return true;
+    record.StopClock();
+    if (ServerLink* server = m_owner->GetServerGame())
+        server->Adjourn(current, false);
+    else
+        record.DetachGame(current.Root());
+    return true;
+}
+
+bool AdjournCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "AdjournCmd");
+}
+
+// ---- ComputerPlayerCmd
+
+ComputerPlayerCmd::ComputerPlayerCmd(UserInterface* ui, bool black, bool white)
+    : Command(ui, CmdFlag::None), m_black(black), m_white(white)
+{
+}
+
+bool ComputerPlayerCmd::IsChecked()
+{
+    GameContest& record = m_owner->Record();
+    return record.HasPlayer(BLACK) == (m_black != 0) && record.HasPlayer(WHITE) == (m_white != 0);
+}
+
+bool ComputerPlayerCmd::Perform()
+{
+    UserInterface& ui = *m_owner;
+    GameContest& record = ui.Record();
+    const bool wanted[3] = {false, m_black != 0, m_white != 0};
+    for (int colour : {BLACK, WHITE})
+    {
+        if (record.HasPlayer(colour) == wanted[colour])
+            continue;
+        WideString name = PlayerName(record, colour);
+        int kind = wanted[colour] ? ui.FindPlayerKind(name) : 0;
+        if (wanted[colour] && kind == 0)
+        {
+            // The built-in engine, under its own name when the game names no player.
+            kind = 1;
+            if (name.IsEmpty())
+                ui.GetPlayerKindName(1, false, name);
+        }
+        ui.SetPlayer(colour, kind, name);
+    }
+    if (!m_black && !m_white)
+        return true;
+    int mainMinutes = 0;
+    int stones = 0;
+    int periodMinutes = 0;
+    GetTimeOption(ui.DisplayBoard().Size(), GetOption(Opt::TimeSpeed), mainMinutes, stones, periodMinutes);
+    for (int colour : {BLACK, WHITE})
+        if (wanted[colour] && record.Clock().GetTimeLeft(colour) == -1)
+            ui.SetTimeControl(colour, mainMinutes, stones, periodMinutes);
+    record.MarkGameInPlay(record.GetCurrentNode(), 0);
+    record.RunClock(true);
+    return true;
+}
+
+bool ComputerPlayerCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ComputerPlayerCmd");
+}
+
+// ---- ToggleComputerPlayerCmd
+
+ToggleComputerPlayerCmd::ToggleComputerPlayerCmd(UserInterface* ui, int colour)
+    : Command(ui, CmdFlag::None), m_colour(colour)
+{
+}
+
+bool ToggleComputerPlayerCmd::IsChecked()
+{
+    return m_owner->Record().HasPlayer(m_colour);
+}
+
+bool ToggleComputerPlayerCmd::Perform()
+{
+    GameContest& record = m_owner->Record();
+    bool black = record.HasPlayer(BLACK);
+    bool white = record.HasPlayer(WHITE);
+    if (m_colour == BLACK)
+        black = !black;
+    else if (m_colour == WHITE)
+        white = !white;
+    ComputerPlayerCmd players(m_owner, black, white);
+    return m_owner->Perform(players);
+}
+
+bool ToggleComputerPlayerCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ToggleComputerPlayerCmd");
+}
+
+// ---- ResumePlayCmd
+
+ResumePlayCmd::ResumePlayCmd(UserInterface* ui, bool tourneyTab) : Command(ui, CmdFlag::None), m_tourneyTab(tourneyTab)
+{
+}
+
+bool ResumePlayCmd::IsEnabled()
+{
+    return m_owner->Record().Clock().GetState() != GameClock::Running;
+}
+
+bool ResumePlayCmd::Perform()
+{
+    UserInterface& ui = *m_owner;
+    GameContest& record = ui.Record();
+    if (record.Clock().GetState() == GameClock::Stopped)
+        for (int colour : {BLACK, WHITE})
+        {
+            WideString name = PlayerName(record, colour);
+            if (int kind = ui.FindPlayerKind(name))
+                ui.SetPlayer(colour, kind, name);
+        }
+    record.MarkGameInPlay(record.GetCurrentNode(), 0);
+    record.RunClock(true);
+    return true;
+}
+
+bool ResumePlayCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ResumePlayCmd");
+}
+
+// ---- SetTimeLeftCmd
+
+SetTimeLeftCmd::SetTimeLeftCmd(UserInterface* ui, int blackSeconds, int whiteSeconds, int overtimeStones,
+                               int overtimeMinutes)
+    : Command(ui, CmdFlag::None), m_blackSeconds(blackSeconds), m_whiteSeconds(whiteSeconds),
+      m_overtimeStones(overtimeStones), m_overtimeMinutes(overtimeMinutes)
+{
+}
+
+bool SetTimeLeftCmd::Perform()
+{
+    GameContest& record = m_owner->Record();
+    Node current = record.GetCurrentNode();
+    if (!current)
+        return false;
+    record.Clock().SetTimeLeft(&current, BLACK, m_blackSeconds * 1000);
+    record.Clock().SetTimeLeft(&current, WHITE, m_whiteSeconds * 1000);
+    Node root = current.Root();
+    root.SetIntProp(Prop::OM, m_overtimeStones);
+    root.SetIntProp(Prop::OP, m_overtimeMinutes * 60000);
+    m_owner->SetFileModified(true);
+    return true;
+}
+
+bool SetTimeLeftCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "SetTimeLeftCmd");
+}
+
+// ---- ScoringDoneCmd
+
+ScoringDoneCmd::ScoringDoneCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool ScoringDoneCmd::Perform()
+{
+    if (ServerLink* server = m_owner->GetServerGame())
+    {
+        server->SendDone();
+        return true;
+    }
+    GameContest& record = m_owner->Record();
+    Node current = record.GetCurrentNode();
+    // At the end of the main line the counted score replaces any earlier result.
+    bool forced = record.IsOnMainLine() && !current.HasChild();
+    {
+        GameChangeGuard guard(record.GameInfoNode());
+        record.WriteResult(forced);
+    }
+    record.DetachGame(current.Root());
+    m_owner->SetColorToPlay(record.GetColorToPlay());
+    return true;
+}
+
+bool ScoringDoneCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ScoringDoneCmd");
+}
+
+// ---- ScoringUndoCmd
+
+ScoringUndoCmd::ScoringUndoCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool ScoringUndoCmd::IsEnabled()
+{
+    return m_owner->GetPlayMode() == 2;
+}
+
+bool ScoringUndoCmd::Perform()
+{
+    if (ServerLink* server = m_owner->GetServerGame())
+    {
+        Node current = m_owner->GetCurrentGame();
+        for (int number : {Prop::DS, Prop::TB, Prop::TW})
+            current.DeleteProp(number);
+        current.SetListProp(Prop::DS, CellList());
+        server->SendDeadStones(current);
+        return true;
+    }
+    DeleteAllMarksCmd marks(m_owner, true);
+    return m_owner->Perform(marks);
+}
+
+bool ScoringUndoCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "ScoringUndoCmd");
+}
+
+// ---- PlayingUndoCmd
+
+PlayingUndoCmd::PlayingUndoCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool PlayingUndoCmd::IsEnabled()
+{
+    Node current = m_owner->GetCurrentGame();
+    if (!current || !current.Parent() || current.HasChild() || !current.HasMove() ||
+        MovePoint(current.GetMove()) == NO_MOVE || !PassAllowed(m_owner->Record()))
+        return false;
+    // Locally the user's move and the computer's answer go together, so two moves must be there.
+    return m_owner->GetServerGame() != nullptr || current.Parent().Parent();
+}
+
+bool PlayingUndoCmd::Perform()
+{
+    if (ServerLink* server = m_owner->GetServerGame())
+    {
+        server->SendCommand(NarrowString("undoplease"));
+        return true;
+    }
+    if (!IsEnabled())
+        return false;
+    DeleteMoveCmd answer(m_owner);
+    if (!m_owner->Perform(answer))
+        return false;
+    DeleteMoveCmd own(m_owner);
+    return m_owner->Perform(own);
+}
+
+bool PlayingUndoCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "PlayingUndoCmd");
+}
+
+// ---- StopSearchCmd
+
+StopSearchCmd::StopSearchCmd(UserInterface* ui) : Command(ui, CmdFlag::NoGameNeeded) {}
+
+bool StopSearchCmd::Perform()
+{
+    UserInterface& ui = *m_owner;
+    ui.EditLabel(NO_MOVE, WideString(), true);
+    GameContest& record = ui.Record();
+    if (record.IsBusy())
+    {
+        ui.StopGameAnalysis();
+        record.StopClock();
+        ui.StopTourney();
+    }
+    if (ui.PaneHasFocus(15))
+        ui.FocusPane(14);
+    return true;
+}
+
+bool StopSearchCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "StopSearchCmd");
+}

@@ -1,0 +1,194 @@
+// Play commands that put a move on the board: the user's move, the computer's move or the
+// problem's answer, and pass.
+#include "commands/PlayCommands.h"
+
+#include <chrono>
+#include <thread>
+
+#include "commands/MarkupCommands.h"
+#include "commands/UserInterface.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+namespace {
+
+// The valueless mark of a node reached by a right guess, so it counts once.
+constexpr int RightGuessProp = 236;
+
+bool IsRunningTourney(UserInterface& ui)
+{
+    int tab = ui.GetCurrentTab();
+    return tab >= 0 && ui.GetCurrentTabKind() == TabKind::Tourney && ui.Tabs()->GetTabByte(tab, TabByte::Running);
+}
+
+void CountRightGuess(Node node)
+{
+    if (node.HasProp(RightGuessProp))
+        return;
+    SetOption(Opt::GuessRight, GetOption(Opt::GuessRight) + 1);
+    Property* mark = Property::Create(RightGuessProp);
+    if (mark && !node.AddProp(mark))
+        delete mark;
+}
+
+} // namespace
+
+// ---- PlayMoveCmd
+
+PlayMoveCmd::PlayMoveCmd(UserInterface* ui, int point, int colour, bool allowIllegal, bool markBlock, bool replace)
+    : Command(ui, CmdFlag::None), m_point(point), m_colour(colour), m_allowIllegal(allowIllegal),
+      m_markBlock(markBlock), m_replace(replace)
+{
+}
+
+bool PlayMoveCmd::Perform()
+{
+    GameContest& record = m_owner->Record();
+    Node current = record.GetCurrentNode();
+    if (m_replace && current && current.Parent())
+    {
+        // "Add Alternate Move": the move goes beside the current node, not below it.
+        GameRecordSyncGuard guard(record, false, false);
+        record.GoToNode(current.Parent(), false, -1);
+    }
+    bool created = false;
+    bool gameOver = false;
+    if (record.PlayMove(m_point, m_colour, m_allowIllegal, m_owner->IsGuessingOrSolving(), &created, &gameOver))
+    {
+        if (m_owner->IsGuessing())
+            CountRightGuess(record.GetCurrentNode());
+        if (created)
+        {
+            m_owner->SetFileModified(true);
+            if (m_owner->IsAutoReplay())
+                m_owner->StopAutoReplay();
+        }
+        m_owner->AfterNavigate(false);
+        if (gameOver && !IsRunningTourney(*m_owner))
+            m_owner->SetMouseMode(MouseMode::Score);
+        return true;
+    }
+    GoBoard& board = m_owner->DisplayBoard();
+    if (!board.IsOnBoard(m_point))
+        return true;
+    if (board.IsOccupied(m_point))
+    {
+        // A click on a stone where no move is allowed toggles a triangle on it.
+        MarkPointCmd probe(m_owner, m_point, m_point, false, false, m_markBlock, false, false, Prop::TR);
+        MarkPointCmd mark(m_owner, m_point, m_point, probe.AddsMark(), false, m_markBlock, false, false, Prop::TR);
+        m_owner->Perform(mark);
+        return true;
+    }
+    m_owner->Beep(0);
+    return false;
+}
+
+bool PlayMoveCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "PlayMoveCmd");
+}
+
+// ---- PlayComputerMoveCmd
+
+PlayComputerMoveCmd::PlayComputerMoveCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool PlayComputerMoveCmd::PlayProblemReply(Node node)
+{
+    UserInterface& ui = *m_owner;
+    GameContest& record = ui.Record();
+    if (!ui.IsSolvingProblems() || ui.GetNavigationByte() || ui.IsSolutionReplay())
+        return false;
+    int reply = ui.GetProblemReplyColor();
+    if (record.GetColorToPlay() != reply)
+        return false;
+    uint32_t move = ui.ChooseProblemReply(node, reply, GetOption(Opt::RandomChoice) != 0);
+    if (!move)
+        return false;
+    int delay = GetOption(node.HasProp(Prop::C) ? Opt::DelayAtComment : Opt::DelayNoComment);
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    Node answer = record.AddMove(move, true, nullptr, nullptr, nullptr);
+    if (!answer)
+        return false;
+    record.GoToNode(answer, false, -1);
+    return true;
+}
+
+bool PlayComputerMoveCmd::Perform()
+{
+    UserInterface& ui = *m_owner;
+    GameContest& record = ui.Record();
+    Node before = record.GetCurrentNode();
+    bool moved = false;
+    bool attention = false;
+    int move = NO_MOVE;
+    if (record.ApplyResult(moved, attention, move))
+    {
+        if (moved && GetOption(Opt::BeepAfterComputerMove) != 0)
+            ui.Beep(1);
+        ui.SetFileModified(true);
+    }
+    else
+        PlayProblemReply(before);
+
+    if (record.GetCurrentNode() != before)
+        ui.AfterNavigate(false);
+    bool tourney = IsRunningTourney(ui);
+    if (attention)
+    {
+        if (!tourney)
+            ui.SetMouseMode(MouseMode::Score);
+        return true;
+    }
+    if (!tourney && GetOption(Opt::ShowPassResignDialog) != 0 && (move == PASS_MOVE || move == RESIGN_MOVE))
+    {
+        Node played = record.GetCurrentNode();
+        int colour = played && played.HasMove() ? MoveColour(played.GetMove()) : (record.GetColorToPlay() ^ 3);
+        WideString text;
+        record.GetPlayerText(colour, text);
+        if (move == RESIGN_MOVE)
+        {
+            record.StopClock();
+            PostError(PendingError(549, text, 0), true);
+        }
+        else
+            PostError(PendingError(561, text, 0), true);
+    }
+    return true;
+}
+
+void PlayComputerMoveCmd::AfterPerform()
+{
+    if (m_owner->IsAnalyzingGame())
+        m_owner->UpdateInfoTree(false);
+    else
+        Command::AfterPerform();
+}
+
+bool PlayComputerMoveCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "PlayComputerMoveCmd");
+}
+
+// ---- PlayPassCmd
+
+PlayPassCmd::PlayPassCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+
+bool PlayPassCmd::IsEnabled()
+{
+    GameContest& record = m_owner->Record();
+    return record.IsMoveAllowed(PASS_MOVE, record.GetColorToPlay(), false) && !record.IsGameOver();
+}
+
+bool PlayPassCmd::Perform()
+{
+    PlayMoveCmd pass(m_owner, PASS_MOVE, m_owner->Record().GetColorToPlay(), false, false, false);
+    return m_owner->Perform(pass);
+}
+
+bool PlayPassCmd::GetName(NarrowString& out)
+{
+    return WriteName(out, "PlayPassCmd");
+}

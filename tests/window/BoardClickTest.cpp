@@ -1,0 +1,118 @@
+// Clicks on the board pane of the real window: a press and release on a point plays the move
+// there, a drag of the last move's stone moves it, and Alt goes to the move at a point.
+
+#include "app/GoInit.h"
+#include "app/window/MainFrame.h"
+#include "display/window/BoardPane.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
+#include "records/GameContest.h"
+#include "tests/platform/TemporaryFolders.h"
+#include "WindowTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+int P(const char* sgf)
+{
+    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
+}
+
+class BoardClickTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static bool started = false;
+        if (!started)
+            started = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
+        m_options = std::make_unique<MivorelOptions>(*m_store);
+        m_options->RegisterAll();
+        while (TakePendingError()) {
+        }
+        m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
+        m_frame->Show();
+        Settle();
+        const std::string path = m_xdg.Root() + "/game.sgf";
+        std::ofstream(path) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        m_frame->RunCommand(4086, false);  // the end of the main line
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame) {
+            m_frame->Destroy();
+            Settle();
+        }
+        m_options.reset();
+        WindowTest::TearDown();
+    }
+
+    // Sends a mouse event of type at the middle of point (or at pixel 1, 1 for 381) to the pane.
+    void Mouse(wxEventType type, int point, bool alt = false)
+    {
+        BoardPane& board = *m_frame->Board();
+        int x = 1;
+        int y = 1;
+        if (point != NO_MOVE) {
+            PixelRect rect;
+            ASSERT_TRUE(board.GetPointRect(point, rect));
+            x = (rect.left + rect.right) / 2;
+            y = (rect.top + rect.bottom) / 2;
+        }
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetEventObject(&board);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.m_altDown = alt;
+        board.GetEventHandler()->ProcessEvent(event);
+        Settle();
+    }
+
+    Node Current() { return m_frame->Ui().GetCurrentGame(); }
+
+    TemporaryXdgFolders m_xdg;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MivorelOptions> m_options;
+    MainFrame* m_frame = nullptr;
+};
+
+TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
+{
+    const Node before = Current();
+    ASSERT_TRUE(before);
+    Mouse(wxEVT_LEFT_DOWN, P("ee"));
+    // While the button is down the stone is only shown.
+    EXPECT_EQ(Current(), before);
+    EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(P("ee")), BLACK);
+    Mouse(wxEVT_LEFT_UP, P("ee"));
+    ASSERT_NE(Current(), before);
+    EXPECT_EQ(Current().Parent(), before);
+    EXPECT_EQ(Current().GetMove(), MakeMove(P("ee"), BLACK));
+    EXPECT_FALSE(m_frame->Board()->HasCapture());
+    EXPECT_TRUE(Screenshot(*m_frame->Board(), (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-click.png").string()));
+
+    // The last move's stone dragged to another point moves that move.
+    Mouse(wxEVT_LEFT_DOWN, P("ee"));
+    Mouse(wxEVT_MOTION, P("ef"));
+    Mouse(wxEVT_LEFT_UP, P("ef"));
+    EXPECT_EQ(Current().GetMove(), MakeMove(P("ef"), BLACK));
+    EXPECT_EQ(Current().Parent(), before);
+
+    // Alt and a click on a stone goes to the move that placed it; nothing is played.
+    Mouse(wxEVT_LEFT_DOWN, P("cc"), true);
+    Mouse(wxEVT_LEFT_UP, P("cc"), true);
+    EXPECT_EQ(Current().GetMove(), MakeMove(P("cc"), BLACK));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+} // namespace
