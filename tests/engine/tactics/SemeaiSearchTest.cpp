@@ -203,6 +203,39 @@ TEST_F(SemeaiSearchTest, ARaceAreaOfTwentySixPointsIsNotSearched)
     EXPECT_FALSE(search.RaceArea(area));
 }
 
+// A retake the ko rule forbids the colour to play is a reason to look for a ko threat; the
+// retake barred for the other colour is not.
+TEST_F(SemeaiSearchTest, ABarredKoRetakeAsksForAKoThreat)
+{
+    for (int barred : {WHITE, BLACK})
+    {
+        SCOPED_TRACE(barred);
+        auto board = Board(R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            X X X O O O . . .
+            X . O X . O . . .
+            X . O X . O . . .
+            X O O X . O . . .
+            O . O X . O . . .)", {Pt(1, 5), Pt(4, 5)}, BLACK);
+        // Black takes the ko; White may not take back at once.
+        ASSERT_TRUE(board->Play(Pt(2, 9), BLACK));
+        ASSERT_EQ(board->GetToPlay(), WHITE);
+        ASSERT_TRUE(board->IsKoIllegal(Pt(1, 9)));
+        SemeaiSearch& search = board->GetSemeaiSearch();
+        {
+            TimeNodeSearchControl control(search, 0, 1);
+            search.SearchSemeai(Pt(4, 6), Pt(3, 6), SETTLED, nullptr, nullptr);
+        }
+        KoRestrictionGuard ko(*board, barred);
+        CellList moves;
+        search.GenerateMoveList(moves);
+        EXPECT_EQ(moves.Includes(MakeMove(KO_THREAT_MOVE, WHITE)), barred == WHITE);
+    }
+}
+
 TEST_F(SemeaiSearchTest, StatusWordsAndBudgets)
 {
     struct Word
