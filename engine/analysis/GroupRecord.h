@@ -96,6 +96,26 @@ public:
 
     // The group's safe extensions, computed once after each rebuild; a dead group has none.
     const PointSet& Extension();
+    // The points that may become eyes: the interior, the boundary points the outside does not
+    // press on, the broken opponent blocks inside, the extension near the group and the edge
+    // points below it. Once per rebuild.
+    const PointSet& ComputeEyeSpace();
+    // The area grown three steps within the mask, without the area; computed at every call.
+    const PointSet& NearbyPoints(const PointSet& mask);
+    // The most liberties a block of the group can reach (by approach, through its chain, by
+    // one move or by one capture); the whole board for a safe group. Once per rebuild.
+    int LibertyPotential();
+    // The best escape answer of the boundary stones from the tactics manager (a BlockStatus
+    // code; 0 without an answer). An escape is kept for good, an unsettled answer is not
+    // undone by a capture, and an unsettled one's moves become key moves. Once per rebuild.
+    int EscapeResult();
+    bool IsEscaped();
+    bool IsRunning(); // escaped or unsettled
+    // With between two and three and a half eyes, half an eye but not two for sure: each point
+    // is a key move to make an eye and the opponent's key move to destroy it.
+    void AddEyeKeyMoves(const PointSet& points);
+    // A stone of the block at p is on or next to an optimistic eye point.
+    bool BlockTouchesOptimisticEyes(int p) const;
 
     // The cached-guard bits of the analyses computed once per rebuild.
     enum Guard : uint32_t
@@ -180,6 +200,9 @@ private:
     void TrimArea(PointSet& points) const;
     void ResetAnalysis();
     void Classify();
+    void BringBlock(int p);
+    // A key move at p for the colour, its reason the motive at the group's first stone.
+    void AddKeyMoveFor(int p, int moveColour, int motiveId);
 
     uint64_t m_sequence;
 };

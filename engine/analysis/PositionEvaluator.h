@@ -55,6 +55,16 @@ public:
     // The region's count in fixed point: value gets the zero game, unsettled the points of
     // undecided groups, rest the points no group counts; the result is the fixed balance.
     int32_t CountRegion(int32_t& value, int32_t& unsettled, int32_t& rest);
+    // The points near the last move that the full-board search evaluates again, from its
+    // earlier and its new result: none after a pass. The search's own form takes the whole
+    // board after a pass and keeps out what both results settled.
+    static void FocusRegion(const GoBoard& board, const TerritorySets& previous, const TerritorySets& current,
+                            PointSet& focus);
+    static void FocusRegionForSearch(const GoBoard& board, const TerritorySets& previous, const TerritorySets& current,
+                                     PointSet& focus);
+    // The connected part of a result's group points around p, weak points with weak points,
+    // the others with their colour's points; just p outside the group points.
+    static void GroupComponentAt(const TerritorySets& record, int p, PointSet& out);
     // Every neighbour of p has no group or one of the two given.
     bool NoOtherGroupAround(int p, const GroupRecord* first, const GroupRecord* second);
 

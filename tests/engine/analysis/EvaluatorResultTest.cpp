@@ -244,4 +244,71 @@ TEST_F(EvaluatorResultTest, PlacedStonesAreTakenBackWithoutTheStonesThatWereTher
     EXPECT_EQ(m_board->GetHashCode(), start);
 }
 
+TEST_F(EvaluatorResultTest, AfterAPassTheFocusIsNothingOrForTheSearchEverything)
+{
+    Evaluate(". . . . .\n. X . . .\n. . . . .\n. . . O .\n. . . . .\n");
+    const TerritorySets previous, current;
+    PointSet focus;
+    focus.Add(MakePoint(1, 1));
+    PositionEvaluator::FocusRegion(*m_board, previous, current, focus);
+    EXPECT_TRUE(focus.IsEmpty()) << "no move yet";
+    ASSERT_TRUE(m_board->Play(PASS_MOVE, BLACK));
+    PositionEvaluator::FocusRegion(*m_board, previous, current, focus);
+    EXPECT_TRUE(focus.IsEmpty());
+    PositionEvaluator::FocusRegionForSearch(*m_board, previous, current, focus);
+    EXPECT_TRUE(focus == PointSet::AllPoints(5));
+}
+
+TEST_F(EvaluatorResultTest, TheFocusTakesInTheGroupsTheMoveTouches)
+{
+    Evaluate(R"(
+        . . . . . . . . .
+        . X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . O O O
+        . . . . . . O . O
+        . . . . . . O O O
+    )");
+    // White's corner group is weak in both results; Black's stones are a settled group.
+    TerritorySets previous;
+    for (int c : {BLACK, WHITE})
+    {
+        previous.Set(TerritorySets::Stones, c) = m_board->Stones(c);
+        previous.Set(TerritorySets::GroupStones, c) = m_board->Stones(c);
+    }
+    previous.Set(TerritorySets::GroupStones, WHITE).Add(MakePoint(8, 8));
+    previous.Set(TerritorySets::Weak) = previous.Set(TerritorySets::GroupStones, WHITE);
+    TerritorySets current = previous;
+    ASSERT_TRUE(m_board->Play(MakePoint(6, 5), BLACK));
+
+    PointSet component;
+    PositionEvaluator::GroupComponentAt(previous, MakePoint(9, 9), component);
+    EXPECT_TRUE(component.ContainsAll(previous.Set(TerritorySets::Weak))) << "the weak group with its eye";
+    EXPECT_EQ(component.Count(), 9 + 6) << "and the free points around it";
+    PositionEvaluator::GroupComponentAt(previous, MakePoint(5, 5), component);
+    EXPECT_TRUE(component == Points({MakePoint(5, 5)})) << "outside every group";
+    PositionEvaluator::GroupComponentAt(previous, MakePoint(2, 2), component);
+    EXPECT_TRUE(component.Contains(MakePoint(3, 2)));
+    EXPECT_FALSE(component.Contains(MakePoint(9, 9)));
+
+    for (bool forSearch : {false, true})
+    {
+        PointSet focus;
+        if (forSearch)
+            PositionEvaluator::FocusRegionForSearch(*m_board, previous, current, focus);
+        else
+            PositionEvaluator::FocusRegion(*m_board, previous, current, focus);
+        EXPECT_TRUE(focus.Contains(MakePoint(6, 5))) << forSearch;
+        EXPECT_TRUE(focus.Contains(MakePoint(9, 9))) << forSearch << ": the weak group it reaches comes in whole";
+        EXPECT_TRUE(focus.Contains(MakePoint(8, 8))) << forSearch;
+        if (forSearch)
+        {
+            EXPECT_FALSE(focus.Contains(MakePoint(1, 9))) << "far from the move";
+        }
+    }
+}
+
 } // namespace

@@ -14,6 +14,9 @@
 #include "board/BoardContext.h"
 #include "board/GoBoardConst.h"
 #include "engine/analysis/EvaluationMarks.h"
+#include "engine/analysis/EvaluatorTactics.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/MoveReason.h"
 #include "engine/analysis/GroupStatus.h"
 #include "engine/analysis/GroupTable.h"
 #include "engine/tactics/MivoBoard.h"
@@ -527,6 +530,148 @@ TEST_F(GroupTableTest, ASingleBlockAliveBySekiIsNoLongerTacticallyFlagged)
         EXPECT_EQ(m_board->BlockFlags(stone) & EvalBlockFlag::All,
                   reason == StatusReason::Seki ? uint32_t(EvalBlockFlag::Weak | EvalBlockFlag::Dead) : 0x7u);
     }
+}
+
+TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
+{
+    Build(R"(
+        . . . . . . .
+        . a a a . . .
+        . a A a A . .
+        . a a A p . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+    )");
+    GroupRecord& g = *m['a'];
+    ASSERT_TRUE(g.area.Contains(MakePoint(5, 3)));
+    const PointSet& eyes = g.ComputeEyeSpace();
+    EXPECT_TRUE(eyes.Contains(MakePoint(3, 3))) << "the interior";
+    EXPECT_TRUE(eyes.Contains(MakePoint(4, 4))) << "two own neighbours";
+    EXPECT_FALSE(eyes.Contains(MakePoint(5, 3))) << "one own neighbour, an opponent stone outside";
+    EXPECT_EQ(eyes.Count(), 2);
+
+    // A broken opponent block next to the boundary comes in whole; computed once per rebuild.
+    m_board->SetBlockFlags(MakePoint(5, 4), EvalBlockFlag::Unsafe);
+    EXPECT_EQ(g.ComputeEyeSpace().Count(), 2);
+    g.SetAreaSets(g.area, PointSet(), PointSet(), true, false);
+    g.cached = 0;
+    EXPECT_TRUE(g.ComputeEyeSpace().Contains(MakePoint(5, 4)));
+}
+
+TEST_F(GroupTableTest, EyeSpaceReachesDownToTheEdgeWhereTheOpponentIsNotNear)
+{
+    const char* diagrams[] = {
+        ". . . . . . .\n. . . . . . .\n. . . . . . .\n. . a a a . .\n. . a A a . .\n. . a A a . .\n. p . . . . .\n",
+        ". . . . . . .\n. . . . . . .\n. . . . . . .\n. . a a a . .\n. . a A a . .\n. . a A a . .\n. . . . p . .\n",
+    };
+    for (const char* diagram : diagrams)
+    {
+        Build(diagram);
+        const bool opponentBeside = m_board->IsOccupied(MakePoint(5, 7));
+        const PointSet& eyes = m['a']->ComputeEyeSpace();
+        EXPECT_TRUE(eyes.Contains(MakePoint(4, 6))) << diagram;
+        EXPECT_EQ(eyes.Contains(MakePoint(4, 7)), !opponentBeside) << diagram;
+    }
+}
+
+// A tactics manager that answers escape questions from a table.
+class TableTactics : public EvaluatorTactics
+{
+public:
+    std::map<int, std::pair<int, int>> answers; // point: answer, Black's key move
+    int EscapeStatus(int p, int keyMoves[2]) override
+    {
+        const auto it = answers.find(p);
+        if (it == answers.end())
+            return 0;
+        keyMoves[0] = it->second.second;
+        keyMoves[1] = NO_MOVE;
+        return it->second.first;
+    }
+    int LifeStatus(LifeProblem&, bool, int[2], bool&) override { return 0; }
+    void RunTasks(int, int32_t) override {}
+    void SetBudget(int32_t) override {}
+};
+
+TEST_F(GroupTableTest, TheEscapeResultKeepsAnEscapeAndAnUnsettledFight)
+{
+    struct Case
+    {
+        const char* name;
+        int first, second; // answers for the two stones, in point order
+        int expected;
+        size_t keyMoves;
+    } cases[] = {
+        {"an escape stays", STATUS_ESCAPED, STATUS_CAPTURED, STATUS_ESCAPED, 0},
+        {"unsettled is not undone by a capture", STATUS_UNSETTLED, STATUS_CAPTURED, STATUS_UNSETTLED, 1},
+        {"a later answer replaces a capture", STATUS_CAPTURED, STATUS_UNSETTLED, STATUS_UNSETTLED, 1},
+        {"no answer keeps what there is", STATUS_CAN_ESCAPE, 0, STATUS_CAN_ESCAPE, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Build(". . . . .\n. a . . .\n. . . . .\n. . . a .\n. . . . .\n");
+        TableTactics tactics;
+        tactics.answers[MakePoint(2, 2)] = {c.first, MakePoint(1, 1)};
+        tactics.answers[MakePoint(4, 4)] = {c.second, MakePoint(5, 5)};
+        GroupRecord& g = *m['a'];
+        g.tactics = &tactics;
+        EXPECT_EQ(g.EscapeResult(), c.expected) << c.name;
+        ASSERT_EQ(g.keyMoves.size(), c.keyMoves) << c.name;
+        if (c.keyMoves)
+        {
+            EXPECT_EQ(MoveColour(g.keyMoves[0].move), BLACK);
+            EXPECT_EQ(MoveReason{GroupMotive::RunningUnsettled}.Motive(),
+                      static_cast<int32_t>(g.keyMoves[0].reason[0] << 20) >> 20);
+        }
+        EXPECT_EQ(g.IsRunning(), c.expected == STATUS_ESCAPED || c.expected == STATUS_UNSETTLED) << c.name;
+    }
+}
+
+TEST_F(GroupTableTest, EyeKeyMovesOnlyForAGroupBetweenOneAndTwoEyes)
+{
+    Build(". . . . .\n. a . . .\n. . . . .\n. . . . .\n. . . . .\n");
+    struct Case
+    {
+        double pessimistic, optimistic;
+        size_t moves;
+    } cases[] = {{1.0, 2.5, 4}, {0.5, 2.0, 4}, {1.5, 3.5, 4}, {1.0, 4.0, 0}, {2.0, 3.0, 0}, {0.0, 2.5, 0}};
+    PointSet points;
+    points.Add(MakePoint(3, 3));
+    points.Add(MakePoint(4, 4));
+    for (const Case& c : cases)
+    {
+        GroupRecord& g = *m['a'];
+        g.keyMoves.clear();
+        g.pessimisticEyes = c.pessimistic;
+        g.optimisticEyes = c.optimistic;
+        g.AddEyeKeyMoves(points);
+        ASSERT_EQ(g.keyMoves.size(), c.moves) << c.pessimistic << " " << c.optimistic;
+        if (c.moves)
+        {
+            EXPECT_TRUE(g.HasKeyMoveFor(BLACK) && g.HasKeyMoveFor(WHITE));
+            EXPECT_EQ(MovePoint(g.keyMoves[1].move), MakePoint(3, 3));
+            EXPECT_EQ(MoveColour(g.keyMoves[1].move), WHITE);
+        }
+    }
+}
+
+TEST_F(GroupTableTest, TheLibertyPotentialCountsMovesAndCaptures)
+{
+    Build(R"(
+        . . . . . . .
+        . . . . . . .
+        . . p a . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+    )");
+    GroupRecord& g = *m['a'];
+    EXPECT_GE(g.LibertyPotential(), 5) << "a move next to the stone gives its block five liberties";
+    g.cached = 0;
+    g.status = GroupStatus::Alive;
+    EXPECT_EQ(g.LibertyPotential(), POINT_ARRAY_SIZE);
 }
 
 // Records of a table and what holds between them: interior and boundary split the area, the
