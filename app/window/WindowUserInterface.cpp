@@ -2,6 +2,7 @@
 
 #include "app/window/WindowUserInterface.h"
 
+#include "app/PlayerFactories.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowTabs.h"
 #include "library/FileArray.h"
@@ -70,6 +71,7 @@ WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
       m_tabs(tabs), m_frame(frame)
 {
+    AddPlayerFactories(*this);
 }
 
 WindowUserInterface::~WindowUserInterface()

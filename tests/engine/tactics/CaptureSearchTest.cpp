@@ -103,6 +103,16 @@ const CaptureCase CAPTURE_CASES[] = {
         . . . . . . .
         . . . . . . .
         . . . . . . .)", Pt(1, 2), STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE},
+    // Either liberty in the corner is a snapback: White captures the stone and is taken back
+    // with it (GNU Go: attack at b1, no defence).
+    {"snapback in the corner", R"(
+        . . O X . . .
+        O O O X . . .
+        X X X X . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .)", Pt(3, 1), STATUS_CAPTURED, STATUS_CAPTURED, NO_MOVE},
     {"ko capture", R"(
         . . . . . . .
         . X O . . . .

@@ -1,0 +1,9 @@
+// The computer players the program offers: the factories that make them by kind, in the order
+// the user interface asks them.
+#pragma once
+
+class UserInterface;
+
+// Appends the modem, GTP, mirror and library player factories and a plain one to the user
+// interface's list. The library players answer from the games of the library tab.
+void AddPlayerFactories(UserInterface& ui);

@@ -1,0 +1,57 @@
+// The player factories the program offers: which kind a chosen name makes, and the kind names
+// the play dialogs list.
+#include <gtest/gtest.h>
+
+#include "CommandScript.h"
+#include "app/PlayerFactories.h"
+#include "foundation/Options.h"
+
+namespace {
+
+class PlayerFactoriesTest : public CommandTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        SetEngineEntry(0, W("GNU Go"), W("/usr/games/gnugo"), W("gnugo --mode gtp"));
+        AddPlayerFactories(Ui());
+    }
+};
+
+TEST_F(PlayerFactoriesTest, ANameChoosesItsKind)
+{
+    const struct
+    {
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"Modem 2", 2},      {"GNU Go", 3},          {"gnu go", 3},  // engine names in any case
+        {"my mirror", 19},   {"LIBRARY games", 20},  {"Nobody", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ui().FindPlayerKind(W(c.name)), c.kind) << c.name;
+}
+
+TEST_F(PlayerFactoriesTest, KindsAreNamedAndOnlyTheGtpEngineIsOfferedAsCapable)
+{
+    const struct
+    {
+        int kind;
+        const char* name;  // null: no factory names it
+    } cases[] = {{2, "Modem"}, {3, nullptr}, {19, "Mirror"}, {20, "Library"}, {7, nullptr}};
+    for (const auto& c : cases)
+    {
+        WideString name;
+        ASSERT_EQ(Ui().GetPlayerKindName(c.kind, false, name), c.name != nullptr) << c.kind;
+        if (c.name)
+        {
+            EXPECT_EQ(U8(name), c.name);
+        }
+    }
+    WideString name;
+    EXPECT_FALSE(Ui().GetPlayerKindName(19, true, name));
+    EXPECT_FALSE(Ui().GetPlayerKindName(2, true, name));
+}
+
+} // namespace
