@@ -260,6 +260,21 @@ TEST_F(PlayCommandsTest, AClickOnAStoneTogglesATriangleAndAKnownMoveChangesNothi
     EXPECT_TRUE(files.IsModified(0));
 }
 
+TEST_F(PlayCommandsTest, AnAlternateMoveGoesBesideTheCurrentMoveExceptAtTheRoot)
+{
+    Node root = Open("(;SZ[9];B[cc])");
+    Ui().Record().GoToNode(root.FirstChild(), false, -1);
+    EXPECT_TRUE(Run<PlayMoveCmd>(P("dd"), BLACK, false, false, true));
+    EXPECT_EQ(root.NumChildren(), 2);
+    EXPECT_EQ(Ui().GetCurrentGame(), root.LastChild());
+    EXPECT_EQ(CurrentMove(), MakeMove(P("dd"), BLACK));
+
+    Ui().Record().GoToNode(root, false, -1);
+    EXPECT_TRUE(Run<PlayMoveCmd>(P("ee"), BLACK, false, false, true));
+    EXPECT_EQ(root.NumChildren(), 3);
+    EXPECT_EQ(Ui().GetCurrentGame().Parent(), root);
+}
+
 TEST_F(PlayCommandsTest, ShiftAndCtrlChooseTheColourOfAClick)
 {
     struct Case
