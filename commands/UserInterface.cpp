@@ -704,8 +704,8 @@ void UserInterface::GetSearchSeconds(WideString& out)
 
 bool UserInterface::GetSearchFigures(SearchStatusFigures&)
 {
-    // TODO: the engine's search statistics (through GameContest::GetSearchStatistics) replace
-    // this once the engine layer exists; until then no search runs.
+    // The command layer sees no engine: the window's user interface reads the running
+    // player's search statistics.
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "app/CommandTables.h"
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
+#include "app/CommandStates.h"
 #include "app/OpenFilters.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
@@ -127,16 +128,8 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     Bind(wxEVT_MENU, &MainFrame::OnCommand, this);
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-        if (wxMenu* menu = event.GetMenu()) {
-            for (wxMenuItem* item : menu->GetMenuItems()) {
-                const int id = item->GetId();
-                if (item->IsSeparator() || item->IsSubMenu() || id < 3600 || id > 4999)
-                    continue;
-                bool enabled = true, checked = false;
-                CommandState(id, enabled, checked);
-                item->Enable(enabled);
-            }
-        }
+        if (wxMenu* menu = event.GetMenu())
+            ApplyMenuStates(*menu);
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
@@ -329,44 +322,171 @@ void MainFrame::OnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
+CommandStateFacts MainFrame::StateFacts()
+{
+    CommandStateFacts facts;
+    for (int pane : {Pane::Board, Pane::Comment, Pane::Files, Pane::Games, Pane::Input, Pane::Players,
+                     Pane::MoveTree})
+        if (PaneHasFocus(pane))
+            facts.focusPane = pane;
+    wxWindow* focus = FindFocus();
+    facts.quickFilterFocused = m_quickFilter && focus == m_quickFilter;
+    facts.menuPane = m_menuPane;
+    facts.hasInputLine = m_inputLine != nullptr;
+    return facts;
+}
+
+void MainFrame::ApplyMenuStates(wxMenu& menu)
+{
+    const CommandStateFacts facts = StateFacts();
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        const int id = item->GetId();
+        if (item->IsSeparator() || item->IsSubMenu() || id < 3600 || id > 4999)
+            continue;
+        const ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        item->Enable(state.enabled);
+        if (item->IsCheckable())
+            item->Check(state.checked);
+    }
+}
+
 void MainFrame::CommandState(int id, bool& enabled, bool& checked)
 {
-    enabled = true;
-    checked = false;
-    const CommandPlan plan = ResolveCommandId(m_ui, *m_handlers, id, false, false);
-    if (!plan.handled) {
-        enabled = false;
-        return;
-    }
-    // The state is that of the last command the id performs.
-    for (auto step = plan.steps.rbegin(); step != plan.steps.rend(); ++step) {
-        if (step->kind != CommandStep::Kind::Command)
-            continue;
-        std::unique_ptr<Command> command = BuildCommand(m_ui, *step);
-        if (command) {
-            enabled = m_ui.IsEnabled(*command);
-            checked = m_ui.IsChecked(*command);
-        }
-        return;
-    }
+    const ::CommandState state = GetCommandState(m_ui, *m_handlers, StateFacts(), id);
+    enabled = state.enabled;
+    checked = state.checked;
 }
 
 void MainFrame::UpdateUIState()
 {
-    if (!IsReady())
+    if (!IsReady() || !wxIsMainThread())
         return;
-    for (ToolStrip* strip : m_toolbars) {
-        if (!strip || !strip->IsShownOnScreen())
+    UpdateTitleState();
+    const CommandStateFacts facts = StateFacts();
+    for (const auto& [id, kind] : CommandStateIds()) {
+        if (kind != 9)
             continue;
-        for (const ToolStrip::Button& button : strip->Buttons()) {
-            if (button.id == 0 || button.control)
-                continue;
-            bool enabled = true, checked = false;
-            CommandState(button.id, enabled, checked);
-            strip->SetEnabled(button.id, enabled);
-            strip->SetChecked(button.id, checked);
-        }
+        ToolStrip* strip = nullptr;
+        for (ToolStrip* candidate : m_toolbars)
+            if (candidate && candidate->IsShownOnScreen() && candidate->FindButton(id))
+                strip = candidate;
+        if (!strip)
+            continue;
+        const ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        strip->SetEnabled(id, state.enabled);
+        strip->SetChecked(id, state.checked);
     }
+    UpdateMenuTexts();
+    UpdateFields();
+}
+
+void MainFrame::UpdateTitleState()
+{
+    // The title names the file of the current game; a blank stands for no game.
+    WideString name;
+    if (Node node = m_ui.GetCurrentGame()) {
+        if (FileInfo* file = m_files.At(m_files.IndexOfGame(node)))
+            name = file->GetFileName();
+    } else {
+        name = WideString(u" ");
+    }
+    const bool modified = m_ui.IsFileModified();
+    if (name == m_nameText && modified == m_shownModified)
+        return;
+    m_nameText = name;
+    m_shownModified = modified;
+    UpdateWindowTitle();
+}
+
+void MainFrame::UpdateMenuTexts()
+{
+    wxMenuBar* bar = GetMenuBar();
+    for (int id : {4073, 4078, 4163, 4164, 4165, 4244}) {
+        wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+        WideString text;
+        if (!item || !GetCommandMenuText(m_ui, id, text))
+            continue;
+        wxString label = ToWx(View(text));
+        const wxString shortcut = item->GetItemLabel().AfterFirst('\t');
+        if (!shortcut.empty())
+            label += "\t" + shortcut;
+        if (item->GetItemLabel() != label)
+            item->SetItemLabel(label);
+    }
+}
+
+void MainFrame::SetFieldText(int id, const WideString& text)
+{
+    const wxString shown = ToWx(View(text));
+    for (ToolStrip* strip : m_toolbars)
+        if (strip && strip->FindButton(id))
+            strip->SetText(id, shown);
+}
+
+void MainFrame::ShowField(int id, bool visible)
+{
+    for (ToolStrip* strip : m_toolbars)
+        if (strip && strip->FindButton(id))
+            strip->SetButtonVisible(id, visible);
+}
+
+void MainFrame::UpdateFields()
+{
+    GameContest& game = m_ui.Record();
+    const int kind = m_ui.GetCurrentTabKind();
+    // The move number, or the diagram of the node.
+    if (m_ui.GetPlayMode() == 0 && m_ui.GetCurrentGame()) {
+        const bool inVariation = GetOption(Opt::StartBranchesAt1) != 0;
+        const int number = game.GetMoveNumber(inVariation);
+        WideString text;
+        if (inVariation) {
+            const int absolute = game.GetMoveNumber(false);
+            if (number < absolute && !game.GetCurrentNode().IsOnMainLine()) {
+                text.AppendInt(absolute - number);
+                text += u"+";
+            }
+        }
+        text.AppendInt(number);
+        SetFieldText(4173, text);
+    }
+    // Search figures, at most twice a second.
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= m_nextSearchRefresh) {
+        m_nextSearchRefresh = now + std::chrono::milliseconds(500);
+        WideString seconds, status;
+        m_ui.GetSearchSeconds(seconds);
+        m_ui.GetSearchStatusText(status);
+        SetFieldText(4210, seconds);
+        SetFieldText(4209, status);
+    }
+    // Players, clocks and captures.
+    game.Clock().ChargeElapsed();
+    for (int colour : {BLACK, WHITE}) {
+        WideString player;
+        game.GetPlayerText(colour, player);
+        if (player.Length() <= 2)
+            player += u"        ";
+        SetFieldText(colour == BLACK ? 4147 : 4148, player);
+        SetFieldText(colour == BLACK ? 4149 : 4150,
+                     ClockFieldText(game.Clock().GetTimeLeft(colour), game.Clock().GetStonesLeft(colour)));
+        const int captures = m_ui.DisplayBoard().Prisoners(colour);
+        const int field = colour == BLACK ? 4607 : 4608;
+        if (captures != 0) {
+            WideString count;
+            count.AppendInt(captures);
+            SetFieldText(field, count);
+        }
+        ShowField(field, captures != 0);
+    }
+    // Buttons of the server and of the tabs that take files.
+    const bool server = kind == TabKind::Server;
+    for (int id : {4510, 4511, 4513, 4610, 4552, 4622})
+        ShowField(id, server);
+    for (int id : {4800, 4910, 4911})
+        if (ToolStrip* strip = m_toolbars[1])
+            strip->SetButtonVisible(id, !server && kind != TabKind::Matching);
+    if (ToolStrip* strip = m_toolbars[1])
+        strip->SetButtonVisible(4801, false);
 }
 
 void MainFrame::OnToggleToolBand(int id)
@@ -574,10 +694,8 @@ bool MainFrame::OpenFile(const WideString& path, const WideString& name, bool re
     const bool opened = m_ui.OpenFileInGamesTab(path, name, moveNumber, true, add);
     if (!opened && report)
         m_ui.ShowMessageParam(529, path, MsgBox::ErrorIcon);
-    if (opened) {
-        m_nameText = name;
-        UpdateWindowTitle();
-    }
+    if (opened)
+        UpdateTitleState();
     return opened;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "app/CommandDispatcher.h"
 #include "app/CommandRepeater.h"
+#include "app/CommandStates.h"
 #include "app/PaneLayout.h"
 #include "app/RecentDocuments.h"
 #include "app/window/WindowTabs.h"
@@ -99,8 +101,12 @@ public:
     // Greys and ticks the tool buttons (and menu entries as they open) as the user interface
     // answers for their commands.
     void UpdateUIState();
-    // Whether the command of id is enabled and checked now; a handler counts as enabled.
+    // Whether the command of id is enabled and checked now.
     void CommandState(int id, bool& enabled, bool& checked);
+    // Greys and ticks the entries of a menu that opens.
+    void ApplyMenuStates(wxMenu& menu);
+    // What only the window knows of the command states: focus, the pane menu, the panes.
+    CommandStateFacts StateFacts();
     // Tests answer the dialogs themselves.
     void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
     int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
@@ -131,6 +137,13 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
     void SaveState();
+    // The title follows the current game's file and its modified mark.
+    void UpdateTitleState();
+    void UpdateMenuTexts();
+    // The text fields and shown buttons of the tool bands.
+    void UpdateFields();
+    void SetFieldText(int id, const WideString& text);
+    void ShowField(int id, bool visible);
     void ReadTabs();
     void InitRecentMenu();
     bool WriteRecentList();
@@ -182,4 +195,6 @@ private:
     bool m_smallScreen = false;
     // The name text of the window title: " " for none, empty for an unnamed file.
     WideString m_nameText{u" "};
+    bool m_shownModified = false;
+    std::chrono::steady_clock::time_point m_nextSearchRefresh;
 };

@@ -3,6 +3,7 @@
 #include "app/window/MainFrame.h"
 
 #include "app/Accelerators.h"
+#include "app/CommandStates.h"
 #include "app/CommandTables.h"
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
@@ -76,7 +77,11 @@ wxMenu* MainFrame::MakeMenu(const MenuNode& node)
                 m_noRecentText = ToWx(View(labels[i])).utf8_string();
                 continue;
             }
-            menu->Append(entry.id, MenuLabel(labels[i], entry.id));
+            // Entries whose command can be on carry a tick.
+            if (IsCheckCommand(entry.id))
+                menu->AppendCheckItem(entry.id, MenuLabel(labels[i], entry.id));
+            else
+                menu->Append(entry.id, MenuLabel(labels[i], entry.id));
         }
     }
     return menu;

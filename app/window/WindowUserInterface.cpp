@@ -8,6 +8,7 @@
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/gui/WxText.h"
@@ -257,6 +258,21 @@ bool WindowUserInterface::SaveFileAs(int fileIndex)
     if (!tab->Files().SaveFileAs(target, fileIndex, chosen == 0 ? 3 : 4, chosen == 2, &progress))
         return false;
     m_frame.AddRecentFile(target, true);
+    return true;
+}
+
+bool WindowUserInterface::GetSearchFigures(SearchStatusFigures& figures)
+{
+    const std::shared_ptr<SearchStatistics> statistics = Record().GetSearchStatistics();
+    if (!statistics)
+        return false;
+    figures.evaluations = statistics->evaluations;
+    figures.timeUsed = statistics->timeUsed;
+    figures.maxDepth = statistics->maxDepth;
+    figures.partialDepth = statistics->partialDepth;
+    // TODO: the built-in engine's own statistics record carries the status flag (" U") once
+    // the engine players exist; a plain search record has none.
+    figures.statusFlag = false;
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
     // whose format is read only (.go, .ug?), goes through the Save As dialog.
     bool SaveGameAs(int fileIndex) override;
     bool LoadGamesTab(int tab, bool refresh) override;
+    // The figures of the running engine player's search; false while none searches.
+    bool GetSearchFigures(SearchStatusFigures& figures) override;
 
     bool Perform(Command& command) override;
     void SetFileModified(bool modified) override;

@@ -15,6 +15,7 @@
 #include "tests/platform/TemporaryFolders.h"
 #include "WindowTestSupport.h"
 
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -156,6 +157,44 @@ TEST_F(BoardPaneTest, ToolButtonsFollowTheCommandStates)
     m_frame->RunCommand(4556, false);
     Settle();
     EXPECT_TRUE(panes.FindButton(4556)->checked);
+}
+
+TEST_F(BoardPaneTest, TheStatePassTicksMenusAndWritesTheTitleMenuTextsAndFields)
+{
+    m_frame->UpdateUIState();
+    EXPECT_EQ(m_frame->GetTitle(), "game.sgf - Mivorel");
+    m_frame->Ui().SetFileModified(true);
+    m_frame->UpdateUIState();
+    EXPECT_EQ(m_frame->GetTitle(), "game.sgf* - Mivorel");
+
+    // A pane toggle of the View menu is ticked while its pane shows; Open stays enabled.
+    wxMenuBar& bar = *m_frame->GetMenuBar();
+    wxMenuItem* comment = bar.FindItem(4556);
+    ASSERT_NE(comment, nullptr);
+    ASSERT_TRUE(comment->IsCheckable());
+    m_frame->ApplyMenuStates(*comment->GetMenu());
+    EXPECT_FALSE(comment->IsChecked());
+    m_frame->RunCommand(4556, false);
+    m_frame->ApplyMenuStates(*comment->GetMenu());
+    EXPECT_TRUE(comment->IsChecked());
+    m_frame->ApplyMenuStates(*bar.FindItem(4910)->GetMenu());
+    EXPECT_TRUE(bar.FindItem(4910)->IsEnabled());
+
+    // The Delete entry names what the node holds; the fields show the players and hide the
+    // captures while there are none.
+    m_frame->UpdateUIState();
+    EXPECT_EQ(bar.FindItem(4073)->GetItemLabelText(), "Delete Move");
+    ToolStrip* black = nullptr;
+    for (int band = 1; band <= 26; ++band)
+        if (m_frame->Toolbar(band) && m_frame->Toolbar(band)->FindButton(4147))
+            black = m_frame->Toolbar(band);
+    ASSERT_NE(black, nullptr);
+    EXPECT_NE(black->FindButton(4147)->text.Find("Shusaku"), wxNOT_FOUND);
+    for (int band = 1; band <= 26; ++band) {
+        if (ToolStrip* strip = m_frame->Toolbar(band); strip && strip->FindButton(4607)) {
+            EXPECT_FALSE(strip->FindButton(4607)->visible);
+        }
+    }
 }
 
 TEST_F(BoardPaneTest, DraggingASplitterResizesThePanesWithinTheirLimitsAndKeepsTheSizes)

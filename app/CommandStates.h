@@ -1,0 +1,55 @@
+// The state of the main window's command ids for menus and tool buttons: whether each is
+// enabled and whether it is checked (ticked, pressed). Most ids take the answer of the very
+// command the dispatcher would perform (UserInterface::IsEnabled and IsChecked); the rest
+// follow rules of the window (tool bands shown, keyboard focus, the kind of games tab, the
+// pane whose menu is open). Platform-neutral: the frame gathers the facts and writes the
+// states into its menus and buttons. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "foundation/WideString.h"
+
+class CommandHandlers;
+class UserInterface;
+
+// What only the window knows.
+struct CommandStateFacts
+{
+    // The pane holding the keyboard focus (-1 none); the quick-filter box counts apart.
+    int focusPane = -1;
+    bool quickFilterFocused = false;
+    // The pane whose menu was opened last (-1 none).
+    int menuPane = -1;
+    bool hasInputLine = false;
+    // The default server of a server games tab; -1 when unknown or not a server tab.
+    int serverIndex = -1;
+    // The language of the loaded translation table; -1 when none is loaded.
+    int translationLanguage = -1;
+};
+
+struct CommandState
+{
+    bool enabled = true;
+    bool checked = false;
+    bool operator==(const CommandState&) const = default;
+};
+
+// The ids whose state the window keeps, each with where it shows: 1 menu entries only, 9 menu
+// entries and tool buttons.
+std::span<const std::pair<int, int>> CommandStateIds();
+// Whether the id's entry can carry a tick (menus make such entries check items).
+bool IsCheckCommand(int id);
+
+// The state of one id now.
+CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id);
+
+// The menu texts that follow the current node or the options (4073, 4078, 4163-4165 and 4244);
+// false for any other id.
+bool GetCommandMenuText(UserInterface& ui, int id, WideString& text);
+
+// A clock field: empty for -1 ms (no clock), " (0:00)" when the time is over, else the time
+// left and, in a period of stones, the stones and the seconds each one has.
+WideString ClockFieldText(int64_t milliseconds, int stones);
