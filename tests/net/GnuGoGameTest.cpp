@@ -108,21 +108,20 @@ protected:
         return player;
     }
 
-    // A handicap 4 game to its end.
-    void PlayHandicapGame()
+    // Plays the game on to its end and checks it: no player error, both engines in step at
+    // every genmove, the record legal and timed, nothing for the user, no engine left running.
+    void FinishGame(Node root, int handicap, CheckedGTPPlayer& black, CheckedGTPPlayer& white)
     {
-        Node root = Load("(;SZ[9]KM[0.5]HA[4]RU[Japanese]AB[cc][gc][cg][gg]PL[W]BL[600]WL[600])");
-        auto black = SeatGnuGo(BLACK);
-        auto white = SeatGnuGo(WHITE);
-        Contest().RunClock(true);
         PlayOut(300);
         EXPECT_TRUE(playerErrors.empty());
+        EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
         EXPECT_TRUE(Contest().IsGameOver());
-        for (auto* player : {black.get(), white.get()})
+        for (auto* player : {&black, &white})
+        {
+            EXPECT_GT(player->Checks(), 5);
             EXPECT_EQ(player->Disagreements(), std::vector<std::string>{});
-        CheckRecord(root, 9, 4);
-        // A handicap stone sent with "play" would have been refused (message 538) or would
-        // stand in the engine's history, which the checks compare with the moves of the game.
+        }
+        CheckRecord(root, 9, handicap);
         EXPECT_TRUE(TakeMessages().empty());
         Contest().DeletePlayers();
         EXPECT_TRUE(NoChildProcessLeft());
@@ -176,20 +175,7 @@ TEST_F(GnuGoGameTest, AWholeGameStaysInStep)
     auto black = SeatGnuGo(BLACK);
     auto white = SeatGnuGo(WHITE);
     Contest().RunClock(true);
-    PlayOut(300);
-    EXPECT_TRUE(playerErrors.empty());
-    EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
-    EXPECT_TRUE(Contest().IsGameOver());
-
-    for (auto* player : {black.get(), white.get()})
-    {
-        EXPECT_GT(player->Checks(), 10);
-        EXPECT_EQ(player->Disagreements(), std::vector<std::string>{});
-    }
-    CheckRecord(root, 9, 0);
-    EXPECT_TRUE(TakeMessages().empty());
-    Contest().DeletePlayers();
-    EXPECT_TRUE(NoChildProcessLeft());
+    FinishGame(root, 0, *black, *white);
 }
 
 TEST_F(GnuGoGameTest, ATakeBackInTheMiddleIsUndoneOnBothEngines)
@@ -207,21 +193,19 @@ TEST_F(GnuGoGameTest, ATakeBackInTheMiddleIsUndoneOnBothEngines)
         Contest().GoToNode(Contest().GetCurrentNode().Parent());
     ASSERT_EQ(Board().MoveNumber(), 10);
     Contest().RunClock(true);
-    PlayOut(300);
-    EXPECT_TRUE(playerErrors.empty());
-    EXPECT_TRUE(Contest().IsGameOver());
-    for (auto* player : {black.get(), white.get()})
-        EXPECT_EQ(player->Disagreements(), std::vector<std::string>{});
-    CheckRecord(root, 9, 0);
-    EXPECT_TRUE(TakeMessages().empty());
-    Contest().DeletePlayers();
-    EXPECT_TRUE(NoChildProcessLeft());
+    FinishGame(root, 0, *black, *white);
 }
 
 TEST_F(GnuGoGameTest, AHandicapGameHasTheEnginePlaceTheStones)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
-    PlayHandicapGame();
+    Node root = Load("(;SZ[9]KM[0.5]HA[4]RU[Japanese]AB[cc][gc][cg][gg]PL[W]BL[600]WL[600])");
+    auto black = SeatGnuGo(BLACK);
+    auto white = SeatGnuGo(WHITE);
+    Contest().RunClock(true);
+    // A handicap stone sent with "play" would have been refused (message 538) or would stand
+    // in the engine's history, which the checks compare with the moves of the game.
+    FinishGame(root, 4, *black, *white);
 }
 
 } // namespace

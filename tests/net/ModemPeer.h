@@ -80,11 +80,19 @@ public:
     static int Cmd(const Packet& p) { return (p[2] >> 4) & 7; }
     static int Value(const Packet& p) { return ((p[2] & 7) << 7) | (p[3] & 0x7F); }
 
-    // Expects a packet of command (and value, unless -1) from the link.
+    // Expects a packet of command (and value, unless -1) from the link. The link sends a packet
+    // again when no answer came within its resend time; on a slow machine that copy can come
+    // after the answer was written, so a copy of the command taken last is passed over (an
+    // acknowledge is never sent again on the timer, only as the answer to a repeat).
     void Expect(int command, int value = -1)
     {
         Packet p{};
-        ASSERT_TRUE(Receive(p)) << "command " << command;
+        do
+        {
+            ASSERT_TRUE(Receive(p)) << "command " << command;
+        } while (m_haveReceived && p == m_lastReceived && Cmd(p) != ModemLink::Ok);
+        m_lastReceived = p;
+        m_haveReceived = true;
         EXPECT_EQ(Cmd(p), command);
         if (value >= 0)
         {
@@ -113,5 +121,7 @@ private:
     int m_ownBit = 0;
     int m_acceptedBit = 0;
     Packet m_last{};
+    Packet m_lastReceived{};
+    bool m_haveReceived = false;
 };
 
