@@ -292,32 +292,6 @@ void GroupRecord::ResetAnalysis()
     escapeResult = 0;
 }
 
-// TODO: the full classification of the group analysis (eye counts, escape, the life questions
-// through the tactics manager, the estimates) replaces this first part, which settles only
-// groups whose blocks are all dead and groups holding a settled block.
-void GroupRecord::Classify()
-{
-    MivoBoard& b = *board;
-    bool allDead = true;
-    bool anySettled = false;
-    for (uint32_t anchor : blocks)
-    {
-        allDead = allDead && b.HasBlockFlags(static_cast<int>(anchor), EvalBlockFlag::Dead);
-        anySettled = anySettled || b.HasBlockFlags(static_cast<int>(anchor), EvalBlockFlag::Settled);
-    }
-    if (allDead)
-    {
-        status = GroupStatus::Dead;
-        isEstimate = false;
-        deadReason = StatusReason::EachBlockDead;
-        if (colour == BLACK || colour == WHITE)
-            ownerColour = Opponent(colour);
-        return;
-    }
-    if (anySettled)
-        SetStatus(GroupStatus::Alive, false, StatusReason::HasSafeBlock);
-}
-
 void GroupRecord::SetStatus(int newStatus, bool estimate, int newReason)
 {
     if (statusCap != 0 && newStatus > statusCap && !(newStatus == GroupStatus::Ko && statusCap == GroupStatus::Unsettled))
