@@ -94,7 +94,9 @@ public:
     // unsettled, else to the unsettled counter, as a weak group's does.
     void AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const;
 
-    // The group's safe extensions, computed once after each rebuild; a dead group has none.
+    // The group's safe extensions: the safe extensions and liberties of its blocks outside its
+    // area, and the points between two of them that reach different blocks. Once per rebuild;
+    // a dead group has none.
     const PointSet& Extension();
     // The points that may become eyes: the interior, the boundary points the outside does not
     // press on, the broken opponent blocks inside, the extension near the group and the edge

@@ -533,6 +533,27 @@ TEST_F(GroupTableTest, ASingleBlockAliveBySekiIsNoLongerTacticallyFlagged)
     }
 }
 
+// The eye space is computed afresh from the group's own points alone: the extension is taken
+// as computed and empty.
+void WithoutExtension(GroupRecord& g)
+{
+    g.extension.Clear();
+    g.cached = GroupRecord::ExtensionDone;
+}
+
+TEST_F(GroupTableTest, AGroupExtendsBeyondItsAreaUnlessItIsDead)
+{
+    Build(". . . . . . .\n. . . . . . .\n. . . . . . .\n. . . a . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n");
+    GroupRecord& g = *m['a'];
+    g.cached = 0;
+    const PointSet extension = g.Extension();
+    EXPECT_TRUE(extension.NotEmpty());
+    EXPECT_FALSE(extension.Overlaps(g.area));
+    g.cached = 0;
+    g.status = GroupStatus::Dead;
+    EXPECT_TRUE(g.Extension().IsEmpty());
+}
+
 TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
 {
     Build(R"(
@@ -546,6 +567,7 @@ TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
     )");
     GroupRecord& g = *m['a'];
     ASSERT_TRUE(g.area.Contains(MakePoint(5, 3)));
+    WithoutExtension(g);
     const PointSet& eyes = g.ComputeEyeSpace();
     EXPECT_TRUE(eyes.Contains(MakePoint(3, 3))) << "the interior";
     EXPECT_TRUE(eyes.Contains(MakePoint(4, 4))) << "two own neighbours";
@@ -555,8 +577,7 @@ TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
     // A broken opponent block next to the boundary comes in whole; computed once per rebuild.
     m_board->SetBlockFlags(MakePoint(5, 4), EvalBlockFlag::Unsafe);
     EXPECT_EQ(g.ComputeEyeSpace().Count(), 2);
-    g.SetAreaSets(g.area, PointSet(), PointSet(), true, false);
-    g.cached = 0;
+    WithoutExtension(g);
     EXPECT_TRUE(g.ComputeEyeSpace().Contains(MakePoint(5, 4)));
 }
 
@@ -570,6 +591,7 @@ TEST_F(GroupTableTest, EyeSpaceReachesDownToTheEdgeWhereTheOpponentIsNotNear)
     {
         Build(diagram);
         const bool opponentBeside = m_board->IsOccupied(MakePoint(5, 7));
+        WithoutExtension(*m['a']);
         const PointSet& eyes = m['a']->ComputeEyeSpace();
         EXPECT_TRUE(eyes.Contains(MakePoint(4, 6))) << diagram;
         EXPECT_EQ(eyes.Contains(MakePoint(4, 7)), !opponentBeside) << diagram;
