@@ -11,6 +11,7 @@
 #include "engine/analysis/GroupWeights.h"
 #include "board/TerritorySets.h"
 #include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/SafeExtensions.h"
 
 namespace {
 
@@ -292,32 +293,6 @@ void GroupRecord::ResetAnalysis()
     escapeResult = 0;
 }
 
-// TODO: the full classification of the group analysis (eye counts, escape, the life questions
-// through the tactics manager, the estimates) replaces this first part, which settles only
-// groups whose blocks are all dead and groups holding a settled block.
-void GroupRecord::Classify()
-{
-    MivoBoard& b = *board;
-    bool allDead = true;
-    bool anySettled = false;
-    for (uint32_t anchor : blocks)
-    {
-        allDead = allDead && b.HasBlockFlags(static_cast<int>(anchor), EvalBlockFlag::Dead);
-        anySettled = anySettled || b.HasBlockFlags(static_cast<int>(anchor), EvalBlockFlag::Settled);
-    }
-    if (allDead)
-    {
-        status = GroupStatus::Dead;
-        isEstimate = false;
-        deadReason = StatusReason::EachBlockDead;
-        if (colour == BLACK || colour == WHITE)
-            ownerColour = Opponent(colour);
-        return;
-    }
-    if (anySettled)
-        SetStatus(GroupStatus::Alive, false, StatusReason::HasSafeBlock);
-}
-
 void GroupRecord::SetStatus(int newStatus, bool estimate, int newReason)
 {
     if (statusCap != 0 && newStatus > statusCap && !(newStatus == GroupStatus::Ko && statusCap == GroupStatus::Unsettled))
@@ -441,15 +416,50 @@ bool GroupRecord::HasSeparateLiveAndConnectMoves() const
     return live == connect || rows > 1 || columns > 1;
 }
 
-// TODO: the safe extensions and safe liberties of the group's blocks (the connection module's
-// safe-extension tests) and the points two of them share replace this empty stand-in; until
-// they exist only an extension stored before is used.
 const PointSet& GroupRecord::Extension()
 {
     if (cached & ExtensionDone)
         return extension;
     cached |= ExtensionDone;
     extension.Clear();
+    if (status == GroupStatus::Dead)
+        return extension;
+    MivoBoard& b = *board;
+    PointSet reach = area;
+    for (uint32_t anchor : blocks)
+        if (b.GetColour(static_cast<int>(anchor)) == colour)
+            AddSafeExtensions(b, static_cast<int>(anchor), reach);
+    for (uint32_t anchor : blocks)
+        if (b.GetColour(static_cast<int>(anchor)) == colour)
+            AddSafeLiberties(b, static_cast<int>(anchor), reach);
+    reach.Subtract(area);
+
+    // A point between two extensions that lead to different blocks joins them.
+    PointSet border;
+    reach.Border(border);
+    border.Intersect(b.EmptyPoints());
+    const GoBoardConst& geometry = GoBoardConst::Get(b.Size());
+    PointSet bridges;
+    for (PointSetIterator it(border); it.NotDone(); ++it)
+    {
+        int extensionNeighbours = 0;
+        CellList reachedBlocks;
+        for (const uint16_t* q = geometry.neighbours4[*it]; *q; ++q)
+        {
+            if (!reach.Contains(*q))
+                continue;
+            ++extensionNeighbours;
+            int neighbours[5];
+            b.NeighbourBlocks(*q, colour, neighbours);
+            for (int k = 0; neighbours[k] != 0; ++k)
+                if (b.LacksBlockFlags(neighbours[k], EvalBlockFlag::Dead))
+                    reachedBlocks.AddIfAbsent(static_cast<uint32_t>(neighbours[k]));
+        }
+        if (extensionNeighbours >= 2 && reachedBlocks.HasAtLeast(2))
+            bridges.Add(*it);
+    }
+    reach |= bridges;
+    extension = reach;
     return extension;
 }
 

@@ -94,7 +94,9 @@ public:
     // unsettled, else to the unsettled counter, as a weak group's does.
     void AreaCount(const PointSet& mask, int32_t counters[4], int32_t& output) const;
 
-    // The group's safe extensions, computed once after each rebuild; a dead group has none.
+    // The group's safe extensions: the safe extensions and liberties of its blocks outside its
+    // area, and the points between two of them that reach different blocks. Once per rebuild;
+    // a dead group has none.
     const PointSet& Extension();
     // The points that may become eyes: the interior, the boundary points the outside does not
     // press on, the broken opponent blocks inside, the extension near the group and the edge
@@ -116,6 +118,33 @@ public:
     void AddEyeKeyMoves(const PointSet& points);
     // A stone of the block at p is on or next to an optimistic eye point.
     bool BlockTouchesOptimisticEyes(int p) const;
+    // The area and blocks of the wider life question, around the eyes; false without a block
+    // or with three sure eyes.
+    bool BuildLifeArea(PointSet& lifeArea, CellList& lifeBlocks);
+    // The area of the group's own life question: the group with its extension, the opponent
+    // blocks it can capture, the liberties around and the low lines below.
+    void BuildMainLifeArea(PointSet& lifeArea);
+    // The weak opponent blocks around the group, once per rebuild; the others' chains become
+    // problem blocks.
+    void CollectWeakNeighbours();
+
+    // Classification's questions about the group.
+    bool NeedsLifeSearch();
+    bool ShouldAskLifeQuestion();
+    bool PrepareLifeProblem();
+    // At most one (on boards up to 9 x 9) or three empty points above the second line that
+    // the opponent does not crowd.
+    bool LifeAreaClosed(const PointSet& lifeArea) const;
+    // No interior, every block short of liberties and flagged tactical, and at most half an
+    // eye or one block in atari. A true answer is kept until the next rebuild.
+    bool IsTacticalGroup();
+    bool AllBlocksHave(uint32_t flags);
+    bool IsOpenToCentre() const;
+    // No defending move of a block lets an opponent block around it be captured or lose its
+    // escape.
+    bool DefenceThreatensNothing();
+    // Read by the group move generator.
+    bool MayNeedEyes() const;
 
     // The cached-guard bits of the analyses computed once per rebuild.
     enum Guard : uint32_t
@@ -200,6 +229,14 @@ private:
     void TrimArea(PointSet& points) const;
     void ResetAnalysis();
     void Classify();
+    void ClassifyByShape(const struct EyeCount& eyes);
+    // Asks the tactics manager, and once more after its waiting tasks ran when the answer is
+    // not final or not a life answer.
+    int AskLifeQuestion(LifeProblem& problem, int keyMovesOut[2], bool& notFinal);
+    void AddLifeKeyMoves(const int keyMovesIn[2]);
+    bool ProblemUsable(const LifeProblem& problem) const;
+    int StonesInBlocks() const;
+    bool AnyBlockTouches(int p, const PointSet& set) const;
     void BringBlock(int p);
     // A key move at p for the colour, its reason the motive at the group's first stone.
     void AddKeyMoveFor(int p, int moveColour, int motiveId);

@@ -442,8 +442,9 @@ TEST_F(GroupTableTest, JoinedGroupsInheritLifeOrTheBoundsOfTheirParts)
     EXPECT_EQ(joined->statusCap, GroupStatus::Unsettled);
     EXPECT_EQ(joined->capReason, StatusReason::MaxStatusOfSubs);
     EXPECT_EQ(joined->statusFloor, GroupStatus::Weak);
-    EXPECT_EQ(joined->status, GroupStatus::Weak);
-    EXPECT_EQ(joined->reason, StatusReason::MinStatusOfSubs);
+    EXPECT_EQ(joined->floorReason, StatusReason::MinStatusOfSubs);
+    EXPECT_GE(joined->status, GroupStatus::Weak);
+    EXPECT_LE(joined->status, GroupStatus::Unsettled);
 
     Build(". . . . .\n. a . b .\n. . . . .\n. . . . .\n. . . . .\n");
     m['a']->SetStatus(GroupStatus::Alive, true, StatusReason::LotsOfEyeSpace);
@@ -532,6 +533,27 @@ TEST_F(GroupTableTest, ASingleBlockAliveBySekiIsNoLongerTacticallyFlagged)
     }
 }
 
+// The eye space is computed afresh from the group's own points alone: the extension is taken
+// as computed and empty.
+void WithoutExtension(GroupRecord& g)
+{
+    g.extension.Clear();
+    g.cached = GroupRecord::ExtensionDone;
+}
+
+TEST_F(GroupTableTest, AGroupExtendsBeyondItsAreaUnlessItIsDead)
+{
+    Build(". . . . . . .\n. . . . . . .\n. . . . . . .\n. . . a . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n");
+    GroupRecord& g = *m['a'];
+    g.cached = 0;
+    const PointSet extension = g.Extension();
+    EXPECT_TRUE(extension.NotEmpty());
+    EXPECT_FALSE(extension.Overlaps(g.area));
+    g.cached = 0;
+    g.status = GroupStatus::Dead;
+    EXPECT_TRUE(g.Extension().IsEmpty());
+}
+
 TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
 {
     Build(R"(
@@ -545,6 +567,7 @@ TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
     )");
     GroupRecord& g = *m['a'];
     ASSERT_TRUE(g.area.Contains(MakePoint(5, 3)));
+    WithoutExtension(g);
     const PointSet& eyes = g.ComputeEyeSpace();
     EXPECT_TRUE(eyes.Contains(MakePoint(3, 3))) << "the interior";
     EXPECT_TRUE(eyes.Contains(MakePoint(4, 4))) << "two own neighbours";
@@ -554,8 +577,7 @@ TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
     // A broken opponent block next to the boundary comes in whole; computed once per rebuild.
     m_board->SetBlockFlags(MakePoint(5, 4), EvalBlockFlag::Unsafe);
     EXPECT_EQ(g.ComputeEyeSpace().Count(), 2);
-    g.SetAreaSets(g.area, PointSet(), PointSet(), true, false);
-    g.cached = 0;
+    WithoutExtension(g);
     EXPECT_TRUE(g.ComputeEyeSpace().Contains(MakePoint(5, 4)));
 }
 
@@ -569,6 +591,7 @@ TEST_F(GroupTableTest, EyeSpaceReachesDownToTheEdgeWhereTheOpponentIsNotNear)
     {
         Build(diagram);
         const bool opponentBeside = m_board->IsOccupied(MakePoint(5, 7));
+        WithoutExtension(*m['a']);
         const PointSet& eyes = m['a']->ComputeEyeSpace();
         EXPECT_TRUE(eyes.Contains(MakePoint(4, 6))) << diagram;
         EXPECT_EQ(eyes.Contains(MakePoint(4, 7)), !opponentBeside) << diagram;
@@ -589,7 +612,16 @@ public:
         keyMoves[1] = NO_MOVE;
         return it->second.first;
     }
-    int LifeStatus(LifeProblem&, bool, int[2], bool&) override { return 0; }
+    int lifeAnswer = 0;
+    bool lifeOpen = false;
+    int lifeCalls = 0;
+    int LifeStatus(LifeProblem&, bool, int keyMoves[2], bool& notFinal) override
+    {
+        ++lifeCalls;
+        keyMoves[0] = keyMoves[1] = NO_MOVE;
+        notFinal = lifeOpen;
+        return lifeAnswer;
+    }
     void RunTasks(int, int32_t) override {}
     void SetBudget(int32_t) override {}
 };
@@ -616,6 +648,10 @@ TEST_F(GroupTableTest, TheEscapeResultKeepsAnEscapeAndAnUnsettledFight)
         tactics.answers[MakePoint(4, 4)] = {c.second, MakePoint(5, 5)};
         GroupRecord& g = *m['a'];
         g.tactics = &tactics;
+        // Classified without a tactics manager; with one, a new rebuild asks again.
+        PointSet wider = g.area;
+        wider.Add(MakePoint(1, 2));
+        g.SetAreaSets(wider, PointSet(), PointSet(), true, false);
         EXPECT_EQ(g.EscapeResult(), c.expected) << c.name;
         ASSERT_EQ(g.keyMoves.size(), c.keyMoves) << c.name;
         if (c.keyMoves)
@@ -674,8 +710,95 @@ TEST_F(GroupTableTest, TheLibertyPotentialCountsMovesAndCaptures)
     EXPECT_EQ(g.LibertyPotential(), POINT_ARRAY_SIZE);
 }
 
+// Classifies the group again with what it knows now (a rebuild of the same area).
+void Reclassify(GroupRecord& g)
+{
+    const PointSet area = g.area;
+    g.SetAreaSets(PointSet(), PointSet(), PointSet(), false, false);
+    g.SetAreaSets(area, PointSet(), PointSet(), true, false);
+}
+
+TEST_F(GroupTableTest, ClassificationSettlesBigEyeSpaceAndDeadBlocksWithoutQuestions)
+{
+    Build(R"(
+        A A A A a . . . .
+        A A A A a . . . .
+        A A A A a . . . .
+        A A A A a . . . .
+        a a a a a . . . .
+        . . . . . . . . .
+        . . . . . . . p .
+        . . . . . . . . .
+        . . . . . . . . .
+    )");
+    TableTactics tactics;
+    GroupRecord& g = *m['a'];
+    g.tactics = &tactics;
+    Reclassify(g);
+    EXPECT_GE(g.pessimisticEyes, 4.0);
+    EXPECT_EQ(g.status, GroupStatus::Alive);
+    EXPECT_EQ(g.reason, StatusReason::LotsOfEyeSpace);
+    EXPECT_FALSE(g.isEstimate);
+    EXPECT_EQ(tactics.lifeCalls, 0);
+
+    m_board->SetBlockFlags(MakePoint(8, 7), EvalBlockFlag::Dead);
+    GroupRecord& dead = *m['p'];
+    Reclassify(dead);
+    EXPECT_EQ(dead.status, GroupStatus::Dead);
+    EXPECT_EQ(dead.deadReason, StatusReason::EachBlockDead);
+    EXPECT_EQ(dead.ownerColour, BLACK);
+}
+
+TEST_F(GroupTableTest, LifeQuestionsDecideASmallGroupButNeverALoneStone)
+{
+    const char* diagram = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . p p p . . .
+        . . p . . . p . .
+        . . p a a a p . .
+        . . p a A a p . .
+    )";
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool open;
+        int status, reason;
+    } cases[] = {
+        {"lives", STATUS_ESCAPED, false, GroupStatus::Alive, StatusReason::LifeDeathIsAlive},
+        {"dies", STATUS_CAPTURED, false, GroupStatus::Weak, StatusReason::LifeDeathIsDead},
+        {"a ko", STATUS_UNSETTLED_KO, false, GroupStatus::Ko, StatusReason::LifeDeathUnsettledKo},
+    };
+    for (const Case& c : cases)
+    {
+        Build(diagram);
+        TableTactics tactics;
+        tactics.lifeAnswer = c.answer;
+        tactics.lifeOpen = c.open;
+        GroupRecord& g = *m['a'];
+        g.tactics = &tactics;
+        Reclassify(g);
+        EXPECT_GT(tactics.lifeCalls, 0) << c.name;
+        EXPECT_EQ(g.status, c.status) << c.name;
+        EXPECT_EQ(g.reason, c.reason) << c.name;
+        EXPECT_EQ(g.isEstimate, c.open) << c.name;
+    }
+
+    Build(". . . . .\n. . . . .\n. . a . .\n. . . . .\n. . . . .\n");
+    TableTactics tactics;
+    tactics.lifeAnswer = STATUS_ESCAPED;
+    m['a']->tactics = &tactics;
+    Reclassify(*m['a']);
+    EXPECT_EQ(tactics.lifeCalls, 0) << "a one-stone group";
+    EXPECT_NE(m['a']->status, GroupStatus::Unknown);
+}
+
 // Records of a table and what holds between them: interior and boundary split the area, the
-// blocks are those of the owner in the area, members are not in the table, the list is in
+// blocks are those of the owner in the area (of a group never declared dead), members are not in the table, the list is in
 // creation order and the index gives the last group holding a point.
 void CheckInvariants(GroupTable& table, const MivoBoard& board)
 {
@@ -690,12 +813,18 @@ void CheckInvariants(GroupTable& table, const MivoBoard& board)
         EXPECT_FALSE(g->isMember);
         EXPECT_FALSE(g->interior.Overlaps(g->boundary));
         EXPECT_TRUE(PointSet::Union(g->interior, g->boundary) == g->area);
-        if (g->status != GroupStatus::Dead)
+        // A group declared dead keeps the blocks of its own colour while its owner turns.
+        if (g->status != GroupStatus::Dead && g->deadReason == 0)
         {
             CellList blocks;
             for (PointSetIterator it(PointSet::Intersection(g->area, board.Stones(g->ownerColour))); it.NotDone(); ++it)
                 blocks.InsertSorted(static_cast<uint32_t>(board.AnchorQuiet(*it)));
-            EXPECT_TRUE(blocks == g->blocks);
+            std::string expected, actual;
+            for (uint32_t b : blocks)
+                expected += std::to_string(b) + " ";
+            for (uint32_t b : g->blocks)
+                actual += std::to_string(b) + " ";
+            EXPECT_EQ(actual, expected) << "colour " << g->colour << " owner " << g->ownerColour << " status " << g->status << " reason " << g->reason << " merge " << g->mergeReason << " members " << g->members.size() << " dead " << g->deadReason;
         }
         for (const auto& member : g->members)
         {
@@ -729,6 +858,8 @@ std::string Dump(const GroupTable& table)
 std::string RandomRun(MivoBoard& board, unsigned seed)
 {
     std::mt19937 random(seed);
+    // Classification marks blocks; each run starts from a board without marks.
+    board.ClearAllBlockFlags(EvalBlockFlag::All);
     GroupTable table(board);
     for (int colour : {BLACK, WHITE})
         for (PointSetIterator it(board.Stones(colour)); it.NotDone(); ++it)
