@@ -287,11 +287,74 @@ EscapeValue EvaluateEscape(SolverPoint l, SolverPoint m, CaptureContext& ctx, So
     return e;
 }
 
-bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureContext& ctx, bool forced);
+// The defender's answers along a line: at most four points where an attacker chain can be
+// taken, plus the other liberty of the current try. The set is handed down the line and kept
+// up to date move by move; only the start of the reading looks around the whole target.
+void AddCounterPoint(CounterSet& set, SolverPoint p)
+{
+    if (!IsSolverPass(p) && set.count < set.kCapacity && !ListContainsPoint(set, p))
+        AppendPoint(set, p);
+}
+
+// Keeps the set's order, so that the replies are still taken from the latest point back.
+void DropCounterPoint(CounterSet& set, int index)
+{
+    for (int i = index; i < set.count; ++i)
+        set[i] = set[i + 1];
+    --set.count;
+}
+
+bool NextToChainInAtari(const SolverPosition& position, SolverPoint p, int colour)
+{
+    const int cell = SolverCell(p.x, p.y);
+    for (int dn : {-1, -kSolverWidth, 1, kSolverWidth})
+        if (position.cells[cell + dn] == colour && position.chainLiberties[position.chainOf[cell + dn]] == 1)
+            return true;
+    return false;
+}
+
+// After the attacker's try: the points taken by stones are no counter-captures any more, nor
+// are points whose attacker chain has gained liberties; a try that leaves its own chain in atari
+// can be taken, and the try's other liberty is always an answer.
+void RefreshCounterSet(CounterSet& set, const SolverPosition& position, int attacker, SolverPoint move,
+                       SolverPoint other)
+{
+    for (int i = set.count; i >= 1; --i)
+    {
+        const SolverPoint p = set[i];
+        if (position.cells[SolverCell(p.x, p.y)] != kSolverEmpty || !NextToChainInAtari(position, p, attacker))
+            DropCounterPoint(set, i);
+    }
+    const int tryChain = position.chainOf[SolverCell(move.x, move.y)];
+    if (tryChain != 0 && position.chainLiberties[tryChain] == 1)
+    {
+        SolverLibertyList lib;
+        ChainLibertiesUpTo(1, move.x, move.y, position, lib);
+        if (lib.count > 0 && !SamePoint(lib.points[1], other))
+            AddCounterPoint(set, lib.points[1]);
+    }
+    // The plain extension must stay among the answers even when four captures fill the set.
+    if (!IsSolverPass(other) && set.count == set.kCapacity && !ListContainsPoint(set, other))
+        DropCounterPoint(set, 1);
+    AddCounterPoint(set, other);
+}
+
+// Adds the liberties of the attacker chains in atari next to p, as far as the set has room.
+void CollectNearLiberties(const SolverPosition& position, SolverPoint p, int attacker, CounterSet& set)
+{
+    SolverMoveList near;
+    ListAtariLiberties(position, p.x, p.y, near, attacker);
+    for (int i = 1; i <= near.count; ++i)
+        if (!SamePoint(near[i], p) && position.cells[SolverCell(near[i].x, near[i].y)] == kSolverEmpty)
+            AddCounterPoint(set, near[i]);
+}
+
+bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureContext& ctx, bool forced,
+                     const CounterSet& counters);
 
 // The attacker plays try and the defender answers; true when every answer fails.
 bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureContext& ctx, SolverPoint move,
-                     SolverPoint other)
+                     SolverPoint other, CounterSet counters)
 {
     const int a = ctx.attacker;
     const int d = ctx.defender;
@@ -303,6 +366,9 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
     ++ctx.nodes;
     PlaySolverStoneLoggedCounted(a, move.x, move.y, position);
     SetLineAt(ctx.current, depth + 1, move);
+    for (int i = counters.count; i >= 1; --i)
+        if (SamePoint(counters[i], move))
+            DropCounterPoint(counters, i);
 
     bool captured = false;
     bool decided = false;
@@ -338,13 +404,8 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
 
     if (!decided)
     {
-        SolverMoveList around;
-        CaptureMovesAround(ctx.target, position, d, around);
-        SolverPointList<5> replies;
-        for (int i = 1; i <= around.count && replies.count < 4; ++i)
-            AppendPoint(replies, around[i]);
-        if (!IsSolverPass(other) && !ListContainsPoint(replies, other))
-            AppendPoint(replies, other);
+        RefreshCounterSet(counters, position, a, move, other);
+        const CounterSet& replies = counters;
 
         int playable = 0;
         for (int i = 1; i <= replies.count; ++i)
@@ -357,13 +418,18 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
             SolverPoint r = replies[i];
             if (!IsLegalSolverMoveWithKo(d, r.x, r.y, position, reason))
                 continue;
+            // The reply may bring attacker chains next to it into reach, before it is played
+            // and through the liberties it takes.
+            CounterSet next = counters;
+            CollectNearLiberties(position, r, a, next);
             ++ctx.nodes;
             SolverMoveEffects effects;
             PlaySolverStoneLogged(d, r.x, r.y, position, ctx.target, effects);
             SetLineAt(ctx.current, depth + 2, r);
+            CollectNearLiberties(position, r, a, next);
             bool replyCaptured;
             if (playable == 1)
-                replyCaptured = ReadCaptureNode(position, depth + 2, level, ctx, true);
+                replyCaptured = ReadCaptureNode(position, depth + 2, level, ctx, true, next);
             else if (level + 1 >= ctx.nestingLimit)
             {
                 replyCaptured = false;
@@ -372,7 +438,7 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
             }
             else
             {
-                replyCaptured = ReadCaptureNode(position, depth + 2, level + 1, ctx, false);
+                replyCaptured = ReadCaptureNode(position, depth + 2, level + 1, ctx, false, next);
                 if (ctx.trace)
                     std::printf("%d. Rekursion ", level + 1);
             }
@@ -388,7 +454,8 @@ bool PlayCaptureStep(SolverPosition& position, int depth, int level, CaptureCont
     return captured;
 }
 
-bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureContext& ctx, bool forced)
+bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureContext& ctx, bool forced,
+                     const CounterSet& counters)
 {
     ctx.deepest = std::max(ctx.deepest, level + 1);
     const int t = ctx.target;
@@ -488,7 +555,7 @@ bool ReadCaptureNode(SolverPosition& position, int depth, int level, CaptureCont
     {
         if (!use[i])
             continue;
-        if (PlayCaptureStep(position, depth, level, ctx, order[i], order[1 - i]))
+        if (PlayCaptureStep(position, depth, level, ctx, order[i], order[1 - i], counters))
             return true;
     }
     return false;
@@ -533,7 +600,15 @@ bool ReadCapture(int target, SolverPosition& position, SolverMoveList& moves, Li
     ctx.record = line != nullptr;
     moves.Clear();
 
-    bool captured = ReadCaptureNode(*copy, 0, 0, ctx, false);
+    // The reading starts from the points where the defender can already take an attacker
+    // chain next to the target.
+    CounterSet counters;
+    SolverMoveList around;
+    CaptureMovesAround(target, *copy, defender, around);
+    for (int i = 1; i <= around.count; ++i)
+        AddCounterPoint(counters, around[i]);
+
+    bool captured = ReadCaptureNode(*copy, 0, 0, ctx, false, counters);
     DropSolverUndoFrames(*copy, nullptr);
     status = ctx.deepest;
 

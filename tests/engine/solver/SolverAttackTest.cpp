@@ -178,6 +178,39 @@ const CaptureFixture kCaptureFixtures[] = {
         . . . . X . . . .
         . . . . . . . . .
         . . . . . . . . .)", 5, 5},
+    // The extension joins a chain that can take a lone stone far from the target; the capture
+    // gains nothing and must not hide the ladder.
+    {"ladder past a capture that gains nothing", R"(
+        O X X O X O . X .
+        . X . . . . . X .
+        . X O . . . . . .
+        X . . X . X O X .
+        O O . O . O . X .
+        . O X . O . X . .
+        O X . . . . O O X
+        . X O X O . O . O
+        . . X . X O . O .)", 1, 4},
+    {"edge ladder past a capture that gains nothing", R"(
+        O . O . . . X O .
+        X . . O . X O O .
+        . O O . O X X O .
+        X O . O . X . . .
+        O X . . X . . . O
+        . O . X . X . X X
+        X . . . . X X . .
+        . O . . . . . . O
+        . . X X . . . . .)", 9, 5},
+    // The attacker's try leaves its own stone in atari next to the target: taking it answers.
+    {"try that leaves its own stone in atari", R"(
+        . X O X . . X X .
+        . . O . . . . O .
+        O X . . O . . X O
+        . O O . O . . . X
+        . X . O O X . . .
+        O O O . X . O . .
+        O O . . O O . . .
+        . X O O . X O . X
+        . O O O . . . . X)", 1, 3},
 };
 
 std::string Vertex(int x, int y, int size)
@@ -340,9 +373,11 @@ bool MakeRandomCapturePosition(std::mt19937& random, RandomCapturePosition& out)
 } // namespace
 
 // The capture reading against GNU Go's attack on 300 random two-liberty chains (ko answers
-// left out). Measured: 264 of 300 agree (88%) and no capture we claim is refuted by GNU Go
-// (before counter-captures were looked at: 263 agreed and 7 claims were refuted). The 36
-// differences are captures GNU Go finds and our reading, bounded in its branching, misses.
+// left out). Measured: 266 of 300 agree (89%) and no capture we claim is refuted by GNU Go
+// (before counter-captures were looked at: 263 agreed and 7 claims were refuted; with the
+// defender's answers searched anew at every node instead of kept as a set along the line, 264
+// agreed). The 34 differences are captures GNU Go finds and our reading, bounded in its
+// branching, misses.
 TEST(SolverCaptureReading, AgreesWithGnuGoOnRandomTwoLibertyChains)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
