@@ -31,6 +31,8 @@ public:
     // The criterion to use while searching a given game record (the caller owns a result
     // that differs from this); the annotator itself in the base.
     virtual Annotator* ForRecord(GameRecord& record);
+    // Whether the annotator looks at the game of root at all; every annotator does.
+    virtual bool AcceptsGame(Node root) const;
 
     int Kind() const { return m_kind; }
     int Index() const { return m_index; }

@@ -8,6 +8,7 @@ bool Annotator::MatchesNode(Node, ViewData*) { return false; }
 bool Annotator::AnnotateNode(GoBoard&, ViewData*) { return false; }
 bool Annotator::AnnotateRecord(GameRecord&, ViewData*) { return false; }
 Annotator* Annotator::ForRecord(GameRecord&) { return this; }
+bool Annotator::AcceptsGame(Node) const { return true; }
 
 TextSearchCriteria::TextSearchCriteria(const WideString& text, bool caseSensitive, bool labelsInside,
                                        bool labelsOutside)

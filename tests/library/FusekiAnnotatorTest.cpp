@@ -9,6 +9,8 @@
 #include "foundation/Options.h"
 #include "library/FusekiAnnotator.h"
 #include "library/GamesTab.h"
+#include "records/BoardAnnotators.h"
+#include "records/SearchCriteria.h"
 #include "records/SgfWriter.h"
 
 namespace {
@@ -163,4 +165,25 @@ TEST_F(FusekiAnnotatorTest, TheSelectedAreaIsTheSelectionAtOrAboveTheCurrentNode
     FusekiAnnotator annotator(MatchMode::Selected, &Ui().Record());
     annotator.AnnotateNode(Ui().DisplayBoard(), nullptr);
     EXPECT_EQ(annotator.LastPattern().ConstrainedPoints(), selection);
+}
+
+TEST_F(FusekiAnnotatorTest, EveryAnnotatorAndItsCloneAcceptsAnyGame)
+{
+    Open("(;SZ[19];B[pd];W[dp])");
+    std::vector<std::unique_ptr<Annotator>> annotators;
+    annotators.emplace_back(new TextSearchCriteria(W("pd"), true, false, false));
+    annotators.emplace_back(new PropSearchCriteria(Prop::B, true, true, true));
+    annotators.emplace_back(new BlunderSearchCriteria());
+    annotators.emplace_back(new KoPointAnnotator());
+    annotators.emplace_back(new FusekiAnnotator(MatchMode::Selected, &Ui().Record()));
+    for (auto& annotator : annotators)
+    {
+        SCOPED_TRACE(annotator->Kind() * 100 + static_cast<int>(&annotator - annotators.data()));
+        std::unique_ptr<Annotator> clone(annotator->Clone());
+        for (Node root : {At("0"), Node()})
+        {
+            EXPECT_TRUE(annotator->AcceptsGame(root));
+            EXPECT_TRUE(clone->AcceptsGame(root));
+        }
+    }
 }
