@@ -1,5 +1,5 @@
-// The capturing-race search: races decided by liberty count, by who moves first, by eyes and
-// seki, with the key moves and within each effort level's budget; the static count; blocks
+// The capturing-race search: races decided by liberty count, by who moves first, by approach moves,
+// by eyes and seki, with the key moves and within each effort level's budget; the static count; blocks
 // that do not race and areas too big to search; the status words, the budgets and the two
 // race tests of the group analysis.
 #include <gtest/gtest.h>
@@ -77,6 +77,20 @@ const RaceCase RACE_CASES[] = {
         X . O X . O . . .
         X X O X . O . . .)", Pt(4, 6), Pt(3, 6), {Pt(1, 5), Pt(4, 5)}, STATUS_ESCAPED, STATUS_ESCAPED, NO_MOVE,
      NO_MOVE, 1, 0},
+    // White cannot simply fill Black's two liberties: each is a self-atari until White has
+    // approached from the side. White wins moving first by throwing in at one liberty, letting
+    // Black take, approaching the other and filling it; without the approach only a ko is left.
+    {"two liberties behind approach moves: the first to move wins", R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O O O .
+        X . O X X O O O .
+        X . O X . . . O .
+        X . O X X O O O .
+        X X O X . . . O .)", Pt(4, 6), Pt(3, 6), {Pt(1, 5), Pt(4, 5)}, STATUS_ESCAPED, STATUS_CAPTURED, Pt(2, 6),
+     Pt(5, 7), -1, 0},
     {"shared liberties without eyes: seki", R"(
         . . . . . . . . .
         . . . . . . . . .
