@@ -6,7 +6,7 @@
 #include "board/PointSet.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
-#include "engine/solver/Solver.h"
+#include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/LifeArea.h"
@@ -49,6 +49,7 @@ bool StartEngineModules()
     // GO_TOOLS weights and the full-board player (players), group analysis, evaluation and
     // influence (analysis), the shape, group and tactics generators (generation). The slot
     // order, not this code, decides the order of registration.
+    SetRegistrationHook(EngineModule::SolverParams, &RegisterSolverParams);
     SetRegistrationHook(EngineModule::Group, &InitGroup);
     SetRegistrationHook(EngineModule::Influence, &InitInfluence);
     return RegisterEngineModules();
@@ -93,7 +94,6 @@ std::span<const StartupModule> StartupModules()
         {"failure queue", {}, &DiscardPendingErrors},
         {"game-tree nodes", {}, &ReleaseNodePools},
         {"direction table", Start(&InitDirectionTables), {}},
-        {"life-and-death solver", Start(&InitialiseSolverModule), {}},
         {"engine modules", Start(&StartEngineModules), &FreeLifeAreaPools},
         // The combinatorial-game constants join here, last; their result is not tested.
     };

@@ -184,6 +184,11 @@ TEST_F(GoInitTest, EveryStartRegistersTheSameWeightsMotivesAndHashCodes)
     }
     EXPECT_NE(std::find(blocks.begin(), blocks.end(), "EVAL"), blocks.end());
     EXPECT_TRUE(IsInOrder(blocks, blockOrder)) << ::testing::PrintToString(blocks);
+    // The solver bridge's block opens the engine's weights.
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front(), "GO_TOOLS");
+    EXPECT_NE(first.find("weight 1 START_GO_TOOLS "), std::string::npos);
+    EXPECT_NE(first.find("weight 3 HeuLevelHeuristic "), std::string::npos);
 
     // Motive families by id / 64: general, capture, connection, life, semeai, escape, the
     // full-board generator's, shape (two families), group generator, tactics.

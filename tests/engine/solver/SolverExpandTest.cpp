@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -236,5 +237,56 @@ TEST(SolverEquivalentCandidates, MirrorImagesAndSameMoves)
             EXPECT_EQ(-30002, table->records[second].value);
             EXPECT_EQ(middle, table->records[second].link);
         }
+    }
+}
+
+// An attacker node that the expansion cannot decide: the full ordered list, best move at the
+// top, and the same list for the mirror image of the position.
+TEST(SolverNodeExpansion, AnUndecidedNodeListsItsMovesBestLast)
+{
+    struct Case
+    {
+        const char* diagram;
+        SolverPoint target;
+        std::vector<SolverPoint> moves;  // entries 1 to current
+    };
+    const Case cases[] = {
+        {R"(
+        . . . . O X . . .
+        . . . O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)",
+         Pt(1, 3), {Pt(1, 1), Pt(1, 2), Pt(3, 2), Pt(3, 1), Pt(2, 1), Pt(2, 2)}},
+        {R"(
+        . . O X . . . . .
+        . . O X . . . . .
+        . . O X . . . . .
+        . O O X . . . . .
+        O O X X . . . . .
+        X X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)",
+         Pt(3, 1), {Pt(1, 1), Pt(2, 1), Pt(2, 3), Pt(1, 3), Pt(1, 2), Pt(2, 2)}},
+    };
+    for (const Case& c : cases)
+    {
+        Node n;
+        Prepare(n.s, c.diagram, {c.target});
+        SolverExpansion e = Expand(n, kSolverBlack);
+        EXPECT_FALSE(e.decided);
+        EXPECT_EQ(e.outcome, kExpandUndecided);
+        const SolverPly& record = n.stack->Record(1);
+        EXPECT_EQ(record.reservedFront, 0);
+        EXPECT_EQ(record.extraCount, 0);
+        std::vector<SolverPoint> listed;
+        for (int i = 1; i <= record.current; ++i)
+            listed.push_back(record.moves[i].point);
+        EXPECT_EQ(listed, c.moves) << c.target.x << "," << c.target.y;
     }
 }

@@ -326,3 +326,40 @@ TEST(SolverStaticTests, LifeTestEdgeCases)
     EXPECT_EQ(4, dropped.result);
     ExpectSamePosition(before, s.position);
 }
+
+// The corner point of a square four touches no defender stone, so the eye-region play-out
+// counts the region as too wide to judge: the attack test proves nothing (1) and leaves the
+// shape to the search, which finds it dead with either side to move. The life test still
+// sees no life in it.
+TEST(SolverStaticTests, ASquareFourInTheCornerIsLeftToTheSearch)
+{
+    const char* squareFour = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X . . . . .
+        O O O X . . . . .
+        . . O X . . . . .
+        . . O X . . . . .)";
+    PreparedProblem s;
+    Prepare(s, squareFour, {Pt(1, 7)});
+    ASSERT_EQ(1u, s.status);
+    EXPECT_EQ(Attack(s, s.problem.attackerColour).result, 1);
+    EXPECT_EQ(Attack(s, s.problem.targetColour).result, 1);
+    EXPECT_GE(Life(s, s.problem.targetColour).result, 4);
+
+    for (int side : {kSolverBlack, kSolverWhite})
+    {
+        SolverRequest request;
+        SolverDiagram d = ParseSolverDiagram(squareFour);
+        request.boardSize = d.size;
+        std::copy(std::begin(d.cells), std::end(d.cells), request.cells);
+        request.sideToMove = side;
+        AppendPoint(request.targets, Pt(1, 7));
+        SolverAnswer answer;
+        EXPECT_TRUE(SolveWithSolver(request, answer)) << side;
+        EXPECT_EQ(answer.result, 'd') << side;
+    }
+}

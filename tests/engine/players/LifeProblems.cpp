@@ -1,0 +1,198 @@
+// The fixtures of LifeProblems.h.
+#include "LifeProblems.h"
+
+#include "board/Point.h"
+
+namespace {
+
+constexpr int P(int column, int row) { return column + 20 * (row - 1); }
+constexpr int PASS = PASS_MOVE;
+
+} // namespace
+
+const std::vector<LifeProblemFixture>& LifeProblemFixtures()
+{
+    static const std::vector<LifeProblemFixture> fixtures = {
+        {"corner straight three", R"(
+        . . . O X . . . .
+        O O O O X . . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 2), {'d', 0, {P(2, 1)}}, {'l', 0, {P(2, 1)}}},
+        {"corner bent three", R"(
+        . . O X . . . . .
+        . O O X . . . . .
+        O O X X . . . . .
+        X X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(1, 1)}}, {'l', 0, {P(1, 1)}}},
+        {"corner straight four", R"(
+        . . . . O X . . .
+        O O O O O X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 2), {'l', 0, {}}, {'l', 0, {}}},
+        {"corner square four", R"(
+        . . O X . . . . .
+        . . O X . . . . .
+        O O O X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {}}, {'d', 0, {}}},
+        {"corner bulky five", R"(
+        . . . O X . . . .
+        . . O O X . . . .
+        O O O X X . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(2, 1)}}, {'l', 0, {P(2, 1)}}},
+        {"side pyramid four", R"(
+        . X O . . . O X .
+        . X O O . O O X .
+        . X X O O O X X .
+        . . X X X X X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(3, 1), {'d', 0, {P(5, 1)}}, {'l', 0, {P(5, 1)}}},
+        {"side straight three", R"(
+        . X O . . . O X .
+        . X O O O O O X .
+        . X X X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(3, 1), {'d', 0, {P(5, 1)}}, {'l', 0, {P(5, 1)}}},
+        {"side straight four", R"(
+        X O . . . . O X .
+        X O O O O O O X .
+        X X X X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(2, 1), {'l', 0, {}}, {'l', 0, {}}},
+        {"corner two eyes", R"(
+        . O . O X . . . .
+        O O O O X . . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 2), {'l', 0, {}}, {'l', 0, {PASS}}},
+        {"corner two-point eye", R"(
+        . . O X . . . . .
+        O O O X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 2), {'d', 0, {}}, {'d', 0, {}}},
+        {"corner rabbity six", R"(
+        . . . . O X . . .
+        . . . O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 1, {P(3, 1)}}, {'l', 0, {P(2, 2), P(2, 1)}}},
+        {"corner five in a row", R"(
+        . . . . . O X . .
+        O O O O O O X . .
+        X X X X X X X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 2), {'l', 0, {}}, {'l', 0, {}}},
+        {"side bulky five", R"(
+        . X O . . . O X .
+        . X O . . O O X .
+        . X O O O O X X .
+        . X X X X X X . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(3, 1), {'d', 0, {P(5, 1)}}, {'l', 0, {P(5, 1)}}},
+        {"side bent four", R"(
+        . X O . . . O X .
+        . X O O O . O X .
+        . X X X O O O X .
+        . . . X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(3, 1), {'l', 0, {}}, {'l', 0, {}}},
+        {"side rectangular six", R"(
+        . X O . . . O X .
+        . X O . . . O X .
+        . X O O O O O X .
+        . X X X X X X X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(3, 1), {'l', 0, {}}, {'l', 0, {}}},
+    };
+    return fixtures;
+}

@@ -1,0 +1,26 @@
+// Enclosed corner and side life-and-death problems with their known answers, each asked with
+// either side to play; shared by the bridge tests and the solver benchmark. The defender is
+// White, the attacker Black, and the attacker's wall is safe.
+#pragma once
+
+#include <vector>
+
+struct LifeAnswer
+{
+    char result;                // 'l' the targets live, 'd' they die
+    int koLevel;                // external ko threats at which the result turns; 0 for none
+    std::vector<int> firstMoves;  // the moves that reach the result; empty: any move (or none)
+};
+
+struct LifeProblemFixture
+{
+    const char* name;
+    const char* diagram;
+    int target;  // a point of the target group
+    LifeAnswer blackToPlay;
+    LifeAnswer whiteToPlay;
+
+    const LifeAnswer& Answer(int toPlay) const { return toPlay == 1 ? blackToPlay : whiteToPlay; }
+};
+
+const std::vector<LifeProblemFixture>& LifeProblemFixtures();
