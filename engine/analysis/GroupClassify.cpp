@@ -443,6 +443,7 @@ void GroupRecord::ClassifyByShape(const EyeCount& eyes)
     if ((pess >= 3.5 && lifeResult != STATUS_CAN_BE_CAPTURED) || (pess >= 2.5 && lifeResult >= static_cast<int>(STATUS_CAN_ESCAPE)))
         return SetStatus(GroupStatus::Alive, false, StatusReason::EnoughEyeSpace);
     AddEyeKeyMoves(eyes.reducing);
+    ComputeEdgeExtensions();
     const bool both = canExtendSideA && canExtendSideB;
     const bool any = canExtendSideA || canExtendSideB;
     const int escape = EscapeResult();

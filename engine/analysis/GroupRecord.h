@@ -104,6 +104,9 @@ public:
     const PointSet& ComputeEyeSpace();
     // The area grown three steps within the mask, without the area; computed at every call.
     const PointSet& NearbyPoints(const PointSet& mask);
+    // Whether the group can extend along the edge in the first or the second direction along
+    // it, from its boundary stones on lines 2 to 4 off the centre. Once per rebuild.
+    void ComputeEdgeExtensions();
     // The most liberties a block of the group can reach (by approach, through its chain, by
     // one move or by one capture); the whole board for a safe group. Once per rebuild.
     int LibertyPotential();

@@ -13,6 +13,7 @@
 #include "engine/tactics/ChainObserver.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MoveReason.h"
+#include "engine/tactics/SafeExtensions.h"
 #include "engine/tactics/StaticCapture.h"
 
 namespace {
@@ -229,4 +230,33 @@ bool GroupRecord::BlockTouchesOptimisticEyes(int p) const
     PointSet stones;
     board->AddStonesToSet(p, stones);
     return stones.Overlaps(around);
+}
+
+void GroupRecord::ComputeEdgeExtensions()
+{
+    if (cached & EdgeExtensionsDone)
+        return;
+    cached |= EdgeExtensionsDone;
+    canExtendSideA = canExtendSideB = false;
+    if (ownerColour != BLACK && ownerColour != WHITE)
+        return;
+    MivoBoard& b = *board;
+    const GoBoardConst& geometry = GoBoardConst::Get(b.Size());
+    for (PointSetIterator it(PointSet::Intersection(boundary, b.Stones(ownerColour))); it.NotDone(); ++it)
+    {
+        const int p = *it;
+        const int line = geometry.MinLine(p);
+        if (line < 2 || line > 4 || geometry.centreSet.Contains(p))
+            continue;
+        for (int side = 0; side < 2; ++side)
+        {
+            const int d = geometry.SideDirection(p, side);
+            const int beside = p + d;
+            if (!b.IsOnBoard(beside) || !b.IsEmpty(beside) || area.Contains(beside))
+                continue;
+            CellList points;
+            if (EdgeExtensionPoints(b, p, ownerColour, d, geometry.TowardsCentre(p), points))
+                (side == 0 ? canExtendSideA : canExtendSideB) = true;
+        }
+    }
 }

@@ -554,6 +554,24 @@ TEST_F(GroupTableTest, AGroupExtendsBeyondItsAreaUnlessItIsDead)
     EXPECT_TRUE(g.Extension().IsEmpty());
 }
 
+TEST_F(GroupTableTest, AStoneOnTheThirdLineCanExtendAlongAnOpenEdge)
+{
+    std::string diagram;
+    for (int row = 1; row <= 19; ++row)
+        diagram += row == 17 ? ". . . . . . . . . a . . . . . . . . .\n"
+                   : row == 8 ? ". . . . . . . . . b . . . . . . . . .\n"
+                              : ". . . . . . . . . . . . . . . . . . .\n";
+    Build(diagram.c_str());
+    GroupRecord& low = *m['a'];
+    low.cached = 0;
+    low.ComputeEdgeExtensions();
+    EXPECT_TRUE(low.canExtendSideA && low.canExtendSideB);
+    GroupRecord& high = *m['b'];
+    high.cached = 0;
+    high.ComputeEdgeExtensions();
+    EXPECT_FALSE(high.canExtendSideA || high.canExtendSideB) << "far from the edge";
+}
+
 TEST_F(GroupTableTest, EyeSpaceTakesTheBoundaryPointsTheOutsideDoesNotPressOn)
 {
     Build(R"(
