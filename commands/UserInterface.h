@@ -112,6 +112,41 @@ public:
     virtual void StartServerConnection() = 0;
     // The window's shared games array (the built-in problem collection).
     virtual GamesArray& GlobalGames() = 0;
+
+    // ---- The games list, its filters and the tabs (the games-list commands)
+    // Whether the tab lets the game at index be opened or deleted; index -1 asks whether it
+    // allows that for any game.
+    virtual bool CanOpenGame(int tab, int index) const = 0;
+    // Whether the tab asks before games are deleted.
+    virtual bool ConfirmsDelete(int tab) const = 0;
+    // Deletes the games at these entries of the tab's games array from their files.
+    virtual void DeleteGames(int tab, const std::vector<int>& entries) = 0;
+    // The filter-on byte of the tab's current filter.
+    virtual bool IsFilterOn(int tab) const = 0;
+    virtual void SetFilterOn(int tab, bool on) = 0;
+    // Brings the named filters in line with the current filter: the entry with its expression
+    // or its name is removed with forget (or when the current filter has no name), else it
+    // takes the current name, or a copy of the current filter is added.
+    virtual void StoreCurrentFilter(int tab, bool forget) = 0;
+    // The quick-search text of the tab's filter.
+    virtual void SetQuickFilter(int tab, const WideString& text) = 0;
+    // When the current filter is exactly one "either player ==" condition, or an AND of
+    // exactly two, names receives their values in order; false otherwise.
+    virtual bool GetPlayerFilter(int tab, std::vector<WideString>& names) const = 0;
+    // Makes "either player == name" (one name) or the AND of two such conditions the
+    // current filter's expression.
+    virtual void SetPlayerFilter(int tab, const std::vector<WideString>& names) = 0;
+    virtual int NamedFilterCount(int tab) const = 0;
+    // Whether the current filter has the named filter's name and expression.
+    virtual bool IsNamedFilterCurrent(int tab, int index) const = 0;
+    // The current filter becomes a copy of the named filter; false when there is none.
+    virtual bool UseNamedFilter(int tab, int index) = 0;
+    // Whether library matching looks at the filtered games only.
+    virtual bool GetMatchFilteredOnly(int tab) const = 0;
+    virtual void SetMatchFilteredOnly(int tab, bool on) = 0;
+    // Adds a plain games tab or a problems tab; its index, or -1 when the tabs are full.
+    virtual int AddTab(UserInterface& ui, bool problems, const WideString& name) = 0;
+    virtual bool RemoveTab(int tab) = 0;
 };
 
 // Board mouse modes.
