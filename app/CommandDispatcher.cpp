@@ -4,6 +4,7 @@
 
 #include "app/CommandTables.h"
 #include "commands/AnnotationCommands.h"
+#include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/FindCommands.h"
 #include "commands/GamesListCommands.h"
@@ -820,6 +821,7 @@ const std::map<std::string, CommandFactory>& Factories()
         f["UseFilteredGamesCmd"] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
         f["DeleteTabCmd"] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
         f["AddTabCmd"] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
+        f["AdjustDiagramCmd"] = [](U ui, S s) { return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
         AddOptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268,
                            269, 270, 271, 272, 273, 274, 281, 282>(f);
         return f;

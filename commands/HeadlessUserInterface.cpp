@@ -564,3 +564,19 @@ void HeadlessUserInterface::ExportGameList(const CellList& games, const WideStri
         roots.push_back(Node(handle));
     m_exported.emplace_back(path, roots);
 }
+
+bool HeadlessUserInterface::ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path)
+{
+    m_diagramExports.push_back({path, {GetCurrentGame()}, layout});
+    return m_exportResult;
+}
+
+bool HeadlessUserInterface::ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes,
+                                              const WideString& path)
+{
+    std::vector<Node> shown;
+    for (uint32_t handle : nodes)
+        shown.push_back(Node(handle));
+    m_diagramExports.push_back({path, shown, layout});
+    return m_exportResult;
+}

@@ -219,6 +219,16 @@ public:
     const WideString& ClipboardOut() const { return m_clipboardOut; }
     // The games lists exported: the path and the roots written, per export.
     const std::vector<std::pair<WideString, std::vector<Node>>>& ExportedLists() const { return m_exported; }
+    // The diagram exports asked for: the file and the nodes (EPS: the node shown).
+    struct DiagramExport
+    {
+        WideString path;
+        std::vector<Node> nodes;
+        DiagramExportLayout layout;
+    };
+    const std::vector<DiagramExport>& ExportedDiagrams() const { return m_diagramExports; }
+    // What the diagram exports answer (true unless set).
+    void SetExportResult(bool ok) { m_exportResult = ok; }
     // The edit requests sent, in order.
     const std::vector<std::pair<int, EditRequest>>& EditRequests() const { return m_editRequests; }
     const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
@@ -247,6 +257,8 @@ public:
     bool GetClipboardText(NarrowString& out) override;
     void CopyTextToClipboard(const WideString& text) override;
     void ExportGameList(const CellList& games, const WideString& path) override;
+    bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
+    bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
     bool PaneExists(int pane) override;
     bool SendEditRequest(int pane, EditRequest request) override;
 
@@ -265,6 +277,8 @@ private:
     bool m_hasClipboard = false;
     WideString m_clipboardOut;
     std::vector<int> m_missingPanes;
+    std::vector<DiagramExport> m_diagramExports;
+    bool m_exportResult = true;
     std::vector<std::pair<WideString, std::vector<Node>>> m_exported;
     std::map<std::pair<int, EditRequest>, bool> m_editAnswers;
     std::vector<std::pair<int, EditRequest>> m_editRequests;

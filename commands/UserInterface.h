@@ -197,6 +197,27 @@ enum class EditRequest
     CopyAll,
 };
 
+// How the diagram export lays out its diagrams: the page grid (rows -1: columns is a diagram
+// size in twips), the heights of the game-information header and the captions, the crop size
+// and the gaps, in the units of the export options.
+struct DiagramExportLayout
+{
+    int columns = 1;
+    int rows = 1;
+    int headerHeight = 0;
+    int captionHeight = 0;
+    int cropWidth = 0;
+    int cropHeight = 0;
+    int horizontalGap = 0;
+    int verticalGap = 0;
+    bool autoCrop = false;
+    bool coordinates = false;
+    // The side to play goes into the caption.
+    bool showToPlay = false;
+    // Each game's information heads a new page (PDF).
+    bool gameInfo = false;
+};
+
 // Message-box style bits and answers.
 namespace MsgBox {
 enum : int
@@ -281,6 +302,12 @@ public:
     virtual void KeepAwake();
     // Opens a file or link with the desktop.
     virtual void OpenDocument(const WideString& pathOrLink) = 0;
+    // The diagram of the current node as one EPS file; false when it was not written (the
+    // base writes nothing).
+    virtual bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path);
+    // The diagrams at nodes as one PDF file, the record going to each in turn and coming back;
+    // false when it was not written (the base writes nothing).
+    virtual bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path);
     // The clipboard's plain text; false when there is none.
     virtual bool GetClipboardText(NarrowString& out);
     virtual void CopyTextToClipboard(const WideString& text);

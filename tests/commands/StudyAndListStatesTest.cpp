@@ -7,6 +7,7 @@
 
 #include "board/Point.h"
 #include "commands/AnnotationCommands.h"
+#include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/GamesListCommands.h"
 #include "commands/StudyCommands.h"
@@ -91,13 +92,26 @@ TEST_F(StudyAndListStatesTest, FlagsEnabledAndCheckedStates)
         {"UseFilteredGamesCmd", Make<UseFilteredGamesCmd>(), list, false, nullptr, true, false},
         {"DeleteTabCmd", Make<DeleteTabCmd>(1), noGame, false, nullptr, true, false},
         {"AddTabCmd", Make<AddTabCmd>(0, W("New")), noGame, false, "0", true, false},
+        // Diagrams: W[gg] (0+2) starts one that runs to the end of the line.
+        {"DiagramCmd", Make<DiagramCmd>(W("c"), 0, 1, 0), 0, false, "0", false, false},
+        {"DiagramCmd", Make<DiagramCmd>(W("c"), 0, 1, 0), 0, false, "0+2", true, false},
+        {"NewDiagramCmd", Make<NewDiagramCmd>(Node(), 0, 0, 0, false, WideString()), 0, false, "0", true, false},
+        {"NewDiagramCmd", Make<NewDiagramCmd>(Node(), 0, 0, 0, false, WideString()), 0, false, nullptr, false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, -1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(false, -1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(false, 1), 0, false, "0+2", false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+1", false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+3", false, false},
+        {"ExportDiagramsCmd", Make<ExportDiagramsCmd>(), 0, false, "0", true, false},
+        {"ExportDiagramsCmd", Make<ExportDiagramsCmd>(), 0, false, nullptr, false, false},
     };
 
     SetOptionForTest(Opt::AutoMarkup, 1);
     SetOptionForTest(Opt::MarkupAlternate, 0);
     SetOptionForTest(Opt::MarkupUppercase, 0);
     HeadlessUserInterface empty;
-    Ui().OpenSgf("(;SZ[9]GB[1];B[cc]TE[2];W[gg](;B[cg])(;B[gc]))");
+    Ui().OpenSgf("(;SZ[9]GB[1];B[cc]TE[2];W[gg]FG[0:](;B[cg])(;B[gc]))");
     const Node root = Ui().GetCurrentGame();
     for (const StateRow& row : rows)
     {
