@@ -4,8 +4,10 @@
 
 #include "app/CommandTables.h"
 #include "commands/AnnotationCommands.h"
+#include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/FindCommands.h"
+#include "commands/GamesListCommands.h"
 #include "commands/MarkupCommands.h"
 #include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
@@ -810,6 +812,16 @@ const std::map<std::string, CommandFactory>& Factories()
         f["ResetProblemsCmd"] = [](U ui, S) { return Make<ResetProblemsCmd>(ui); };
         f["BackToChoiceCmd"] = [](U ui, S) { return Make<BackToChoiceCmd>(ui); };
         f["ReplaySolutionCmd"] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
+        f["DeleteGameCmd"] = [](U ui, S) { return Make<DeleteGameCmd>(ui); };
+        f["MarkGameCmd"] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, Arg(s, 0)); };
+        f["FilterGamesCmd"] = [](U ui, S s) { return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
+        f["QuickFilterCmd"] = [](U ui, S s) { return Make<QuickFilterCmd>(ui, s.text); };
+        f["FilterPlayerCmd"] = [](U ui, S s) { return Make<FilterPlayerCmd>(ui, s.text); };
+        f["NamedGameFilterCmd"] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, Arg(s, 0)); };
+        f["UseFilteredGamesCmd"] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
+        f["DeleteTabCmd"] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
+        f["AddTabCmd"] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
+        f["AdjustDiagramCmd"] = [](U ui, S s) { return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
         AddOptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268,
                            269, 270, 271, 272, 273, 274, 281, 282>(f);
         return f;

@@ -141,6 +141,123 @@ bool HeadlessGamesTabs::AddGames(int tab, const std::vector<Node>& roots, bool)
     return true;
 }
 
+// ---- HeadlessGamesTabs: the games list, filters and tabs
+
+bool HeadlessGamesTabs::CanOpenGame(int tab, int index) const
+{
+    if (!Valid(tab))
+        return false;
+    const std::vector<int>& refused = m_tabs[tab]->refusedGames;
+    return std::find(refused.begin(), refused.end(), -1) == refused.end() &&
+           std::find(refused.begin(), refused.end(), index) == refused.end();
+}
+
+void HeadlessGamesTabs::DeleteGames(int tab, const std::vector<int>& entries)
+{
+    if (!Valid(tab))
+        return;
+    GamesArray& games = m_tabs[tab]->games;
+    for (int entry : entries)
+        if (games.IsValidIndex(entry))
+            m_tabs[tab]->deletedRoots.push_back(games.At(entry).Root());
+    games.DeleteGames(entries, false, false);
+}
+
+void HeadlessGamesTabs::SetFilterOn(int tab, bool on)
+{
+    if (Valid(tab))
+        m_tabs[tab]->filterOn = on;
+}
+
+void HeadlessGamesTabs::StoreCurrentFilter(int tab, bool forget)
+{
+    if (!Valid(tab))
+        return;
+    HeadlessTab& t = *m_tabs[tab];
+    auto found = std::find_if(t.namedFilters.begin(), t.namedFilters.end(), [&](const HeadlessFilter& f) {
+        return f.SameExpression(t.filter) || f.name == t.filter.name;
+    });
+    if (forget || t.filter.name.IsEmpty())
+    {
+        if (found != t.namedFilters.end())
+            t.namedFilters.erase(found);
+    }
+    else if (found != t.namedFilters.end())
+        found->name = t.filter.name;
+    else
+        t.namedFilters.push_back(t.filter);
+}
+
+void HeadlessGamesTabs::SetQuickFilter(int tab, const WideString& text)
+{
+    if (Valid(tab))
+        m_tabs[tab]->filter.quick = text;
+}
+
+bool HeadlessGamesTabs::GetPlayerFilter(int tab, std::vector<WideString>& names) const
+{
+    if (!Valid(tab))
+        return false;
+    const HeadlessFilter& filter = m_tabs[tab]->filter;
+    if (!filter.quick.IsEmpty() || filter.players.empty() || filter.players.size() > 2)
+        return false;
+    names = filter.players;
+    return true;
+}
+
+void HeadlessGamesTabs::SetPlayerFilter(int tab, const std::vector<WideString>& names)
+{
+    if (!Valid(tab))
+        return;
+    m_tabs[tab]->filter.players = names;
+    m_tabs[tab]->filter.quick.Clear();
+}
+
+int HeadlessGamesTabs::NamedFilterCount(int tab) const
+{
+    return Valid(tab) ? static_cast<int>(m_tabs[tab]->namedFilters.size()) : 0;
+}
+
+bool HeadlessGamesTabs::IsNamedFilterCurrent(int tab, int index) const
+{
+    if (index < 0 || index >= NamedFilterCount(tab))
+        return false;
+    const HeadlessTab& t = *m_tabs[tab];
+    const HeadlessFilter& named = t.namedFilters[index];
+    return named.name == t.filter.name && named.SameExpression(t.filter);
+}
+
+bool HeadlessGamesTabs::UseNamedFilter(int tab, int index)
+{
+    if (index < 0 || index >= NamedFilterCount(tab))
+        return false;
+    m_tabs[tab]->filter = m_tabs[tab]->namedFilters[index];
+    return true;
+}
+
+void HeadlessGamesTabs::SetMatchFilteredOnly(int tab, bool on)
+{
+    if (Valid(tab))
+        m_tabs[tab]->matchFilteredOnly = on;
+}
+
+int HeadlessGamesTabs::AddTab(UserInterface&, bool problems, const WideString& name)
+{
+    if (TabCount() >= MaxTabs)
+        return -1;
+    return AddTab(problems ? TabKind::Problems : TabKind::Games, name);
+}
+
+bool HeadlessGamesTabs::RemoveTab(int tab)
+{
+    if (!Valid(tab))
+        return false;
+    m_tabs.erase(m_tabs.begin() + tab);
+    if (m_current > tab || m_current >= TabCount())
+        --m_current;
+    return true;
+}
+
 // ---- HeadlessCollectionFiles
 
 int HeadlessCollectionFiles::AddFile(const std::vector<Node>& roots)
@@ -446,4 +563,20 @@ void HeadlessUserInterface::ExportGameList(const CellList& games, const WideStri
     for (uint32_t handle : games)
         roots.push_back(Node(handle));
     m_exported.emplace_back(path, roots);
+}
+
+bool HeadlessUserInterface::ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path)
+{
+    m_diagramExports.push_back({path, {GetCurrentGame()}, layout});
+    return m_exportResult;
+}
+
+bool HeadlessUserInterface::ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes,
+                                              const WideString& path)
+{
+    std::vector<Node> shown;
+    for (uint32_t handle : nodes)
+        shown.push_back(Node(handle));
+    m_diagramExports.push_back({path, shown, layout});
+    return m_exportResult;
 }

@@ -17,6 +17,17 @@
 #include "commands/Command.h"
 #include "commands/UserInterface.h"
 
+// A filter of a headless tab: its expression is the player names of its "either player =="
+// conditions (ANDed) and a quick-search text.
+struct HeadlessFilter
+{
+    WideString name;
+    std::vector<WideString> players;
+    WideString quick;
+
+    bool SameExpression(const HeadlessFilter& other) const { return players == other.players && quick == other.quick; }
+};
+
 // One games tab of HeadlessGamesTabs.
 struct HeadlessTab
 {
@@ -33,6 +44,15 @@ struct HeadlessTab
     int markupStyle = 0;
     int summaryCount = 0;
     int matchResultsCleared = 0;
+    bool filterOn = false;
+    HeadlessFilter filter;
+    std::vector<HeadlessFilter> namedFilters;
+    bool matchFilteredOnly = false;
+    bool confirmsDelete = false;
+    // Game indexes the tab does not let be opened or deleted; -1 refuses every game.
+    std::vector<int> refusedGames;
+    // The roots of the games deleted, in order (the trees stay for the test to free).
+    std::vector<Node> deletedRoots;
 };
 
 class HeadlessGamesTabs : public GamesTabs
@@ -71,6 +91,26 @@ public:
     ServerLink* GetServerLink() override { return m_server; }
     void StartServerConnection() override { ++m_serverStarts; }
     GamesArray& GlobalGames() override { return m_global; }
+
+    bool CanOpenGame(int tab, int index) const override;
+    bool ConfirmsDelete(int tab) const override { return Valid(tab) && m_tabs[tab]->confirmsDelete; }
+    void DeleteGames(int tab, const std::vector<int>& entries) override;
+    bool IsFilterOn(int tab) const override { return Valid(tab) && m_tabs[tab]->filterOn; }
+    void SetFilterOn(int tab, bool on) override;
+    void StoreCurrentFilter(int tab, bool forget) override;
+    void SetQuickFilter(int tab, const WideString& text) override;
+    bool GetPlayerFilter(int tab, std::vector<WideString>& names) const override;
+    void SetPlayerFilter(int tab, const std::vector<WideString>& names) override;
+    int NamedFilterCount(int tab) const override;
+    bool IsNamedFilterCurrent(int tab, int index) const override;
+    bool UseNamedFilter(int tab, int index) override;
+    bool GetMatchFilteredOnly(int tab) const override { return Valid(tab) && m_tabs[tab]->matchFilteredOnly; }
+    void SetMatchFilteredOnly(int tab, bool on) override;
+    // A tab of kind 1 or 0 named name; -1 when 32 tabs are there.
+    int AddTab(UserInterface& ui, bool problems, const WideString& name) override;
+    bool RemoveTab(int tab) override;
+
+    static constexpr int MaxTabs = 32;
 
 private:
     bool Valid(int tab) const { return tab >= 0 && tab < TabCount(); }
@@ -179,6 +219,16 @@ public:
     const WideString& ClipboardOut() const { return m_clipboardOut; }
     // The games lists exported: the path and the roots written, per export.
     const std::vector<std::pair<WideString, std::vector<Node>>>& ExportedLists() const { return m_exported; }
+    // The diagram exports asked for: the file and the nodes (EPS: the node shown).
+    struct DiagramExport
+    {
+        WideString path;
+        std::vector<Node> nodes;
+        DiagramExportLayout layout;
+    };
+    const std::vector<DiagramExport>& ExportedDiagrams() const { return m_diagramExports; }
+    // What the diagram exports answer (true unless set).
+    void SetExportResult(bool ok) { m_exportResult = ok; }
     // The edit requests sent, in order.
     const std::vector<std::pair<int, EditRequest>>& EditRequests() const { return m_editRequests; }
     const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
@@ -207,6 +257,8 @@ public:
     bool GetClipboardText(NarrowString& out) override;
     void CopyTextToClipboard(const WideString& text) override;
     void ExportGameList(const CellList& games, const WideString& path) override;
+    bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
+    bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
     bool PaneExists(int pane) override;
     bool SendEditRequest(int pane, EditRequest request) override;
 
@@ -225,6 +277,8 @@ private:
     bool m_hasClipboard = false;
     WideString m_clipboardOut;
     std::vector<int> m_missingPanes;
+    std::vector<DiagramExport> m_diagramExports;
+    bool m_exportResult = true;
     std::vector<std::pair<WideString, std::vector<Node>>> m_exported;
     std::map<std::pair<int, EditRequest>, bool> m_editAnswers;
     std::vector<std::pair<int, EditRequest>> m_editRequests;

@@ -111,6 +111,8 @@ void UserInterface::FocusPane(int) {}
 bool UserInterface::PaneHasFocus(int) { return false; }
 bool UserInterface::PaneExists(int) { return false; }
 bool UserInterface::SendEditRequest(int, EditRequest) { return false; }
+bool UserInterface::ExportEpsDiagram(const DiagramExportLayout&, const WideString&) { return false; }
+bool UserInterface::ExportPdfDiagrams(const DiagramExportLayout&, const CellList&, const WideString&) { return false; }
 void UserInterface::ShowPane(int) {}
 IGSConnection* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }

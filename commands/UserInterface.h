@@ -112,6 +112,41 @@ public:
     virtual void StartServerConnection() = 0;
     // The window's shared games array (the built-in problem collection).
     virtual GamesArray& GlobalGames() = 0;
+
+    // ---- The games list, its filters and the tabs (the games-list commands)
+    // Whether the tab lets the game at index be opened or deleted; index -1 asks whether it
+    // allows that for any game.
+    virtual bool CanOpenGame(int tab, int index) const = 0;
+    // Whether the tab asks before games are deleted.
+    virtual bool ConfirmsDelete(int tab) const = 0;
+    // Deletes the games at these entries of the tab's games array from their files.
+    virtual void DeleteGames(int tab, const std::vector<int>& entries) = 0;
+    // The filter-on byte of the tab's current filter.
+    virtual bool IsFilterOn(int tab) const = 0;
+    virtual void SetFilterOn(int tab, bool on) = 0;
+    // Brings the named filters in line with the current filter: the entry with its expression
+    // or its name is removed with forget (or when the current filter has no name), else it
+    // takes the current name, or a copy of the current filter is added.
+    virtual void StoreCurrentFilter(int tab, bool forget) = 0;
+    // The quick-search text of the tab's filter.
+    virtual void SetQuickFilter(int tab, const WideString& text) = 0;
+    // When the current filter is exactly one "either player ==" condition, or an AND of
+    // exactly two, names receives their values in order; false otherwise.
+    virtual bool GetPlayerFilter(int tab, std::vector<WideString>& names) const = 0;
+    // Makes "either player == name" (one name) or the AND of two such conditions the
+    // current filter's expression.
+    virtual void SetPlayerFilter(int tab, const std::vector<WideString>& names) = 0;
+    virtual int NamedFilterCount(int tab) const = 0;
+    // Whether the current filter has the named filter's name and expression.
+    virtual bool IsNamedFilterCurrent(int tab, int index) const = 0;
+    // The current filter becomes a copy of the named filter; false when there is none.
+    virtual bool UseNamedFilter(int tab, int index) = 0;
+    // Whether library matching looks at the filtered games only.
+    virtual bool GetMatchFilteredOnly(int tab) const = 0;
+    virtual void SetMatchFilteredOnly(int tab, bool on) = 0;
+    // Adds a plain games tab or a problems tab; its index, or -1 when the tabs are full.
+    virtual int AddTab(UserInterface& ui, bool problems, const WideString& name) = 0;
+    virtual bool RemoveTab(int tab) = 0;
 };
 
 // Board mouse modes.
@@ -160,6 +195,27 @@ enum class EditRequest
     SelectAll,
     // The whole text of the pane (the server output) to the clipboard.
     CopyAll,
+};
+
+// How the diagram export lays out its diagrams: the page grid (rows -1: columns is a diagram
+// size in twips), the heights of the game-information header and the captions, the crop size
+// and the gaps, in the units of the export options.
+struct DiagramExportLayout
+{
+    int columns = 1;
+    int rows = 1;
+    int headerHeight = 0;
+    int captionHeight = 0;
+    int cropWidth = 0;
+    int cropHeight = 0;
+    int horizontalGap = 0;
+    int verticalGap = 0;
+    bool autoCrop = false;
+    bool coordinates = false;
+    // The side to play goes into the caption.
+    bool showToPlay = false;
+    // Each game's information heads a new page (PDF).
+    bool gameInfo = false;
 };
 
 // Message-box style bits and answers.
@@ -246,6 +302,12 @@ public:
     virtual void KeepAwake();
     // Opens a file or link with the desktop.
     virtual void OpenDocument(const WideString& pathOrLink) = 0;
+    // The diagram of the current node as one EPS file; false when it was not written (the
+    // base writes nothing).
+    virtual bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path);
+    // The diagrams at nodes as one PDF file, the record going to each in turn and coming back;
+    // false when it was not written (the base writes nothing).
+    virtual bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path);
     // The clipboard's plain text; false when there is none.
     virtual bool GetClipboardText(NarrowString& out);
     virtual void CopyTextToClipboard(const WideString& text);

@@ -39,6 +39,9 @@ public:
     void SetAsksToSave(bool flag) { m_asksToSave = flag; }
     void SetKeepsPlayers(bool flag) { m_keepsPlayers = flag; }
     void SetPlayersFollowFilter(bool flag);
+    // Whether library matching looks at the games that pass the tab's filter only.
+    bool MatchesFilteredOnly() const { return m_matchFilteredOnly; }
+    void SetMatchFilteredOnly(bool on) { m_matchFilteredOnly = on; }
 
     void ClearGames();
     void AddFoundNode(Node node, uint32_t word0, uint32_t word1);
@@ -95,4 +98,5 @@ private:
     bool m_playersFollowFilter = true;
     std::unique_ptr<GameKeyIndex> m_duplicateIndex;
     int m_updateCount = 0;
+    bool m_matchFilteredOnly = false;
 };

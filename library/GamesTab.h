@@ -196,7 +196,8 @@ public:
     std::unique_ptr<GamesTab> CreateTab(int kind, UserInterface* owner, const WideString& name, bool temporary);
     // -1 (and the tab destroyed) when 32 tabs are there already.
     int AddTab(std::unique_ptr<GamesTab> tab);
-    bool RemoveTab(int index);
+    // Observers told; GamesTabs.
+    bool RemoveTab(int index) override;
     void RenameTab(int index, const WideString& name);
     bool MoveTab(int from, int to, UserInterface& ui);
     bool CanCloseTab(int index) const;
@@ -246,6 +247,24 @@ public:
     void SetMaximizedBoard(int tab, bool on) override;
     uint32_t GetTabColor(int tab) const override;
     void SetTabColor(int tab, uint32_t colour) override;
+
+    // GamesTabs: the games list, its filters and the tabs (GameTabFilters.cpp); nothing (or
+    // false) for a tab that is not there.
+    bool CanOpenGame(int tab, int index) const override;
+    bool ConfirmsDelete(int tab) const override;
+    void DeleteGames(int tab, const std::vector<int>& entries) override;
+    bool IsFilterOn(int tab) const override;
+    void SetFilterOn(int tab, bool on) override;
+    void StoreCurrentFilter(int tab, bool forget) override;
+    void SetQuickFilter(int tab, const WideString& text) override;
+    bool GetPlayerFilter(int tab, std::vector<WideString>& names) const override;
+    void SetPlayerFilter(int tab, const std::vector<WideString>& names) override;
+    int NamedFilterCount(int tab) const override;
+    bool IsNamedFilterCurrent(int tab, int index) const override;
+    bool UseNamedFilter(int tab, int index) override;
+    bool GetMatchFilteredOnly(int tab) const override;
+    void SetMatchFilteredOnly(int tab, bool on) override;
+    int AddTab(UserInterface& ui, bool problems, const WideString& name) override;
 
     // MatchingResults: nothing for a tab that is not there.
     void AddMatch(int tab, int gameIndex, Node node) override;

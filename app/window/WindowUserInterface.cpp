@@ -7,6 +7,7 @@
 #include "app/window/WindowTabs.h"
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
+#include "display/DiagramExport.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
@@ -518,4 +519,15 @@ void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const Bo
         m_clickTracker.reset();
         ReportFailure(false, "WindowUserInterface::OnBoardMouse", __FILE__, __LINE__);
     }
+}
+
+bool WindowUserInterface::ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path)
+{
+    return ExportShownDiagramEps(Record(), layout, path);
+}
+
+bool WindowUserInterface::ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes,
+                                            const WideString& path)
+{
+    return ExportDiagramsPdf(Record(), nodes, layout, path);
 }

@@ -78,6 +78,9 @@ public:
     void OnIdle() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
+    // The display's EPS and PDF writers.
+    bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
+    bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
     void CopyTextToClipboard(const WideString& text) override;
 
     // The idle steps of the window: one queued failure report, then the base idle work.

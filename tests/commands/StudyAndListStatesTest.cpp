@@ -7,7 +7,9 @@
 
 #include "board/Point.h"
 #include "commands/AnnotationCommands.h"
+#include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
+#include "commands/GamesListCommands.h"
 #include "commands/StudyCommands.h"
 #include "commands/UserInterface.h"
 #include "records/Property.h"
@@ -39,6 +41,7 @@ class StudyAndListStatesTest : public CommandTest
 TEST_F(StudyAndListStatesTest, FlagsEnabledAndCheckedStates)
 {
     const uint32_t noGame = CmdFlag::NoGameNeeded;
+    const uint32_t list = CmdFlag::NoGameNeeded | CmdFlag::RefreshGamesList;
     const int cc = MakePoint(3, 3);
     const StateRow rows[] = {
         // The Edit commands without a focused pane (the focus cases are in the clipboard tests).
@@ -76,13 +79,39 @@ TEST_F(StudyAndListStatesTest, FlagsEnabledAndCheckedStates)
         {"WriteStatisticsCmd", Make<WriteStatisticsCmd>(W("list.xls"), false), 0, false, nullptr, false, false},
         {"MarkLongestMovesCmd", Make<MarkLongestMovesCmd>(10), 0, false, "0", true, false},
         {"MarkLongestMovesCmd", Make<MarkLongestMovesCmd>(10), 0, false, nullptr, false, false},
+        // The games list, its filters and the tabs.
+        {"DeleteGameCmd", Make<DeleteGameCmd>(), 0, false, "0", true, false},
+        {"DeleteGameCmd", Make<DeleteGameCmd>(), 0, false, nullptr, false, false},
+        {"MarkGameCmd", Make<MarkGameCmd>(-1, Prop::HO), 0, false, "0", true, false},
+        {"MarkGameCmd", Make<MarkGameCmd>(-1, Prop::HO), 0, false, nullptr, false, false},
+        {"FilterGamesCmd", Make<FilterGamesCmd>(true, false), list, false, nullptr, true, false},
+        {"QuickFilterCmd", Make<QuickFilterCmd>(W("x")), list, false, nullptr, true, false},
+        {"FilterPlayerCmd", Make<FilterPlayerCmd>(W("Ann")), list, false, nullptr, true, false},
+        {"FilterPlayersCmd", Make<FilterPlayersCmd>(W("Ann"), W("Bob")), list, false, "0", true, false},
+        {"NamedGameFilterCmd", Make<NamedGameFilterCmd>(0), list, false, nullptr, true, false},
+        {"UseFilteredGamesCmd", Make<UseFilteredGamesCmd>(), list, false, nullptr, true, false},
+        {"DeleteTabCmd", Make<DeleteTabCmd>(1), noGame, false, nullptr, true, false},
+        {"AddTabCmd", Make<AddTabCmd>(0, W("New")), noGame, false, "0", true, false},
+        // Diagrams: W[gg] (0+2) starts one that runs to the end of the line.
+        {"DiagramCmd", Make<DiagramCmd>(W("c"), 0, 1, 0), 0, false, "0", false, false},
+        {"DiagramCmd", Make<DiagramCmd>(W("c"), 0, 1, 0), 0, false, "0+2", true, false},
+        {"NewDiagramCmd", Make<NewDiagramCmd>(Node(), 0, 0, 0, false, WideString()), 0, false, "0", true, false},
+        {"NewDiagramCmd", Make<NewDiagramCmd>(Node(), 0, 0, 0, false, WideString()), 0, false, nullptr, false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, -1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(false, -1), 0, false, "0+2", true, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(false, 1), 0, false, "0+2", false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+1", false, false},
+        {"AdjustDiagramCmd", Make<AdjustDiagramCmd>(true, 1), 0, false, "0+3", false, false},
+        {"ExportDiagramsCmd", Make<ExportDiagramsCmd>(), 0, false, "0", true, false},
+        {"ExportDiagramsCmd", Make<ExportDiagramsCmd>(), 0, false, nullptr, false, false},
     };
 
     SetOptionForTest(Opt::AutoMarkup, 1);
     SetOptionForTest(Opt::MarkupAlternate, 0);
     SetOptionForTest(Opt::MarkupUppercase, 0);
     HeadlessUserInterface empty;
-    Ui().OpenSgf("(;SZ[9]GB[1];B[cc]TE[2];W[gg](;B[cg])(;B[gc]))");
+    Ui().OpenSgf("(;SZ[9]GB[1];B[cc]TE[2];W[gg]FG[0:](;B[cg])(;B[gc]))");
     const Node root = Ui().GetCurrentGame();
     for (const StateRow& row : rows)
     {
