@@ -112,7 +112,7 @@ bool UserInterface::PaneHasFocus(int) { return false; }
 bool UserInterface::PaneExists(int) { return false; }
 bool UserInterface::SendEditRequest(int, EditRequest) { return false; }
 void UserInterface::ShowPane(int) {}
-IGSConnection* UserInterface::CreateServerConnection(int) { return nullptr; }
+ServerLink* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }
 int UserInterface::GetSelectionField(int) { return 0; }
 bool UserInterface::RunModalLoop(bool) { return false; }
