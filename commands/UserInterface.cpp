@@ -114,7 +114,7 @@ bool UserInterface::SendEditRequest(int, EditRequest) { return false; }
 bool UserInterface::ExportEpsDiagram(const DiagramExportLayout&, const WideString&) { return false; }
 bool UserInterface::ExportPdfDiagrams(const DiagramExportLayout&, const CellList&, const WideString&) { return false; }
 void UserInterface::ShowPane(int) {}
-IGSConnection* UserInterface::CreateServerConnection(int) { return nullptr; }
+ServerLink* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }
 int UserInterface::GetSelectionField(int) { return 0; }
 bool UserInterface::RunModalLoop(bool) { return false; }

@@ -62,6 +62,15 @@ public:
     // Sends the switches of kind; false when that failed.
     virtual bool SendAvailability(int kind) = 0;
     virtual void Disconnect() = 0;
+    // Opens the connection to a server entry's host and port (a decimal number) and logs in
+    // with the user and password; the encoding names the server's character set. False when
+    // it could not be started.
+    virtual bool Connect(const WideString& host, const WideString& port, const WideString& user,
+                         const WideString& password, const WideString& encoding)
+    {
+        (void)host; (void)port; (void)user; (void)password; (void)encoding;
+        return false;
+    }
 
     // The play commands on a server game. A link that plays no games keeps the defaults.
     // True when the connection plays the game of node.
@@ -291,7 +300,8 @@ public:
     virtual int GetAvailability();
     virtual bool SetAvailability(int kind);
     virtual void ShowPane(int pane);
-    virtual IGSConnection* CreateServerConnection(int argument);
+    // A new connection for the server entry (the server tab owns it); null.
+    virtual ServerLink* CreateServerConnection(int serverEntry);
     // The idle processing; the window side also shows the queued failure reports.
     virtual void OnIdle();
     // Saves a collection file (-1 the current game's); false.

@@ -477,3 +477,15 @@ bool ReadSettingsFile(const WideString& path, GameTabCollection& tabs, UserInter
     }
     return found && !reader.HasError();
 }
+
+ServerLink* GameTabCollection::GetServerLink()
+{
+    auto* server = dynamic_cast<ServerGamesTab*>(Tab(FindTabOfKind(TabKind::Server)));
+    return server ? server->Connection() : nullptr;
+}
+
+void GameTabCollection::StartServerConnection()
+{
+    if (auto* server = dynamic_cast<ServerGamesTab*>(Tab(FindTabOfKind(TabKind::Server))))
+        server->Connect();
+}

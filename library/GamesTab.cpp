@@ -550,6 +550,44 @@ void ServerGamesTab::ReadPanesXML(XMLReader& reader)
     GamesTab::ReadPanesXML(reader);
 }
 
+bool ServerGamesTab::CanOpenGame(int index) const
+{
+    if (index == -1 || !IsConnected())
+        return true;
+    GameGroup& games = m_gamesConst();
+    if (!games.Games().IsValidIndex(index))
+        return true;
+    return GetServerGameNumber(games.Games().At(index)) < 0;
+}
+
+bool ServerGamesTab::Connect()
+{
+    WideString name, host, port, user, password, encoding, computer;
+    bool accept = false;
+    if (!GetServerEntry(serverEntry, name, host, port, user, password, encoding, computer, accept))
+        return false;
+    if (!m_connection)
+    {
+        if (!m_owner)
+            return false;
+        m_connection.reset(m_owner->CreateServerConnection(serverEntry));
+        if (!m_connection)
+            return false;
+    }
+    computerPlayer = computer;
+    acceptsMatches = accept;
+    return m_connection->Connect(host, port, user, password, encoding);
+}
+
+int GetServerGameNumber(Node root)
+{
+    WideString name;
+    if (root.IsNull() || !root.GetPropText(Prop::GN, name))
+        return -1;
+    int number = name.ParseInt();
+    return number > 0 ? number : -1;
+}
+
 void ServerGamesTab::WriteExtraXML(XMLWriter& writer)
 {
     auto writeNames = [&writer](const WideString& list, const char* element) {

@@ -146,9 +146,32 @@ public:
     ServerGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
     void ReadPanesXML(XMLReader& reader) override;
     void WriteExtraXML(XMLWriter& writer) override;
+    // While connected, the server's own games (those with a server game number) are opened
+    // through the connection, never from the list.
+    bool CanOpenGame(int index) const override;
+    // Reads the tab's server entry, has the owner make the connection when the tab has none
+    // and opens it. False when the entry is missing or the connection cannot be made or opened.
+    bool Connect();
+    // Null until the first Connect.
+    ServerLink* Connection() const { return m_connection.get(); }
+    bool IsConnected() const { return m_connection && m_connection->IsConnected(); }
+
     // 3 when not connected; 1 and 2 while connecting and connected.
     int connectionState = 3;
+    // The server entry (0-9) that Connect uses.
+    int serverEntry = 0;
+    // Taken from the entry on connecting: the engine that plays the server games and whether
+    // match requests are accepted without asking.
+    WideString computerPlayer;
+    bool acceptsMatches = false;
+
+private:
+    std::unique_ptr<ServerLink> m_connection;
 };
+
+// The server game number of the game of root: its GN read as a decimal number; -1 for a null
+// root, a game without GN or one whose GN reads as 0.
+int GetServerGameNumber(Node root);
 
 class TourneyGamesTab : public GamesTab
 {
@@ -233,10 +256,10 @@ public:
     bool AcceptsGames(int tab) const override;
     bool AddGames(int tab, const std::vector<Node>& roots, bool intoFile) override;
     void Retranslate(int previousLanguage) override { TranslateFilterNames(previousLanguage); }
-    // TODO: the connections' server tab link replaces this stand-in (no connection yet).
-    ServerLink* GetServerLink() override { return nullptr; }
-    // TODO: the connections' server tab starts the connection here.
-    void StartServerConnection() override {}
+    // The connection of the first server tab; null when there is none.
+    ServerLink* GetServerLink() override;
+    // Connects the first server tab.
+    void StartServerConnection() override;
     GamesArray& GlobalGames() override { return m_globalGames; }
 
     // GamesTabDisplay

@@ -190,6 +190,143 @@ TEST_F(GamesTabTest, SwitchingRemembersNodesAndTemporaryTabsStayUnremembered)
     EXPECT_EQ(m_tabUi->Record().GetCurrentNode(), second);
 }
 
+// A server that answers as told and records how it was opened.
+class FakeServer : public ServerLink
+{
+public:
+    bool connected = false;
+    bool opens = true;
+    std::vector<std::string> log;
+    bool IsConnected() const override { return connected; }
+    int GetAvailability() const override { return 0; }
+    bool SendAvailability(int) override { return false; }
+    void Disconnect() override { connected = false; }
+    bool Connect(const WideString& host, const WideString& port, const WideString& user,
+                 const WideString&, const WideString& encoding) override
+    {
+        log.push_back(U8(host) + ":" + U8(port) + " " + U8(user) + " " + U8(encoding));
+        connected = opens;
+        return opens;
+    }
+};
+
+// Makes a FakeServer per request, or none when told so.
+class ServerUserInterface : public HeadlessUserInterface
+{
+public:
+    explicit ServerUserInterface(GamesTabs& tabs) : HeadlessUserInterface(tabs) {}
+    ServerLink* CreateServerConnection(int serverEntry) override
+    {
+        entries.push_back(serverEntry);
+        if (!makes)
+            return nullptr;
+        last = new FakeServer;
+        return last;
+    }
+    std::vector<int> entries;
+    bool makes = true;
+    FakeServer* last = nullptr;
+};
+
+class ServerTabTest : public LibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        m_tabs = std::make_unique<GameTabCollection>(*m_files);
+        m_ui = std::make_unique<ServerUserInterface>(*m_tabs);
+        m_tabs->AddTab(m_tabs->CreateTab(TabKind::Games, m_ui.get(), WideString(), false));
+        m_tabs->AddTab(m_tabs->CreateTab(TabKind::Server, m_ui.get(), WideString(), false));
+    }
+    void TearDown() override
+    {
+        Server().Games().Games().Clear();
+        for (Node root : m_roots)
+            root.DeleteTree();
+        m_ui.reset();
+        m_tabs.reset();
+        LibraryTest::TearDown();
+    }
+    ServerGamesTab& Server() { return static_cast<ServerGamesTab&>(*m_tabs->Tab(1)); }
+    // Lists a game named name (no GN when null) in the server tab; returns its index.
+    int List(const char* name)
+    {
+        Node root = Node::NewRoot();
+        if (name)
+            root.SetTextProp(Prop::GN, W(name));
+        m_roots.push_back(root);
+        Server().Games().Games().AddGame(root);
+        return Server().Games().Games().Count() - 1;
+    }
+    std::unique_ptr<GameTabCollection> m_tabs;
+    std::unique_ptr<ServerUserInterface> m_ui;
+    std::vector<Node> m_roots;
+};
+
+TEST_F(ServerTabTest, ConnectOpensTheTabsEntryThroughOneConnection)
+{
+    // No entry: nothing is made.
+    Server().serverEntry = 3;
+    EXPECT_FALSE(Server().Connect());
+    EXPECT_TRUE(m_ui->entries.empty());
+    EXPECT_EQ(m_tabs->GetServerLink(), nullptr);
+
+    SetServerEntry(3, W("Home"), W("go.example.org"), W("6969"), W("guest"), WideString(), W("UTF-8"),
+                   W("GNU Go"), true);
+    m_ui->makes = false;
+    EXPECT_FALSE(Server().Connect());
+    EXPECT_EQ(m_ui->entries, std::vector<int>{3});
+
+    m_ui->makes = true;
+    m_ui->last = nullptr;
+    EXPECT_TRUE(Server().Connect());
+    FakeServer* server = m_ui->last;
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->log, std::vector<std::string>{"go.example.org:6969 guest UTF-8"});
+    EXPECT_EQ(U8(Server().computerPlayer), "GNU Go");
+    EXPECT_TRUE(Server().acceptsMatches);
+    EXPECT_EQ(m_tabs->GetServerLink(), server);
+    EXPECT_TRUE(m_ui->IsConnected());
+
+    // Connecting again, through the user interface, reuses the connection.
+    server->Disconnect();
+    EXPECT_TRUE(m_ui->SetConnected(true));
+    EXPECT_EQ(m_ui->entries.size(), 2u);
+    EXPECT_EQ(server->log.size(), 2u);
+    EXPECT_TRUE(server->connected);
+}
+
+TEST_F(ServerTabTest, WhileConnectedTheServersOwnGamesDoNotOpenFromTheList)
+{
+    struct Case
+    {
+        const char* name;
+        int number;
+    };
+    const Case cases[] = {{"123", 123}, {" 45 Final", 45}, {"0", -1}, {"Kisei", -1}, {nullptr, -1}};
+    std::vector<int> indexes;
+    for (const Case& c : cases)
+    {
+        indexes.push_back(List(c.name));
+        EXPECT_EQ(GetServerGameNumber(m_roots.back()), c.number) << (c.name ? c.name : "no GN");
+    }
+    EXPECT_EQ(GetServerGameNumber(Node()), -1);
+
+    // Not connected: every game opens.
+    for (int index : indexes)
+        EXPECT_TRUE(Server().CanOpenGame(index));
+
+    SetServerEntry(0, W("Home"), W("go.example.org"), W("6969"), W("guest"), WideString(), W("UTF-8"),
+                   WideString(), false);
+    ASSERT_TRUE(Server().Connect());
+    for (size_t i = 0; i < indexes.size(); ++i)
+        EXPECT_EQ(Server().CanOpenGame(indexes[i]), cases[i].number < 0) << i;
+    EXPECT_TRUE(Server().CanOpenGame(-1));
+    // A plain games tab opens a game whatever its name.
+    EXPECT_TRUE(m_tabs->Tab(0)->CanOpenGame(0));
+}
+
 TEST(TourneySettingsTest, OpeningsAndTimesFollowTheGamesStarted)
 {
     StartRecordModules();
