@@ -279,30 +279,11 @@ SearchValue EscapeSearch::SearchEscape(int p, CellList* moves, PositionPattern* 
     m_targets.SetSingle(static_cast<uint32_t>(p));
     m_runner = board.IsOnBoard(p) && board.IsOccupied(p) ? board.GetColour(p) : BLACK;
     board.ClearTouched();
-    SearchValue result = 0;
     CellList line;
+    SearchValue result = 0;
     {
-        StrictRulesGuard strict(board);
-        KoRestrictionGuard ko(board, Opponent(board.GetToPlay()));
         ObserverSilenceGuard quiet(board);
-        Reset(false);
-        result = Tree().Run(ACCEPT_ANY_PROOF, &line, record);
-        const int magnitude = std::abs(result);
-        if (!IsAborted() && magnitude >= ACCEPT_ANY_PROOF && magnitude < LADDER_BASE)
-        {
-            // The result needed a ko or a ladder: ask again with no ko retakes at all.
-            KoRestrictionGuard noKo(board, 4);
-            SearchModeGuard mode(board, false, false, false);
-            CellList strictLine;
-            const SearchValue second = Tree().Resume(REFUSE_KO_PROOF, &strictLine, record);
-            if (!IsAborted() && std::abs(second) >= REFUSE_KO_PROOF)
-            {
-                result = second;
-                line.CopyFrom(strictLine);
-            }
-            else
-                SetAborted(false);
-        }
+        result = RunRefusingKo(line, record);
     }
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());

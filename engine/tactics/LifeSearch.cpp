@@ -352,29 +352,8 @@ SearchValue PNLifeSearch::SearchLife(const CellList& points, const PointSetPair&
     m_opponent = Opponent(m_targetColour);
     m_decidedHash = HashCode();
     board.ClearTouched();
-    SearchValue result = 0;
     CellList line;
-    {
-        StrictRulesGuard strict(board);
-        KoRestrictionGuard ko(board, Opponent(board.GetToPlay()));
-        Reset(false);
-        result = Tree().Run(ACCEPT_ANY_PROOF, &line, record);
-        const int magnitude = std::abs(result);
-        if (!IsAborted() && magnitude >= ACCEPT_ANY_PROOF && magnitude < LADDER_BASE)
-        {
-            KoRestrictionGuard noKo(board, 4);
-            SearchModeGuard mode(board, false, false, false);
-            CellList strictLine;
-            const SearchValue second = Tree().Resume(REFUSE_KO_PROOF, &strictLine, record);
-            if (!IsAborted() && std::abs(second) >= REFUSE_KO_PROOF)
-            {
-                result = second;
-                line.CopyFrom(strictLine);
-            }
-            else
-                SetAborted(false);
-        }
-    }
+    const SearchValue result = RunRefusingKo(line, record);
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
     if (moves)

@@ -1,6 +1,8 @@
 // PNBoardSearch and the node-and-time stop control.
 #include "engine/tactics/PNBoardSearch.h"
 
+#include <cstdlib>
+
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Failure.h"
 
@@ -106,4 +108,29 @@ bool TimeNodeSearchControl::ShouldStop()
     if (m_timeBudget < 1)
         return false;
     return ControlledSearch().ElapsedThreadTime() >= static_cast<uint32_t>(m_timeBudget);
+}
+
+SearchValue PNBoardSearch::RunRefusingKo(CellList& line, Node record)
+{
+    MivoBoard& board = Board();
+    StrictRulesGuard strict(board);
+    KoRestrictionGuard ko(board, Opponent(board.GetToPlay()));
+    Reset(false);
+    SearchValue result = Tree().Run(ACCEPT_ANY_PROOF, &line, record);
+    const int magnitude = std::abs(result);
+    if (!IsAborted() && magnitude >= ACCEPT_ANY_PROOF && magnitude < LADDER_BASE)
+    {
+        KoRestrictionGuard noKo(board, 4);
+        SearchModeGuard mode(board, false, false, false);
+        CellList strictLine;
+        const SearchValue second = Tree().Resume(REFUSE_KO_PROOF, &strictLine, record);
+        if (!IsAborted() && std::abs(second) >= REFUSE_KO_PROOF)
+        {
+            result = second;
+            line.CopyFrom(strictLine);
+        }
+        else
+            SetAborted(false);
+    }
+    return result;
 }

@@ -40,6 +40,13 @@ public:
     MivoBoard& Board() const { return m_board; }
     SearchTree& Tree() { return m_tree; }
 
+protected:
+    // Runs the tree under strict rules for the colour to play, the opponent barred from ko
+    // retakes. A result that needed a ko or a ladder is asked again with no ko retakes at all
+    // and kept only when that second run proves it too. The value reads from the side to
+    // play; line receives the principal moves.
+    SearchValue RunRefusingKo(CellList& line, Node record);
+
 private:
     MivoBoard& m_board;
     SearchDisplay* m_display;

@@ -3,8 +3,8 @@
 // runner's newest stone through play and undo; the status words and the budget.
 #include <gtest/gtest.h>
 
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
-#include "RegistrationTestSupport.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/EscapeSearch.h"
 
@@ -12,23 +12,8 @@ using namespace mivotest;
 
 namespace {
 
-class EscapeSearchTest : public ::testing::Test
+class EscapeSearchTest : public DiagramBoardTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-    }
-    void TearDown() override { DropFailureReports(); }
-
-    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay)
-    {
-        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
-        SetUpDiagram(*board, diagram);
-        board->SetToPlay(toPlay);
-        return board;
-    }
 };
 
 struct EscapeCase

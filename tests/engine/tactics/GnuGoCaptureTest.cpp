@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr double MIN_AGREEMENT = 0.98;
 constexpr double MIN_SHORT_AGREEMENT = 0.95;
 constexpr double MIN_MOVE_AGREEMENT = 0.9;
-
-std::string ColourWord(int colour)
-{
-    return colour == BLACK ? "black" : "white";
-}
 
 struct Tally
 {
@@ -109,19 +105,8 @@ TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
         const SgfPosition& position = positions[g];
         GtpTestEngine engine;
         ASSERT_TRUE(engine.Start());
-        bool ok = false;
-        engine.Send("boardsize " + std::to_string(position.size), ok);
-        ASSERT_TRUE(ok);
-        engine.Send("clear_board", ok);
         MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
-        for (int colour : {BLACK, WHITE})
-            for (int p : colour == BLACK ? position.black : position.white)
-            {
-                board.SetupStone(colour, p);
-                engine.Send("play " + ColourWord(colour) + " " + GtpVertex(p, position.size), ok);
-                ASSERT_TRUE(ok) << GtpVertex(p, position.size);
-            }
-        board.SetToPlay(position.toPlay);
+        ASSERT_TRUE(SetUpOnBoth(position, engine, board));
         CellList blocks;
         board.AllBlocks(blocks);
         for (uint32_t word : blocks)

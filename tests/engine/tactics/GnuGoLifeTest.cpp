@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
@@ -33,11 +34,6 @@ constexpr int MAX_ENCLOSED_AREA = 50;
 // prints the figures and every difference. The level leaves room for a few more and fails on
 // a real fault of the life search, which shows at once on groups with two clear eyes or none.
 constexpr double MIN_AGREEMENT = 0.75;
-
-std::string ColourWord(int colour)
-{
-    return colour == BLACK ? "black" : "white";
-}
 
 // The points of the block's area: its stones, and the empty points and own stones reached
 // from them; an empty point next to an opponent stone belongs to the area but leads no
@@ -130,19 +126,8 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
         const SgfPosition& position = positions[g];
         GtpTestEngine engine;
         ASSERT_TRUE(engine.Start());
-        bool ok = false;
-        engine.Send("boardsize " + std::to_string(position.size), ok);
-        ASSERT_TRUE(ok);
-        engine.Send("clear_board", ok);
         MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
-        for (int colour : {BLACK, WHITE})
-            for (int p : colour == BLACK ? position.black : position.white)
-            {
-                board.SetupStone(colour, p);
-                engine.Send("play " + ColourWord(colour) + " " + GtpVertex(p, position.size), ok);
-                ASSERT_TRUE(ok) << GtpVertex(p, position.size);
-            }
-        board.SetToPlay(position.toPlay);
+        ASSERT_TRUE(SetUpOnBoth(position, engine, board));
         CellList blocks;
         board.AllBlocks(blocks);
         PointSet asked;
@@ -154,6 +139,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
             const std::string vertex = GtpVertex(block, position.size);
             // The question is about GNU Go's dragon: the blocks it counts as one group.
             CellList target;
+            bool ok = false;
             for (const std::string& v : GtpTestEngine::Words(engine.Send("dragon_stones " + vertex, ok)))
                 target.Append(static_cast<uint32_t>(PointOfVertex(v, position.size)));
             ASSERT_TRUE(ok && !target.IsEmpty()) << vertex;

@@ -3,8 +3,8 @@
 // judgement's edge cases; the status words, the budgets and the board's own search.
 #include <gtest/gtest.h>
 
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
-#include "RegistrationTestSupport.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/MoveList.h"
@@ -14,23 +14,8 @@ using namespace mivotest;
 
 namespace {
 
-class LifeSearchTest : public ::testing::Test
+class LifeSearchTest : public DiagramBoardTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-    }
-    void TearDown() override { DropFailureReports(); }
-
-    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay)
-    {
-        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
-        SetUpDiagram(*board, diagram);
-        board->SetToPlay(toPlay);
-        return board;
-    }
 };
 
 struct LifeCase

@@ -1,0 +1,30 @@
+// A fixture for the tactical search tests: the engine board and the start-up registrations
+// once, and engine boards set up from diagrams.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MivoBoardTestSupport.h"
+#include "RegistrationTestSupport.h"
+
+class DiagramBoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mivotest::StartEngineBoard();
+        ASSERT_TRUE(StartTestRegistrations());
+    }
+    void TearDown() override { mivotest::DropFailureReports(); }
+
+    // The diagram's position with toPlay to move.
+    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay)
+    {
+        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+        SetUpDiagram(*board, diagram);
+        board->SetToPlay(toPlay);
+        return board;
+    }
+};
