@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench fuzz sanitize clean
+.PHONY: run test deps build bench fuzz sanitize tsan clean
 
 run: build
 	./$(BUILD_DIR)/app/mivorel $(ARGS)
@@ -30,14 +30,25 @@ fuzz:
 	cmake --build build-fuzz --target fuzz_sgf_reader fuzz_settings_format fuzz_xml_reader -j $(JOBS)
 
 # The whole suite under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer,
-# in a build folder of its own. No leak is set aside: test programs release the modules'
-# process-wide storage at exit, as the program does.
+# in a build folder of its own. Test programs release the modules' process-wide storage at
+# exit, as the program does; the only leaks set aside are those of the system's GUI libraries
+# (tests/sanitizer/leaks.supp).
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	scripts/run-tests build-sanitize
+	$(SANITIZE_ENV) scripts/run-tests build-sanitize
+
+# The worker-thread tests (workers, players, the game being played) under ThreadSanitizer,
+# in a build folder of its own: only the game-record layer's test program is built.
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_THREAD_SANITIZE=ON
+	cmake --build build-tsan --target test_records -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest)\.'
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize build-tsan

@@ -15,6 +15,14 @@ namespace {
 // until a later sweep finds them finished.
 struct LingeringThreads
 {
+    // At the program's exit, under the lock: the last worker may have put its handle here just
+    // before.
+    ~LingeringThreads()
+    {
+        std::lock_guard guard(lock);
+        threads.clear();
+    }
+
     std::mutex lock;
     std::vector<std::unique_ptr<Thread>> threads;
 };

@@ -43,7 +43,9 @@
 namespace {
 
 // Runs work in a forked child and returns what it wrote; a child that crashes or exits with
-// an error gives a line saying so instead.
+// an error gives a line saying so instead. The child first releases whatever earlier tests of
+// this process started (the property registry, this thread's board context, the pools), so
+// that the work starts from nothing, as in a new program.
 std::string InFreshProcess(const std::function<std::string()>& work)
 {
     int channel[2];
@@ -53,6 +55,7 @@ std::string InFreshProcess(const std::function<std::string()>& work)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        GoExit();
         const std::string text = work();
         size_t written = 0;
         while (written < text.size()) {
@@ -422,69 +425,74 @@ void PrintTo(const ContextView& v, std::ostream* out)
 
 TEST(ThreadModulesTest, EachThreadHasItsOwnContextAndFreesOnlyItsOwn)
 {
-    InitThreadModules();
-    SetCurrentBoardSize(19);
-    CellList mine;
-    for (uint32_t v = 1; v <= 100; ++v)
-        mine.Append(v);
-    const ContextView mineBefore = ViewContext();
+    // The test runs on a thread of its own, in the place of the GUI thread: it starts without a
+    // context whatever earlier tests left on the main thread, and its tear-down frees no cells
+    // that they still hold.
+    std::thread([] {
+        InitThreadModules();
+        SetCurrentBoardSize(19);
+        CellList mine;
+        for (uint32_t v = 1; v <= 100; ++v)
+            mine.Append(v);
+        const ContextView mineBefore = ViewContext();
 
-    struct Worker
-    {
-        int size;
-        ContextView working, afterExit;
-        std::vector<uint32_t> values;
-    };
-    Worker workers[] = {{9, {}, {}, {}}, {13, {}, {}, {}}};
-    std::latch bothWorking(2), bothChecked(2);
-    std::vector<std::thread> threads;
-    for (Worker& w : workers)
-        threads.emplace_back([&w, &bothWorking, &bothChecked] {
-            InitThreadModules();
-            SetCurrentBoardSize(w.size);
-            {
-                // More cells than one block holds, so the pool grows to three blocks.
-                CellList list;
-                for (int i = 0; i < 5000; ++i)
-                    list.Append(static_cast<uint32_t>(w.size * 10000 + i));
-                bothWorking.arrive_and_wait(); // both threads hold their context now
-                w.working = ViewContext();
-                w.values = {list.First(), list.Nth(2500), list.Last()};
-                bothChecked.arrive_and_wait();
-            }
-            ExitThreadModules();
-            w.afterExit = ViewContext();
+        struct Worker
+        {
+            int size;
+            ContextView working, afterExit;
+            std::vector<uint32_t> values;
+        };
+        Worker workers[] = {{9, {}, {}, {}}, {13, {}, {}, {}}};
+        std::latch bothWorking(2), bothChecked(2);
+        std::vector<std::thread> threads;
+        for (Worker& w : workers)
+            threads.emplace_back([&w, &bothWorking, &bothChecked] {
+                InitThreadModules();
+                SetCurrentBoardSize(w.size);
+                {
+                    // More cells than one block holds, so the pool grows to three blocks.
+                    CellList list;
+                    for (int i = 0; i < 5000; ++i)
+                        list.Append(static_cast<uint32_t>(w.size * 10000 + i));
+                    bothWorking.arrive_and_wait(); // both threads hold their context now
+                    w.working = ViewContext();
+                    w.values = {list.First(), list.Nth(2500), list.Last()};
+                    bothChecked.arrive_and_wait();
+                }
+                ExitThreadModules();
+                w.afterExit = ViewContext();
+            });
+        ContextView untouched;
+        threads.emplace_back([&untouched] {
+            // A thread that never set up its context has none, and a size change finds nothing
+            // that reacts to it.
+            SetCurrentBoardSize(9);
+            untouched = ViewContext();
         });
-    ContextView untouched;
-    threads.emplace_back([&untouched] {
-        // A thread that never set up its context has none, and a size change finds nothing
-        // that reacts to it.
-        SetCurrentBoardSize(9);
-        untouched = ViewContext();
-    });
-    for (std::thread& t : threads)
-        t.join();
+        for (std::thread& t : threads)
+            t.join();
 
-    const ContextView emptied{0, 0, 0, 0, false};
-    EXPECT_EQ(workers[0].working, (ContextView{9, 9, 81, 3, true}));
-    EXPECT_EQ(workers[1].working, (ContextView{13, 13, 169, 3, true}));
-    EXPECT_EQ(workers[0].values, (std::vector<uint32_t>{90000, 92499, 94999}));
-    EXPECT_EQ(workers[1].values, (std::vector<uint32_t>{130000, 132499, 134999}));
-    EXPECT_EQ(workers[0].afterExit, emptied);
-    EXPECT_EQ(workers[1].afterExit, emptied);
-    EXPECT_EQ(untouched, (ContextView{9, 0, 0, 0, false}));
+        const ContextView emptied{0, 0, 0, 0, false};
+        EXPECT_EQ(workers[0].working, (ContextView{9, 9, 81, 3, true}));
+        EXPECT_EQ(workers[1].working, (ContextView{13, 13, 169, 3, true}));
+        EXPECT_EQ(workers[0].values, (std::vector<uint32_t>{90000, 92499, 94999}));
+        EXPECT_EQ(workers[1].values, (std::vector<uint32_t>{130000, 132499, 134999}));
+        EXPECT_EQ(workers[0].afterExit, emptied);
+        EXPECT_EQ(workers[1].afterExit, emptied);
+        EXPECT_EQ(untouched, (ContextView{9, 0, 0, 0, false}));
 
-    // This thread's context and cells are as they were.
-    EXPECT_EQ(ViewContext(), mineBefore);
-    EXPECT_EQ(mineBefore.size, 19);
-    EXPECT_EQ(mineBefore.geometrySize, 19);
-    EXPECT_EQ(mineBefore.onBoardPoints, 361);
-    EXPECT_GE(mineBefore.cellBlocks, 1);
-    EXPECT_EQ(mine.Length(), 100);
-    EXPECT_EQ(mine.Nth(50), 50u);
-    mine.Clear();
-    ExitThreadModules();
-    EXPECT_EQ(ViewContext(), emptied);
+        // This thread's context and cells are as they were.
+        EXPECT_EQ(ViewContext(), mineBefore);
+        EXPECT_EQ(mineBefore.size, 19);
+        EXPECT_EQ(mineBefore.geometrySize, 19);
+        EXPECT_EQ(mineBefore.onBoardPoints, 361);
+        EXPECT_GE(mineBefore.cellBlocks, 1);
+        EXPECT_EQ(mine.Length(), 100);
+        EXPECT_EQ(mine.Nth(50), 50u);
+        mine.Clear();
+        ExitThreadModules();
+        EXPECT_EQ(ViewContext(), emptied);
+    }).join();
 }
 
 // A ladder on 9 x 9: White's stone at D6 falls to Black moving first.

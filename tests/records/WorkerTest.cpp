@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "GameRecordTestSupport.h"
 #include "RecordsTestSupport.h"
@@ -368,6 +369,39 @@ TEST_F(WorkerTest, AWorkerLeftBehindFindsItsOwnerLinksCut)
     EXPECT_FALSE(look->sawOwner);
     EXPECT_TRUE(WaitFor([&] { return look.use_count() == 1; })) << "the worker ends";
     TakeFailureReports();
+}
+
+// Thinks until it finds that it plays White, reading its colour as it goes, then passes.
+class SideWatchingPlayer : public Player
+{
+public:
+    explicit SideWatchingPlayer(GoBoard& board) : Player(board, nullptr, BLACK, 1, u"Side watcher", nullptr) {}
+    void GenerateMove(GameClock&, PlayerMoveTask& task) override
+    {
+        started.Set();
+        while (GetColour() != WHITE && !IsAbortRequested())
+            std::this_thread::yield();
+        task.SetMove(GetColour() == WHITE ? PASS_MOVE : NO_MOVE);
+    }
+    Event started{true, false};
+};
+
+// The players swap sides while one of them thinks: the owner's thread changes the colour that
+// the worker reads, with nothing else between them (a data race unless the colour is atomic,
+// which the thread-sanitizer run of these tests reports).
+TEST_F(WorkerTest, AColourChangedWhileThePlayerThinksReachesItsWorker)
+{
+    GoBoard game(Settings9());
+    auto player = MakeWorker<SideWatchingPlayer>(game);
+    player->Resume();
+    ASSERT_TRUE(player->PostTask(*MoveTask(game)));
+    ASSERT_TRUE(player->started.Wait(20000));
+    player->SetColour(WHITE);
+    std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->GetMove(), PASS_MOVE);
+    player->Stop();
+    EXPECT_TRUE(TakeFailureReports().empty());
 }
 
 TEST_F(WorkerTest, ReleasingTheOwnersPointerStopsTheWorker)

@@ -2,7 +2,10 @@
 
 #include "WindowTestSupport.h"
 
+#include "app/GoInit.h"
+#include "engine/tactics/LifeArea.h"
 #include "platform/gui/AssertHook.h"
+#include "records/Node.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -55,6 +58,20 @@ bool StartWx()
 }
 
 } // namespace
+
+bool StartProgramModules()
+{
+    static const bool started = [] {
+        const bool ok = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+        // The pools that GoExit empties are made before it is registered, so that they are
+        // destroyed only after it has run.
+        GetNodePoolStats();
+        FreeLifeAreaPools();
+        std::atexit(&GoExit);
+        return ok;
+    }();
+    return started;
+}
 
 std::vector<std::string> TakeWxAssertions()
 {

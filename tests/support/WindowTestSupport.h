@@ -23,5 +23,10 @@ protected:
     static bool Screenshot(wxWindow& window, const std::string& path);
 };
 
+// Starts the program's modules (GoInit) once per process, as the program does before its
+// first window, and registers their release (GoExit) for the process's exit, so that what they
+// hold at the end is not taken for a leak. False when start-up failed.
+bool StartProgramModules();
+
 // The wx assertions seen since the last call.
 std::vector<std::string> TakeWxAssertions();

@@ -38,9 +38,7 @@ protected:
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        static bool started = false;
-        if (!started)
-            started = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+        StartProgramModules();
         m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
         m_options = std::make_unique<MivorelOptions>(*m_store);
         m_options->RegisterAll();

@@ -40,9 +40,7 @@ class MainFrameTest : public WindowTest
 protected:
     static void SetUpTestSuite()
     {
-        static bool started = false;
-        if (!started)
-            started = GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
+        StartProgramModules();
     }
 
     void SetUp() override

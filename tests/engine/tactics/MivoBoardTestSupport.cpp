@@ -1,12 +1,14 @@
 #include "MivoBoardTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "engine/tactics/ChainObserver.h"
+#include "engine/tactics/LifeArea.h"
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Failure.h"
 
@@ -17,7 +19,13 @@ void StartEngineBoard()
 {
     StartBoardModules();
     static std::once_flag once;
-    std::call_once(once, [] { InitPatternTables(); });
+    std::call_once(once, [] {
+        InitPatternTables();
+        // The life-area record pools go at exit, before the board's share. They are made now,
+        // before their release is registered, so that they are destroyed only after it ran.
+        FreeLifeAreaPools();
+        std::atexit(&FreeLifeAreaPools);
+    });
 }
 
 namespace {

@@ -14,7 +14,8 @@ namespace mivotest
 {
 
 // The board's share of the start-up and the pattern tables, once per process, and the
-// calling thread's context.
+// calling thread's context; the release of the board's share and of the life-area record
+// pools is registered for the program's exit.
 void StartEngineBoard();
 
 // A point by column and row from the top-left corner, both from 1.
