@@ -83,6 +83,10 @@ public:
                 return true;
             }
         }
+        if (name == "CommitLabelEdit") {
+            m_frame.Ui().CommitLabelEdit();
+            return true;
+        }
         if (name == "OnOpen") {
             m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
             return true;
@@ -216,6 +220,27 @@ void MainFrame::CreatePanes()
                                wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");
     m_comment->Hide();
+    // Taking and leaving the focus exchanges the comment with the current node: the text is
+    // stored as typed and shown translated again when the pane is left.
+    m_comment->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        UpdateComment(true);
+        RefreshPanes();
+        event.Skip();
+    });
+    m_comment->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        UpdateComment(false);
+        RefreshPanes();
+        event.Skip();
+    });
+    // The right button opens the comment menu only when option CommentPopupMenu asks for it.
+    m_comment->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
+        if (!GetOption(Opt::CommentPopupMenu))
+            return;
+        wxMenu* menu = MakeMenu(BuildContextMenuModel(33));
+        ApplyMenuStates(*menu);
+        m_comment->PopupMenu(menu);
+        delete menu;
+    });
     m_views[Pane::Comment] = m_comment;
     m_views[Pane::MoveTree] = placeholder("Move Tree");
     m_views[Pane::Output] = placeholder("Server Output");
@@ -598,7 +623,11 @@ void MainFrame::RefreshBoard(bool full)
 
 void MainFrame::UpdateComment()
 {
-    const bool focused = PaneHasFocus(Pane::Comment);
+    UpdateComment(PaneHasFocus(Pane::Comment));
+}
+
+void MainFrame::UpdateComment(bool focused)
+{
     WideString text = FromWxText(m_comment->GetValue());
     bool modified = false;
     // The game translates the comment (option CommentTranslate) unless it is being edited.
