@@ -238,7 +238,8 @@ void MainFrame::CreatePanes()
             return;
         wxMenu* menu = MakeMenu(BuildContextMenuModel(33));
         ApplyMenuStates(*menu);
-        m_comment->PopupMenu(menu);
+        if (menu->GetMenuItemCount() > 0)
+            m_comment->PopupMenu(menu);
         delete menu;
     });
     m_views[Pane::Comment] = m_comment;
@@ -559,8 +560,9 @@ void MainFrame::OnClosePane()
 void MainFrame::OnClose(wxCloseEvent& event)
 {
     // Every tab of this window offers its changed files for saving; a refusal keeps it open.
-    for (int tab = 0; tab < m_tabs.TabCount(); ++tab) {
-        if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true) && event.CanVeto()) {
+    // A close that cannot be refused asks nothing.
+    for (int tab = 0; event.CanVeto() && tab < m_tabs.TabCount(); ++tab) {
+        if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true)) {
             event.Veto();
             return;
         }
