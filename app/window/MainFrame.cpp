@@ -83,6 +83,10 @@ public:
                 return true;
             }
         }
+        if (name == "CommitLabelEdit") {
+            m_frame.Ui().CommitLabelEdit();
+            return true;
+        }
         if (name == "OnOpen") {
             m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
             return true;
@@ -216,6 +220,28 @@ void MainFrame::CreatePanes()
                                wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");
     m_comment->Hide();
+    // Taking and leaving the focus exchanges the comment with the current node: the text is
+    // stored as typed and shown translated again when the pane is left.
+    m_comment->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        UpdateComment(true);
+        RefreshPanes();
+        event.Skip();
+    });
+    m_comment->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        UpdateComment(false);
+        RefreshPanes();
+        event.Skip();
+    });
+    // The right button opens the comment menu only when option CommentPopupMenu asks for it.
+    m_comment->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
+        if (!GetOption(Opt::CommentPopupMenu))
+            return;
+        wxMenu* menu = MakeMenu(BuildContextMenuModel(33));
+        ApplyMenuStates(*menu);
+        if (menu->GetMenuItemCount() > 0)
+            m_comment->PopupMenu(menu);
+        delete menu;
+    });
     m_views[Pane::Comment] = m_comment;
     m_views[Pane::MoveTree] = placeholder("Move Tree");
     m_views[Pane::Output] = placeholder("Server Output");
@@ -534,8 +560,9 @@ void MainFrame::OnClosePane()
 void MainFrame::OnClose(wxCloseEvent& event)
 {
     // Every tab of this window offers its changed files for saving; a refusal keeps it open.
-    for (int tab = 0; tab < m_tabs.TabCount(); ++tab) {
-        if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true) && event.CanVeto()) {
+    // A close that cannot be refused asks nothing.
+    for (int tab = 0; event.CanVeto() && tab < m_tabs.TabCount(); ++tab) {
+        if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true)) {
             event.Veto();
             return;
         }
@@ -598,7 +625,11 @@ void MainFrame::RefreshBoard(bool full)
 
 void MainFrame::UpdateComment()
 {
-    const bool focused = PaneHasFocus(Pane::Comment);
+    UpdateComment(PaneHasFocus(Pane::Comment));
+}
+
+void MainFrame::UpdateComment(bool focused)
+{
     WideString text = FromWxText(m_comment->GetValue());
     bool modified = false;
     // The game translates the comment (option CommentTranslate) unless it is being edited.

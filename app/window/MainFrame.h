@@ -93,6 +93,7 @@ public:
     void RefreshPanes();
     // Hands the comment pane's text to the current game and shows the node's comment.
     void UpdateComment();
+    void UpdateComment(bool focused);
     void RefreshScores();
     void FocusPane(int pane);
     bool PaneHasFocus(int pane);

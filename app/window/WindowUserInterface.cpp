@@ -5,6 +5,7 @@
 #include "app/PlayerFactories.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/LabelEditor.h"
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "display/DiagramExport.h"
@@ -260,6 +261,20 @@ bool WindowUserInterface::SaveFileAs(int fileIndex)
         return false;
     m_frame.AddRecentFile(target, true);
     return true;
+}
+
+void WindowUserInterface::EditLabel(int point, const WideString&, bool discard)
+{
+    if (point != LabelEditor::kClosed && !m_labelEditor && m_frame.Board())
+        m_labelEditor = new LabelEditor(*m_frame.Board(), *this);
+    if (m_labelEditor)
+        m_labelEditor->EditLabel(point, true, discard);
+}
+
+void WindowUserInterface::CommitLabelEdit()
+{
+    if (m_labelEditor && m_labelEditor->Point() != LabelEditor::kClosed)
+        m_labelEditor->EditLabel(m_labelEditor->Point(), false, false);
 }
 
 bool WindowUserInterface::GetSearchFigures(SearchStatusFigures& figures)

@@ -13,6 +13,7 @@
 #include "library/Progress.h"
 
 class FileArray;
+class LabelEditor;
 class MainFrame;
 class WindowTabs;
 
@@ -59,6 +60,12 @@ public:
     bool LoadGamesTab(int tab, bool refresh) override;
     // The figures of the running engine player's search; false while none searches.
     bool GetSearchFigures(SearchStatusFigures& figures) override;
+    // Opens the label editor over the point (made on first use), moves it, or closes it for
+    // point 381; the open text is committed first unless discard is set.
+    void EditLabel(int point, const WideString& text, bool discard) override;
+    // The open label editor commits its text and reopens at its point (after a new layout).
+    void CommitLabelEdit();
+    LabelEditor* GetLabelEditor() const { return m_labelEditor; }
 
     bool Perform(Command& command) override;
     void SetFileModified(bool modified) override;
@@ -100,4 +107,6 @@ private:
     int m_idleDepth = 0;
     // The click on the board in progress; null between clicks.
     std::unique_ptr<BoardClickTracker> m_clickTracker;
+    // A child of the board pane, which destroys it.
+    LabelEditor* m_labelEditor = nullptr;
 };

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Translation.h"
 #include "records/PropertyValues.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -278,6 +282,51 @@ TEST_F(GameRecordDisplayTest, ColourPlaceholdersFollowTheColourToPlay)
     Record().SetCommentFromString(3100);
     ASSERT_TRUE(root.FirstChild().GetTextProp(Prop::C, value));
     EXPECT_TRUE(value == WideString(u"^W can live."));
+}
+
+TEST_F(GameRecordDisplayTest, TranslatedCommentsTakeTheCannedTextInTheUserLanguage)
+{
+    // A German table with two canned comments and the colour names.
+    const std::string path = (std::filesystem::temp_directory_path() / "mivorel-comments-de.tmx").string();
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tmx version=\"1.4\">\n<body>\n"
+                           "<tu tuid=\"3600\"><tuv xml:lang=\"en\"><seg>Good move.</seg></tuv>"
+                           "<tuv xml:lang=\"de\"><seg>Guter Zug.</seg></tuv></tu>\n"
+                           "<tu tuid=\"3601\"><tuv xml:lang=\"en\"><seg>^ is alive.</seg></tuv>"
+                           "<tuv xml:lang=\"de\"><seg>^ lebt.</seg></tuv></tu>\n"
+                           "<tu tuid=\"3122\"><tuv xml:lang=\"de\"><seg>Schwarz</seg></tuv></tu>\n"
+                           "</body>\n</tmx>\n";
+    const struct
+    {
+        const char* comment;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"Good move.", "Guter Zug.", "Good move."},
+        {"^B is alive.", "Schwarz lebt.", "Black is alive."},
+        {"^w is alive.", "white lebt.", "white is alive."},
+        // Own texts stay as they are; only whole canned texts are translated.
+        {"Good move. Really.", "Good move. Really.", "Good move. Really."},
+        {"^ is alive.", "^ lebt.", "^ is alive."},
+    };
+    // The comment pane shows the node's comment translated (option CommentTranslate).
+    OptionScope translate(Opt::CommentTranslate, 1);
+    const Node root = Load("(;SZ[9])");
+    Record().GoToNode(root);
+    const auto shown = [&](const char* comment) {
+        root.SetTextProp(Prop::C, WideString(NarrowString(comment), 65001));
+        WideString text;
+        bool modified = false;
+        Record().UpdateComment(text, modified, false);
+        return std::string(NarrowString(text, 65001).Data());
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.comment), c.english) << c.comment;
+    LoadLanguageFiles(7, WideString(NarrowString(path.c_str()), 65001), WideString());
+    ASSERT_EQ(GetLanguage(), 7);
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.comment), c.german) << c.comment;
+    LoadLanguageFiles(9, WideString(), WideString());
+    std::filesystem::remove(path);
 }
 
 TEST_F(GameRecordDisplayTest, OldMarksAreConverted)

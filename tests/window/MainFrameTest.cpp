@@ -8,6 +8,9 @@
 #include "app/RecentDocuments.h"
 #include "platform/SettingsStore.h"
 #include "records/Property.h"
+#include "records/PropertyValues.h"
+#include "display/LabelEditing.h"
+#include "display/window/LabelEditor.h"
 #include "platform/gui/BandBar.h"
 #include "platform/gui/ToolStrip.h"
 #include "tests/platform/TemporaryFolders.h"
@@ -356,6 +359,80 @@ TEST_F(MainFrameTest, ADamagedFileGivesAClearMessageAndTheWindowStaysUsable)
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "good");
     EXPECT_EQ(frame.GetTitle(), "good.sgf - Mivorel");
+}
+
+TEST_F(MainFrameTest, TheLabelEditorSuggestsStepsAndCommitsLabels)
+{
+    MainFrame& frame = Open();
+    const std::string path =
+        WriteFile("labels.sgf", "(;GM[1]SZ[9]LB[aa:A][bb:B][cc:D];B[ee]LB[aa:B][bb:C];W[ff];B[gg]LB[aa:long])");
+    ASSERT_TRUE(frame.OpenCommandLineFile(path, 0));
+    const Node root = frame.Ui().GetCurrentGame().Root();
+    const int dd = MakePoint(4, 4);
+    const struct
+    {
+        Node node;
+        int point;
+        int start;
+        const char* suggested;
+    } suggestions[] = {
+        {root, dd, 0, "C"},                                  // after A and B, before D
+        {root, MakePoint(1, 1), 0, "A"},                     // the point's own label
+        {root.FirstChild(), dd, 0, "D"},                     // after B and C
+        {root.FirstChild().FirstChild(), dd, 'a', "a"},      // no labels: option MarkLabelStart
+        {root.FirstChild().FirstChild(), dd, 0, ""},
+        {root.FirstChild().FirstChild().FirstChild(), dd, 'a', ""},  // only a long label
+    };
+    for (const auto& c : suggestions) {
+        SetOption(Opt::MarkLabelStart, c.start);
+        EXPECT_EQ(U8(SuggestedLabel(c.node, c.point)), c.suggested) << c.suggested;
+    }
+
+    PointRect region;
+    region.SetFull(9);
+    const struct
+    {
+        int from;
+        LabelStep step;
+        int to;
+    } steps[] = {
+        {MakePoint(1, 1), LabelStep::Left, MakePoint(9, 9)},  {MakePoint(9, 9), LabelStep::Right, MakePoint(1, 1)},
+        {MakePoint(1, 4), LabelStep::Left, MakePoint(9, 3)},  {MakePoint(9, 4), LabelStep::Right, MakePoint(1, 5)},
+        {MakePoint(4, 4), LabelStep::Right, MakePoint(5, 4)}, {MakePoint(3, 1), LabelStep::Up, MakePoint(3, 9)},
+        {MakePoint(3, 9), LabelStep::Down, MakePoint(3, 1)},  {MakePoint(3, 5), LabelStep::Up, MakePoint(3, 4)},
+    };
+    for (const auto& c : steps)
+        EXPECT_EQ(StepLabelPoint(c.from, c.step, region), c.to) << c.from;
+
+    // The editor opens over the point with its suggestion; a step commits the typed text to
+    // the point it leaves, closing commits the last one and hides the box.
+    frame.RunCommand(4087, false);  // the start of the game
+    ASSERT_EQ(frame.Ui().GetCurrentGame(), root);
+    frame.Ui().EditLabel(dd, WideString(), false);
+    LabelEditor* editor = frame.Ui().GetLabelEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->GetValue(), "C");
+    editor->ChangeValue("X");
+    // A step suggests nothing: the box shows the new point's label, here none.
+    editor->EditLabel(StepLabelPoint(dd, LabelStep::Right, region), false, false);
+    EXPECT_EQ(editor->GetValue(), "");
+    editor->ChangeValue("Y");
+    editor->EditLabel(LabelEditor::kClosed, false, false);
+    EXPECT_FALSE(editor->IsShown());
+    auto label = [&root](int point) {
+        WideString text;
+        auto* labels = dynamic_cast<TextListProperty*>(root.FindProp(Prop::LB));
+        return labels && labels->GetLabel(point, text) ? U8(text) : std::string("none");
+    };
+    EXPECT_EQ(label(dd), "X");
+    EXPECT_EQ(label(MakePoint(5, 4)), "Y");
+    // Discarding closes without a change.
+    frame.Ui().EditLabel(dd, WideString(), false);
+    EXPECT_EQ(editor->GetValue(), "X");
+    editor->ChangeValue("Z");
+    frame.Ui().EditLabel(LabelEditor::kClosed, WideString(), true);
+    EXPECT_EQ(label(dd), "X");
 }
 
 TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)
