@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "CommandScript.h"
+#include "GtpTestEngine.h"
 #include "app/PlayerFactories.h"
+#include "commands/PlayCommands.h"
 #include "foundation/Options.h"
 
 namespace {
 
-class PlayerFactoriesTest : public CommandTest
+class PlayerFactoriesTest : public TreeCommandTest
 {
 protected:
     void SetUp() override
     {
-        CommandTest::SetUp();
+        TreeCommandTest::SetUp();
         SetEngineEntry(0, W("GNU Go"), W("/usr/games/gnugo"), W("gnugo --mode gtp"));
         AddPlayerFactories(Ui());
     }
@@ -52,6 +54,17 @@ TEST_F(PlayerFactoriesTest, KindsAreNamedAndOnlyTheGtpEngineIsOfferedAsCapable)
     WideString name;
     EXPECT_FALSE(Ui().GetPlayerKindName(19, true, name));
     EXPECT_FALSE(Ui().GetPlayerKindName(2, true, name));
+}
+
+TEST_F(PlayerFactoriesTest, ComputerPlaysWhiteSeatsTheEngineTheGameNamesAsWhite)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    Open("(;SZ[9]PB[Me]PW[GNU Go])");
+    ToggleComputerPlayerCmd white(&Ui(), WHITE);
+    ASSERT_TRUE(Ui().Perform(white));
+    EXPECT_EQ(Ui().Record().GetPlayerType(WHITE), 3);
+    EXPECT_FALSE(Ui().Record().HasPlayer(BLACK));
+    Ui().Record().DeletePlayers();
 }
 
 } // namespace
