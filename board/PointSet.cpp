@@ -557,6 +557,11 @@ PointSetIterator::PointSetIterator(const PointSet& set) : m_set(set), m_bits(set
     Seek();
 }
 
+PointSetIterator::PointSetIterator(PointSet&& set) : m_own(set), m_set(m_own), m_bits(m_own.Word(0)), m_index(0)
+{
+    Seek();
+}
+
 void PointSetIterator::Seek()
 {
     while (m_bits == 0)

@@ -115,13 +115,19 @@ private:
 class PointSetIterator
 {
 public:
+    // The iterator reads the set as it goes: a named set must outlive it, while a temporary
+    // (an intersection made for the loop, say) is kept by the iterator itself.
     explicit PointSetIterator(const PointSet& set);
+    explicit PointSetIterator(PointSet&& set);
+    PointSetIterator(const PointSetIterator&) = delete;
+    PointSetIterator& operator=(const PointSetIterator&) = delete;
     bool NotDone() const { return m_index < PointSet::WORDS; }
     int operator*() const { return m_point; }
     void operator++();
 
 private:
     void Seek();
+    PointSet m_own;
     const PointSet& m_set;
     uint32_t m_bits;
     int m_index;
