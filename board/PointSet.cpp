@@ -557,7 +557,8 @@ PointSetIterator::PointSetIterator(const PointSet& set) : m_set(set), m_bits(set
     Seek();
 }
 
-PointSetIterator::PointSetIterator(PointSet&& set) : m_own(set), m_set(m_own), m_bits(m_own.Word(0)), m_index(0)
+PointSetIterator::PointSetIterator(PointSet&& set)
+    : m_own(std::in_place, set), m_set(*m_own), m_bits(m_set.Word(0)), m_index(0)
 {
     Seek();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "board/Point.h"
 #include "foundation/CellList.h"
@@ -127,7 +128,8 @@ public:
 
 private:
     void Seek();
-    PointSet m_own;
+    // Only a temporary set is kept here; iterating a named set costs no copy.
+    std::optional<PointSet> m_own;
     const PointSet& m_set;
     uint32_t m_bits;
     int m_index;
