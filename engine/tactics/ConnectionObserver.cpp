@@ -2,6 +2,7 @@
 #include "engine/tactics/ConnectionObserver.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "board/GoBoard.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr int BLOCK_LIST_WORDS = 4;
 constexpr int MAX_JOINED = 8;
 constexpr int MAX_SHARING = 256;
+constexpr int SHARING_LIST_WORDS = 8;
 
 } // namespace
 
@@ -24,8 +26,8 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
-    m_sharingArena.reserve(16384);
-    m_keysArena.reserve(16384);
+    std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
+    std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -38,9 +40,12 @@ void ConnShapeObserver::ResetTables()
     // The lists must stand before the base adds the shapes of the position.
     for (PoolListData& list : m_blockLists)
         Pool().Reserve(list, BLOCK_LIST_WORDS);
+    for (PoolListData& list : m_activeSharing)
+        Pool().Reserve(list, SHARING_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
     m_notedCount = 0;
+    m_dirtyCount = 0;
     ShapeObserver::ResetTables();
     FlushStates();
 }
@@ -78,14 +83,17 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
         Pool().Clear(list);
         for (int i = 0; i < n; ++i)
             Pool().Append(list, anchors[i]);
+        LinkSharing(id);
+        NoteChanged(id, true);
     }
     else
     {
         // At once: a removed shape's id may serve a new shape before the states are settled,
         // and its chains must go with it.
         SetState(id, INACTIVE);
+        NoteChanged(id, true);
+        UnlinkSharing(id);
     }
-    NoteChanged(id);
 }
 
 void ConnShapeObserver::ShapeRefreshed(int id)
@@ -109,7 +117,7 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     // Other kinds keep their key points where the pattern put them; a protected liberty's
     // follow the empty points around it.
     if (!same || KindOf(id) == ConnShape::PROT_LIB)
-        NoteChanged(id);
+        NoteChanged(id, !same);
 }
 
 int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
@@ -147,19 +155,29 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     return n;
 }
 
-ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedSharing(int id)
+void ConnShapeObserver::LinkSharing(int id)
 {
-    FlushEntry& entry = m_flushEntries[id];
-    if (entry.sharingVersion != CoveredVersion())
+    // The ids are gathered first: appending may move the pool under the lists being read.
+    int sharing[MAX_SHARING];
+    int n = SharingShapes(id, sharing, MAX_SHARING);
+    PoolListData& own = m_activeSharing[id];
+    Pool().Clear(own);
+    for (int i = 0; i < n; ++i)
     {
-        entry.sharingVersion = CoveredVersion();
-        int sharing[MAX_SHARING];
-        const int count = SharingShapes(id, sharing, MAX_SHARING);
-        entry.sharingStart = static_cast<uint32_t>(m_sharingArena.size());
-        entry.sharingCount = static_cast<uint32_t>(count);
-        m_sharingArena.insert(m_sharingArena.end(), sharing, sharing + count);
+        const int t = sharing[i];
+        if (!ActiveQuiet(t))
+            continue;
+        Pool().Append(own, static_cast<uint32_t>(t));
+        Pool().Append(m_activeSharing[t], static_cast<uint32_t>(id));
     }
-    return entry;
+}
+
+void ConnShapeObserver::UnlinkSharing(int id)
+{
+    PoolListData& own = m_activeSharing[id];
+    for (int i = 0; i < own.count; ++i)
+        Pool().Exclude(m_activeSharing[Pool().At(own, i)], static_cast<uint32_t>(id));
+    Pool().Clear(own);
 }
 
 ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedBlocks(int id)
@@ -179,12 +197,7 @@ ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedKeys(int id)
     if (entry.keysGeneration != m_flushGeneration)
     {
         entry.keysGeneration = m_flushGeneration;
-        int keys[ConnShape::MAX_POINTS];
-        const int count = ConnTemplate(id).KeyPointArray(TheBoard(), AnchorOf(id), keys);
-        entry.keysStart = static_cast<uint32_t>(m_keysArena.size());
-        for (int i = 0; i < count; ++i)
-            m_keysArena.push_back(static_cast<uint32_t>(keys[i]));
-        entry.keysCount = static_cast<uint32_t>(count);
+        entry.keyCount = static_cast<uint32_t>(ConnTemplate(id).KeyPointArray(TheBoard(), AnchorOf(id), entry.keys));
     }
     return entry;
 }
@@ -210,16 +223,18 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
     return n;
 }
 
+// The sharing relation below is the active one: every answer skips shapes that are not
+// active, so they need not be listed.
 bool ConnShapeObserver::ComputeDominated(int id)
 {
     const FlushEntry& own = CachedBlocks(id);
     const int kind = KindOf(id);
     const int colour = ColourQuiet(id);
-    const FlushEntry& share = CachedSharing(id);
-    for (uint32_t i = 0; i < share.sharingCount; ++i)
+    const PoolListData& sharing = m_activeSharing[id];
+    for (int i = 0; i < sharing.count; ++i)
     {
-        const int t = m_sharingArena[share.sharingStart + i];
-        if (!ActiveQuiet(t) || ColourQuiet(t) != colour || KindOf(t) <= kind)
+        const int t = static_cast<int>(Pool().At(sharing, i));
+        if (ColourQuiet(t) != colour || KindOf(t) <= kind)
             continue;
         const FlushEntry& other = CachedBlocks(t);
         if (std::includes(other.blocks, other.blocks + other.blockCount, own.blocks, own.blocks + own.blockCount))
@@ -232,11 +247,11 @@ bool ConnShapeObserver::ComputeTwin(int id)
 {
     const FlushEntry& own = CachedBlocks(id);
     const int colour = ColourQuiet(id);
-    const FlushEntry& share = CachedSharing(id);
-    for (uint32_t i = 0; i < share.sharingCount; ++i)
+    const PoolListData& sharing = m_activeSharing[id];
+    for (int i = 0; i < sharing.count; ++i)
     {
-        const int u = m_sharingArena[share.sharingStart + i];
-        if (!ActiveQuiet(u) || ColourQuiet(u) != colour)
+        const int u = static_cast<int>(Pool().At(sharing, i));
+        if (ColourQuiet(u) != colour)
             continue;
         const FlushEntry& other = CachedBlocks(u);
         if (other.blockCount == own.blockCount && std::equal(own.blocks, own.blocks + own.blockCount, other.blocks))
@@ -274,13 +289,11 @@ bool ConnShapeObserver::HasTwin(int id)
 bool ConnShapeObserver::ShareKeyPoint(int s, int t)
 {
     const FlushEntry& ks = CachedKeys(s);
-    if (ks.keysCount == 0)
+    if (ks.keyCount == 0)
         return false;
     const FlushEntry& kt = CachedKeys(t);
-    const uint32_t* sKeys = m_keysArena.data() + ks.keysStart;
-    const uint32_t* tKeys = m_keysArena.data() + kt.keysStart;
-    for (uint32_t i = 0; i < kt.keysCount; ++i)
-        if (std::find(sKeys, sKeys + ks.keysCount, tKeys[i]) != sKeys + ks.keysCount)
+    for (uint32_t i = 0; i < kt.keyCount; ++i)
+        if (std::find(ks.keys, ks.keys + ks.keyCount, kt.keys[i]) != ks.keys + ks.keyCount)
             return true;
     return false;
 }
@@ -292,11 +305,11 @@ int ConnShapeObserver::ComputeState(int id)
     if (IsDominated(id))
         return DOMINATED;
     const int colour = ColourQuiet(id);
-    const FlushEntry& share = CachedSharing(id);
-    for (uint32_t i = 0; i < share.sharingCount; ++i)
+    const PoolListData& sharing = m_activeSharing[id];
+    for (int i = 0; i < sharing.count; ++i)
     {
-        const int t = m_sharingArena[share.sharingStart + i];
-        if (!ActiveQuiet(t) || ColourQuiet(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
+        const int t = static_cast<int>(Pool().At(sharing, i));
+        if (ColourQuiet(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
             continue;
         return IN_CONFLICT;
     }
@@ -315,38 +328,59 @@ void ConnShapeObserver::SetState(int id, int state)
 
 void ConnShapeObserver::Note(int id)
 {
-    if (m_notedMarks[id] == m_notedGeneration)
+    if (m_notedMarks[id] == m_updateGeneration)
         return;
-    m_notedMarks[id] = m_notedGeneration;
+    m_notedMarks[id] = m_updateGeneration;
+    m_notedPlace[id] = m_notedCount;
     m_noted[m_notedCount++] = id;
 }
 
-void ConnShapeObserver::NoteChanged(int id)
+void ConnShapeObserver::MarkDirty(int id, bool spread)
 {
-    // The sharing shapes are taken now: a removed shape's id may serve a new shape before
-    // the states are settled.
-    Note(id);
-    const FlushEntry& share = CachedSharing(id);
-    for (uint32_t i = 0; i < share.sharingCount; ++i)
-        Note(m_sharingArena[share.sharingStart + i]);
+    if (m_dirtyMarks[id] != m_updateGeneration)
+    {
+        m_dirtyMarks[id] = m_updateGeneration;
+        m_dirtyFlags[id] = 0;
+        m_dirty[m_dirtyCount++] = id;
+    }
+    if (spread)
+        m_dirtyFlags[id] = 2;
 }
 
-void ConnShapeObserver::FlushStates()
+void ConnShapeObserver::NoteChanged(int id, bool spread)
 {
-    // Nothing below changes a shape, a block or a list until the states are set, so the
-    // answers about one shape are computed once per flush.
-    m_keysArena.clear();
+    // The sharing shapes are taken now: a removed shape's id may serve a new shape before
+    // the states are settled. The setting order takes every shape sharing a covered point,
+    // while the states read only the active ones.
+    Note(id);
+    if (m_orderedVersion[id] != CoveredVersion())
+    {
+        m_orderedVersion[id] = CoveredVersion();
+        int sharing[MAX_SHARING];
+        const int count = SharingShapes(id, sharing, MAX_SHARING);
+        for (int i = 0; i < count; ++i)
+            Note(sharing[i]);
+    }
+    MarkDirty(id, spread);
+    const PoolListData& active = m_activeSharing[id];
+    for (int i = 0; i < active.count; ++i)
+        MarkDirty(static_cast<int>(Pool().At(active, i)), spread);
+}
+
+void ConnShapeObserver::CompleteOrder()
+{
     const int first = m_notedCount;
+    int sharing[MAX_SHARING];
     for (int i = 0; i < first; ++i)
     {
-        const FlushEntry& share = CachedSharing(m_noted[i]);
-        for (uint32_t j = 0; j < share.sharingCount; ++j)
-            Note(m_sharingArena[share.sharingStart + j]);
+        const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
+        for (int j = 0; j < count; ++j)
+            Note(sharing[j]);
     }
-    // First every state, then the changes: a change dissolves chains, which reads nothing
-    // the states depend on, but the answers stay those of one position.
-    for (int i = 0; i < m_notedCount; ++i)
-        m_noted[i] = m_noted[i] | ComputeState(m_noted[i]) << 16;
+}
+
+void ConnShapeObserver::NewFlushGeneration()
+{
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
@@ -354,14 +388,65 @@ void ConnShapeObserver::FlushStates()
             entry = FlushEntry();
         m_flushGeneration = 1;
     }
-    for (int i = 0; i < m_notedCount; ++i)
-        SetState(m_noted[i] & 0xFFFF, m_noted[i] >> 16);
+}
+
+void ConnShapeObserver::FlushStates()
+{
+    // A spread change reaches, through the shapes sharing a point with it, the dominance and
+    // twins of their sharing shapes in turn.
+    const int marked = m_dirtyCount;
+    for (int i = 0; i < marked; ++i)
+    {
+        const int id = m_dirty[i];
+        if (!(m_dirtyFlags[id] & 2))
+            continue;
+        const PoolListData& active = m_activeSharing[id];
+        for (int j = 0; j < active.count; ++j)
+            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+    }
+    // Nothing below changes a shape, a block or a list until the states are set, so the
+    // answers about one shape are computed once per flush. First every state, then the
+    // changes: a change dissolves chains, which reads nothing the states depend on, but the
+    // answers stay those of one position.
+    int changes = 0;
+    int holdingChanges = 0;
+    for (int i = 0; i < m_dirtyCount; ++i)
+    {
+        const int id = m_dirty[i];
+        const int state = ComputeState(id);
+        const int old = static_cast<int>(m_states[id]);
+        if (state == old)
+            continue;
+        m_changed[changes] = id;
+        m_changedStates[id] = static_cast<uint8_t>(state);
+        ++changes;
+        if (old == HOLDING || state == HOLDING)
+            ++holdingChanges;
+    }
+    NewFlushGeneration();
+    // Chains dissolve as the holding states change; when more than one does, the changes go
+    // in the setting order, so that freed chain ids come back in a fixed order.
+    if (holdingChanges > 1)
+    {
+        CompleteOrder();
+        // Every shape whose state can change is in the order (debug builds check it).
+        auto place = [this](int id) {
+            assert(m_notedMarks[id] == m_updateGeneration);
+            return m_notedMarks[id] == m_updateGeneration ? m_notedPlace[id] : MAX_SHAPES;
+        };
+        for (int i = 1; i < changes; ++i)
+            for (int j = i; j > 0 && place(m_changed[j - 1]) > place(m_changed[j]); --j)
+                std::swap(m_changed[j - 1], m_changed[j]);
+    }
+    for (int i = 0; i < changes; ++i)
+        SetState(m_changed[i], m_changedStates[m_changed[i]]);
     m_notedCount = 0;
-    m_sharingArena.clear();
+    m_dirtyCount = 0;
     NewCoveredVersion();
-    if (++m_notedGeneration == 0)
+    if (++m_updateGeneration == 0)
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
-        m_notedGeneration = 1;
+        std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
+        m_updateGeneration = 1;
     }
 }

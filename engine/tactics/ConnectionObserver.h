@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/tactics/ConnectionShapes.h"
 #include "engine/tactics/ShapeObserver.h"
@@ -57,53 +56,72 @@ private:
             kind = static_cast<uint8_t>(ConnTemplate(id).ShapeKind());
         return kind;
     }
-    // The other shapes sharing a covered point with id; returns the count.
+    // The other shapes, active or not, sharing a covered point with id, in the order of its
+    // covered points and of the lists at them; returns the count.
     int SharingShapes(int id, int* out, int capacity);
-    // The sharing shapes of id, computed once while the covered lists stay as they are; and
-    // during a flush its joined blocks and key points, computed once per flush. All are read
-    // from arenas (offsets, since the arenas may grow); the sharing arena is emptied after
-    // each flush, when the next update will change the covered version anyway.
+    // Links a shape that has just become active with the active shapes sharing a covered
+    // point with it, and unlinks one that has just stopped being active.
+    void LinkSharing(int id);
+    void UnlinkSharing(int id);
+    // What one flush reads of a shape, computed at most once per flush: its joined blocks
+    // as sorted current anchors and its key points.
     struct FlushEntry
     {
-        uint64_t sharingVersion = 0;
         uint32_t blocksGeneration = 0;
         uint32_t keysGeneration = 0;
-        uint32_t sharingStart = 0;
-        uint32_t sharingCount = 0;
-        uint32_t keysStart = 0;
-        uint32_t keysCount = 0;
         uint32_t blockCount = 0;
+        uint32_t keyCount = 0;
         uint32_t blocks[8];
+        int keys[ConnShape::MAX_POINTS];
     };
-    FlushEntry& CachedSharing(int id);
     FlushEntry& CachedBlocks(int id);
     FlushEntry& CachedKeys(int id);
-    // Notes the shape and the shapes sharing a point with it for FlushStates.
-    void NoteChanged(int id);
-    // Recomputes the states of the noted shapes and of those sharing a point with them: a
-    // state reads its sharing shapes and, through their dominance, theirs in turn.
-    void FlushStates();
+    // A change of the shape's activity or joined blocks (spread) reaches the states of the
+    // shapes up to two sharing steps away; a change of a protected liberty's key points only
+    // those one step away. Both are noted for FlushStates.
+    void NoteChanged(int id, bool spread);
+    void MarkDirty(int id, bool spread);
+    // The order in which the states of one flush are set: the changed shapes, each followed
+    // by the shapes sharing a point with it as they stood at the change, then the shapes
+    // sharing a point with any of those at the flush. Chains dissolve in this order.
     void Note(int id);
+    void CompleteOrder();
+    // Recomputes the states of the shapes whose inputs may have changed and sets those that
+    // differ.
+    void FlushStates();
     void SetState(int id, int state);
+    void NewFlushGeneration();
 
     PoolListData m_blockLists[MAX_SHAPES];
+    // For each active shape, the other active shapes that share a covered point with it.
+    PoolListData m_activeSharing[MAX_SHAPES];
     // ConnShape::Kind of each variant, 0 until asked; emptied with the shape table.
     uint8_t m_variantKinds[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
-    // The shapes noted during one update; empty between updates.
+    // The setting order of one update: ids in order and the place of each; marks tell the
+    // noted ids of this update. Empty between updates.
     int m_noted[MAX_SHAPES];
     int m_notedCount = 0;
+    int m_notedPlace[MAX_SHAPES];
     uint32_t m_notedMarks[MAX_SHAPES];
-    uint32_t m_notedGeneration = 1;
+    // The covered version at which a shape's sharing shapes were last put in the order.
+    uint64_t m_orderedVersion[MAX_SHAPES];
+    // The shapes whose states the next flush computes; bit 0 noted, bit 1 spread.
+    int m_dirty[MAX_SHAPES];
+    int m_dirtyCount = 0;
+    uint8_t m_dirtyFlags[MAX_SHAPES];
+    uint32_t m_dirtyMarks[MAX_SHAPES];
+    uint32_t m_updateGeneration = 1;
+    // The states a flush changes, in the order they are set.
+    int m_changed[MAX_SHAPES];
+    uint8_t m_changedStates[MAX_SHAPES];
     // Dominance and twin answers of one FlushStates, which changes no shape or block list:
     // bit 0 dominance known, bit 1 dominated, bit 2 twin known, bit 3 has a twin.
     uint32_t m_memoGeneration[MAX_SHAPES];
     uint8_t m_memo[MAX_SHAPES];
     uint32_t m_flushGeneration = 1;
     FlushEntry m_flushEntries[MAX_SHAPES];
-    std::vector<int> m_sharingArena;
-    std::vector<uint32_t> m_keysArena;
-    // Marks of SharingShapes, one generation a call.
+    // Marks of the scans of covered points, one generation a scan.
     uint32_t m_shareMarks[MAX_SHAPES];
     uint32_t m_shareGeneration = 1;
 };
