@@ -128,7 +128,9 @@ bool Expansion::QuickCapture()
     SolverChainSet<> single;
     AddToByteSet(single, m_problem.targets.ids[1], kSolverProblemSetCapacity);
     SolverMoveList moves;
-    FindCaptureMoves(single, m_position, m_problem.chainStatus, moves, nullptr, false, false, false, false, 0);
+    // The defender holds the kos: a capture that needs a ko retake is no decision here (it
+    // would set no ko flag); the search weighs it with the threats of the pass.
+    FindCaptureMoves(single, m_position, m_problem.chainStatus, moves, nullptr, false, false, true, false, 0);
     if (moves.count == 0)
         return false;
     m_record.current = 1;

@@ -359,7 +359,8 @@ bool Trial::TrialSingleCaptureFails()
     SolverChainSet<> single;
     AddToByteSet(single, m_next.targets.ids[1], kSolverProblemSetCapacity);
     SolverMoveList moves;
-    FindCaptureMoves(single, *m_new, m_next.chainStatus, moves, nullptr, false, false, false, false, 0);
+    // As in the node's quick capture, a capture that rests on a ko does not rule the move out.
+    FindCaptureMoves(single, *m_new, m_next.chainStatus, moves, nullptr, false, false, true, false, 0);
     if (moves.count == 0)
         return false;
     m_t.kept = moves[1];

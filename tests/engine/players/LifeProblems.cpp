@@ -133,6 +133,12 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
     )",
          P(1, 2), {'d', 0, {}}, {'d', 0, {}}},
+        // Seven points, fully enclosed. Read out to the end (passes allowed, the ko rule, a
+        // cycle counts as life): Black's only try is C9 and White's only answer B8; then B9 A9
+        // (White's D9, C8 and A8 all lose) and Black's A8 takes a ko. White ignores it, and
+        // Black cannot settle the ko and kill: connecting at A9 leaves a seki, and C8 lets
+        // White take back at A9 with Black's three stones in atari. So White lives, and one Black threat, for the retake after that A9,
+        // kills.
         {"corner rabbity six", R"(
         . . . . O X . . .
         . . . O O X . . .
@@ -144,7 +150,9 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
         . . . . . . . . .
     )",
-         P(1, 3), {'d', 1, {P(3, 1)}}, {'l', 0, {P(2, 2), P(2, 1)}}},
+         P(1, 3), {'l', 1, {P(3, 1)}}, {'l', 0, {P(2, 2), P(2, 1)}},
+         "owl attacks at C9 and counts the ko of A8 as Black's (Black takes first, White must find a threat "
+         "to take back), but White need not take back: it plays elsewhere and lives"},
         {"corner five in a row", R"(
         . . . . . O X . .
         O O O O O O X . .

@@ -116,9 +116,10 @@ OwlVerdict AskOwl(GtpTestEngine& engine, const LifeProblemFixture& f, int toPlay
     OwlVerdict verdict;
     if (!ok || reply.empty())
         return verdict;
-    // 0: the side to play fails, 1: it succeeds, 2 and 3: it succeeds through a ko.
+    // 0: the side to play fails, 1: it succeeds; 2: it succeeds through a ko that it takes
+    // first, 3: through a ko in which it needs one threat, so without threats it fails.
     const int code = reply[0] - '0';
-    const bool succeeds = code != 0;
+    const bool succeeds = code == 1 || code == 2;
     verdict.ko = code == 2 || code == 3;
     verdict.result = (toPlay == 1) == succeeds ? 'd' : 'l';
     return verdict;
@@ -210,7 +211,7 @@ TEST_F(SolverBridgeTest, TheValueCarriesTheWinnerAndTheKoLevelAndAPassIsMarked)
     // White is the defender: its death is Black's win.
     EXPECT_EQ(Solve(FixtureNamed("corner straight three"), 1).value, 31999);
     EXPECT_EQ(Solve(FixtureNamed("corner straight three"), 2).value, -31999);
-    EXPECT_EQ(Solve(FixtureNamed("corner rabbity six"), 1).value, MakeSearchValue(1, 1, 1, false, false));
+    EXPECT_EQ(Solve(FixtureNamed("corner rabbity six"), 1).value, MakeSearchValue(2, 1, 1, false, false));
     const Solved pass = Solve(FixtureNamed("corner two eyes"), 2);
     ASSERT_EQ(pass.moves.Length(), 1);
     EXPECT_EQ(pass.moves.First(), static_cast<uint32_t>(PASS_MOVE));
@@ -267,7 +268,7 @@ TEST_F(SolverBridgeTest, SmallBoardsAndAbortedSolvesGiveNoValue)
     AbortAfter abort(0);
     EXPECT_EQ(SolveLifeProblem(rabbity, value, *board, &abort, moves, statistics, 0, true, false, nullptr), 0);
     EXPECT_TRUE(moves.IsEmpty());
-    EXPECT_EQ(Solve(f, 1).result, 'd');
+    EXPECT_EQ(Solve(f, 1).result, 'l');
 }
 
 TEST(SolverBridgeRules, LocalProblemPositionsHoldFewStonesInFewRegions)

@@ -290,3 +290,75 @@ TEST(SolverNodeExpansion, AnUndecidedNodeListsItsMovesBestLast)
         EXPECT_EQ(listed, c.moves) << c.target.x << "," << c.target.y;
     }
 }
+
+// The seven-point corner after Black's C9, White's B8 and Black's B9, and two nodes further
+// down the line in which Black's A8 took a ko at A9. A capture that the attacker wins only by
+// retaking a ko neither decides a node for the attacker nor rules out the defender's move
+// into it: the search itself weighs such kos against the threats each side has.
+TEST(SolverNodeExpansion, CapturesThatRestOnAKoDecideNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        int side;
+        std::vector<SolverPoint> listed;     // among the entries 1 to current
+        std::vector<SolverPoint> notListed;
+    };
+    const Case cases[] = {
+        // Black's A8 would take a ko at A9 after White's D9; D9 still loses, but to Black's A9
+        // (White is then short of liberties), which the search has to find.
+        {"White's D9 is tried", R"(
+        . X X . O X . . .
+        . O . O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)",
+         kSolverWhite, {Pt(1, 1), Pt(4, 1)}, {}},
+        // White played elsewhere after A8. D9 ataris White, but White takes back at A9.
+        {"Black's D9 is no capture", R"(
+        . X X . O X . . .
+        X O . O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)",
+         kSolverBlack, {}, {}},
+        // After Black's C8 White's take-back at A9 is its one move.
+        {"White takes back at A9", R"(
+        . X X . O X . . .
+        X O X O O X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)",
+         kSolverWhite, {Pt(1, 1)}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node n;
+        Prepare(n.s, c.diagram, {Pt(1, 3)});
+        ASSERT_EQ(1u, n.s.status);
+        SolverExpansion e = Expand(n, c.side);
+        EXPECT_NE(e.outcome, kExpandCaptured);
+        const SolverPly& record = n.stack->Record(1);
+        std::vector<SolverPoint> listed;
+        for (int i = 1; i <= record.current; ++i)
+            listed.push_back(record.moves[i].point);
+        for (SolverPoint p : c.listed)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), p), listed.end()) << p.x << "," << p.y;
+        for (SolverPoint p : c.notListed)
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), p), listed.end()) << p.x << "," << p.y;
+    }
+}

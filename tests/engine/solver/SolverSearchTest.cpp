@@ -364,8 +364,7 @@ TEST(SolverSearch, TheTimeLimitEndsTheSolveWithStatus2AndNothingChanged)
     g_readStep = 0;
     request.timeLimitMs = 0;  // the default minute
     ASSERT_TRUE(SolveWithSolver(request, answer));
-    EXPECT_EQ(answer.result, 'd');
-    EXPECT_EQ(answer.koLevel, 1);
+    EXPECT_EQ(answer.result, 'l');
     EXPECT_EQ(answer.koLevel, 1);
 }
 
