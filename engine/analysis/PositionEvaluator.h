@@ -175,9 +175,11 @@ private:
     void TryStoppingPoint(int x, CellList& out);
     // The steps of the territory pass, in order.
     void MarkReservations();
+    void MarkPatternReservations();
     void ClaimFirstLineGaps();
     void ClaimEdgeCaptures();
     void ClaimInfluenceAreas();
+    void RemoveCutClaims();
     void RemoveInvadableClaims();
     void FinishTerritoryMarks();
     void CollectSecurePoints();

@@ -4,15 +4,39 @@
 #include <utility>
 
 #include "board/GoBoardConst.h"
+#include "board/Symmetry.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/PositionEvaluator.h"
 #include "engine/tactics/ConnectionShapes.h"
+#include "engine/tactics/PatternObserver.h"
 #include "engine/tactics/SafeExtensions.h"
 
 namespace {
 
 // The liveness test of the shapes: a stone whose block is neither dead nor of a weak group.
 constexpr uint32_t NotLive = EvalBlockFlag::Dead | EvalBlockFlag::WeakGroup;
+
+bool IsLiveStone(const GoBoard& board, int p, int c)
+{
+    return board.IsOnBoard(p) && board.GetColour(p) == c && board.LacksBlockFlags(p, NotLive);
+}
+
+// 2x2 square codes, cells in the order corner, first step, second step, both steps.
+constexpr uint32_t SquareCode(int corner, int first, int second, int far)
+{
+    return static_cast<uint32_t>(corner | first << 2 | second << 4 | far << 6);
+}
+constexpr int WhiteCell = 1;
+constexpr int BlackCell = 2;
+constexpr int EmptyCell = 3;
+// A stone at the corner, the point beside it open, an opponent stone under the corner.
+constexpr uint32_t ReservationSquare[3] = {0, SquareCode(BlackCell, EmptyCell, WhiteCell, EmptyCell),
+                                           SquareCode(WhiteCell, EmptyCell, BlackCell, EmptyCell)};
+// A diagonal pair of the colour with an opponent stone in one of its two cutting points.
+constexpr uint32_t CutSquare[3] = {0, SquareCode(BlackCell, EmptyCell, WhiteCell, BlackCell),
+                                   SquareCode(WhiteCell, EmptyCell, BlackCell, WhiteCell)};
+static_assert(ReservationSquare[BLACK] == 222 && ReservationSquare[WHITE] == 237);
+static_assert(CutSquare[BLACK] == 158 && CutSquare[WHITE] == 109);
 
 // Walks one colour's shape rules over a board; every test answers false off the board.
 class TerritoryShapes
@@ -34,7 +58,7 @@ private:
     bool Holds(int p, int c) const { return On(p) && m_board.GetColour(p) == c; }
     bool ReservedFor(int p, int c) const { return !m_board.LacksStateBits(p, ReservedMark(c)); }
     bool IsOpenFor(int p, int c) const { return PositionEvaluator::IsOpenFor(m_board, p, c); }
-    bool IsLiveStone(int p, int c) const { return Holds(p, c) && m_board.LacksBlockFlags(p, NotLive); }
+    bool IsLiveStone(int p, int c) const { return ::IsLiveStone(m_board, p, c); }
     bool HasLiveNeighbour(int p, int c) const
     {
         for (const uint16_t* q = m_geometry.neighbours4[p]; *q; ++q)
@@ -296,8 +320,33 @@ void PositionEvaluator::MarkReservations()
                 board.SetStateBits(liberty, ReservedMark(c));
         });
     }
-    // TODO: the reservations of the shape patterns (the pattern matcher of the move generators)
-    // join here once that matcher exists; until then no pattern reserves a point.
+    MarkPatternReservations();
+}
+
+// A stone of c beside an open point m with an opponent stone diagonally below it: when a
+// second opponent stone closes on m from beyond, the opponent pushes in at m before c can
+// claim it.
+void PositionEvaluator::MarkPatternReservations()
+{
+    MivoBoard& board = *m_board;
+    for (int c : {BLACK, WHITE})
+    {
+        const int o = Opponent(c);
+        for (PatternIterator it(board.Patterns(), ReservationSquare[c], m_region.all); it.NotDone(); ++it)
+        {
+            const SymmetryFrame frame(*it);
+            if (!frame.Contains(2, 0))
+                continue;
+            const int m = frame.PointAt(1, 0);
+            if (!m_region.area.Contains(m) || !IsLiveStone(board, frame.PointAt(0, 1), o))
+                continue;
+            const bool closed = IsLiveStone(board, frame.PointAt(2, 0), o) || IsLiveStone(board, frame.PointAt(2, 1), o)
+                || (frame.Contains(1, 2) && IsLiveStone(board, frame.PointAt(1, 2), o));
+            // A protected liberty or a bamboo joint keeps m for c all the same.
+            if (closed && board.LacksStateBits(m, ProtectedMark(c)) && !FindBambooJoint(board, m, nullptr))
+                board.SetStateBits(m, ReservedMark(o));
+        }
+    }
 }
 
 void PositionEvaluator::MarkTerritory()
@@ -317,8 +366,7 @@ void PositionEvaluator::MarkTerritory()
     ClaimEdgeCaptures();
     if (m_influenceStale)
         ClaimInfluenceAreas();
-    // TODO: the refutation patterns of the pattern matcher remove claims here once that
-    // matcher exists.
+    RemoveCutClaims();
     RemoveInvadableClaims();
     FinishTerritoryMarks();
     CollectSecurePoints();
@@ -413,6 +461,40 @@ void PositionEvaluator::ClaimInfluenceAreas()
             || board.NumNeighbours(x, Opponent(colour)) > 0)
             continue;
         board.SetStateBits(x, OwnerMark(colour) | (strong ? EvalMark::Secure : 0u));
+    }
+}
+
+// A diagonal pair of c with an opponent stone in one cutting point: c's claim on the other
+// cutting point m does not hold when the opponent already has a stone beyond m, nor when
+// either stone of the pair is short of liberties, unless the far side of m is c's region or
+// m is c's protected liberty.
+void PositionEvaluator::RemoveCutClaims()
+{
+    MivoBoard& board = *m_board;
+    for (int c : {BLACK, WHITE})
+    {
+        const int o = Opponent(c);
+        const uint32_t region = static_cast<uint32_t>(c) << EvalMark::RegionShift;
+        for (PatternIterator it(board.Patterns(), CutSquare[c], m_region.all); it.NotDone(); ++it)
+        {
+            const SymmetryFrame frame(*it);
+            if (!frame.Contains(2, 0))
+                continue;
+            const int m = frame.PointAt(1, 0);
+            if (!m_region.area.Contains(m) || board.LacksStateBits(m, OwnerMark(c)))
+                continue;
+            const int beyond = frame.PointAt(2, 0);
+            bool refuted = IsLiveStone(board, frame.PointAt(0, 1), o) && IsLiveStone(board, beyond, o);
+            if (!refuted)
+            {
+                const bool pairHasRoom = board.NumLiberties(frame.PointAt(0, 0)) > 2
+                    && board.NumLiberties(frame.PointAt(1, 1)) > 2;
+                refuted = !pairHasRoom && board.LacksStateBits(beyond, region)
+                    && board.LacksStateBits(m, ProtectedMark(c));
+            }
+            if (refuted)
+                board.ClearStateBits(m, ClaimMarks(c));
+        }
     }
 }
 

@@ -94,6 +94,12 @@ protected:
         return ClaimPicture(*m_board);
     }
 
+    // The claim picture's character at one point.
+    char ClaimAt(int column, int row) const
+    {
+        return ClaimPicture(*m_board)[static_cast<size_t>((row - 1) * (m_board->Size() + 1) + column - 1)];
+    }
+
     std::unique_ptr<MivoBoard> m_board;
     std::unique_ptr<PositionEvaluator> m_evaluator;
 };
@@ -162,6 +168,152 @@ TEST_F(TerritoryPassTest, ShapesClaimThePointsTheyEnclose)
     // A claim without the secure bit ends the pass tentative; a secure one does not.
     EXPECT_FALSE(m_board->LacksStateBits(MakePoint(3, 6), EvalMark::Tentative));
     EXPECT_TRUE(m_board->LacksStateBits(MakePoint(4, 7), EvalMark::Tentative));
+}
+
+TEST_F(TerritoryPassTest, AnOpponentStoneClosingInReservesThePointBesideAStone)
+{
+    // Each diagram has a stone of one colour with an open point east of it and an opponent
+    // stone south of it; the question is whether the open point is kept for the opponent.
+    struct Case
+    {
+        const char* name;
+        const char* stones;
+        int column, row;
+        int opponent;
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"a one-point jump of the opponent under the point",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . X . . . . .
+            . . . O . O . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         5, 3, WHITE, true},
+        {"the same for White",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . O . . . . .
+            . . . X . X . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         5, 3, BLACK, true},
+        {"an opponent stone two lines under the point",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . X . . . . .
+            . . . O . . . . .
+            . . . . O . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         5, 3, WHITE, true},
+        {"a bamboo joint keeps the point",
+         R"(
+            . . . . . . . . .
+            . . . X . X . . .
+            . . . X . X . . .
+            . . . O . O . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         5, 3, WHITE, false},
+        {"on the edge nothing lies beyond the point",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . X .
+            . . . . . . . O .
+            . . . . . . . . O
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         9, 3, WHITE, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Claims(c.stones);
+        EXPECT_EQ(!m_board->LacksStateBits(MakePoint(c.column, c.row), ReservedMark(c.opponent)), c.reserved);
+    }
+}
+
+TEST_F(TerritoryPassTest, AClaimOnACuttingPointFallsWhenTheCutWorks)
+{
+    // Black's knight's move claims the point between (4, 3); Black's diagonal pair around it
+    // has a white stone in its other cutting point (5, 2).
+    struct Case
+    {
+        const char* name;
+        const char* stones;
+        char claim;
+    };
+    const Case cases[] = {
+        {"a white stone beyond the cutting point",
+         R"(
+            . . . . . . . . .
+            . . . X O . . . .
+            . . O . X . . . .
+            . . X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         '.'},
+        {"the pair has room",
+         R"(
+            . . . . . . . . .
+            . . . X O . . . .
+            . . . . X . . . .
+            . . X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         'B'},
+        {"a stone of the pair is short of liberties",
+         R"(
+            . . . . . . . . .
+            . . O X O . . . .
+            . . . . X . . . .
+            . . X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         '.'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Claims(c.stones);
+        EXPECT_EQ(ClaimAt(4, 3), c.claim) << ClaimPicture(*m_board);
+    }
 }
 
 } // namespace
