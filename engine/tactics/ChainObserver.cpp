@@ -63,10 +63,9 @@ void ChainObserver::AfterUpdate()
     GoBoard& board = TheBoard();
     int noted[2 * POINT_ARRAY_SIZE];
     int n = 0;
-    const PoolListData& changed = PendingBlocks();
-    for (int i = 0; i < changed.count; ++i)
+    for (uint32_t changed : PendingBlocks())
     {
-        const int b = static_cast<int>(ListEntry(changed, i));
+        const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
         {
             noted[n++] = static_cast<int>(m_map[board.AnchorQuiet(b)]);
@@ -78,10 +77,8 @@ void ChainObserver::AfterUpdate()
     for (int i = 0; i < n; ++i)
         Dissolve(noted[i]);
     // A captured block is no changed block; its chain goes with its stones.
-    const PoolListData& points = PendingPoints();
-    for (int i = 0; i < points.count; ++i)
+    for (uint32_t p : PendingPoints())
     {
-        const uint32_t p = ListEntry(points, i);
         if (m_map[p] != 0 && !board.IsOccupied(static_cast<int>(p)))
             Dissolve(static_cast<int>(m_map[p]));
     }

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int CHANGE_LIST_WORDS = 100;
 constexpr int FREE_ID_WORDS = 64;
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
@@ -32,9 +31,9 @@ ShapeObserver::~ShapeObserver() = default;
 void ShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
 {
     for (uint32_t p : placedPoints)
-        m_pool.Include(m_placedPoints, p);
+        m_placedPoints.Include(p);
     for (uint32_t b : changedBlocks)
-        m_pool.Include(m_changedBlocks, b);
+        m_changedBlocks.Include(b);
     m_stale = true;
     Update();
 }
@@ -85,8 +84,8 @@ void ShapeObserver::Update()
 
     FindNewShapes(m_placedPoints);
     AfterUpdate();
-    m_pool.Clear(m_placedPoints);
-    m_pool.Clear(m_changedBlocks);
+    m_placedPoints.Clear();
+    m_changedBlocks.Clear();
 }
 
 void ShapeObserver::RetestNearChanges(int* ids)
@@ -102,16 +101,16 @@ void ShapeObserver::RetestNearChanges(int* ids)
     uint32_t near[PointSet::WORDS + 4] = {};
     auto add = [&near](int x) { near[(x + BIAS) >> 5] |= 1u << ((x + BIAS) & 31); };
     GoBoard& board = Board();
-    for (int i = 0; i < m_placedPoints.count; ++i)
+    for (uint32_t placed : m_placedPoints)
     {
-        const int x = static_cast<int>(m_pool.At(m_placedPoints, i));
+        const int x = static_cast<int>(placed);
         for (int d : NEAR)
             add(x + d);
     }
     // The liberties of the changed blocks and their neighbours.
-    for (int i = 0; i < m_changedBlocks.count; ++i)
+    for (uint32_t changed : m_changedBlocks)
     {
-        const int b = static_cast<int>(m_pool.At(m_changedBlocks, i));
+        const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
             board.ForEachLiberty(b, [&add](int lib) {
                 add(lib);
@@ -149,12 +148,10 @@ int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
     return n;
 }
 
-int ShapeObserver::CollectAtPoints(Table t, const PoolListData& points, int* ids, int n)
+int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
 {
-    const uint32_t* entries = m_pool.Begin(points);
-    const int count = points.count;
-    for (int i = 0; i < count; ++i)
-        n = CollectAtPoint(t, static_cast<int>(entries[i]), ids, n);
+    for (uint32_t p : points)
+        n = CollectAtPoint(t, static_cast<int>(p), ids, n);
     return n;
 }
 
@@ -307,9 +304,9 @@ void ShapeObserver::RefreshShapeState(int id)
         ShapeRefreshed(id);
 }
 
-void ShapeObserver::FindNewShapes(const PoolListData& points)
+void ShapeObserver::FindNewShapes(const ChangeList& points)
 {
-    m_table.CollectShapesAtPoolPoints(m_pool, points, m_found);
+    m_table.CollectShapesAtPoints(points.items, points.count, m_found);
     for (uint32_t f : m_found)
         if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
             AddShape(FoundVariant(f), FoundAnchor(f));
@@ -328,8 +325,8 @@ void ShapeObserver::ResetTables()
         for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
             m_pool.Reserve(m_lists[t][MAX_SHAPES + p], POINT_WORDS[t]);
     }
-    m_pool.Reserve(m_placedPoints, CHANGE_LIST_WORDS);
-    m_pool.Reserve(m_changedBlocks, CHANGE_LIST_WORDS);
+    m_placedPoints.Clear();
+    m_changedBlocks.Clear();
     m_pool.Reserve(m_freeIds, FREE_ID_WORDS);
     std::memset(m_marks, 0, sizeof(m_marks));
     m_generation = 1;

@@ -11,6 +11,7 @@
 
 #include "board/BoardObservers.h"
 #include "board/Point.h"
+#include "board/PointSet.h"
 #include "board/Trail.h"
 #include "engine/tactics/ShapeTable.h"
 
@@ -59,6 +60,32 @@ public:
     bool AddShapeKind(const Shape& kind) { return m_table.AddShapeKind(kind); }
 
 protected:
+    // The points and blocks a move changed, each once, in the order the board told them. The
+    // update runs as soon as the board tells, so they hold nothing between updates and need
+    // no trail.
+    struct ChangeList
+    {
+        int count = 0;
+        uint32_t items[POINT_ARRAY_SIZE];
+        PointSet listed;
+
+        void Clear()
+        {
+            count = 0;
+            listed.Clear();
+        }
+        void Include(uint32_t p)
+        {
+            if (!listed.Contains(static_cast<int>(p)))
+            {
+                listed.Add(static_cast<int>(p));
+                items[count++] = p;
+            }
+        }
+        const uint32_t* begin() const { return items; }
+        const uint32_t* end() const { return items + count; }
+    };
+
     virtual void ShapeRefreshed(int /*id*/) {}
     virtual void ShapeActivated(int /*id*/, bool /*active*/) {}
     virtual void DefineShapes(ShapeTable& matcher) = 0;
@@ -70,7 +97,7 @@ protected:
     void RemoveShape(int id);
     void RefreshShapeBlocks(int id);
     void RefreshShapeState(int id);
-    void FindNewShapes(const PoolListData& points);
+    void FindNewShapes(const ChangeList& points);
     // Tests again the activity of the shapes near the update's changes; ids is scratch room
     // for MAX_SHAPES ids.
     void RetestNearChanges(int* ids);
@@ -98,8 +125,8 @@ protected:
     // Ends the answers kept under the current version.
     void NewCoveredVersion() { ++m_coveredVersion; }
     // The change lists of the update in progress.
-    const PoolListData& PendingPoints() const { return m_placedPoints; }
-    const PoolListData& PendingBlocks() const { return m_changedBlocks; }
+    const ChangeList& PendingPoints() const { return m_placedPoints; }
+    const ChangeList& PendingBlocks() const { return m_changedBlocks; }
 
 private:
     // Adds the id to the point lists of table t at every entry of its own list. Requires: no
@@ -109,14 +136,14 @@ private:
     // Appends the ids listed at p (or at each point of points) in table t that are not
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
-    int CollectAtPoints(Table t, const PoolListData& points, int* ids, int n);
+    int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
     void NewMarkGeneration();
 
     TrailPool& m_pool;
     Trail& m_trail;
     bool m_stale = false;
-    PoolListData m_placedPoints;
-    PoolListData m_changedBlocks;
+    ChangeList m_placedPoints;
+    ChangeList m_changedBlocks;
     // Per table: MAX_SHAPES shape lists, then one list per point.
     PoolListData m_lists[3][MAX_SHAPES + POINT_ARRAY_SIZE];
     // +variant for an active shape, -variant for an inactive one.

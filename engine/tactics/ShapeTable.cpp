@@ -138,14 +138,25 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
 
 void ShapeTable::AddPatternEntry(int variant, uint32_t word, uint32_t otherWord)
 {
-    KeyEntry entry;
-    entry.variant = variant;
-    entry.dx = -PatternColumn(word);
-    entry.dy = -PatternRow(word);
-    entry.step = entry.dx + 20 * entry.dy;
+    const int dx = -PatternColumn(word);
+    const int dy = -PatternRow(word);
     // A word whose low half is zero asks nothing of its square.
-    entry.hasOther = (otherWord & 0xFFFF) != 0;
-    entry.other = MakeSquareTest(otherWord);
+    const bool hasOther = (otherWord & 0xFFFF) != 0;
+    const SquareTest other = MakeSquareTest(otherWord);
+    const int otherX = hasOther ? dx + other.dx : dx;
+    const int otherY = hasOther ? dy + other.dy : dy;
+    KeyEntry entry;
+    entry.variant = static_cast<int16_t>(variant);
+    entry.step = static_cast<int16_t>(dx + 20 * dy);
+    entry.lowColumn = static_cast<int8_t>(1 - std::min(dx, otherX));
+    entry.highColumn = static_cast<int8_t>(std::max(dx, otherX));
+    entry.lowRow = static_cast<int8_t>(1 - std::min(dy, otherY));
+    entry.highRow = static_cast<int8_t>(std::max(dy, otherY));
+    entry.hasOther = hasOther;
+    entry.line = static_cast<int8_t>(m_variants[variant].line);
+    entry.otherStep = static_cast<int16_t>(other.step);
+    entry.otherMask = other.mask;
+    entry.otherCode = other.code;
     const uint32_t code = word & 0xFF;
     const bool edge = (word & 0x100) != 0;
     const uint32_t mask = PatternMask(code) & 0xFF;
@@ -200,12 +211,11 @@ void ShapeTable::CollectShapesAtPoints(const CellList& points, std::vector<uint3
         CollectShapesAtPoint(static_cast<int>(p), out);
 }
 
-void ShapeTable::CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points,
-                                           std::vector<uint32_t>& out) const
+void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const
 {
     out.clear();
-    for (int i = 0; i < points.count; ++i)
-        CollectShapesAtPoint(static_cast<int>(pool.At(points, i)), out);
+    for (int i = 0; i < count; ++i)
+        CollectShapesAtPoint(static_cast<int>(points[i]), out);
 }
 
 void ShapeTable::CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const
@@ -225,30 +235,27 @@ void ShapeTable::CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const
 
 void ShapeTable::CollectShapesOfSquare(int q, int n, std::vector<uint32_t>& out) const
 {
-    // PointAt and FitsSquare written out on the square's column and row: this runs for every
-    // filed word of every square around every placed stone.
+    // This runs for every filed word of every square around every placed stone: the bounds
+    // of the anchor and of the other square come as one range of the square's column and row.
     const GoBoardConst& geometry = GoBoardConst::Get(n);
     const int qColumn = PointColumn(q);
     const int qRow = PointRow(q);
-    for (const KeyEntry& e : m_entries[m_patterns.SquareKey(q)])
+    const std::vector<KeyEntry>& entries = m_entries[m_patterns.SquareKey(q)];
+    const KeyEntry* e = entries.data();
+    const KeyEntry* const end = e + entries.size();
+    for (; e != end; ++e)
     {
-        const int column = qColumn + e.dx;
-        const int row = qRow + e.dy;
-        if (column < 1 || column > n || row < 1 || row > n)
+        if (qColumn < e->lowColumn || qColumn + e->highColumn > n || qRow < e->lowRow || qRow + e->highRow > n)
             continue;
-        const int a = q + e.step;
-        if (e.hasOther)
+        const int a = q + e->step;
+        if (e->hasOther)
         {
-            const int otherColumn = column + e.other.dx;
-            const int otherRow = row + e.other.dy;
-            if (otherColumn < 1 || otherColumn > n || otherRow < 1 || otherRow > n ||
-                (m_patterns.SquareKey(a + e.other.step) & e.other.mask) != e.other.code)
+            if ((m_patterns.SquareKey(a + e->otherStep) & e->otherMask) != e->otherCode)
                 continue;
-            const int line = m_variants[e.variant].line;
-            if (line != 0 && geometry.MinLine(a) != line)
+            if (e->line != 0 && geometry.MinLine(a) != e->line)
                 continue;
         }
-        const uint32_t found = MakeFoundShape(e.variant, a);
+        const uint32_t found = MakeFoundShape(e->variant, a);
         if (std::find(out.begin(), out.end(), found) == out.end())
             out.push_back(found);
     }

@@ -58,7 +58,7 @@ public:
     // Found-shape words, each once, for the squares that hold the points (out is emptied
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
-    void CollectShapesAtPoolPoints(const TrailPool& pool, const PoolListData& points, std::vector<uint32_t>& out) const;
+    void CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const;
     // The covered points of variant v at anchor a (logged writes into the pool list).
     void KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const;
     // The on-board member points and the anchors of the blocks on them.
@@ -75,16 +75,24 @@ private:
         uint32_t mask = 0;
         uint32_t code = 0;
     };
-    // A filed pattern word: the variant, the shape's anchor at (dx, dy) from the square, and
-    // the variant's other word, tested with the required line when the variant has one.
+    // A filed pattern word: the variant, the shape's anchor at step from the square, and the
+    // variant's other word (its square at otherStep from the anchor), tested with the
+    // required line when the variant has one. The square q qualifies when its column lies in
+    // [lowColumn, n - highColumn] and its row in [lowRow, n - highRow]: then the anchor and
+    // the other word's square lie on the board.
     struct KeyEntry
     {
-        int variant;
-        int dx;
-        int dy;
-        int step;
+        int16_t variant;
+        int16_t step;
+        int8_t lowColumn;
+        int8_t highColumn;
+        int8_t lowRow;
+        int8_t highRow;
         bool hasOther;
-        SquareTest other;
+        int8_t line;
+        int16_t otherStep;
+        uint32_t otherMask;
+        uint32_t otherCode;
     };
     // What matching and listing read of a variant, taken from its prototype once.
     struct VariantData
