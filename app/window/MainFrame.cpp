@@ -168,6 +168,12 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
 
 MainFrame::~MainFrame()
 {
+    // The game leaves its node while the tabs and panes are all still there; held, so that
+    // the clock, the history and the views do not follow a window that is going.
+    {
+        GameRecordSyncGuard hold(m_ui.Record(), false, false);
+        m_ui.Record().GoToNode(Node(), false, -1);
+    }
     m_idleTimer.Stop();
     m_repeatTimer.Stop();
 }

@@ -172,25 +172,6 @@ TEST_F(ClipboardTest, EditRequestsGoToTheFocusedEdit)
     EXPECT_FALSE(Ui().IsEnabled(paste));
 }
 
-// Observes a games array and reports chosen games as selected in the list.
-struct Selection : GamesArrayObserver
-{
-    Selection(GamesArray& games, std::vector<int> selected) : GamesArrayObserver(games), selected(std::move(selected)) {}
-    void OnGameChanged(int) override {}
-    void OnGamesChanged(int, int) override {}
-    void OnCountChanged(int) override {}
-    void OnCurrentChanged(int) override {}
-    bool IsSelected(int index) override { return std::find(selected.begin(), selected.end(), index) != selected.end(); }
-    void OnNodeAdded(Node, int) override {}
-    void OnGameInfoChanged(Node, int) override {}
-    void OnNodeReset(Node, int) override {}
-    void OnNodeDeleting(Node, int) override {}
-    void OnNodesDeleted() override {}
-    void OnNodeChanged(Node) override {}
-
-    std::vector<int> selected;
-};
-
 std::string PlayerBlack(Node root)
 {
     WideString name;
@@ -207,7 +188,7 @@ TEST_F(ClipboardTest, CopiedGamesPasteBackUnchanged)
                                            "(;CA[UTF-8]SZ[9]PB[\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a];B[cc];W[gg])");
     ASSERT_EQ(roots.size(), 3u);
     GamesArray& games = *Ui().GetCurrentTabGames();
-    Selection selection(games, {0, 2});
+    SelectedGames selection(games, {0, 2});
 
     Ui().SetFocusedPane(PaneId::Games);
     EditCopyCmd copy(&Ui());

@@ -13,25 +13,6 @@
 
 namespace {
 
-// Reports chosen games of a games array as selected in the list.
-struct Selection : GamesArrayObserver
-{
-    Selection(GamesArray& games, std::vector<int> selected) : GamesArrayObserver(games), selected(std::move(selected)) {}
-    void OnGameChanged(int) override {}
-    void OnGamesChanged(int, int) override {}
-    void OnCountChanged(int) override {}
-    void OnCurrentChanged(int) override {}
-    bool IsSelected(int index) override { return std::find(selected.begin(), selected.end(), index) != selected.end(); }
-    void OnNodeAdded(Node, int) override {}
-    void OnGameInfoChanged(Node, int) override {}
-    void OnNodeReset(Node, int) override {}
-    void OnNodeDeleting(Node, int) override {}
-    void OnNodesDeleted() override {}
-    void OnNodeChanged(Node) override {}
-
-    std::vector<int> selected;
-};
-
 const char* const ThreeGames = "(;SZ[9]PB[Ann]PW[Bob];B[ee])(;SZ[9]PB[Cid]PW[Ann]CH[1])(;SZ[9]PB[Bob]PW[Cid]HO[1])";
 
 class GamesListTest : public CommandTest
@@ -69,7 +50,7 @@ TEST_F(GamesListTest, MarkingGamesKeepsOneMarkAndToggles)
     std::vector<Node> roots = Ui().OpenSgf(ThreeGames);
     InstalledFiles files;
     files.AddFile(roots);
-    Selection selection(Games(), {1});
+    SelectedGames selection(Games(), {1});
     struct Step
     {
         int property;
@@ -89,7 +70,7 @@ TEST_F(GamesListTest, MarkingGamesKeepsOneMarkAndToggles)
 TEST_F(GamesListTest, DeletingGamesAsksAndSkipsWhatTheTabRefuses)
 {
     std::vector<Node> roots = Ui().OpenSgf(ThreeGames);
-    Selection selection(Games(), {0, 2});
+    SelectedGames selection(Games(), {0, 2});
     Tab().refusedGames = {2};
     Tab().confirmsDelete = true;
 
@@ -114,7 +95,7 @@ TEST_F(GamesListTest, DeletingGamesAsksAndSkipsWhatTheTabRefuses)
 TEST_F(GamesListTest, DeleteIsDisabledWithoutAGameTheTabAllows)
 {
     Ui().OpenSgf(ThreeGames);
-    Selection selection(Games(), {});
+    SelectedGames selection(Games(), {});
     Tab().refusedGames = {0};
     EXPECT_FALSE(Ui().IsEnabled(*std::make_unique<DeleteGameCmd>(&Ui())));
     selection.selected = {1};

@@ -19,11 +19,6 @@
 
 namespace {
 
-int P(const char* sgf)
-{
-    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
-}
-
 class ListPlayerFactory : public PlayerFactory
 {
 public:

@@ -19,11 +19,6 @@
 
 namespace {
 
-int P(const char* sgf)
-{
-    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
-}
-
 // Three problems, Black to play. In each, the first line is correct and the second wrong.
 const char* const Problems =
     "(;GM[1]SZ[9]GN[one]AB[bb]AW[cb][bc]PL[B](;B[cc];W[dc];B[cd]C[RIGHT])(;B[dd];W[cc]))"

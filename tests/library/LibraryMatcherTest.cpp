@@ -84,11 +84,6 @@ protected:
     GamesArray m_games{false};
 };
 
-int P(const char* sgf)
-{
-    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
-}
-
 } // namespace
 
 TEST_F(LibraryMatcherTest, CountsResultsYearsAndLabelsOfTheFollowUps)

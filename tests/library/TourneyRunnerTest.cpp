@@ -16,17 +16,6 @@
 
 namespace {
 
-int P(const char* sgf)
-{
-    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
-}
-
-std::string Text(Node node, int prop)
-{
-    WideString text;
-    return node.GetTextProp(prop, text) ? U8(text) : "-";
-}
-
 class TourneyRunnerTest : public LibraryTest
 {
 protected:

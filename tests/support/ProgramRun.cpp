@@ -15,6 +15,9 @@
 #include <sstream>
 #include <thread>
 
+// Last: its macros (None, Status, True) would clash with the headers above.
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
@@ -99,9 +102,13 @@ bool HasEnded(pid_t pid)
 
 } // namespace
 
-ProgramWindow FindProgramWindow(pid_t pid)
+namespace {
+
+// The first shown window of process pid that is a dialog or not, as asked; see
+// FindProgramWindow for the wait.
+ProgramWindow FindShownWindow(pid_t pid, bool dialog)
 {
-    // A program that neither shows its window nor ends within a minute is stuck: the caller
+    // A program that neither shows the window nor ends within a minute is stuck: the caller
     // ends it and the test fails on the missing window instead of hanging.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!HasEnded(pid) && std::chrono::steady_clock::now() < deadline) {
@@ -113,19 +120,56 @@ ProgramWindow FindProgramWindow(pid_t pid)
             std::istringstream words(line);
             ProgramWindow window;
             words >> window.id;
-            const std::string props = Output("xprop -id " + window.id + " _NET_WM_PID 2>/dev/null");
+            const std::string props =
+                Output("xprop -id " + window.id + " _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null");
             if (props.find("= " + std::to_string(pid)) == std::string::npos)
+                continue;
+            if ((props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos) != dialog)
                 continue;
             const size_t size = line.find(")  ");
             if (size == std::string::npos || std::sscanf(line.c_str() + size + 3, "%dx%d", &window.width, &window.height) != 2)
                 continue;
-            // The frame, not a message box of it.
-            if (window.width >= 200)
-                return window;
+            // The frame, not a small helper window of it.
+            if (!dialog && window.width < 200)
+                continue;
+            if (Output("xwininfo -id " + window.id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos)
+                continue;
+            return window;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+}
+
+} // namespace
+
+ProgramWindow FindProgramWindow(pid_t pid)
+{
+    return FindShownWindow(pid, false);
+}
+
+ProgramWindow FindProgramDialog(pid_t pid)
+{
+    return FindShownWindow(pid, true);
+}
+
+bool CloseProgramWindow(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = std::strtoul(id.c_str(), nullptr, 16);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 bool HaveDisplayAndXTools()

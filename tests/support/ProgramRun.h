@@ -31,9 +31,16 @@ struct ProgramWindow
     int height = 0;
 };
 
-// The main window of process pid on the display, once it is there; an empty id when the
+// The main window of process pid on the display, once it is shown; an empty id when the
 // process ended first or showed no window within a minute.
 ProgramWindow FindProgramWindow(pid_t pid);
+
+// A dialog (a message box too) of process pid, once it is shown; an empty id as above.
+ProgramWindow FindProgramDialog(pid_t pid);
+
+// Asks the window to close as its title bar's close button does (the WM_DELETE_WINDOW
+// message); false when the display could not be reached.
+bool CloseProgramWindow(const std::string& id);
 
 // Whether there is a display and the X tools that find and picture the program's window.
 bool HaveDisplayAndXTools();

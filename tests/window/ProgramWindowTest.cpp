@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -144,6 +145,16 @@ PixelImage Crop(const PixelImage& image, const PixelRect& rect)
     return part;
 }
 
+// How many colours the picture holds.
+int Colours(const PixelImage& image)
+{
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            colours.insert(Rgb(image.At(x, y)));
+    return static_cast<int>(colours.size());
+}
+
 int DifferentPixels(const PixelImage& a, const PixelImage& b)
 {
     int different = 0;
@@ -195,6 +206,53 @@ protected:
         LoadRecordDisplay(data, m_game.DisplayData());
     }
 
+    // Where the board pane was found in the window's picture, and how many of its pixels
+    // differ from the in-memory rendering of data at the pane's size (-1: no board found).
+    struct PaneMatch
+    {
+        PixelRect found;
+        int different = -1;
+    };
+
+    // Takes pictures of the shown window (to name.png, its board pane to name-board-pane.png
+    // in the build folder) until its board pane matches the rendering of data: the server may
+    // show the window some time before the program has painted the pane, so at most fifty.
+    static PaneMatch MatchBoardPane(const ProgramWindow& shown, ViewData& data, const std::string& name)
+    {
+        // The pane's background and the board's wood, from a rendering at any size.
+        ImageBoardView probe(&data, 500, 400);
+        probe.PaintAll();
+        const uint32_t background = Rgb(probe.Window().At(0, 0));
+        const uint32_t wood = CommonestColour(probe.Window(), background);
+        const std::string shot = BuildFile(name + ".png");
+        const std::string pane = BuildFile(name + "-board-pane.png");
+        PaneMatch match;
+        for (int attempt = 0; !shown.id.empty() && attempt < 50 && match.different != 0; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Output("import -silent -window " + shown.id + " PNG24:" + shot);
+            PixelImage screen;
+            std::string error;
+            if (!ReadPng(shot, screen, error))
+                continue;
+            const PixelRect board = LargestRegion(screen, wood);
+            if (board.Width() < 100 || board.Height() < 100)
+                continue;
+            match.found = GrowOver(screen, board, background);
+            ImageBoardView view(&data, match.found.Width(), match.found.Height());
+            view.PaintAll();
+            const PixelImage cut = Crop(screen, match.found);
+            match.different = DifferentPixels(cut, view.Window());
+            WritePng(pane, cut);
+        }
+        return match;
+    }
+
+    static std::string BuildFile(const std::string& name)
+    {
+        return (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
+    }
+
     TemporaryXdgFolders m_xdg;
     TemporaryFolder m_work;
     // The modules start before the board below is made: starting them afterwards would free
@@ -215,51 +273,79 @@ TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
     LoadShownNode(data);
     if (HasFatalFailure())
         return;
-    // The pane's background and the board's wood, from a rendering at any size.
-    ImageBoardView probe(&data, 500, 400);
-    probe.PaintAll();
-    const uint32_t background = Rgb(probe.Window().At(0, 0));
-    const uint32_t wood = CommonestColour(probe.Window(), background);
-
-    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "program-window.png").string();
-    const std::string pane = (std::filesystem::path(MIVOREL_BINARY_DIR) / "program-board-pane.png").string();
     ProgramWindow shown;
-    PixelRect found;
-    int different = -1;
+    PaneMatch match;
     const ProgramRun run = RunProgram({"game.sgf"}, m_work.Path(), [&](pid_t pid) {
         shown = FindProgramWindow(pid);
-        // The server may show the window some time before the program has painted the pane:
-        // the picture is taken until it matches, at most fifty times.
-        for (int attempt = 0; !shown.id.empty() && attempt < 50 && different != 0; ++attempt) {
-            if (attempt > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Output("import -silent -window " + shown.id + " PNG24:" + shot);
-            PixelImage screen;
-            std::string error;
-            if (!ReadPng(shot, screen, error))
-                continue;
-            const PixelRect board = LargestRegion(screen, wood);
-            if (board.Width() < 100 || board.Height() < 100)
-                continue;
-            found = GrowOver(screen, board, background);
-            ImageBoardView view(&data, found.Width(), found.Height());
-            view.PaintAll();
-            const PixelImage cut = Crop(screen, found);
-            different = DifferentPixels(cut, view.Window());
-            WritePng(pane, cut);
-        }
+        match = MatchBoardPane(shown, data, "program-window");
         kill(pid, SIGTERM);
     });
     ASSERT_FALSE(shown.id.empty()) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_GE(different, 0) << "no board found in " << shot;
+    ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-window.png");
     // The pane is larger than the board it holds and lies inside the window.
+    const PixelRect& found = match.found;
     EXPECT_GT(found.Width() * found.Height(), 100 * 100);
     EXPECT_LE(found.right, shown.width);
     EXPECT_LE(found.bottom, shown.height);
-    EXPECT_LE(different, kMostDifferentPixels)
+    EXPECT_LE(match.different, kMostDifferentPixels)
         << "pane " << found.left << "," << found.top << " " << found.Width() << "x" << found.Height()
-        << " of " << shot << ", cut to " << pane;
+        << " of " << BuildFile("program-window.png");
+}
+
+// Started with a file that is no game record, the program says so before its window shows;
+// once the message is closed the window is there without a game, and a file handed over by a
+// second start shows its game in the board pane.
+TEST_F(ProgramWindowTest, AfterTheMessageOnADamagedFileAHandedOverGameShows)
+{
+    REQUIRE_DISPLAY();
+    ViewData data(19);
+    LoadShownNode(data);
+    if (HasFatalFailure())
+        return;
+    std::ofstream(m_work / "damaged.sgf") << "This is not a game record.\n";
+    ProgramWindow message;
+    int colours = 0;
+    ProgramWindow shown;
+    bool closed = false;
+    std::string titleBefore;
+    std::string titleAfter;
+    ProgramRun second;
+    PaneMatch match;
+    const ProgramRun run = RunProgram({"damaged.sgf"}, m_work.Path(), [&](pid_t pid) {
+        message = FindProgramDialog(pid);
+        if (!message.id.empty()) {
+            // Mapped before painted: pictures until it shows more than one colour, at most thirty.
+            for (int attempt = 0; attempt < 30 && colours < 2; ++attempt) {
+                if (attempt > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Output("import -silent -window " + message.id + " PNG24:" + BuildFile("program-message.png"));
+                PixelImage picture;
+                std::string error;
+                if (ReadPng(BuildFile("program-message.png"), picture, error))
+                    colours = Colours(picture);
+            }
+            closed = CloseProgramWindow(message.id);
+            shown = FindProgramWindow(pid);
+        }
+        if (!shown.id.empty()) {
+            titleBefore = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+            second = RunProgram({"game.sgf"}, m_work.Path());
+            match = MatchBoardPane(shown, data, "program-handed-over");
+            titleAfter = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+        }
+        kill(pid, SIGTERM);
+    });
+    ASSERT_FALSE(message.id.empty()) << "no message box; " << run.err;
+    EXPECT_GE(colours, 2) << "the message box shows nothing in " << BuildFile("program-message.png");
+    EXPECT_TRUE(closed);
+    ASSERT_FALSE(shown.id.empty()) << "no window after the message; " << run.err;
+    EXPECT_NE(titleBefore.find(" \"Mivorel\""), std::string::npos) << titleBefore;
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(titleAfter.find("\"game.sgf - Mivorel\""), std::string::npos) << titleAfter;
+    ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-handed-over.png");
+    EXPECT_LE(match.different, kMostDifferentPixels) << "see " << BuildFile("program-handed-over.png");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 } // namespace

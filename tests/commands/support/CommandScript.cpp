@@ -1,6 +1,7 @@
 #include "RecordModules.h"
 #include "CommandScript.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "board/BoardContext.h"
+#include "board/Point.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Failure.h"
 #include "foundation/Random.h"
@@ -49,6 +51,27 @@ std::string DataFile(const std::string& name)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+int P(const char* sgf)
+{
+    return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
+}
+
+std::string Text(Node node, int prop)
+{
+    WideString text;
+    return node.GetTextProp(prop, text) ? U8(text) : "-";
+}
+
+SelectedGames::SelectedGames(GamesArray& games, std::vector<int> selected)
+    : GamesArrayObserver(games), selected(std::move(selected))
+{
+}
+
+bool SelectedGames::IsSelected(int index)
+{
+    return std::find(selected.begin(), selected.end(), index) != selected.end();
 }
 
 std::string U8(const WideString& text)

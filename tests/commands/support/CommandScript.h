@@ -15,6 +15,7 @@
 #include "commands/HeadlessUserInterface.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
+#include "records/GamesArray.h"
 
 
 // One step of a script: builds the command for the user interface it is performed on.
@@ -78,6 +79,30 @@ protected:
 // UTF-8 of a wide text and back.
 std::string U8(const WideString& text);
 WideString W(const std::string& text);
+
+// The point of an SGF coordinate pair ("dd").
+int P(const char* sgf);
+// The node's text property in UTF-8, "-" when it has none.
+std::string Text(Node node, int prop);
+
+// Reports chosen games of a games array as selected in its list, as a games view does.
+struct SelectedGames : GamesArrayObserver
+{
+    SelectedGames(GamesArray& games, std::vector<int> selected);
+    void OnGameChanged(int) override {}
+    void OnGamesChanged(int, int) override {}
+    void OnCountChanged(int) override {}
+    void OnCurrentChanged(int) override {}
+    bool IsSelected(int index) override;
+    void OnNodeAdded(Node, int) override {}
+    void OnGameInfoChanged(Node, int) override {}
+    void OnNodeReset(Node, int) override {}
+    void OnNodeDeleting(Node, int) override {}
+    void OnNodesDeleted() override {}
+    void OnNodeChanged(Node) override {}
+
+    std::vector<int> selected;
+};
 
 // Main line cc gg cg gc ee; at gg a variation gc cg with two answers, ee and ef.
 extern const char* const BranchingGame;
