@@ -28,6 +28,8 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
+    std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
+    std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -46,6 +48,7 @@ void ConnShapeObserver::ResetTables()
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
     m_notedCount = 0;
     m_dirtyCount = 0;
+    m_keyCheckCount = 0;
     ShapeObserver::ResetTables();
     FlushStates();
 }
@@ -361,10 +364,48 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         for (int i = 0; i < count; ++i)
             Note(sharing[i]);
     }
-    MarkDirty(id, spread);
+    // A protected liberty's key points follow the empty points around it; the others'
+    // stay where the pattern put them.
+    if (KindOf(id) == ConnShape::PROT_LIB && m_keyCheckMarks[id] != m_updateGeneration)
+    {
+        m_keyCheckMarks[id] = m_updateGeneration;
+        m_keyChecks[m_keyCheckCount++] = id;
+    }
+    if (!spread)
+        return;
+    MarkDirty(id, true);
     const PoolListData& active = m_activeSharing[id];
     for (int i = 0; i < active.count; ++i)
-        MarkDirty(static_cast<int>(Pool().At(active, i)), spread);
+        MarkDirty(static_cast<int>(Pool().At(active, i)), true);
+}
+
+void ConnShapeObserver::CheckKeyPoints()
+{
+    // Key points read only the points up to two steps from the anchor, and every stone
+    // placed or taken there refreshes the shape, so the stored ones of a shape that heard of
+    // no change are still its own.
+    for (int i = 0; i < m_keyCheckCount; ++i)
+    {
+        const int id = m_keyChecks[i];
+        if (!ActiveQuiet(id))
+            continue;
+        const FlushEntry& keys = CachedKeys(id);
+        uint32_t* stored = m_storedKeys[id];
+        bool same = stored[0] == keys.keyCount;
+        for (uint32_t k = 0; k < keys.keyCount && same; ++k)
+            same = stored[k + 1] == static_cast<uint32_t>(keys.keys[k]);
+        if (same)
+            continue;
+        GetTrail().Write(stored[0], keys.keyCount);
+        for (uint32_t k = 0; k < keys.keyCount; ++k)
+            if (stored[k + 1] != static_cast<uint32_t>(keys.keys[k]))
+                GetTrail().Write(stored[k + 1], static_cast<uint32_t>(keys.keys[k]));
+        MarkDirty(id, false);
+        const PoolListData& active = m_activeSharing[id];
+        for (int j = 0; j < active.count; ++j)
+            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+    }
+    m_keyCheckCount = 0;
 }
 
 void ConnShapeObserver::CompleteOrder()
@@ -392,6 +433,7 @@ void ConnShapeObserver::NewFlushGeneration()
 
 void ConnShapeObserver::FlushStates()
 {
+    CheckKeyPoints();
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
     // twins of their sharing shapes in turn.
     const int marked = m_dirtyCount;
@@ -447,6 +489,7 @@ void ConnShapeObserver::FlushStates()
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
+        std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
         m_updateGeneration = 1;
     }
 }
