@@ -26,6 +26,7 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
+    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
     std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
@@ -46,6 +47,7 @@ void ConnShapeObserver::ResetTables()
         Pool().Reserve(list, SHARING_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
+    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     m_notedCount = 0;
     m_dirtyCount = 0;
     m_keyCheckCount = 0;
@@ -61,8 +63,24 @@ void ConnShapeObserver::AfterUpdate()
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
+    const int a = AnchorOf(id);
     int stones[ConnShape::MAX_POINTS];
-    const int count = ConnTemplate(id).StonePoints(board, AnchorOf(id), stones);
+    int count;
+    if (KindOf(id) == ConnShape::PROT_LIB)
+        count = ConnTemplate(id).StonePoints(board, a, stones);
+    else
+    {
+        // The two stones of the other kinds lie a fixed step apart in each variant.
+        int& step = m_variantSteps[VariantQuiet(id)];
+        if (step == 0)
+        {
+            ConnTemplate(id).StonePoints(board, a, stones);
+            step = stones[1] - stones[0];
+        }
+        stones[0] = a;
+        stones[1] = a + step;
+        count = 2;
+    }
     int n = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -230,17 +248,23 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 // active, so they need not be listed.
 bool ConnShapeObserver::ComputeDominated(int id)
 {
-    const FlushEntry& own = CachedBlocks(id);
+    // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
+    // and the own blocks are read only once such a shape turns up.
     const int kind = KindOf(id);
+    if (kind == ConnShape::PROT_LIB)
+        return false;
     const int colour = ColourQuiet(id);
+    const FlushEntry* own = nullptr;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
         if (ColourQuiet(t) != colour || KindOf(t) <= kind)
             continue;
+        if (!own)
+            own = &CachedBlocks(id);
         const FlushEntry& other = CachedBlocks(t);
-        if (std::includes(other.blocks, other.blocks + other.blockCount, own.blocks, own.blocks + own.blockCount))
+        if (std::includes(other.blocks, other.blocks + other.blockCount, own->blocks, own->blocks + own->blockCount))
             return true;
     }
     return false;
@@ -275,6 +299,10 @@ uint8_t& ConnShapeObserver::Memo(int id)
 
 bool ConnShapeObserver::IsDominated(int id)
 {
+    // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
+    // when none of them changed, the state the last flush set still tells it.
+    if (m_dirtyMarks[id] != m_updateGeneration || !(m_dirtyFlags[id] & 2))
+        return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
         memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));

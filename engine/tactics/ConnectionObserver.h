@@ -100,6 +100,8 @@ private:
     PoolListData m_activeSharing[MAX_SHAPES];
     // ConnShape::Kind of each variant, 0 until asked; emptied with the shape table.
     uint8_t m_variantKinds[ShapeTable::PROTOTYPES];
+    // The step from the first stone to the second of each two-stone variant, 0 until asked.
+    int m_variantSteps[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
     // The setting order of one update: ids in order and the place of each; marks tell the
     // noted ids of this update. Empty between updates.
