@@ -181,6 +181,12 @@ void ConnShapeObserver::LinkSharing(int id)
     // The ids are gathered first: appending may move the pool under the lists being read.
     int sharing[MAX_SHARING];
     int n = SharingShapes(id, sharing, MAX_SHARING);
+    // The same shapes take their places in the setting order, which the change of activity
+    // that follows would otherwise gather again.
+    m_orderedVersion[id] = CoveredVersion();
+    Note(id);
+    for (int i = 0; i < n; ++i)
+        Note(sharing[i]);
     PoolListData& own = m_activeSharing[id];
     Pool().Clear(own);
     for (int i = 0; i < n; ++i)
