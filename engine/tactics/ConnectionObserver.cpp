@@ -26,8 +26,11 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
+    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
+    std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
+    std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -44,8 +47,10 @@ void ConnShapeObserver::ResetTables()
         Pool().Reserve(list, SHARING_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
+    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     m_notedCount = 0;
     m_dirtyCount = 0;
+    m_keyCheckCount = 0;
     ShapeObserver::ResetTables();
     FlushStates();
 }
@@ -58,8 +63,24 @@ void ConnShapeObserver::AfterUpdate()
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
+    const int a = AnchorOf(id);
     int stones[ConnShape::MAX_POINTS];
-    const int count = ConnTemplate(id).StonePoints(board, AnchorOf(id), stones);
+    int count;
+    if (KindOf(id) == ConnShape::PROT_LIB)
+        count = ConnTemplate(id).StonePoints(board, a, stones);
+    else
+    {
+        // The two stones of the other kinds lie a fixed step apart in each variant.
+        int& step = m_variantSteps[VariantQuiet(id)];
+        if (step == 0)
+        {
+            ConnTemplate(id).StonePoints(board, a, stones);
+            step = stones[1] - stones[0];
+        }
+        stones[0] = a;
+        stones[1] = a + step;
+        count = 2;
+    }
     int n = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -160,6 +181,12 @@ void ConnShapeObserver::LinkSharing(int id)
     // The ids are gathered first: appending may move the pool under the lists being read.
     int sharing[MAX_SHARING];
     int n = SharingShapes(id, sharing, MAX_SHARING);
+    // The same shapes take their places in the setting order, which the change of activity
+    // that follows would otherwise gather again.
+    m_orderedVersion[id] = CoveredVersion();
+    Note(id);
+    for (int i = 0; i < n; ++i)
+        Note(sharing[i]);
     PoolListData& own = m_activeSharing[id];
     Pool().Clear(own);
     for (int i = 0; i < n; ++i)
@@ -227,17 +254,23 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 // active, so they need not be listed.
 bool ConnShapeObserver::ComputeDominated(int id)
 {
-    const FlushEntry& own = CachedBlocks(id);
+    // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
+    // and the own blocks are read only once such a shape turns up.
     const int kind = KindOf(id);
+    if (kind == ConnShape::PROT_LIB)
+        return false;
     const int colour = ColourQuiet(id);
+    const FlushEntry* own = nullptr;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
         if (ColourQuiet(t) != colour || KindOf(t) <= kind)
             continue;
+        if (!own)
+            own = &CachedBlocks(id);
         const FlushEntry& other = CachedBlocks(t);
-        if (std::includes(other.blocks, other.blocks + other.blockCount, own.blocks, own.blocks + own.blockCount))
+        if (std::includes(other.blocks, other.blocks + other.blockCount, own->blocks, own->blocks + own->blockCount))
             return true;
     }
     return false;
@@ -272,6 +305,10 @@ uint8_t& ConnShapeObserver::Memo(int id)
 
 bool ConnShapeObserver::IsDominated(int id)
 {
+    // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
+    // when none of them changed, the state the last flush set still tells it.
+    if (m_dirtyMarks[id] != m_updateGeneration || !(m_dirtyFlags[id] & 2))
+        return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
         memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));
@@ -361,10 +398,48 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         for (int i = 0; i < count; ++i)
             Note(sharing[i]);
     }
-    MarkDirty(id, spread);
+    // A protected liberty's key points follow the empty points around it; the others'
+    // stay where the pattern put them.
+    if (KindOf(id) == ConnShape::PROT_LIB && m_keyCheckMarks[id] != m_updateGeneration)
+    {
+        m_keyCheckMarks[id] = m_updateGeneration;
+        m_keyChecks[m_keyCheckCount++] = id;
+    }
+    if (!spread)
+        return;
+    MarkDirty(id, true);
     const PoolListData& active = m_activeSharing[id];
     for (int i = 0; i < active.count; ++i)
-        MarkDirty(static_cast<int>(Pool().At(active, i)), spread);
+        MarkDirty(static_cast<int>(Pool().At(active, i)), true);
+}
+
+void ConnShapeObserver::CheckKeyPoints()
+{
+    // Key points read only the points up to two steps from the anchor, and every stone
+    // placed or taken there refreshes the shape, so the stored ones of a shape that heard of
+    // no change are still its own.
+    for (int i = 0; i < m_keyCheckCount; ++i)
+    {
+        const int id = m_keyChecks[i];
+        if (!ActiveQuiet(id))
+            continue;
+        const FlushEntry& keys = CachedKeys(id);
+        uint32_t* stored = m_storedKeys[id];
+        bool same = stored[0] == keys.keyCount;
+        for (uint32_t k = 0; k < keys.keyCount && same; ++k)
+            same = stored[k + 1] == static_cast<uint32_t>(keys.keys[k]);
+        if (same)
+            continue;
+        GetTrail().Write(stored[0], keys.keyCount);
+        for (uint32_t k = 0; k < keys.keyCount; ++k)
+            if (stored[k + 1] != static_cast<uint32_t>(keys.keys[k]))
+                GetTrail().Write(stored[k + 1], static_cast<uint32_t>(keys.keys[k]));
+        MarkDirty(id, false);
+        const PoolListData& active = m_activeSharing[id];
+        for (int j = 0; j < active.count; ++j)
+            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+    }
+    m_keyCheckCount = 0;
 }
 
 void ConnShapeObserver::CompleteOrder()
@@ -392,6 +467,7 @@ void ConnShapeObserver::NewFlushGeneration()
 
 void ConnShapeObserver::FlushStates()
 {
+    CheckKeyPoints();
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
     // twins of their sharing shapes in turn.
     const int marked = m_dirtyCount;
@@ -447,6 +523,7 @@ void ConnShapeObserver::FlushStates()
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
+        std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
         m_updateGeneration = 1;
     }
 }

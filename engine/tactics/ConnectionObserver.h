@@ -81,6 +81,9 @@ private:
     // those one step away. Both are noted for FlushStates.
     void NoteChanged(int id, bool spread);
     void MarkDirty(int id, bool spread);
+    // Marks the protected liberties of the update whose key points moved, and keeps the
+    // new key points.
+    void CheckKeyPoints();
     // The order in which the states of one flush are set: the changed shapes, each followed
     // by the shapes sharing a point with it as they stood at the change, then the shapes
     // sharing a point with any of those at the flush. Chains dissolve in this order.
@@ -97,6 +100,8 @@ private:
     PoolListData m_activeSharing[MAX_SHAPES];
     // ConnShape::Kind of each variant, 0 until asked; emptied with the shape table.
     uint8_t m_variantKinds[ShapeTable::PROTOTYPES];
+    // The step from the first stone to the second of each two-stone variant, 0 until asked.
+    int m_variantSteps[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
     // The setting order of one update: ids in order and the place of each; marks tell the
     // noted ids of this update. Empty between updates.
@@ -112,6 +117,12 @@ private:
     uint8_t m_dirtyFlags[MAX_SHAPES];
     uint32_t m_dirtyMarks[MAX_SHAPES];
     uint32_t m_updateGeneration = 1;
+    // The key points of each active protected liberty as the last flush left them (count
+    // first), and the protected liberties of this update to compare with them.
+    uint32_t m_storedKeys[MAX_SHAPES][ConnShape::MAX_POINTS + 1];
+    int m_keyChecks[MAX_SHAPES];
+    int m_keyCheckCount = 0;
+    uint32_t m_keyCheckMarks[MAX_SHAPES];
     // The states a flush changes, in the order they are set.
     int m_changed[MAX_SHAPES];
     uint8_t m_changedStates[MAX_SHAPES];

@@ -63,7 +63,7 @@ bool LibertyFlag(GoBoard& board, int c, int p, bool& flag, int& ownCount)
     int opp[5];
     int own[5];
     const int oppCount = BlocksNextTo(board, p, o, opp);
-    ownCount = BlocksNextTo(board, p, c, own);
+    ownCount = 0;
     flag = true;
     for (int i = 0; i < oppCount; ++i)
     {
@@ -73,6 +73,7 @@ bool LibertyFlag(GoBoard& board, int c, int p, bool& flag, int& ownCount)
         if (libs < 2)
             flag = false;
     }
+    ownCount = BlocksNextTo(board, p, c, own);
     const int empties = board.NumNeighbours(p, EMPTY);
     for (int i = 0; i < ownCount; ++i)
     {
