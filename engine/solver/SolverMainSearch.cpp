@@ -880,6 +880,10 @@ bool MainSearch::AskAboutCycles(uint8_t& done, uint8_t& depends, uint8_t& seen, 
             m_status = 0;
             SetUpPass();
             RunPass(Step::RootChecks);
+            // A re-solve ends as a solve does: the balance back to 0 and its summary trimmed,
+            // so that it compares with the first solve's.
+            FinishSolve();
+            m_stack->ForgetProblems();
             if (m_status >= 2)
             {
                 swapped = 0;

@@ -201,6 +201,22 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
     )",
          P(3, 1), {'l', 0, {}}, {'l', 0, {}}},
+        // A double ko: Black's A9 takes the ko of B9, White's D9 the ko of E9, and each side
+        // always has the other ko to take back, so Black's ko threats never tell. Read out to
+        // the end (passes allowed, a cycle counts as life), White lives whoever starts and
+        // however many threats Black has; with White to play D9, C8 or a pass all keep it.
+        {"corner double ko", R"(
+        . O X . X O X . .
+        O X . X O O X . .
+        O O O O O X X . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'l', 0, {}}, {'l', 0, {P(4, 1), P(3, 2), PASS}}},
         // Nine points in the corner, fully enclosed. Black's best, the centre, is answered on
         // the side (A8 or B9) and every follow-up fails: after B8 A8 B7 A7 owl itself reads the
         // group as alive. Reading the nine points out to the end, with passes and the ko rule,

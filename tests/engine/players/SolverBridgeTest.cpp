@@ -43,20 +43,40 @@ std::unique_ptr<MivoBoard> BoardOf(const char* diagram, int toPlay)
     return board;
 }
 
-// The problem of the group at target, walled by every block of the other colour.
+// The problem of the group at target. The points that the target's colour shuts off from the
+// far corner are its inside: the stones of the other colour there are the attacker's stones
+// inside the eye space, and every other block of that colour makes the wall.
 LifeProblem ProblemAt(MivoBoard& board, int target)
 {
+    const int defender = board.GetColour(target);
+    const int size = board.Size();
+    PointSet outside;
+    std::vector<int> open{size + 20 * (size - 1)};
+    outside.Add(open.front());
+    while (!open.empty())
+    {
+        const int p = open.back();
+        open.pop_back();
+        for (int q : {p - 1, p + 1, p - 20, p + 20})
+            if (board.IsOnBoard(q) && !outside.Contains(q) && board.GetColour(q) != defender)
+            {
+                outside.Add(q);
+                open.push_back(q);
+            }
+    }
     CellList targets(target);
     CellList around;
-    const int attacker = Opponent(board.GetColour(target));
     CellList blocks;
     board.AllBlocks(blocks);
     for (uint32_t b : blocks)
-        if (board.GetColour(static_cast<int>(b)) == attacker)
+        if (board.GetColour(static_cast<int>(b)) == Opponent(defender) && outside.Contains(static_cast<int>(b)))
             around.Append(b);
     PointSet inner;
     board.AddStonesToSet(target, inner);
     board.AddLibertiesToSet(target, inner);
+    for (int p = 1; p <= MAX_POINT; ++p)
+        if (board.IsOnBoard(p) && !outside.Contains(p) && board.GetColour(p) != defender)
+            inner.Add(p);
     return LifeProblem(board, targets, around, inner, PointSet(), false);
 }
 

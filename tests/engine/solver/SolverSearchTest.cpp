@@ -153,6 +153,18 @@ const Shape kShapes[] = {
         . . . . . . . . .
         . . . . . . . . .
     )", Pt(1, 3)},
+    // Two kos at once: Black's A9 takes the one of B9, White's D9 the one of E9.
+    {"corner double ko", R"(
+        . O X . X O X . .
+        O X . X O O X . .
+        O O O O O X X . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3)},
     {"corner five in a row", R"(
         . . . . . O X . .
         O O O O O O X . .
@@ -396,6 +408,54 @@ TEST(SolverSearch, ACancelledEntrySolveReleasesTheSolverAndTheNextSolveIsUnaffec
     EXPECT_EQ(Line(again), Line(first));
     EXPECT_EQ(again.nodes, first.nodes);
     EXPECT_EQ(again.evaluations, first.evaluations);
+}
+
+// In the double ko each side always has a ko to take back, so Black's attack runs into the same
+// position again with the ko balance moved. The repetition re-solves search once more with that
+// cycle judged the other way: the life rests on the ko cycle, on no plain cycle, and the
+// answer itself is the first search's.
+TEST(SolverSearch, TheRepetitionReSolvesTellWhetherTheAnswerRestsOnACycle)
+{
+    struct Case
+    {
+        const char* shape;
+        int side;
+        uint8_t dependsOnKoCycle;
+    };
+    const Case cases[] = {
+        {"corner double ko", 1, 1},
+        {"corner double ko", -1, 0},
+        {"corner straight three", 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.shape) + (c.side == 1 ? ", Black" : ", White"));
+        const Shape& shape = ShapeNamed(c.shape);
+        SolverLimits plain;
+        const DirectSolve first = SolveDirectly(shape, c.side, plain);
+        ASSERT_EQ(first.status, 0);
+        EXPECT_EQ(first.outcome.koCycleDone, 0);
+        EXPECT_EQ(first.outcome.plainCycleDone, 0);
+
+        SolverLimits checked;
+        checked.repetitionCheck = 1;
+        const DirectSolve again = SolveDirectly(shape, c.side, checked);
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.outcome.result, first.outcome.result);
+        EXPECT_EQ(again.outcome.koLevel, first.outcome.koLevel);
+        ASSERT_EQ(again.outcome.moveCount, first.outcome.moveCount);
+        for (int i = 0; i < first.outcome.moveCount; ++i)
+            EXPECT_EQ(again.outcome.moves[i], first.outcome.moves[i]) << i;
+        EXPECT_EQ(again.outcome.koCycleDone, 1);
+        EXPECT_EQ(again.outcome.dependsOnKoCycle, c.dependsOnKoCycle);
+        EXPECT_EQ(again.outcome.plainCycleDone, 1);
+        EXPECT_EQ(again.outcome.dependsOnPlainCycle, 0);
+        if (c.dependsOnKoCycle)
+        {
+            EXPECT_GT(again.nodes, first.nodes) << "the re-solve searched";
+        }
+    }
+    EXPECT_EQ(SolveDirectly(ShapeNamed("corner double ko"), 1, SolverLimits{}).outcome.result, 'l');
 }
 
 TEST(SolverSearch, TheOutcomeKeepsTheFarthestTurnOfTheKoSummary)

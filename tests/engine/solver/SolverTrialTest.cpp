@@ -53,36 +53,54 @@ const char* kLongChainInside = R"(
         O O O O O O O O O
         . . . . . . . . .)";
 
-struct Played
+// A move of side at move in the diagram, whose target chain is the one at target.
+struct TrialMove
+{
+    const char* diagram;
+    SolverPoint target;
+    int side;
+    SolverPoint move;
+};
+
+// The problem of a diagram as the solve entry prepares it, and the search's heuristics.
+struct TrialSetUp
 {
     PreparedProblem s;
+    SolverHeuristics heuristics;
+};
+
+void SetUpTrial(TrialSetUp& t, const TrialMove& m)
+{
+    Prepare(t.s, m.diagram, {m.target});
+    ASSERT_EQ(1u, t.s.status);
+    SetSolverHeuristics(t.heuristics, 1);
+}
+
+struct Played : TrialSetUp
+{
     std::unique_ptr<SolverPosition> after;
     SolverProblem next;
     SolverChainSet8 targetChains;
     SolverChainSet8 attackerChains;
-    SolverHeuristics heuristics;
 };
 
 // Sets the diagram up, optionally opens a ko at koPoint in the position before the move, and
-// plays side at move as the trial does.
-void Play(Played& p, const char* diagram, SolverPoint target, int side, SolverPoint move,
-          SolverPoint koPoint = SolverPoint{})
+// plays the move as the trial does.
+void Play(Played& p, const TrialMove& m, SolverPoint koPoint = SolverPoint{})
 {
-    Prepare(p.s, diagram, {target});
-    ASSERT_EQ(1u, p.s.status);
+    SetUpTrial(p, m);
     if (koPoint.x != 0)
     {
         p.s.position.koActive = 1;
         p.s.position.koX = koPoint.x;
         p.s.position.koY = koPoint.y;
     }
-    SetSolverHeuristics(p.heuristics, 1);
     uint8_t empty = 0;
-    CollectNeighbourChains(p.s.problem.targetColour, move, p.s.position, empty, p.targetChains, p.attackerChains);
+    CollectNeighbourChains(p.s.problem.targetColour, m.move, p.s.position, empty, p.targetChains, p.attackerChains);
     p.after = std::make_unique<SolverPosition>(p.s.position);
     uint32_t status = 0;
-    ExecuteSolverMove(side, move.x, move.y, p.s.position, *p.after, p.s.problem, p.next, p.s.walls, 1, status, false,
-                      false);
+    ExecuteSolverMove(m.side, m.move.x, m.move.y, p.s.position, *p.after, p.s.problem, p.next, p.s.walls, 1, status,
+                      false, false);
 }
 
 int16_t QuickValue(Played& p, SolverPoint move, SolverExtensionTest extension = {})
@@ -103,32 +121,29 @@ TEST(SolverQuickVerdict, MarksOnlyMovesThatCannotMatter)
     struct Case
     {
         const char* name;
-        const char* diagram;
-        SolverPoint target;
-        int side;
-        SolverPoint move;
+        TrialMove at;
         SolverExtensionTest extension;
         int16_t expected;  // kStartValue: left alone; kLowered: lowered by word 70
     };
     constexpr int16_t kLowered = -1;
     const Case cases[] = {
-        {"the eye-making point lengthens one chain: kept while the extension test is off", kStraightThree, Pt(1, 7),
-         -1, Pt(2, 8), SolverExtensionTest{}, kStartValue},
-        {"the same move with the extension test on", kStraightThree, Pt(1, 7), -1, Pt(2, 8), noSkip, -30020},
-        {"filling a two-point eye puts the only target in atari", kTwoPointEye, Pt(1, 8), -1, Pt(1, 9),
+        {"the eye-making point lengthens one chain: kept while the extension test is off",
+         {kStraightThree, Pt(1, 7), -1, Pt(2, 8)}, SolverExtensionTest{}, kStartValue},
+        {"the same move with the extension test on", {kStraightThree, Pt(1, 7), -1, Pt(2, 8)}, noSkip, -30020},
+        {"filling a two-point eye puts the only target in atari", {kTwoPointEye, Pt(1, 8), -1, Pt(1, 9)},
          SolverExtensionTest{}, -30014},
-        {"an attacker stone thrown into the eye space is only lowered", kStraightThree, Pt(1, 7), 1, Pt(1, 8),
+        {"an attacker stone thrown into the eye space is only lowered", {kStraightThree, Pt(1, 7), 1, Pt(1, 8)},
          SolverExtensionTest{}, kLowered},
-        {"a self-atari of eleven stones", kLongChainInside, Pt(1, 5), 1, Pt(7, 6), SolverExtensionTest{}, -30016},
+        {"a self-atari of eleven stones", {kLongChainInside, Pt(1, 5), 1, Pt(7, 6)}, SolverExtensionTest{}, -30016},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         Played p;
-        Play(p, c.diagram, c.target, c.side, c.move);
+        Play(p, c.at);
         const int16_t expected =
             c.expected == kLowered ? static_cast<int16_t>(kStartValue - p.heuristics.Word(70)) : c.expected;
-        EXPECT_EQ(expected, QuickValue(p, c.move, c.extension));
+        EXPECT_EQ(expected, QuickValue(p, c.at.move, c.extension));
     }
 }
 
@@ -136,40 +151,37 @@ TEST(SolverQuickVerdict, AnOpenKoElsewhereLeavesTheSelfAtariAlone)
 {
     // Without the ko the move is marked; with a ko open elsewhere the single inner chain keeps
     // the target side's move for the search.
+    const TrialMove fill{kTwoPointEye, Pt(1, 8), -1, Pt(1, 9)};
     Played plain;
-    Play(plain, kTwoPointEye, Pt(1, 8), -1, Pt(1, 9));
-    EXPECT_EQ(-30014, QuickValue(plain, Pt(1, 9)));
+    Play(plain, fill);
+    EXPECT_EQ(-30014, QuickValue(plain, fill.move));
 
     Played ko;
-    Play(ko, kTwoPointEye, Pt(1, 8), -1, Pt(1, 9), Pt(9, 1));
-    EXPECT_EQ(kStartValue, QuickValue(ko, Pt(1, 9)));
+    Play(ko, fill, Pt(9, 1));
+    EXPECT_EQ(kStartValue, QuickValue(ko, fill.move));
 }
 
 namespace {
 
-struct TrialRun
+struct TrialRun : TrialSetUp
 {
-    PreparedProblem s;
     std::unique_ptr<SolverPlyStack> stack = std::make_unique<SolverPlyStack>();
-    SolverHeuristics heuristics;
     SolverCandidate candidate;
     uint8_t tag = 0;
     SolverTrial trial;
 };
 
-void RunTrial(TrialRun& r, const char* diagram, SolverPoint target, int side, SolverPoint move)
+void RunTrial(TrialRun& r, const TrialMove& m)
 {
-    Prepare(r.s, diagram, {target});
-    ASSERT_EQ(1u, r.s.status);
+    SetUpTrial(r, m);
     ResetSolverSearch();
-    SetSolverHeuristics(r.heuristics, 1);
     r.stack->SetRootProblem(r.s.problem);
     r.stack->Record(0).hashKey = r.s.position.hashKey;
     r.stack->Record(0).koPoint = SolverPass();
     r.candidate.value = kStartValue;
-    r.trial.move = move;
+    r.trial.move = m.move;
     r.trial.parentMove = SolverPass();
-    r.trial.side = side;
+    r.trial.side = m.side;
     r.trial.ply = 1;
     r.trial.candidate = &r.candidate;
     r.trial.tag = &r.tag;
@@ -187,23 +199,20 @@ TEST(SolverCandidateTrial, TheQuickEvaluationEndsSomeTrialsAndLeavesTheRestToThe
     struct Case
     {
         const char* name;
-        const char* diagram;
-        SolverPoint target;
-        int side;
-        SolverPoint move;
+        TrialMove at;
         bool done;
         int16_t value;  // kStartValue: anything above the markers
     };
     const Case cases[] = {
-        {"a self-atari of eleven stones is dropped", kLongChainInside, Pt(1, 5), 1, Pt(7, 6), true, -30016},
-        {"a move into the open eye space is searched", kLongChainInside, Pt(1, 5), 1, Pt(5, 9), false, kStartValue},
-        {"a stone thrown in is lowered and searched", kStraightThree, Pt(1, 7), 1, Pt(1, 8), false, kStartValue},
+        {"a self-atari of eleven stones is dropped", {kLongChainInside, Pt(1, 5), 1, Pt(7, 6)}, true, -30016},
+        {"a move into the open eye space is searched", {kLongChainInside, Pt(1, 5), 1, Pt(5, 9)}, false, kStartValue},
+        {"a stone thrown in is lowered and searched", {kStraightThree, Pt(1, 7), 1, Pt(1, 8)}, false, kStartValue},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TrialRun r;
-        RunTrial(r, c.diagram, c.target, c.side, c.move);
+        RunTrial(r, c.at);
         EXPECT_EQ(c.done, r.trial.done);
         if (c.value == kStartValue)
             EXPECT_GT(r.candidate.value, -30000);
@@ -245,13 +254,13 @@ struct Narrowed
     bool alive = false;
 };
 
-// Runs the life test on the position after reply and narrows a parent list of moves, the last
-// of them the attacker's move just refuted.
+// Runs the life test on the diagram, White's reply already played, and narrows a parent list
+// of moves, the last of them the attacker's move just refuted.
 Narrowed Narrow(const char* diagram, SolverPoint target, SolverPoint reply, std::initializer_list<SolverPoint> moves)
 {
-    PreparedProblem s;
-    Prepare(s, diagram, {target});
-    EXPECT_EQ(1u, s.status);
+    TrialSetUp t;
+    SetUpTrial(t, TrialMove{diagram, target, -1, reply});
+    PreparedProblem& s = t.s;
     Narrowed out;
     SolverLifeTest life(s.position, s.problem, s.problem.chainStatus, s.problem.attackerColour);
     out.alive = life.Run(s.problem.targets).result < 4;
@@ -316,17 +325,14 @@ TEST(SolverCandidateTrial, AFinishedTrialLeavesItsProofInTheTableAndItsPositionI
     struct Case
     {
         const char* name;
-        const char* diagram;
-        SolverPoint target;
-        int side;
-        SolverPoint move;
+        TrialMove at;
         int16_t value;    // 0: a value above the markers
         bool stored;      // the opponent's win is in the table
     };
     const Case cases[] = {
-        {"the target can be taken at once", kTwoPointEye, Pt(1, 8), -1, Pt(1, 9), -30030, true},
-        {"a self-atari dropped without proof", kLongChainInside, Pt(1, 5), 1, Pt(7, 6), -30016, false},
-        {"the target side lives", kStraightThree, Pt(1, 7), -1, Pt(2, 8), 0, false},
+        {"the target can be taken at once", {kTwoPointEye, Pt(1, 8), -1, Pt(1, 9)}, -30030, true},
+        {"a self-atari dropped without proof", {kLongChainInside, Pt(1, 5), 1, Pt(7, 6)}, -30016, false},
+        {"the target side lives", {kStraightThree, Pt(1, 7), -1, Pt(2, 8)}, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -335,17 +341,17 @@ TEST(SolverCandidateTrial, AFinishedTrialLeavesItsProofInTheTableAndItsPositionI
         // What an earlier move of the same ply left in the record.
         r.stack->Record(1).hashKey = 12345;
         r.stack->Record(1).storable = 0;
-        RunTrial(r, c.diagram, c.target, c.side, c.move);
+        RunTrial(r, c.at);
         ASSERT_TRUE(r.trial.done);
         SolverPosition after = r.s.position;
         after.undoStack = nullptr;
-        PlaySolverStoneCounted(c.side, c.move.x, c.move.y, after);
+        PlaySolverStoneCounted(c.at.side, c.at.move.x, c.at.move.y, after);
         if (c.value != 0)
         {
             EXPECT_EQ(c.value, r.candidate.value);
         }
         SolverTableProbe hit;
-        const bool found = ProbeSolverTable(-c.side, after.hashKey, after.koBalance, hit);
+        const bool found = ProbeSolverTable(-c.at.side, after.hashKey, after.koBalance, hit);
         EXPECT_EQ(c.stored, found && !hit.swapped);
         if (c.stored)
         {
