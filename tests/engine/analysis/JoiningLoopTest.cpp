@@ -7,39 +7,18 @@
 
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
-#include "board/BoardContext.h"
-#include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/GroupStatus.h"
 #include "engine/analysis/PositionEvaluator.h"
 #include "engine/tactics/BlockStatus.h"
 
 namespace {
 
-class JoiningLoopTest : public ::testing::Test
+class JoiningLoopTest : public EvaluatorFixture
 {
 protected:
-    void SetUp() override { StartAnalysisModules(); }
-    void TearDown() override
-    {
-        m_evaluator.reset();
-        m_tactics.reset();
-        m_board.reset();
-        SetCurrentBoardSize(19);
-    }
-
     PositionEvaluator& Start(const char* diagram, int handicap = 0)
     {
-        m_evaluator.reset();
-        m_tactics.reset();
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        m_evaluator.reset();
-        m_board = std::make_unique<MivoBoard>(GameSettings(n, handicap, 0.5, 0));
-        SetUpDiagram(*m_board, diagram);
-        m_tactics = std::make_unique<DirectTactics>(*m_board);
-        m_evaluator = std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion());
-        m_evaluator->SetAreaRegion(AreaRegion());
-        return *m_evaluator;
+        return EvaluatorSetUp::Start(diagram, {.handicap = handicap, .komi = 0.5});
     }
 
     // A group of the listed points, not classified.
@@ -54,10 +33,6 @@ protected:
         record->status = GroupStatus::Weak;
         return m_evaluator->Groups().Insert(std::move(record));
     }
-
-    std::unique_ptr<MivoBoard> m_board;
-    std::unique_ptr<DirectTactics> m_tactics;
-    std::unique_ptr<PositionEvaluator> m_evaluator;
 };
 
 TEST_F(JoiningLoopTest, SortByScorePutsTheHighestFirstAndKeepsTiesInOrder)
