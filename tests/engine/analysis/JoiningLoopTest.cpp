@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
@@ -102,6 +103,35 @@ TEST_F(JoiningLoopTest, TwoLinksToDifferentBlocksConnectWithoutReading)
     // Groups of different colours are never connected.
     GroupRecord* white = Group(WHITE, {});
     EXPECT_EQ(e.GroupConnection(pair, white, shared, false, moves), 0);
+}
+
+TEST_F(JoiningLoopTest, JoiningStopsAtItsIterationBoundEvenWhenEveryIterationJoins)
+{
+    // One-point jumps of lone black stones along six rows: every iteration finds a pair to join
+    // (it joins one pair at most), and there are more pairs than iterations.
+    std::string diagram;
+    for (int row = 1; row <= 19; ++row)
+    {
+        for (int column = 1; column <= 19; ++column)
+            diagram += row % 3 == 0 && column % 2 == 1 ? "X " : ". ";
+        diagram += "\n";
+    }
+    Start(diagram.c_str());
+    GroupTable& table = m_evaluator->Groups();
+    for (int row = 3; row <= 18; row += 3)
+        for (int column = 1; column <= 19; column += 2)
+            table.MarkChanged(*Group(BLACK, {MakePoint(column, row)}));
+    const size_t stones = table.Groups().size();
+    ASSERT_EQ(stones, 60u);
+
+    m_evaluator->JoinUntilStable();
+    const size_t afterBound = table.Groups().size();
+    EXPECT_GE(afterBound, stones - PositionEvaluator::MaxJoinIterations);
+    // The loop stopped at its bound, not because nothing was left to join.
+    for (const auto& g : table.Groups())
+        table.MarkChanged(*g);
+    m_evaluator->JoinUntilStable();
+    EXPECT_LT(table.Groups().size(), afterBound);
 }
 
 TEST_F(JoiningLoopTest, AHandicapGameKeepsTheGiversLastGroup)
