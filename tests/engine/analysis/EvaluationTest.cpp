@@ -117,6 +117,34 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
          )",
          {{3, 3, WHITE, Alive, true}, {6, 5, WHITE, Alive, true}, {4, 4, WHITE, Alive, false},
           {2, 2, WHITE, Alive, false}}},
+        {"a capturing race of four liberties against two: the short white string dies",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            X X X X X X X X X
+            X . O O O O O . X
+            O . X X X X X . O
+            O . X X X X X . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         {{3, 4, BLACK, Alive, true}, {7, 4, BLACK, Alive, true}, {3, 5, BLACK, Alive, false},
+          {7, 6, BLACK, Alive, false}, {1, 8, WHITE, Alive, false}}},
+        {"an even capturing race is left to whoever moves first",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            X X X X X X X X X
+            X . O O O O O . X
+            O . X X X X X . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         {{3, 4, WHITE, Unsettled, false}, {3, 5, BLACK, Unsettled, false}, {1, 3, BLACK, Alive, false},
+          {1, 6, WHITE, Alive, false}}},
         {"corner stones without eyes are captured, a lone centre stone is not settled",
          R"(
             . X O . . . . . .
