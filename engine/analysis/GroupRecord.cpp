@@ -151,6 +151,17 @@ int GroupRecord::SetAreaSets(const PointSet& newArea, const PointSet& newWeakLib
     return 0;
 }
 
+void GroupRecord::RemoveWeakLiberties(const PointSet& points, bool classify)
+{
+    if (!weakLiberties.Overlaps(points))
+        return;
+    weakLiberties.Subtract(points);
+    if (!classify)
+        return;
+    ResetAnalysis();
+    Classify();
+}
+
 int GroupRecord::AddToArea(const PointSet& points, bool classify)
 {
     PointSet grown = PointSet::Union(area, points);

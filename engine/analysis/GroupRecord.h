@@ -60,6 +60,9 @@ public:
     // Stores the three sets and rebuilds when any of them differs; 0 when nothing changed.
     int SetAreaSets(const PointSet& newArea, const PointSet& newWeakLiberties, const PointSet& newMoyo, bool classify,
                     bool force);
+    // Takes points out of weakLiberties and, when asked, classifies the group again; area and
+    // moyo stay, so nothing else needs rebuilding (a rebuild would find the points weak again).
+    void RemoveWeakLiberties(const PointSet& points, bool classify);
     // Adds points to the area (trimmed as a rebuild trims it) and rebuilds without forcing;
     // -1 when the area stays as it was, else 0.
     int AddToArea(const PointSet& points, bool classify);

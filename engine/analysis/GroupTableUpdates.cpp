@@ -50,17 +50,8 @@ void GroupTable::RemoveContestedLiberties(bool classify)
         if (g->status != GroupStatus::Dead && (g->ownerColour == BLACK || g->ownerColour == WHITE))
             extensions[g->ownerColour] |= g->Extension();
     for (const auto& g : m_groups)
-    {
-        if (g->status == GroupStatus::Dead || (g->ownerColour != BLACK && g->ownerColour != WHITE))
-            continue;
-        const PointSet kept = PointSet::Minus(g->weakLiberties, extensions[Opponent(g->ownerColour)]);
-        if (kept != g->weakLiberties)
-        {
-            const PointSet area = g->area;
-            const PointSet moyo = g->moyo;
-            g->SetAreaSets(area, kept, moyo, classify, false);
-        }
-    }
+        if (g->status != GroupStatus::Dead && (g->ownerColour == BLACK || g->ownerColour == WHITE))
+            g->RemoveWeakLiberties(extensions[Opponent(g->ownerColour)], classify);
     InvalidateIndex();
 }
 

@@ -1,11 +1,10 @@
 #include "AnalysisTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <mutex>
 
 #include "BoardSetUp.h"
+#include "board/BoardContext.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
 #include "engine/tactics/LifeArea.h"
@@ -25,4 +24,44 @@ void StartAnalysisModules()
         ASSERT_TRUE(InitInfluence());
         ASSERT_TRUE(InitGroup());
     });
+}
+
+PositionEvaluator& EvaluatorSetUp::Start(const char* diagram, const PositionOptions& options)
+{
+    Release();
+    const int n = DiagramSize(diagram);
+    SetCurrentBoardSize(n);
+    m_board = std::make_unique<MivoBoard>(GameSettings(n, options.handicap, options.komi, 0));
+    SetUpDiagram(*m_board, diagram);
+    m_board->SetToPlay(BLACK);
+    if (options.withTactics)
+        m_tactics = std::make_unique<DirectTactics>(*m_board);
+    m_evaluator = std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion());
+    if (options.startRegion)
+        m_evaluator->SetAreaRegion(AreaRegion());
+    return *m_evaluator;
+}
+
+void EvaluatorSetUp::Release()
+{
+    m_evaluator.reset();
+    m_tactics.reset();
+    m_board.reset();
+}
+
+void EvaluatorSetUp::Evaluate()
+{
+    m_evaluator->SetAreaRegion(AreaRegion());
+    m_evaluator->RunPasses(20, 3, 0);
+}
+
+void EvaluatorFixture::SetUp()
+{
+    StartAnalysisModules();
+}
+
+void EvaluatorFixture::TearDown()
+{
+    Release();
+    SetCurrentBoardSize(19);
 }

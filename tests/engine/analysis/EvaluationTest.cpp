@@ -2,7 +2,6 @@
 // territory that a player would agree with, the same on every run and every thread.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -11,7 +10,6 @@
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
 #include "MidGamePositions.h"
-#include "board/BoardContext.h"
 #include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/GroupStatus.h"
@@ -21,38 +19,24 @@
 namespace {
 
 // A whole evaluation of one position on its own board.
-struct Evaluation
+struct Evaluation : EvaluatorSetUp
 {
-    explicit Evaluation(const char* diagram, int handicap = 0)
-    {
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        board = std::make_unique<MivoBoard>(GameSettings(n, handicap, 6.5, 0));
-        SetUpDiagram(*board, diagram);
-        board->SetToPlay(BLACK);
-        tactics = std::make_unique<DirectTactics>(*board);
-        evaluator = std::make_unique<PositionEvaluator>(*board, tactics.get(), AreaRegion());
-    }
-    void Run()
-    {
-        evaluator->SetAreaRegion(AreaRegion());
-        evaluator->RunPasses(20, 3, 0);
-    }
-    const GroupRecord* GroupAt(int column, int row) { return evaluator->Groups().GroupAt(MakePoint(column, row)); }
+    explicit Evaluation(const char* diagram) : EvaluatorSetUp(diagram) {}
+    const GroupRecord* GroupAt(int column, int row) { return m_evaluator->Groups().GroupAt(MakePoint(column, row)); }
 
     // Everything the evaluation leaves behind: the marks and block flags of every point and
     // the groups with their statuses, reasons and areas.
     std::string Snapshot()
     {
         std::ostringstream out;
-        for (PointSetIterator it(PointSet::AllPoints(board->Size())); it.NotDone(); ++it)
+        for (PointSetIterator it(PointSet::AllPoints(m_board->Size())); it.NotDone(); ++it)
         {
-            out << board->GetStateBits(*it, EvalMark::All);
-            if (board->IsOccupied(*it))
-                out << '/' << (board->BlockFlags(*it) & EvalBlockFlag::All);
+            out << m_board->GetStateBits(*it, EvalMark::All);
+            if (m_board->IsOccupied(*it))
+                out << '/' << (m_board->BlockFlags(*it) & EvalBlockFlag::All);
             out << ' ';
         }
-        for (const auto& g : evaluator->Groups().Groups())
+        for (const auto& g : m_evaluator->Groups().Groups())
         {
             out << "\n" << g->colour << ' ' << g->ownerColour << ' ' << g->status << ' ' << g->reason << ' '
                 << g->mergeReason << ' ' << g->isEstimate;
@@ -65,17 +49,9 @@ struct Evaluation
         return out.str();
     }
 
-    std::unique_ptr<MivoBoard> board;
-    std::unique_ptr<DirectTactics> tactics;
-    std::unique_ptr<PositionEvaluator> evaluator;
 };
 
-class EvaluationTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { StartAnalysisModules(); }
-    void TearDown() override { SetCurrentBoardSize(19); }
-};
+using EvaluationTest = EvaluatorFixture;
 
 // What one point should show after the evaluation: the owner of the group that holds it
 // (0: no group), that group's status (0: not checked), and for a stone whether its block was
@@ -141,6 +117,34 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
          )",
          {{3, 3, WHITE, Alive, true}, {6, 5, WHITE, Alive, true}, {4, 4, WHITE, Alive, false},
           {2, 2, WHITE, Alive, false}}},
+        {"a capturing race of four liberties against two: the short white string dies",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            X X X X X X X X X
+            X . O O O O O . X
+            O . X X X X X . O
+            O . X X X X X . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         {{3, 4, BLACK, Alive, true}, {7, 4, BLACK, Alive, true}, {3, 5, BLACK, Alive, false},
+          {7, 6, BLACK, Alive, false}, {1, 8, WHITE, Alive, false}}},
+        {"an even capturing race is left to whoever moves first",
+         R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            X X X X X X X X X
+            X . O O O O O . X
+            O . X X X X X . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         {{3, 4, WHITE, Unsettled, false}, {3, 5, BLACK, Unsettled, false}, {1, 3, BLACK, Alive, false},
+          {1, 6, WHITE, Alive, false}}},
         {"corner stones without eyes are captured, a lone centre stone is not settled",
          R"(
             . X O . . . . . .
@@ -160,7 +164,7 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
     {
         SCOPED_TRACE(c.name);
         Evaluation e(c.diagram);
-        e.Run();
+        e.Evaluate();
         for (const PointExpectation& x : c.points)
         {
             SCOPED_TRACE(testing::Message() << "point " << x.column << "," << x.row);
@@ -171,9 +175,9 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
                 EXPECT_STREQ(GroupStatusName(g->status), GroupStatusName(x.status));
             }
             const int p = MakePoint(x.column, x.row);
-            if (e.board->IsOccupied(p))
+            if (e.m_board->IsOccupied(p))
             {
-                EXPECT_EQ(e.board->HasAllBlockFlags(p, EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup), x.deadStone);
+                EXPECT_EQ(e.m_board->HasAllBlockFlags(p, EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup), x.deadStone);
             }
         }
     }
@@ -192,7 +196,7 @@ TEST_F(EvaluationTest, TheReasonsSayWhyAGroupLivesOrDies)
         . . . . . . . . .
         . . . . . . . . .
     )");
-    eyes.Run();
+    eyes.Evaluate();
     EXPECT_STREQ(StatusReasonName(eyes.GroupAt(3, 3)->reason), StatusReasonName(StatusReason::HasSafeBlock));
 
     // The captured stones went to the wall: the wall's group was made by joining the dead group.
@@ -207,7 +211,7 @@ TEST_F(EvaluationTest, TheReasonsSayWhyAGroupLivesOrDies)
         . . . . . . . . .
         . . . . . . . . .
     )");
-    dead.Run();
+    dead.Evaluate();
     const GroupRecord* wall = dead.GroupAt(2, 2);
     EXPECT_EQ(wall->mergeReason, MergeReason::AdjToDeadGroup);
     ASSERT_FALSE(wall->members.empty());
@@ -222,12 +226,12 @@ TEST_F(EvaluationTest, TheEvaluationIsTheSameOnEveryRunAndThread)
     for (const char* diagram : MidGamePositions())
     {
         Evaluation first(diagram);
-        first.Run();
+        first.Evaluate();
         const std::string expected = first.Snapshot();
-        first.Run();
+        first.Evaluate();
         EXPECT_EQ(first.Snapshot(), expected);
         Evaluation second(diagram);
-        second.Run();
+        second.Evaluate();
         EXPECT_EQ(second.Snapshot(), expected);
 
         std::string onThread;
@@ -235,7 +239,7 @@ TEST_F(EvaluationTest, TheEvaluationIsTheSameOnEveryRunAndThread)
             StartAnalysisModules();
             {
                 Evaluation e(diagram);
-                e.Run();
+                e.Evaluate();
                 onThread = e.Snapshot();
             }
             // What the thread's searches made is its own, released as a worker's exit hook does.

@@ -9,36 +9,18 @@
 #include <string>
 
 #include "BoardSetUp.h"
-#include "board/BoardContext.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/PositionEvaluator.h"
 #include "engine/tactics/PatternObserver.h"
 
 namespace {
 
-class EvaluatorAreasTest : public ::testing::Test
+class EvaluatorAreasTest : public EvaluatorFixture
 {
 protected:
-    void SetUp() override
-    {
-        StartAnalysisModules();
-    }
-    void TearDown() override
-    {
-        m_evaluator.reset();
-        m_board.reset();
-        SetCurrentBoardSize(19);
-    }
-
     PositionEvaluator& Evaluate(const char* diagram)
     {
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        m_evaluator.reset();
-        m_board = std::make_unique<MivoBoard>(GameSettings(n, 0, 6.5, 0));
-        SetUpDiagram(*m_board, diagram);
-        m_evaluator = std::make_unique<PositionEvaluator>(*m_board, nullptr, AreaRegion());
-        return *m_evaluator;
+        return Start(diagram, {.withTactics = false, .startRegion = false});
     }
 
     // Region values at every point: 'b' Black only, 'w' White only, '+' both or none, '.' unset.
@@ -55,9 +37,6 @@ protected:
             }
         return out;
     }
-
-    std::unique_ptr<MivoBoard> m_board;
-    std::unique_ptr<PositionEvaluator> m_evaluator;
 };
 
 TEST_F(EvaluatorAreasTest, ANewRegionStartsFromACleanBoard)

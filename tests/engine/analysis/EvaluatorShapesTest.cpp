@@ -2,43 +2,22 @@
 // a line and the hane under a stone facing the edge.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
-#include "board/BoardContext.h"
-#include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/PositionEvaluator.h"
 
 namespace {
 
-class EvaluatorShapesTest : public ::testing::Test
+class EvaluatorShapesTest : public EvaluatorFixture
 {
 protected:
-    void SetUp() override { StartAnalysisModules(); }
-    void TearDown() override
-    {
-        m_evaluator.reset();
-        m_tactics.reset();
-        m_board.reset();
-        SetCurrentBoardSize(19);
-    }
-
     PositionEvaluator& Start(const char* diagram, bool evaluate)
     {
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        m_evaluator.reset();
-        m_tactics.reset();
-        m_board = std::make_unique<MivoBoard>(GameSettings(n, 0, 6.5, 0));
-        SetUpDiagram(*m_board, diagram);
-        m_board->SetToPlay(BLACK);
-        m_tactics = std::make_unique<DirectTactics>(*m_board);
-        m_evaluator = std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion());
-        m_evaluator->SetAreaRegion(AreaRegion());
+        EvaluatorSetUp::Start(diagram);
         if (evaluate)
-            m_evaluator->RunPasses(20, 3, 0);
+            Evaluate();
         return *m_evaluator;
     }
 
@@ -49,10 +28,6 @@ protected:
             out.push_back(static_cast<int>(p));
         return out;
     }
-
-    std::unique_ptr<MivoBoard> m_board;
-    std::unique_ptr<DirectTactics> m_tactics;
-    std::unique_ptr<PositionEvaluator> m_evaluator;
 };
 
 TEST_F(EvaluatorShapesTest, ExtensionPointsWalkTheLineNearestLast)

@@ -554,6 +554,87 @@ TEST_F(GroupTableTest, AGroupExtendsBeyondItsAreaUnlessItIsDead)
     EXPECT_TRUE(g.Extension().IsEmpty());
 }
 
+TEST_F(GroupTableTest, LibertiesTheOpponentExtendsIntoAreTakenWithoutAClassificationWhenNotAsked)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . . . . . . .
+        a A A A . . .
+        a A A A p . .
+        a a a a . . .
+        . . . . . . .
+        . . . . . . .
+    )";
+    for (bool classify : {false, true})
+    {
+        SCOPED_TRACE(classify);
+        Build(diagram);
+        GroupRecord& black = *m['a'];
+        GroupRecord& white = *m['p'];
+        // The black stones can be captured: their liberties in the area are weak.
+        m_board->SetBlockFlags(MakePoint(1, 3), EvalBlockFlag::Unsafe);
+        black.SetAreaSets(black.area, black.area, black.moyo, false, false);
+        white.status = GroupStatus::Alive;
+        white.cached = 0;
+        const PointSet whiteExtension = white.Extension();
+        const PointSet weak = black.weakLiberties;
+        const PointSet kept = PointSet::Minus(weak, whiteExtension);
+        ASSERT_NE(kept, weak) << "the white stone extends into the black area";
+        // A status the classification would not give these stones.
+        black.status = GroupStatus::Alive;
+        black.reason = StatusReason::Seki;
+        m_table->RemoveContestedLiberties(classify);
+        EXPECT_EQ(black.weakLiberties, kept);
+        EXPECT_EQ(black.reason == StatusReason::Seki, !classify);
+    }
+}
+
+TEST_F(GroupTableTest, TheOpponentsSecurePointsSoftenTheAreaNextToThemExceptAProtectedLiberty)
+{
+    const char* diagram = R"(
+        . . . . . . .
+        . . . . . . .
+        a A A A . p .
+        a A A A . . .
+        a a a a . . .
+        . . . . . . .
+        . . . . . . .
+    )";
+    struct Case
+    {
+        const char* name;
+        bool protectedLiberty;
+        bool dead;
+        bool soft;
+    };
+    const Case cases[] = {
+        {"an area point next to the white extension", false, false, true},
+        {"the same point as a protected liberty of Black", true, false, false},
+        {"a dead group's area", false, true, false},
+    };
+    const int p = MakePoint(4, 3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build(diagram);
+        GroupRecord& black = *m['a'];
+        GroupRecord& white = *m['p'];
+        white.status = GroupStatus::Alive;
+        white.cached = 0;
+        ASSERT_TRUE(white.Extension().Contains(p + 1));
+        black.status = c.dead ? GroupStatus::Dead : GroupStatus::Weak;
+        if (c.protectedLiberty)
+            m_board->SetStateBits(p, ProtectedMark(BLACK));
+        black.moyo.Clear();
+        m_table->MarkSoftPoints();
+        EXPECT_EQ(black.moyo.Contains(p), c.soft);
+        if (c.dead)
+        {
+            EXPECT_TRUE(black.moyo.IsEmpty());
+        }
+    }
+}
+
 TEST_F(GroupTableTest, AStoneOnTheThirdLineCanExtendAlongAnOpenEdge)
 {
     std::string diagram;

@@ -3,43 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
-#include "board/BoardContext.h"
-#include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/GroupStatus.h"
 #include "engine/analysis/PositionEvaluator.h"
 #include "engine/tactics/BlockStatus.h"
 
 namespace {
 
-class JoiningLoopTest : public ::testing::Test
+class JoiningLoopTest : public EvaluatorFixture
 {
 protected:
-    void SetUp() override { StartAnalysisModules(); }
-    void TearDown() override
-    {
-        m_evaluator.reset();
-        m_tactics.reset();
-        m_board.reset();
-        SetCurrentBoardSize(19);
-    }
-
     PositionEvaluator& Start(const char* diagram, int handicap = 0)
     {
-        m_evaluator.reset();
-        m_tactics.reset();
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        m_evaluator.reset();
-        m_board = std::make_unique<MivoBoard>(GameSettings(n, handicap, 0.5, 0));
-        SetUpDiagram(*m_board, diagram);
-        m_tactics = std::make_unique<DirectTactics>(*m_board);
-        m_evaluator = std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion());
-        m_evaluator->SetAreaRegion(AreaRegion());
-        return *m_evaluator;
+        return EvaluatorSetUp::Start(diagram, {.handicap = handicap, .komi = 0.5});
     }
 
     // A group of the listed points, not classified.
@@ -54,10 +34,6 @@ protected:
         record->status = GroupStatus::Weak;
         return m_evaluator->Groups().Insert(std::move(record));
     }
-
-    std::unique_ptr<MivoBoard> m_board;
-    std::unique_ptr<DirectTactics> m_tactics;
-    std::unique_ptr<PositionEvaluator> m_evaluator;
 };
 
 TEST_F(JoiningLoopTest, SortByScorePutsTheHighestFirstAndKeepsTiesInOrder)
@@ -127,6 +103,35 @@ TEST_F(JoiningLoopTest, TwoLinksToDifferentBlocksConnectWithoutReading)
     // Groups of different colours are never connected.
     GroupRecord* white = Group(WHITE, {});
     EXPECT_EQ(e.GroupConnection(pair, white, shared, false, moves), 0);
+}
+
+TEST_F(JoiningLoopTest, JoiningStopsAtItsIterationBoundEvenWhenEveryIterationJoins)
+{
+    // One-point jumps of lone black stones along six rows: every iteration finds a pair to join
+    // (it joins one pair at most), and there are more pairs than iterations.
+    std::string diagram;
+    for (int row = 1; row <= 19; ++row)
+    {
+        for (int column = 1; column <= 19; ++column)
+            diagram += row % 3 == 0 && column % 2 == 1 ? "X " : ". ";
+        diagram += "\n";
+    }
+    Start(diagram.c_str());
+    GroupTable& table = m_evaluator->Groups();
+    for (int row = 3; row <= 18; row += 3)
+        for (int column = 1; column <= 19; column += 2)
+            table.MarkChanged(*Group(BLACK, {MakePoint(column, row)}));
+    const size_t stones = table.Groups().size();
+    ASSERT_EQ(stones, 60u);
+
+    m_evaluator->JoinUntilStable();
+    const size_t afterBound = table.Groups().size();
+    EXPECT_GE(afterBound, stones - PositionEvaluator::MaxJoinIterations);
+    // The loop stopped at its bound, not because nothing was left to join.
+    for (const auto& g : table.Groups())
+        table.MarkChanged(*g);
+    m_evaluator->JoinUntilStable();
+    EXPECT_LT(table.Groups().size(), afterBound);
 }
 
 TEST_F(JoiningLoopTest, AHandicapGameKeepsTheGiversLastGroup)

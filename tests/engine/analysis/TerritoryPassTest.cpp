@@ -2,12 +2,10 @@
 // securely, shown as a picture of the board.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
-#include "board/BoardContext.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/PositionEvaluator.h"
 
@@ -66,27 +64,13 @@ std::string Picture(const char* diagram)
     return out;
 }
 
-class TerritoryPassTest : public ::testing::Test
+class TerritoryPassTest : public EvaluatorFixture
 {
 protected:
-    void SetUp() override { StartAnalysisModules(); }
-    void TearDown() override
-    {
-        m_evaluator.reset();
-        m_board.reset();
-        SetCurrentBoardSize(19);
-    }
-
     // The passes up to the territory, on the diagram's stones (X and O only).
     std::string Claims(const char* diagram)
     {
-        const int n = DiagramSize(diagram);
-        SetCurrentBoardSize(n);
-        m_evaluator.reset();
-        m_board = std::make_unique<MivoBoard>(GameSettings(n, 0, 6.5, 0));
-        SetUpDiagram(*m_board, diagram);
-        m_evaluator = std::make_unique<PositionEvaluator>(*m_board, nullptr, AreaRegion());
-        m_evaluator->SetAreaRegion(AreaRegion());
+        Start(diagram, {.withTactics = false});
         m_evaluator->MarkLifeAreas();
         m_evaluator->MarkExpendableStones();
         m_evaluator->RefreshInfluence();
@@ -99,9 +83,6 @@ protected:
     {
         return ClaimPicture(*m_board)[static_cast<size_t>((row - 1) * (m_board->Size() + 1) + column - 1)];
     }
-
-    std::unique_ptr<MivoBoard> m_board;
-    std::unique_ptr<PositionEvaluator> m_evaluator;
 };
 
 TEST_F(TerritoryPassTest, ShapesClaimThePointsTheyEnclose)
