@@ -21,7 +21,6 @@ constexpr int TREE_NODES = 10000;
 constexpr int TREE_TABLE = 32768;
 constexpr double PASS_VALUE = 0.05;
 constexpr int MAX_KO_LEVEL = 3;
-constexpr int MAX_PLAYS_PER_NODE = 20;
 
 // The decided value of the target's owner at depth d: outright, or in the ko band for k ko
 // threats on the line.
@@ -67,10 +66,9 @@ void CaptureSearch::SearchBlocks(SearchValue& value, const CellList& targets, in
     {
         StrictRulesGuard strict(board);
         SearchModeGuard mode(board, false, true, false);
+        // The node budget is the caller's stop control (the tactics runner sets it from
+        // NodeLimit); the tree asks it between expansions.
         Reset(false);
-        // The tree's node budget is the stop control's; this bounds the moves played, so
-        // that a line the driver keeps walking without growing the tree still ends.
-        SetNodeLimit(std::max(NodeLimit(effort), TREE_NODES) * MAX_PLAYS_PER_NODE);
         // A question the static reader decides at the root needs no tree. The driver takes
         // a ko or ladder verdict of the side to move as provisional; at the root there is no
         // stricter run to confirm it, so the static verdict stands as it is.

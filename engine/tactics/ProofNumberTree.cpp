@@ -457,8 +457,10 @@ void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
         for (;;)
         {
             Frame& f = stack[top];
-            if (f.th.proof <= ChildrenProof(node) || f.th.disproof <= ChildrenDisproof(node)
-                || m_full || m_owner.CheckAbort())
+            // Everything about this node is read before a child's move is played: the ko
+            // questions are answered by the board, which then stands in the child's position.
+            const int disproof = ChildrenDisproof(node);
+            if (f.th.proof <= ChildrenProof(node) || f.th.disproof <= disproof || m_full || m_owner.CheckAbort())
                 break;
             int second = PN_INFINITY;
             const uint32_t c = SelectChild(node, second);
@@ -476,6 +478,8 @@ void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
                     break;
                 continue;
             }
+            const Thresholds childTh{LeaderOf(c).Proof() + f.th.disproof - disproof, std::min(f.th.proof, second + 1)};
+            const bool koRelation = HasKoRelation(node);
             if (!m_owner.Execute(m_nodes[c].move))
             {
                 m_nodes[c].valid = 0;
@@ -484,9 +488,7 @@ void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
                 continue;
             }
             m_nodes[c].valid = 1;
-            const Thresholds childTh{LeaderOf(c).Proof() + f.th.disproof - ChildrenDisproof(node),
-                                     std::min(f.th.proof, second + 1)};
-            if (HasKoRelation(node))
+            if (koRelation)
                 f.koB = std::max(f.koB, NO_KO_BOUND);
             f.child = c;
             Frame child{c, childTh, f.koB, f.koA, 0};

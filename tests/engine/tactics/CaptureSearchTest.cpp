@@ -3,8 +3,13 @@
 // edge cases; and the proof-number board search base with its node-and-time control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
+#include "SgfPositions.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/PNBoardSearch.h"
@@ -35,13 +40,27 @@ protected:
     }
 };
 
+// The most children one node of the tree has: the node count may pass the stop control's
+// budget by at most one expansion.
+uint32_t LargestExpansion(const SearchTree& tree)
+{
+    uint32_t largest = 0;
+    for (uint32_t n = 1; n <= tree.NumNodes(); ++n)
+    {
+        uint32_t children = 0;
+        for (uint32_t c = tree.At(n).firstChild; c != 0; c = tree.At(c).nextSibling)
+            ++children;
+        largest = std::max(largest, children);
+    }
+    return largest;
+}
+
 struct CaptureCase
 {
     const char* name;
     const char* diagram;
     int target;
-    // The one-sided answer with the attacker moving first. Proving that a running block
-    // escapes a ladder with a breaker takes more nodes than effort 4 allows: unknown.
+    // The one-sided answer with the attacker moving first.
     int attackFirst;
     int status;      // two-sided status
     int move;        // the attacker's first move; NO_MOVE: not checked
@@ -58,7 +77,11 @@ const CaptureCase CAPTURE_CASES[] = {
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .)", Pt(5, 4), STATUS_CAPTURED, STATUS_UNSETTLED, Pt(5, 3)},
-    {"ladder breaker", R"(
+    // Before the first atari there is no running shape for the ladder reader, so proving the
+    // escape means refuting every attack, loose ladders included; with the breaker next to
+    // the corner the escaped block still has only three liberties there, and that takes far
+    // more nodes than even effort 5 allows (GNU Go: no attack).
+    {"ladder breaker next to the corner", R"(
         . . . . . . . . .
         . . . . . . . O .
         . . . . . . . . .
@@ -68,6 +91,37 @@ const CaptureCase CAPTURE_CASES[] = {
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .)", Pt(5, 4), STATUS_UNKNOWN, STATUS_CAN_ESCAPE, NO_MOVE},
+    // A ladder under way is read at the root, without a tree: it works across the open
+    // board, and a breaker on its path makes it fail (GNU Go: attack at the same point, and
+    // no attack with the breaker).
+    {"running ladder", R"(
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . X O . . .
+        . . . . . . . X O O X . .
+        . . . . . . X O O X . . .
+        . . . . . . . X X . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .)", Pt(10, 6), STATUS_CAPTURED, STATUS_UNSETTLED, Pt(10, 5)},
+    {"running ladder with a breaker", R"(
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . O .
+        . . . . . . . . . . . . .
+        . . . . . . . . X O . . .
+        . . . . . . . X O O X . .
+        . . . . . . X O O X . . .
+        . . . . . . . X X . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .)", Pt(10, 6), STATUS_ESCAPED, STATUS_ESCAPED, Pt(10, 5)},
     {"ladder into the edge", R"(
         . . . . . . . . .
         . . . . . . . . .
@@ -179,8 +233,8 @@ TEST_F(CaptureSearchTest, FixturesGiveTheirVerdictsWithinTheBudgets)
         {
             record.effort = effort;
             TaskList::RunRecord(*board, search, record, targets, result);
-            // The stop is asked between nodes: one expansion may pass the budget.
-            EXPECT_LE(result.nodes, static_cast<uint32_t>(search.NodeLimit(effort) + 40)) << effort;
+            // The stop is asked between expansions: the last one may pass the budget.
+            EXPECT_LE(result.nodes, search.NodeLimit(effort) + LargestExpansion(search.Tree())) << effort;
             if (effort == 4)
             {
                 EXPECT_EQ(result.status, c.attackFirst);
@@ -251,6 +305,44 @@ TEST_F(CaptureSearchTest, LongLadderAcrossTheBoardIsReadWithinTheBudget)
     // Passes and ko threats go to the board as they are.
     EXPECT_TRUE(search.ExecuteMove(MakeMove(PASS_MOVE, BLACK), nullptr));
     board->Undo();
+}
+
+// A mid-game block of GNU Go self-play (the seventh position of the set: the black block at
+// S9, White to move; GNU Go finds no attack). Its search once walked one line again and
+// again without growing the tree; a fuse on the moves played turns that into a failure here
+// rather than a hang.
+TEST_F(CaptureSearchTest, MidGameQuestionEndsWithinEveryBudget)
+{
+    const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/gnugo-midgame.sgf"));
+    ASSERT_GE(positions.size(), 7u);
+    const SgfPosition& position = positions[6];
+    MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
+    for (int colour : {BLACK, WHITE})
+        for (int p : colour == BLACK ? position.black : position.white)
+            board.SetupStone(colour, p);
+    board.SetToPlay(position.toPlay);
+    const int target = Pt(18, 11);
+    ASSERT_EQ(board.GetColour(target), BLACK);
+    ASSERT_EQ(board.NumLibertiesQuiet(target), 3);
+    CaptureSearch& search = board.GetCaptureSearch();
+    const int fuse = 20 * search.NodeLimit(5);
+    search.SetNodeLimit(fuse);
+    TaskListRecord record;
+    record.kind = CAPTURE_SEARCH;
+    record.targets.SetSingle(static_cast<uint32_t>(target));
+    record.colour = WHITE;
+    TaskListResult result;
+    for (int effort = 1; effort <= 5; ++effort)
+    {
+        record.effort = effort;
+        TaskList::RunRecord(board, search, record, record.targets, result);
+        SearchStatistics played; // the base counts every move played, the tree only new nodes
+        search.SearchBase::GetStatistics(played);
+        EXPECT_LT(played.nodes, static_cast<uint32_t>(fuse)) << effort;
+        EXPECT_LE(result.nodes, search.NodeLimit(effort) + LargestExpansion(search.Tree())) << effort;
+        EXPECT_TRUE(result.status == STATUS_UNKNOWN || result.status == STATUS_ESCAPED) << effort;
+    }
+    EXPECT_EQ(result.status, STATUS_ESCAPED);
 }
 
 // A search whose node count the test sets, for the stop control.

@@ -38,6 +38,9 @@ public:
     std::map<int, int> refuseAfter;
     std::map<int, int> played;
     bool abort = false;
+    // When not negative, CheckAbort answers true once it has been asked this many times: a
+    // fuse that turns a search that would never end into a failed expectation.
+    int checksBeforeAbort = -1;
 
     int Current() const { return path.back(); }
     int ToPlay() const override { return path.size() % 2 == 1 ? BLACK : WHITE; }
@@ -77,7 +80,14 @@ public:
         return false;
     }
     void Undo() override { path.pop_back(); }
-    bool CheckAbort() override { return abort || SearchBase::CheckAbort(); }
+    bool CheckAbort() override
+    {
+        if (checksBeforeAbort == 0)
+            return true;
+        if (checksBeforeAbort > 0)
+            --checksBeforeAbort;
+        return abort || SearchBase::CheckAbort();
+    }
     int KoThreatAnswerColor() override { return positions[Current()].koAnswer; }
     void StoreBestMove(uint32_t move) override { stored.emplace_back(Current(), move); }
     uint32_t LookupBestMove() override { return positions[Current()].cachedMove; }
@@ -460,6 +470,27 @@ TEST_F(ProofNumberTreeTest, KoRelationSkipsChildrenDecidedByKo)
     // The ko-loss form takes them.
     tree.UpdateValue(n, true);
     EXPECT_EQ(tree.LeaderOf(n).value, 30700);
+}
+
+TEST_F(ProofNumberTreeTest, KoRelationIsReadInTheNodesOwnPosition)
+{
+    // White to move at position 1 has a ko win (2) and an open reply (3). After the open
+    // reply the board answers with Black as the ko-threat answer colour, which would lift
+    // the relation of position 1 if it were asked there: the ko win would then count as a
+    // child that can never be proved, the open reply would get no room to search in, and
+    // the search would play it again and again without growing.
+    Add(0, 0, {{21, 1}});
+    Add(1, 0, {{22, 2}, {23, 3}});
+    Add(2, 30500);
+    Add(3, 0, {{24, 4}}).koAnswer = BLACK;
+    Add(4, 31900); // White to move wins outright
+    owner.checksBeforeAbort = 1000;
+    SearchTree tree(owner, 100, 64);
+    const SearchValue v = tree.Run(ACCEPT_ANY_PROOF, nullptr);
+    EXPECT_GT(owner.checksBeforeAbort, 0) << "the search ran into the fuse";
+    EXPECT_LE(owner.played[23], 2);
+    EXPECT_LE(v, -LADDER_BASE) << "Black's only move loses outright";
+    EXPECT_EQ(owner.path.size(), 1u);
 }
 
 TEST_F(ProofNumberTreeTest, BestChildReadsValuesFromTheParentsSide)
