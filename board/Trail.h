@@ -167,6 +167,8 @@ public:
     bool Replace(PoolListData& list, uint32_t oldValue, uint32_t newValue);
     void RemoveAt(PoolListData& list, int i);
     void SetLogged(PoolListData& list, int i, uint32_t value);
+    // The list's entries become values[0..n): each slot written is logged, the count once.
+    void Assign(PoolListData& list, const uint32_t* values, int n);
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
     // An empty list with room for capacity words, taken at reset without logging.
     void Reserve(PoolListData& list, int capacity);

@@ -107,17 +107,21 @@ void ShapeObserver::RetestNearChanges(int* ids)
         for (int d : NEAR)
             add(x + d);
     }
-    // The liberties of the changed blocks and their neighbours.
+    // The liberties of the changed blocks and their neighbours: the cross of five points
+    // around a liberty, as one 41-bit mask from lib - 20 that spans at most two words.
+    constexpr uint64_t CROSS = uint64_t(1) | uint64_t(1) << 19 | uint64_t(1) << 20 | uint64_t(1) << 21 |
+                               uint64_t(1) << 40;
     for (uint32_t changed : m_changedBlocks)
     {
         const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
-            board.ForEachLiberty(b, [&add](int lib) {
-                add(lib);
-                add(lib - 1);
-                add(lib + 1);
-                add(lib - 20);
-                add(lib + 20);
+            board.ForEachLiberty(b, [&near](int lib) {
+                const int x = lib - 20 + BIAS;
+                const int shift = x & 31;
+                const uint64_t bits = CROSS << shift;
+                near[x >> 5] |= static_cast<uint32_t>(bits);
+                near[(x >> 5) + 1] |= static_cast<uint32_t>(bits >> 32);
+                near[(x >> 5) + 2] |= static_cast<uint32_t>((CROSS >> 32) >> (32 - shift));
             });
     }
     // Points off the board drop out here; the shapes are read in point order, word by word.
@@ -130,7 +134,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
         RefreshShapeState(ids[i]);
 }
 
-int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
+inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
 {
     const PoolListData& list = m_lists[t][MAX_SHAPES + p];
     const uint32_t* entries = m_pool.Begin(list);
@@ -285,9 +289,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     if (same)
         return;
     UnlistAtPoints(BLOCKS, id);
-    m_pool.Clear(blocks);
-    for (int k = 0; k < n; ++k)
-        m_pool.Append(blocks, anchors[k]);
+    m_pool.Assign(blocks, anchors, n);
     ListAtPoints(BLOCKS, id);
 }
 

@@ -264,24 +264,37 @@ void ShapeTable::CollectShapesOfSquare(int q, int n, std::vector<uint32_t>& out)
 void ShapeTable::KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const
 {
     const VariantData& data = m_variants[v];
-    pool.Clear(out);
+    uint32_t points[MAX_CELLS];
     for (int i = 0; i < data.coveredCount; ++i)
-        pool.Append(out, static_cast<uint32_t>(a + data.covered[i]));
+        points[i] = static_cast<uint32_t>(a + data.covered[i]);
+    pool.Assign(out, points, data.coveredCount);
 }
 
 void ShapeTable::StonesOfShape(TrailPool& pool, int a, int v, PoolListData& points, PoolListData& blocks) const
 {
     const VariantData& data = m_variants[v];
-    pool.Clear(points);
-    pool.Clear(blocks);
     const GoBoard& board = m_patterns.Board();
+    const int n = BoardSize();
+    const int column = a % 20;
+    const int row = a / 20;
+    uint32_t members[MAX_CELLS];
+    uint32_t anchors[MAX_CELLS];
+    int memberCount = 0;
+    int anchorCount = 0;
     for (int i = 0; i < data.memberCount; ++i)
     {
-        const int r = PointAt(a, data.memberX[i], data.memberY[i]);
-        if (r == 0)
+        const int x = column + data.memberX[i];
+        const int y = row + data.memberY[i];
+        if (x < 1 || x > n || y < 0 || y >= n)
             continue;
-        pool.Append(points, static_cast<uint32_t>(r));
-        if (board.IsOccupied(r))
-            pool.Include(blocks, static_cast<uint32_t>(board.AnchorQuiet(r)));
+        const int r = x + 20 * y;
+        members[memberCount++] = static_cast<uint32_t>(r);
+        if (!board.IsOccupied(r))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
+        if (std::find(anchors, anchors + anchorCount, anchor) == anchors + anchorCount)
+            anchors[anchorCount++] = anchor;
     }
+    pool.Assign(points, members, memberCount);
+    pool.Assign(blocks, anchors, anchorCount);
 }

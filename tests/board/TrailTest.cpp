@@ -1,6 +1,8 @@
 // The trail, the word array and the trail-logged pool.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/Trail.h"
 
 namespace {
@@ -95,6 +97,30 @@ TEST(TrailTest, UndoBringsBackEntriesAnExcludeMoved)
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], 23u);
     EXPECT_EQ(list[1], 42u);
+}
+
+TEST(TrailTest, AssignedListsUndoToEachEarlierState)
+{
+    Trail trail(64);
+    TrailPool pool(64, trail);
+    PoolList list{&pool, PoolListData{0, 2, pool.AllocateUnlogged(2)}};
+    for (uint32_t v : {4u, 5u, 6u})
+        list.Append(v); // grows the list past its first two words
+    trail.Mark();
+    list.RemoveAt(0); // 6 moves down; the slot above the count still holds it
+    trail.Mark();
+    const uint32_t longer[] = {6, 5, 9, 8};
+    pool.Assign(list.data, longer, 4); // overwrites that slot
+    EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{6, 5, 9, 8}));
+    trail.Mark();
+    const uint32_t same[] = {6, 5, 9, 8};
+    pool.Assign(list.data, same, 4);
+    trail.Rewind();
+    EXPECT_EQ(list.Count(), 4);
+    trail.Rewind();
+    EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{6, 5}));
+    trail.Rewind();
+    EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{4, 5, 6}));
 }
 
 } // namespace
