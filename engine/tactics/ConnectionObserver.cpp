@@ -442,11 +442,19 @@ void ConnShapeObserver::CheckKeyPoints()
     m_keyCheckCount = 0;
 }
 
-void ConnShapeObserver::CompleteOrder()
+void ConnShapeObserver::CompleteOrder(int changes)
 {
+    // A shape keeps the place it was first noted at, so the order is followed only until
+    // every changed shape has its place.
+    auto unplaced = [this, changes] {
+        int n = 0;
+        for (int i = 0; i < changes; ++i)
+            n += m_notedMarks[m_changed[i]] != m_updateGeneration;
+        return n;
+    };
     const int first = m_notedCount;
     int sharing[MAX_SHARING];
-    for (int i = 0; i < first; ++i)
+    for (int i = 0; i < first && unplaced() > 0; ++i)
     {
         const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
         for (int j = 0; j < count; ++j)
@@ -504,7 +512,7 @@ void ConnShapeObserver::FlushStates()
     // in the setting order, so that freed chain ids come back in a fixed order.
     if (holdingChanges > 1)
     {
-        CompleteOrder();
+        CompleteOrder(changes);
         // Every shape whose state can change is in the order (debug builds check it).
         auto place = [this](int id) {
             assert(m_notedMarks[id] == m_updateGeneration);
