@@ -63,35 +63,35 @@ void ConnShapeObserver::AfterUpdate()
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
-    const int a = AnchorOf(id);
-    int stones[ConnShape::MAX_POINTS];
-    int count;
-    if (KindOf(id) == ConnShape::PROT_LIB)
-        count = ConnTemplate(id).StonePoints(board, a, stones);
-    else
+    const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
+    if (KindOf(id) != ConnShape::PROT_LIB)
     {
         // The two stones of the other kinds lie a fixed step apart in each variant.
         int& step = m_variantSteps[VariantQuiet(id)];
         if (step == 0)
         {
+            int stones[ConnShape::MAX_POINTS];
             ConnTemplate(id).StonePoints(board, a, stones);
             step = stones[1] - stones[0];
         }
-        stones[0] = a;
-        stones[1] = a + step;
-        count = 2;
+        int n = 0;
+        if (board.IsOnBoard(a) && board.IsOccupied(a))
+            anchors[n++] = static_cast<uint32_t>(board.AnchorQuiet(a));
+        const int b = a + step;
+        if (board.IsOnBoard(b) && board.IsOccupied(b))
+        {
+            const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
+            if (n == 0 || anchors[0] != anchor)
+                anchors[n++] = anchor;
+        }
+        return n;
     }
-    int n = 0;
+    // A protected liberty's stones are already the distinct anchors of its own blocks.
+    int blocks[ConnShape::MAX_POINTS];
+    const int count = ConnTemplate(id).StonePoints(board, a, blocks);
     for (int i = 0; i < count; ++i)
-    {
-        const int p = stones[i];
-        if (!board.IsOnBoard(p) || !board.IsOccupied(p))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(p));
-        if (std::find(anchors, anchors + n, anchor) == anchors + n && n < MAX_JOINED)
-            anchors[n++] = anchor;
-    }
-    return n;
+        anchors[i] = static_cast<uint32_t>(blocks[i]);
+    return count;
 }
 
 void ConnShapeObserver::ShapeActivated(int id, bool active)
