@@ -63,35 +63,35 @@ void ConnShapeObserver::AfterUpdate()
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
-    const int a = AnchorOf(id);
-    int stones[ConnShape::MAX_POINTS];
-    int count;
-    if (KindOf(id) == ConnShape::PROT_LIB)
-        count = ConnTemplate(id).StonePoints(board, a, stones);
-    else
+    const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
+    if (KindOf(id) != ConnShape::PROT_LIB)
     {
         // The two stones of the other kinds lie a fixed step apart in each variant.
         int& step = m_variantSteps[VariantQuiet(id)];
         if (step == 0)
         {
+            int stones[ConnShape::MAX_POINTS];
             ConnTemplate(id).StonePoints(board, a, stones);
             step = stones[1] - stones[0];
         }
-        stones[0] = a;
-        stones[1] = a + step;
-        count = 2;
+        int n = 0;
+        if (board.IsOnBoard(a) && board.IsOccupied(a))
+            anchors[n++] = static_cast<uint32_t>(board.AnchorQuiet(a));
+        const int b = a + step;
+        if (board.IsOnBoard(b) && board.IsOccupied(b))
+        {
+            const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
+            if (n == 0 || anchors[0] != anchor)
+                anchors[n++] = anchor;
+        }
+        return n;
     }
-    int n = 0;
+    // A protected liberty's stones are already the distinct anchors of its own blocks.
+    int blocks[ConnShape::MAX_POINTS];
+    const int count = ConnTemplate(id).StonePoints(board, a, blocks);
     for (int i = 0; i < count; ++i)
-    {
-        const int p = stones[i];
-        if (!board.IsOnBoard(p) || !board.IsOccupied(p))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(p));
-        if (std::find(anchors, anchors + n, anchor) == anchors + n && n < MAX_JOINED)
-            anchors[n++] = anchor;
-    }
-    return n;
+        anchors[i] = static_cast<uint32_t>(blocks[i]);
+    return count;
 }
 
 void ConnShapeObserver::ShapeActivated(int id, bool active)
@@ -442,11 +442,19 @@ void ConnShapeObserver::CheckKeyPoints()
     m_keyCheckCount = 0;
 }
 
-void ConnShapeObserver::CompleteOrder()
+void ConnShapeObserver::CompleteOrder(int changes)
 {
+    // A shape keeps the place it was first noted at, so the order is followed only until
+    // every changed shape has its place.
+    auto unplaced = [this, changes] {
+        int n = 0;
+        for (int i = 0; i < changes; ++i)
+            n += m_notedMarks[m_changed[i]] != m_updateGeneration;
+        return n;
+    };
     const int first = m_notedCount;
     int sharing[MAX_SHARING];
-    for (int i = 0; i < first; ++i)
+    for (int i = 0; i < first && unplaced() > 0; ++i)
     {
         const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
         for (int j = 0; j < count; ++j)
@@ -504,7 +512,7 @@ void ConnShapeObserver::FlushStates()
     // in the setting order, so that freed chain ids come back in a fixed order.
     if (holdingChanges > 1)
     {
-        CompleteOrder();
+        CompleteOrder(changes);
         // Every shape whose state can change is in the order (debug builds check it).
         auto place = [this](int id) {
             assert(m_notedMarks[id] == m_updateGeneration);

@@ -88,7 +88,9 @@ private:
     // by the shapes sharing a point with it as they stood at the change, then the shapes
     // sharing a point with any of those at the flush. Chains dissolve in this order.
     void Note(int id);
-    void CompleteOrder();
+    // Adds the shapes sharing a point with the noted ones until the first changes of
+    // m_changed all have their places.
+    void CompleteOrder(int changes);
     // Recomputes the states of the shapes whose inputs may have changed and sets those that
     // differ.
     void FlushStates();
