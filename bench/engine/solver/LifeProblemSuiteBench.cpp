@@ -54,20 +54,6 @@ std::unique_ptr<MivoBoard> BoardOf(const LifeProblemFixture& f, int toPlay)
     return board;
 }
 
-LifeProblem ProblemAt(MivoBoard& board, int target)
-{
-    CellList around;
-    CellList blocks;
-    board.AllBlocks(blocks);
-    for (uint32_t b : blocks)
-        if (board.GetColour(static_cast<int>(b)) == Opponent(board.GetColour(target)))
-            around.Append(b);
-    PointSet inner;
-    board.AddStonesToSet(target, inner);
-    board.AddLibertiesToSet(target, inner);
-    return LifeProblem(board, CellList(target), around, inner, PointSet(), false);
-}
-
 void Report(benchmark::State& state, double problems, double solved, double nodes, double seconds)
 {
     state.counters["problems"] = problems;
@@ -90,7 +76,7 @@ void BM_SolverOnTheProblemSuite(benchmark::State& state)
             for (int toPlay : {1, 2})
             {
                 auto board = BoardOf(f, toPlay);
-                LifeProblem problem = ProblemAt(*board, f.target);
+                LifeProblem problem = FixtureProblem(*board, f.target);
                 SearchValue value = 0;
                 CellList moves;
                 SearchStatistics statistics;
@@ -145,8 +131,7 @@ void BM_GnuGoOwlOnTheProblemSuite(benchmark::State& state)
                     engine.Send(std::string(toPlay == 1 ? "owl_attack " : "owl_defend ") + Vertex(f.target, size), ok);
                 seconds += std::stod(engine.Send("cputime", ok)) - start;
                 nodes += std::stod(engine.Send("get_owl_node_counter", ok));
-                const bool succeeds = !reply.empty() && reply[0] != '0';
-                const char result = (toPlay == 1) == succeeds ? 'd' : 'l';
+                const char result = ReadOwlReply(reply, toPlay).result;
                 ++problems;
                 solved += result == f.Answer(toPlay).result ? 1 : 0;
             }

@@ -2,6 +2,7 @@
 #include "LifeProblems.h"
 
 #include "board/Point.h"
+#include "engine/tactics/MivoBoard.h"
 
 namespace {
 
@@ -252,4 +253,51 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
          "owl reads each group alone and calls a group with one eye dead; it finds the seki of neither"},
     };
     return fixtures;
+}
+
+LifeProblem FixtureProblem(MivoBoard& board, int target)
+{
+    const int defender = board.GetColour(target);
+    const int size = board.Size();
+    PointSet outside;
+    std::vector<int> open{size + 20 * (size - 1)};
+    outside.Add(open.front());
+    while (!open.empty())
+    {
+        const int p = open.back();
+        open.pop_back();
+        for (int q : {p - 1, p + 1, p - 20, p + 20})
+            if (board.IsOnBoard(q) && !outside.Contains(q) && board.GetColour(q) != defender)
+            {
+                outside.Add(q);
+                open.push_back(q);
+            }
+    }
+    CellList around;
+    CellList blocks;
+    board.AllBlocks(blocks);
+    for (uint32_t b : blocks)
+        if (board.GetColour(static_cast<int>(b)) == Opponent(defender) && outside.Contains(static_cast<int>(b)))
+            around.Append(b);
+    PointSet inner;
+    board.AddStonesToSet(target, inner);
+    board.AddLibertiesToSet(target, inner);
+    for (int p = 1; p <= MAX_POINT; ++p)
+        if (board.IsOnBoard(p) && !outside.Contains(p) && board.GetColour(p) != defender)
+            inner.Add(p);
+    return LifeProblem(board, CellList(target), around, inner, PointSet(), false);
+}
+
+OwlVerdict ReadOwlReply(const std::string& reply, int toPlay)
+{
+    OwlVerdict verdict;
+    if (reply.empty() || reply[0] < '0' || reply[0] > '3')
+        return verdict;
+    // 0: the side to play fails, 1: it succeeds; 2: it succeeds through a ko that it takes
+    // first, 3: through a ko in which it needs one threat, so without threats it fails.
+    const int code = reply[0] - '0';
+    const bool succeeds = code == 1 || code == 2;
+    verdict.ko = code == 2 || code == 3;
+    verdict.result = (toPlay == 1) == succeeds ? 'd' : 'l';
+    return verdict;
 }

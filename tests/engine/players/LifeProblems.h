@@ -1,10 +1,15 @@
 // Enclosed corner and side life-and-death problems with their known answers, each asked with
-// either side to play; shared by the bridge tests and the solver benchmark. The defender is
-// White, the attacker Black, and the attacker's wall is safe. A seki counts as life: the
-// targets are not captured.
+// either side to play, the problem each poses and the reading of GNU Go's owl answers; shared
+// by the bridge tests and the solver benchmark. The defender is White, the attacker Black, and
+// the attacker's wall is safe. A seki counts as life: the targets are not captured.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "engine/tactics/LifeProblem.h"
+
+class MivoBoard;
 
 struct LifeAnswer
 {
@@ -30,3 +35,18 @@ struct LifeProblemFixture
 };
 
 const std::vector<LifeProblemFixture>& LifeProblemFixtures();
+
+// The problem of the group at target on a fixture's board. The points that the target's colour
+// shuts off from the far corner are its inside: the stones of the other colour there are the
+// attacker's stones inside the eye space, and every other block of that colour makes the wall.
+LifeProblem FixtureProblem(MivoBoard& board, int target);
+
+// GNU Go's owl verdict for the side to play, read from its owl_attack or owl_defend reply:
+// 'l' or 'd' at no ko threats ('?' for no answer), and whether it rests on a ko.
+struct OwlVerdict
+{
+    char result = '?';
+    bool ko = false;
+};
+
+OwlVerdict ReadOwlReply(const std::string& reply, int toPlay);

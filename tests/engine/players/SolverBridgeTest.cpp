@@ -43,43 +43,6 @@ std::unique_ptr<MivoBoard> BoardOf(const char* diagram, int toPlay)
     return board;
 }
 
-// The problem of the group at target. The points that the target's colour shuts off from the
-// far corner are its inside: the stones of the other colour there are the attacker's stones
-// inside the eye space, and every other block of that colour makes the wall.
-LifeProblem ProblemAt(MivoBoard& board, int target)
-{
-    const int defender = board.GetColour(target);
-    const int size = board.Size();
-    PointSet outside;
-    std::vector<int> open{size + 20 * (size - 1)};
-    outside.Add(open.front());
-    while (!open.empty())
-    {
-        const int p = open.back();
-        open.pop_back();
-        for (int q : {p - 1, p + 1, p - 20, p + 20})
-            if (board.IsOnBoard(q) && !outside.Contains(q) && board.GetColour(q) != defender)
-            {
-                outside.Add(q);
-                open.push_back(q);
-            }
-    }
-    CellList targets(target);
-    CellList around;
-    CellList blocks;
-    board.AllBlocks(blocks);
-    for (uint32_t b : blocks)
-        if (board.GetColour(static_cast<int>(b)) == Opponent(defender) && outside.Contains(static_cast<int>(b)))
-            around.Append(b);
-    PointSet inner;
-    board.AddStonesToSet(target, inner);
-    board.AddLibertiesToSet(target, inner);
-    for (int p = 1; p <= MAX_POINT; ++p)
-        if (board.IsOnBoard(p) && !outside.Contains(p) && board.GetColour(p) != defender)
-            inner.Add(p);
-    return LifeProblem(board, targets, around, inner, PointSet(), false);
-}
-
 constexpr int Pt6(int column, int row) { return column + 20 * (row - 1); }
 
 std::string Vertex(int p, int size)
@@ -100,7 +63,7 @@ struct Solved
 Solved Solve(const LifeProblemFixture& f, int toPlay, bool heuristic = false)
 {
     auto board = BoardOf(f.diagram, toPlay);
-    LifeProblem problem = ProblemAt(*board, f.target);
+    LifeProblem problem = FixtureProblem(*board, f.target);
     Solved out;
     SolveLifeProblem(problem, out.value, *board, nullptr, out.moves, out.statistics, 0, false, heuristic, nullptr);
     if (out.value != 0)
@@ -115,13 +78,6 @@ std::string Describe(const LifeProblemFixture& f, int toPlay)
     return std::string(f.name) + (toPlay == 1 ? ", Black to play" : ", White to play");
 }
 
-// GNU Go's owl verdict for the side to play: 'l' or 'd', and whether it rests on a ko.
-struct OwlVerdict
-{
-    char result = '?';
-    bool ko = false;
-};
-
 OwlVerdict AskOwl(GtpTestEngine& engine, const LifeProblemFixture& f, int toPlay)
 {
     bool ok = false;
@@ -133,16 +89,7 @@ OwlVerdict AskOwl(GtpTestEngine& engine, const LifeProblemFixture& f, int toPlay
             engine.Send(std::string("play ") + (board->GetColour(p) == 1 ? "black " : "white ") + Vertex(p, 9), ok);
     const std::string reply =
         engine.Send(std::string(toPlay == 1 ? "owl_attack " : "owl_defend ") + Vertex(f.target, 9), ok);
-    OwlVerdict verdict;
-    if (!ok || reply.empty())
-        return verdict;
-    // 0: the side to play fails, 1: it succeeds; 2: it succeeds through a ko that it takes
-    // first, 3: through a ko in which it needs one threat, so without threats it fails.
-    const int code = reply[0] - '0';
-    const bool succeeds = code == 1 || code == 2;
-    verdict.ko = code == 2 || code == 3;
-    verdict.result = (toPlay == 1) == succeeds ? 'd' : 'l';
-    return verdict;
+    return ok ? ReadOwlReply(reply, toPlay) : OwlVerdict{};
 }
 
 const LifeProblemFixture& FixtureNamed(const char* name)
@@ -239,7 +186,7 @@ TEST_F(SolverBridgeTest, TheValueCarriesTheWinnerAndTheKoLevelAndAPassIsMarked)
     // A decided answer gives the region it depends on, the target group included.
     const LifeProblemFixture& f = FixtureNamed("corner bulky five");
     auto board = BoardOf(f.diagram, 1);
-    LifeProblem problem = ProblemAt(*board, f.target);
+    LifeProblem problem = FixtureProblem(*board, f.target);
     PositionPattern region;
     SearchValue value = 0;
     CellList moves;
@@ -271,7 +218,7 @@ TEST_F(SolverBridgeTest, SmallBoardsAndAbortedSolvesGiveNoValue)
     auto small = std::make_unique<MivoBoard>(GameSettings(6, 0, 6.5, 0), true);
     small->Play(Pt6(1, 1), 2);
     small->Play(Pt6(2, 1), 1);
-    LifeProblem problem = ProblemAt(*small, Pt6(1, 1));
+    LifeProblem problem = FixtureProblem(*small, Pt6(1, 1));
     SearchValue value = 5;
     CellList moves(7);
     SearchStatistics statistics;
@@ -284,7 +231,7 @@ TEST_F(SolverBridgeTest, SmallBoardsAndAbortedSolvesGiveNoValue)
     // An abort reaches the solve, long runs too; the next solve is not affected.
     const LifeProblemFixture& f = FixtureNamed("corner rabbity six");
     auto board = BoardOf(f.diagram, 1);
-    LifeProblem rabbity = ProblemAt(*board, f.target);
+    LifeProblem rabbity = FixtureProblem(*board, f.target);
     AbortAfter abort(0);
     EXPECT_EQ(SolveLifeProblem(rabbity, value, *board, &abort, moves, statistics, 0, true, false, nullptr), 0);
     EXPECT_TRUE(moves.IsEmpty());
