@@ -221,6 +221,47 @@ TEST_F(EvaluationTest, TheReasonsSayWhyAGroupLivesOrDies)
     EXPECT_TRUE(memberDead);
 }
 
+// A record among the group and the members it was joined from, at any depth, with the colour
+// and reason.
+bool HasMemberWith(const GroupRecord& g, int colour, int reason)
+{
+    if (g.colour == colour && g.reason == reason)
+        return true;
+    for (const auto& member : g.members)
+        if (HasMemberWith(*member, colour, reason))
+            return true;
+    return false;
+}
+
+TEST_F(EvaluationTest, ACapturingRaceBetweenTwoWalledStringsIsReadOut)
+{
+    // The white string has four liberties under the black wall, the black string two above
+    // the white wall; neither can join its wall without winning the race.
+    Evaluation race(R"(
+        . . . . . . . . .
+        X X X X X X X X X
+        X . X . X . X . X
+        O O O O O O O O O
+        X X X X X X X X X
+        O . O . O O O O O
+        O O O O O O O O O
+        . . . . . . . . .
+        . . . . . . . . .
+    )");
+    race.Evaluate();
+    const GroupRecord* white = race.GroupAt(1, 4);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->ownerColour, WHITE);
+    EXPECT_STREQ(GroupStatusName(white->status), GroupStatusName(GroupStatus::Alive));
+    EXPECT_TRUE(HasMemberWith(*white, WHITE, StatusReason::WinSemeai));
+    EXPECT_TRUE(HasMemberWith(*white, BLACK, StatusReason::LoseSemeai));
+    for (int column = 1; column <= 9; ++column)
+    {
+        EXPECT_TRUE(race.m_board->HasAllBlockFlags(MakePoint(column, 5), EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup));
+        EXPECT_FALSE(race.m_board->HasBlockFlags(MakePoint(column, 4), EvalBlockFlag::Dead));
+    }
+}
+
 TEST_F(EvaluationTest, TheEvaluationIsTheSameOnEveryRunAndThread)
 {
     for (const char* diagram : MidGamePositions())
