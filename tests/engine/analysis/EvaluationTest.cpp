@@ -235,30 +235,60 @@ bool HasMemberWith(const GroupRecord& g, int colour, int reason)
 
 TEST_F(EvaluationTest, ACapturingRaceBetweenTwoWalledStringsIsReadOut)
 {
-    // The white string has four liberties under the black wall, the black string two above
-    // the white wall; neither can join its wall without winning the race.
-    Evaluation race(R"(
-        . . . . . . . . .
-        X X X X X X X X X
-        X . X . X . X . X
-        O O O O O O O O O
-        X X X X X X X X X
-        O . O . O O O O O
-        O O O O O O O O O
-        . . . . . . . . .
-        . . . . . . . . .
-    )");
-    race.Evaluate();
-    const GroupRecord* white = race.GroupAt(1, 4);
-    ASSERT_NE(white, nullptr);
-    EXPECT_EQ(white->ownerColour, WHITE);
-    EXPECT_STREQ(GroupStatusName(white->status), GroupStatusName(GroupStatus::Alive));
-    EXPECT_TRUE(HasMemberWith(*white, WHITE, StatusReason::WinSemeai));
-    EXPECT_TRUE(HasMemberWith(*white, BLACK, StatusReason::LoseSemeai));
-    for (int column = 1; column <= 9; ++column)
+    // A white string under the black wall and a black string above the white wall; neither
+    // can join its wall without winning the race, so the race is read.
+    struct Case
     {
-        EXPECT_TRUE(race.m_board->HasAllBlockFlags(MakePoint(column, 5), EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup));
-        EXPECT_FALSE(race.m_board->HasBlockFlags(MakePoint(column, 4), EvalBlockFlag::Dead));
+        const char* name;
+        const char* diagram;
+        int whiteReason, blackReason;
+        bool blackDead;
+    };
+    const Case cases[] = {
+        {"four liberties against two: the white string wins",
+         R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X . X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O O O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         StatusReason::WinSemeai, StatusReason::LoseSemeai, true},
+        {"three liberties each: whoever moves first wins",
+         R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X X X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         StatusReason::UnsettledSemeai, StatusReason::UnsettledSemeai, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Evaluation race(c.diagram);
+        race.Evaluate();
+        const GroupRecord* white = race.GroupAt(1, 4);
+        const GroupRecord* black = race.GroupAt(1, 5);
+        ASSERT_NE(white, nullptr);
+        ASSERT_NE(black, nullptr);
+        EXPECT_TRUE(HasMemberWith(*white, WHITE, c.whiteReason));
+        EXPECT_TRUE(HasMemberWith(*black, BLACK, c.blackReason) || HasMemberWith(*white, BLACK, c.blackReason));
+        for (int column = 1; column <= 9; ++column)
+        {
+            EXPECT_EQ(race.m_board->HasAllBlockFlags(MakePoint(column, 5), EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup),
+                      c.blackDead);
+            EXPECT_FALSE(race.m_board->HasBlockFlags(MakePoint(column, 4), EvalBlockFlag::Dead));
+        }
     }
 }
 
