@@ -3,6 +3,7 @@
 #include "engine/analysis/GroupTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/GoBoardConst.h"
 #include "engine/analysis/DistanceMap.h"
@@ -186,9 +187,14 @@ bool GroupTable::RunRace(GroupRecord* first, GroupRecord* second)
         return false;
 
     MivoBoard& b = *m_board;
+    // The semeai search answers for Black whatever the order of its targets, and the status
+    // combines its two answers for the first target: Black's racing block goes first.
+    int raceBlocks[2] = {RaceBlock(*first, *second), RaceBlock(*second, *first)};
+    if (b.GetColour(raceBlocks[0]) != BLACK)
+        std::swap(raceBlocks[0], raceBlocks[1]);
     CellList racers;
-    racers.Append(static_cast<uint32_t>(RaceBlock(*first, *second)));
-    racers.Append(static_cast<uint32_t>(RaceBlock(*second, *first)));
+    racers.Append(static_cast<uint32_t>(raceBlocks[0]));
+    racers.Append(static_cast<uint32_t>(raceBlocks[1]));
     if (!IsRacePair(b, racers))
         return false;
 

@@ -221,6 +221,77 @@ TEST_F(EvaluationTest, TheReasonsSayWhyAGroupLivesOrDies)
     EXPECT_TRUE(memberDead);
 }
 
+// A record among the group and the members it was joined from, at any depth, with the colour
+// and reason.
+bool HasMemberWith(const GroupRecord& g, int colour, int reason)
+{
+    if (g.colour == colour && g.reason == reason)
+        return true;
+    for (const auto& member : g.members)
+        if (HasMemberWith(*member, colour, reason))
+            return true;
+    return false;
+}
+
+TEST_F(EvaluationTest, ACapturingRaceBetweenTwoWalledStringsIsReadOut)
+{
+    // A white string under the black wall and a black string above the white wall; neither
+    // can join its wall without winning the race, so the race is read.
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        int whiteReason, blackReason;
+        bool blackDead;
+    };
+    const Case cases[] = {
+        {"four liberties against two: the white string wins",
+         R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X . X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O O O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         StatusReason::WinSemeai, StatusReason::LoseSemeai, true},
+        {"three liberties each: whoever moves first wins",
+         R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X X X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .
+         )",
+         StatusReason::UnsettledSemeai, StatusReason::UnsettledSemeai, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Evaluation race(c.diagram);
+        race.Evaluate();
+        const GroupRecord* white = race.GroupAt(1, 4);
+        const GroupRecord* black = race.GroupAt(1, 5);
+        ASSERT_NE(white, nullptr);
+        ASSERT_NE(black, nullptr);
+        EXPECT_TRUE(HasMemberWith(*white, WHITE, c.whiteReason));
+        EXPECT_TRUE(HasMemberWith(*black, BLACK, c.blackReason) || HasMemberWith(*white, BLACK, c.blackReason));
+        for (int column = 1; column <= 9; ++column)
+        {
+            EXPECT_EQ(race.m_board->HasAllBlockFlags(MakePoint(column, 5), EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup),
+                      c.blackDead);
+            EXPECT_FALSE(race.m_board->HasBlockFlags(MakePoint(column, 4), EvalBlockFlag::Dead));
+        }
+    }
+}
+
 TEST_F(EvaluationTest, TheEvaluationIsTheSameOnEveryRunAndThread)
 {
     for (const char* diagram : MidGamePositions())
