@@ -737,6 +737,8 @@ void PropertyCounts::AddNode(Node node, bool withSizes)
             char id[2];
             object->GetId(id);
             int identLength = id[0] == 0 ? 0 : id[1] == 0 ? 1 : 2;
+            if (const auto* unknown = dynamic_cast<const UnknownProperty*>(object))
+                identLength = unknown->Identifier().Length();
             sizes[number] += static_cast<uint32_t>(text.Length() + 2 + identLength);
         }
     }

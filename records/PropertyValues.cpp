@@ -722,8 +722,17 @@ bool IntTextProperty::HasWideChars(int) const { return TextHasWideChars(m_text);
 
 void UnknownProperty::GetId(char id[2]) const
 {
-    id[0] = m_id[0];
-    id[1] = m_id[1];
+    id[0] = m_id.Length() > 0 ? m_id[0] : 0;
+    id[1] = m_id.Length() > 1 ? m_id[1] : 0;
+}
+
+void UnknownProperty::SetId(char c1, char c2)
+{
+    m_id.Clear();
+    if (c1 != 0)
+        m_id += c1;
+    if (c1 != 0 && c2 != 0)
+        m_id += c2;
 }
 
 bool UnknownProperty::ValueToText(NarrowString& out, int, int, int) const

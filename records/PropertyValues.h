@@ -279,11 +279,15 @@ public:
     // The base swap would turn number 1 into itself anyway; kept explicit.
     void SwapColors() override {}
 
-    void SetId(char c1, char c2) { m_id[0] = c1; m_id[1] = c2; }
+    void SetId(char c1, char c2);
+    // The whole identifier as the file spelled it in capitals ("MULTIGOGM"); GetId gives its
+    // first two letters.
+    void SetIdentifier(const NarrowString& identifier) { m_id = identifier; }
+    const NarrowString& Identifier() const { return m_id; }
     const NarrowString& RawText() const { return m_values; }
 
 private:
-    char m_id[2] = {0, 0};
+    NarrowString m_id;
     bool m_hasValue = false;
     NarrowString m_values;
 };

@@ -10,6 +10,7 @@
 #include "records/OldFormats.h"
 #include "records/PropertyValues.h"
 #include "records/RecordInput.h"
+#include "records/SgfWriter.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr int MsgRectangularBoard = 522;
 // Shown at most once per ReadGameFile call; process-wide like the reader's other settings.
 bool g_warnLargeBoard = false;
 bool g_warnRectangularBoard = false;
+
+// Capitals kept of an unknown identifier; real ones are far shorter.
+constexpr int MaxUnknownIdentLength = 32;
 
 bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
@@ -113,6 +117,25 @@ bool IsGameOfGo(Node root)
 {
     return root.GetRootIntField(Prop::GM) == 1;
 }
+
+// Shift-JIS, GBK, Big5 and GB 18030 characters of two bytes whose second byte may be '\' or
+// ']': true when byte c starts one in the code page.
+bool IsDoubleByteLead(int codePage, int c)
+{
+    switch (codePage)
+    {
+    case 932:
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 950:
+    case 54936:
+        return c >= 0x81 && c <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+bool IsSecondByte(int c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // True when text is well-formed UTF-8 that holds at least one multi-byte sequence: such bytes
 // are almost never meant as ISO 8859-1 text.
@@ -214,6 +237,9 @@ private:
     // Where the value being stored starts, for messages.
     int m_valueLine = 0;
     int m_valueColumn = 0;
+    // The root of the game being read: a game whose ')' went missing takes the next games in
+    // as variations, and their root properties reach it without a walk up the tree.
+    Node m_root;
 };
 
 void SgfParser::Warn(bool& flag, int stringId)
@@ -285,7 +311,7 @@ Node SgfParser::ParseTree()
             if (!current.IsNull())
                 current = current.NewChild(true);
             else if (root.IsNull())
-                current = root = Node::NewRoot();
+                current = root = m_root = Node::NewRoot();
             else
             {
                 // "((;a)(;b))": a second tree at the top; its nodes join the first root.
@@ -325,11 +351,20 @@ void SgfParser::ReadIdent(int first, Node node)
     int shortLength = 1;
     NarrowString full;
     full += static_cast<char>(first);
+    // An identifier the registry does not know is written back as read, every capital of it:
+    // "MULTIGOGM" stays "MULTIGOGM", an old "Komi" becomes "K".
+    NarrowString capitals;
+    capitals += static_cast<char>(first);
     int c = m_input.Get();
     while (IsLetter(c) || IsDigit(c))
     {
         if ((IsUpper(c) || IsDigit(c)) && shortLength < 2)
+        {
             shortForm[shortLength++] = static_cast<char>(c);
+            capitals += static_cast<char>(c);
+        }
+        else if (IsUpper(c) && capitals.Length() < MaxUnknownIdentLength)
+            capitals += static_cast<char>(c);
         if (full.Length() < 64)
             full += static_cast<char>(c);
         c = m_input.Get();
@@ -350,7 +385,7 @@ void SgfParser::ReadIdent(int first, Node node)
             m_reader.unknownIdentifiers += ' ';
         m_reader.unknownIdentifiers += full;
         auto* unknown = new UnknownProperty(Prop::Unknown);
-        unknown->SetId(shortForm[0], shortForm[1]);
+        unknown->SetIdentifier(capitals);
         r.kind = Receiver::Object;
         r.number = Prop::Unknown;
         r.object = unknown;
@@ -434,11 +469,37 @@ void SgfParser::ReadValue(Node& node)
             m_value.Reserve(std::min(std::max(2 * m_value.Capacity(), 256), MaxValueLength));
         m_value += c;
     };
+    // Programs that write these code pages leave the second byte of a character as it is,
+    // even a '\' or ']'; this program escapes those bytes like any other. A second-byte '\'
+    // followed by '\' is this program's escape; followed by ']' it is read as the end of the
+    // value, unless the game was written here.
+    const int codePage = m_reader.codePage;
+    const bool writtenHere = m_reader.application.StartsWith(ApplicationName());
     for (;;)
     {
         int c = m_input.Get();
         if (c < 0)
             break;
+        if (IsDoubleByteLead(codePage, c))
+        {
+            int second = m_input.Get();
+            if (second == '\\')
+            {
+                int next = m_input.Get();
+                if (next == '\\' || (next == ']' && writtenHere))
+                    second = next;
+                else
+                    m_input.Unget(next);
+            }
+            if (IsSecondByte(second))
+            {
+                append(static_cast<char>(c));
+                append(static_cast<char>(second));
+                lastWasBreak = false;
+                continue;
+            }
+            m_input.Unget(second);
+        }
         if (c == ']')
         {
             closed = true;
@@ -600,7 +661,7 @@ void SgfParser::StoreObjectValue(Node node)
         if ((flags & PropFlag::RootOnly) && !node.IsRoot() && r.number != Prop::Unknown)
         {
             // A root property below the root goes to the root, unless the root has it.
-            Node root = node.Root();
+            Node root = m_root;
             if (r.placed)
                 return;
             if (Node::IsRootFixedField(r.number))
@@ -992,7 +1053,11 @@ WideString ReadReport::Summary(const WideString& fileName) const
     WideString text;
     if (m_problems.empty())
         return text;
-    const ReadProblem& first = m_problems.front();
+    // Damaged data explains whatever the reader made of the bytes before it: it leads.
+    const WideString damaged(ReadProblemText::DamagedFile);
+    auto lead = std::find_if(m_problems.begin(), m_problems.end(),
+                             [&damaged](const ReadProblem& problem) { return problem.text == damaged; });
+    const ReadProblem& first = lead != m_problems.end() ? *lead : m_problems.front();
     text = WideString(ReadProblemText::Summary);
     text.FillPlaceholder(u'^', fileName);
     text.FillPlaceholder(u'^', first.line);

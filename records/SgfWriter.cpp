@@ -210,17 +210,28 @@ void SgfWriter::WriteProperty(int number, const NarrowString& value, const Prope
     if (PropertyFlags(number) & PropFlag::NewLine)
         NewLine();
     char id[2] = {0, 0};
-    if (number == Prop::Unknown && object)
-        object->GetId(id);
-    else if (number == Prop::SQ && m_out.formatVersion < 4)
+    const char* idText = id;
+    int idLength = 0;
+    if (const auto* unknown = number == Prop::Unknown ? dynamic_cast<const UnknownProperty*>(object) : nullptr)
     {
-        id[0] = 'S';
-        id[1] = 'C';
+        // An unknown identifier goes out as it was read, however long.
+        idText = unknown->Identifier().Data();
+        idLength = unknown->Identifier().Length();
     }
     else
-        PropertyIdent(number, id);
-    const int idLength = id[0] == 0 ? 0 : id[1] == 0 ? 1 : 2;
-    m_out.PutBytes(id, idLength);
+    {
+        if (number == Prop::Unknown && object)
+            object->GetId(id);
+        else if (number == Prop::SQ && m_out.formatVersion < 4)
+        {
+            id[0] = 'S';
+            id[1] = 'C';
+        }
+        else
+            PropertyIdent(number, id);
+        idLength = id[0] == 0 ? 0 : id[1] == 0 ? 1 : 2;
+    }
+    m_out.PutBytes(idText, idLength);
     m_out.PutChar('[');
     m_out.PutString(value);
     m_out.PutChar(']');
@@ -272,9 +283,11 @@ bool NeedsVersionFour(Node root, int size)
 
 } // namespace
 
+const char* ApplicationName() { return "Mivorel:"; }
+
 NarrowString ApplicationText()
 {
-    NarrowString text("Mivorel:");
+    NarrowString text(ApplicationName());
     text += ProgramVersionText();
     return text;
 }

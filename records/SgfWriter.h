@@ -56,3 +56,5 @@ NarrowString WriteGamesToText(const CellList& games, int version, bool useSequen
 
 // The application stamp: "Mivorel:" and the program's version.
 NarrowString ApplicationText();
+// The stamp's part before the version: "Mivorel:".
+const char* ApplicationName();

@@ -181,6 +181,41 @@ void BM_ReadCollection(benchmark::State& state)
 }
 BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A collection whose games all lost their closing ')': each game is read into the one before
+// it as a variation, the trees nest ever deeper and every game's root properties go up to the
+// first root. Time per game must not grow with the depth: compare the two sizes.
+void BM_ReadCollectionWithoutClosingParentheses(benchmark::State& state)
+{
+    StartRecordModules();
+    const int count = static_cast<int>(state.range(0));
+    std::string text;
+    for (int g = 0; g < count; ++g)
+    {
+        text += "(;GM[1]FF[4]SZ[19]PB[Black " + std::to_string(g) + "]PW[White]KM[6.5]RE[B+R]\r\n";
+        for (int m = 0; m < 200; ++m)
+        {
+            text += (m % 2 == 0) ? ";B[" : ";W[";
+            text += static_cast<char>('a' + (m * 7 + g) % 19);
+            text += static_cast<char>('a' + (m * 11 + g) % 19);
+            text += "]";
+        }
+        text += "\r\n";
+    }
+    CellList games;
+    for (auto _ : state)
+    {
+        ReadGamesFromText(text.c_str(), games);
+        state.PauseTiming();
+        if (games.Length() != 1)
+            state.SkipWithError("the games did not join into one");
+        FreeGames(games);
+        state.ResumeTiming();
+    }
+    state.counters["games"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadCollectionWithoutClosingParentheses)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Saving to a file, the way the program saves a collection.
 void WriteCollection(benchmark::State& state, bool compressed)
 {

@@ -203,6 +203,103 @@ TEST_F(SgfTest, SimplifiedChineseRecordsUnderTheirUsualCharsetNames)
     }
 }
 
+// In Shift-JIS, GBK and Big5 the second byte of a character can be '\' or ']' (Japanese
+// "ソ" and "表", Chinese "也" and "功"). Other programs write those bytes as they are; before
+// this was read byte by byte, such a value swallowed the rest of the game.
+TEST_F(SgfTest, TwoByteCharactersWhoseSecondByteIsABackslashOrBracket)
+{
+    struct Case
+    {
+        const char* root;    // root properties after GM
+        const char* name;    // PB in UTF-8
+        const char* comment; // C in UTF-8
+    } cases[] = {
+        // As other programs write them: second bytes left alone.
+        {"CA[Shift_JIS]PB[\x83\\\x95\\]C[\x83]]", "\xe3\x82\xbd\xe8\xa1\xa8", "\xe3\x82\xbe"},
+        {"CA[Big5]PB[\xb3\\]C[\xa4]\xa5\\]", "\xe8\xa8\xb1", "\xe4\xb9\x9f\xe5\x8a\x9f"},
+        {"CA[gb2312]PB[\x81\\]C[x\x81\\ y]", "\xe4\xb9\x97", "x\xe4\xb9\x97 y"},
+        // Escaped byte by byte, as this program writes them.
+        {"CA[Shift_JIS]PB[\x83\\\\]C[\x83\\\\x]", "\xe3\x82\xbd", "\xe3\x82\xbd" "x"},
+        {"AP[Mivorel:2.0]CA[Shift_JIS]PB[\x83\\\\]C[\x83\\]x]", "\xe3\x82\xbd", "\xe3\x82\xbe" "x"},
+        // Escapes and brackets of one-byte text are as before.
+        {"CA[Shift_JIS]PB[a\\]b]C[\\\\]", "a]b", "\\"},
+    };
+    for (const Case& c : cases)
+    {
+        ReadReport report;
+        const std::string sgf = std::string("(;GM[1]") + c.root + ";B[pd];W[dd])";
+        std::vector<Node> games = Read(sgf, &report);
+        ASSERT_EQ(games.size(), 1u) << c.root;
+        EXPECT_EQ(Text(games[0], Prop::PB), c.name) << c.root;
+        EXPECT_EQ(Text(games[0], Prop::C), c.comment) << c.root;
+        Node first = games[0].FirstChild();
+        ASSERT_FALSE(first.IsNull()) << c.root;
+        EXPECT_EQ(Letters(first), "pd") << c.root;
+        EXPECT_EQ(Letters(first.FirstChild()), "dd") << c.root;
+        EXPECT_TRUE(report.IsEmpty()) << c.root << ": " << U8(report.Summary(WideString(u"f")));
+    }
+
+    // Saved in the game's own code page, such a game reads back as it was.
+    SgfOptionScope noUtf8(Opt::SaveAsUTF8, 0);
+    Node root = Read("(;GM[1]CA[Shift_JIS]PB[\x83\\\x83]]C[\x83]\x95\\]N[\x83\\];B[pd])")[0];
+    const std::string saved = Write(root);
+    EXPECT_NE(saved.find("CA[Shift_JIS]"), std::string::npos) << saved;
+    Node again = Read(saved)[0];
+    EXPECT_EQ(Text(again, Prop::PB), "\xe3\x82\xbd\xe3\x82\xbe");
+    EXPECT_EQ(Text(again, Prop::C), "\xe3\x82\xbe\xe8\xa1\xa8");
+    EXPECT_EQ(DumpTree(again), DumpTree(root));
+}
+
+// A life-and-death problem as a Chinese problem program saves it: GBK text under "gb2312",
+// a comment that ends in a character whose second byte is '\', the program's own long
+// identifiers, set-up stones and three variations.
+TEST_F(SgfTest, AProblemFileOfAnotherProgramReadsAndSavesWhole)
+{
+    ReadReport report;
+    std::vector<Node> games = ReadFile(MIVOREL_TEST_DATA "/multigo-problem.sgf", &report);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_TRUE(report.IsEmpty()) << U8(report.Summary(WideString(u"f")));
+    Node root = games[0];
+    EXPECT_EQ(Text(root, Prop::GN), "\xe6\xad\xbb\xe6\xb4\xbb 12");
+    EXPECT_EQ(Text(root, Prop::C), "\xe9\xbb\x91\xe5\x85\x88\xe6\xb4\xbb\xe3\x80\x82\xe4\xb9\x97");
+    EXPECT_EQ(Points(root, Prop::AB).size(), 2u * 12);
+    ASSERT_EQ(root.NumChildren(), 3);
+    EXPECT_EQ(Text(root.FirstChild(), Prop::C), "\xe6\xad\xa3\xe8\xa7\xa3");
+
+    // The identifiers this program does not know go out as they came in.
+    SgfOptionScope noUtf8(Opt::SaveAsUTF8, 0);
+    const std::string saved = Write(root);
+    EXPECT_NE(saved.find("MULTIGOGM[1]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("MULTIGOBM[1]"), std::string::npos) << saved;
+    Node again = Read(saved)[0];
+    EXPECT_EQ(DumpTree(again), DumpTree(root));
+}
+
+// Unknown identifiers keep their capitals, however many; lower-case letters of old long names
+// drop out as they do for known ones.
+TEST_F(SgfTest, UnknownIdentifiersAreWrittenBackWhole)
+{
+    const struct
+    {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"SBKV[55.3]", "SBKV[55.3]"},
+        {"MULTIGOGM[1]MULTIGOBM[0]", "MULTIGOGM[1]MULTIGOBM[0]"},
+        {"Komi[5.5]", "K[5.5]"},
+        {"XyZw[a][b]", "XZ[a][b]"},
+        {"ZZ9[e]", "ZZ[e]"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Node> games = Read(std::string("(;GM[1]FF[4];B[pd]") + c.read + ")");
+        ASSERT_EQ(games.size(), 1u) << c.read;
+        const std::string saved = Write(games[0]);
+        EXPECT_NE(saved.find(c.written), std::string::npos) << c.read << " saved as\n" << saved;
+        EXPECT_EQ(DumpTree(Read(saved)[0]), DumpTree(games[0])) << c.read;
+    }
+}
+
 TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
 {
     ReadReport report;
@@ -521,7 +618,10 @@ TEST_F(SgfTest, CorruptCompressedDataKeepsTheGamesBeforeTheDamage)
     });
     ASSERT_NE(damage, problems.end()) << report.Count() << " problems";
     EXPECT_GT(damage->line, static_cast<int>(games.size()));
-    EXPECT_NE(U8(report.Summary(u"games.sgf.gz")).find("games.sgf.gz: line"), std::string::npos);
+    // The summary the user sees names the damage, not what the garbage before it read as.
+    const std::string summary = U8(report.Summary(u"games.sgf.gz"));
+    EXPECT_NE(summary.find("games.sgf.gz: line " + std::to_string(damage->line)), std::string::npos) << summary;
+    EXPECT_NE(summary.find(U8(WideString(ReadProblemText::DamagedFile))), std::string::npos) << summary;
     EXPECT_FALSE(TakePendingError().has_value()) << "nothing for the failure queue";
 }
 

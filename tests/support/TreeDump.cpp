@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/Property.h"
+#include "records/PropertyValues.h"
 
 std::string DumpTree(Node root, int leaveOut)
 {
@@ -45,9 +46,11 @@ std::string DumpTree(Node root, int leaveOut)
                     continue;
                 char id[2] = {0, 0};
                 (*it)->GetId(id);
+                std::string identifier(id, id[1] ? 2 : 1);
+                if (const auto* unknown = dynamic_cast<const UnknownProperty*>(*it))
+                    identifier = unknown->Identifier().Data();
                 (*it)->ValueToText(value, 4, 19, 65001);
-                properties.push_back(std::to_string((*it)->Number()) + std::string(id, id[1] ? 2 : 1) + "[" +
-                                     value.Data() + "]");
+                properties.push_back(std::to_string((*it)->Number()) + identifier + "[" + value.Data() + "]");
             }
         }
         std::sort(properties.begin(), properties.end());
