@@ -59,6 +59,8 @@ void ShapeTable::Clear()
 {
     for (std::vector<KeyEntry>& list : m_entries)
         list.clear();
+    for (KeyRange& range : m_ranges)
+        range = KeyRange();
     for (std::unique_ptr<Shape>& p : m_prototypes)
         p.reset();
     for (VariantData& data : m_variants)
@@ -162,19 +164,29 @@ void ShapeTable::AddPatternEntry(int variant, uint32_t word, uint32_t otherWord)
     const uint32_t mask = PatternMask(code) & 0xFF;
     if (mask == 255)
     {
-        m_entries[code + 256].push_back(entry);
+        FileEntry(static_cast<int>(code) + 256, entry);
         if (!edge)
-            m_entries[code].push_back(entry);
+            FileEntry(static_cast<int>(code), entry);
         return;
     }
     for (uint32_t s = 0; s < 256; ++s)
     {
         if ((PatternMask(s) & 0xFF) != 255 || (s & mask) != code)
             continue;
-        m_entries[s + 256].push_back(entry);
+        FileEntry(static_cast<int>(s) + 256, entry);
         if (!edge)
-            m_entries[s].push_back(entry);
+            FileEntry(static_cast<int>(s), entry);
     }
+}
+
+void ShapeTable::FileEntry(int key, const KeyEntry& entry)
+{
+    m_entries[key].push_back(entry);
+    KeyRange& range = m_ranges[key];
+    range.lowColumn = std::max(range.lowColumn, entry.lowColumn);
+    range.highColumn = std::max(range.highColumn, entry.highColumn);
+    range.lowRow = std::max(range.lowRow, entry.lowRow);
+    range.highRow = std::max(range.highRow, entry.highRow);
 }
 
 bool ShapeTable::FitsSquare(int a, const SquareTest& test) const
@@ -236,16 +248,22 @@ void ShapeTable::CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const
 void ShapeTable::CollectShapesOfSquare(int q, int n, std::vector<uint32_t>& out) const
 {
     // This runs for every filed word of every square around every placed stone: the bounds
-    // of the anchor and of the other square come as one range of the square's column and row.
+    // of the anchor and of the other square come as one range of the square's column and row,
+    // and a square inside the ranges of all its key's entries skips them.
     const GoBoardConst& geometry = GoBoardConst::Get(n);
     const int qColumn = PointColumn(q);
     const int qRow = PointRow(q);
-    const std::vector<KeyEntry>& entries = m_entries[m_patterns.SquareKey(q)];
+    const uint32_t key = m_patterns.SquareKey(q);
+    const KeyRange& range = m_ranges[key];
+    const bool inside = qColumn >= range.lowColumn && qColumn + range.highColumn <= n && qRow >= range.lowRow &&
+                        qRow + range.highRow <= n;
+    const std::vector<KeyEntry>& entries = m_entries[key];
     const KeyEntry* e = entries.data();
     const KeyEntry* const end = e + entries.size();
     for (; e != end; ++e)
     {
-        if (qColumn < e->lowColumn || qColumn + e->highColumn > n || qRow < e->lowRow || qRow + e->highRow > n)
+        if (!inside &&
+            (qColumn < e->lowColumn || qColumn + e->highColumn > n || qRow < e->lowRow || qRow + e->highRow > n))
             continue;
         const int a = q + e->step;
         if (e->hasOther)

@@ -109,6 +109,7 @@ private:
     };
 
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
+    void FileEntry(int key, const KeyEntry& entry);
     static SquareTest MakeSquareTest(uint32_t word);
     bool FitsSquare(int a, const SquareTest& test) const;
     void CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const;
@@ -128,6 +129,16 @@ private:
     const PatternObserver& m_patterns;
     int m_variantCount = 0;
     std::vector<KeyEntry> m_entries[KEYS];
+    // Per key, the ranges that every entry of the key accepts: a square inside them needs no
+    // range test.
+    struct KeyRange
+    {
+        int8_t lowColumn = 0;
+        int8_t highColumn = 0;
+        int8_t lowRow = 0;
+        int8_t highRow = 0;
+    };
+    KeyRange m_ranges[KEYS];
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
 };
