@@ -432,6 +432,35 @@ TEST_F(MainFrameTest, ADamagedFileGivesAClearMessageAndTheWindowStaysUsable)
     EXPECT_EQ(frame.GetTitle(), "good.sgf - Mivorel");
 }
 
+// Filter Games switches the tab's filter on and off once the tab has a filter expression;
+// without one it asks for the expression first (the filter dialog, not there yet).
+TEST_F(MainFrameTest, FilterGamesSwitchesTheTabsFilter)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteFile("two.sgf", "(;GM[1]SZ[9]PB[Kato])(;GM[1]SZ[9]PB[Sato])"), 0));
+    GamesTab& tab = *frame.Tabs().Tab(frame.Ui().GetCurrentTab());
+    GamesArray& games = *frame.Ui().GetCurrentTabGames();
+    ASSERT_EQ(games.Count(), 2);
+
+    m_messages.clear();
+    frame.RunCommand(4543, false);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "OnFilterGamesDialog: Not Yet Implemented");
+    EXPECT_FALSE(tab.CurrentFilter().active);
+
+    tab.CurrentFilter().SetQuickText(WideString(u"Kato"));
+    m_messages.clear();
+    frame.RunCommand(4543, false);
+    Settle();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(tab.CurrentFilter().active);
+    EXPECT_EQ(games.ShownCount(), 1);
+    frame.RunCommand(4543, false);
+    Settle();
+    EXPECT_FALSE(tab.CurrentFilter().active);
+    EXPECT_EQ(games.ShownCount(), 2);
+}
+
 // The progress window of a long file operation: nothing within the first 600 ms; then the
 // title, the two lines and the bar as the operation sets them, the other windows without
 // input, messages over the progress window, and Cancel that asks the operation to stop while
