@@ -100,6 +100,10 @@ public:
             m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
             return true;
         }
+        if (name == "OnFilterGames") {
+            m_frame.OnFilterGames();
+            return true;
+        }
         if (name == "ToggleToolBand") {
             m_frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
             return true;
@@ -812,6 +816,25 @@ bool MainFrame::OpenFile(const WideString& path, const WideString& name, bool re
     if (opened)
         UpdateTitleState();
     return opened;
+}
+
+void MainFrame::OnFilterGames()
+{
+    const int tab = m_ui.GetCurrentTab();
+    GamesTab* games = m_tabs.Tab(tab);
+    if (!games)
+        return;
+    // A tab without a filter expression asks for one first.
+    if (!games->CurrentFilter().Root()) {
+        CommandStep dialog;
+        dialog.kind = CommandStep::Kind::Handler;
+        dialog.name = "OnFilterGamesDialog";
+        if (!m_handlers->RunHandler(m_ui, dialog))
+            ShowNotYetImplemented(m_ui, dialog);
+        return;
+    }
+    FilterGamesCmd toggle(&m_ui, !games->CurrentFilter().active, false);
+    m_ui.Perform(toggle);
 }
 
 void MainFrame::OnOpen(bool add)

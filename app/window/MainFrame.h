@@ -63,6 +63,9 @@ public:
     // set. False when the file was not opened.
     bool OpenFile(const WideString& path, const WideString& name, bool report, int moveNumber, bool commandLine,
                   bool add);
+    // Filter Games: switches the current tab's filter on or off; a tab without a filter
+    // expression goes to the filter dialog instead.
+    void OnFilterGames();
     // File > Open (add clear) and Add File (add set): the Open dialog, then the open routine;
     // a file opened with Open joins the recent documents.
     void OnOpen(bool add);

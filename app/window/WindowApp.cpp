@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -53,13 +54,31 @@ void OpenHandedOver(const std::string& path)
     frame->Raise();
 }
 
+// The windows draw through cairo alone, so the toolkit need not load the OpenGL driver when
+// it opens the display: with a software renderer that is a third of the start's work. Set only
+// while the toolkit starts (a user's own setting stays), so that the programs this one starts
+// (an engine, a viewer for an exported file) do not inherit it.
+constexpr const char* kToolkitGl = "GDK_GL";
+
+bool KeepToolkitFromOpenGl()
+{
+    if (std::getenv(kToolkitGl))
+        return false;
+    return setenv(kToolkitGl, "disable", 0) == 0;
+}
+
 class MivorelApp : public wxApp
 {
 public:
-    explicit MivorelApp(const WindowRunOptions& options) : m_options(options) {}
+    MivorelApp(const WindowRunOptions& options, bool glSettingIsOurs)
+        : m_options(options), m_glSettingIsOurs(glSettingIsOurs)
+    {
+    }
 
     bool OnInit() override
     {
+        if (m_glSettingIsOurs)
+            unsetenv(kToolkitGl);
         // A wx assertion is a fault of the program: it is reported, never a dialog.
         InstallWxAssertHook([](const std::string& text) {
             ReportFailure(false, text.c_str(), __FILE__, __LINE__);
@@ -101,6 +120,7 @@ public:
 
 private:
     WindowRunOptions m_options;
+    bool m_glSettingIsOurs;
     wxTimer m_terminateCheck;
     WindowBusyCursor m_busyCursor;
 };
@@ -109,7 +129,8 @@ private:
 
 int RunMainWindow(int argc, char** argv, const WindowRunOptions& options)
 {
-    wxApp::SetInstance(new MivorelApp(options));
+    const bool glSettingIsOurs = KeepToolkitFromOpenGl();
+    wxApp::SetInstance(new MivorelApp(options, glSettingIsOurs));
     const int code = wxEntry(argc, argv);
     return code;
 }

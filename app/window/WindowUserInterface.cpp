@@ -4,6 +4,7 @@
 
 #include "app/PlayerFactories.h"
 #include "app/window/MainFrame.h"
+#include "app/window/WindowProgress.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/LabelEditor.h"
 #include "library/FileArray.h"
@@ -53,22 +54,18 @@ long MessageStyle(int flags)
     return style;
 }
 
+// The button that closed a message box (its ShowModal result) as the user interface's answer.
 int MessageAnswer(int answer)
 {
     switch (answer) {
-    case wxYES: return MsgBox::Yes;
-    case wxNO: return MsgBox::No;
-    case wxCANCEL: return MsgBox::Cancel;
+    case wxID_YES: return MsgBox::Yes;
+    case wxID_NO: return MsgBox::No;
+    case wxID_CANCEL: return MsgBox::Cancel;
     default: return MsgBox::Ok;
     }
 }
 
 } // namespace
-
-int WindowProgress::ShowBox(const WideString& text, int flags)
-{
-    return m_ui.ShowMessageText(text, flags);
-}
 
 WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
@@ -116,8 +113,7 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
         SwitchGamesTab(tab);
     GamesTab& games = *m_tabs.Tab(tab);
 
-    WindowProgress progress(*this);
-    progress.SetText(WideString(3131));
+    WindowProgress progress(*this, WideString(3131));
     const int fileIndex = games.Files().OpenFile(path, true, &progress, true);
     FileInfo* file = Files().At(fileIndex);
     if (!file || file->games.empty())
@@ -199,8 +195,7 @@ bool WindowUserInterface::SaveGameAs(int fileIndex)
                                 (dot >= 0 && dot + 3 <= path.Length() && (path[dot + 1] | 0x20) == u'u' &&
                                  (path[dot + 2] | 0x20) == u'g');
     if (!path.IsEmpty() && !readOnlyFormat) {
-        WindowProgress progress(*this);
-        progress.SetText(WideString(3129));
+        WindowProgress progress(*this, WideString(3129));
         if (!Files().SaveFile(fileIndex, &progress))
             return false;
         m_frame.AddRecentFile(path, true);
@@ -258,8 +253,7 @@ bool WindowUserInterface::SaveFileAs(int fileIndex)
         return false;
     const int chosen = dialog.GetFilterIndex();
     const WideString target = FromWxText(dialog.GetPath());
-    WindowProgress progress(*this);
-    progress.SetText(WideString(3129));
+    WindowProgress progress(*this, WideString(3129));
     if (!tab->Files().SaveFileAs(target, fileIndex, chosen == 0 ? 3 : 4, chosen == 2, &progress))
         return false;
     m_frame.AddRecentFile(target, true);
@@ -308,10 +302,11 @@ bool WindowUserInterface::LoadGamesTab(int tab, bool refresh)
         // TODO: the translation editor loads the tab's translation memory here.
         return true;
     default: {
-        WindowProgress progress(*this);
-        progress.SetText(WideString(games->Kind() == TabKind::Problems ? 3132
-                                    : games->Kind() == TabKind::Library || games->Kind() == TabKind::Matching
-                                        ? 3126 : 3131));
+        WindowProgress progress(*this, WideString(games->Kind() == TabKind::Problems ? 3132
+                                                  : games->Kind() == TabKind::Library ||
+                                                          games->Kind() == TabKind::Matching
+                                                      ? 3126
+                                                      : 3131));
         GamesTab* loaded = games;
         // A matching tab shows the games of the library.
         if (games->Kind() == TabKind::Matching) {
@@ -366,9 +361,19 @@ int WindowUserInterface::ShowMessage(int stringId, int flags)
 
 int WindowUserInterface::ShowMessageText(const WideString& text, int flags)
 {
+    return ShowMessageOver(nullptr, text, flags);
+}
+
+int WindowUserInterface::ShowMessageOver(wxWindow* owner, const WideString& text, int flags)
+{
     // The program's own dialog rather than the toolkit's, so that an ending run can close it.
-    wxGenericMessageDialog box(m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
+    wxGenericMessageDialog box(owner ? owner : m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
     return MessageAnswer(m_frame.ShowModal(box));
+}
+
+wxWindow* WindowUserInterface::FrameWindow()
+{
+    return m_frame.Window();
 }
 
 void WindowUserInterface::Beep(int kind)

@@ -10,28 +10,12 @@
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
 #include "display/window/BoardPane.h"
-#include "library/Progress.h"
 
 class FileArray;
 class LabelEditor;
 class MainFrame;
 class WindowTabs;
-
-// The progress of the library's file operations as the window shows it: their messages go to
-// message boxes of the window.
-// TODO: the dialogs' progress window (title, two lines, bar, Cancel) replaces this once the
-// dialogs exist; until then long reads show no progress and cannot be cancelled.
-class WindowProgress : public FileProgressDialog
-{
-public:
-    explicit WindowProgress(UserInterface& ui) : m_ui(ui) {}
-
-protected:
-    int ShowBox(const WideString& text, int flags) override;
-
-private:
-    UserInterface& m_ui;
-};
+class wxWindow;
 
 class WindowUserInterface : public UserInterface
 {
@@ -73,6 +57,9 @@ public:
     int ShowMessageParam(int stringId, const WideString& text, int flags) override;
     int ShowMessage(int stringId, int flags) override;
     int ShowMessageText(const WideString& text, int flags) override;
+    // A message box over owner (the main window when null); the answer as ShowMessageText's.
+    int ShowMessageOver(wxWindow* owner, const WideString& text, int flags);
+    wxWindow* FrameWindow();
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;

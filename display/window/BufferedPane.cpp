@@ -16,6 +16,7 @@ public:
     {
         for (const PixelRect& r : Touched()) {
             m_pane.m_redrawn.push_back(r);
+            m_pane.MarkStale(r);
             m_pane.InvalidateBuffer(r.left, r.top, r.right, r.bottom);
         }
     }
@@ -67,7 +68,24 @@ Drawer* BufferedPane::NewBufferDrawer()
 
 void BufferedPane::InvalidateBuffer(int left, int top, int right, int bottom)
 {
+    MarkStale(PixelRect{left, top, right, bottom});
     RefreshRect(wxRect(left, top, right - left, bottom - top), false);
+}
+
+void BufferedPane::MarkStale(const PixelRect& rect)
+{
+    const PixelRect part = rect.Intersect(PixelRect{0, 0, m_buffer.Width(), m_buffer.Height()});
+    if (!m_shown.IsOk() || part.IsEmpty())
+        return;
+    m_stale.push_back(part);
+    m_staleArea += static_cast<long>(part.Width()) * part.Height();
+    // Past a quarter of the pane (or many small pieces) one conversion of the whole is cheaper
+    // than drawing the pieces at every paint.
+    if (m_staleArea * 4 > static_cast<long>(m_buffer.Width()) * m_buffer.Height() || m_stale.size() > 64) {
+        m_shown = wxBitmap();
+        m_stale.clear();
+        m_staleArea = 0;
+    }
 }
 
 void BufferedPane::OnPaint(wxPaintEvent&)
@@ -78,16 +96,24 @@ void BufferedPane::OnPaint(wxPaintEvent&)
         return;
     if (m_buffer.Width() != size.GetWidth() || m_buffer.Height() != size.GetHeight()) {
         m_buffer = PixelImage(size.GetWidth(), size.GetHeight(), MakePixel(255, 255, 255));
+        m_shown = wxBitmap();
         SoftwareDrawer drawer(m_buffer);
         DrawAll(drawer, PixelRect{0, 0, size.GetWidth(), size.GetHeight()});
-        dc.DrawBitmap(BufferPart(m_buffer, wxRect(size)), 0, 0);
-    } else {
-        const wxRect whole(size);
-        for (wxRegionIterator region(GetUpdateRegion()); region; ++region) {
-            const wxRect part = region.GetRect().Intersect(whole);
-            if (!part.IsEmpty())
-                dc.DrawBitmap(BufferPart(m_buffer, part), part.GetPosition());
-        }
+    }
+    const wxRect whole(size);
+    if (!m_shown.IsOk()) {
+        m_shown = BufferPart(m_buffer, whole);
+        m_stale.clear();
+        m_staleArea = 0;
+    }
+    // The paint is clipped to the update region: the picture is drawn whole, then what was
+    // drawn since it was made.
+    dc.DrawBitmap(m_shown, 0, 0);
+    const wxRect update = GetUpdateRegion().GetBox().Intersect(whole);
+    for (const PixelRect& stale : m_stale) {
+        const wxRect part = wxRect(stale.left, stale.top, stale.Width(), stale.Height()).Intersect(update);
+        if (!part.IsEmpty())
+            dc.DrawBitmap(BufferPart(m_buffer, part), part.GetPosition());
     }
     ++m_paints;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 #include "display/Drawer.h"
@@ -36,8 +37,16 @@ protected:
 private:
     friend class BufferDrawer;
     void OnPaint(wxPaintEvent& event);
+    // The buffer changed in the rectangle: the window's copy is out of date there.
+    void MarkStale(const PixelRect& rect);
 
     PixelImage m_buffer;
+    // The buffer as the window's own picture, made once per size: a paint shows it as it is
+    // and draws over it only the rectangles drawn since (stale), so an expose of the whole
+    // pane converts nothing. Made anew once the stale rectangles add up.
+    wxBitmap m_shown;
+    std::vector<PixelRect> m_stale;
+    long m_staleArea = 0;
     int m_paints = 0;
     std::vector<PixelRect> m_redrawn;
 };

@@ -78,6 +78,36 @@ protected:
         return view.Window();
     }
 
+    // How many pixels of the pane, as the X server shows it after a paint of the whole pane,
+    // differ from expected; -1 when no picture could be taken. Other tests' windows on the
+    // same display may lie over it for a moment, and on a busy machine the server may expose
+    // the window some time after the program has drawn it, so the window comes to the top and
+    // is taken again until it matches or twenty tries have passed.
+    int ShownDifferences(const PixelImage& expected, const std::string& name)
+    {
+        BoardPane& board = *m_frame->Board();
+        const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
+        int different = -1;
+        for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
+            if (attempt > 0)
+                wxMilliSleep(100);
+            m_frame->Raise();
+            board.Refresh();
+            board.wxWindow::Update();
+            PixelImage screen;
+            std::string error;
+            if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != expected.Width() ||
+                screen.Height() != expected.Height())
+                continue;
+            different = 0;
+            for (int y = 0; y < screen.Height(); ++y)
+                for (int x = 0; x < screen.Width(); ++x)
+                    if ((screen.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF))
+                        ++different;
+        }
+        return different;
+    }
+
     TemporaryXdgFolders m_xdg;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<MivorelOptions> m_options;
@@ -91,32 +121,8 @@ TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
     const PixelImage expected = Expected();
     EXPECT_TRUE(board.BackBuffer() == expected);
 
-    // What the X server shows of the pane: the same picture. Other tests' windows on the same
-    // display may lie over it for a moment, so the window comes to the top and is taken again.
-    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane.png").string();
-    int different = -1;
-    // On a busy machine the server may map and expose the window some time after the program has
-    // drawn it, so the picture is taken until it matches or twenty tries have passed.
-    for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
-        if (attempt > 0)
-            wxMilliSleep(100);
-        m_frame->Raise();
-        board.Refresh();
-        board.wxWindow::Update();
-        ASSERT_TRUE(Screenshot(board, shot));
-        PixelImage screen;
-        std::string error;
-        ASSERT_TRUE(ReadPng(shot, screen, error)) << error;
-        ASSERT_EQ(screen.Width(), expected.Width());
-        ASSERT_EQ(screen.Height(), expected.Height());
-        different = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x)
-                if ((screen.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF))
-                    ++different;
-    }
     // Stones, marks, grid and coordinates are drawn by the same code: no pixel differs.
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(ShownDifferences(expected, "board-pane.png"), 0);
 }
 
 TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
@@ -133,8 +139,17 @@ TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
     const long whole = static_cast<long>(before.Width()) * before.Height();
     // The removed stone and the marks of the last move, not the board.
     EXPECT_LT(area * 20, whole);
-    EXPECT_TRUE(board.BackBuffer() == Expected());
+    const PixelImage expected = Expected();
+    EXPECT_TRUE(board.BackBuffer() == expected);
     EXPECT_FALSE(board.BackBuffer() == before);
+    // The window shows the move too when the whole pane is painted again afterwards.
+    EXPECT_EQ(ShownDifferences(expected, "board-pane-move.png"), 0);
+
+    // Many moves, and the window still shows the node they reach.
+    for (int step = 0; step < 8; ++step)
+        m_frame->RunCommand(4089, false);
+    Settle();
+    EXPECT_EQ(ShownDifferences(Expected(), "board-pane-moves.png"), 0);
 }
 
 TEST_F(BoardPaneTest, ToolButtonsFollowTheCommandStates)

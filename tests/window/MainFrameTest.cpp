@@ -3,6 +3,7 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "app/window/WindowProgress.h"
 #include "commands/GamesListCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
@@ -18,7 +19,9 @@
 #include "tests/platform/TemporaryFolders.h"
 #include "WindowTestSupport.h"
 
+#include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/generic/msgdlgg.h>
 
@@ -226,6 +229,7 @@ TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
     MainFrame& frame = Open();
     const std::string path = WriteFile("changed.sgf", "(;GM[1]SZ[9]GN[changed];B[cc])");
     ASSERT_TRUE(frame.OpenCommandLineFile(path, 0));
+    frame.Ui().GetCurrentGame().Root().SetTextProp(Prop::C, WideString(u"edited"));
     frame.Ui().SetFileModified(true);
     EXPECT_EQ(frame.GetTitle(), "changed.sgf* - Mivorel");
 
@@ -240,12 +244,13 @@ TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
 
     // Yes saves the file under its name, and the window closes.
     m_answers = {wxID_YES};
-    frame.Close();
+    EXPECT_TRUE(frame.Close());
     m_frame = nullptr;
     Settle();
     std::ifstream saved(path);
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("GN[changed]"), std::string::npos);
+    EXPECT_NE(text.find("C[edited]"), std::string::npos) << text;
     EXPECT_EQ(m_messages.size(), 2u);
 }
 
@@ -425,6 +430,96 @@ TEST_F(MainFrameTest, ADamagedFileGivesAClearMessageAndTheWindowStaysUsable)
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(GameName(frame.Ui().GetCurrentGame()), "good");
     EXPECT_EQ(frame.GetTitle(), "good.sgf - Mivorel");
+}
+
+// Filter Games switches the tab's filter on and off once the tab has a filter expression;
+// without one it asks for the expression first (the filter dialog, not there yet).
+TEST_F(MainFrameTest, FilterGamesSwitchesTheTabsFilter)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteFile("two.sgf", "(;GM[1]SZ[9]PB[Kato])(;GM[1]SZ[9]PB[Sato])"), 0));
+    GamesTab& tab = *frame.Tabs().Tab(frame.Ui().GetCurrentTab());
+    GamesArray& games = *frame.Ui().GetCurrentTabGames();
+    ASSERT_EQ(games.Count(), 2);
+
+    m_messages.clear();
+    frame.RunCommand(4543, false);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "OnFilterGamesDialog: Not Yet Implemented");
+    EXPECT_FALSE(tab.CurrentFilter().active);
+
+    tab.CurrentFilter().SetQuickText(WideString(u"Kato"));
+    m_messages.clear();
+    frame.RunCommand(4543, false);
+    Settle();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(tab.CurrentFilter().active);
+    EXPECT_EQ(games.ShownCount(), 1);
+    frame.RunCommand(4543, false);
+    Settle();
+    EXPECT_FALSE(tab.CurrentFilter().active);
+    EXPECT_EQ(games.ShownCount(), 2);
+}
+
+// The progress window of a long file operation: nothing within the first 600 ms; then the
+// title, the two lines and the bar as the operation sets them, the other windows without
+// input, messages over the progress window, and Cancel that asks the operation to stop while
+// the window stays until the operation closes it.
+TEST_F(MainFrameTest, TheProgressWindowShowsLateAndItsCancelAsksTheOperationToStop)
+{
+    MainFrame& frame = Open();
+    SetClockSource([] { return g_clock; });
+    g_clock = 1000;
+    {
+        WindowProgress quick(frame.Ui(), WideString(u"Opening Games..."));
+        g_clock += WindowProgress::kShowAfterMs - 1;
+        quick.SetText(WideString(u"a.sgf"));
+        quick.SetProgress(1, 2, 0);
+        EXPECT_EQ(quick.Window(), nullptr);
+        EXPECT_FALSE(quick.PollCancel());
+    }
+    EXPECT_TRUE(frame.IsEnabled());
+
+    WindowProgress progress(frame.Ui(), WideString(u"Opening Games..."));
+    progress.SetText(WideString(u"a.sgf"));
+    g_clock += WindowProgress::kShowAfterMs;
+    progress.SetProgress(3, 10, 50);
+    wxDialog* window = progress.Window();
+    ASSERT_NE(window, nullptr);
+    auto line = [&](int id) { return static_cast<wxStaticText*>(window->FindWindow(id))->GetLabel(); };
+    auto bar = [&] { return static_cast<wxGauge*>(window->FindWindow(WindowProgress::kBarId))->GetValue(); };
+    EXPECT_EQ(window->GetTitle(), "Opening Games...");
+    EXPECT_EQ(line(WindowProgress::kTextId), "a.sgf");
+    EXPECT_EQ(bar(), 35);
+    progress.SetText2(WideString(u"3 / 10 files"));
+    EXPECT_EQ(line(WindowProgress::kText2Id), "3 / 10 files");
+    progress.SetProgress(5, 0, 7);
+    EXPECT_EQ(bar(), 0);
+    EXPECT_FALSE(frame.IsEnabled()) << "the main window takes no input meanwhile";
+
+    wxWindow* owner = nullptr;
+    frame.SetModalRunner([&](wxDialog& dialog) {
+        owner = dialog.GetParent();
+        return static_cast<int>(wxID_CANCEL);
+    });
+    EXPECT_EQ(progress.ShowMessage(516, ProgressDialog::OkCancel | ProgressDialog::WarningIcon),
+              ProgressDialog::AnswerCancel);
+    EXPECT_EQ(owner, window);
+
+    EXPECT_FALSE(progress.PollCancel());
+    wxWindow* cancel = window->FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(progress.PollCancel());
+    EXPECT_EQ(progress.Window(), window);
+    EXPECT_TRUE(window->IsShown()) << "Cancel leaves closing to the operation";
+
+    progress.Close();
+    EXPECT_EQ(progress.Window(), nullptr);
+    EXPECT_TRUE(frame.IsEnabled());
+    SetClockSource(nullptr);
 }
 
 TEST_F(MainFrameTest, TheLabelEditorSuggestsStepsAndCommitsLabels)
