@@ -20,8 +20,6 @@ using W = ConnWeights;
 constexpr int TREE_NODES = 10000;
 constexpr int TREE_TABLE = 16384;
 constexpr int NODE_LIMIT = 5;
-// Bounds the moves the driver plays, as a multiple of the tree's nodes.
-constexpr int MAX_PLAYS_PER_NODE = 20;
 constexpr SearchValue IMMEDIATE_CAPTURE_VALUE = 31999;
 
 SearchValue KoAdjusted(SearchValue v, int koCount)
@@ -264,6 +262,9 @@ void ConnSearch::SearchConnection(SearchValue& value, const CellList& targets, i
     SetAborted(false);
     SearchTimer timer(*this);
     SetTargets(targets);
+    // A question settled before the tree runs has searched no nodes: the tree of the former
+    // question must not count for it.
+    m_tree.Clear();
     const auto writeArea = [&] {
         if (area)
             *area = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
@@ -303,8 +304,9 @@ void ConnSearch::SearchConnection(SearchValue& value, const CellList& targets, i
         StrictRulesGuard strict(board);
         // The side to move at the root may win by ko: its ko retakes are counted.
         KoRestrictionGuard ko(board, Opponent(board.GetToPlay()));
+        // The node budget is the caller's stop control (the tactics runner sets it from
+        // NodeLimit); the tree asks it between expansions.
         Reset(false);
-        SetNodeLimit(TREE_NODES * MAX_PLAYS_PER_NODE);
         result = m_tree.Run(ACCEPT_ANY_PROOF, moves);
         if (!IsAborted() && (IsKoValue(result) || IsLadderValue(result)))
         {

@@ -301,6 +301,10 @@ TEST_F(ConnSearchTest, SearchAnswersThroughTheBoard)
     EXPECT_EQ(STATUS_UNKNOWN, open.RunTactics(knightSearch, Targets({Pt(4, 4), Pt(6, 5)}), WHITE, 3));
     EXPECT_GT(knightSearch.Tree().NumNodes(), 1u);
     EXPECT_EQ(openBefore, CanonicalState(open));
+    // The next question is settled without a tree: the former tree's nodes are not its own.
+    open.SetupStone(BLACK, Pt(5, 4));
+    EXPECT_EQ(STATUS_ESCAPED, open.RunTactics(knightSearch, Targets({Pt(4, 4), Pt(6, 5)}), WHITE, 3));
+    EXPECT_EQ(0u, knightSearch.NumNodes());
     EXPECT_EQ(0, DropFailureReports());
 
     // Both outputs: the value from Black's side and the principal moves.
