@@ -187,14 +187,9 @@ bool GroupTable::RunRace(GroupRecord* first, GroupRecord* second)
         return false;
 
     MivoBoard& b = *m_board;
-    // The semeai search answers for Black whatever the order of its targets, and the status
-    // combines its two answers for the first target: Black's racing block goes first.
-    int raceBlocks[2] = {RaceBlock(*first, *second), RaceBlock(*second, *first)};
-    if (b.GetColour(raceBlocks[0]) != BLACK)
-        std::swap(raceBlocks[0], raceBlocks[1]);
     CellList racers;
-    racers.Append(static_cast<uint32_t>(raceBlocks[0]));
-    racers.Append(static_cast<uint32_t>(raceBlocks[1]));
+    racers.Append(static_cast<uint32_t>(RaceBlock(*first, *second)));
+    racers.Append(static_cast<uint32_t>(RaceBlock(*second, *first)));
     if (!IsRacePair(b, racers))
         return false;
 
@@ -250,14 +245,13 @@ bool GroupTable::RunRace(GroupRecord* first, GroupRecord* second)
 
         CellList keyMoves;
         const int result = b.TacticalStatus(b.GetSemeaiSearch(), racers, m_raceEffort, &keyMoves);
-        // The status search answers the attacker's move first, then the defender's; the
-        // first racing block's colour defends.
+        // The race status speaks for Black whichever block comes first: White's key move
+        // (the attacker's) comes first, then Black's.
         int moveOf[2] = {NO_MOVE, NO_MOVE};
-        const int defender = b.GetColour(static_cast<int>(racers.First()));
         if (keyMoves.HasAtLeast(1))
-            moveOf[Opponent(defender) - 1] = static_cast<int>(keyMoves.Nth(1));
+            moveOf[WHITE - 1] = static_cast<int>(keyMoves.Nth(1));
         if (keyMoves.HasAtLeast(2))
-            moveOf[defender - 1] = static_cast<int>(keyMoves.Nth(2));
+            moveOf[BLACK - 1] = static_cast<int>(keyMoves.Nth(2));
         ApplyRaceResult(*first, *second, result, moveOf);
     }
     return first->status != before[0] || second->status != before[1];

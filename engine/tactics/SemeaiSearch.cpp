@@ -823,5 +823,7 @@ bool SemeaiSearch::StaticStatus(MivoBoard& board, const CellList& targets, CellL
 
 int SemeaiSearch::TargetColor(GoBoard& board, const CellList& targets) const
 {
-    return targets.IsEmpty() ? 0 : board.GetColour(static_cast<int>(targets.First()));
+    // Every answer reads from Black's side, whichever block is named first: Black's block is
+    // the one they speak for, so the two-sided status is the same race from either order.
+    return IsRacePair(board, targets) ? BLACK : EMPTY;
 }

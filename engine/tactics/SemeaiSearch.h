@@ -54,6 +54,9 @@ public:
                     CellList* moves, PositionPattern* region, SearchValue* value) override;
     int NodeLimit(int effort) const override;
     bool StaticStatus(MivoBoard& board, const CellList& targets, CellList& blocks, int& status) override;
+    // Black for a race pair in either order (the answers read from Black's side), so
+    // MivoBoard::TacticalStatus asks White first, then Black, and its status speaks for
+    // Black: 13 Black wins, 1 White wins, 6 whoever moves first wins. EMPTY otherwise.
     int TargetColor(GoBoard& board, const CellList& targets) const override;
 
     virtual void GenerateMoveList(CellList& moves);

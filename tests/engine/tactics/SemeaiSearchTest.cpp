@@ -153,6 +153,79 @@ TEST_F(SemeaiSearchTest, RacesByLibertiesEyesAndSeki)
     }
 }
 
+// The two-sided status of a race speaks for Black whichever racing block is named first:
+// White's race, asked about with White's block first, is the same race.
+TEST_F(SemeaiSearchTest, TheRaceStatusIsTheSameFromEitherBlock)
+{
+    struct StatusCase
+    {
+        const char* name;
+        const char* diagram;
+        int status;
+    } const cases[] = {
+        // Three liberties each, behind settled walls.
+        {"even: the first to move wins", R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X X X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .)", STATUS_UNSETTLED},
+        {"Black a liberty ahead", R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X X X . X X X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O . O . O O O . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .)", STATUS_ESCAPED},
+        {"White a liberty ahead", R"(
+            . . . . . . . . .
+            X X X X X X X X X
+            X . X . X X X . X
+            O O O O O O O O O
+            X X X X X X X X X
+            O O O . O O O . O
+            O O O O O O O O O
+            . . . . . . . . .
+            . . . . . . . . .)", STATUS_CAPTURED},
+    };
+    const int black = Pt(1, 5);
+    const int white = Pt(1, 4);
+    for (const StatusCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CellList keys[2];
+        for (int order = 0; order < 2; ++order)
+        {
+            SCOPED_TRACE(order == 0 ? "Black's block first" : "White's block first");
+            auto board = Board(c.diagram, {Pt(1, 2), Pt(1, 7)}, BLACK);
+            CellList targets;
+            targets.Append(static_cast<uint32_t>(order == 0 ? black : white));
+            targets.Append(static_cast<uint32_t>(order == 0 ? white : black));
+            CellList& keyMoves = keys[order];
+            EXPECT_EQ(board->TacticalStatus(board->GetSemeaiSearch(), targets, 3, &keyMoves), c.status);
+            EXPECT_EQ(board->GetToPlay(), BLACK);
+            ASSERT_EQ(keyMoves.Length(), 2);
+            if (c.status != STATUS_UNSETTLED)
+                continue;
+            // White (moving first against Black's answer) fills a liberty of Black's block,
+            // Black one of White's.
+            CellList blackLiberties, whiteLiberties;
+            board->GetLiberties(black, blackLiberties);
+            board->GetLiberties(white, whiteLiberties);
+            EXPECT_TRUE(blackLiberties.Includes(keyMoves.Nth(1))) << keyMoves.Nth(1);
+            EXPECT_TRUE(whiteLiberties.Includes(keyMoves.Nth(2))) << keyMoves.Nth(2);
+        }
+        EXPECT_EQ(keys[0], keys[1]);
+    }
+}
+
 TEST_F(SemeaiSearchTest, BlocksThatDoNotRaceAreNotSearched)
 {
     auto board = Board(R"(
