@@ -81,7 +81,7 @@ void BufferedPane::MarkStale(const PixelRect& rect)
         return;
     m_stale.push_back(part);
     m_staleArea += static_cast<long>(part.Width()) * part.Height();
-    // Many pieces, or most of the pane: one copy of the whole is cheaper.
+    // Many rectangles, or most of the pane: one copy of the whole is cheaper.
     if (m_staleArea * 2 > static_cast<long>(whole.Width()) * whole.Height() || m_stale.size() > 64) {
         m_stale.assign(1, whole);
         m_staleArea = static_cast<long>(whole.Width()) * whole.Height();
