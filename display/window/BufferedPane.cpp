@@ -5,6 +5,7 @@
 #include "display/SoftwareDrawer.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 // Draws into the pane's back buffer and marks what it touched for the next paint.
@@ -74,17 +75,16 @@ void BufferedPane::InvalidateBuffer(int left, int top, int right, int bottom)
 
 void BufferedPane::MarkStale(const PixelRect& rect)
 {
-    const PixelRect part = rect.Intersect(PixelRect{0, 0, m_buffer.Width(), m_buffer.Height()});
-    if (!m_shown.IsOk() || part.IsEmpty())
+    const PixelRect whole{0, 0, m_buffer.Width(), m_buffer.Height()};
+    const PixelRect part = rect.Intersect(whole);
+    if (part.IsEmpty())
         return;
     m_stale.push_back(part);
     m_staleArea += static_cast<long>(part.Width()) * part.Height();
-    // Past a quarter of the pane (or many small pieces) one conversion of the whole is cheaper
-    // than drawing the pieces at every paint.
-    if (m_staleArea * 4 > static_cast<long>(m_buffer.Width()) * m_buffer.Height() || m_stale.size() > 64) {
-        m_shown = wxBitmap();
-        m_stale.clear();
-        m_staleArea = 0;
+    // Many rectangles, or most of the pane: one copy of the whole is cheaper.
+    if (m_staleArea * 2 > static_cast<long>(whole.Width()) * whole.Height() || m_stale.size() > 64) {
+        m_stale.assign(1, whole);
+        m_staleArea = static_cast<long>(whole.Width()) * whole.Height();
     }
 }
 
@@ -96,24 +96,21 @@ void BufferedPane::OnPaint(wxPaintEvent&)
         return;
     if (m_buffer.Width() != size.GetWidth() || m_buffer.Height() != size.GetHeight()) {
         m_buffer = PixelImage(size.GetWidth(), size.GetHeight(), MakePixel(255, 255, 255));
-        m_shown = wxBitmap();
+        m_shown.Create(size, 24);
         SoftwareDrawer drawer(m_buffer);
         DrawAll(drawer, PixelRect{0, 0, size.GetWidth(), size.GetHeight()});
+        m_stale.assign(1, PixelRect{0, 0, size.GetWidth(), size.GetHeight()});
     }
-    const wxRect whole(size);
-    if (!m_shown.IsOk()) {
-        m_shown = BufferPart(m_buffer, whole);
+    // What the buffer drew since the last paint goes into the window's picture once.
+    if (!m_stale.empty()) {
+        wxMemoryDC picture(m_shown);
+        for (const PixelRect& stale : m_stale)
+            picture.DrawBitmap(BufferPart(m_buffer, wxRect(stale.left, stale.top, stale.Width(), stale.Height())),
+                               stale.left, stale.top);
         m_stale.clear();
         m_staleArea = 0;
     }
-    // The paint is clipped to the update region: the picture is drawn whole, then what was
-    // drawn since it was made.
+    // Clipped to the update region by the paint.
     dc.DrawBitmap(m_shown, 0, 0);
-    const wxRect update = GetUpdateRegion().GetBox().Intersect(whole);
-    for (const PixelRect& stale : m_stale) {
-        const wxRect part = wxRect(stale.left, stale.top, stale.Width(), stale.Height()).Intersect(update);
-        if (!part.IsEmpty())
-            dc.DrawBitmap(BufferPart(m_buffer, part), part.GetPosition());
-    }
     ++m_paints;
 }

@@ -41,9 +41,9 @@ private:
     void MarkStale(const PixelRect& rect);
 
     PixelImage m_buffer;
-    // The buffer as the window's own picture, made once per size: a paint shows it as it is
-    // and draws over it only the rectangles drawn since (stale), so an expose of the whole
-    // pane converts nothing. Made anew once the stale rectangles add up.
+    // The buffer as the window's own picture: the rectangles drawn since the last paint
+    // (stale) are copied into it once, and a paint only shows it, so an expose of the whole
+    // pane converts nothing.
     wxBitmap m_shown;
     std::vector<PixelRect> m_stale;
     long m_staleArea = 0;

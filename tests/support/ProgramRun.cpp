@@ -105,7 +105,7 @@ bool HasEnded(pid_t pid)
 namespace {
 
 // The first shown window of process pid that is a dialog or not, as asked; see
-// FindProgramWindow for the wait.
+// FindProgramWindow for the wait. A dialog is looked for only until the main window shows.
 ProgramWindow FindShownWindow(pid_t pid, bool dialog)
 {
     // A program that neither shows the window nor ends within a minute is stuck: the caller
@@ -124,17 +124,19 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog)
                 Output("xprop -id " + window.id + " _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null");
             if (props.find("= " + std::to_string(pid)) == std::string::npos)
                 continue;
-            if ((props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos) != dialog)
-                continue;
+            const bool isDialog = props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos;
             const size_t size = line.find(")  ");
             if (size == std::string::npos || std::sscanf(line.c_str() + size + 3, "%dx%d", &window.width, &window.height) != 2)
                 continue;
             // The frame, not a small helper window of it.
-            if (!dialog && window.width < 200)
+            if (!isDialog && window.width < 200)
                 continue;
             if (Output("xwininfo -id " + window.id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos)
                 continue;
-            return window;
+            if (isDialog == dialog)
+                return window;
+            if (dialog)
+                return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -35,7 +35,8 @@ struct ProgramWindow
 // process ended first or showed no window within a minute.
 ProgramWindow FindProgramWindow(pid_t pid);
 
-// A dialog (a message box too) of process pid, once it is shown; an empty id as above.
+// A dialog (a message box too) of process pid, once it is shown; an empty id as above, and
+// when the main window shows first.
 ProgramWindow FindProgramDialog(pid_t pid);
 
 // Asks the window to close as its title bar's close button does (the WM_DELETE_WINDOW
