@@ -378,7 +378,9 @@ bool NodeWalk::Next(Node& node)
     if (m_subtreeOnly)
     {
         m_next = node.FirstChild();
-        for (Node n = node; m_next.IsNull(); n = n.Parent())
+        // Up only when there is no next sibling: finding a parent walks the siblings after
+        // a node, and a walk per leaf would make wide trees quadratic.
+        for (Node n = node; m_next.IsNull();)
         {
             if (n == m_start)
             {
@@ -386,6 +388,8 @@ bool NodeWalk::Next(Node& node)
                 break;
             }
             m_next = n.NextSibling();
+            if (m_next.IsNull())
+                n = n.Parent();
         }
         return true;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "board/Point.h"
 #include "foundation/CodePageConverter.h"
@@ -207,6 +208,8 @@ public:
     void ReleaseWarnings(bool show);
 
 private:
+    // A new last child of parent.
+    Node NewChild(Node parent);
     void ReadIdent(int first, Node node);
     void ReadValue(Node& node);
     void StoreValue(Node& node);
@@ -240,6 +243,9 @@ private:
     // The root of the game being read: a game whose ')' went missing takes the next games in
     // as variations, and their root properties reach it without a walk up the tree.
     Node m_root;
+    // The variation last added by NewChild to each parent that has more than one child, by
+    // the parent's handle.
+    std::unordered_map<uint32_t, Node> m_lastChildren;
 };
 
 void SgfParser::Warn(bool& flag, int stringId)
@@ -309,14 +315,14 @@ Node SgfParser::ParseTree()
         {
             ReleaseReceiver();
             if (!current.IsNull())
-                current = current.NewChild(true);
+                current = NewChild(current);
             else if (root.IsNull())
                 current = root = m_root = Node::NewRoot();
             else
             {
                 // "((;a)(;b))": a second tree at the top; its nodes join the first root.
                 m_input.Problem(ReadProblemText::SecondTree);
-                current = root.NewChild(true);
+                current = NewChild(root);
             }
             if (current.IsNull())
             {
@@ -341,6 +347,23 @@ Node SgfParser::ParseTree()
     if (!root.IsNull() && m_reader.boardSize < m_largestSize && DropPointsOffBoard(root, m_reader.boardSize))
         m_input.Problem(ReadProblemText::PointsOutsideSize);
     return root;
+}
+
+Node SgfParser::NewChild(Node parent)
+{
+    // A node's children are found by walking its list of children: the one that was added
+    // last is kept, so that a node with thousands of variations is read in linear time.
+    if (parent.FirstChild().IsNull())
+        return parent.NewChild(true);
+    Node child;
+    auto last = m_lastChildren.find(parent.Handle());
+    if (last != m_lastChildren.end() && last->second.NextSibling().IsNull())
+        child = last->second.InsertNextSibling();
+    else
+        child = parent.NewChild(true);
+    if (!child.IsNull())
+        m_lastChildren[parent.Handle()] = child;
+    return child;
 }
 
 void SgfParser::ReadIdent(int first, Node node)

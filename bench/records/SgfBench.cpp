@@ -216,6 +216,39 @@ void BM_ReadCollectionWithoutClosingParentheses(benchmark::State& state)
 }
 BENCHMARK(BM_ReadCollectionWithoutClosingParentheses)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One node with thousands of variations (a merged opening tree, or a collection wrapped in
+// one more pair of parentheses): read and written again. Time per variation must not grow
+// with their number: compare the two sizes.
+void BM_ReadAndWriteManyVariations(benchmark::State& state)
+{
+    StartRecordModules();
+    const int count = static_cast<int>(state.range(0));
+    std::string text = "(;GM[1]FF[4]SZ[19]";
+    for (int v = 0; v < count; ++v)
+    {
+        text += "(;B[";
+        text += static_cast<char>('a' + v % 19);
+        text += static_cast<char>('a' + (v / 19) % 19);
+        text += "];W[dd])";
+    }
+    text += ")";
+    CellList games;
+    for (auto _ : state)
+    {
+        ReadGamesFromText(text.c_str(), games);
+        const NarrowString written = WriteGamesToText(games, 4, false, true);
+        benchmark::DoNotOptimize(written.Length());
+        state.PauseTiming();
+        if (games.Length() != 1)
+            state.SkipWithError("the game was not read");
+        FreeGames(games);
+        state.ResumeTiming();
+    }
+    state.counters["variations"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadAndWriteManyVariations)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Saving to a file, the way the program saves a collection.
 void WriteCollection(benchmark::State& state, bool compressed)
 {
