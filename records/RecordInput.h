@@ -26,6 +26,9 @@ public:
     // Reads up to n bytes into out without consuming them.
     void Peek(int n, NarrowString& out);
 
+    // The file is UTF-16 (it starts with a byte-order mark): Get gives its text as UTF-8.
+    bool IsTranscoded() const { return m_utf16 == Utf16::LittleEndian || m_utf16 == Utf16::BigEndian; }
+
     int Line() const { return m_line; }
     int Column() const { return m_column; }
 
@@ -50,8 +53,24 @@ public:
     void SkipLineEnds();
 
 private:
+    // The next byte of the file, or of its text as UTF-8 when the file is UTF-16.
+    int NextByte();
+    int NextUtf16Unit();
+
+    enum class Utf16
+    {
+        Unknown, // nothing read yet
+        No,
+        LittleEndian,
+        BigEndian,
+    };
+
     GameFileReader& m_reader;
     ReadReport* m_report;
+    Utf16 m_utf16 = Utf16::Unknown;
+    // Bytes read ahead (a first byte that was no byte-order mark) or decoded, in order.
+    std::vector<int> m_ahead;
+    size_t m_aheadAt = 0;
     // Bytes given back, the next one last.
     std::vector<int> m_pending;
     // The place of the next byte. Lines are counted at LF; a byte given back after a line

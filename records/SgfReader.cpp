@@ -196,6 +196,12 @@ public:
     {
         m_lineBreakStyle = GetOption(Opt::LineBreakStyle);
         m_largestSize = m_reader.boardSize;
+        if (m_input.IsTranscoded())
+        {
+            // The game's texts are UTF-8 now, and it is stamped so.
+            m_reader.codePage = 65001;
+            m_readTextAsUtf8 = true;
+        }
         m_value.Reserve(5000);
     }
 
@@ -747,7 +753,10 @@ void SgfParser::ApplySetting(int number, const NarrowString& text)
         name.TrimLeft();
         name.TrimRight();
         m_reader.codePage = CharsetToCodePage(name);
-        if (m_reader.codePage == 0 && GetCodePageConverter() != nullptr)
+        // A UTF-16 file reaches the reader as UTF-8, whatever charset it names.
+        if (m_input.IsTranscoded())
+            m_reader.codePage = 65001;
+        else if (m_reader.codePage == 0 && GetCodePageConverter() != nullptr)
             m_input.Problem(ReadProblemText::UnknownCharset);
         break;
     }
@@ -938,8 +947,9 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
         LiftGameInfo(root);
         // A game that names no charset gets the one its texts were read in, so that it is
         // saved in it again.
+        // A UTF-16 file was read as UTF-8 whatever it names.
         const int readIn = m_readTextAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
-        if (readIn != 28591 && reader.charset.IsEmpty())
+        if (readIn != 28591 && (reader.charset.IsEmpty() || m_input.IsTranscoded()))
         {
             WideString name;
             if (GetCodePageName(readIn, name))
@@ -954,6 +964,75 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
 
 // --- RecordInput
 
+int RecordInput::NextUtf16Unit()
+{
+    const int a = m_reader.GetChar();
+    if (a < 0)
+        return -1;
+    const int b = m_reader.GetChar();
+    if (b < 0)
+        return -1;
+    return m_utf16 == Utf16::LittleEndian ? a | (b << 8) : (a << 8) | b;
+}
+
+int RecordInput::NextByte()
+{
+    if (m_aheadAt < m_ahead.size())
+        return m_ahead[m_aheadAt++];
+    m_ahead.clear();
+    m_aheadAt = 0;
+    if (m_utf16 == Utf16::Unknown)
+    {
+        m_utf16 = Utf16::No;
+        const int first = m_reader.GetChar();
+        if (first != 0xFF && first != 0xFE)
+            return first;
+        const int second = m_reader.GetChar();
+        if (first == 0xFF && second == 0xFE)
+            m_utf16 = Utf16::LittleEndian;
+        else if (first == 0xFE && second == 0xFF)
+            m_utf16 = Utf16::BigEndian;
+        else
+        {
+            if (second >= 0)
+                m_ahead.push_back(second);
+            return first;
+        }
+    }
+    if (m_utf16 == Utf16::No)
+        return m_reader.GetChar();
+    // A text saved as UTF-16 (Windows editors call it "Unicode"): each character is given out
+    // as its UTF-8 bytes; a broken surrogate pair becomes U+FFFD.
+    int unit = NextUtf16Unit();
+    if (unit < 0)
+        return -1;
+    uint32_t code = static_cast<uint32_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+    {
+        const int low = NextUtf16Unit();
+        code = low >= 0xDC00 && low <= 0xDFFF ? 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00) : 0xFFFD;
+    }
+    else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        code = 0xFFFD;
+    if (code < 0x80)
+        return static_cast<int>(code);
+    if (code < 0x800)
+    {
+        m_ahead.push_back(0x80 | (code & 0x3F));
+        return 0xC0 | static_cast<int>(code >> 6);
+    }
+    if (code < 0x10000)
+    {
+        m_ahead.push_back(0x80 | ((code >> 6) & 0x3F));
+        m_ahead.push_back(0x80 | (code & 0x3F));
+        return 0xE0 | static_cast<int>(code >> 12);
+    }
+    m_ahead.push_back(0x80 | ((code >> 12) & 0x3F));
+    m_ahead.push_back(0x80 | ((code >> 6) & 0x3F));
+    m_ahead.push_back(0x80 | (code & 0x3F));
+    return 0xF0 | static_cast<int>(code >> 18);
+}
+
 int RecordInput::Get()
 {
     int c;
@@ -963,7 +1042,7 @@ int RecordInput::Get()
         m_pending.pop_back();
     }
     else
-        c = m_reader.GetChar();
+        c = NextByte();
     if (c == '\n')
     {
         ++m_line;

@@ -300,6 +300,36 @@ TEST_F(SgfTest, UnknownIdentifiersAreWrittenBackWhole)
     }
 }
 
+// Windows editors save "Unicode" text as UTF-16 with a byte-order mark. Read byte by byte,
+// every identifier broke at its zero byte: the game came out empty, and nothing was reported.
+TEST_F(SgfTest, AFileSavedAsUtf16ReadsAsItsText)
+{
+    // "(;GM[1]SZ[9]CA[ISO-8859-1]PB[Müller 😀];B[ee];W[dd])": the charset it still names
+    // no longer holds, and the face needs a surrogate pair.
+    const std::u16string text = u"(;GM[1]SZ[9]CA[ISO-8859-1]PB[M\u00fcller \U0001F600];B[ee];W[dd])\r\n";
+    for (bool little : {true, false})
+    {
+        std::string bytes = little ? "\xff\xfe" : "\xfe\xff";
+        for (char16_t unit : text)
+        {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        const std::string path = TempPath(little ? "le.sgf" : "be.sgf");
+        WriteFileText(path, bytes);
+        ReadReport report;
+        std::vector<Node> games = ReadFile(path, &report);
+        ASSERT_EQ(games.size(), 1u) << path;
+        EXPECT_TRUE(report.IsEmpty()) << U8(report.Summary(WideString(u"f")));
+        EXPECT_EQ(games[0].GetRootIntField(Prop::SZ), 9);
+        EXPECT_EQ(Text(games[0], Prop::PB), "M\xc3\xbcller \xf0\x9f\x98\x80");
+        EXPECT_EQ(Letters(games[0].FirstChild()), "ee");
+        EXPECT_EQ(Letters(games[0].FirstChild().FirstChild()), "dd");
+        // Saved, it is an ordinary UTF-8 file that reads the same.
+        EXPECT_EQ(DumpTree(Read(Write(games[0]))[0]), DumpTree(games[0]));
+    }
+}
+
 TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
 {
     ReadReport report;
