@@ -33,6 +33,9 @@ function(mivorel_tests)
   # headers it shares with its neighbours. Helpers in a test file's anonymous namespace must
   # therefore have names of their own within the test program.
   set_target_properties(test_${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a unit the test files are included files, so GCC takes their anonymous-namespace
+  # fixtures for types declared in a header and warns about every test class built on one.
+  target_compile_options(test_${A_NAME} PRIVATE -Wno-subobject-linkage)
   target_compile_definitions(test_${A_NAME} PRIVATE
     MIVOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     MIVOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
