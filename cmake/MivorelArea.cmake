@@ -29,6 +29,13 @@ function(mivorel_tests)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${A_NAME} ${sources})
   target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test files are compiled eight to a unit: most of a test file's compile time is spent on the
+  # headers it shares with its neighbours. Helpers in a test file's anonymous namespace must
+  # therefore have names of their own within the test program.
+  set_target_properties(test_${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a unit the test files are included files, so GCC takes their anonymous-namespace
+  # fixtures for types declared in a header and warns about every test class built on one.
+  target_compile_options(test_${A_NAME} PRIVATE -Wno-subobject-linkage)
   target_compile_definitions(test_${A_NAME} PRIVATE
     MIVOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     MIVOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -2,16 +2,12 @@
 // user is not typing and the text really differs.
 
 #include "app/QuickFilterState.h"
+#include "tests/support/Utf8Text.h"
 #include "foundation/NarrowString.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string U8(const WideString& text)
-{
-    return std::string(NarrowString(text, 65001).Data());
-}
 
 TEST(QuickFilterStateTest, TypingFiltersOnceAfterThePauseThatFollowsTheLastKey)
 {

@@ -10,7 +10,7 @@ GameSettings Rules(int n, int kind)
     return GameSettings(n, 0, 0.0, kind);
 }
 
-int P(int column, int row)
+int ColRow(int column, int row)
 {
     return MakePoint(column, row);
 }
@@ -18,16 +18,16 @@ int P(int column, int row)
 TEST(GoBoardTest, OccupiedPointsAndFreePlacement)
 {
     GoBoard board(Rules(9, RULES_JAPANESE));
-    ASSERT_TRUE(board.Play(P(3, 3), BLACK));
-    EXPECT_FALSE(board.Play(P(3, 3), WHITE));
+    ASSERT_TRUE(board.Play(ColRow(3, 3), BLACK));
+    EXPECT_FALSE(board.Play(ColRow(3, 3), WHITE));
     EXPECT_EQ(board.MoveNumber(), 1);
     board.FreePlacement() = true;
-    ASSERT_TRUE(board.Play(P(3, 3), WHITE));
-    EXPECT_EQ(board.GetColour(P(3, 3)), WHITE);
+    ASSERT_TRUE(board.Play(ColRow(3, 3), WHITE));
+    EXPECT_EQ(board.GetColour(ColRow(3, 3)), WHITE);
     EXPECT_EQ(board.StoneCount(BLACK), 0);
     EXPECT_EQ(CheckBlocks(board), "");
     board.Undo();
-    EXPECT_EQ(board.GetColour(P(3, 3)), BLACK);
+    EXPECT_EQ(board.GetColour(ColRow(3, 3)), BLACK);
 }
 
 TEST(GoBoardTest, BadInputIsRefusedWithoutWrites)
@@ -36,8 +36,8 @@ TEST(GoBoardTest, BadInputIsRefusedWithoutWrites)
     const std::string before = BoardFingerprint(board);
     for (int p : {0, -5, 10, 20, 170, 379, 380, 1000})
         EXPECT_FALSE(board.Play(p, BLACK)) << p;
-    EXPECT_FALSE(board.Play(P(1, 1), EMPTY));
-    EXPECT_FALSE(board.Play(P(1, 1), 3));
+    EXPECT_FALSE(board.Play(ColRow(1, 1), EMPTY));
+    EXPECT_FALSE(board.Play(ColRow(1, 1), 3));
     EXPECT_FALSE(board.IsLegal(NO_MOVE, BLACK));
     EXPECT_FALSE(board.IsLegal(0, BLACK));
     EXPECT_FALSE(board.IsLegal(20, BLACK));
@@ -64,9 +64,9 @@ TEST(GoBoardTest, SingleStoneSuicideIsRefusedUnderEveryRulesKind)
             . . . . .
             . . . . .
         )");
-        EXPECT_FALSE(board.Play(P(1, 1), BLACK)) << "rules " << kind;
+        EXPECT_FALSE(board.Play(ColRow(1, 1), BLACK)) << "rules " << kind;
         EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_SUICIDE_REFUSED));
-        EXPECT_EQ(board.GetColour(P(1, 1)), EMPTY);
+        EXPECT_EQ(board.GetColour(ColRow(1, 1)), EMPTY);
         EXPECT_EQ(board.Prisoners(WHITE), 0);
     }
 }
@@ -85,7 +85,7 @@ TEST(GoBoardTest, MultiStoneSuicideFollowsTheRules)
         GoBoard board(Rules(5, kind));
         SetUpDiagram(board, position);
         const std::string before = BoardFingerprint(board);
-        bool legal = board.Play(P(2, 1), BLACK);
+        bool legal = board.Play(ColRow(2, 1), BLACK);
         EXPECT_EQ(legal, board.Settings().multiStoneSuicide != 0) << "rules " << kind;
         if (!legal)
         {
@@ -93,8 +93,8 @@ TEST(GoBoardTest, MultiStoneSuicideFollowsTheRules)
             continue;
         }
         EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_OWN_BLOCK_REMOVED));
-        EXPECT_EQ(board.GetColour(P(1, 1)), EMPTY);
-        EXPECT_EQ(board.GetColour(P(2, 1)), EMPTY);
+        EXPECT_EQ(board.GetColour(ColRow(1, 1)), EMPTY);
+        EXPECT_EQ(board.GetColour(ColRow(2, 1)), EMPTY);
         EXPECT_EQ(board.Prisoners(WHITE), 2);
         EXPECT_EQ(CheckBlocks(board), "");
         board.Undo();
@@ -112,22 +112,22 @@ TEST(GoBoardTest, CaptureComesBeforeTheSuicideTest)
         . . . . .
         . . . . .
     )");
-    ASSERT_TRUE(board.Play(P(1, 1), BLACK));
-    EXPECT_EQ(board.GetColour(P(2, 1)), EMPTY);
-    EXPECT_EQ(board.GetColour(P(1, 2)), EMPTY);
+    ASSERT_TRUE(board.Play(ColRow(1, 1), BLACK));
+    EXPECT_EQ(board.GetColour(ColRow(2, 1)), EMPTY);
+    EXPECT_EQ(board.GetColour(ColRow(1, 2)), EMPTY);
     EXPECT_EQ(board.Prisoners(BLACK), 2);
     EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_CAPTURED));
     CellList captured = board.Captured();
     captured.SortUnique();
     EXPECT_EQ(captured.Length(), 2);
-    EXPECT_EQ(captured.First(), static_cast<uint32_t>(P(2, 1)));
+    EXPECT_EQ(captured.First(), static_cast<uint32_t>(ColRow(2, 1)));
 }
 
 TEST(GoBoardTest, MovesOutOfTurnLeaveTheColourToPlay)
 {
     GoBoard board(Rules(9, RULES_JAPANESE));
-    ASSERT_TRUE(board.Play(P(3, 3), BLACK));
-    ASSERT_TRUE(board.Play(P(5, 5), BLACK));
+    ASSERT_TRUE(board.Play(ColRow(3, 3), BLACK));
+    ASSERT_TRUE(board.Play(ColRow(5, 5), BLACK));
     EXPECT_EQ(board.GetToPlay(), WHITE);
     board.Undo();
     EXPECT_EQ(board.GetToPlay(), WHITE);
@@ -147,10 +147,10 @@ TEST(GoBoardTest, JoiningThreeBlocks)
         . . . . . . .
         . . . . . . .
     )");
-    ASSERT_TRUE(board.Play(P(4, 3), BLACK));
-    EXPECT_EQ(board.AnchorQuiet(P(5, 3)), P(4, 2));
-    EXPECT_EQ(board.NumStones(P(3, 3)), 4);
-    EXPECT_EQ(board.NumLiberties(P(4, 3)), 8);
+    ASSERT_TRUE(board.Play(ColRow(4, 3), BLACK));
+    EXPECT_EQ(board.AnchorQuiet(ColRow(5, 3)), ColRow(4, 2));
+    EXPECT_EQ(board.NumStones(ColRow(3, 3)), 4);
+    EXPECT_EQ(board.NumLiberties(ColRow(4, 3)), 8);
     EXPECT_EQ(CheckBlocks(board), "");
 }
 
@@ -164,22 +164,22 @@ TEST(GoBoardTest, KoPointAndRecapture)
         . . . . .
         . . . . .
     )");
-    ASSERT_TRUE(board.Play(P(3, 2), BLACK));
-    EXPECT_EQ(board.KoPoint(), P(2, 2));
+    ASSERT_TRUE(board.Play(ColRow(3, 2), BLACK));
+    EXPECT_EQ(board.KoPoint(), ColRow(2, 2));
     EXPECT_EQ(board.KoColour(), WHITE);
-    EXPECT_TRUE(board.IsKoIllegal(P(2, 2)));
-    EXPECT_FALSE(board.Play(P(2, 2), WHITE));
+    EXPECT_TRUE(board.IsKoIllegal(ColRow(2, 2)));
+    EXPECT_FALSE(board.Play(ColRow(2, 2), WHITE));
     EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION));
     PointSet illegal;
     EXPECT_TRUE(FindKoIllegalPoints(board, &illegal));
     EXPECT_EQ(illegal.Count(), 1);
-    EXPECT_TRUE(illegal.Contains(P(2, 2)));
+    EXPECT_TRUE(illegal.Contains(ColRow(2, 2)));
 
-    ASSERT_TRUE(board.Play(P(5, 5), WHITE));
+    ASSERT_TRUE(board.Play(ColRow(5, 5), WHITE));
     EXPECT_EQ(board.KoPoint(), NO_MOVE);
-    ASSERT_TRUE(board.Play(P(5, 4), BLACK));
-    EXPECT_TRUE(board.Play(P(2, 2), WHITE)); // now the recapture is legal
-    EXPECT_EQ(board.KoPoint(), P(3, 2));
+    ASSERT_TRUE(board.Play(ColRow(5, 4), BLACK));
+    EXPECT_TRUE(board.Play(ColRow(2, 2), WHITE)); // now the recapture is legal
+    EXPECT_EQ(board.KoPoint(), ColRow(3, 2));
 }
 
 TEST(GoBoardTest, OneStoneCaptureWithLibertiesLeftSetsNoKoPoint)
@@ -193,10 +193,10 @@ TEST(GoBoardTest, OneStoneCaptureWithLibertiesLeftSetsNoKoPoint)
         . . . . . .
         . . . . . .
     )");
-    ASSERT_TRUE(board.Play(P(1, 2), WHITE));
+    ASSERT_TRUE(board.Play(ColRow(1, 2), WHITE));
     EXPECT_EQ(board.Prisoners(WHITE), 1);
     EXPECT_EQ(board.KoPoint(), NO_MOVE);
-    EXPECT_TRUE(board.Play(P(1, 1), BLACK) == false); // suicide, not ko
+    EXPECT_TRUE(board.Play(ColRow(1, 1), BLACK) == false); // suicide, not ko
     EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION));
 }
 
@@ -220,28 +220,28 @@ TEST(GoBoardTest, SuperkoVariants)
         // comes back with Black to play.
         GoBoard board(Rules(5, c.kind));
         SetUpDiagram(board, position);
-        ASSERT_TRUE(board.Play(P(3, 2), BLACK));
+        ASSERT_TRUE(board.Play(ColRow(3, 2), BLACK));
         ASSERT_TRUE(board.Play(PASS_MOVE, WHITE));
         ASSERT_TRUE(board.Play(PASS_MOVE, BLACK));
-        EXPECT_EQ(board.Play(P(2, 2), WHITE), c.inTurn) << "rules " << c.kind;
+        EXPECT_EQ(board.Play(ColRow(2, 2), WHITE), c.inTurn) << "rules " << c.kind;
         EXPECT_EQ(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION), !c.inTurn);
 
         // Black takes, White passes and retakes out of turn.
         GoBoard other(Rules(5, c.kind));
         SetUpDiagram(other, position);
-        ASSERT_TRUE(other.Play(P(3, 2), BLACK));
+        ASSERT_TRUE(other.Play(ColRow(3, 2), BLACK));
         ASSERT_TRUE(other.Play(PASS_MOVE, WHITE));
-        EXPECT_EQ(other.Play(P(2, 2), WHITE), c.outOfTurn) << "rules " << c.kind;
+        EXPECT_EQ(other.Play(ColRow(2, 2), WHITE), c.outOfTurn) << "rules " << c.kind;
     }
 }
 
 TEST(GoBoardTest, NeverPlayedPointIsNoRepetition)
 {
     GoBoard board(Rules(5, RULES_CHINESE));
-    ASSERT_TRUE(board.Play(P(1, 1), BLACK));
-    board.SetupStone(WHITE, P(3, 3));
-    EXPECT_TRUE(board.IsLegal(P(5, 5), WHITE));
-    EXPECT_TRUE(board.Play(P(5, 5), WHITE));
+    ASSERT_TRUE(board.Play(ColRow(1, 1), BLACK));
+    board.SetupStone(WHITE, ColRow(3, 3));
+    EXPECT_TRUE(board.IsLegal(ColRow(5, 5), WHITE));
+    EXPECT_TRUE(board.Play(ColRow(5, 5), WHITE));
 }
 
 TEST(GoBoardTest, KoThreatsAndFreeRetake)
@@ -255,10 +255,10 @@ TEST(GoBoardTest, KoThreatsAndFreeRetake)
     )";
     GoBoard board(Rules(5, RULES_JAPANESE));
     SetUpDiagram(board, position);
-    ASSERT_TRUE(board.Play(P(3, 2), BLACK));
+    ASSERT_TRUE(board.Play(ColRow(3, 2), BLACK));
     const ::HashCode beforeThreat = board.GetHashCode();
     board.KoThreatMode() = true;
-    ASSERT_TRUE(board.Play(P(2, 2), WHITE)); // accepted as a ko threat
+    ASSERT_TRUE(board.Play(ColRow(2, 2), WHITE)); // accepted as a ko threat
     EXPECT_EQ(board.ThreatCount(), 1);
     EXPECT_EQ(board.LastThreatColour(), WHITE);
     EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION));
@@ -272,11 +272,11 @@ TEST(GoBoardTest, KoThreatsAndFreeRetake)
     EXPECT_EQ(board.KoPoint(), NO_MOVE); // a pass clears the ko point
     board.Undo();
     EXPECT_EQ(board.ThreatCount(), 0);
-    EXPECT_EQ(board.KoPoint(), P(2, 2));
+    EXPECT_EQ(board.KoPoint(), ColRow(2, 2));
 
     board.KoThreatMode() = false;
     board.FreeKoRetake() = true;
-    EXPECT_TRUE(board.Play(P(2, 2), WHITE));
+    EXPECT_TRUE(board.Play(ColRow(2, 2), WHITE));
 }
 
 TEST(GoBoardTest, GameEnd)
@@ -290,7 +290,7 @@ TEST(GoBoardTest, GameEnd)
     for (const Case& c : cases)
     {
         GoBoard board(Rules(9, c.kind));
-        ASSERT_TRUE(board.Play(P(3, 3), BLACK));
+        ASSERT_TRUE(board.Play(ColRow(3, 3), BLACK));
         for (int colour : c.passers)
             ASSERT_TRUE(board.Play(PASS_MOVE, colour));
         EXPECT_EQ(board.IsGameOver(), c.over) << "rules " << c.kind << " passes " << c.passers.size();
@@ -356,18 +356,18 @@ TEST(GoBoardTest, SetupStonesAndValidity)
         . . . . .
         . . . . .
     )");
-    board.SetupStone(BLACK, P(1, 1)); // a black stone without liberties
+    board.SetupStone(BLACK, ColRow(1, 1)); // a black stone without liberties
     EXPECT_FALSE(board.IsPositionValid());
-    board.SetupStone(WHITE, P(2, 2)); // replaces a stone inside a black block, splitting it
+    board.SetupStone(WHITE, ColRow(2, 2)); // replaces a stone inside a black block, splitting it
     EXPECT_EQ(CheckBlocks(board), "");
-    EXPECT_NE(board.AnchorQuiet(P(3, 2)), board.AnchorQuiet(P(2, 3)));
-    board.EraseStone(P(1, 1));
+    EXPECT_NE(board.AnchorQuiet(ColRow(3, 2)), board.AnchorQuiet(ColRow(2, 3)));
+    board.EraseStone(ColRow(1, 1));
     EXPECT_TRUE(board.IsPositionValid());
     EXPECT_EQ(CheckBlocks(board), "");
     board.Undo();
     board.Undo();
     EXPECT_FALSE(board.IsPositionValid());
-    EXPECT_EQ(board.AnchorQuiet(P(3, 2)), board.AnchorQuiet(P(2, 3)));
+    EXPECT_EQ(board.AnchorQuiet(ColRow(3, 2)), board.AnchorQuiet(ColRow(2, 3)));
     EXPECT_EQ(CheckBlocks(board), "");
     EXPECT_EQ(board.GetLastMove(1), static_cast<uint32_t>(NO_MOVE)); // setup entries are no moves
 }
@@ -410,16 +410,16 @@ TEST(GoBoardTest, ObserversHearEveryChange)
         . . . . .
     )");
     moves.log.clear();
-    ASSERT_TRUE(board.Play(P(1, 1), BLACK));
+    ASSERT_TRUE(board.Play(ColRow(1, 1), BLACK));
     EXPECT_EQ(blocks.points, 1); // a stone that touches no other still counts as changed
-    ASSERT_TRUE(board.Play(P(1, 2), WHITE)); // captures A5
+    ASSERT_TRUE(board.Play(ColRow(1, 2), WHITE)); // captures A5
     EXPECT_EQ(blocks.points, 2);  // the new stone and the captured one
     EXPECT_EQ(blocks.blocks, 3);  // the captured block, the new stone's and the white B5 block
-    EXPECT_FALSE(board.Play(P(1, 1), BLACK)); // suicide: refused silently for move observers
+    EXPECT_FALSE(board.Play(ColRow(1, 1), BLACK)); // suicide: refused silently for move observers
     board.Undo();
     board.SetToPlay(WHITE);
-    EXPECT_EQ(moves.log, (std::vector<std::string>{"move " + std::to_string(MakeMove(P(1, 1), BLACK)),
-                                                   "move " + std::to_string(MakeMove(P(1, 2), WHITE)), "undo",
+    EXPECT_EQ(moves.log, (std::vector<std::string>{"move " + std::to_string(MakeMove(ColRow(1, 1), BLACK)),
+                                                   "move " + std::to_string(MakeMove(ColRow(1, 2), WHITE)), "undo",
                                                    "toplay"}));
     // Stone observers see everything, the refused move too: it is placed, removed as
     // suicide, put back by the undo and lifted again.
@@ -427,8 +427,8 @@ TEST(GoBoardTest, ObserversHearEveryChange)
     EXPECT_EQ(stones.removed, 1 + 2 + 1);       // the capture, the refused A5, the undone A4
     moves.log.clear();
     board.ReplayToObserver(moves);
-    EXPECT_EQ(moves.log, (std::vector<std::string>{"new", "move " + std::to_string(MakeMove(P(2, 1), WHITE)),
-                                                   "move " + std::to_string(MakeMove(P(1, 1), BLACK))}));
+    EXPECT_EQ(moves.log, (std::vector<std::string>{"new", "move " + std::to_string(MakeMove(ColRow(2, 1), WHITE)),
+                                                   "move " + std::to_string(MakeMove(ColRow(1, 1), BLACK))}));
 }
 
 TEST(GoBoardTest, LibertiesAfterMove)
@@ -445,17 +445,17 @@ TEST(GoBoardTest, LibertiesAfterMove)
     )");
     bool captures = false;
     // The white block has two liberties: Black at D7 captures nothing and has E7 and D6.
-    EXPECT_EQ(board.LibertiesAfterMove(P(4, 1), BLACK, 10, &captures), 2);
+    EXPECT_EQ(board.LibertiesAfterMove(ColRow(4, 1), BLACK, 10, &captures), 2);
     EXPECT_FALSE(captures);
-    EXPECT_TRUE(board.IsNotSelfAtari(P(4, 1), BLACK));
-    EXPECT_EQ(board.BlockSizeAfterMove(P(1, 3), BLACK, 10), 4);
-    board.Play(P(4, 2), BLACK);
+    EXPECT_TRUE(board.IsNotSelfAtari(ColRow(4, 1), BLACK));
+    EXPECT_EQ(board.BlockSizeAfterMove(ColRow(1, 3), BLACK, 10), 4);
+    board.Play(ColRow(4, 2), BLACK);
     // Now White is in atari. Black at D7 gets E7, the liberties E6 and D5 of D6, and the
     // captured stones next to D7 or D6 (C7 and C6); B6 touches neither.
-    EXPECT_EQ(board.LibertiesAfterMove(P(4, 1), BLACK, 10, &captures), 5);
-    EXPECT_EQ(board.LibertiesAfterMove(P(4, 1), BLACK, 1), 3); // stops once past the limit
+    EXPECT_EQ(board.LibertiesAfterMove(ColRow(4, 1), BLACK, 10, &captures), 5);
+    EXPECT_EQ(board.LibertiesAfterMove(ColRow(4, 1), BLACK, 1), 3); // stops once past the limit
     EXPECT_TRUE(captures);
-    EXPECT_EQ(board.FindLibertyAfterMove(P(4, 1), BLACK), P(5, 1));
+    EXPECT_EQ(board.FindLibertyAfterMove(ColRow(4, 1), BLACK), ColRow(5, 1));
 }
 
 } // namespace

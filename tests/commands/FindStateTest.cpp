@@ -12,7 +12,7 @@ namespace {
 
 // A game of count main-line moves on distinct points; extra is inserted after move
 // extraAfter (SGF text of nodes and variations).
-std::string LongGame(int count, int extraAfter = -1, const std::string& extra = "")
+std::string LongGameWithExtra(int count, int extraAfter = -1, const std::string& extra = "")
 {
     std::string sgf = "(;GM[1]FF[4]SZ[19]";
     for (int i = 0; i < count; ++i)
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(FindStateTest, AMoveNumberIsAGoToTargetForOneFind)
 {
-    Ui().OpenSgf(LongGame(60, 52, "C[look here]"));
+    Ui().OpenSgf(LongGameWithExtra(60, 52, "C[look here]"));
     MakeCurrent(FindSettings::FindText, "look");
     MakeCurrent(FindSettings::FindText, "45");
     EXPECT_EQ(Ui().GetFindMoveNumber(), 45);
@@ -87,7 +87,7 @@ TEST_F(FindStateTest, AMoveNumberIsAGoToTargetForOneFind)
 
 TEST_F(FindStateTest, AGoToTargetFollowsTheMainLineFromAVariation)
 {
-    std::vector<Node> games = Ui().OpenSgf(LongGame(30));
+    std::vector<Node> games = Ui().OpenSgf(LongGameWithExtra(30));
     // A variation of two moves after move 10.
     Node variation = games[0];
     for (int i = 0; i < 10; ++i)
@@ -113,7 +113,7 @@ TEST_F(FindStateTest, AGoToTargetFollowsTheMainLineFromAVariation)
 
 TEST_F(FindStateTest, FindTextsThatAreNoTarget)
 {
-    Ui().OpenSgf(LongGame(10));
+    Ui().OpenSgf(LongGameWithExtra(10));
     struct Case
     {
         const char* text;
@@ -170,7 +170,7 @@ TEST_F(FindStateTest, RightAndWrongMoveSuffixes)
         {1, 1, "ko~", true, false},
         {1, 0, "ko", true, false},
     };
-    Ui().OpenSgf(LongGame(4));
+    Ui().OpenSgf(LongGameWithExtra(4));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.searched);
@@ -249,7 +249,7 @@ TEST_F(FindStateTest, AFindInOneGameWrapsWithinIt)
 
 TEST_F(FindStateTest, FigureNodesAreCollectedInTreeOrder)
 {
-    std::string game = LongGame(60, 50, "FG[0]");
+    std::string game = LongGameWithExtra(60, 50, "FG[0]");
     game.insert(game.find(";B[aa]") + 6, "FG[0]");
     std::vector<Node> games = Ui().OpenSgf(game);
     CellList nodes;

@@ -14,7 +14,7 @@
 
 namespace {
 
-int Pt(const char* letters)
+int OptionPt(const char* letters)
 {
     return MakePoint(letters[0] - 'a' + 1, letters[1] - 'a' + 1);
 }
@@ -261,7 +261,7 @@ TEST_F(OptionTest, PartialBoardByDrag)
     EXPECT_EQ(Ui().GetMouseMode(), MouseMode::Rectangle);
 
     // A dragged rectangle becomes the view; back to the square mode.
-    ScriptResult done = RunScript(Ui(), {Step<SelectRectCmd>(Pt("bb"), Pt("cc"), 61), Step<PartialBoardCmd>(true)});
+    ScriptResult done = RunScript(Ui(), {Step<SelectRectCmd>(OptionPt("bb"), OptionPt("cc"), 61), Step<PartialBoardCmd>(true)});
     EXPECT_EQ(done.sgf, "(;GM[1]FF[4]SZ[9]\r\n;B[aa]VW[bb:cc];W[bb])\r\n\r\n");
     EXPECT_FALSE(Ui().GetCurrentGame().HasProp(61));
     EXPECT_EQ(Ui().GetMouseMode(), 8);

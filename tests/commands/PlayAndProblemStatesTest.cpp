@@ -33,7 +33,7 @@ enum class State
     Solving,
 };
 
-struct StateRow
+struct PlayStateRow
 {
     const char* name;
     CommandMaker make;
@@ -47,7 +47,7 @@ struct StateRow
 };
 
 template <typename Cmd, typename... Args>
-CommandMaker Make(Args... args)
+CommandMaker MakePlayCmd(Args... args)
 {
     return Step<Cmd>(args...);
 }
@@ -138,55 +138,55 @@ TEST_F(PlayAndProblemStatesTest, FlagsEnabledAndCheckedStates)
     const uint32_t legal = CmdFlag::NeedsLegalPosition;
     const int ee = MakePoint(5, 5);
     using S = State;
-    const StateRow rows[] = {
-        {"PlayMoveCmd", Make<PlayMoveCmd>(ee, BLACK, false, false, false), 0, true, S::Editing, "0", true, false},
-        {"PlayMoveCmd", Make<PlayMoveCmd>(ee, BLACK, false, false, false), 0, true, S::NoGame, "0", false, false},
-        {"PlayComputerMoveCmd", Make<PlayComputerMoveCmd>(), 0, true, S::Editing, "0", true, false},
-        {"PlayPassCmd", Make<PlayPassCmd>(), 0, false, S::Editing, "0+3", true, false},
-        {"PlayPassCmd", Make<PlayPassCmd>(), 0, false, S::NoGame, "0", false, false},
-        {"ResignCmd", Make<ResignCmd>(), 0, false, S::Editing, "0+1", true, false},
-        {"ResignCmd", Make<ResignCmd>(), 0, false, S::Result, "0+1", false, false},
-        {"ResignCmd", Make<ResignCmd>(), 0, false, S::ServerResult, "0+1", false, false},
-        {"AdjournCmd", Make<AdjournCmd>(), 0, false, S::Editing, "0+1", true, false},
-        {"AdjournCmd", Make<AdjournCmd>(), 0, false, S::Result, "0+1", false, false},
-        {"ComputerPlayerCmd", Make<ComputerPlayerCmd>(false, true), 0, false, S::WhitePlayer, "0", true, true},
-        {"ComputerPlayerCmd", Make<ComputerPlayerCmd>(false, true), 0, false, S::Editing, "0", true, false},
-        {"ComputerPlayerCmd", Make<ComputerPlayerCmd>(false, false), 0, false, S::Editing, "0", true, true},
-        {"ToggleComputerPlayerCmd", Make<ToggleComputerPlayerCmd>(WHITE), 0, false, S::WhitePlayer, "0", true, true},
-        {"ToggleComputerPlayerCmd", Make<ToggleComputerPlayerCmd>(BLACK), 0, false, S::WhitePlayer, "0", true, false},
-        {"ResumePlayCmd", Make<ResumePlayCmd>(false), 0, false, S::Editing, "0", true, false},
-        {"SetTimeLeftCmd", Make<SetTimeLeftCmd>(), 0, false, S::Editing, "0", true, false},
-        {"ScoringDoneCmd", Make<ScoringDoneCmd>(), 0, false, S::Editing, "0+3", true, false},
-        {"ScoringUndoCmd", Make<ScoringUndoCmd>(), 0, false, S::Scoring, "0+3", true, false},
-        {"ScoringUndoCmd", Make<ScoringUndoCmd>(), 0, false, S::Editing, "0+3", false, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::Editing, "0+3", true, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::Editing, "0+2", false, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::Editing, "0+1", false, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::FirstMove, "0+1", false, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::ServerFirstMove, "0+1", true, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::ServerGame, "0+1", false, false},
-        {"PlayingUndoCmd", Make<PlayingUndoCmd>(), 0, false, S::ServerGame, "0+3", true, false},
-        {"StopSearchCmd", Make<StopSearchCmd>(), noGame, false, S::NoGame, "0", true, false},
-        {"NewGameCmd", Make<NewGameCmd>(true), noGame, false, S::NoGame, "0", true, false},
-        {"NewGameCmd", Make<NewGameCmd>(GameSettings(9, 0, 6.5, 0), WideString(u"Ann"), WideString(u"Bob"), PlayerTime{},
+    const PlayStateRow rows[] = {
+        {"PlayMoveCmd", MakePlayCmd<PlayMoveCmd>(ee, BLACK, false, false, false), 0, true, S::Editing, "0", true, false},
+        {"PlayMoveCmd", MakePlayCmd<PlayMoveCmd>(ee, BLACK, false, false, false), 0, true, S::NoGame, "0", false, false},
+        {"PlayComputerMoveCmd", MakePlayCmd<PlayComputerMoveCmd>(), 0, true, S::Editing, "0", true, false},
+        {"PlayPassCmd", MakePlayCmd<PlayPassCmd>(), 0, false, S::Editing, "0+3", true, false},
+        {"PlayPassCmd", MakePlayCmd<PlayPassCmd>(), 0, false, S::NoGame, "0", false, false},
+        {"ResignCmd", MakePlayCmd<ResignCmd>(), 0, false, S::Editing, "0+1", true, false},
+        {"ResignCmd", MakePlayCmd<ResignCmd>(), 0, false, S::Result, "0+1", false, false},
+        {"ResignCmd", MakePlayCmd<ResignCmd>(), 0, false, S::ServerResult, "0+1", false, false},
+        {"AdjournCmd", MakePlayCmd<AdjournCmd>(), 0, false, S::Editing, "0+1", true, false},
+        {"AdjournCmd", MakePlayCmd<AdjournCmd>(), 0, false, S::Result, "0+1", false, false},
+        {"ComputerPlayerCmd", MakePlayCmd<ComputerPlayerCmd>(false, true), 0, false, S::WhitePlayer, "0", true, true},
+        {"ComputerPlayerCmd", MakePlayCmd<ComputerPlayerCmd>(false, true), 0, false, S::Editing, "0", true, false},
+        {"ComputerPlayerCmd", MakePlayCmd<ComputerPlayerCmd>(false, false), 0, false, S::Editing, "0", true, true},
+        {"ToggleComputerPlayerCmd", MakePlayCmd<ToggleComputerPlayerCmd>(WHITE), 0, false, S::WhitePlayer, "0", true, true},
+        {"ToggleComputerPlayerCmd", MakePlayCmd<ToggleComputerPlayerCmd>(BLACK), 0, false, S::WhitePlayer, "0", true, false},
+        {"ResumePlayCmd", MakePlayCmd<ResumePlayCmd>(false), 0, false, S::Editing, "0", true, false},
+        {"SetTimeLeftCmd", MakePlayCmd<SetTimeLeftCmd>(), 0, false, S::Editing, "0", true, false},
+        {"ScoringDoneCmd", MakePlayCmd<ScoringDoneCmd>(), 0, false, S::Editing, "0+3", true, false},
+        {"ScoringUndoCmd", MakePlayCmd<ScoringUndoCmd>(), 0, false, S::Scoring, "0+3", true, false},
+        {"ScoringUndoCmd", MakePlayCmd<ScoringUndoCmd>(), 0, false, S::Editing, "0+3", false, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::Editing, "0+3", true, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::Editing, "0+2", false, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::Editing, "0+1", false, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::FirstMove, "0+1", false, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::ServerFirstMove, "0+1", true, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::ServerGame, "0+1", false, false},
+        {"PlayingUndoCmd", MakePlayCmd<PlayingUndoCmd>(), 0, false, S::ServerGame, "0+3", true, false},
+        {"StopSearchCmd", MakePlayCmd<StopSearchCmd>(), noGame, false, S::NoGame, "0", true, false},
+        {"NewGameCmd", MakePlayCmd<NewGameCmd>(true), noGame, false, S::NoGame, "0", true, false},
+        {"NewGameCmd", MakePlayCmd<NewGameCmd>(GameSettings(9, 0, 6.5, 0), WideString(u"Ann"), WideString(u"Bob"), PlayerTime{},
                                         PlayerTime{}, WideString(), false, false, false),
          noGame, false, S::WhitePlayer, "0+3", true, false},
-        {"TourneyCmd", Make<TourneyCmd>(FixedTourney(), false), noGame, false, S::NoGame, "0", true, false},
-        {"TourneyCmd", Make<TourneyCmd>(FixedTourney(), true), noGame, false, S::Result, "0+3", true, false},
-        {"SolveProblemsCmd", Make<SolveProblemsCmd>(false), 0, true, S::Solving, "0", true, true},
-        {"SolveProblemsCmd", Make<SolveProblemsCmd>(false), 0, true, S::ProblemTab, "0", true, false},
-        {"NextProblemCmd", Make<NextProblemCmd>(), 0, false, S::ProblemTab, "0", true, false},
-        {"NextProblemCmd", Make<NextProblemCmd>(), 0, false, S::Editing, "0", false, false},
-        {"ResetProblemsCmd", Make<ResetProblemsCmd>(), 0, false, S::ProblemTab, "0", true, false},
-        {"BackToChoiceCmd", Make<BackToChoiceCmd>(), 0, false, S::Solving, "0+1", true, false},
-        {"BackToChoiceCmd", Make<BackToChoiceCmd>(), 0, false, S::Solving, "0", false, false},
-        {"BackToChoiceCmd", Make<BackToChoiceCmd>(), 0, false, S::ProblemTab, "0+1", false, false},
-        {"ReplaySolutionCmd", Make<ReplaySolutionCmd>(), 0, false, S::Solving, "0", true, false},
-        {"ReplaySolutionCmd", Make<ReplaySolutionCmd>(), 0, false, S::ProblemTab, "0", false, false},
-        {"AddProblemCmd", Make<AddProblemCmd>(), legal, false, S::Editing, "0", true, false},
+        {"TourneyCmd", MakePlayCmd<TourneyCmd>(FixedTourney(), false), noGame, false, S::NoGame, "0", true, false},
+        {"TourneyCmd", MakePlayCmd<TourneyCmd>(FixedTourney(), true), noGame, false, S::Result, "0+3", true, false},
+        {"SolveProblemsCmd", MakePlayCmd<SolveProblemsCmd>(false), 0, true, S::Solving, "0", true, true},
+        {"SolveProblemsCmd", MakePlayCmd<SolveProblemsCmd>(false), 0, true, S::ProblemTab, "0", true, false},
+        {"NextProblemCmd", MakePlayCmd<NextProblemCmd>(), 0, false, S::ProblemTab, "0", true, false},
+        {"NextProblemCmd", MakePlayCmd<NextProblemCmd>(), 0, false, S::Editing, "0", false, false},
+        {"ResetProblemsCmd", MakePlayCmd<ResetProblemsCmd>(), 0, false, S::ProblemTab, "0", true, false},
+        {"BackToChoiceCmd", MakePlayCmd<BackToChoiceCmd>(), 0, false, S::Solving, "0+1", true, false},
+        {"BackToChoiceCmd", MakePlayCmd<BackToChoiceCmd>(), 0, false, S::Solving, "0", false, false},
+        {"BackToChoiceCmd", MakePlayCmd<BackToChoiceCmd>(), 0, false, S::ProblemTab, "0+1", false, false},
+        {"ReplaySolutionCmd", MakePlayCmd<ReplaySolutionCmd>(), 0, false, S::Solving, "0", true, false},
+        {"ReplaySolutionCmd", MakePlayCmd<ReplaySolutionCmd>(), 0, false, S::ProblemTab, "0", false, false},
+        {"AddProblemCmd", MakePlayCmd<AddProblemCmd>(), legal, false, S::Editing, "0", true, false},
     };
 
-    for (const StateRow& row : rows)
+    for (const PlayStateRow& row : rows)
     {
         PlayingLink link;
         HeadlessUserInterface ui;
@@ -209,8 +209,8 @@ TEST_F(PlayAndProblemStatesTest, AServerGameIsToldInsteadOfChangedHere)
     HeadlessUserInterface ui;
     Prepare(ui, State::ServerGame, "0+3", link);
     Node root = ui.GetCurrentGame().Root();
-    for (const CommandMaker& make : {Make<ResignCmd>(), Make<AdjournCmd>(), Make<ScoringDoneCmd>(),
-                                     Make<PlayingUndoCmd>()})
+    for (const CommandMaker& make : {MakePlayCmd<ResignCmd>(), MakePlayCmd<AdjournCmd>(), MakePlayCmd<ScoringDoneCmd>(),
+                                     MakePlayCmd<PlayingUndoCmd>()})
     {
         std::unique_ptr<Command> command = make(ui);
         EXPECT_TRUE(ui.Perform(*command));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/Failure.h"
+#include "tests/support/Utf8Text.h"
 #include "foundation/Options.h"
 #include "platform/SecretStore.h"
 #include "platform/SettingsStore.h"
@@ -17,12 +18,6 @@
 #include <string>
 
 inline constexpr const char* SettingsKey = "Software\\Brackwin\\Mivorel2\\Settings";
-
-inline std::string U8(const WideString& text)
-{
-    NarrowString bytes(text, 65001);
-    return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
-}
 
 inline WideString W(const std::string& text)
 {

@@ -1,4 +1,5 @@
 #include "foundation/Failure.h"
+#include "tests/support/Utf8Text.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 
@@ -13,18 +14,12 @@
 
 namespace {
 
-std::string U8(const WideString& text)
-{
-    NarrowString bytes(text, 65001);
-    return std::string(bytes.Data(), size_t(bytes.Length()));
-}
-
 WideString W(const std::string& text)
 {
     return WideString(NarrowString(text.data(), int(text.size())), 65001);
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -223,7 +218,7 @@ TEST_F(TranslationTest, EditsAreMarkedAndExportedAlone)
     std::string out = PathOf("changes.tmx");
     ASSERT_TRUE(table.WriteTMX(W(out), true, true, 0));
     EXPECT_TRUE(PassesXmllint(out));
-    std::string text = ReadFile(out);
+    std::string text = ReadTextFile(out);
     EXPECT_NE(text.find("<tu tuid=\"3031\">"), std::string::npos);
     EXPECT_NE(text.find("<tuv xml:lang=\"de\">"), std::string::npos);
     EXPECT_NE(text.find("<seg>Spiel</seg>"), std::string::npos);
@@ -247,7 +242,7 @@ TEST_F(TranslationTest, WritesTheTmxLayout)
     std::string out = PathOf("one.tmx");
     ASSERT_TRUE(table.WriteTMX(W(out), true, true, 0));
     EXPECT_TRUE(PassesXmllint(out));
-    EXPECT_EQ(ReadFile(out),
+    EXPECT_EQ(ReadTextFile(out),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<tmx version=\"1.4\">\n"
               "\t<header creationtool=\"Mivorel\" creationtoolversion=\"2.0.0.0\" "

@@ -12,7 +12,7 @@
 
 namespace {
 
-int P(const char* sgf)
+int SgfPt(const char* sgf)
 {
     return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
 }
@@ -63,7 +63,7 @@ protected:
     const RecordDisplayData& Data() { return game->record.DisplayData(); }
     std::string Label(const char* sgf)
     {
-        const WideString& label = Data().labels[P(sgf)];
+        const WideString& label = Data().labels[SgfPt(sgf)];
         std::string out;
         for (int i = 0; i < label.Length(); ++i)
             out += static_cast<char>(label[i]);
@@ -101,14 +101,14 @@ TEST_F(GameRecordDisplayTest, StonesAndMarksSetTheirFlags)
         {"aa", GoBoard::STATE_EMPTY},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Data().flags[P(c.point)][0], c.first) << c.point;
+        EXPECT_EQ(Data().flags[SgfPt(c.point)][0], c.first) << c.point;
     EXPECT_EQ(Label("dd"), "x");
     EXPECT_EQ(Label("ee"), "Y");
 
     // Without properties shown, only the stones are left.
     OptionScope hide(Opt::ShowProperties, 0);
     Record().BuildDisplayData();
-    EXPECT_EQ(Data().flags[P("cc")][0], static_cast<uint32_t>(BLACK));
+    EXPECT_EQ(Data().flags[SgfPt("cc")][0], static_cast<uint32_t>(BLACK));
     EXPECT_EQ(Label("dd"), "");
 }
 
@@ -180,13 +180,13 @@ TEST_F(GameRecordDisplayTest, RecentMovesAreNumberedBackwards)
     EXPECT_EQ(Label("bb"), "4!: 2");
     EXPECT_EQ(Label("cc"), "3");
     EXPECT_EQ(Label("aa"), "");
-    EXPECT_TRUE(Data().flags[P("dd")][0] & 0x80000000u);
+    EXPECT_TRUE(Data().flags[SgfPt("dd")][0] & 0x80000000u);
     EXPECT_EQ(Caption(), "2 at 4!");
 
     OptionScope markOnly(Opt::MarkNotNumber, 1);
     Record().BuildDisplayData();
     EXPECT_EQ(Label("dd"), "");
-    EXPECT_TRUE(Data().flags[P("dd")][1] & 0x100);
+    EXPECT_TRUE(Data().flags[SgfPt("dd")][1] & 0x100);
 }
 
 TEST_F(GameRecordDisplayTest, ADiagramNumbersItsMovesAndNamesRepeatedPoints)
@@ -196,7 +196,7 @@ TEST_F(GameRecordDisplayTest, ADiagramNumbersItsMovesAndNamesRepeatedPoints)
     EXPECT_EQ(Label("dp"), "3: 7");
     EXPECT_EQ(Label("bb"), "2");
     EXPECT_EQ(Label("aa"), "1");
-    EXPECT_EQ(Data().flags[P("bb")][0] & 7u, static_cast<uint32_t>(WHITE)) << "diagram moves are shown as stones";
+    EXPECT_EQ(Data().flags[SgfPt("bb")][0] & 7u, static_cast<uint32_t>(WHITE)) << "diagram moves are shown as stones";
     EXPECT_EQ(Caption(), "7 at 3");
 }
 
@@ -216,16 +216,16 @@ TEST_F(GameRecordDisplayTest, TerritoryMarksAndBorders)
                      "TB[aa][ab][ac][ad][ae]TW[da][db][dc][dd][de][ea][eb][ec][ed][ee])");
     Show(root.GetNodeInDirection(Direction::EndOfLine));
     ASSERT_TRUE(Record().IsGameOver());
-    const uint32_t a1 = Data().flags[P("aa")][0];
+    const uint32_t a1 = Data().flags[SgfPt("aa")][0];
     EXPECT_TRUE(a1 & 0x8000);
     EXPECT_TRUE(a1 & 128) << "counted black territory at the end of the game";
     EXPECT_TRUE(a1 & 0x4000000) << "border towards the black stone on the right";
     EXPECT_FALSE(a1 & 0x8000000) << "no border towards a point of the same territory";
-    const uint32_t d1 = Data().flags[P("da")][0];
+    const uint32_t d1 = Data().flags[SgfPt("da")][0];
     EXPECT_TRUE(d1 & 0x4000);
     EXPECT_TRUE(d1 & 0x100);
     EXPECT_TRUE(d1 & 0x1000000);
-    EXPECT_FALSE(Data().flags[P("ca")][0] & 0x10000) << "a living stone outside the other's territory";
+    EXPECT_FALSE(Data().flags[SgfPt("ca")][0] & 0x10000) << "a living stone outside the other's territory";
 }
 
 TEST_F(GameRecordDisplayTest, GameCommentAndCommentAreExchangedWithThePane)
@@ -336,8 +336,8 @@ TEST_F(GameRecordDisplayTest, OldMarksAreConverted)
     PointSet tr, ma;
     root.FirstChild().GetPointSetProp(Prop::TR, tr);
     root.FirstChild().GetPointSetProp(Prop::MA, ma);
-    EXPECT_TRUE(tr.Contains(P("aa")));
-    EXPECT_TRUE(ma.Contains(P("bb")));
+    EXPECT_TRUE(tr.Contains(SgfPt("aa")));
+    EXPECT_TRUE(ma.Contains(SgfPt("bb")));
     EXPECT_EQ(Label("cc"), "A");
     EXPECT_EQ(Label("dd"), "B");
 }
@@ -356,7 +356,7 @@ TEST_F(GameRecordDisplayTest, OldPictureTextsBecomeViewNumberAndDiagram)
     PointSet view;
     ASSERT_TRUE(first.GetPointSetProp(Prop::VW, view));
     EXPECT_EQ(view.Count(), 100);
-    EXPECT_TRUE(view.Contains(P("aa")) && view.Contains(P("jj")) && !view.Contains(P("kk")));
+    EXPECT_TRUE(view.Contains(SgfPt("aa")) && view.Contains(SgfPt("jj")) && !view.Contains(SgfPt("kk")));
     EXPECT_EQ(first.GetIntProp(Prop::MN), 10);
     auto* fg = dynamic_cast<IntTextProperty*>(first.FindProp(Prop::FG));
     ASSERT_NE(fg, nullptr);
@@ -364,8 +364,8 @@ TEST_F(GameRecordDisplayTest, OldPictureTextsBecomeViewNumberAndDiagram)
     EXPECT_TRUE(fg->Text() == WideString(u"ZuVerav001"));
     // The converted view is shown from the next display on.
     Record().BuildDisplayData();
-    EXPECT_EQ(Data().regionFirst, P("aa"));
-    EXPECT_EQ(Data().regionLast, P("jj"));
+    EXPECT_EQ(Data().regionFirst, SgfPt("aa"));
+    EXPECT_EQ(Data().regionLast, SgfPt("jj"));
 
     // The whole board sets a view only below one that is in effect already.
     Node second = first.FirstChild();

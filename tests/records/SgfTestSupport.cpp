@@ -147,12 +147,6 @@ void WriteFileText(const std::string& path, const std::string& text)
     out << text;
 }
 
-std::string U8(const WideString& text)
-{
-    NarrowString bytes(text, 65001);
-    return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
-}
-
 std::string Letters(Node node)
 {
     if (!node.HasMove())

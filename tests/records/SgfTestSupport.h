@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/CellList.h"
+#include "tests/support/Utf8Text.h"
 #include "foundation/Options.h"
 #include "records/Node.h"
 #include "records/SgfReader.h"
@@ -57,7 +58,6 @@ std::string FileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 
 // UTF-8 of a wide text.
-std::string U8(const WideString& text);
 
 // SGF letters of a node's move, "pass", "resign", or "" without a move.
 std::string Letters(Node node);

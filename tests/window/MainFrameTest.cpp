@@ -2,6 +2,7 @@
 // a file into its games tab, and what closing the window keeps for the next start.
 
 #include "app/GoInit.h"
+#include "tests/support/Utf8Text.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowProgress.h"
 #include "commands/GamesListCommands.h"
@@ -29,12 +30,6 @@
 #include <fstream>
 
 namespace {
-
-std::string U8(const WideString& text)
-{
-    NarrowString narrow(text, 65001);
-    return std::string(narrow.Data(), static_cast<size_t>(narrow.Length()));
-}
 
 // The game name (GN) of the game that node lies in.
 std::string GameName(Node node)

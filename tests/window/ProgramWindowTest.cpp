@@ -36,7 +36,7 @@
 namespace {
 
 // Stones, the marks of the last move (triangle, square, label, move numbers) and a comment.
-const char* const kGame =
+const char* const kProgramGame =
     "(;GM[1]FF[4]SZ[19]PB[Shusaku]PW[Genan];B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[jp];W[pj];B[qh]"
     ";W[nq]C[The last move.]TR[pd]SQ[dp]LB[qp:A])";
 
@@ -175,7 +175,7 @@ protected:
         m_options->RegisterAll();
         while (TakePendingError()) {
         }
-        std::ofstream(m_work / "game.sgf") << kGame;
+        std::ofstream(m_work / "game.sgf") << kProgramGame;
     }
 
     void TearDown() override
@@ -193,7 +193,7 @@ protected:
     void LoadShownNode(ViewData& data)
     {
         CellList read;
-        ReadGamesFromText(kGame, read);
+        ReadGamesFromText(kProgramGame, read);
         ASSERT_EQ(read.Length(), 1);
         m_root = Node(*CellListIterator(read));
         m_game.AddGames({m_root}, false, false);

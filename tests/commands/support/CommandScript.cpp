@@ -74,12 +74,6 @@ bool SelectedGames::IsSelected(int index)
     return std::find(selected.begin(), selected.end(), index) != selected.end();
 }
 
-std::string U8(const WideString& text)
-{
-    NarrowString bytes(text, 65001);
-    return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
-}
-
 WideString W(const std::string& text)
 {
     return WideString(NarrowString(text.data(), static_cast<int>(text.size())), 65001);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/Command.h"
+#include "tests/support/Utf8Text.h"
 #include "commands/HeadlessUserInterface.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -77,7 +78,6 @@ protected:
 };
 
 // UTF-8 of a wide text and back.
-std::string U8(const WideString& text);
 WideString W(const std::string& text);
 
 // The point of an SGF coordinate pair ("dd").

@@ -28,14 +28,14 @@ namespace {
 constexpr int MAX_PAIRS_PER_POSITION = 40;
 // Two blocks are a pair when some stones of them are at most this many steps apart.
 constexpr int PAIR_DISTANCE = 3;
-constexpr double MIN_AGREEMENT = 0.9;
+constexpr double MIN_CONNECTION_AGREEMENT = 0.9;
 
 std::string ColourWord(int colour)
 {
     return colour == BLACK ? "black" : "white";
 }
 
-struct Tally
+struct ConnectionTally
 {
     int pairs = 0;
     int decidedByUs = 0;
@@ -91,8 +91,8 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
     const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/gnugo-midgame.sgf"));
     ASSERT_GE(positions.size(), 8u);
-    Tally connect;
-    Tally disconnect;
+    ConnectionTally connect;
+    ConnectionTally disconnect;
     for (size_t g = 0; g < positions.size(); ++g)
     {
         const SgfPosition& position = positions[g];
@@ -128,7 +128,7 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
             const std::string vb = GtpVertex(b, position.size);
             CellList targets(static_cast<uint32_t>(a));
             targets.Append(static_cast<uint32_t>(b));
-            for (Tally* tally : {&connect, &disconnect})
+            for (ConnectionTally* tally : {&connect, &disconnect})
             {
                 const bool connecting = tally == &connect;
                 const int ours = board.RunTactics(*search, targets, connecting ? owner : Opponent(owner), 3);
@@ -152,7 +152,7 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
         }
         engine.Stop();
     }
-    for (const Tally* tally : {&connect, &disconnect})
+    for (const ConnectionTally* tally : {&connect, &disconnect})
     {
         std::printf("%s: %d pairs, %d decided by us, %d compared, %d agree (%.1f%%)\n",
                     tally == &connect ? "connect" : "disconnect", tally->pairs, tally->decidedByUs, tally->compared,
@@ -163,8 +163,8 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
     EXPECT_GE(connect.pairs, 100);
     EXPECT_GE(connect.compared, 20);
     EXPECT_GE(disconnect.compared, 20);
-    EXPECT_GE(connect.Rate(), MIN_AGREEMENT);
-    EXPECT_GE(disconnect.Rate(), MIN_AGREEMENT);
+    EXPECT_GE(connect.Rate(), MIN_CONNECTION_AGREEMENT);
+    EXPECT_GE(disconnect.Rate(), MIN_CONNECTION_AGREEMENT);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ constexpr int MAX_ENCLOSED_AREA = 50;
 // small groups that our eye count calls dead while GNU Go finds them a way to live. The test
 // prints the figures and every difference. The level leaves room for a few more and fails on
 // a real fault of the life search, which shows at once on groups with two clear eyes or none.
-constexpr double MIN_AGREEMENT = 0.75;
+constexpr double MIN_LIFE_AGREEMENT = 0.75;
 
 // The points of the block's area: its stones, and the empty points and own stones reached
 // from them; an empty point next to an opponent stone belongs to the area but leads no
@@ -69,7 +69,7 @@ bool IsEnclosed(const GoBoard& board, const CellList& stones)
     return true;
 }
 
-struct Tally
+struct LifeTally
 {
     int groups = 0;
     int compared = 0;
@@ -119,8 +119,8 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
         ASSERT_FALSE(read.empty()) << file;
         positions.insert(positions.end(), read.begin(), read.end());
     }
-    Tally attack;
-    Tally defence;
+    LifeTally attack;
+    LifeTally defence;
     for (size_t g = 0; g < positions.size(); ++g)
     {
         const SgfPosition& position = positions[g];
@@ -149,7 +149,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
                 continue;
             const int owner = board.GetColour(block);
             const std::string where = "game " + std::to_string(g + 1) + " " + vertex;
-            for (Tally* tally : {&attack, &defence})
+            for (LifeTally* tally : {&attack, &defence})
             {
                 const bool attacking = tally == &attack;
                 const int mover = attacking ? Opponent(owner) : owner;
@@ -176,7 +176,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
         }
         engine.Stop();
     }
-    for (const Tally* tally : {&attack, &defence})
+    for (const LifeTally* tally : {&attack, &defence})
     {
         std::printf("%s: %d enclosed groups, %d compared, %d agree (%.1f%%); not compared: ours open or ko %d, "
                     "GNU Go ko %d\n",
@@ -186,8 +186,8 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
             std::printf("  %s\n", d.c_str());
     }
     EXPECT_GE(attack.compared, 20);
-    EXPECT_GE(attack.Rate(), MIN_AGREEMENT);
-    EXPECT_GE(defence.Rate(), MIN_AGREEMENT);
+    EXPECT_GE(attack.Rate(), MIN_LIFE_AGREEMENT);
+    EXPECT_GE(defence.Rate(), MIN_LIFE_AGREEMENT);
 }
 
 } // namespace

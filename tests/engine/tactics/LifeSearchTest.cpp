@@ -18,7 +18,7 @@ class LifeSearchTest : public DiagramBoardTest
 {
 };
 
-struct LifeCase
+struct LifeSearchCase
 {
     const char* name;
     const char* diagram;
@@ -29,7 +29,7 @@ struct LifeCase
     int keyMove; // the first move of both sides; NO_MOVE: not checked
 };
 
-const LifeCase LIFE_CASES[] = {
+const LifeSearchCase LIFE_CASES[] = {
     {"straight three: the first move decides", R"(
         . . . . . . . . .
         . . . . . . . . .
@@ -74,7 +74,7 @@ const LifeCase LIFE_CASES[] = {
 
 TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
 {
-    for (const LifeCase& c : LIFE_CASES)
+    for (const LifeSearchCase& c : LIFE_CASES)
     {
         SCOPED_TRACE(c.name);
         for (int effort : {1, 3, 5})
