@@ -106,6 +106,9 @@ int main(int argc, char** argv)
             WriteQueuedFailures();
             return handedOver ? 0 : 1;
         }
+        // Listening from here on, so that a later start is answered while this one is still
+        // starting or shows a message: its path waits until the window can open it.
+        StartInstanceListener(&QueueHandedOverPath);
     }
     // Only the program's own name reaches the window toolkit: the arguments are ours.
     return RunProgram(1, argv, arguments);

@@ -1,7 +1,7 @@
 // Keeps one instance of the program running per user. The first instance holds a lock file in
-// the runtime folder for its whole run and, once its window can take requests, listens on a
-// socket beside it; a later start finds the lock held, connects to that socket and hands over
-// the file it was asked to open.
+// the runtime folder for its whole run and listens from its start on a socket beside it; a
+// later start finds the lock held, connects to that socket and hands over the file it was
+// asked to open.
 #pragma once
 
 #include "platform/InstanceChannel.h"

@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -43,15 +45,36 @@ void CloseOnTermination()
     wxTheApp->GetTopWindow()->Close();
 }
 
-// A path from a later start: opened like the command line's, and the window comes forward.
-void OpenHandedOver(const std::string& path)
+std::mutex g_handOverLock;
+std::vector<std::string> g_handedOver;
+
+bool ModalDialogRuns()
 {
-    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
-    if (!frame)
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal())
+            return true;
+    }
+    return false;
+}
+
+// The paths from later starts, in the order they came: opened like the command line's, and
+// the window comes forward. They wait while a message or dialog is open, so that opening one
+// never runs inside another's wait for an answer.
+void OpenHandedOver(MainFrame& frame)
+{
+    if (ModalDialogRuns())
         return;
-    if (!path.empty())
-        frame->OpenCommandLineFile(path, 0);
-    frame->Raise();
+    std::vector<std::string> paths;
+    {
+        std::lock_guard guard(g_handOverLock);
+        paths.swap(g_handedOver);
+    }
+    for (const std::string& path : paths) {
+        if (!path.empty())
+            frame.OpenCommandLineFile(path, 0);
+        frame.Raise();
+    }
 }
 
 // The windows draw through cairo alone, so the toolkit need not load the OpenGL driver when
@@ -94,18 +117,18 @@ public:
         SetTopWindow(frame);
         std::signal(SIGTERM, &OnTerminate);
         std::signal(SIGINT, &OnTerminate);
-        m_terminateCheck.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseOnTermination(); });
+        m_terminateCheck.Bind(wxEVT_TIMER, [this, frame](wxTimerEvent&) {
+            CloseOnTermination();
+            if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())
+                OpenHandedOver(*frame);
+        });
         m_terminateCheck.Start(100);
         if (!m_options.filePath.empty())
             frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
         frame->Show();
         frame->Ui().RefreshViews();
         frame->Raise();
-        if (m_options.takeHandOvers)
-            StartInstanceListener([](const std::string& path) {
-                // The listener's thread only queues the path; the GUI thread opens it.
-                wxTheApp->CallAfter([path] { OpenHandedOver(path); });
-            });
+        m_opensHandOvers = m_options.takeHandOvers;
         return true;
     }
 
@@ -121,11 +144,19 @@ public:
 private:
     WindowRunOptions m_options;
     bool m_glSettingIsOurs;
+    // Also opens the paths handed over, once the window shows.
     wxTimer m_terminateCheck;
+    bool m_opensHandOvers = false;
     WindowBusyCursor m_busyCursor;
 };
 
 } // namespace
+
+void QueueHandedOverPath(const std::string& path)
+{
+    std::lock_guard guard(g_handOverLock);
+    g_handedOver.push_back(path);
+}
 
 int RunMainWindow(int argc, char** argv, const WindowRunOptions& options)
 {

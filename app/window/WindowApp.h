@@ -17,3 +17,8 @@ struct WindowRunOptions
 // window and runs the message loop until the window is closed. Returns the exit code; 0 when
 // no window could be made (no display).
 int RunMainWindow(int argc, char** argv, const WindowRunOptions& options);
+
+// Keeps a path handed over by a later start (empty: just come to the front) until the window
+// can open it: the listener takes requests from the start of the run, while the window opens
+// them once it shows and no message or dialog waits for an answer. Any thread.
+void QueueHandedOverPath(const std::string& path);

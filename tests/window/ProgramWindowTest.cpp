@@ -348,4 +348,40 @@ TEST_F(ProgramWindowTest, AfterTheMessageOnADamagedFileAHandedOverGameShows)
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// A second start while the first still shows its message about a damaged file is answered at
+// once; the game it hands over opens as soon as the message is closed.
+TEST_F(ProgramWindowTest, AGameHandedOverWhileAMessageShowsOpensOnceItIsClosed)
+{
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "damaged.sgf") << "This is not a game record.\n";
+    ProgramWindow message;
+    ProgramRun second;
+    bool closed = false;
+    ProgramWindow shown;
+    std::string title;
+    const ProgramRun run = RunProgram({"damaged.sgf"}, m_work.Path(), [&](pid_t pid) {
+        message = FindProgramDialog(pid);
+        if (!message.id.empty()) {
+            second = RunProgram({"game.sgf"}, m_work.Path());
+            closed = CloseProgramWindow(message.id);
+            shown = FindProgramWindow(pid);
+        }
+        // The title names the game once it is open; at most fifty looks.
+        for (int attempt = 0; !shown.id.empty() && attempt < 50; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+            if (title.find("\"game.sgf - Mivorel\"") != std::string::npos)
+                break;
+        }
+        kill(pid, SIGTERM);
+    });
+    ASSERT_FALSE(message.id.empty()) << "no message box; " << run.err;
+    EXPECT_EQ(second.exitCode, 0) << "the hand-over was not answered: " << second.err;
+    EXPECT_TRUE(closed);
+    ASSERT_FALSE(shown.id.empty()) << "no window after the message; " << run.err;
+    EXPECT_NE(title.find("\"game.sgf - Mivorel\""), std::string::npos) << title;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 } // namespace
