@@ -31,6 +31,13 @@ int BlocksNextTo(GoBoard& board, int p, int c, int* out)
     return n;
 }
 
+// The number of neighbours a direct-neighbour nibble names.
+int NibbleCount(uint32_t nibble)
+{
+    static constexpr uint8_t COUNTS[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return COUNTS[nibble];
+}
+
 int FirstEmptyNeighbour(const GoBoard& board, int p) { return board.Masks().FirstEmptyNeighbour(p); }
 
 bool SameStone(const GoBoard& board, int p, int q)
@@ -286,17 +293,22 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
     // order, up to the first block that decides the answer.
     const int c = Colour();
     const int o = Opponent(c);
+    // The neighbour nibbles are read once: a touch may write anywhere as far as the compiler
+    // knows.
+    const uint32_t word = board.Masks().Word(p);
+    const uint32_t ownNibble = (word >> (8 * c)) & 15;
+    const uint32_t oppNibble = (word >> (8 * o)) & 15;
+    const int empties = NibbleCount(word & 15);
+    const int oppNeighbours = NibbleCount(oppNibble);
     board.Touch(p);
-    const NeighbourMasks& masks = board.Masks();
-    const int empties = masks.NumNeighbours(p, EMPTY);
-    if (empties >= 2 || masks.NumNeighbours(p, c) < 2)
+    if (empties >= 2 || NibbleCount(ownNibble) < 2)
         return false;
 
     int opp[4];
     int oppCount = 0;
     int oppLibertySum = 0;
     bool flag = true;
-    for (NibbleIterator it(p, masks.DirectNibble(p, o)); it.NotDone(); ++it)
+    for (NibbleIterator it(p, oppNibble); it.NotDone(); ++it)
     {
         const int anchor = board.AnchorQuiet(*it);
         bool known = false;
@@ -312,11 +324,9 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
             flag = false;
         oppLibertySum += libs;
     }
-    const int oppNeighbours = masks.NumNeighbours(p, o);
-
     int own[4];
     int ownCount = 0;
-    for (NibbleIterator it(p, masks.DirectNibble(p, c)); it.NotDone(); ++it)
+    for (NibbleIterator it(p, ownNibble); it.NotDone(); ++it)
     {
         const int anchor = board.AnchorQuiet(*it);
         bool known = false;
@@ -345,7 +355,7 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
         {
             const int e = FirstEmptyNeighbour(board, p);
             board.Touch(e);
-            openBehind = masks.NumNeighbours(e, EMPTY) >= 2;
+            openBehind = board.NumNeighbours(e, EMPTY) >= 2;
         }
         if (nextToOpponent || openBehind)
             flag = false;
