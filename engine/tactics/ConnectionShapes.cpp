@@ -31,6 +31,13 @@ int BlocksNextTo(GoBoard& board, int p, int c, int* out)
     return n;
 }
 
+// The number of neighbours a direct-neighbour nibble names.
+int NibbleCount(uint32_t nibble)
+{
+    static constexpr uint8_t COUNTS[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return COUNTS[nibble];
+}
+
 int FirstEmptyNeighbour(const GoBoard& board, int p) { return board.Masks().FirstEmptyNeighbour(p); }
 
 bool SameStone(const GoBoard& board, int p, int q)
@@ -280,26 +287,85 @@ int JumpShape::KeyPointArray(GoBoard& /*board*/, int p, int* out) const
 
 bool ProtLibShape::IsIntact(GoBoard& board, int p) const
 {
+    // The steps of LibertyFlag and of the answers after it, written out in one pass: this runs
+    // for every protected-liberty shape near every move. It reads and touches the same points
+    // in the same cases: each block's liberties are read (and its anchor touched) in neighbour
+    // order, up to the first block that decides the answer.
     const int c = Colour();
+    const int o = Opponent(c);
+    // The neighbour nibbles are read once: a touch may write anywhere as far as the compiler
+    // knows.
+    const uint32_t word = board.Masks().Word(p);
+    const uint32_t ownNibble = (word >> (8 * c)) & 15;
+    const uint32_t oppNibble = (word >> (8 * o)) & 15;
+    const int empties = NibbleCount(word & 15);
+    const int oppNeighbours = NibbleCount(oppNibble);
     board.Touch(p);
-    if (board.NumNeighbours(p, EMPTY) >= 2 || board.NumNeighbours(p, c) < 2)
+    if (empties >= 2 || NibbleCount(ownNibble) < 2)
         return false;
-    bool flag;
-    int ownCount;
-    if (!LibertyFlag(board, c, p, flag, ownCount) || ownCount < 2 || flag)
+
+    int opp[4];
+    int oppCount = 0;
+    int oppLibertySum = 0;
+    bool flag = true;
+    for (NibbleIterator it(p, oppNibble); it.NotDone(); ++it)
+    {
+        const int anchor = board.AnchorQuiet(*it);
+        bool known = false;
+        for (int k = 0; k < oppCount; ++k)
+            known |= opp[k] == anchor;
+        if (known)
+            continue;
+        opp[oppCount++] = anchor;
+        const int libs = board.NumLiberties(anchor);
+        if (libs >= 3)
+            return false;
+        if (libs < 2)
+            flag = false;
+        oppLibertySum += libs;
+    }
+    int own[4];
+    int ownCount = 0;
+    for (NibbleIterator it(p, ownNibble); it.NotDone(); ++it)
+    {
+        const int anchor = board.AnchorQuiet(*it);
+        bool known = false;
+        for (int k = 0; k < ownCount; ++k)
+            known |= own[k] == anchor;
+        if (!known)
+            own[ownCount++] = anchor;
+    }
+    for (int i = 0; i < ownCount; ++i)
+    {
+        const int libs = board.NumLiberties(own[i]);
+        if (libs < 2)
+            return false;
+        if (!flag)
+            continue;
+        if (libs >= 3)
+        {
+            flag = false;
+            continue;
+        }
+        bool nextToOpponent = false;
+        for (int k = 0; k < oppCount && !nextToOpponent; ++k)
+            nextToOpponent = board.AreAdjacentBlocks(own[i], opp[k]);
+        bool openBehind = false;
+        if (!nextToOpponent && empties == 1 && oppNeighbours == 0)
+        {
+            const int e = FirstEmptyNeighbour(board, p);
+            board.Touch(e);
+            openBehind = board.NumNeighbours(e, EMPTY) >= 2;
+        }
+        if (nextToOpponent || openBehind)
+            flag = false;
+    }
+    if (ownCount < 2 || flag)
         return false;
-    const int oppNeighbours = board.NumNeighbours(p, Opponent(c));
     if (oppNeighbours == 1)
         return SafeWithOneOpponent(board, c, p);
     if (oppNeighbours == 2)
-    {
-        int opp[5];
-        const int n = BlocksNextTo(board, p, Opponent(c), opp);
-        int sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += board.NumLiberties(opp[i]);
-        return sum - n < 2;
-    }
+        return oppLibertySum - oppCount < 2;
     if (oppNeighbours > 2)
         return false;
     return SafeWithoutOpponent(board, c, p, true);
@@ -479,13 +545,13 @@ bool EmptyNeighboursTouchFlaggedBlocks(GoBoard& board, int p, int colours)
 
 bool BlockHasOtherLiberty(GoBoard& board, int q, int a, int b)
 {
-    CellList liberties;
     board.Touch(q);
-    board.GetLiberties(q, liberties);
-    for (uint32_t lib : liberties)
-        if (static_cast<int>(lib) != a && static_cast<int>(lib) != b)
-            return true;
-    return false;
+    // A block with three liberties has one besides any two points.
+    if (board.NumLibertiesQuiet(q) >= 3)
+        return true;
+    bool found = false;
+    board.ForEachLiberty(q, [&](int lib) { found |= lib != a && lib != b; });
+    return found;
 }
 
 bool OwnBlockHasOtherLiberty(GoBoard& board, int c, int e, int p)

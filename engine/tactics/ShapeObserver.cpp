@@ -94,41 +94,54 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // anchor and the liberties of the blocks next to its anchor or to the anchor's empty
     // neighbours. The shapes near such changes are tested again, so that activity never lags
     // behind the position.
-    static constexpr int NEAR[13] = {0, -1, 1, -20, 20, -2, 2, -40, 40, -21, -19, 19, 21};
-    // A point set shifted up by two words, so that steps of up to 64 off either end of the
-    // board need no range test.
+    // A point set shifted up by two words, with three spare words at the end, so that steps
+    // of up to 64 off either end of the board need no range test: a mask of up to 64 points
+    // from a given point spans at most three words.
     constexpr int BIAS = 64;
-    uint32_t near[PointSet::WORDS + 4] = {};
-    auto add = [&near](int x) { near[(x + BIAS) >> 5] |= 1u << ((x + BIAS) & 31); };
-    GoBoard& board = Board();
+    uint32_t near[PointSet::WORDS + 5] = {};
+    auto addMask = [&near](uint64_t mask, int from) {
+        const int x = from + BIAS;
+        const int shift = x & 31;
+        uint32_t* words = near + (x >> 5);
+        const uint64_t low = mask << shift;
+        words[0] |= static_cast<uint32_t>(low);
+        words[1] |= static_cast<uint32_t>(low >> 32);
+        words[2] |= static_cast<uint32_t>((mask >> 32) >> (32 - shift));
+    };
+    auto bit = [](int step) { return uint64_t(1) << step; };
+    // The points up to two steps from a placed point: rows -2 to 0 from p - 40, rows 1 and 2
+    // from p + 19.
+    const uint64_t diamondHigh = bit(0) | bit(19) | bit(20) | bit(21) | bit(38) | bit(39) | bit(40) | bit(41) | bit(42);
+    const uint64_t diamondLow = bit(0) | bit(1) | bit(2) | bit(21);
     for (uint32_t placed : m_placedPoints)
     {
         const int x = static_cast<int>(placed);
-        for (int d : NEAR)
-            add(x + d);
+        addMask(diamondHigh, x - 40);
+        addMask(diamondLow, x + 19);
     }
     // The liberties of the changed blocks and their neighbours: the cross of five points
-    // around a liberty, as one 41-bit mask from lib - 20 that spans at most two words.
-    constexpr uint64_t CROSS = uint64_t(1) | uint64_t(1) << 19 | uint64_t(1) << 20 | uint64_t(1) << 21 |
-                               uint64_t(1) << 40;
+    // around a liberty, from lib - 20.
+    const uint64_t cross = bit(0) | bit(19) | bit(20) | bit(21) | bit(40);
+    GoBoard& board = Board();
     for (uint32_t changed : m_changedBlocks)
     {
         const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
-            board.ForEachLiberty(b, [&near](int lib) {
-                const int x = lib - 20 + BIAS;
-                const int shift = x & 31;
-                const uint64_t bits = CROSS << shift;
-                near[x >> 5] |= static_cast<uint32_t>(bits);
-                near[(x >> 5) + 1] |= static_cast<uint32_t>(bits >> 32);
-                near[(x >> 5) + 2] |= static_cast<uint32_t>((CROSS >> 32) >> (32 - shift));
-            });
+            board.ForEachLiberty(b, [&](int lib) { addMask(cross, lib - 20); });
     }
-    // Points off the board drop out here; the shapes are read in point order, word by word.
-    const PointSet& onBoard = PointSet::AllPoints(board.Size());
+    // The first step read the whole lists at the placed points; points past the per-point
+    // arrays drop out. Other points off the board have empty lists. The shapes are read in
+    // point order, word by word.
+    for (uint32_t placed : m_placedPoints)
+    {
+        const int x = static_cast<int>(placed) + BIAS;
+        near[x >> 5] &= ~(1u << (x & 31));
+    }
+    static_assert(POINT_ARRAY_SIZE > 32 * (PointSet::WORDS - 1) && POINT_ARRAY_SIZE <= 32 * PointSet::WORDS);
+    near[PointSet::WORDS - 1 + BIAS / 32] &= ~0u >> (32 * PointSet::WORDS - POINT_ARRAY_SIZE);
     int n = 0;
     for (int w = 0; w < PointSet::WORDS; ++w)
-        for (uint32_t bits = near[w + BIAS / 32] & onBoard.Word(w); bits != 0; bits &= bits - 1)
+        for (uint32_t bits = near[w + BIAS / 32]; bits != 0; bits &= bits - 1)
             n = CollectAtPoint(COVERED, 32 * w + __builtin_ctz(bits), ids, n);
     for (int i = 0; i < n; ++i)
         RefreshShapeState(ids[i]);
@@ -270,6 +283,11 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     const PoolListData& members = m_lists[MEMBERS][id];
     const uint32_t* points = m_pool.Begin(members);
     const int count = members.count;
+    PoolListData& blocks = m_lists[BLOCKS][id];
+    const uint32_t* listed = m_pool.Begin(blocks);
+    const int listedCount = blocks.count;
+    // The list was made by this walk, so an unchanged one matches it entry by entry.
+    bool inOrder = true;
     for (int i = 0; i < count; ++i)
     {
         const int r = static_cast<int>(points[i]);
@@ -280,10 +298,15 @@ void ShapeObserver::RefreshShapeBlocks(int id)
         for (int k = 0; k < n; ++k)
             known |= anchors[k] == anchor;
         if (!known && n < 8)
+        {
+            inOrder &= n < listedCount && listed[n] == anchor;
             anchors[n++] = anchor;
+        }
     }
-    PoolListData& blocks = m_lists[BLOCKS][id];
-    bool same = blocks.count == n;
+    if (inOrder && n == listedCount)
+        return;
+    // The same blocks in another order keep the list as it is.
+    bool same = listedCount == n;
     for (int k = 0; k < n && same; ++k)
         same = m_pool.Contains(blocks, anchors[k]);
     if (same)
@@ -295,9 +318,10 @@ void ShapeObserver::RefreshShapeBlocks(int id)
 
 void ShapeObserver::RefreshShapeState(int id)
 {
-    const int v = VariantOf(id);
-    const bool active = m_table.TestShape(AnchorOf(id), v);
-    if (active != (m_codes[id] > 0))
+    const int code = m_codes[id];
+    const int v = code < 0 ? -code : code;
+    const bool active = m_table.TestShape(static_cast<int>(*m_pool.Begin(m_lists[COVERED][id])), v);
+    if (active != (code > 0))
     {
         m_trail.Write(m_codes[id], active ? v : -v);
         ShapeActivated(id, active);
