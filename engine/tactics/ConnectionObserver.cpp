@@ -28,6 +28,7 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
     std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
+    std::memset(m_pointNotedVersion, 0, sizeof(m_pointNotedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
     std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
@@ -187,6 +188,7 @@ void ConnShapeObserver::LinkSharing(int id)
     Note(id);
     for (int i = 0; i < n; ++i)
         Note(sharing[i]);
+    MarkPointsNoted(id);
     PoolListData& own = m_activeSharing[id];
     Pool().Clear(own);
     for (int i = 0; i < n; ++i)
@@ -196,6 +198,37 @@ void ConnShapeObserver::LinkSharing(int id)
             continue;
         Pool().Append(own, static_cast<uint32_t>(t));
         Pool().Append(m_activeSharing[t], static_cast<uint32_t>(id));
+    }
+}
+
+void ConnShapeObserver::MarkPointsNoted(int id)
+{
+    const PoolListData& covered = OwnList(COVERED, id);
+    const uint32_t* points = EntriesOf(covered);
+    for (int i = 0; i < covered.count; ++i)
+        m_pointNotedVersion[points[i]] = CoveredVersion();
+}
+
+void ConnShapeObserver::NoteSharing(int id)
+{
+    // Noting the shapes in the order of the covered points and of the lists at them gives
+    // the order of SharingShapes, and id itself is noted already. A list read whole under
+    // the current covered version had all its shapes noted then, so it is passed over.
+    const uint64_t version = CoveredVersion();
+    const PoolListData& covered = OwnList(COVERED, id);
+    const uint32_t* points = EntriesOf(covered);
+    const int pointCount = covered.count;
+    for (int i = 0; i < pointCount; ++i)
+    {
+        const uint32_t p = points[i];
+        if (m_pointNotedVersion[p] == version)
+            continue;
+        m_pointNotedVersion[p] = version;
+        const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(p));
+        const uint32_t* ids = EntriesOf(atPoint);
+        const int idCount = atPoint.count;
+        for (int j = 0; j < idCount; ++j)
+            Note(static_cast<int>(ids[j]));
     }
 }
 
@@ -393,10 +426,7 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     if (m_orderedVersion[id] != CoveredVersion())
     {
         m_orderedVersion[id] = CoveredVersion();
-        int sharing[MAX_SHARING];
-        const int count = SharingShapes(id, sharing, MAX_SHARING);
-        for (int i = 0; i < count; ++i)
-            Note(sharing[i]);
+        NoteSharing(id);
     }
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
@@ -453,13 +483,8 @@ void ConnShapeObserver::CompleteOrder(int changes)
         return n;
     };
     const int first = m_notedCount;
-    int sharing[MAX_SHARING];
     for (int i = 0; i < first && unplaced() > 0; ++i)
-    {
-        const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
-        for (int j = 0; j < count; ++j)
-            Note(sharing[j]);
-    }
+        NoteSharing(m_noted[i]);
 }
 
 void ConnShapeObserver::NewFlushGeneration()

@@ -63,6 +63,11 @@ private:
     // point with it, and unlinks one that has just stopped being active.
     void LinkSharing(int id);
     void UnlinkSharing(int id);
+    // Notes the shapes sharing a covered point with id (the ids of the setting order), as
+    // SharingShapes gives them; id must be noted already.
+    void NoteSharing(int id);
+    // Records that the lists at id's covered points were read whole for the setting order.
+    void MarkPointsNoted(int id);
     // What one flush reads of a shape, computed at most once per flush: its joined blocks
     // as sorted current anchors and its key points.
     struct FlushEntry
@@ -111,8 +116,10 @@ private:
     int m_notedCount = 0;
     int m_notedPlace[MAX_SHAPES];
     uint32_t m_notedMarks[MAX_SHAPES];
-    // The covered version at which a shape's sharing shapes were last put in the order.
+    // The covered version at which a shape's sharing shapes were last put in the order, and
+    // at which the shapes listed at a point were.
     uint64_t m_orderedVersion[MAX_SHAPES];
+    uint64_t m_pointNotedVersion[POINT_ARRAY_SIZE];
     // The shapes whose states the next flush computes; bit 0 noted, bit 1 spread.
     int m_dirty[MAX_SHAPES];
     int m_dirtyCount = 0;
