@@ -34,6 +34,24 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
+void ConnShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
+{
+    // The setting order costs a read of the lists at the covered points of every changed
+    // shape, and it decides something only when the holding changes of one flush dissolve
+    // more than one chain from more than one shape. Everything the update changes goes
+    // through the trail, so it can be taken back and run again with the order.
+    const int start = GetTrail().Count();
+    m_keepOrder = false;
+    ShapeObserver::BlocksChanged(placedPoints, changedBlocks);
+    m_keepOrder = true;
+    if (m_orderMissing)
+    {
+        m_orderMissing = false;
+        GetTrail().RewindTo(start);
+        ShapeObserver::BlocksChanged(placedPoints, changedBlocks);
+    }
+}
+
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
 {
     DefineConnectionShapes(matcher);
@@ -184,11 +202,14 @@ void ConnShapeObserver::LinkSharing(int id)
     int n = SharingShapes(id, sharing, MAX_SHARING);
     // The same shapes take their places in the setting order, which the change of activity
     // that follows would otherwise gather again.
-    m_orderedVersion[id] = CoveredVersion();
-    Note(id);
-    for (int i = 0; i < n; ++i)
-        Note(sharing[i]);
-    MarkPointsNoted(id);
+    if (m_keepOrder)
+    {
+        m_orderedVersion[id] = CoveredVersion();
+        Note(id);
+        for (int i = 0; i < n; ++i)
+            Note(sharing[i]);
+        MarkPointsNoted(id);
+    }
     PoolListData& own = m_activeSharing[id];
     Pool().Clear(own);
     for (int i = 0; i < n; ++i)
@@ -422,11 +443,14 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     // The sharing shapes are taken now: a removed shape's id may serve a new shape before
     // the states are settled. The setting order takes every shape sharing a covered point,
     // while the states read only the active ones.
-    Note(id);
-    if (m_orderedVersion[id] != CoveredVersion())
+    if (m_keepOrder)
     {
-        m_orderedVersion[id] = CoveredVersion();
-        NoteSharing(id);
+        Note(id);
+        if (m_orderedVersion[id] != CoveredVersion())
+        {
+            m_orderedVersion[id] = CoveredVersion();
+            NoteSharing(id);
+        }
     }
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
@@ -530,12 +554,15 @@ void ConnShapeObserver::FlushStates()
         m_changedStates[id] = static_cast<uint8_t>(state);
         ++changes;
         if (old == HOLDING || state == HOLDING)
-            ++holdingChanges;
+            m_holdingChanged[holdingChanges++] = id;
     }
     NewFlushGeneration();
     // Chains dissolve as the holding states change; when more than one does, the changes go
-    // in the setting order, so that freed chain ids come back in a fixed order.
-    if (holdingChanges > 1)
+    // in the setting order, so that freed chain ids come back in a fixed order. An update
+    // without the order is run again with it when the order could tell.
+    if (holdingChanges > 1 && !m_keepOrder && SettingOrderMatters(m_holdingChanged, holdingChanges))
+        m_orderMissing = true;
+    if (holdingChanges > 1 && m_keepOrder)
     {
         CompleteOrder(changes);
         // Every shape whose state can change is in the order (debug builds check it).
