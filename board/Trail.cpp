@@ -55,6 +55,17 @@ void Trail::Rewind()
     m_count = i;
 }
 
+void Trail::RewindTo(int count)
+{
+    for (int i = m_count; i > count;)
+    {
+        const Entry& e = m_entries[--i];
+        if (e.address)
+            *e.address = e.old;
+    }
+    m_count = count;
+}
+
 void Trail::Relocate(const void* oldStart, const void* oldEnd, const void* newStart)
 {
     const char* begin = static_cast<const char*>(oldStart);

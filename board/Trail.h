@@ -79,6 +79,9 @@ public:
 
     // Restores the words written since the last mark, newest first, and removes the mark.
     void Rewind();
+    // Restores the words written since Count() was count, newest first. Requires: no mark
+    // was set since.
+    void RewindTo(int count);
     // Logged addresses in [oldStart, oldEnd) move by newStart - oldStart.
     void Relocate(const void* oldStart, const void* oldEnd, const void* newStart);
     // When fewer than extra entries are free, grows by growth entries.

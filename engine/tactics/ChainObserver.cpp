@@ -57,6 +57,35 @@ void ChainObserver::ConnectionChanged(int id, int /*flag*/)
         Dissolve(static_cast<int>(m_map[ListEntry(joined, i)]));
 }
 
+bool ChainObserver::SettingOrderMatters(const int* ids, int n)
+{
+    // The chains dissolved are the same in any order; only the order in which their ids go
+    // to the free list can differ, and only when more than one shape dissolves and more
+    // than one chain is dissolved.
+    int shapesWithChains = 0;
+    uint32_t first = 0;
+    bool distinct = false;
+    for (int i = 0; i < n; ++i)
+    {
+        const PoolListData& joined = JoinedBlocks(ids[i]);
+        bool any = false;
+        for (int j = 0; j < joined.count; ++j)
+        {
+            // The test of Dissolve: a chain without blocks is left as it is.
+            const uint32_t chain = m_map[ListEntry(joined, j)];
+            if (chain == 0 || m_chainBlocks[chain].count == 0)
+                continue;
+            any = true;
+            if (first == 0)
+                first = chain;
+            else if (chain != first)
+                distinct = true;
+        }
+        shapesWithChains += any;
+    }
+    return shapesWithChains > 1 && distinct;
+}
+
 void ChainObserver::AfterUpdate()
 {
     ConnShapeObserver::AfterUpdate();

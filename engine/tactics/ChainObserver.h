@@ -29,6 +29,8 @@ public:
 
 protected:
     void ConnectionChanged(int id, int flag) override;
+    // Two of the shapes find different built chains among their joined blocks.
+    bool SettingOrderMatters(const int* ids, int n) override;
     void AfterUpdate() override;
     void ResetTables() override;
 

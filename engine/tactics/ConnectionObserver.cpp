@@ -28,9 +28,28 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
     std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
+    std::memset(m_pointNotedVersion, 0, sizeof(m_pointNotedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
     std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
+}
+
+void ConnShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
+{
+    // The setting order costs a read of the lists at the covered points of every changed
+    // shape, and it decides something only when the holding changes of one flush dissolve
+    // more than one chain from more than one shape. Everything the update changes goes
+    // through the trail, so it can be taken back and run again with the order.
+    const int start = GetTrail().Count();
+    m_keepOrder = false;
+    ShapeObserver::BlocksChanged(placedPoints, changedBlocks);
+    m_keepOrder = true;
+    if (m_orderMissing)
+    {
+        m_orderMissing = false;
+        GetTrail().RewindTo(start);
+        ShapeObserver::BlocksChanged(placedPoints, changedBlocks);
+    }
 }
 
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
@@ -183,10 +202,14 @@ void ConnShapeObserver::LinkSharing(int id)
     int n = SharingShapes(id, sharing, MAX_SHARING);
     // The same shapes take their places in the setting order, which the change of activity
     // that follows would otherwise gather again.
-    m_orderedVersion[id] = CoveredVersion();
-    Note(id);
-    for (int i = 0; i < n; ++i)
-        Note(sharing[i]);
+    if (m_keepOrder)
+    {
+        m_orderedVersion[id] = CoveredVersion();
+        Note(id);
+        for (int i = 0; i < n; ++i)
+            Note(sharing[i]);
+        MarkPointsNoted(id);
+    }
     PoolListData& own = m_activeSharing[id];
     Pool().Clear(own);
     for (int i = 0; i < n; ++i)
@@ -196,6 +219,37 @@ void ConnShapeObserver::LinkSharing(int id)
             continue;
         Pool().Append(own, static_cast<uint32_t>(t));
         Pool().Append(m_activeSharing[t], static_cast<uint32_t>(id));
+    }
+}
+
+void ConnShapeObserver::MarkPointsNoted(int id)
+{
+    const PoolListData& covered = OwnList(COVERED, id);
+    const uint32_t* points = EntriesOf(covered);
+    for (int i = 0; i < covered.count; ++i)
+        m_pointNotedVersion[points[i]] = CoveredVersion();
+}
+
+void ConnShapeObserver::NoteSharing(int id)
+{
+    // Noting the shapes in the order of the covered points and of the lists at them gives
+    // the order of SharingShapes, and id itself is noted already. A list read whole under
+    // the current covered version had all its shapes noted then, so it is passed over.
+    const uint64_t version = CoveredVersion();
+    const PoolListData& covered = OwnList(COVERED, id);
+    const uint32_t* points = EntriesOf(covered);
+    const int pointCount = covered.count;
+    for (int i = 0; i < pointCount; ++i)
+    {
+        const uint32_t p = points[i];
+        if (m_pointNotedVersion[p] == version)
+            continue;
+        m_pointNotedVersion[p] = version;
+        const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(p));
+        const uint32_t* ids = EntriesOf(atPoint);
+        const int idCount = atPoint.count;
+        for (int j = 0; j < idCount; ++j)
+            Note(static_cast<int>(ids[j]));
     }
 }
 
@@ -389,14 +443,14 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     // The sharing shapes are taken now: a removed shape's id may serve a new shape before
     // the states are settled. The setting order takes every shape sharing a covered point,
     // while the states read only the active ones.
-    Note(id);
-    if (m_orderedVersion[id] != CoveredVersion())
+    if (m_keepOrder)
     {
-        m_orderedVersion[id] = CoveredVersion();
-        int sharing[MAX_SHARING];
-        const int count = SharingShapes(id, sharing, MAX_SHARING);
-        for (int i = 0; i < count; ++i)
-            Note(sharing[i]);
+        Note(id);
+        if (m_orderedVersion[id] != CoveredVersion())
+        {
+            m_orderedVersion[id] = CoveredVersion();
+            NoteSharing(id);
+        }
     }
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
@@ -453,13 +507,8 @@ void ConnShapeObserver::CompleteOrder(int changes)
         return n;
     };
     const int first = m_notedCount;
-    int sharing[MAX_SHARING];
     for (int i = 0; i < first && unplaced() > 0; ++i)
-    {
-        const int count = SharingShapes(m_noted[i], sharing, MAX_SHARING);
-        for (int j = 0; j < count; ++j)
-            Note(sharing[j]);
-    }
+        NoteSharing(m_noted[i]);
 }
 
 void ConnShapeObserver::NewFlushGeneration()
@@ -505,12 +554,15 @@ void ConnShapeObserver::FlushStates()
         m_changedStates[id] = static_cast<uint8_t>(state);
         ++changes;
         if (old == HOLDING || state == HOLDING)
-            ++holdingChanges;
+            m_holdingChanged[holdingChanges++] = id;
     }
     NewFlushGeneration();
     // Chains dissolve as the holding states change; when more than one does, the changes go
-    // in the setting order, so that freed chain ids come back in a fixed order.
-    if (holdingChanges > 1)
+    // in the setting order, so that freed chain ids come back in a fixed order. An update
+    // without the order is run again with it when the order could tell.
+    if (holdingChanges > 1 && !m_keepOrder && SettingOrderMatters(m_holdingChanged, holdingChanges))
+        m_orderMissing = true;
+    if (holdingChanges > 1 && m_keepOrder)
     {
         CompleteOrder(changes);
         // Every shape whose state can change is in the order (debug builds check it).

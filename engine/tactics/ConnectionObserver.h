@@ -16,6 +16,10 @@ public:
 
     ConnShapeObserver(GoBoard& board, const PatternObserver& patterns);
 
+    // Runs the update without the setting order and, in the rare case that the order decides
+    // something, takes the update back and runs it again with the order.
+    void BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks) override;
+
     int ConnectionState(int id) { Refresh(); return static_cast<int>(m_states[id]); }
     bool IsHolding(int id) { return ConnectionState(id) == HOLDING; }
     // The anchors of the blocks the shape joins (own colour only).
@@ -34,6 +38,9 @@ protected:
     // A connection came into or went out of the holding state; flag is the old state, or 0
     // before and 1 after a change of the joined blocks.
     virtual void ConnectionChanged(int /*id*/, int /*flag*/) {}
+    // Whether setting the holding changes of these shapes in another order could end in
+    // another result; here ConnectionChanged does nothing, so it cannot.
+    virtual bool SettingOrderMatters(const int* /*ids*/, int /*n*/) { return false; }
 
 private:
     // The current anchors of the blocks of the shape's stones, each once; returns the count.
@@ -63,6 +70,11 @@ private:
     // point with it, and unlinks one that has just stopped being active.
     void LinkSharing(int id);
     void UnlinkSharing(int id);
+    // Notes the shapes sharing a covered point with id (the ids of the setting order), as
+    // SharingShapes gives them; id must be noted already.
+    void NoteSharing(int id);
+    // Records that the lists at id's covered points were read whole for the setting order.
+    void MarkPointsNoted(int id);
     // What one flush reads of a shape, computed at most once per flush: its joined blocks
     // as sorted current anchors and its key points.
     struct FlushEntry
@@ -105,14 +117,19 @@ private:
     // The step from the first stone to the second of each two-stone variant, 0 until asked.
     int m_variantSteps[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
+    // Whether the update keeps the setting order, and whether one that did not needed it.
+    bool m_keepOrder = true;
+    bool m_orderMissing = false;
     // The setting order of one update: ids in order and the place of each; marks tell the
     // noted ids of this update. Empty between updates.
     int m_noted[MAX_SHAPES];
     int m_notedCount = 0;
     int m_notedPlace[MAX_SHAPES];
     uint32_t m_notedMarks[MAX_SHAPES];
-    // The covered version at which a shape's sharing shapes were last put in the order.
+    // The covered version at which a shape's sharing shapes were last put in the order, and
+    // at which the shapes listed at a point were.
     uint64_t m_orderedVersion[MAX_SHAPES];
+    uint64_t m_pointNotedVersion[POINT_ARRAY_SIZE];
     // The shapes whose states the next flush computes; bit 0 noted, bit 1 spread.
     int m_dirty[MAX_SHAPES];
     int m_dirtyCount = 0;
@@ -125,8 +142,10 @@ private:
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
     uint32_t m_keyCheckMarks[MAX_SHAPES];
-    // The states a flush changes, in the order they are set.
+    // The states a flush changes, in the order they are set, and the ones among them that
+    // come into or go out of the holding state.
     int m_changed[MAX_SHAPES];
+    int m_holdingChanged[MAX_SHAPES];
     uint8_t m_changedStates[MAX_SHAPES];
     // Dominance and twin answers of one FlushStates, which changes no shape or block list:
     // bit 0 dominance known, bit 1 dominated, bit 2 twin known, bit 3 has a twin.

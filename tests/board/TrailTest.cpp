@@ -30,6 +30,27 @@ TEST(TrailTest, RewindRestoresNewestFirstDownToTheMark)
     EXPECT_GE(trail.Capacity(), 5); // grew past its first four entries
 }
 
+TEST(TrailTest, RewindToTakesBackPartOfAUnitAndKeepsItsStart)
+{
+    uint32_t a = 1, b = 2;
+    Trail trail(8);
+    trail.Mark();
+    trail.WriteLogged(&a, 10);
+    const int middle = trail.Count();
+    trail.WriteLogged(&b, 20);
+    trail.WriteLogged(&a, 30);
+    trail.WriteLogged(&b, 40); // the same word twice after the count
+    trail.RewindTo(middle);
+    EXPECT_EQ(a, 10u); // written before the count: kept
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(trail.Count(), middle);
+    trail.WriteLogged(&b, 50);
+    trail.Rewind(); // the unit's mark still bounds a whole undo
+    EXPECT_EQ(a, 1u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(trail.Count(), 0);
+}
+
 TEST(TrailTest, RelocatedAddressesFollowAMovedArray)
 {
     Trail trail(16);

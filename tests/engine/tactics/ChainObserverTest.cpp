@@ -209,3 +209,37 @@ TEST_F(ChainObserverTest, ChainInfoOuterLiberties)
     EXPECT_TRUE(outer.Contains(Pt(5, 5)));
     EXPECT_FALSE(outer.Contains(Pt(5, 3)));
 }
+
+// White's cut at B8 ends two holding shapes whose blocks lie in two built chains. The freed
+// chain ids go to the free list in the order the update settles the states (chain 2 first),
+// also when the update had first run without that order and was run again.
+TEST_F(ChainObserverTest, FreedChainIdsFollowTheSettingOrder)
+{
+    const char* diagram = R"(
+        X . X O . O O . .
+        X . . X . . . . X
+        X X X . X X O O X
+        . . X . . . O . O
+        O . . . . . . X X
+        . O . . . O X . .
+        . O . . O X . . O
+        . O . . . . . X O
+        . X O . . O . O O)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    ChainObserver& chains = board.Chains();
+    for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+        if (board.IsOnBoard(p) && board.IsOccupied(p))
+            chains.ChainOf(p);
+    const std::string before = ExactState(board);
+
+    ASSERT_TRUE(board.Play(Pt(2, 2), WHITE));
+    const PoolListData& freed = chains.FreeChains();
+    ASSERT_EQ(2, freed.count);
+    EXPECT_EQ(2u, chains.ListEntry(freed, 0));
+    EXPECT_EQ(1u, chains.ListEntry(freed, 1));
+
+    board.Undo();
+    EXPECT_EQ(before, ExactState(board));
+    EXPECT_EQ(0, DropFailureReports());
+}
