@@ -216,18 +216,12 @@ void ShapeObserver::ListAtPoints(Table t, int id)
 {
     // Callers list an id that no point list of the table holds (a new shape, or blocks just
     // unlisted), and a shape's own list holds each point once, so no search is needed.
-    const PoolListData& own = m_shapeLists[id][t];
-    const int count = own.count;
-    for (int i = 0; i < count; ++i)
-        m_pool.Append(m_pointLists[m_pool.At(own, i)][t], static_cast<uint32_t>(id));
+    m_pool.AppendToEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 void ShapeObserver::UnlistAtPoints(Table t, int id)
 {
-    const PoolListData& own = m_shapeLists[id][t];
-    const int count = own.count;
-    for (int i = 0; i < count; ++i)
-        m_pool.Exclude(m_pointLists[m_pool.At(own, i)][t], static_cast<uint32_t>(id));
+    m_pool.ExcludeFromEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 int ShapeObserver::AddShape(int v, int a)
