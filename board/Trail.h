@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A growable array of 32-bit words; used as a stack by its owners.
 class WordArray
@@ -50,12 +51,17 @@ public:
 
     explicit Trail(int capacity = 15000);
 
-    void Clear() { m_count = 0; }
+    void Clear()
+    {
+        m_count = 0;
+        m_marks.clear();
+    }
     int Count() const { return m_count; }
     void Mark()
     {
         if (m_count == m_capacity)
             Grow();
+        m_marks.push_back(m_count);
         m_entries[m_count++] = Entry{nullptr, 0};
     }
     void LogWord(uint32_t* address)
@@ -113,6 +119,8 @@ private:
     int m_capacity;
     int m_count = 0;
     std::unique_ptr<Entry[]> m_entries;
+    // Where each mark stands, oldest first, so that a rewind knows its end before it starts.
+    std::vector<int32_t> m_marks;
 };
 
 // The storage of a list inside a TrailPool: length, capacity and start index.
