@@ -40,19 +40,36 @@ void WordArray::CopyTo(uint32_t* buffer) const
 
 Trail::Trail(int capacity) : m_capacity(capacity), m_entries(new Entry[capacity])
 {
+    m_marks.reserve(1024);
 }
 
 void Trail::Rewind()
 {
-    int i = m_count;
-    while (i > 0)
+    // Without a mark everything goes.
+    int mark = 0;
+    int first = 0;
+    if (!m_marks.empty())
     {
-        const Entry& e = m_entries[--i];
-        if (!e.address)
-            break;
-        *e.address = e.old;
+        mark = m_marks.back();
+        first = mark + 1;
+        m_marks.pop_back();
     }
-    m_count = i;
+    const Entry* const stop = m_entries.get() + first;
+    const Entry* e = m_entries.get() + m_count;
+    while (e - stop >= 4)
+    {
+        e -= 4;
+        *e[3].address = e[3].old;
+        *e[2].address = e[2].old;
+        *e[1].address = e[1].old;
+        *e[0].address = e[0].old;
+    }
+    while (e != stop)
+    {
+        --e;
+        *e->address = e->old;
+    }
+    m_count = mark;
 }
 
 void Trail::RewindTo(int count)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A growable array of 32-bit words; used as a stack by its owners.
 class WordArray
@@ -40,14 +41,27 @@ private:
 class Trail
 {
 public:
+    // One mark (null address) or one logged word. Addresses are 64-bit on this platform,
+    // so an entry keeps the address and the old value side by side.
+    struct Entry
+    {
+        uint32_t* address;
+        uint32_t old;
+    };
+
     explicit Trail(int capacity = 15000);
 
-    void Clear() { m_count = 0; }
+    void Clear()
+    {
+        m_count = 0;
+        m_marks.clear();
+    }
     int Count() const { return m_count; }
     void Mark()
     {
         if (m_count == m_capacity)
             Grow();
+        m_marks.push_back(m_count);
         m_entries[m_count++] = Entry{nullptr, 0};
     }
     void LogWord(uint32_t* address)
@@ -77,6 +91,17 @@ public:
     void Log2(uint32_t* address) { LogWord(address); LogWord(address + 1); }
     void Log3(uint32_t* address) { LogWord(address); LogWord(address + 1); LogWord(address + 2); }
 
+    // Logging many words in a row: Open makes room for n entries and gives the first free
+    // one; the caller fills them in order and hands back the next free one with Close. In
+    // between nothing else may log or move the trail.
+    Entry* Open(int n)
+    {
+        if (m_count + n >= m_capacity)
+            ReserveFree(n, n + 8000);
+        return m_entries.get() + m_count;
+    }
+    void Close(Entry* next) { m_count = static_cast<int>(next - m_entries.get()); }
+
     // Restores the words written since the last mark, newest first, and removes the mark.
     void Rewind();
     // Restores the words written since Count() was count, newest first. Requires: no mark
@@ -91,17 +116,11 @@ public:
 private:
     void Grow() { ReserveFree(1, 8000); }
 
-    // One mark (null address) or one logged word. Addresses are 64-bit on this platform,
-    // so an entry keeps the address and the old value side by side.
-    struct Entry
-    {
-        uint32_t* address;
-        uint32_t old;
-    };
-
     int m_capacity;
     int m_count = 0;
     std::unique_ptr<Entry[]> m_entries;
+    // Where each mark stands, oldest first, so that a rewind knows its end before it starts.
+    std::vector<int32_t> m_marks;
 };
 
 // The storage of a list inside a TrailPool: length, capacity and start index.
@@ -164,6 +183,11 @@ public:
             }
         return false;
     }
+    // The same value appended to, or excluded from, many lists: lists[stride * k] for every
+    // entry k of keys, in the order of keys. Each edit is logged as Append and Exclude log
+    // theirs, with the trail's room taken once.
+    void AppendToEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
+    void ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
     // Logged edits of a list: emptying it, one entry replaced, entry i removed (the last
     // entry takes its place), entry i written or only logged.
     void Clear(PoolListData& list);
@@ -188,6 +212,68 @@ private:
     Trail& m_trail;
     int32_t m_top = 0;
 };
+
+inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
+{
+    const int n = keys.count;
+    Trail::Entry* e = m_trail.Open(2 * n);
+    uint32_t* words = m_words.Data();
+    for (int i = 0; i < n; ++i)
+    {
+        PoolListData& list = lists[stride * static_cast<int>(words[keys.start + i])];
+        const int32_t count = list.count;
+        if (count >= list.capacity)
+        {
+            // Growing logs and may move the pool: the trail is handed back first.
+            m_trail.Close(e);
+            Grow(list);
+            e = m_trail.Open(2 * (n - i));
+            words = m_words.Data();
+        }
+        // The slot is logged too: an Exclude of this move may have left an entry there that
+        // undo brings back into the list.
+        uint32_t* slot = words + list.start + count;
+        e[0] = Trail::Entry{slot, *slot};
+        e[1] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        e += 2;
+        *slot = value;
+        list.count = count + 1;
+    }
+    m_trail.Close(e);
+}
+
+inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
+{
+    const int n = keys.count;
+    Trail::Entry* e = m_trail.Open(2 * n);
+    uint32_t* words = m_words.Data();
+    for (int i = 0; i < n; ++i)
+    {
+        PoolListData& list = lists[stride * static_cast<int>(words[keys.start + i])];
+        const int32_t count = list.count;
+        uint32_t* w = words + list.start;
+        int found = -1;
+        for (int j = 0; j < count; ++j)
+            if (w[j] == value)
+            {
+                found = j;
+                break;
+            }
+        if (found < 0)
+            continue;
+        const int32_t last = count - 1;
+        if (found != last)
+        {
+            e[0] = Trail::Entry{w + found, w[found]};
+            ++e;
+            w[found] = w[last];
+        }
+        e[0] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        ++e;
+        list.count = last;
+    }
+    m_trail.Close(e);
+}
 
 // A list in a TrailPool, for owners outside a board's block records.
 struct PoolList

@@ -149,7 +149,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
 
 inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
 {
-    const PoolListData& list = m_lists[t][MAX_SHAPES + p];
+    const PoolListData& list = m_pointLists[p][t];
     const uint32_t* entries = m_pool.Begin(list);
     const int count = list.count;
     const uint32_t generation = m_generation;
@@ -181,17 +181,17 @@ int ShapeObserver::ShapeCount()
 bool ShapeObserver::Exists(int id)
 {
     Refresh();
-    if (id < 1 || id > m_shapeCount || m_lists[COVERED][id].count == 0)
+    if (id < 1 || id > m_shapeCount || m_shapeLists[id][COVERED].count == 0)
         return false;
-    const PoolListData& atAnchor = m_lists[COVERED][MAX_SHAPES + AnchorOf(id)];
+    const PoolListData& atAnchor = m_pointLists[AnchorOf(id)][COVERED];
     return m_pool.Contains(atAnchor, static_cast<uint32_t>(id));
 }
 
 bool ShapeObserver::Covers(int id, int x)
 {
     Refresh();
-    const PoolListData& own = m_lists[COVERED][id];
-    const PoolListData& atPoint = m_lists[COVERED][MAX_SHAPES + x];
+    const PoolListData& own = m_shapeLists[id][COVERED];
+    const PoolListData& atPoint = m_pointLists[x][COVERED];
     if (own.count <= atPoint.count)
         return m_pool.Contains(own, static_cast<uint32_t>(x));
     return m_pool.Contains(atPoint, static_cast<uint32_t>(id));
@@ -199,14 +199,14 @@ bool ShapeObserver::Covers(int id, int x)
 
 bool ShapeObserver::IsPresent(int v, int a) const
 {
-    const PoolListData& atAnchor = m_lists[COVERED][MAX_SHAPES + a];
+    const PoolListData& atAnchor = m_pointLists[a][COVERED];
     const uint32_t* ids = m_pool.Begin(atAnchor);
     const int count = atAnchor.count;
     for (int i = 0; i < count; ++i)
     {
         const int id = static_cast<int>(ids[i]);
         const int code = m_codes[id];
-        if ((code == v || code == -v) && static_cast<int>(m_pool.At(m_lists[COVERED][id], 0)) == a)
+        if ((code == v || code == -v) && static_cast<int>(m_pool.At(m_shapeLists[id][COVERED], 0)) == a)
             return true;
     }
     return false;
@@ -216,18 +216,12 @@ void ShapeObserver::ListAtPoints(Table t, int id)
 {
     // Callers list an id that no point list of the table holds (a new shape, or blocks just
     // unlisted), and a shape's own list holds each point once, so no search is needed.
-    const PoolListData& own = m_lists[t][id];
-    const int count = own.count;
-    for (int i = 0; i < count; ++i)
-        m_pool.Append(m_lists[t][MAX_SHAPES + m_pool.At(own, i)], static_cast<uint32_t>(id));
+    m_pool.AppendToEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 void ShapeObserver::UnlistAtPoints(Table t, int id)
 {
-    const PoolListData& own = m_lists[t][id];
-    const int count = own.count;
-    for (int i = 0; i < count; ++i)
-        m_pool.Exclude(m_lists[t][MAX_SHAPES + m_pool.At(own, i)], static_cast<uint32_t>(id));
+    m_pool.ExcludeFromEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 int ShapeObserver::AddShape(int v, int a)
@@ -249,8 +243,8 @@ int ShapeObserver::AddShape(int v, int a)
         id = m_shapeCount;
     }
     ++m_coveredVersion;
-    m_table.KeyPointsOfShape(m_pool, a, v, m_lists[COVERED][id]);
-    m_table.StonesOfShape(m_pool, a, v, m_lists[MEMBERS][id], m_lists[BLOCKS][id]);
+    m_table.KeyPointsOfShape(m_pool, a, v, m_shapeLists[id][COVERED]);
+    m_table.StonesOfShape(m_pool, a, v, m_shapeLists[id][MEMBERS], m_shapeLists[id][BLOCKS]);
     ListAtPoints(COVERED, id);
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);
@@ -280,10 +274,10 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     GoBoard& board = Board();
     uint32_t anchors[8];
     int n = 0;
-    const PoolListData& members = m_lists[MEMBERS][id];
+    const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
     const int count = members.count;
-    PoolListData& blocks = m_lists[BLOCKS][id];
+    PoolListData& blocks = m_shapeLists[id][BLOCKS];
     const uint32_t* listed = m_pool.Begin(blocks);
     const int listedCount = blocks.count;
     // The list was made by this walk, so an unchanged one matches it entry by entry.
@@ -320,7 +314,7 @@ void ShapeObserver::RefreshShapeState(int id)
 {
     const int code = m_codes[id];
     const int v = code < 0 ? -code : code;
-    const bool active = m_table.TestShape(static_cast<int>(*m_pool.Begin(m_lists[COVERED][id])), v);
+    const bool active = m_table.TestShape(static_cast<int>(*m_pool.Begin(m_shapeLists[id][COVERED])), v);
     if (active != (code > 0))
     {
         m_trail.Write(m_codes[id], active ? v : -v);
@@ -347,9 +341,9 @@ void ShapeObserver::ResetTables()
     for (int t = 0; t < 3; ++t)
     {
         for (int id = 0; id < MAX_SHAPES; ++id)
-            m_pool.Reserve(m_lists[t][id], SHAPE_WORDS[t]);
+            m_pool.Reserve(m_shapeLists[id][t], SHAPE_WORDS[t]);
         for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
-            m_pool.Reserve(m_lists[t][MAX_SHAPES + p], POINT_WORDS[t]);
+            m_pool.Reserve(m_pointLists[p][t], POINT_WORDS[t]);
     }
     m_placedPoints.Clear();
     m_changedBlocks.Clear();

@@ -43,12 +43,12 @@ public:
     bool Exists(int id);
     int VariantOf(int id) { Refresh(); return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
     bool IsActive(int id) { Refresh(); return m_codes[id] > 0; }
-    int AnchorOf(int id) { Refresh(); return static_cast<int>(m_pool.At(m_lists[COVERED][id], 0)); }
+    int AnchorOf(int id) { Refresh(); return static_cast<int>(m_pool.At(m_shapeLists[id][COVERED], 0)); }
     const Shape& Template(int id) { return m_table.Prototype(VariantOf(id)); }
     int ColourOf(int id) { return Template(id).Colour(); }
     // The shape's list in table t, and the ids listed at point p in table t.
-    const PoolListData& ShapeList(Table t, int id) { Refresh(); return m_lists[t][id]; }
-    const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_lists[t][MAX_SHAPES + p]; }
+    const PoolListData& ShapeList(Table t, int id) { Refresh(); return m_shapeLists[id][t]; }
+    const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_pointLists[p][t]; }
     uint32_t ListEntry(const PoolListData& list, int i) const { return m_pool.At(list, i); }
     // Ids given up by removed shapes, reused before new ones.
     const PoolListData& FreeIds() const { return m_freeIds; }
@@ -115,8 +115,8 @@ protected:
     bool ActiveQuiet(int id) const { return m_codes[id] > 0; }
     int VariantQuiet(int id) const { return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
     int ColourQuiet(int id) const { return m_table.VariantColour(VariantQuiet(id)); }
-    const PoolListData& OwnList(Table t, int id) const { return m_lists[t][id]; }
-    const PoolListData& ListAtPoint(Table t, int p) const { return m_lists[t][MAX_SHAPES + p]; }
+    const PoolListData& OwnList(Table t, int id) const { return m_shapeLists[id][t]; }
+    const PoolListData& ListAtPoint(Table t, int p) const { return m_pointLists[p][t]; }
     const uint32_t* EntriesOf(const PoolListData& list) const { return m_pool.Begin(list); }
     // Changes whenever a covered-point list may have changed (a shape added or removed, an
     // update begun after play or undo, a reset): answers read from those lists keep while
@@ -144,8 +144,11 @@ private:
     bool m_stale = false;
     ChangeList m_placedPoints;
     ChangeList m_changedBlocks;
-    // Per table: MAX_SHAPES shape lists, then one list per point.
-    PoolListData m_lists[3][MAX_SHAPES + POINT_ARRAY_SIZE];
+    // The lists of the three tables side by side for each shape and for each point (and their
+    // words side by side in the pool), so that the work on one id or one point stays on few
+    // cache lines.
+    PoolListData m_shapeLists[MAX_SHAPES][3];
+    PoolListData m_pointLists[POINT_ARRAY_SIZE][3];
     // +variant for an active shape, -variant for an inactive one.
     int32_t m_codes[MAX_SHAPES];
     int32_t m_shapeCount = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "board/GoBoard.h"
@@ -154,11 +155,10 @@ void ShapeTable::AddPatternEntry(int variant, uint32_t word, uint32_t otherWord)
     entry.highColumn = static_cast<int8_t>(std::max(dx, otherX));
     entry.lowRow = static_cast<int8_t>(1 - std::min(dy, otherY));
     entry.highRow = static_cast<int8_t>(std::max(dy, otherY));
-    entry.hasOther = hasOther;
-    entry.line = static_cast<int8_t>(m_variants[variant].line);
-    entry.otherStep = static_cast<int16_t>(other.step);
-    entry.otherMask = other.mask;
-    entry.otherCode = other.code;
+    entry.line = static_cast<int8_t>(hasOther ? m_variants[variant].line : 0);
+    entry.otherStep = static_cast<int16_t>(hasOther ? entry.step + other.step : 0);
+    entry.otherMask = hasOther ? other.mask : 0;
+    entry.otherCode = hasOther ? other.code : 0;
     const uint32_t code = word & 0xFF;
     const bool edge = (word & 0x100) != 0;
     const uint32_t mask = PatternMask(code) & 0xFF;
@@ -218,64 +218,60 @@ bool ShapeTable::TestShape(int a, int v) const
 
 void ShapeTable::CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const
 {
-    out.clear();
+    std::vector<uint32_t> copy;
     for (uint32_t p : points)
-        CollectShapesAtPoint(static_cast<int>(p), out);
+        copy.push_back(p);
+    CollectShapesAtPoints(copy.data(), static_cast<int>(copy.size()), out);
 }
 
 void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const
 {
+    // This runs for every filed word of every square around every placed stone. The bounds
+    // of the anchor and of the other square come as one range of the square's column and
+    // row, and a square inside the ranges of all its key's entries skips them.
     out.clear();
-    for (int i = 0; i < count; ++i)
-        CollectShapesAtPoint(static_cast<int>(points[i]), out);
-}
-
-void ShapeTable::CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const
-{
     const int n = BoardSize();
-    const int column = PointColumn(p);
-    const int row = PointRow(p);
-    if (column < n && row < n)
-        CollectShapesOfSquare(p, n, out);
-    if (column < n && row >= 2)
-        CollectShapesOfSquare(p - 20, n, out);
-    if (column >= 2 && row < n)
-        CollectShapesOfSquare(p - 1, n, out);
-    if (column >= 2 && row >= 2)
-        CollectShapesOfSquare(p - 21, n, out);
-}
-
-void ShapeTable::CollectShapesOfSquare(int q, int n, std::vector<uint32_t>& out) const
-{
-    // This runs for every filed word of every square around every placed stone: the bounds
-    // of the anchor and of the other square come as one range of the square's column and row,
-    // and a square inside the ranges of all its key's entries skips them.
     const GoBoardConst& geometry = GoBoardConst::Get(n);
-    const int qColumn = PointColumn(q);
-    const int qRow = PointRow(q);
-    const uint32_t key = m_patterns.SquareKey(q);
-    const KeyRange& range = m_ranges[key];
-    const bool inside = qColumn >= range.lowColumn && qColumn + range.highColumn <= n && qRow >= range.lowRow &&
-                        qRow + range.highRow <= n;
-    const std::vector<KeyEntry>& entries = m_entries[key];
-    const KeyEntry* e = entries.data();
-    const KeyEntry* const end = e + entries.size();
-    for (; e != end; ++e)
-    {
-        if (!inside &&
-            (qColumn < e->lowColumn || qColumn + e->highColumn > n || qRow < e->lowRow || qRow + e->highRow > n))
-            continue;
-        const int a = q + e->step;
-        if (e->hasOther)
+    const PatternObserver& patterns = m_patterns;
+    const auto collect = [&](int q, int qColumn, int qRow, auto inside) {
+        const std::vector<KeyEntry>& entries = m_entries[patterns.SquareKey(q)];
+        for (const KeyEntry& e : entries)
         {
-            if ((m_patterns.SquareKey(a + e->otherStep) & e->otherMask) != e->otherCode)
+            if (!inside &&
+                (qColumn < e.lowColumn || qColumn + e.highColumn > n || qRow < e.lowRow || qRow + e.highRow > n))
                 continue;
-            if (e->line != 0 && geometry.MinLine(a) != e->line)
+            if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
                 continue;
+            const int a = q + e.step;
+            if (e.line != 0 && geometry.MinLine(a) != e.line)
+                continue;
+            const uint32_t found = MakeFoundShape(e.variant, a);
+            if (std::find(out.begin(), out.end(), found) == out.end())
+                out.push_back(found);
         }
-        const uint32_t found = MakeFoundShape(e->variant, a);
-        if (std::find(out.begin(), out.end(), found) == out.end())
-            out.push_back(found);
+    };
+    const auto square = [&](int q, int qColumn, int qRow) {
+        const KeyRange& range = m_ranges[patterns.SquareKey(q)];
+        if (qColumn >= range.lowColumn && qColumn + range.highColumn <= n && qRow >= range.lowRow &&
+            qRow + range.highRow <= n)
+            collect(q, qColumn, qRow, std::true_type());
+        else
+            collect(q, qColumn, qRow, std::false_type());
+    };
+    // The four squares that hold p: anchored at p, above, left and above-left.
+    for (int i = 0; i < count; ++i)
+    {
+        const int p = static_cast<int>(points[i]);
+        const int column = PointColumn(p);
+        const int row = PointRow(p);
+        if (column < n && row < n)
+            square(p, column, row);
+        if (column < n && row >= 2)
+            square(p - 20, column, row - 1);
+        if (column >= 2 && row < n)
+            square(p - 1, column - 1, row);
+        if (column >= 2 && row >= 2)
+            square(p - 21, column - 1, row - 1);
     }
 }
 

@@ -76,21 +76,21 @@ private:
         uint32_t code = 0;
     };
     // A filed pattern word: the variant, the shape's anchor at step from the square, and the
-    // variant's other word (its square at otherStep from the anchor), tested with the
-    // required line when the variant has one. The square q qualifies when its column lies in
-    // [lowColumn, n - highColumn] and its row in [lowRow, n - highRow]: then the anchor and
-    // the other word's square lie on the board.
+    // variant's other word (its square at otherStep from the square itself), tested with the
+    // required line when the variant has one. A variant without another word has an other
+    // test that every key passes (the square itself, mask 0) and no line. The square q
+    // qualifies when its column lies in [lowColumn, n - highColumn] and its row in
+    // [lowRow, n - highRow]: then the anchor and the other word's square lie on the board.
     struct KeyEntry
     {
         int16_t variant;
         int16_t step;
+        int16_t otherStep;
         int8_t lowColumn;
         int8_t highColumn;
         int8_t lowRow;
         int8_t highRow;
-        bool hasOther;
         int8_t line;
-        int16_t otherStep;
         uint32_t otherMask;
         uint32_t otherCode;
     };
@@ -112,8 +112,6 @@ private:
     void FileEntry(int key, const KeyEntry& entry);
     static SquareTest MakeSquareTest(uint32_t word);
     bool FitsSquare(int a, const SquareTest& test) const;
-    void CollectShapesAtPoint(int p, std::vector<uint32_t>& out) const;
-    void CollectShapesOfSquare(int q, int n, std::vector<uint32_t>& out) const;
     // The point at column(a) + x, row(a) + y, or 0 when it lies off the board.
     int PointAt(int a, int x, int y) const
     {

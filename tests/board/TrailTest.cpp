@@ -144,4 +144,35 @@ TEST(TrailTest, AssignedListsUndoToEachEarlierState)
     EXPECT_EQ(std::vector<uint32_t>(list.begin(), list.end()), (std::vector<uint32_t>{4, 5, 6}));
 }
 
+TEST(TrailTest, LongUnitsRewindWholeAndAClearedTrailStartsOver)
+{
+    uint32_t words[5] = {};
+    Trail trail(8);
+    trail.Mark();
+    for (uint32_t i = 1; i <= 13; ++i) // units of many entries, words written several times
+        trail.WriteLogged(&words[i % 5], i);
+    trail.Mark();
+    for (uint32_t i = 20; i < 27; ++i)
+        trail.WriteLogged(&words[i % 3], i);
+    trail.Rewind();
+    EXPECT_EQ((std::vector<uint32_t>{10, 11, 12, 13, 9}), std::vector<uint32_t>(words, words + 5));
+    trail.Rewind();
+    EXPECT_EQ(std::vector<uint32_t>(5, 0), std::vector<uint32_t>(words, words + 5));
+    EXPECT_EQ(0, trail.Count());
+
+    // A trail cleared with marks still set forgets them: a rewind without a mark takes back
+    // everything logged since the clear.
+    trail.Mark();
+    trail.WriteLogged(&words[1], 5);
+    trail.Mark();
+    trail.Clear();
+    trail.WriteLogged(&words[0], 1);
+    trail.WriteLogged(&words[0], 2);
+    trail.WriteLogged(&words[0], 3);
+    trail.Rewind();
+    EXPECT_EQ(0u, words[0]);
+    EXPECT_EQ(5u, words[1]);
+    EXPECT_EQ(0, trail.Count());
+}
+
 } // namespace

@@ -110,3 +110,66 @@ TEST(PoolListTest, PoolGrowthKeepsLoggedAddressesValid)
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Entries(a));
     EXPECT_EQ(0, b.Count());
 }
+
+// Appending to, and excluding from, many lists at once must leave what the one-by-one edits
+// leave, growth of a list, of the pool and of the trail in the middle of the pass included,
+// and the rewind must bring every list back.
+TEST(PoolListTest, EditsOfManyListsMatchOneByOne)
+{
+    struct Lists
+    {
+        Trail trail{8};
+        TrailPool pool{24, trail};
+        PoolListData lists[5][2]; // the second column is not addressed: the stride skips it
+        PoolListData keys;
+
+        Lists()
+        {
+            for (auto& row : lists)
+                for (PoolListData& list : row)
+                    pool.Reserve(list, 2);
+            pool.Reserve(keys, 8);
+            for (uint32_t k : {3u, 0u, 4u, 1u})
+                pool.Append(keys, k);
+            for (uint32_t v : {7u, 8u}) // list 4 is full before the pass
+                pool.Append(lists[4][0], v);
+            pool.Append(lists[1][0], 9);
+        }
+        std::vector<uint32_t> Entries(int k) const
+        {
+            const PoolListData& list = lists[k][0];
+            return std::vector<uint32_t>(pool.Begin(list), pool.Begin(list) + list.count);
+        }
+        std::vector<std::vector<uint32_t>> All() const
+        {
+            std::vector<std::vector<uint32_t>> all;
+            for (int k = 0; k < 5; ++k)
+                all.push_back(Entries(k));
+            return all;
+        }
+    };
+    Lists batch;
+    Lists single;
+    const auto start = batch.All();
+    const int logged = batch.trail.Count();
+    batch.trail.Mark();
+    single.trail.Mark();
+    batch.pool.AppendToEach(&batch.lists[0][0], 2, batch.keys, 5);
+    for (uint32_t k : {3, 0, 4, 1})
+        single.pool.Append(single.lists[k][0], 5);
+    EXPECT_EQ(single.All(), batch.All());
+    EXPECT_EQ((std::vector<uint32_t>{7, 8, 5}), batch.Entries(4));
+    // 9 is only in list 1 and 8 only in list 4; 6 is nowhere.
+    for (uint32_t v : {9u, 6u, 8u})
+    {
+        batch.pool.ExcludeFromEach(&batch.lists[0][0], 2, batch.keys, v);
+        for (uint32_t k : {3, 0, 4, 1})
+            single.pool.Exclude(single.lists[k][0], v);
+        EXPECT_EQ(single.All(), batch.All()) << v;
+    }
+    EXPECT_EQ((std::vector<uint32_t>{7, 5}), batch.Entries(4));
+    EXPECT_EQ((std::vector<uint32_t>{5}), batch.Entries(1));
+    batch.trail.Rewind();
+    EXPECT_EQ(start, batch.All());
+    EXPECT_EQ(logged, batch.trail.Count());
+}
