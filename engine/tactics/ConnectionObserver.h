@@ -29,6 +29,10 @@ public:
     void KeyPointsOf(int id, CellList& out) { ConnTemplate(id).KeyPoints(TheBoard(), AnchorOf(id), out); }
 
 protected:
+    // Reads for callers that have brought the tables up to date: no refresh.
+    int StateQuiet(int id) const { return static_cast<int>(m_states[id]); }
+    const PoolListData& JoinedQuiet(int id) const { return m_blockLists[id]; }
+
     void ShapeRefreshed(int id) override;
     void ShapeActivated(int id, bool active) override;
     void DefineShapes(ShapeTable& matcher) override;
