@@ -18,6 +18,7 @@ constexpr int FREE_CHAIN_WORDS = 64;
 ChainObserver::ChainObserver(GoBoard& board, const PatternObserver& patterns) : ConnShapeObserver(board, patterns)
 {
     std::memset(m_map, 0, sizeof(m_map));
+    std::memset(m_shapeMarks, 0, sizeof(m_shapeMarks));
 }
 
 void ChainObserver::ResetTables()
@@ -131,13 +132,19 @@ int ChainObserver::BuildChain(int anchor)
         GetTrail().Write(m_chainCount, m_chainCount + 1);
         chain = m_chainCount;
     }
-    PoolListData& blocks = m_chainBlocks[chain];
-    PoolListData& shapes = m_chainShapes[chain];
-    Pool().Clear(blocks);
-    Pool().Clear(shapes);
-
+    // The lists are gathered first and written once each: ChainOf has brought the tables up
+    // to date, so the shapes are read without the query path.
     GoBoard& board = TheBoard();
     const int colour = board.GetColour(anchor);
+    if (++m_shapeGeneration == 0)
+    {
+        std::memset(m_shapeMarks, 0, sizeof(m_shapeMarks));
+        m_shapeGeneration = 1;
+    }
+    uint32_t blocks[POINT_ARRAY_SIZE];
+    int blockCount = 0;
+    uint32_t shapes[MAX_SHAPES];
+    int shapeCount = 0;
     PointSet visited;
     int stack[POINT_ARRAY_SIZE];
     int top = 0;
@@ -146,16 +153,21 @@ int ChainObserver::BuildChain(int anchor)
     while (top > 0)
     {
         const int b = stack[--top];
-        Pool().Append(blocks, static_cast<uint32_t>(b));
-        const PoolListData& atBlock = PointShapes(BLOCKS, b);
+        blocks[blockCount++] = static_cast<uint32_t>(b);
+        const PoolListData& atBlock = ListAtPoint(BLOCKS, b);
         for (int i = 0; i < atBlock.count; ++i)
         {
             const int id = static_cast<int>(ListEntry(atBlock, i));
-            const PoolListData& joined = JoinedBlocks(id);
-            if (!IsActive(id) || ColourOf(id) != colour || ConnectionState(id) != HOLDING ||
-                !Pool().Contains(joined, static_cast<uint32_t>(b)))
+            if (!ActiveQuiet(id) || ColourQuiet(id) != colour || StateQuiet(id) != HOLDING)
                 continue;
-            Pool().Include(shapes, static_cast<uint32_t>(id));
+            const PoolListData& joined = JoinedQuiet(id);
+            if (!Pool().Contains(joined, static_cast<uint32_t>(b)))
+                continue;
+            if (m_shapeMarks[id] != m_shapeGeneration)
+            {
+                m_shapeMarks[id] = m_shapeGeneration;
+                shapes[shapeCount++] = static_cast<uint32_t>(id);
+            }
             for (int j = 0; j < joined.count; ++j)
             {
                 const int x = static_cast<int>(ListEntry(joined, j));
@@ -166,8 +178,10 @@ int ChainObserver::BuildChain(int anchor)
             }
         }
     }
-    for (int i = 0; i < blocks.count; ++i)
-        GetTrail().Write(m_map[Pool().At(blocks, i)], static_cast<uint32_t>(chain));
+    Pool().Assign(m_chainBlocks[chain], blocks, blockCount);
+    Pool().Assign(m_chainShapes[chain], shapes, shapeCount);
+    for (int i = 0; i < blockCount; ++i)
+        GetTrail().Write(m_map[blocks[i]], static_cast<uint32_t>(chain));
     return chain;
 }
 

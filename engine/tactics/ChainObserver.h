@@ -44,6 +44,9 @@ private:
     // Chain ids of dissolved chains, handed out again first.
     PoolListData m_freeChains;
     uint32_t m_map[POINT_ARRAY_SIZE];
+    // Marks of the shapes a chain build has taken, one generation a build.
+    uint32_t m_shapeMarks[MAX_SHAPES];
+    uint32_t m_shapeGeneration = 1;
 };
 
 // A working record of the users of chains: the chain of a point with its colour and blocks,

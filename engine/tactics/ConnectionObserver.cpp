@@ -90,7 +90,7 @@ int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
         if (step == 0)
         {
             int stones[ConnShape::MAX_POINTS];
-            ConnTemplate(id).StonePoints(board, a, stones);
+            QuietTemplate(id).StonePoints(board, a, stones);
             step = stones[1] - stones[0];
         }
         int n = 0;
@@ -107,7 +107,7 @@ int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
     }
     // A protected liberty's stones are already the distinct anchors of its own blocks.
     int blocks[ConnShape::MAX_POINTS];
-    const int count = ConnTemplate(id).StonePoints(board, a, blocks);
+    const int count = QuietTemplate(id).StonePoints(board, a, blocks);
     for (int i = 0; i < count; ++i)
         anchors[i] = static_cast<uint32_t>(blocks[i]);
     return count;
@@ -278,7 +278,7 @@ ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedKeys(int id)
     if (entry.keysGeneration != m_flushGeneration)
     {
         entry.keysGeneration = m_flushGeneration;
-        entry.keyCount = static_cast<uint32_t>(ConnTemplate(id).KeyPointArray(TheBoard(), AnchorOf(id), entry.keys));
+        entry.keyCount = static_cast<uint32_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), entry.keys));
     }
     return entry;
 }

@@ -29,6 +29,10 @@ public:
     void KeyPointsOf(int id, CellList& out) { ConnTemplate(id).KeyPoints(TheBoard(), AnchorOf(id), out); }
 
 protected:
+    // Reads for callers that have brought the tables up to date: no refresh.
+    int StateQuiet(int id) const { return static_cast<int>(m_states[id]); }
+    const PoolListData& JoinedQuiet(int id) const { return m_blockLists[id]; }
+
     void ShapeRefreshed(int id) override;
     void ShapeActivated(int id, bool active) override;
     void DefineShapes(ShapeTable& matcher) override;
@@ -55,12 +59,18 @@ private:
     // The memo bits of id in the running flush, reset when they belong to an older one.
     uint8_t& Memo(int id);
     bool ShareKeyPoint(int s, int t);
+    // The template and anchor for the update's own steps, which run with the tables current.
+    const ConnShape& QuietTemplate(int id) const
+    {
+        return static_cast<const ConnShape&>(Matcher().Prototype(VariantQuiet(id)));
+    }
+    int QuietAnchor(int id) const { return static_cast<int>(ListEntry(OwnList(COVERED, id), 0)); }
     // The connection kind of the shape's variant, kept per variant once asked.
     int KindOf(int id)
     {
         uint8_t& kind = m_variantKinds[VariantQuiet(id)];
         if (kind == 0)
-            kind = static_cast<uint8_t>(ConnTemplate(id).ShapeKind());
+            kind = static_cast<uint8_t>(QuietTemplate(id).ShapeKind());
         return kind;
     }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
