@@ -235,7 +235,9 @@ void MainFrame::CreatePanes()
         m_ui.OnBoardMouse(kind, point, keys);
     });
     m_views[Pane::Board] = board;
-    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    // A size of its own, however small: the layout places the pane, and the toolkit need not
+    // lay out sample text for a best size that nothing asks for.
+    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
                                wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");
     m_comment->Hide();
@@ -454,7 +456,8 @@ void MainFrame::SetButtonImage(int band, int id, int image)
     // Each state's picture is drawn once, when it is first shown.
     auto [at, added] = m_stateImages.try_emplace({id, image}, -1);
     if (added)
-        at->second = m_images[band]->Add(DrawToolStatePicture(id, image, ToolBandImageSize(band)));
+        at->second = m_images[band]->Add(
+            [id, image, size = ToolBandImageSize(band)] { return DrawToolStatePicture(id, image, size); });
     strip->SetImage(id, at->second);
 }
 

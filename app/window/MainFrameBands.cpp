@@ -116,7 +116,8 @@ void MainFrame::CreateBands()
             if (item.textId != 0)
                 button.text = ToWx(View(WideString(item.textId)));
             if (item.id != 0 && item.hasImage)
-                button.image = m_images[band]->Add(DrawToolPicture(item.id, size));
+                // Drawn when the button first shows: most bands start hidden.
+                button.image = m_images[band]->Add([id = item.id, size] { return DrawToolPicture(id, size); });
             else if (item.id != 0 && !item.placeholder)
                 button.text = ButtonLabel(item.id);
             if (item.placeholder) {

@@ -6,16 +6,19 @@
 
 PlaceholderPane::PlaceholderPane(wxWindow* parent, const wxString& name, const wxColour& colour)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
-      m_name(name)
+      m_name(name), m_colour(colour)
 {
     SetName(name);
-    SetBackgroundColour(colour);
+    // Filled by its own paint, which spares the toolkit a style sheet for every pane.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &PlaceholderPane::OnPaint, this);
 }
 
 void PlaceholderPane::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(m_colour));
+    dc.Clear();
     const wxSize size = GetClientSize();
     if (m_name.empty() || size.GetWidth() < 20 || size.GetHeight() < 12)
         return;

@@ -13,4 +13,5 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxString m_name;
+    wxColour m_colour;
 };

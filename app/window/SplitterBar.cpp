@@ -2,14 +2,24 @@
 
 #include "app/window/SplitterBar.h"
 
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 SplitterBar::SplitterBar(wxWindow* parent, bool vertical, std::function<void(int delta)> dropped)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(0, 0), wxBORDER_NONE),
       m_vertical(vertical), m_dropped(std::move(dropped))
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
-    SetCursor(wxCursor(vertical ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
+    // Filled by its own paint: a background colour would give each bar a style sheet of the
+    // toolkit's to parse, and the main window has one bar for every pane.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.Clear();
+    });
+    static const wxCursor across(wxCURSOR_SIZEWE);
+    static const wxCursor along(wxCURSOR_SIZENS);
+    SetCursor(vertical ? across : along);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         m_start = Along(ClientToScreen(event.GetPosition()));
         m_dragging = true;

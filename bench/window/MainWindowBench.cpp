@@ -1,5 +1,8 @@
-// The real main window: from making the frame to the first paint of the board, and the redraw
-// of the board after one move. Needs a display (Xvfb); without one the benchmarks say so.
+// The real main window: from making the frame to the first paint of the board inside one
+// process, and the redraw of the board after one move. Needs a display (Xvfb); without one the
+// benchmarks say so.
+
+#include "WindowBench.h"
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
@@ -24,6 +27,29 @@ public:
     bool OnInit() override { return true; }
 };
 
+} // namespace
+
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void RegisterOptionsOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mivorel-bench-window";
+    std::filesystem::create_directories(folder);
+    static SettingsStore store((folder / "Registry").string());
+    static MivorelOptions options(store);
+    options.RegisterAll();
+}
+
+namespace {
+
 // wx, the modules and options in a scratch folder, once per process; false without a display.
 bool StartOnce()
 {
@@ -31,16 +57,13 @@ bool StartOnce()
     if (started >= 0)
         return started == 1;
     started = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!HaveDisplay())
         return false;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mivorel-bench-window";
     std::filesystem::create_directories(folder);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         setenv(name, folder.c_str(), 1);
-    static SettingsStore store((folder / "Registry").string());
-    static MivorelOptions options(store);
-    options.RegisterAll();
+    RegisterOptionsOnce();
     GoInit(WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"), 9);
     wxApp::SetInstance(new BenchApp);
     static int argc = 1;
@@ -48,8 +71,7 @@ bool StartOnce()
     static char* argv[] = {name, nullptr};
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return false;
-    std::ofstream(folder / "game.sgf")
-        << "(;GM[1]SZ[19];B[pd];W[dp];B[qp];W[dd];B[fq];W[cn];B[jp];W[pj];B[qh];W[nq])";
+    std::ofstream(folder / "game.sgf") << kBenchGame;
     started = 1;
     return true;
 }

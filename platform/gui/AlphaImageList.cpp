@@ -23,33 +23,47 @@ wxBitmap ToBitmap(const std::vector<uint8_t>& rgba, int size)
     return wxBitmap(image, 32);
 }
 
+// The picture as the state shows it.
+std::vector<uint8_t> InState(std::vector<uint8_t> picture, AlphaImageList::State state)
+{
+    for (size_t i = 0; i + 3 < picture.size(); i += 4) {
+        uint8_t* p = &picture[i];
+        if (state == AlphaImageList::State::Hot) {
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::min(255, p[c] + (255 - p[c]) / 3));
+        } else if (state == AlphaImageList::State::Disabled) {
+            const int grey = (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100;
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(128 + grey / 2);
+            p[3] = static_cast<uint8_t>(p[3] * 2 / 5);
+        }
+    }
+    return picture;
+}
+
 } // namespace
 
 int AlphaImageList::Add(const std::vector<uint8_t>& rgba)
 {
-    const size_t pixels = static_cast<size_t>(m_size) * m_size;
-    std::vector<uint8_t> picture(rgba);
-    picture.resize(4 * pixels, 0);
-    std::vector<uint8_t> hot(picture);
-    std::vector<uint8_t> disabled(picture);
-    for (size_t i = 0; i < pixels; ++i) {
-        uint8_t* h = &hot[4 * i];
-        for (int c = 0; c < 3; ++c)
-            h[c] = static_cast<uint8_t>(std::min(255, h[c] + (255 - h[c]) / 3));
-        uint8_t* d = &disabled[4 * i];
-        const int grey = (d[0] * 30 + d[1] * 59 + d[2] * 11) / 100;
-        d[0] = d[1] = d[2] = static_cast<uint8_t>(128 + grey / 2);
-        d[3] = static_cast<uint8_t>(d[3] * 2 / 5);
-    }
-    m_normal.push_back(ToBitmap(picture, m_size));
-    m_hot.push_back(ToBitmap(hot, m_size));
-    m_disabled.push_back(ToBitmap(disabled, m_size));
+    return Add([rgba] { return rgba; });
+}
+
+int AlphaImageList::Add(Painter paint)
+{
+    m_entries.push_back(Entry{std::move(paint), {}, {}});
     return Count() - 1;
 }
 
 const wxBitmap& AlphaImageList::Get(int index, State state) const
 {
-    const std::vector<wxBitmap>& set = state == State::Hot ? m_hot
-                                     : state == State::Disabled ? m_disabled : m_normal;
-    return set.at(static_cast<size_t>(index));
+    Entry& entry = m_entries.at(static_cast<size_t>(index));
+    wxBitmap& bitmap = entry.bitmaps[static_cast<int>(state)];
+    if (!bitmap.IsOk()) {
+        if (entry.paint) {
+            entry.picture = entry.paint();
+            entry.picture.resize(4 * static_cast<size_t>(m_size) * m_size, 0);
+            entry.paint = nullptr;
+        }
+        bitmap = ToBitmap(InState(entry.picture, state), m_size);
+    }
+    return bitmap;
 }

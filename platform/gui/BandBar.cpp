@@ -15,9 +15,9 @@ constexpr int kBandGap = 2;
 
 BandBar::BandBar(wxWindow* parent, int id, bool vertical)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE | wxCLIP_CHILDREN),
-      m_vertical(vertical)
+      m_vertical(vertical), m_background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE))
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &BandBar::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         LayoutBands();
@@ -27,7 +27,7 @@ BandBar::BandBar(wxWindow* parent, int id, bool vertical)
 
 void BandBar::AddBand(int bandId, wxWindow* child, const wxString& caption, bool newRow, int width)
 {
-    m_bands.push_back({bandId, child, caption, newRow, width, true, GetBackgroundColour(), wxRect()});
+    m_bands.push_back({bandId, child, caption, newRow, width, true, m_background, wxRect()});
     LayoutBands();
 }
 
@@ -184,6 +184,8 @@ void BandBar::LayoutBands()
 void BandBar::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(m_background));
+    dc.Clear();
     dc.SetFont(GetFont());
     for (const Band& band : m_bands) {
         if (!band.shown)

@@ -47,5 +47,7 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     bool m_vertical;
+    // Filled by the bar's own paint: a background colour would cost a style sheet per bar.
+    wxColour m_background;
     std::vector<Band> m_bands;
 };

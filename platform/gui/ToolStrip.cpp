@@ -6,11 +6,27 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kSeparatorWidth = 8;
 constexpr int kArrowWidth = 13;
+
+// The character height of the window's font, measured once for each font: the strips of a
+// window share their font, and each measure on a new window makes the toolkit build that
+// window's text context first.
+int CharHeightOf(const wxWindow& window)
+{
+    static std::vector<std::pair<wxString, int>> measured;
+    const wxString font = window.GetFont().GetNativeFontInfoDesc();
+    for (const auto& [known, height] : measured)
+        if (known == font)
+            return height;
+    const int height = window.GetCharHeight();
+    measured.emplace_back(font, height);
+    return height;
+}
 
 } // namespace
 
@@ -117,11 +133,24 @@ int ToolStrip::ButtonWidth(const Button& button) const
     return button.width;
 }
 
+bool ToolStrip::SetFont(const wxFont& font)
+{
+    m_charHeight = 0;
+    return wxWindow::SetFont(font);
+}
+
+int ToolStrip::RowHeight() const
+{
+    if (m_charHeight == 0)
+        m_charHeight = CharHeightOf(*this);
+    const int picture = m_images ? m_images->Size() : 20;
+    return std::max(picture, m_charHeight) + 2 * m_padding;
+}
+
 void ToolStrip::Arrange()
 {
     m_rects.assign(m_buttons.size(), wxRect());
-    const int picture = m_images ? m_images->Size() : 20;
-    const int height = std::max(picture, GetCharHeight()) + 2 * m_padding;
+    const int height = RowHeight();
     const wxSize client = GetClientSize();
     int x = 0;
     int y = 0;
@@ -164,8 +193,7 @@ int ToolStrip::ButtonsWidth() const
 
 wxSize ToolStrip::DoGetBestClientSize() const
 {
-    const int picture = m_images ? m_images->Size() : 20;
-    const int height = std::max(picture, GetCharHeight()) + 2 * m_padding;
+    const int height = RowHeight();
     if (!m_vertical)
         return wxSize(ButtonsWidth(), height);
     // A column of rows as wide as the widest button allows the strip's width.

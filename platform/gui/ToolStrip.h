@@ -67,11 +67,15 @@ public:
     // The press of a button by a test or a key: as if the mouse went down and up on it.
     void Click(int id);
 
+    bool SetFont(const wxFont& font) override;
+
 protected:
     wxSize DoGetBestClientSize() const override;
 
 private:
     int ButtonWidth(const Button& button) const;
+    // The height of a button row: the picture's or the font's, with the padding.
+    int RowHeight() const;
     void Arrange();
     int HitTest(const wxPoint& point) const;
     void OnPaint(wxPaintEvent& event);
@@ -92,4 +96,6 @@ private:
     int m_pressed = 0;    // id pressed
     bool m_taken = false; // the press started a repeat
     wxColour m_background;
+    // The font's character height, taken once (the strip is arranged at every added button).
+    mutable int m_charHeight = 0;
 };
