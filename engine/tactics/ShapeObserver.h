@@ -137,6 +137,10 @@ private:
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
     int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
+    // Marks the collected ids listed at p in table t as shapes whose blocks are to be refreshed.
+    void FlagBlocksAtPoint(Table t, int p);
+    // Whether the stones of the block that the move named at b changed, not just its liberties.
+    bool StonesChanged(int b) const;
     void NewMarkGeneration();
 
     TrailPool& m_pool;
