@@ -61,10 +61,15 @@ void ShapeObserver::Update()
 
     // Ids are collected first: removing and refreshing shapes edits the lists being read.
     int ids[MAX_SHAPES];
+    // Placing a stone on a stone splits blocks without naming them all, so then every shape's
+    // blocks count as changed.
+    m_everyBlockChanged = board.FreePlacement();
     int n = CollectAtPoints(COVERED, m_placedPoints, ids, 0);
+    const uint32_t refreshBlocks = m_generation | 1;
     for (int i = 0; i < n; ++i)
     {
         const int id = ids[i];
+        m_marks[id] = refreshBlocks;
         if (m_table.MatchesShape(AnchorOf(id), VariantOf(id)))
         {
             RefreshShapeBlocks(id);
@@ -76,23 +81,19 @@ void ShapeObserver::Update()
 
     // A shape's blocks can change only where a member's stone or the stones of one of its
     // blocks changed; a block that only gained or lost liberties leaves them as they are.
-    // Placing a stone on a stone splits blocks without naming them all, so then every shape's
-    // blocks are refreshed.
-    const bool everyBlock = board.FreePlacement();
     n = 0;
     for (uint32_t b : m_changedBlocks)
     {
         n = CollectAtPoint(BLOCKS, static_cast<int>(b), ids, n);
-        if (everyBlock || StonesChanged(static_cast<int>(b)))
+        if (m_everyBlockChanged || StonesChanged(static_cast<int>(b)))
             FlagBlocksAtPoint(BLOCKS, static_cast<int>(b));
     }
     n = CollectAtPoints(MEMBERS, m_placedPoints, ids, n);
     for (uint32_t p : m_placedPoints)
         FlagBlocksAtPoint(MEMBERS, static_cast<int>(p));
-    const uint32_t refreshBlocks = m_generation | 1;
     for (int i = 0; i < n; ++i)
     {
-        if (m_marks[ids[i]] == refreshBlocks)
+        if (BlocksMayHaveChanged(ids[i]))
             RefreshShapeBlocks(ids[i]);
         RefreshShapeState(ids[i]);
     }
