@@ -185,7 +185,7 @@ inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
 
 void ShapeObserver::FlagBlocksAtPoint(Table t, int p)
 {
-    const PoolListData& list = m_lists[t][MAX_SHAPES + p];
+    const PoolListData& list = m_pointLists[p][t];
     const uint32_t* entries = m_pool.Begin(list);
     const uint32_t flagged = m_generation | 1;
     for (int j = 0; j < list.count; ++j)
