@@ -138,6 +138,13 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
 
 void ConnShapeObserver::ShapeRefreshed(int id)
 {
+    // Joined blocks are those of the member points, which the move left as they were.
+    if (!BlocksMayHaveChanged(id))
+    {
+        if (KindOf(id) == ConnShape::PROT_LIB)
+            NoteChanged(id, false);
+        return;
+    }
     uint32_t anchors[MAX_JOINED];
     const int n = CurrentBlocks(id, anchors);
     PoolListData& list = m_blockLists[id];

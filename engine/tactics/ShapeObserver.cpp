@@ -40,10 +40,12 @@ void ShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& 
 
 void ShapeObserver::NewMarkGeneration()
 {
-    if (++m_generation == 0)
+    // Generations are even: bit 0 of a mark says that the shape's blocks are to be refreshed.
+    m_generation = (m_generation + 2) & ~1u;
+    if (m_generation == 0)
     {
         std::memset(m_marks, 0, sizeof(m_marks));
-        m_generation = 1;
+        m_generation = 2;
     }
 }
 
@@ -59,10 +61,15 @@ void ShapeObserver::Update()
 
     // Ids are collected first: removing and refreshing shapes edits the lists being read.
     int ids[MAX_SHAPES];
+    // Placing a stone on a stone splits blocks without naming them all, so then every shape's
+    // blocks count as changed.
+    m_everyBlockChanged = board.FreePlacement();
     int n = CollectAtPoints(COVERED, m_placedPoints, ids, 0);
+    const uint32_t refreshBlocks = m_generation | 1;
     for (int i = 0; i < n; ++i)
     {
         const int id = ids[i];
+        m_marks[id] = refreshBlocks;
         if (m_table.MatchesShape(AnchorOf(id), VariantOf(id)))
         {
             RefreshShapeBlocks(id);
@@ -72,11 +79,22 @@ void ShapeObserver::Update()
             RemoveShape(id);
     }
 
-    n = CollectAtPoints(BLOCKS, m_changedBlocks, ids, 0);
+    // A shape's blocks can change only where a member's stone or the stones of one of its
+    // blocks changed; a block that only gained or lost liberties leaves them as they are.
+    n = 0;
+    for (uint32_t b : m_changedBlocks)
+    {
+        n = CollectAtPoint(BLOCKS, static_cast<int>(b), ids, n);
+        if (m_everyBlockChanged || StonesChanged(static_cast<int>(b)))
+            FlagBlocksAtPoint(BLOCKS, static_cast<int>(b));
+    }
     n = CollectAtPoints(MEMBERS, m_placedPoints, ids, n);
+    for (uint32_t p : m_placedPoints)
+        FlagBlocksAtPoint(MEMBERS, static_cast<int>(p));
     for (int i = 0; i < n; ++i)
     {
-        RefreshShapeBlocks(ids[i]);
+        if (BlocksMayHaveChanged(ids[i]))
+            RefreshShapeBlocks(ids[i]);
         RefreshShapeState(ids[i]);
     }
 
@@ -156,13 +174,35 @@ inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
     for (int j = 0; j < count; ++j)
     {
         const uint32_t id = entries[j];
-        if (m_marks[id] != generation)
+        if ((m_marks[id] & ~1u) != generation)
         {
             m_marks[id] = generation;
             ids[n++] = static_cast<int>(id);
         }
     }
     return n;
+}
+
+void ShapeObserver::FlagBlocksAtPoint(Table t, int p)
+{
+    const PoolListData& list = m_pointLists[p][t];
+    const uint32_t* entries = m_pool.Begin(list);
+    const uint32_t flagged = m_generation | 1;
+    for (int j = 0; j < list.count; ++j)
+        m_marks[entries[j]] = flagged;
+}
+
+bool ShapeObserver::StonesChanged(int b) const
+{
+    // A block that lost its anchor or its stones, or that holds a placed stone, changed; the
+    // other ones named by the move only gained or lost liberties.
+    const GoBoard& board = Board();
+    if (!board.IsOccupied(b) || board.AnchorQuiet(b) != b)
+        return true;
+    for (uint32_t placed : m_placedPoints)
+        if (board.IsOccupied(static_cast<int>(placed)) && board.InSameBlock(static_cast<int>(placed), b))
+            return true;
+    return false;
 }
 
 int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)

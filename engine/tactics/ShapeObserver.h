@@ -124,6 +124,9 @@ protected:
     uint64_t CoveredVersion() const { return m_coveredVersion; }
     // Ends the answers kept under the current version.
     void NewCoveredVersion() { ++m_coveredVersion; }
+    // During an update, whether the stones at the shape's members or of its member blocks
+    // may have changed; when not, its member blocks are the ones it had before.
+    bool BlocksMayHaveChanged(int id) const { return m_everyBlockChanged || m_marks[id] == (m_generation | 1); }
     // The change lists of the update in progress.
     const ChangeList& PendingPoints() const { return m_placedPoints; }
     const ChangeList& PendingBlocks() const { return m_changedBlocks; }
@@ -137,6 +140,10 @@ private:
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
     int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
+    // Marks the collected ids listed at p in table t as shapes whose blocks are to be refreshed.
+    void FlagBlocksAtPoint(Table t, int p);
+    // Whether the stones of the block that the move named at b changed, not just its liberties.
+    bool StonesChanged(int b) const;
     void NewMarkGeneration();
 
     TrailPool& m_pool;
@@ -157,6 +164,7 @@ private:
     PoolListData m_freeIds;
     uint32_t m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
+    bool m_everyBlockChanged = false;
     uint64_t m_coveredVersion = 1;
     // The shapes found around the placed points; kept to reuse its storage.
     std::vector<uint32_t> m_found;

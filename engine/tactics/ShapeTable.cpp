@@ -50,7 +50,7 @@ std::vector<uint32_t> NormalForm(const Shape& kind, int k, int c)
 
 } // namespace
 
-ShapeTable::ShapeTable(const PatternObserver& patterns) : m_patterns(patterns)
+ShapeTable::ShapeTable(const PatternObserver& patterns) : m_patterns(patterns), m_board(patterns.Board())
 {
 }
 
@@ -209,11 +209,6 @@ bool ShapeTable::MatchesShape(int a, int v) const
         if (!FitsSquare(a, data.words[i]))
             return false;
     return true;
-}
-
-bool ShapeTable::TestShape(int a, int v) const
-{
-    return m_prototypes[v]->IsIntact(m_patterns.Board(), a);
 }
 
 void ShapeTable::CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const

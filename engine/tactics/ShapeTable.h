@@ -12,6 +12,7 @@
 #include "engine/tactics/Shape.h"
 #include "foundation/CellList.h"
 
+class GoBoard;
 class PatternObserver;
 
 // A found shape: variant in bits 0-15, anchor point in bits 16-31.
@@ -54,7 +55,7 @@ public:
     // The variant's line and pattern words at anchor a.
     bool MatchesShape(int a, int v) const;
     // The variant's own activity test at a.
-    bool TestShape(int a, int v) const;
+    bool TestShape(int a, int v) const { return m_prototypes[v]->IsIntact(m_board, a); }
     // Found-shape words, each once, for the squares that hold the points (out is emptied
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
@@ -125,6 +126,7 @@ private:
     int BoardSize() const;
 
     const PatternObserver& m_patterns;
+    GoBoard& m_board; // the patterns' board
     int m_variantCount = 0;
     std::vector<KeyEntry> m_entries[KEYS];
     // Per key, the ranges that every entry of the key accepts: a square inside them needs no

@@ -94,6 +94,43 @@ std::vector<unsigned> Seeds(std::vector<unsigned> usual)
     return seeds;
 }
 
+// Random play with stones now and then placed over stones of either colour, as set-up does:
+// the blocks split and merge without the board naming every block that changed, and the
+// tables must still match a rebuild after every move and every undo.
+void PlacementOverStones(int size, int steps, unsigned seed)
+{
+    MivoBoard board(GameSettings(size, 0, 6.5, 0));
+    std::mt19937 rng(seed);
+    int depth = 0;
+    int overStones = 0;
+    for (int step = 0; step < steps; ++step)
+    {
+        const int p = Pt(1 + static_cast<int>(rng() % size), 1 + static_cast<int>(rng() % size));
+        const int colour = 1 + static_cast<int>(rng() % 2);
+        if (rng() % 4 == 0)
+        {
+            FreePlacementGuard placement(board, true);
+            const bool occupied = board.IsOccupied(p);
+            if (board.Play(p, colour))
+            {
+                ++depth;
+                overStones += occupied;
+            }
+        }
+        else if (PlayRandomMove(board, rng))
+            ++depth;
+        ASSERT_EQ(RebuiltCanonicalState(board), CanonicalState(board)) << "seed " << seed << " step " << step;
+        if (depth > 0 && rng() % 5 == 0)
+        {
+            board.Undo();
+            --depth;
+            ASSERT_EQ(RebuiltCanonicalState(board), CanonicalState(board)) << "seed " << seed << " undo at " << step;
+        }
+    }
+    EXPECT_GE(overStones, 5);
+    EXPECT_EQ(0, DropFailureReports());
+}
+
 size_t StateHash(MivoBoard& board)
 {
     return std::hash<std::string>()(ExactState(board));
@@ -139,6 +176,11 @@ TEST_F(MivoBoardTest, RandomPlayAndUndoKeepsDerivedState19x19)
 {
     for (unsigned seed : Seeds({7u, 12u}))
         RandomPlayAndUndo(19, 600, seed);
+}
+
+TEST_F(MivoBoardTest, StonesPlacedOverStonesKeepDerivedState)
+{
+    PlacementOverStones(9, 150, 6);
 }
 
 TEST_F(MivoBoardTest, ReplayAfterUndoRepeatsEveryState)
