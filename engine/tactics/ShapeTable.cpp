@@ -126,8 +126,15 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
                 data.covered[data.coveredCount++] = OffsetColumn(offset) + 20 * OffsetRow(offset);
             for (uint32_t offset : prototype->MemberPoints())
             {
-                data.memberX[data.memberCount] = static_cast<int8_t>(OffsetColumn(offset));
-                data.memberY[data.memberCount++] = static_cast<int8_t>(OffsetRow(offset));
+                const int x = OffsetColumn(offset);
+                const int y = OffsetRow(offset);
+                data.lowX = data.memberCount == 0 ? x : std::min(data.lowX, x);
+                data.highX = data.memberCount == 0 ? x : std::max(data.highX, x);
+                data.lowY = data.memberCount == 0 ? y : std::min(data.lowY, y);
+                data.highY = data.memberCount == 0 ? y : std::max(data.highY, y);
+                data.memberX[data.memberCount] = static_cast<int8_t>(x);
+                data.memberY[data.memberCount] = static_cast<int8_t>(y);
+                data.memberStep[data.memberCount++] = x + 20 * y;
             }
             const CellList& words = prototype->PatternWords();
             const bool two = words.HasAtLeast(2);
@@ -270,33 +277,35 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
     }
 }
 
-void ShapeTable::KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const
+void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
+                              PoolListData& blocks) const
 {
     const VariantData& data = m_variants[v];
-    uint32_t points[MAX_CELLS];
+    uint32_t cells[MAX_CELLS];
     for (int i = 0; i < data.coveredCount; ++i)
-        points[i] = static_cast<uint32_t>(a + data.covered[i]);
-    pool.Assign(out, points, data.coveredCount);
-}
+        cells[i] = static_cast<uint32_t>(a + data.covered[i]);
+    pool.Assign(covered, cells, data.coveredCount);
 
-void ShapeTable::StonesOfShape(TrailPool& pool, int a, int v, PoolListData& points, PoolListData& blocks) const
-{
-    const VariantData& data = m_variants[v];
     const GoBoard& board = m_patterns.Board();
     const int n = BoardSize();
     const int column = a % 20;
     const int row = a / 20;
+    const bool allOnBoard =
+        column + data.lowX >= 1 && column + data.highX <= n && row + data.lowY >= 0 && row + data.highY < n;
     uint32_t members[MAX_CELLS];
     uint32_t anchors[MAX_CELLS];
     int memberCount = 0;
     int anchorCount = 0;
     for (int i = 0; i < data.memberCount; ++i)
     {
-        const int x = column + data.memberX[i];
-        const int y = row + data.memberY[i];
-        if (x < 1 || x > n || y < 0 || y >= n)
-            continue;
-        const int r = x + 20 * y;
+        if (!allOnBoard)
+        {
+            const int x = column + data.memberX[i];
+            const int y = row + data.memberY[i];
+            if (x < 1 || x > n || y < 0 || y >= n)
+                continue;
+        }
+        const int r = a + data.memberStep[i];
         members[memberCount++] = static_cast<uint32_t>(r);
         if (!board.IsOccupied(r))
             continue;
