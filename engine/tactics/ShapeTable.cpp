@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "board/GoBoard.h"
@@ -235,45 +234,51 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
     const int n = BoardSize();
     const GoBoardConst& geometry = GoBoardConst::Get(n);
     const PatternObserver& patterns = m_patterns;
-    const auto collect = [&](int q, int qColumn, int qRow, auto inside) {
-        const std::vector<KeyEntry>& entries = m_entries[patterns.SquareKey(q)];
-        for (const KeyEntry& e : entries)
-        {
-            if (!inside &&
-                (qColumn < e.lowColumn || qColumn + e.highColumn > n || qRow < e.lowRow || qRow + e.highRow > n))
-                continue;
-            if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
-                continue;
-            const int a = q + e.step;
-            if (e.line != 0 && geometry.MinLine(a) != e.line)
-                continue;
-            const uint32_t found = MakeFoundShape(e.variant, a);
-            if (std::find(out.begin(), out.end(), found) == out.end())
-                out.push_back(found);
-        }
-    };
-    const auto square = [&](int q, int qColumn, int qRow) {
-        const KeyRange& range = m_ranges[patterns.SquareKey(q)];
-        if (qColumn >= range.lowColumn && qColumn + range.highColumn <= n && qRow >= range.lowRow &&
-            qRow + range.highRow <= n)
-            collect(q, qColumn, qRow, std::true_type());
-        else
-            collect(q, qColumn, qRow, std::false_type());
-    };
-    // The four squares that hold p: anchored at p, above, left and above-left.
     for (int i = 0; i < count; ++i)
     {
+        // The four squares that hold p: anchored at p, above, left and above-left.
         const int p = static_cast<int>(points[i]);
         const int column = PointColumn(p);
         const int row = PointRow(p);
+        int squares[4][3];
+        int squareCount = 0;
+        const auto add = [&](int q, int qColumn, int qRow) {
+            squares[squareCount][0] = q;
+            squares[squareCount][1] = qColumn;
+            squares[squareCount++][2] = qRow;
+        };
         if (column < n && row < n)
-            square(p, column, row);
+            add(p, column, row);
         if (column < n && row >= 2)
-            square(p - 20, column, row - 1);
+            add(p - 20, column, row - 1);
         if (column >= 2 && row < n)
-            square(p - 1, column - 1, row);
+            add(p - 1, column - 1, row);
         if (column >= 2 && row >= 2)
-            square(p - 21, column - 1, row - 1);
+            add(p - 21, column - 1, row - 1);
+        for (int k = 0; k < squareCount; ++k)
+        {
+            const int q = squares[k][0];
+            const int qColumn = squares[k][1];
+            const int qRow = squares[k][2];
+            const uint32_t key = patterns.SquareKey(q);
+            const KeyRange& range = m_ranges[key];
+            const bool inside = qColumn >= range.lowColumn && qColumn + range.highColumn <= n &&
+                                qRow >= range.lowRow && qRow + range.highRow <= n;
+            for (const KeyEntry& e : m_entries[key])
+            {
+                if (!inside &&
+                    (qColumn < e.lowColumn || qColumn + e.highColumn > n || qRow < e.lowRow || qRow + e.highRow > n))
+                    continue;
+                if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
+                    continue;
+                const int a = q + e.step;
+                if (e.line != 0 && geometry.MinLine(a) != e.line)
+                    continue;
+                const uint32_t found = MakeFoundShape(e.variant, a);
+                if (std::find(out.begin(), out.end(), found) == out.end())
+                    out.push_back(found);
+            }
+        }
     }
 }
 
