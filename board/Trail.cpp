@@ -171,21 +171,6 @@ void TrailPool::SetLogged(PoolListData& list, int i, uint32_t value)
     m_trail.WriteLogged(&m_words[list.start + i], value);
 }
 
-void TrailPool::Assign(PoolListData& list, const uint32_t* values, int n)
-{
-    if (list.count != n)
-        m_trail.Write(list.count, 0);
-    else
-        list.count = 0; // logged above or unchanged: the undo brings back the same count
-    while (list.capacity < n)
-        Grow(list);
-    uint32_t* w = m_words.Data() + list.start;
-    for (int i = 0; i < n; ++i)
-        if (w[i] != values[i])
-            m_trail.WriteLogged(&w[i], values[i]);
-    list.count = n;
-}
-
 void TrailPool::Reserve(PoolListData& list, int capacity)
 {
     list.count = 0;

@@ -195,7 +195,26 @@ public:
     void RemoveAt(PoolListData& list, int i);
     void SetLogged(PoolListData& list, int i, uint32_t value);
     // The list's entries become values[0..n): each slot written is logged, the count once.
-    void Assign(PoolListData& list, const uint32_t* values, int n);
+    void Assign(PoolListData& list, const uint32_t* values, int n)
+    {
+        while (list.capacity < n)
+            Grow(list);
+        Trail::Entry* e = m_trail.Open(n + 1);
+        const int32_t count = list.count;
+        if (count != n)
+        {
+            *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+            list.count = n;
+        }
+        uint32_t* w = m_words.Data() + list.start;
+        for (int i = 0; i < n; ++i)
+            if (w[i] != values[i])
+            {
+                *e++ = Trail::Entry{w + i, w[i]};
+                w[i] = values[i];
+            }
+        m_trail.Close(e);
+    }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
     // An empty list with room for capacity words, taken at reset without logging.
     void Reserve(PoolListData& list, int capacity);

@@ -283,8 +283,7 @@ int ShapeObserver::AddShape(int v, int a)
         id = m_shapeCount;
     }
     ++m_coveredVersion;
-    m_table.KeyPointsOfShape(m_pool, a, v, m_shapeLists[id][COVERED]);
-    m_table.StonesOfShape(m_pool, a, v, m_shapeLists[id][MEMBERS], m_shapeLists[id][BLOCKS]);
+    m_table.ListsOfShape(m_pool, a, v, m_shapeLists[id][COVERED], m_shapeLists[id][MEMBERS], m_shapeLists[id][BLOCKS]);
     ListAtPoints(COVERED, id);
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "board/GoBoard.h"
@@ -126,8 +125,15 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
                 data.covered[data.coveredCount++] = OffsetColumn(offset) + 20 * OffsetRow(offset);
             for (uint32_t offset : prototype->MemberPoints())
             {
-                data.memberX[data.memberCount] = static_cast<int8_t>(OffsetColumn(offset));
-                data.memberY[data.memberCount++] = static_cast<int8_t>(OffsetRow(offset));
+                const int x = OffsetColumn(offset);
+                const int y = OffsetRow(offset);
+                data.lowX = data.memberCount == 0 ? x : std::min(data.lowX, x);
+                data.highX = data.memberCount == 0 ? x : std::max(data.highX, x);
+                data.lowY = data.memberCount == 0 ? y : std::min(data.lowY, y);
+                data.highY = data.memberCount == 0 ? y : std::max(data.highY, y);
+                data.memberX[data.memberCount] = static_cast<int8_t>(x);
+                data.memberY[data.memberCount] = static_cast<int8_t>(y);
+                data.memberStep[data.memberCount++] = x + 20 * y;
             }
             const CellList& words = prototype->PatternWords();
             const bool two = words.HasAtLeast(2);
@@ -228,75 +234,83 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
     const int n = BoardSize();
     const GoBoardConst& geometry = GoBoardConst::Get(n);
     const PatternObserver& patterns = m_patterns;
-    const auto collect = [&](int q, int qColumn, int qRow, auto inside) {
-        const std::vector<KeyEntry>& entries = m_entries[patterns.SquareKey(q)];
-        for (const KeyEntry& e : entries)
-        {
-            if (!inside &&
-                (qColumn < e.lowColumn || qColumn + e.highColumn > n || qRow < e.lowRow || qRow + e.highRow > n))
-                continue;
-            if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
-                continue;
-            const int a = q + e.step;
-            if (e.line != 0 && geometry.MinLine(a) != e.line)
-                continue;
-            const uint32_t found = MakeFoundShape(e.variant, a);
-            if (std::find(out.begin(), out.end(), found) == out.end())
-                out.push_back(found);
-        }
-    };
-    const auto square = [&](int q, int qColumn, int qRow) {
-        const KeyRange& range = m_ranges[patterns.SquareKey(q)];
-        if (qColumn >= range.lowColumn && qColumn + range.highColumn <= n && qRow >= range.lowRow &&
-            qRow + range.highRow <= n)
-            collect(q, qColumn, qRow, std::true_type());
-        else
-            collect(q, qColumn, qRow, std::false_type());
-    };
-    // The four squares that hold p: anchored at p, above, left and above-left.
     for (int i = 0; i < count; ++i)
     {
+        // The four squares that hold p: anchored at p, above, left and above-left.
         const int p = static_cast<int>(points[i]);
         const int column = PointColumn(p);
         const int row = PointRow(p);
+        int squares[4][3];
+        int squareCount = 0;
+        const auto add = [&](int q, int qColumn, int qRow) {
+            squares[squareCount][0] = q;
+            squares[squareCount][1] = qColumn;
+            squares[squareCount++][2] = qRow;
+        };
         if (column < n && row < n)
-            square(p, column, row);
+            add(p, column, row);
         if (column < n && row >= 2)
-            square(p - 20, column, row - 1);
+            add(p - 20, column, row - 1);
         if (column >= 2 && row < n)
-            square(p - 1, column - 1, row);
+            add(p - 1, column - 1, row);
         if (column >= 2 && row >= 2)
-            square(p - 21, column - 1, row - 1);
+            add(p - 21, column - 1, row - 1);
+        for (int k = 0; k < squareCount; ++k)
+        {
+            const int q = squares[k][0];
+            const int qColumn = squares[k][1];
+            const int qRow = squares[k][2];
+            const uint32_t key = patterns.SquareKey(q);
+            const KeyRange& range = m_ranges[key];
+            const bool inside = qColumn >= range.lowColumn && qColumn + range.highColumn <= n &&
+                                qRow >= range.lowRow && qRow + range.highRow <= n;
+            for (const KeyEntry& e : m_entries[key])
+            {
+                if (!inside &&
+                    (qColumn < e.lowColumn || qColumn + e.highColumn > n || qRow < e.lowRow || qRow + e.highRow > n))
+                    continue;
+                if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
+                    continue;
+                const int a = q + e.step;
+                if (e.line != 0 && geometry.MinLine(a) != e.line)
+                    continue;
+                const uint32_t found = MakeFoundShape(e.variant, a);
+                if (std::find(out.begin(), out.end(), found) == out.end())
+                    out.push_back(found);
+            }
+        }
     }
 }
 
-void ShapeTable::KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const
+void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
+                              PoolListData& blocks) const
 {
     const VariantData& data = m_variants[v];
-    uint32_t points[MAX_CELLS];
+    uint32_t cells[MAX_CELLS];
     for (int i = 0; i < data.coveredCount; ++i)
-        points[i] = static_cast<uint32_t>(a + data.covered[i]);
-    pool.Assign(out, points, data.coveredCount);
-}
+        cells[i] = static_cast<uint32_t>(a + data.covered[i]);
+    pool.Assign(covered, cells, data.coveredCount);
 
-void ShapeTable::StonesOfShape(TrailPool& pool, int a, int v, PoolListData& points, PoolListData& blocks) const
-{
-    const VariantData& data = m_variants[v];
     const GoBoard& board = m_patterns.Board();
     const int n = BoardSize();
     const int column = a % 20;
     const int row = a / 20;
+    const bool allOnBoard =
+        column + data.lowX >= 1 && column + data.highX <= n && row + data.lowY >= 0 && row + data.highY < n;
     uint32_t members[MAX_CELLS];
     uint32_t anchors[MAX_CELLS];
     int memberCount = 0;
     int anchorCount = 0;
     for (int i = 0; i < data.memberCount; ++i)
     {
-        const int x = column + data.memberX[i];
-        const int y = row + data.memberY[i];
-        if (x < 1 || x > n || y < 0 || y >= n)
-            continue;
-        const int r = x + 20 * y;
+        if (!allOnBoard)
+        {
+            const int x = column + data.memberX[i];
+            const int y = row + data.memberY[i];
+            if (x < 1 || x > n || y < 0 || y >= n)
+                continue;
+        }
+        const int r = a + data.memberStep[i];
         members[memberCount++] = static_cast<uint32_t>(r);
         if (!board.IsOccupied(r))
             continue;

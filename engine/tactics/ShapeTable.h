@@ -60,10 +60,10 @@ public:
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
     void CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const;
-    // The covered points of variant v at anchor a (logged writes into the pool list).
-    void KeyPointsOfShape(TrailPool& pool, int a, int v, PoolListData& out) const;
-    // The on-board member points and the anchors of the blocks on them.
-    void StonesOfShape(TrailPool& pool, int a, int v, PoolListData& points, PoolListData& blocks) const;
+    // The lists of variant v at anchor a (logged writes into the pool lists): its covered
+    // points, its on-board member points and the anchors of the blocks on them.
+    void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
+                      PoolListData& blocks) const;
 
 private:
     // A pattern word taken apart: the square's anchor at (dx, dy) from the shape's anchor
@@ -107,6 +107,13 @@ private:
         int memberCount = 0;
         int8_t memberX[MAX_CELLS] = {};
         int8_t memberY[MAX_CELLS] = {};
+        int memberStep[MAX_CELLS] = {}; // memberX + 20 memberY
+        // The members' bounds: an anchor whose column lies in [1 - lowX, n - highX] and whose
+        // row in [-lowY, n - 1 - highY] (rows from 0) has every member on the board.
+        int lowX = 0;
+        int highX = 0;
+        int lowY = 0;
+        int highY = 0;
     };
 
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
