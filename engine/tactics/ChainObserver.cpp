@@ -93,15 +93,20 @@ void ChainObserver::AfterUpdate()
     GoBoard& board = TheBoard();
     int noted[2 * POINT_ARRAY_SIZE];
     int n = 0;
+    // Blocks without a chain (map 0) have nothing to dissolve.
     for (uint32_t changed : PendingBlocks())
     {
         const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
         {
-            noted[n++] = static_cast<int>(m_map[board.AnchorQuiet(b)]);
-            noted[n++] = static_cast<int>(m_map[b]);
+            const uint32_t atAnchor = m_map[board.AnchorQuiet(b)];
+            const uint32_t atPoint = m_map[b];
+            if (atAnchor != 0)
+                noted[n++] = static_cast<int>(atAnchor);
+            if (atPoint != 0)
+                noted[n++] = static_cast<int>(atPoint);
         }
-        else
+        else if (m_map[b] != 0)
             Dissolve(static_cast<int>(m_map[b]));
     }
     for (int i = 0; i < n; ++i)
