@@ -55,7 +55,14 @@ public:
     static constexpr int RECORD_TO_PLAY_SHIFT = 15;
 
     // moveFlags indexes.
-    enum { FLAG_KO_VIOLATION = 0, FLAG_SUICIDE_REFUSED = 1, FLAG_OWN_BLOCK_REMOVED = 2, FLAG_CAPTURED = 3 };
+    enum
+    {
+        FLAG_KO_VIOLATION = 0,
+        FLAG_SUICIDE_REFUSED = 1,
+        FLAG_OWN_BLOCK_REMOVED = 2,
+        FLAG_CAPTURED = 3,
+        FLAG_PLACED_OVER_STONE = 4 // a stone was placed over a stone (free placement)
+    };
 
     explicit GoBoard(const GameSettings& settings);
     ~GoBoard() override;
@@ -330,7 +337,7 @@ private:
     PointSet m_black;
     PointSet m_white;
     PointSet m_empty;
-    uint8_t m_moveFlags[4] = {0, 0, 0, 0};
+    uint8_t m_moveFlags[5] = {0, 0, 0, 0, 0};
     uint32_t m_capturedFlags = 0;
     CellList m_captured;
     uint8_t m_generation = 1;

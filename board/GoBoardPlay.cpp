@@ -337,7 +337,7 @@ void GoBoard::RecordThreat(int colour)
 bool GoBoard::Play(int p, int c)
 {
     m_captured.Clear();
-    m_moveFlags[0] = m_moveFlags[1] = m_moveFlags[2] = m_moveFlags[3] = 0;
+    m_moveFlags[0] = m_moveFlags[1] = m_moveFlags[2] = m_moveFlags[3] = m_moveFlags[4] = 0;
     m_capturedFlags = 0;
     if (c != BLACK && c != WHITE)
     {
@@ -377,7 +377,10 @@ bool GoBoard::Play(int p, int c)
 
     uint32_t word = PushMoveRecord(MakeMove(p, c));
     if (!IsEmpty(p))
+    {
+        m_moveFlags[FLAG_PLACED_OVER_STONE] = 1;
         SplitAndLift(p);
+    }
     const bool neverPlayed = (m_state[p] & STATE_NEVER_PLAYED) != 0;
     PlaceStone(p, c);
 
@@ -534,7 +537,7 @@ void GoBoard::SetToPlay(int c)
 
 bool GoBoard::IsLegal(int p, int c)
 {
-    m_moveFlags[0] = m_moveFlags[1] = m_moveFlags[2] = m_moveFlags[3] = 0;
+    m_moveFlags[0] = m_moveFlags[1] = m_moveFlags[2] = m_moveFlags[3] = m_moveFlags[4] = 0;
     m_capturedFlags = 0;
     if (p == PASS_MOVE || p == KO_THREAT_MOVE || p == RESIGN_MOVE)
         return true;

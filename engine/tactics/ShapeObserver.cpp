@@ -61,9 +61,12 @@ void ShapeObserver::Update()
 
     // Ids are collected first: removing and refreshing shapes edits the lists being read.
     int ids[MAX_SHAPES];
-    // Placing a stone on a stone splits blocks without naming them all, so then every shape's
-    // blocks count as changed.
-    m_everyBlockChanged = board.FreePlacement();
+    // A stone placed over a stone splits its block without naming every block that changed,
+    // so the blocks listed for shapes may lag from that move on: until it is taken back,
+    // every shape's blocks count as changed.
+    if (board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE) && m_placedOverStone == 0)
+        m_trail.Write(m_placedOverStone, 1);
+    m_everyBlockChanged = m_placedOverStone != 0;
     int n = CollectAtPoints(COVERED, m_placedPoints, ids, 0);
     const uint32_t refreshBlocks = m_generation | 1;
     for (int i = 0; i < n; ++i)
@@ -79,8 +82,9 @@ void ShapeObserver::Update()
             RemoveShape(id);
     }
 
-    // A shape's blocks can change only where a member's stone or the stones of one of its
-    // blocks changed; a block that only gained or lost liberties leaves them as they are.
+    // A shape's blocks can change only where a member's stone changed or where the stones of
+    // one of its blocks took another anchor; a block that only gained liberties, lost them
+    // or grew keeps them as they are.
     n = 0;
     for (uint32_t b : m_changedBlocks)
     {
@@ -194,15 +198,11 @@ void ShapeObserver::FlagBlocksAtPoint(Table t, int p)
 
 bool ShapeObserver::StonesChanged(int b) const
 {
-    // A block that lost its anchor or its stones, or that holds a placed stone, changed; the
-    // other ones named by the move only gained or lost liberties.
+    // The stones the block had keep their anchor unless the block was taken or joined to a
+    // block with a smaller anchor (or grew a stone below it). A stone added to the block is a
+    // placed point, whose shapes are flagged through their members.
     const GoBoard& board = Board();
-    if (!board.IsOccupied(b) || board.AnchorQuiet(b) != b)
-        return true;
-    for (uint32_t placed : m_placedPoints)
-        if (board.IsOccupied(static_cast<int>(placed)) && board.InSameBlock(static_cast<int>(placed), b))
-            return true;
-    return false;
+    return !board.IsOccupied(b) || board.AnchorQuiet(b) != b;
 }
 
 int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
@@ -376,6 +376,7 @@ void ShapeObserver::ResetTables()
     m_stale = false;
     ++m_coveredVersion;
     m_shapeCount = 0;
+    m_placedOverStone = 0;
     std::memset(m_codes, 0, sizeof(m_codes));
     for (int t = 0; t < 3; ++t)
     {

@@ -142,7 +142,8 @@ private:
     int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
     // Marks the collected ids listed at p in table t as shapes whose blocks are to be refreshed.
     void FlagBlocksAtPoint(Table t, int p);
-    // Whether the stones of the block that the move named at b changed, not just its liberties.
+    // Whether the stones of the block that the move named at b now have another anchor (or
+    // are gone), not just other liberties or more stones.
     bool StonesChanged(int b) const;
     void NewMarkGeneration();
 
@@ -165,6 +166,8 @@ private:
     uint32_t m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
     bool m_everyBlockChanged = false;
+    // 1 from a move that placed a stone over a stone until that move is taken back.
+    int32_t m_placedOverStone = 0;
     uint64_t m_coveredVersion = 1;
     // The shapes found around the placed points; kept to reuse its storage.
     std::vector<uint32_t> m_found;

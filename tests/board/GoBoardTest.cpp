@@ -21,11 +21,17 @@ TEST(GoBoardTest, OccupiedPointsAndFreePlacement)
     ASSERT_TRUE(board.Play(ColRow(3, 3), BLACK));
     EXPECT_FALSE(board.Play(ColRow(3, 3), WHITE));
     EXPECT_EQ(board.MoveNumber(), 1);
+    EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE));
     board.FreePlacement() = true;
     ASSERT_TRUE(board.Play(ColRow(3, 3), WHITE));
+    EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE));
     EXPECT_EQ(board.GetColour(ColRow(3, 3)), WHITE);
     EXPECT_EQ(board.StoneCount(BLACK), 0);
     EXPECT_EQ(CheckBlocks(board), "");
+    // Free placement on an empty point is an ordinary placement.
+    ASSERT_TRUE(board.Play(ColRow(5, 5), BLACK));
+    EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE));
+    board.Undo();
     board.Undo();
     EXPECT_EQ(board.GetColour(ColRow(3, 3)), BLACK);
 }
