@@ -415,12 +415,17 @@ void MainFrame::UpdateUIState()
         return;
     UpdateTitleState();
     const CommandStateFacts facts = StateFacts();
+    // Which strips show, asked once: the toolkit answers by walking up the window's parents.
+    std::array<ToolStrip*, std::tuple_size_v<decltype(m_toolbars)>> shown{};
+    for (size_t band = 0; band < m_toolbars.size(); ++band)
+        if (m_toolbars[band] && m_toolbars[band]->IsShownOnScreen())
+            shown[band] = m_toolbars[band];
     for (const auto& [id, kind] : CommandStateIds()) {
         if (kind != 9)
             continue;
         ToolStrip* strip = nullptr;
-        for (ToolStrip* candidate : m_toolbars)
-            if (candidate && candidate->IsShownOnScreen() && candidate->FindButton(id))
+        for (ToolStrip* candidate : shown)
+            if (candidate && candidate->FindButton(id))
                 strip = candidate;
         if (!strip)
             continue;

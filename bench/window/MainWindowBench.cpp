@@ -1,6 +1,6 @@
 // The real main window: from making the frame to the first paint of the board inside one
-// process, and the redraw of the board after one move. Needs a display (Xvfb); without one the
-// benchmarks say so.
+// process, the redraw of the board after one move, and the command-state update of the idle
+// phase. Needs a display (Xvfb); without one the benchmarks say so.
 
 #include "WindowBench.h"
 
@@ -135,5 +135,24 @@ void BM_OneMoveRedraw(benchmark::State& state)
     RunPending();
 }
 BENCHMARK(BM_OneMoveRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_IdleStateUpdate(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+    frame->OpenCommandLineFile(GamePath(), 5);
+    frame->Show();
+    while (frame->Board()->PaintCount() == 0)
+        RunPending();
+    // What the idle phase does at least four times a second while the window stands.
+    for (auto _ : state)
+        frame->UpdateUIState();
+    frame->Destroy();
+    RunPending();
+}
+BENCHMARK(BM_IdleStateUpdate)->Unit(benchmark::kMillisecond);
 
 } // namespace
