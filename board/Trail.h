@@ -206,13 +206,16 @@ public:
             *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
             list.count = n;
         }
+        // Whether a slot changes is not to be guessed: every slot's entry is written and
+        // kept only when the slot changes.
         uint32_t* w = m_words.Data() + list.start;
         for (int i = 0; i < n; ++i)
-            if (w[i] != values[i])
-            {
-                *e++ = Trail::Entry{w + i, w[i]};
-                w[i] = values[i];
-            }
+        {
+            const uint32_t old = w[i];
+            *e = Trail::Entry{w + i, old};
+            e += old != values[i];
+            w[i] = values[i];
+        }
         m_trail.Close(e);
     }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
