@@ -206,13 +206,16 @@ public:
             *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
             list.count = n;
         }
+        // Whether a slot changes is not to be guessed: every slot's entry is written and
+        // kept only when the slot changes.
         uint32_t* w = m_words.Data() + list.start;
         for (int i = 0; i < n; ++i)
-            if (w[i] != values[i])
-            {
-                *e++ = Trail::Entry{w + i, w[i]};
-                w[i] = values[i];
-            }
+        {
+            const uint32_t old = w[i];
+            *e = Trail::Entry{w + i, old};
+            e += old != values[i];
+            w[i] = values[i];
+        }
         m_trail.Close(e);
     }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
@@ -234,12 +237,16 @@ private:
 
 inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
 {
+    // The keys' list is not one of the lists edited, so its place in the pool stays (only
+    // the pool's own move on growth shifts it).
     const int n = keys.count;
+    const int32_t keyStart = keys.start;
     Trail::Entry* e = m_trail.Open(2 * n);
     uint32_t* words = m_words.Data();
+    const uint32_t* key = words + keyStart;
     for (int i = 0; i < n; ++i)
     {
-        PoolListData& list = lists[stride * static_cast<int>(words[keys.start + i])];
+        PoolListData& list = lists[stride * static_cast<int>(key[i])];
         const int32_t count = list.count;
         if (count >= list.capacity)
         {
@@ -248,6 +255,7 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
             Grow(list);
             e = m_trail.Open(2 * (n - i));
             words = m_words.Data();
+            key = words + keyStart;
         }
         // The slot is logged too: an Exclude of this move may have left an entry there that
         // undo brings back into the list.
@@ -265,10 +273,11 @@ inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const Po
 {
     const int n = keys.count;
     Trail::Entry* e = m_trail.Open(2 * n);
-    uint32_t* words = m_words.Data();
+    uint32_t* const words = m_words.Data();
+    const uint32_t* const key = words + keys.start;
     for (int i = 0; i < n; ++i)
     {
-        PoolListData& list = lists[stride * static_cast<int>(words[keys.start + i])];
+        PoolListData& list = lists[stride * static_cast<int>(key[i])];
         const int32_t count = list.count;
         uint32_t* w = words + list.start;
         int found = -1;
