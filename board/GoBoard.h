@@ -61,7 +61,7 @@ public:
         FLAG_SUICIDE_REFUSED = 1,
         FLAG_OWN_BLOCK_REMOVED = 2,
         FLAG_CAPTURED = 3,
-        FLAG_PLACED_OVER_STONE = 4 // a stone was placed over a stone (free placement)
+        FLAG_PLACED_OVER_STONE = 4 // a stone was placed over a stone (free placement, set-up) or erased
     };
 
     explicit GoBoard(const GameSettings& settings);

@@ -259,6 +259,10 @@ void GoBoard::SplitAndLift(int p)
     const int k = GetColour(p);
     if (BlockOf(p).Stones() > 1)
     {
+        // Observers file blocks by anchor: the block that splits is named by its old anchor
+        // too, since a piece filed under it may take another anchor and leave none behind.
+        if (m_notify)
+            AddChangedBlock(BlockOf(p).Anchor());
         NewGeneration();
         Mark(p);
         int stack[POINT_ARRAY_SIZE];
@@ -398,6 +402,10 @@ bool GoBoard::Play(int p, int c)
         if (IsEmpty(p))
         {
             m_moveFlags[FLAG_OWN_BLOCK_REMOVED] = 1;
+            // Lifting the stone again took p off the changed points, as for a stone that
+            // came and went; but a stone placed over another leaves p changed all the same.
+            if (m_moveFlags[FLAG_PLACED_OVER_STONE] && m_notify)
+                AddChangedPoint(p);
             if (!m_freePlacement && (!m_multiStoneSuicide || !m_masks.HasEmptyNeighbour(p)))
             {
                 m_moveFlags[FLAG_SUICIDE_REFUSED] = 1;
@@ -483,10 +491,15 @@ void GoBoard::SetupStone(int c, int p)
         return;
     uint32_t word = PushMoveRecord(MakeMove(p, c), true);
     Touch(p);
+    // As after a move, the flag tells observers that a stone was replaced.
+    m_moveFlags[FLAG_PLACED_OVER_STONE] = 0;
     if (GetColour(p) != c)
     {
         if (IsOccupied(p))
+        {
+            m_moveFlags[FLAG_PLACED_OVER_STONE] = 1;
             SplitAndLift(p);
+        }
         PlaceStone(p, c);
         bool valid = UpdateValidityAfterSetup(m_positionValid != 0, p, c);
         if (valid != (m_positionValid != 0))
@@ -506,6 +519,8 @@ void GoBoard::EraseStone(int p)
         return;
     uint32_t word = PushMoveRecord(MakeMove(p, BLACK), false, true);
     Touch(p);
+    // An erased stone can split its block as a stone placed over it does.
+    m_moveFlags[FLAG_PLACED_OVER_STONE] = IsOccupied(p) ? 1 : 0;
     if (IsOccupied(p))
     {
         SplitAndLift(p);

@@ -1,4 +1,7 @@
 // GoBoard rules: play, captures, suicide, ko, repetition, game end, coupons, setup and undo.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
@@ -435,6 +438,73 @@ TEST(GoBoardTest, ObserversHearEveryChange)
     board.ReplayToObserver(moves);
     EXPECT_EQ(moves.log, (std::vector<std::string>{"new", "move " + std::to_string(MakeMove(ColRow(2, 1), WHITE)),
                                                    "move " + std::to_string(MakeMove(ColRow(1, 1), BLACK))}));
+}
+
+// A stone placed over a stone changes its point whatever follows, also when it is taken at
+// once for want of liberties, and a block it splits is gone under its old anchor even where
+// no piece keeps that anchor: block observers must hear of both.
+TEST(GoBoardTest, PlacementOverStoneListsWhatChanged)
+{
+    struct Case
+    {
+        const char* diagram;
+        int column, row, colour;
+        std::vector<int> changed; // the changed points, in point order
+        int splitAnchor;          // the old anchor of the block that split, or 0
+    };
+    const char* cross = R"(
+        . . O . .
+        . O O O .
+        O O O X O
+        . O O O .
+        . . . . .
+    )";
+    // White covers B4, the anchor of the black block; the piece left is B3, and White joins
+    // B5, whose anchor is smaller, so no block of the move keeps the old anchor.
+    const char* line = R"(
+        . O . . .
+        . X . . .
+        . X . . .
+        . . . . .
+        . . . . .
+    )";
+    const Case cases[] = {
+        {cross, 2, 2, BLACK, {ColRow(2, 2)}, 0},                         // stays, with a liberty
+        {cross, 3, 2, BLACK, {ColRow(3, 2)}, 0},                         // alone without liberties: taken at once
+        {cross, 3, 3, BLACK, {ColRow(3, 3), ColRow(4, 3)}, 0},           // joins the black stone, both taken
+        {cross, 4, 3, WHITE, {ColRow(4, 3)}, 0},                         // over the lone black stone
+        {line, 2, 2, WHITE, {ColRow(2, 2)}, ColRow(2, 2)},
+    };
+    for (const Case& c : cases)
+    {
+        GoBoard board(Rules(5, RULES_JAPANESE));
+        struct Blocks : BlockObserver
+        {
+            using BlockObserver::BlockObserver;
+            std::vector<int> points, blocks;
+            void BlocksChanged(const CellList& p, const CellList& b) override
+            {
+                points.clear();
+                blocks.clear();
+                for (uint32_t x : p)
+                    points.push_back(static_cast<int>(x));
+                std::sort(points.begin(), points.end());
+                for (uint32_t x : b)
+                    blocks.push_back(static_cast<int>(x));
+            }
+        } blocks(board);
+        SetUpDiagram(board, c.diagram);
+        board.FreePlacement() = true;
+        ASSERT_TRUE(board.Play(ColRow(c.column, c.row), c.colour));
+        EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE));
+        EXPECT_EQ(blocks.points, c.changed) << c.column << ',' << c.row;
+        if (c.splitAnchor != 0)
+        {
+            EXPECT_NE(std::find(blocks.blocks.begin(), blocks.blocks.end(), c.splitAnchor), blocks.blocks.end())
+                << c.column << ',' << c.row;
+        }
+        EXPECT_EQ(CheckBlocks(board), "");
+    }
 }
 
 TEST(GoBoardTest, LibertiesAfterMove)

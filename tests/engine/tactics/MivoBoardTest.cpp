@@ -94,10 +94,11 @@ std::vector<unsigned> Seeds(std::vector<unsigned> usual)
     return seeds;
 }
 
-// Random play with stones now and then placed over stones of either colour, as set-up does:
-// the blocks split and merge without the board naming every block that changed, and the
-// tables must still match a rebuild after every move and every undo.
-void PlacementOverStones(int size, int steps, unsigned seed)
+// Random play with stones now and then placed over stones of either colour, by free placement
+// or, with setUp, by set-up stones and erased points, as a game record's set-up does: the
+// blocks split and merge without the board naming every block that changed, and the tables
+// must still match a rebuild after every move and every undo.
+void PlacementOverStones(int size, int steps, unsigned seed, bool setUp = false)
 {
     MivoBoard board(GameSettings(size, 0, 6.5, 0));
     std::mt19937 rng(seed);
@@ -107,7 +108,17 @@ void PlacementOverStones(int size, int steps, unsigned seed)
     {
         const int p = Pt(1 + static_cast<int>(rng() % size), 1 + static_cast<int>(rng() % size));
         const int colour = 1 + static_cast<int>(rng() % 2);
-        if (rng() % 4 == 0)
+        const bool overStone = rng() % 4 == 0;
+        if (overStone && setUp)
+        {
+            overStones += board.IsOccupied(p);
+            if (step % 3 == 0)
+                board.EraseStone(p);
+            else
+                board.SetupStone(colour, p);
+            ++depth;
+        }
+        else if (overStone)
         {
             FreePlacementGuard placement(board, true);
             const bool occupied = board.IsOccupied(p);
@@ -180,7 +191,15 @@ TEST_F(MivoBoardTest, RandomPlayAndUndoKeepsDerivedState19x19)
 
 TEST_F(MivoBoardTest, StonesPlacedOverStonesKeepDerivedState)
 {
-    PlacementOverStones(9, 150, 6);
+    // Seed 5 places a stone over a stone where it is taken at once, around step 177.
+    for (unsigned seed : Seeds({5u, 6u}))
+        PlacementOverStones(9, 200, seed);
+}
+
+TEST_F(MivoBoardTest, StonesSetUpOverStonesKeepDerivedState)
+{
+    for (unsigned seed : Seeds({1u, 2u}))
+        PlacementOverStones(9, 150, seed, true);
 }
 
 TEST_F(MivoBoardTest, ReplayAfterUndoRepeatsEveryState)
