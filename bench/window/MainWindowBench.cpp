@@ -89,6 +89,17 @@ void RunPending()
     wxTheApp->Yield(true);
 }
 
+// A window showing the bench game at move 5, once its board is painted.
+MainFrame* ShowGameAtMoveFive()
+{
+    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+    frame->OpenCommandLineFile(GamePath(), 5);
+    frame->Show();
+    while (frame->Board()->PaintCount() == 0)
+        RunPending();
+    return frame;
+}
+
 void BM_StartToFirstPaint(benchmark::State& state)
 {
     if (!StartOnce()) {
@@ -116,11 +127,7 @@ void BM_OneMoveRedraw(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
-    frame->OpenCommandLineFile(GamePath(), 5);
-    frame->Show();
-    while (frame->Board()->PaintCount() == 0)
-        RunPending();
+    MainFrame* frame = ShowGameAtMoveFive();
     bool back = true;
     for (auto _ : state) {
         // One move through the command, the redraw of the changed points and their paint.
@@ -142,11 +149,7 @@ void BM_IdleStateUpdate(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
-    frame->OpenCommandLineFile(GamePath(), 5);
-    frame->Show();
-    while (frame->Board()->PaintCount() == 0)
-        RunPending();
+    MainFrame* frame = ShowGameAtMoveFive();
     // What the idle phase does at least four times a second while the window stands.
     for (auto _ : state)
         frame->UpdateUIState();
