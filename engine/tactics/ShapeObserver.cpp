@@ -118,8 +118,9 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // behind the position.
     // A point set shifted up by two words, with three spare words at the end, so that steps
     // of up to 64 off either end of the board need no range test: a mask of up to 64 points
-    // from a given point spans at most three words.
+    // from a given point spans at most three words. It is read in pairs of words.
     constexpr int BIAS = 64;
+    static_assert(PointSet::WORDS % 2 == 0);
     uint32_t near[PointSet::WORDS + 5] = {};
     auto addMask = [&near](uint64_t mask, int from) {
         const int x = from + BIAS;
@@ -161,12 +162,61 @@ void ShapeObserver::RetestNearChanges(int* ids)
     }
     static_assert(POINT_ARRAY_SIZE > 32 * (PointSet::WORDS - 1) && POINT_ARRAY_SIZE <= 32 * PointSet::WORDS);
     near[PointSet::WORDS - 1 + BIAS / 32] &= ~0u >> (32 * PointSet::WORDS - POINT_ARRAY_SIZE);
+    // Most near points list no shape or one or two: each point's first four entries are
+    // copied whole (every point list has room for them) and the copy advances by its count,
+    // so a short list costs no branch of its own. A longer list sends what was copied on
+    // first and reads the point's list itself. One word of points copies at most 64 * 4
+    // entries.
+    static_assert(POINT_WORDS[COVERED] >= 4);
+    constexpr int CHUNK = 256;
+    uint32_t entries[CHUNK + 64 * 4 + 4];
+    int m = 0;
     int n = 0;
-    for (int w = 0; w < PointSet::WORDS; ++w)
-        for (uint32_t bits = near[w + BIAS / 32]; bits != 0; bits &= bits - 1)
-            n = CollectAtPoint(COVERED, 32 * w + __builtin_ctz(bits), ids, n);
+    for (int w = 0; w < PointSet::WORDS / 2; ++w)
+    {
+        uint64_t pair;
+        std::memcpy(&pair, near + BIAS / 32 + 2 * w, sizeof(pair));
+        for (uint64_t bits = pair; bits != 0; bits &= bits - 1)
+        {
+            const int p = 64 * w + __builtin_ctzll(bits);
+            const PoolListData& list = m_pointLists[p][COVERED];
+            const int count = list.count;
+            std::memcpy(entries + m, m_pool.Begin(list), 4 * sizeof(uint32_t));
+            if (__builtin_expect(count > 4, 0))
+            {
+                n = CollectFresh(entries, m, ids, n);
+                m = 0;
+                n = CollectAtPoint(COVERED, p, ids, n);
+                continue;
+            }
+            m += count;
+        }
+        if (m >= CHUNK)
+        {
+            n = CollectFresh(entries, m, ids, n);
+            m = 0;
+        }
+    }
+    n = CollectFresh(entries, m, ids, n);
     for (int i = 0; i < n; ++i)
         RefreshShapeState(ids[i]);
+}
+
+inline int ShapeObserver::CollectFresh(const uint32_t* entries, int m, int* ids, int n)
+{
+    // Without a branch on the mark: the next id goes into place either way, and only a fresh
+    // one moves the count on.
+    const uint32_t generation = m_generation;
+    for (int j = 0; j < m; ++j)
+    {
+        const uint32_t id = entries[j];
+        const uint32_t mark = m_marks[id];
+        const bool fresh = (mark & ~1u) != generation;
+        ids[n] = static_cast<int>(id);
+        m_marks[id] = fresh ? generation : mark;
+        n += fresh;
+    }
+    return n;
 }
 
 inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)

@@ -140,6 +140,9 @@ private:
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
     int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
+    // Appends the ids among the m entries that are not marked yet, marking them; returns the
+    // new count.
+    int CollectFresh(const uint32_t* entries, int m, int* ids, int n);
     // Marks the collected ids listed at p in table t as shapes whose blocks are to be refreshed.
     void FlagBlocksAtPoint(Table t, int p);
     // Whether the stones of the block that the move named at b now have another anchor (or
