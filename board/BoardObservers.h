@@ -8,6 +8,19 @@
 
 class GoBoard;
 
+// The points, or the block anchors, that one move changed: each once, in the order the board
+// met them. A view into the board's store, read while the board tells its observers or until
+// the next move.
+struct ChangeList
+{
+    const uint32_t* items = nullptr;
+    int count = 0;
+
+    bool IsEmpty() const { return count == 0; }
+    const uint32_t* begin() const { return items; }
+    const uint32_t* end() const { return items + count; }
+};
+
 class BoardObserver
 {
 public:
@@ -48,7 +61,7 @@ public:
     virtual ~BlockObserver();
     virtual void Reset() {}
     // The points whose stone changed and the anchors of the blocks touched by the move.
-    virtual void BlocksChanged(const CellList& /*changedPoints*/, const CellList& /*changedBlocks*/) {}
+    virtual void BlocksChanged(const ChangeList& /*changedPoints*/, const ChangeList& /*changedBlocks*/) {}
     GoBoard& Board() const { return m_board; }
 
     BlockObserver(const BlockObserver&) = delete;

@@ -14,6 +14,8 @@ constexpr int LIBERTY_AREA = 15;
 constexpr int TRAIL_WORDS = 15000;
 constexpr int POOL_WORDS = 160000;
 constexpr int UNDO_WORDS = 12000;
+// First room of each change-list store: a few hundred moves' lists.
+constexpr int CHANGE_WORDS = 8 * POINT_ARRAY_SIZE;
 constexpr uint32_t RESET_ENTRY = NO_MOVE | (4u << GoBoard::RECORD_TO_PLAY_SHIFT);
 
 GameSettings ValidSettings(const GameSettings& settings)
@@ -46,12 +48,15 @@ GoBoard::GoBoard(const GameSettings& settings)
       m_blocks(new BlockRecord[INITIAL_BLOCKS]()),
       m_blockCapacity(INITIAL_BLOCKS),
       m_moveRecord(INITIAL_BLOCKS, RESET_ENTRY),
-      m_changedPoints(INITIAL_BLOCKS),
-      m_changedBlocks(INITIAL_BLOCKS),
+      m_changeRanges(INITIAL_BLOCKS, ChangeRange{0, 0, 0, 0}),
+      m_changedPointWords(CHANGE_WORDS),
+      m_changedBlockWords(CHANGE_WORDS),
       m_undo(UNDO_WORDS)
 {
     m_couponState.value = m_settings.coupons.first;
     std::memset(m_marks, 0, sizeof(m_marks));
+    std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
+    std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
     Init(settings);
 }
 
@@ -68,6 +73,7 @@ void GoBoard::Init(const GameSettings& requested)
     m_toPlay = BLACK;
     m_hash = HashCode();
     m_moveRecord[0] = RESET_ENTRY;
+    m_changeRanges[0] = ChangeRange{0, 0, 0, 0};
     m_moveNumber = 0;
     m_prisoners[1] = m_prisoners[2] = 0;
     m_couponState = CouponState{m_settings.coupons.first, 0, 0};
@@ -143,14 +149,16 @@ uint32_t GoBoard::MoveRecord(int i) const
     return i >= 0 && i < static_cast<int>(m_moveRecord.size()) ? m_moveRecord[i] : RESET_ENTRY;
 }
 
-const CellList& GoBoard::ChangedPoints() const
+ChangeList GoBoard::ChangedPoints() const
 {
-    return m_changedPoints[static_cast<size_t>(m_moveNumber) < m_changedPoints.size() ? m_moveNumber : 0];
+    const ChangeRange& range = m_changeRanges[m_moveNumber];
+    return ChangeList{m_changedPointWords.data() + range.pointStart, static_cast<int>(range.pointEnd - range.pointStart)};
 }
 
-const CellList& GoBoard::ChangedBlocks() const
+ChangeList GoBoard::ChangedBlocks() const
 {
-    return m_changedBlocks[static_cast<size_t>(m_moveNumber) < m_changedBlocks.size() ? m_moveNumber : 0];
+    const ChangeRange& range = m_changeRanges[m_moveNumber];
+    return ChangeList{m_changedBlockWords.data() + range.blockStart, static_cast<int>(range.blockEnd - range.blockStart)};
 }
 
 // ---- observers

@@ -134,8 +134,9 @@ public:
     bool MoveFlag(int i) const { return m_moveFlags[i] != 0; }
     uint32_t CapturedFlags() const { return m_capturedFlags; }
     const CellList& Captured() const { return m_captured; }
-    const CellList& ChangedPoints() const;
-    const CellList& ChangedBlocks() const;
+    // What the current move changed. Only moves played while the board notifies keep lists.
+    ChangeList ChangedPoints() const;
+    ChangeList ChangedBlocks() const;
     int KoPoint() const { return m_koPoint; }
     int KoColour() const { return m_koColour; }
     int ThreatCount() const { return m_threatCount; }
@@ -322,6 +323,7 @@ private:
     void FinishMove(int p, int c);
     void TakeBackRefused();
     void NotifyMove(uint32_t word);
+    void StartChangeLists();
     void AddChangedBlock(int anchor);
     void AddChangedPoint(int p);
     void ToggleChangedPoint(int p);
@@ -374,8 +376,20 @@ private:
     uint32_t m_blockCapacity = 0;
     // Entry 0 describes the start position, entry i the i-th move; all three grow with the game.
     std::vector<uint32_t> m_moveRecord;
-    std::vector<CellList> m_changedPoints;
-    std::vector<CellList> m_changedBlocks;
+    // The change lists of the moves, stacked move after move: entry i bounds the i-th move's
+    // points and anchors in the two word stores. A move starts its lists where the previous
+    // one's end, with room for every point, so adding needs no test.
+    struct ChangeRange
+    {
+        uint32_t pointStart, pointEnd, blockStart, blockEnd;
+    };
+    std::vector<ChangeRange> m_changeRanges;
+    std::vector<uint32_t> m_changedPointWords;
+    std::vector<uint32_t> m_changedBlockWords;
+    // A point (an anchor) is in the current move's list when its stamp is the move's serial.
+    uint32_t m_changeSerial = 0;
+    uint32_t m_pointStamps[POINT_ARRAY_SIZE];
+    uint32_t m_blockStamps[POINT_ARRAY_SIZE];
     WordArray m_undo;
     int m_undoTop = 0;
     const GoBoardConst* m_geometry = nullptr;

@@ -1,6 +1,8 @@
 // GoBoard: playing moves, placing and capturing stones, setup stones and erased points.
 #include "board/GoBoard.h"
 
+#include <cstring>
+
 #include "foundation/Failure.h"
 
 namespace {
@@ -68,33 +70,65 @@ uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koE
     {
         size_t size = m_moveRecord.size() * 2;
         m_moveRecord.resize(size, 0);
-        m_changedPoints.resize(size);
-        m_changedBlocks.resize(size);
+        m_changeRanges.resize(size, ChangeRange{0, 0, 0, 0});
     }
     m_moveRecord[m_moveNumber] = word;
     if (m_notify)
-    {
-        m_changedPoints[m_moveNumber].Clear();
-        m_changedBlocks[m_moveNumber].Clear();
-    }
+        StartChangeLists();
     return word;
 }
 
-void GoBoard::AddChangedBlock(int anchor)
+void GoBoard::StartChangeLists()
 {
-    m_changedBlocks[m_moveNumber].AddIfAbsent(static_cast<uint32_t>(anchor));
+    const ChangeRange& previous = m_changeRanges[m_moveNumber - 1];
+    m_changeRanges[m_moveNumber] = ChangeRange{previous.pointEnd, previous.pointEnd, previous.blockEnd, previous.blockEnd};
+    // A move lists each point and each anchor at most once.
+    if (previous.pointEnd + POINT_ARRAY_SIZE > m_changedPointWords.size())
+        m_changedPointWords.resize(2 * m_changedPointWords.size() + POINT_ARRAY_SIZE);
+    if (previous.blockEnd + POINT_ARRAY_SIZE > m_changedBlockWords.size())
+        m_changedBlockWords.resize(2 * m_changedBlockWords.size() + POINT_ARRAY_SIZE);
+    if (++m_changeSerial == 0)
+    {
+        std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
+        std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
+        m_changeSerial = 1;
+    }
 }
 
-void GoBoard::AddChangedPoint(int p)
+inline void GoBoard::AddChangedBlock(int anchor)
 {
-    m_changedPoints[m_moveNumber].AddIfAbsent(static_cast<uint32_t>(p));
+    if (m_blockStamps[anchor] != m_changeSerial)
+    {
+        m_blockStamps[anchor] = m_changeSerial;
+        m_changedBlockWords[m_changeRanges[m_moveNumber].blockEnd++] = static_cast<uint32_t>(anchor);
+    }
+}
+
+inline void GoBoard::AddChangedPoint(int p)
+{
+    if (m_pointStamps[p] != m_changeSerial)
+    {
+        m_pointStamps[p] = m_changeSerial;
+        m_changedPointWords[m_changeRanges[m_moveNumber].pointEnd++] = static_cast<uint32_t>(p);
+    }
 }
 
 void GoBoard::ToggleChangedPoint(int p)
 {
-    CellList& list = m_changedPoints[m_moveNumber];
-    if (!list.Remove(static_cast<uint32_t>(p)))
-        list.Append(static_cast<uint32_t>(p));
+    if (m_pointStamps[p] != m_changeSerial)
+    {
+        AddChangedPoint(p);
+        return;
+    }
+    // Taken off, the later points close up behind it.
+    m_pointStamps[p] = 0;
+    ChangeRange& range = m_changeRanges[m_moveNumber];
+    uint32_t* words = m_changedPointWords.data();
+    uint32_t i = range.pointStart;
+    while (words[i] != static_cast<uint32_t>(p))
+        ++i;
+    std::memmove(words + i, words + i + 1, (range.pointEnd - i - 1) * sizeof(uint32_t));
+    --range.pointEnd;
 }
 
 uint32_t GoBoard::NewBlock(int p)
@@ -117,15 +151,15 @@ void GoBoard::PlaceStone(int p, int c)
     uint32_t blocks[4];
     const int blockCount = NeighbourBlockIndexes(p, EITHER_COLOUR, blocks);
     for (int i = 0; i < blockCount; ++i)
-    {
         m_pool.Exclude(m_blocks[blocks[i]].liberties, static_cast<uint32_t>(p));
-        if (m_notify)
-            AddChangedBlock(m_blocks[blocks[i]].Anchor());
-    }
-    // Every placed stone is a changed point, a lone one too: observers read the list as
-    // "points whose stone changed during this move".
     if (m_notify)
+    {
+        for (int i = 0; i < blockCount; ++i)
+            AddChangedBlock(m_blocks[blocks[i]].Anchor());
+        // Every placed stone is a changed point, a lone one too: observers read the list as
+        // "points whose stone changed during this move".
         AddChangedPoint(p);
+    }
 
     const uint32_t old = m_state[p];
     m_state[p] &= ~STATE_NEVER_PLAYED;
@@ -240,13 +274,13 @@ void GoBoard::LiftStone(int s, int k, int neighbourColour)
     uint32_t blocks[4];
     const int blockCount = NeighbourBlockIndexes(s, neighbourColour, blocks);
     for (int i = 0; i < blockCount; ++i)
-    {
         m_pool.Append(m_blocks[blocks[i]].liberties, static_cast<uint32_t>(s));
-        if (m_notify)
-            AddChangedBlock(m_blocks[blocks[i]].Anchor());
-    }
     if (m_notify)
+    {
+        for (int i = 0; i < blockCount; ++i)
+            AddChangedBlock(m_blocks[blocks[i]].Anchor());
         ToggleChangedPoint(s);
+    }
     m_hash.XorEntry((k - 1) * 380 + s);
     const uint32_t old = m_state[s];
     RemoveStone(s);
@@ -315,8 +349,10 @@ void GoBoard::NotifyMove(uint32_t word)
 {
     if (!m_notify)
         return;
+    const ChangeList points = ChangedPoints();
+    const ChangeList blocks = ChangedBlocks();
     for (BlockObserver* o : m_blockObservers)
-        o->BlocksChanged(m_changedPoints[m_moveNumber], m_changedBlocks[m_moveNumber]);
+        o->BlocksChanged(points, blocks);
     for (MoveObserver* o : m_moveObservers)
         o->OnMove(word);
 }

@@ -34,7 +34,7 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
-void ConnShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
+void ConnShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeList& changedBlocks)
 {
     // The setting order costs a read of the lists at the covered points of every changed
     // shape, and it decides something only when the holding changes of one flush dissolve

@@ -18,7 +18,7 @@ public:
 
     // Runs the update without the setting order and, in the rare case that the order decides
     // something, takes the update back and runs it again with the order.
-    void BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks) override;
+    void BlocksChanged(const ChangeList& placedPoints, const ChangeList& changedBlocks) override;
 
     int ConnectionState(int id) { Refresh(); return static_cast<int>(m_states[id]); }
     bool IsHolding(int id) { return ConnectionState(id) == HOLDING; }

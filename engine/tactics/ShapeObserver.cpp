@@ -28,12 +28,11 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
 
 ShapeObserver::~ShapeObserver() = default;
 
-void ShapeObserver::BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks)
+void ShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeList& changedBlocks)
 {
-    for (uint32_t p : placedPoints)
-        m_placedPoints.Include(p);
-    for (uint32_t b : changedBlocks)
-        m_changedBlocks.Include(b);
+    // The board lists each point and each block once; its lists are read in place.
+    m_placedPoints = placedPoints;
+    m_changedBlocks = changedBlocks;
     m_stale = true;
     Update();
 }
@@ -106,8 +105,8 @@ void ShapeObserver::Update()
 
     FindNewShapes(m_placedPoints);
     AfterUpdate();
-    m_placedPoints.Clear();
-    m_changedBlocks.Clear();
+    m_placedPoints = ChangeList();
+    m_changedBlocks = ChangeList();
 }
 
 void ShapeObserver::RetestNearChanges(int* ids)
@@ -435,8 +434,8 @@ void ShapeObserver::ResetTables()
         for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
             m_pool.Reserve(m_pointLists[p][t], POINT_WORDS[t]);
     }
-    m_placedPoints.Clear();
-    m_changedBlocks.Clear();
+    m_placedPoints = ChangeList();
+    m_changedBlocks = ChangeList();
     m_pool.Reserve(m_freeIds, FREE_ID_WORDS);
     std::memset(m_marks, 0, sizeof(m_marks));
     m_generation = 1;

@@ -31,7 +31,7 @@ public:
     // Rebuilds the tables from the board's position. The most derived observer's owner runs
     // it once after construction; the board runs it on every reset.
     void Reset() override { ResetTables(); }
-    void BlocksChanged(const CellList& placedPoints, const CellList& changedBlocks) override;
+    void BlocksChanged(const ChangeList& placedPoints, const ChangeList& changedBlocks) override;
 
     // Brings the tables up to date when a change is pending.
     void Update();
@@ -60,32 +60,6 @@ public:
     bool AddShapeKind(const Shape& kind) { return m_table.AddShapeKind(kind); }
 
 protected:
-    // The points and blocks a move changed, each once, in the order the board told them. The
-    // update runs as soon as the board tells, so they hold nothing between updates and need
-    // no trail.
-    struct ChangeList
-    {
-        int count = 0;
-        uint32_t items[POINT_ARRAY_SIZE];
-        PointSet listed;
-
-        void Clear()
-        {
-            count = 0;
-            listed.Clear();
-        }
-        void Include(uint32_t p)
-        {
-            if (!listed.Contains(static_cast<int>(p)))
-            {
-                listed.Add(static_cast<int>(p));
-                items[count++] = p;
-            }
-        }
-        const uint32_t* begin() const { return items; }
-        const uint32_t* end() const { return items + count; }
-    };
-
     virtual void ShapeRefreshed(int /*id*/) {}
     virtual void ShapeActivated(int /*id*/, bool /*active*/) {}
     virtual void DefineShapes(ShapeTable& matcher) = 0;
@@ -127,7 +101,8 @@ protected:
     // During an update, whether the stones at the shape's members or of its member blocks
     // may have changed; when not, its member blocks are the ones it had before.
     bool BlocksMayHaveChanged(int id) const { return m_everyBlockChanged || m_marks[id] == (m_generation | 1); }
-    // The change lists of the update in progress.
+    // The change lists of the update in progress: the board's own, which it keeps unchanged
+    // while it tells its observers.
     const ChangeList& PendingPoints() const { return m_placedPoints; }
     const ChangeList& PendingBlocks() const { return m_changedBlocks; }
 

@@ -404,10 +404,10 @@ TEST(GoBoardTest, ObserversHearEveryChange)
     {
         using BlockObserver::BlockObserver;
         int points = 0, blocks = 0;
-        void BlocksChanged(const CellList& p, const CellList& b) override
+        void BlocksChanged(const ChangeList& p, const ChangeList& b) override
         {
-            points = p.Length();
-            blocks = b.Length();
+            points = p.count;
+            blocks = b.count;
         }
     } blocks(board);
 
@@ -482,7 +482,7 @@ TEST(GoBoardTest, PlacementOverStoneListsWhatChanged)
         {
             using BlockObserver::BlockObserver;
             std::vector<int> points, blocks;
-            void BlocksChanged(const CellList& p, const CellList& b) override
+            void BlocksChanged(const ChangeList& p, const ChangeList& b) override
             {
                 points.clear();
                 blocks.clear();
@@ -505,6 +505,40 @@ TEST(GoBoardTest, PlacementOverStoneListsWhatChanged)
         }
         EXPECT_EQ(CheckBlocks(board), "");
     }
+}
+
+// A move's change lists stay as they were while deeper moves are played and taken back, also
+// when a long line makes the board's store of lists grow.
+TEST(GoBoardTest, ChangeListsStayWithTheirMoves)
+{
+    GoBoard board(Rules(5, RULES_JAPANESE));
+    SetUpDiagram(board, R"(
+        X O . . .
+        . . . . .
+        . . . . .
+        . . . . .
+        . . . . .
+    )");
+    auto values = [](ChangeList list) { return std::vector<uint32_t>(list.begin(), list.end()); };
+    ASSERT_TRUE(board.Play(ColRow(1, 2), WHITE)); // takes A5
+    const std::vector<uint32_t> points = values(board.ChangedPoints());
+    const std::vector<uint32_t> blocks = values(board.ChangedBlocks());
+    EXPECT_EQ(points, (std::vector<uint32_t>{static_cast<uint32_t>(ColRow(1, 2)), static_cast<uint32_t>(ColRow(1, 1))}));
+    EXPECT_EQ(blocks.size(), 3u);
+
+    const int depth = 3000;
+    for (int i = 0; i < depth; ++i)
+        board.SetupStone(i % 2 == 0 ? BLACK : WHITE, ColRow(3, 3));
+    const std::vector<uint32_t> centre{static_cast<uint32_t>(ColRow(3, 3))};
+    int wrong = 0;
+    for (int i = 0; i < depth; ++i)
+    {
+        wrong += values(board.ChangedPoints()) != centre || values(board.ChangedBlocks()) != centre;
+        board.Undo();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(values(board.ChangedPoints()), points);
+    EXPECT_EQ(values(board.ChangedBlocks()), blocks);
 }
 
 TEST(GoBoardTest, LibertiesAfterMove)
