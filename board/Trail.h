@@ -42,8 +42,9 @@ class Trail
 {
 public:
     // One mark (null address) or one logged word. Addresses are 64-bit on this platform,
-    // so an entry keeps the address and the old value side by side.
-    struct Entry
+    // so an entry keeps the address and the old value side by side, packed to 12 bytes: the
+    // trail is written and read back in long runs, and its size is what they cost.
+    struct __attribute__((packed)) Entry
     {
         uint32_t* address;
         uint32_t old;
@@ -184,8 +185,9 @@ public:
         return false;
     }
     // The same value appended to, or excluded from, many lists: lists[stride * k] for every
-    // entry k of keys, in the order of keys. Each edit is logged as Append and Exclude log
-    // theirs, with the trail's room taken once.
+    // entry k of keys, in the order of keys, with the trail's room taken once. An append logs
+    // only the count, so lists edited by AppendToEach lose entries only through
+    // ExcludeFromEach, which logs every slot that undo brings back.
     void AppendToEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
     void ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
     // Logged edits of a list: emptying it, one entry replaced, entry i removed (the last
@@ -241,7 +243,7 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
     // the pool's own move on growth shifts it).
     const int n = keys.count;
     const int32_t keyStart = keys.start;
-    Trail::Entry* e = m_trail.Open(2 * n);
+    Trail::Entry* e = m_trail.Open(n);
     uint32_t* words = m_words.Data();
     const uint32_t* key = words + keyStart;
     for (int i = 0; i < n; ++i)
@@ -253,17 +255,14 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
             // Growing logs and may move the pool: the trail is handed back first.
             m_trail.Close(e);
             Grow(list);
-            e = m_trail.Open(2 * (n - i));
+            e = m_trail.Open(n - i);
             words = m_words.Data();
             key = words + keyStart;
         }
-        // The slot is logged too: an Exclude of this move may have left an entry there that
-        // undo brings back into the list.
-        uint32_t* slot = words + list.start + count;
-        e[0] = Trail::Entry{slot, *slot};
-        e[1] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
-        e += 2;
-        *slot = value;
+        // Only the count is logged: every edit of these lists that drops entries logs the
+        // slots that undo brings back into the list.
+        *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        words[list.start + count] = value;
         list.count = count + 1;
     }
     m_trail.Close(e);
@@ -272,7 +271,7 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
 inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
 {
     const int n = keys.count;
-    Trail::Entry* e = m_trail.Open(2 * n);
+    Trail::Entry* e = m_trail.Open(3 * n);
     uint32_t* const words = m_words.Data();
     const uint32_t* const key = words + keys.start;
     for (int i = 0; i < n; ++i)
@@ -289,15 +288,15 @@ inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const Po
             }
         if (found < 0)
             continue;
+        // The last slot is logged as well as the one it moves into: AppendToEach may write
+        // over it without logging.
         const int32_t last = count - 1;
-        if (found != last)
-        {
-            e[0] = Trail::Entry{w + found, w[found]};
-            ++e;
-            w[found] = w[last];
-        }
-        e[0] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
-        ++e;
+        const uint32_t moved = w[last];
+        e[0] = Trail::Entry{w + last, moved};
+        e[1] = Trail::Entry{w + found, value};
+        e += 1 + (found != last);
+        w[found] = moved;
+        *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
         list.count = last;
     }
     m_trail.Close(e);

@@ -113,7 +113,8 @@ TEST(PoolListTest, PoolGrowthKeepsLoggedAddressesValid)
 
 // Appending to, and excluding from, many lists at once must leave what the one-by-one edits
 // leave, growth of a list, of the pool and of the trail in the middle of the pass included,
-// and the rewind must bring every list back.
+// and the rewind must bring every list back, also where a later append wrote over a slot that
+// an exclusion had freed.
 TEST(PoolListTest, EditsOfManyListsMatchOneByOne)
 {
     struct Lists
@@ -159,6 +160,8 @@ TEST(PoolListTest, EditsOfManyListsMatchOneByOne)
         single.pool.Append(single.lists[k][0], 5);
     EXPECT_EQ(single.All(), batch.All());
     EXPECT_EQ((std::vector<uint32_t>{7, 8, 5}), batch.Entries(4));
+    const auto appended = batch.All();
+    batch.trail.Mark();
     // 9 is only in list 1 and 8 only in list 4; 6 is nowhere.
     for (uint32_t v : {9u, 6u, 8u})
     {
@@ -169,6 +172,19 @@ TEST(PoolListTest, EditsOfManyListsMatchOneByOne)
     }
     EXPECT_EQ((std::vector<uint32_t>{7, 5}), batch.Entries(4));
     EXPECT_EQ((std::vector<uint32_t>{5}), batch.Entries(1));
+    // Appending in a later unit writes over the slots the exclusions freed (lists 1 and 4);
+    // undo of each unit must bring back what the slots held.
+    const auto excluded = batch.All();
+    batch.trail.Mark();
+    batch.pool.AppendToEach(&batch.lists[0][0], 2, batch.keys, 6);
+    for (uint32_t k : {3, 0, 4, 1})
+        single.pool.Append(single.lists[k][0], 6);
+    EXPECT_EQ(single.All(), batch.All());
+    EXPECT_EQ((std::vector<uint32_t>{7, 5, 6}), batch.Entries(4));
+    batch.trail.Rewind();
+    EXPECT_EQ(excluded, batch.All());
+    batch.trail.Rewind();
+    EXPECT_EQ(appended, batch.All());
     batch.trail.Rewind();
     EXPECT_EQ(start, batch.All());
     EXPECT_EQ(logged, batch.trail.Count());
