@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 
 #include "board/GoBoard.h"
@@ -25,12 +26,9 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
-    std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
-    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_pointNotedVersion, 0, sizeof(m_pointNotedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-    std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
@@ -65,8 +63,8 @@ void ConnShapeObserver::ResetTables()
     for (PoolListData& list : m_activeSharing)
         Pool().Reserve(list, SHARING_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
-    std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
-    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
+    for (VariantInfo& info : m_variantInfo)
+        info = VariantInfo();
     m_notedCount = 0;
     m_dirtyCount = 0;
     m_keyCheckCount = 0;
@@ -79,20 +77,37 @@ void ConnShapeObserver::AfterUpdate()
     FlushStates();
 }
 
+void ConnShapeObserver::FillVariantInfo(int id)
+{
+    VariantInfo& info = m_variantInfo[VariantQuiet(id)];
+    const ConnShape& shape = QuietTemplate(id);
+    const int kind = shape.ShapeKind();
+    info.colour = static_cast<uint8_t>(ColourQuiet(id));
+    if (kind != ConnShape::PROT_LIB)
+    {
+        // The two stones and the key points of these kinds lie at fixed steps from the
+        // anchor in each variant.
+        GoBoard& board = TheBoard();
+        const int a = QuietAnchor(id);
+        int points[ConnShape::MAX_POINTS];
+        shape.StonePoints(board, a, points);
+        info.step = static_cast<int16_t>(points[1] - points[0]);
+        const int keys = shape.KeyPointArray(board, a, points);
+        info.keyCount = static_cast<uint8_t>(keys);
+        for (int i = 0; i < keys; ++i)
+            info.keySteps[i] = static_cast<int16_t>(points[i] - a);
+    }
+    info.kind = static_cast<uint8_t>(kind);
+}
+
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
-    if (KindOf(id) != ConnShape::PROT_LIB)
+    const VariantInfo& info = Info(id);
+    if (info.kind != ConnShape::PROT_LIB)
     {
-        // The two stones of the other kinds lie a fixed step apart in each variant.
-        int& step = m_variantSteps[VariantQuiet(id)];
-        if (step == 0)
-        {
-            int stones[ConnShape::MAX_POINTS];
-            QuietTemplate(id).StonePoints(board, a, stones);
-            step = stones[1] - stones[0];
-        }
+        const int step = info.step;
         int n = 0;
         if (board.IsOnBoard(a) && board.IsOccupied(a))
             anchors[n++] = static_cast<uint32_t>(board.AnchorQuiet(a));
@@ -268,26 +283,40 @@ void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedBlocks(int id)
+ConnShapeObserver::BlockEntry& ConnShapeObserver::CachedBlocks(int id)
 {
-    FlushEntry& entry = m_flushEntries[id];
-    if (entry.blocksGeneration != m_flushGeneration)
+    BlockEntry& entry = m_blockEntries[id];
+    if (entry.generation != m_flushGeneration)
     {
-        entry.blocksGeneration = m_flushGeneration;
-        entry.blockCount = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
+        entry.generation = m_flushGeneration;
+        entry.count = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
     }
     return entry;
 }
 
-ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedKeys(int id)
+void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
 {
-    FlushEntry& entry = m_flushEntries[id];
-    if (entry.keysGeneration != m_flushGeneration)
+    entry.generation = m_flushGeneration;
+    int keys[ConnShape::MAX_POINTS] = {};
+    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), keys));
+    for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
+        entry.keys[i] = static_cast<uint16_t>(keys[i]);
+}
+
+int ConnShapeObserver::KeysOf(int id, int* out)
+{
+    const VariantInfo& info = Info(id);
+    if (info.kind == ConnShape::PROT_LIB)
     {
-        entry.keysGeneration = m_flushGeneration;
-        entry.keyCount = static_cast<uint32_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), entry.keys));
+        const KeyEntry& entry = CachedKeys(id);
+        for (int i = 0; i < entry.count; ++i)
+            out[i] = entry.keys[i];
+        return entry.count;
     }
-    return entry;
+    const int a = QuietAnchor(id);
+    for (int i = 0; i < info.keyCount; ++i)
+        out[i] = a + info.keySteps[i];
+    return info.keyCount;
 }
 
 int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
@@ -317,21 +346,23 @@ bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
     // and the own blocks are read only once such a shape turns up.
-    const int kind = KindOf(id);
+    const VariantInfo& info = Info(id);
+    const int kind = info.kind;
     if (kind == ConnShape::PROT_LIB)
         return false;
-    const int colour = ColourQuiet(id);
-    const FlushEntry* own = nullptr;
+    const int colour = info.colour;
+    const BlockEntry* own = nullptr;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(t) != colour || KindOf(t) <= kind)
+        const VariantInfo& other = Info(t);
+        if (other.colour != colour || other.kind <= kind)
             continue;
         if (!own)
             own = &CachedBlocks(id);
-        const FlushEntry& other = CachedBlocks(t);
-        if (std::includes(other.blocks, other.blocks + other.blockCount, own->blocks, own->blocks + own->blockCount))
+        const BlockEntry& blocks = CachedBlocks(t);
+        if (std::includes(blocks.blocks, blocks.blocks + blocks.count, own->blocks, own->blocks + own->count))
             return true;
     }
     return false;
@@ -339,16 +370,16 @@ bool ConnShapeObserver::ComputeDominated(int id)
 
 bool ConnShapeObserver::ComputeTwin(int id)
 {
-    const FlushEntry& own = CachedBlocks(id);
-    const int colour = ColourQuiet(id);
+    const BlockEntry& own = CachedBlocks(id);
+    const int colour = Info(id).colour;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int u = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(u) != colour)
+        if (Info(u).colour != colour)
             continue;
-        const FlushEntry& other = CachedBlocks(u);
-        if (other.blockCount == own.blockCount && std::equal(own.blocks, own.blocks + own.blockCount, other.blocks))
+        const BlockEntry& other = CachedBlocks(u);
+        if (other.count == own.count && std::equal(own.blocks, own.blocks + own.count, other.blocks))
             return true;
     }
     return false;
@@ -384,30 +415,37 @@ bool ConnShapeObserver::HasTwin(int id)
     return (memo & 8) != 0;
 }
 
-bool ConnShapeObserver::ShareKeyPoint(int s, int t)
-{
-    const FlushEntry& ks = CachedKeys(s);
-    if (ks.keyCount == 0)
-        return false;
-    const FlushEntry& kt = CachedKeys(t);
-    for (uint32_t i = 0; i < kt.keyCount; ++i)
-        if (std::find(ks.keys, ks.keys + ks.keyCount, kt.keys[i]) != ks.keys + ks.keyCount)
-            return true;
-    return false;
-}
-
 int ConnShapeObserver::ComputeState(int id)
 {
     if (!ActiveQuiet(id))
         return INACTIVE;
     if (IsDominated(id))
         return DOMINATED;
-    const int colour = ColourQuiet(id);
+    // A conflict is a live shape of the same colour that shares a key point, is not
+    // dominated and has no twin. The own key points are read at the first shape of the
+    // colour; without any, no shape can conflict.
+    const int colour = Info(id).colour;
     const PoolListData& sharing = m_activeSharing[id];
+    int own[ConnShape::MAX_POINTS];
+    int ownCount = -1;
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
+        if (Info(t).colour != colour)
+            continue;
+        if (ownCount < 0)
+        {
+            ownCount = KeysOf(id, own);
+            if (ownCount == 0)
+                return HOLDING;
+        }
+        int other[ConnShape::MAX_POINTS];
+        const int otherCount = KeysOf(t, other);
+        bool shared = false;
+        for (int k = 0; k < otherCount; ++k)
+            for (int j = 0; j < ownCount; ++j)
+                shared |= other[k] == own[j];
+        if (!shared || IsDominated(t) || HasTwin(t))
             continue;
         return IN_CONFLICT;
     }
@@ -484,17 +522,17 @@ void ConnShapeObserver::CheckKeyPoints()
         const int id = m_keyChecks[i];
         if (!ActiveQuiet(id))
             continue;
-        const FlushEntry& keys = CachedKeys(id);
-        uint32_t* stored = m_storedKeys[id];
-        bool same = stored[0] == keys.keyCount;
-        for (uint32_t k = 0; k < keys.keyCount && same; ++k)
-            same = stored[k + 1] == static_cast<uint32_t>(keys.keys[k]);
-        if (same)
+        KeyEntry& keys = CachedKeys(id);
+        uint32_t fresh[3];
+        static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
+                      offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
+        std::memcpy(fresh, &keys.count, sizeof(fresh));
+        uint32_t* stored = keys.stored;
+        if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
             continue;
-        GetTrail().Write(stored[0], keys.keyCount);
-        for (uint32_t k = 0; k < keys.keyCount; ++k)
-            if (stored[k + 1] != static_cast<uint32_t>(keys.keys[k]))
-                GetTrail().Write(stored[k + 1], static_cast<uint32_t>(keys.keys[k]));
+        for (int k = 0; k < 3; ++k)
+            if (stored[k] != fresh[k])
+                GetTrail().Write(stored[k], fresh[k]);
         MarkDirty(id, false);
         const PoolListData& active = m_activeSharing[id];
         for (int j = 0; j < active.count; ++j)
@@ -523,8 +561,10 @@ void ConnShapeObserver::NewFlushGeneration()
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
-        for (FlushEntry& entry : m_flushEntries)
-            entry = FlushEntry();
+        for (BlockEntry& entry : m_blockEntries)
+            entry.generation = 0;
+        for (KeyEntry& entry : m_keyEntries)
+            entry.generation = 0;
         m_flushGeneration = 1;
     }
 }
