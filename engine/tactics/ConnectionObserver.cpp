@@ -200,6 +200,18 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
         const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
         const uint32_t* ids = EntriesOf(atPoint);
         const int idCount = atPoint.count;
+        if (n + idCount <= capacity)
+        {
+            // Without branches: every id is written and counted when it is new.
+            for (int j = 0; j < idCount; ++j)
+            {
+                const uint32_t t = ids[j];
+                out[n] = static_cast<int>(t);
+                n += m_shareMarks[t] != generation;
+                m_shareMarks[t] = generation;
+            }
+            continue;
+        }
         for (int j = 0; j < idCount; ++j)
         {
             const uint32_t t = ids[j];
@@ -399,7 +411,7 @@ bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
-    if (m_dirtyMarks[id] != m_updateGeneration || !(m_dirtyFlags[id] & 2))
+    if (m_dirtyMarks[id] != (m_updateGeneration | 1))
         return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
@@ -473,14 +485,24 @@ void ConnShapeObserver::Note(int id)
 
 void ConnShapeObserver::MarkDirty(int id, bool spread)
 {
-    if (m_dirtyMarks[id] != m_updateGeneration)
+    MarkDirty(reinterpret_cast<const uint32_t*>(&id), 1, spread);
+}
+
+void ConnShapeObserver::MarkDirty(const uint32_t* ids, int count, bool spread)
+{
+    // Without branches: each id is written in any case and counted when it is new.
+    const uint32_t generation = m_updateGeneration;
+    int n = m_dirtyCount;
+    for (int i = 0; i < count; ++i)
     {
-        m_dirtyMarks[id] = m_updateGeneration;
-        m_dirtyFlags[id] = 0;
-        m_dirty[m_dirtyCount++] = id;
+        const uint32_t id = ids[i];
+        const uint32_t mark = m_dirtyMarks[id];
+        const bool fresh = (mark & ~1u) != generation;
+        m_dirty[n] = static_cast<int>(id);
+        n += fresh;
+        m_dirtyMarks[id] = spread ? (generation | 1) : (fresh ? generation : mark);
     }
-    if (spread)
-        m_dirtyFlags[id] = 2;
+    m_dirtyCount = n;
 }
 
 void ConnShapeObserver::NoteChanged(int id, bool spread)
@@ -499,17 +521,18 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     }
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
-    if (KindOf(id) == ConnShape::PROT_LIB && m_keyCheckMarks[id] != m_updateGeneration)
+    if (KindOf(id) == ConnShape::PROT_LIB)
     {
-        m_keyCheckMarks[id] = m_updateGeneration;
-        m_keyChecks[m_keyCheckCount++] = id;
+        uint32_t& mark = m_keyCheckMarks[id];
+        m_keyChecks[m_keyCheckCount] = id;
+        m_keyCheckCount += mark != m_updateGeneration;
+        mark = m_updateGeneration;
     }
     if (!spread)
         return;
     MarkDirty(id, true);
     const PoolListData& active = m_activeSharing[id];
-    for (int i = 0; i < active.count; ++i)
-        MarkDirty(static_cast<int>(Pool().At(active, i)), true);
+    MarkDirty(EntriesOf(active), active.count, true);
 }
 
 void ConnShapeObserver::CheckKeyPoints()
@@ -535,8 +558,7 @@ void ConnShapeObserver::CheckKeyPoints()
                 GetTrail().Write(stored[k], fresh[k]);
         MarkDirty(id, false);
         const PoolListData& active = m_activeSharing[id];
-        for (int j = 0; j < active.count; ++j)
-            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+        MarkDirty(EntriesOf(active), active.count, false);
     }
     m_keyCheckCount = 0;
 }
@@ -578,11 +600,10 @@ void ConnShapeObserver::FlushStates()
     for (int i = 0; i < marked; ++i)
     {
         const int id = m_dirty[i];
-        if (!(m_dirtyFlags[id] & 2))
+        if (m_dirtyMarks[id] != (m_updateGeneration | 1))
             continue;
         const PoolListData& active = m_activeSharing[id];
-        for (int j = 0; j < active.count; ++j)
-            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+        MarkDirty(EntriesOf(active), active.count, false);
     }
     // Nothing below changes a shape, a block or a list until the states are set, so the
     // answers about one shape are computed once per flush. First every state, then the
@@ -626,11 +647,12 @@ void ConnShapeObserver::FlushStates()
     m_notedCount = 0;
     m_dirtyCount = 0;
     NewCoveredVersion();
-    if (++m_updateGeneration == 0)
+    m_updateGeneration += 2;
+    if (m_updateGeneration == 0)
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
         std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
-        m_updateGeneration = 1;
+        m_updateGeneration = 2;
     }
 }

@@ -131,6 +131,7 @@ private:
     // those one step away. Both are noted for FlushStates.
     void NoteChanged(int id, bool spread);
     void MarkDirty(int id, bool spread);
+    void MarkDirty(const uint32_t* ids, int count, bool spread);
     // Marks the protected liberties of the update whose key points moved, and keeps the
     // new key points.
     void CheckKeyPoints();
@@ -166,12 +167,12 @@ private:
     // at which the shapes listed at a point were.
     uint64_t m_orderedVersion[MAX_SHAPES];
     uint64_t m_pointNotedVersion[POINT_ARRAY_SIZE];
-    // The shapes whose states the next flush computes; bit 0 noted, bit 1 spread.
+    // The shapes whose states the next flush computes, and their marks: the update's
+    // generation (even), plus 1 when the change spreads from the shape.
     int m_dirty[MAX_SHAPES];
     int m_dirtyCount = 0;
-    uint8_t m_dirtyFlags[MAX_SHAPES];
     uint32_t m_dirtyMarks[MAX_SHAPES];
-    uint32_t m_updateGeneration = 1;
+    uint32_t m_updateGeneration = 2;
     // The protected liberties of this update whose key points are compared with the stored.
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
