@@ -335,6 +335,27 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const PoolListData& list = m_blockLists[id];
+    // The list holds each anchor once, so when every listed block still stands under its own
+    // anchor, as it usually does, the answer is the list sorted.
+    const uint32_t* entries = EntriesOf(list);
+    const int count = list.count;
+    if (count <= MAX_JOINED)
+    {
+        bool current = true;
+        for (int i = 0; i < count; ++i)
+        {
+            const int b = static_cast<int>(entries[i]);
+            current &= board.IsOccupied(b) && board.AnchorQuiet(b) == b;
+            anchors[i] = static_cast<uint32_t>(b);
+        }
+        if (current)
+        {
+            for (int i = 1; i < count; ++i)
+                for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
+                    std::swap(anchors[j - 1], anchors[j]);
+            return count;
+        }
+    }
     int n = 0;
     for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
     {
