@@ -153,13 +153,20 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
 
 void ConnShapeObserver::ShapeRefreshed(int id)
 {
-    // Joined blocks are those of the member points, which the move left as they were.
-    if (!BlocksMayHaveChanged(id))
+    // Joined blocks are those of the member points, which the move left as they were. Only
+    // a protected liberty's key points may have moved (NoteChanged without spreading).
+    if (BlocksMayHaveChanged(id))
+        RefreshJoinedBlocks(id);
+    else if (KindOf(id) == ConnShape::PROT_LIB)
     {
-        if (KindOf(id) == ConnShape::PROT_LIB)
-            NoteChanged(id, false);
-        return;
+        if (m_keepOrder)
+            NoteOrder(id);
+        NoteKeyCheck(id);
     }
+}
+
+void ConnShapeObserver::RefreshJoinedBlocks(int id)
+{
     uint32_t anchors[MAX_JOINED];
     const int n = CurrentBlocks(id, anchors);
     PoolListData& list = m_blockLists[id];
@@ -526,29 +533,27 @@ void ConnShapeObserver::MarkDirty(const uint32_t* ids, int count, bool spread)
     m_dirtyCount = n;
 }
 
+void ConnShapeObserver::NoteOrder(int id)
+{
+    Note(id);
+    if (m_orderedVersion[id] != CoveredVersion())
+    {
+        m_orderedVersion[id] = CoveredVersion();
+        NoteSharing(id);
+    }
+}
+
 void ConnShapeObserver::NoteChanged(int id, bool spread)
 {
     // The sharing shapes are taken now: a removed shape's id may serve a new shape before
     // the states are settled. The setting order takes every shape sharing a covered point,
     // while the states read only the active ones.
     if (m_keepOrder)
-    {
-        Note(id);
-        if (m_orderedVersion[id] != CoveredVersion())
-        {
-            m_orderedVersion[id] = CoveredVersion();
-            NoteSharing(id);
-        }
-    }
+        NoteOrder(id);
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
     if (KindOf(id) == ConnShape::PROT_LIB)
-    {
-        uint32_t& mark = m_keyCheckMarks[id];
-        m_keyChecks[m_keyCheckCount] = id;
-        m_keyCheckCount += mark != m_updateGeneration;
-        mark = m_updateGeneration;
-    }
+        NoteKeyCheck(id);
     if (!spread)
         return;
     MarkDirty(id, true);

@@ -130,6 +130,18 @@ private:
     // shapes up to two sharing steps away; a change of a protected liberty's key points only
     // those one step away. Both are noted for FlushStates.
     void NoteChanged(int id, bool spread);
+    // The setting order's part of NoteChanged.
+    void NoteOrder(int id);
+    // Puts a protected liberty among the shapes whose key points the flush compares.
+    void NoteKeyCheck(int id)
+    {
+        uint32_t& mark = m_keyCheckMarks[id];
+        m_keyChecks[m_keyCheckCount] = id;
+        m_keyCheckCount += mark != m_updateGeneration;
+        mark = m_updateGeneration;
+    }
+    // ShapeRefreshed for a shape whose member blocks may have changed.
+    void RefreshJoinedBlocks(int id);
     void MarkDirty(int id, bool spread);
     void MarkDirty(const uint32_t* ids, int count, bool spread);
     // Marks the protected liberties of the update whose key points moved, and keeps the
