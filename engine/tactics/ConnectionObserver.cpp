@@ -322,20 +322,27 @@ void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
         entry.keys[i] = static_cast<uint16_t>(keys[i]);
 }
 
-int ConnShapeObserver::KeysOf(int id, int* out)
+inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask)
 {
-    const VariantInfo& info = Info(id);
+    int n;
     if (info.kind == ConnShape::PROT_LIB)
     {
         const KeyEntry& entry = CachedKeys(id);
-        for (int i = 0; i < entry.count; ++i)
+        n = entry.count;
+        for (int i = 0; i < n; ++i)
             out[i] = entry.keys[i];
-        return entry.count;
     }
-    const int a = QuietAnchor(id);
-    for (int i = 0; i < info.keyCount; ++i)
-        out[i] = a + info.keySteps[i];
-    return info.keyCount;
+    else
+    {
+        const int a = QuietAnchor(id);
+        n = info.keyCount;
+        for (int i = 0; i < n; ++i)
+            out[i] = a + info.keySteps[i];
+    }
+    mask = 0;
+    for (int i = 0; i < n; ++i)
+        mask |= uint64_t(1) << (out[i] & 63);
+    return n;
 }
 
 int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
@@ -464,27 +471,34 @@ int ConnShapeObserver::ComputeState(int id)
     // A conflict is a live shape of the same colour that shares a key point, is not
     // dominated and has no twin. The own key points are read at the first shape of the
     // colour; without any, no shape can conflict.
-    const int colour = Info(id).colour;
+    // Key point sets are compared through a mask of the points modulo 64 first: nearby
+    // points seldom meet there.
+    const VariantInfo& info = Info(id);
+    const int colour = info.colour;
     const PoolListData& sharing = m_activeSharing[id];
     int own[ConnShape::MAX_POINTS];
+    uint64_t ownMask = 0;
     int ownCount = -1;
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
-        if (Info(t).colour != colour)
+        const VariantInfo& other = Info(t);
+        if (other.colour != colour)
             continue;
         if (ownCount < 0)
         {
-            ownCount = KeysOf(id, own);
+            ownCount = KeysOf(id, info, own, ownMask);
             if (ownCount == 0)
                 return HOLDING;
         }
-        int other[ConnShape::MAX_POINTS];
-        const int otherCount = KeysOf(t, other);
+        int keys[ConnShape::MAX_POINTS];
+        uint64_t mask;
+        const int count = KeysOf(t, other, keys, mask);
         bool shared = false;
-        for (int k = 0; k < otherCount; ++k)
-            for (int j = 0; j < ownCount; ++j)
-                shared |= other[k] == own[j];
+        if (mask & ownMask)
+            for (int k = 0; k < count; ++k)
+                for (int j = 0; j < ownCount; ++j)
+                    shared |= keys[k] == own[j];
         if (!shared || IsDominated(t) || HasTwin(t))
             continue;
         return IN_CONFLICT;

@@ -124,8 +124,9 @@ private:
         return entry;
     }
     void ComputeKeys(int id, KeyEntry& entry);
-    // The shape's key points into out (room for MAX_POINTS); returns their number.
-    int KeysOf(int id, int* out);
+    // The shape's key points into out (room for MAX_POINTS) and a mask of them modulo 64;
+    // returns their number.
+    int KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask);
     // A change of the shape's activity or joined blocks (spread) reaches the states of the
     // shapes up to two sharing steps away; a change of a protected liberty's key points only
     // those one step away. Both are noted for FlushStates.
