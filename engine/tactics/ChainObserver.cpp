@@ -52,6 +52,8 @@ void ChainObserver::Dissolve(int chain)
 
 void ChainObserver::ConnectionChanged(int id, int /*flag*/)
 {
+    if (!AnyChainBuilt())
+        return;
     const PoolListData& joined = JoinedBlocks(id);
     // Dissolving edits other lists only; the joined list stays as it is.
     for (int i = 0; i < joined.count; ++i)
@@ -63,6 +65,8 @@ bool ChainObserver::SettingOrderMatters(const int* ids, int n)
     // The chains dissolved are the same in any order; only the order in which their ids go
     // to the free list can differ, and only when more than one shape dissolves and more
     // than one chain is dissolved.
+    if (!AnyChainBuilt())
+        return false;
     int shapesWithChains = 0;
     uint32_t first = 0;
     bool distinct = false;
@@ -90,6 +94,8 @@ bool ChainObserver::SettingOrderMatters(const int* ids, int n)
 void ChainObserver::AfterUpdate()
 {
     ConnShapeObserver::AfterUpdate();
+    if (!AnyChainBuilt())
+        return;
     GoBoard& board = TheBoard();
     int noted[2 * POINT_ARRAY_SIZE];
     int n = 0;

@@ -35,6 +35,10 @@ protected:
     void ResetTables() override;
 
 private:
+    // Whether some chain is built: chain ids are handed out up to m_chainCount and every
+    // dissolved one is on the free list. Without a built chain no point maps to a chain, so a
+    // change has nothing to dissolve.
+    bool AnyChainBuilt() const { return m_chainCount != m_freeChains.count; }
     int BuildChain(int anchor);
     void Dissolve(int chain);
 

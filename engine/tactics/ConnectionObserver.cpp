@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 
 #include "board/GoBoard.h"
@@ -25,12 +26,9 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_shareMarks, 0, sizeof(m_shareMarks));
     std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
     std::memset(m_memo, 0, sizeof(m_memo));
-    std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
-    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_pointNotedVersion, 0, sizeof(m_pointNotedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-    std::memset(m_storedKeys, 0, sizeof(m_storedKeys));
     std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
@@ -65,8 +63,8 @@ void ConnShapeObserver::ResetTables()
     for (PoolListData& list : m_activeSharing)
         Pool().Reserve(list, SHARING_LIST_WORDS);
     std::memset(m_states, 0, sizeof(m_states));
-    std::memset(m_variantKinds, 0, sizeof(m_variantKinds));
-    std::memset(m_variantSteps, 0, sizeof(m_variantSteps));
+    for (VariantInfo& info : m_variantInfo)
+        info = VariantInfo();
     m_notedCount = 0;
     m_dirtyCount = 0;
     m_keyCheckCount = 0;
@@ -79,20 +77,37 @@ void ConnShapeObserver::AfterUpdate()
     FlushStates();
 }
 
+void ConnShapeObserver::FillVariantInfo(int id)
+{
+    VariantInfo& info = m_variantInfo[VariantQuiet(id)];
+    const ConnShape& shape = QuietTemplate(id);
+    const int kind = shape.ShapeKind();
+    info.colour = static_cast<uint8_t>(ColourQuiet(id));
+    if (kind != ConnShape::PROT_LIB)
+    {
+        // The two stones and the key points of these kinds lie at fixed steps from the
+        // anchor in each variant.
+        GoBoard& board = TheBoard();
+        const int a = QuietAnchor(id);
+        int points[ConnShape::MAX_POINTS];
+        shape.StonePoints(board, a, points);
+        info.step = static_cast<int16_t>(points[1] - points[0]);
+        const int keys = shape.KeyPointArray(board, a, points);
+        info.keyCount = static_cast<uint8_t>(keys);
+        for (int i = 0; i < keys; ++i)
+            info.keySteps[i] = static_cast<int16_t>(points[i] - a);
+    }
+    info.kind = static_cast<uint8_t>(kind);
+}
+
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
-    if (KindOf(id) != ConnShape::PROT_LIB)
+    const VariantInfo& info = Info(id);
+    if (info.kind != ConnShape::PROT_LIB)
     {
-        // The two stones of the other kinds lie a fixed step apart in each variant.
-        int& step = m_variantSteps[VariantQuiet(id)];
-        if (step == 0)
-        {
-            int stones[ConnShape::MAX_POINTS];
-            QuietTemplate(id).StonePoints(board, a, stones);
-            step = stones[1] - stones[0];
-        }
+        const int step = info.step;
         int n = 0;
         if (board.IsOnBoard(a) && board.IsOccupied(a))
             anchors[n++] = static_cast<uint32_t>(board.AnchorQuiet(a));
@@ -138,13 +153,20 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
 
 void ConnShapeObserver::ShapeRefreshed(int id)
 {
-    // Joined blocks are those of the member points, which the move left as they were.
-    if (!BlocksMayHaveChanged(id))
+    // Joined blocks are those of the member points, which the move left as they were. Only
+    // a protected liberty's key points may have moved (NoteChanged without spreading).
+    if (BlocksMayHaveChanged(id))
+        RefreshJoinedBlocks(id);
+    else if (KindOf(id) == ConnShape::PROT_LIB)
     {
-        if (KindOf(id) == ConnShape::PROT_LIB)
-            NoteChanged(id, false);
-        return;
+        if (m_keepOrder)
+            NoteOrder(id);
+        NoteKeyCheck(id);
     }
+}
+
+void ConnShapeObserver::RefreshJoinedBlocks(int id)
+{
     uint32_t anchors[MAX_JOINED];
     const int n = CurrentBlocks(id, anchors);
     PoolListData& list = m_blockLists[id];
@@ -185,6 +207,18 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
         const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
         const uint32_t* ids = EntriesOf(atPoint);
         const int idCount = atPoint.count;
+        if (n + idCount <= capacity)
+        {
+            // Without branches: every id is written and counted when it is new.
+            for (int j = 0; j < idCount; ++j)
+            {
+                const uint32_t t = ids[j];
+                out[n] = static_cast<int>(t);
+                n += m_shareMarks[t] != generation;
+                m_shareMarks[t] = generation;
+            }
+            continue;
+        }
         for (int j = 0; j < idCount; ++j)
         {
             const uint32_t t = ids[j];
@@ -268,32 +302,74 @@ void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedBlocks(int id)
+ConnShapeObserver::BlockEntry& ConnShapeObserver::CachedBlocks(int id)
 {
-    FlushEntry& entry = m_flushEntries[id];
-    if (entry.blocksGeneration != m_flushGeneration)
+    BlockEntry& entry = m_blockEntries[id];
+    if (entry.generation != m_flushGeneration)
     {
-        entry.blocksGeneration = m_flushGeneration;
-        entry.blockCount = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
+        entry.generation = m_flushGeneration;
+        entry.count = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
     }
     return entry;
 }
 
-ConnShapeObserver::FlushEntry& ConnShapeObserver::CachedKeys(int id)
+void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
 {
-    FlushEntry& entry = m_flushEntries[id];
-    if (entry.keysGeneration != m_flushGeneration)
+    entry.generation = m_flushGeneration;
+    int keys[ConnShape::MAX_POINTS] = {};
+    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), keys));
+    for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
+        entry.keys[i] = static_cast<uint16_t>(keys[i]);
+}
+
+inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask)
+{
+    int n;
+    if (info.kind == ConnShape::PROT_LIB)
     {
-        entry.keysGeneration = m_flushGeneration;
-        entry.keyCount = static_cast<uint32_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), entry.keys));
+        const KeyEntry& entry = CachedKeys(id);
+        n = entry.count;
+        for (int i = 0; i < n; ++i)
+            out[i] = entry.keys[i];
     }
-    return entry;
+    else
+    {
+        const int a = QuietAnchor(id);
+        n = info.keyCount;
+        for (int i = 0; i < n; ++i)
+            out[i] = a + info.keySteps[i];
+    }
+    mask = 0;
+    for (int i = 0; i < n; ++i)
+        mask |= uint64_t(1) << (out[i] & 63);
+    return n;
 }
 
 int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const PoolListData& list = m_blockLists[id];
+    // The list holds each anchor once, so when every listed block still stands under its own
+    // anchor, as it usually does, the answer is the list sorted.
+    const uint32_t* entries = EntriesOf(list);
+    const int count = list.count;
+    if (count <= MAX_JOINED)
+    {
+        bool current = true;
+        for (int i = 0; i < count; ++i)
+        {
+            const int b = static_cast<int>(entries[i]);
+            current &= board.IsOccupied(b) && board.AnchorQuiet(b) == b;
+            anchors[i] = static_cast<uint32_t>(b);
+        }
+        if (current)
+        {
+            for (int i = 1; i < count; ++i)
+                for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
+                    std::swap(anchors[j - 1], anchors[j]);
+            return count;
+        }
+    }
     int n = 0;
     for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
     {
@@ -317,21 +393,23 @@ bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
     // and the own blocks are read only once such a shape turns up.
-    const int kind = KindOf(id);
+    const VariantInfo& info = Info(id);
+    const int kind = info.kind;
     if (kind == ConnShape::PROT_LIB)
         return false;
-    const int colour = ColourQuiet(id);
-    const FlushEntry* own = nullptr;
+    const int colour = info.colour;
+    const BlockEntry* own = nullptr;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(t) != colour || KindOf(t) <= kind)
+        const VariantInfo& other = Info(t);
+        if (other.colour != colour || other.kind <= kind)
             continue;
         if (!own)
             own = &CachedBlocks(id);
-        const FlushEntry& other = CachedBlocks(t);
-        if (std::includes(other.blocks, other.blocks + other.blockCount, own->blocks, own->blocks + own->blockCount))
+        const BlockEntry& blocks = CachedBlocks(t);
+        if (std::includes(blocks.blocks, blocks.blocks + blocks.count, own->blocks, own->blocks + own->count))
             return true;
     }
     return false;
@@ -339,16 +417,16 @@ bool ConnShapeObserver::ComputeDominated(int id)
 
 bool ConnShapeObserver::ComputeTwin(int id)
 {
-    const FlushEntry& own = CachedBlocks(id);
-    const int colour = ColourQuiet(id);
+    const BlockEntry& own = CachedBlocks(id);
+    const int colour = Info(id).colour;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
         const int u = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(u) != colour)
+        if (Info(u).colour != colour)
             continue;
-        const FlushEntry& other = CachedBlocks(u);
-        if (other.blockCount == own.blockCount && std::equal(own.blocks, own.blocks + own.blockCount, other.blocks))
+        const BlockEntry& other = CachedBlocks(u);
+        if (other.count == own.count && std::equal(own.blocks, own.blocks + own.count, other.blocks))
             return true;
     }
     return false;
@@ -368,7 +446,7 @@ bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
-    if (m_dirtyMarks[id] != m_updateGeneration || !(m_dirtyFlags[id] & 2))
+    if (m_dirtyMarks[id] != (m_updateGeneration | 1))
         return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
@@ -384,30 +462,44 @@ bool ConnShapeObserver::HasTwin(int id)
     return (memo & 8) != 0;
 }
 
-bool ConnShapeObserver::ShareKeyPoint(int s, int t)
-{
-    const FlushEntry& ks = CachedKeys(s);
-    if (ks.keyCount == 0)
-        return false;
-    const FlushEntry& kt = CachedKeys(t);
-    for (uint32_t i = 0; i < kt.keyCount; ++i)
-        if (std::find(ks.keys, ks.keys + ks.keyCount, kt.keys[i]) != ks.keys + ks.keyCount)
-            return true;
-    return false;
-}
-
 int ConnShapeObserver::ComputeState(int id)
 {
     if (!ActiveQuiet(id))
         return INACTIVE;
     if (IsDominated(id))
         return DOMINATED;
-    const int colour = ColourQuiet(id);
+    // A conflict is a live shape of the same colour that shares a key point, is not
+    // dominated and has no twin. The own key points are read at the first shape of the
+    // colour; without any, no shape can conflict.
+    // Key point sets are compared through a mask of the points modulo 64 first: nearby
+    // points seldom meet there.
+    const VariantInfo& info = Info(id);
+    const int colour = info.colour;
     const PoolListData& sharing = m_activeSharing[id];
+    int own[ConnShape::MAX_POINTS];
+    uint64_t ownMask = 0;
+    int ownCount = -1;
     for (int i = 0; i < sharing.count; ++i)
     {
         const int t = static_cast<int>(Pool().At(sharing, i));
-        if (ColourQuiet(t) != colour || !ShareKeyPoint(id, t) || IsDominated(t) || HasTwin(t))
+        const VariantInfo& other = Info(t);
+        if (other.colour != colour)
+            continue;
+        if (ownCount < 0)
+        {
+            ownCount = KeysOf(id, info, own, ownMask);
+            if (ownCount == 0)
+                return HOLDING;
+        }
+        int keys[ConnShape::MAX_POINTS];
+        uint64_t mask;
+        const int count = KeysOf(t, other, keys, mask);
+        bool shared = false;
+        if (mask & ownMask)
+            for (int k = 0; k < count; ++k)
+                for (int j = 0; j < ownCount; ++j)
+                    shared |= keys[k] == own[j];
+        if (!shared || IsDominated(t) || HasTwin(t))
             continue;
         return IN_CONFLICT;
     }
@@ -435,14 +527,34 @@ void ConnShapeObserver::Note(int id)
 
 void ConnShapeObserver::MarkDirty(int id, bool spread)
 {
-    if (m_dirtyMarks[id] != m_updateGeneration)
+    MarkDirty(reinterpret_cast<const uint32_t*>(&id), 1, spread);
+}
+
+void ConnShapeObserver::MarkDirty(const uint32_t* ids, int count, bool spread)
+{
+    // Without branches: each id is written in any case and counted when it is new.
+    const uint32_t generation = m_updateGeneration;
+    int n = m_dirtyCount;
+    for (int i = 0; i < count; ++i)
     {
-        m_dirtyMarks[id] = m_updateGeneration;
-        m_dirtyFlags[id] = 0;
-        m_dirty[m_dirtyCount++] = id;
+        const uint32_t id = ids[i];
+        const uint32_t mark = m_dirtyMarks[id];
+        const bool fresh = (mark & ~1u) != generation;
+        m_dirty[n] = static_cast<int>(id);
+        n += fresh;
+        m_dirtyMarks[id] = spread ? (generation | 1) : (fresh ? generation : mark);
     }
-    if (spread)
-        m_dirtyFlags[id] = 2;
+    m_dirtyCount = n;
+}
+
+void ConnShapeObserver::NoteOrder(int id)
+{
+    Note(id);
+    if (m_orderedVersion[id] != CoveredVersion())
+    {
+        m_orderedVersion[id] = CoveredVersion();
+        NoteSharing(id);
+    }
 }
 
 void ConnShapeObserver::NoteChanged(int id, bool spread)
@@ -451,27 +563,16 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     // the states are settled. The setting order takes every shape sharing a covered point,
     // while the states read only the active ones.
     if (m_keepOrder)
-    {
-        Note(id);
-        if (m_orderedVersion[id] != CoveredVersion())
-        {
-            m_orderedVersion[id] = CoveredVersion();
-            NoteSharing(id);
-        }
-    }
+        NoteOrder(id);
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
-    if (KindOf(id) == ConnShape::PROT_LIB && m_keyCheckMarks[id] != m_updateGeneration)
-    {
-        m_keyCheckMarks[id] = m_updateGeneration;
-        m_keyChecks[m_keyCheckCount++] = id;
-    }
+    if (KindOf(id) == ConnShape::PROT_LIB)
+        NoteKeyCheck(id);
     if (!spread)
         return;
     MarkDirty(id, true);
     const PoolListData& active = m_activeSharing[id];
-    for (int i = 0; i < active.count; ++i)
-        MarkDirty(static_cast<int>(Pool().At(active, i)), true);
+    MarkDirty(EntriesOf(active), active.count, true);
 }
 
 void ConnShapeObserver::CheckKeyPoints()
@@ -484,21 +585,20 @@ void ConnShapeObserver::CheckKeyPoints()
         const int id = m_keyChecks[i];
         if (!ActiveQuiet(id))
             continue;
-        const FlushEntry& keys = CachedKeys(id);
-        uint32_t* stored = m_storedKeys[id];
-        bool same = stored[0] == keys.keyCount;
-        for (uint32_t k = 0; k < keys.keyCount && same; ++k)
-            same = stored[k + 1] == static_cast<uint32_t>(keys.keys[k]);
-        if (same)
+        KeyEntry& keys = CachedKeys(id);
+        uint32_t fresh[3];
+        static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
+                      offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
+        std::memcpy(fresh, &keys.count, sizeof(fresh));
+        uint32_t* stored = keys.stored;
+        if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
             continue;
-        GetTrail().Write(stored[0], keys.keyCount);
-        for (uint32_t k = 0; k < keys.keyCount; ++k)
-            if (stored[k + 1] != static_cast<uint32_t>(keys.keys[k]))
-                GetTrail().Write(stored[k + 1], static_cast<uint32_t>(keys.keys[k]));
+        for (int k = 0; k < 3; ++k)
+            if (stored[k] != fresh[k])
+                GetTrail().Write(stored[k], fresh[k]);
         MarkDirty(id, false);
         const PoolListData& active = m_activeSharing[id];
-        for (int j = 0; j < active.count; ++j)
-            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+        MarkDirty(EntriesOf(active), active.count, false);
     }
     m_keyCheckCount = 0;
 }
@@ -523,8 +623,10 @@ void ConnShapeObserver::NewFlushGeneration()
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
-        for (FlushEntry& entry : m_flushEntries)
-            entry = FlushEntry();
+        for (BlockEntry& entry : m_blockEntries)
+            entry.generation = 0;
+        for (KeyEntry& entry : m_keyEntries)
+            entry.generation = 0;
         m_flushGeneration = 1;
     }
 }
@@ -538,11 +640,10 @@ void ConnShapeObserver::FlushStates()
     for (int i = 0; i < marked; ++i)
     {
         const int id = m_dirty[i];
-        if (!(m_dirtyFlags[id] & 2))
+        if (m_dirtyMarks[id] != (m_updateGeneration | 1))
             continue;
         const PoolListData& active = m_activeSharing[id];
-        for (int j = 0; j < active.count; ++j)
-            MarkDirty(static_cast<int>(Pool().At(active, j)), false);
+        MarkDirty(EntriesOf(active), active.count, false);
     }
     // Nothing below changes a shape, a block or a list until the states are set, so the
     // answers about one shape are computed once per flush. First every state, then the
@@ -586,11 +687,12 @@ void ConnShapeObserver::FlushStates()
     m_notedCount = 0;
     m_dirtyCount = 0;
     NewCoveredVersion();
-    if (++m_updateGeneration == 0)
+    m_updateGeneration += 2;
+    if (m_updateGeneration == 0)
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
         std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
-        m_updateGeneration = 1;
+        m_updateGeneration = 2;
     }
 }

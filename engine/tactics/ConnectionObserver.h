@@ -58,21 +58,33 @@ private:
     bool ComputeTwin(int id);
     // The memo bits of id in the running flush, reset when they belong to an older one.
     uint8_t& Memo(int id);
-    bool ShareKeyPoint(int s, int t);
     // The template and anchor for the update's own steps, which run with the tables current.
     const ConnShape& QuietTemplate(int id) const
     {
         return static_cast<const ConnShape&>(Matcher().Prototype(VariantQuiet(id)));
     }
     int QuietAnchor(int id) const { return static_cast<int>(ListEntry(OwnList(COVERED, id), 0)); }
-    // The connection kind of the shape's variant, kept per variant once asked.
-    int KindOf(int id)
+    // What the update reads of a variant, filled at its first use: its connection kind (0
+    // until filled), its colour, and for the two-stone kinds the step from the first stone to
+    // the second and the key points as steps from the anchor (they stay where the pattern put
+    // them; a protected liberty's follow the empty points around it).
+    struct VariantInfo
     {
-        uint8_t& kind = m_variantKinds[VariantQuiet(id)];
-        if (kind == 0)
-            kind = static_cast<uint8_t>(QuietTemplate(id).ShapeKind());
-        return kind;
+        uint8_t kind = 0;
+        uint8_t colour = 0;
+        uint8_t keyCount = 0;
+        int16_t step = 0;
+        int16_t keySteps[ConnShape::MAX_POINTS] = {};
+    };
+    const VariantInfo& Info(int id)
+    {
+        const VariantInfo& info = m_variantInfo[VariantQuiet(id)];
+        if (info.kind == 0)
+            FillVariantInfo(id);
+        return info;
     }
+    void FillVariantInfo(int id);
+    int KindOf(int id) { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
     // covered points and of the lists at them; returns the count.
     int SharingShapes(int id, int* out, int capacity);
@@ -85,24 +97,54 @@ private:
     void NoteSharing(int id);
     // Records that the lists at id's covered points were read whole for the setting order.
     void MarkPointsNoted(int id);
-    // What one flush reads of a shape, computed at most once per flush: its joined blocks
-    // as sorted current anchors and its key points.
-    struct FlushEntry
+    // What one flush reads of a shape's joined blocks, computed at most once per flush: the
+    // blocks as sorted current anchors.
+    struct BlockEntry
     {
-        uint32_t blocksGeneration = 0;
-        uint32_t keysGeneration = 0;
-        uint32_t blockCount = 0;
-        uint32_t keyCount = 0;
+        uint32_t generation = 0;
+        uint32_t count = 0;
         uint32_t blocks[8];
-        int keys[ConnShape::MAX_POINTS];
     };
-    FlushEntry& CachedBlocks(int id);
-    FlushEntry& CachedKeys(int id);
+    BlockEntry& CachedBlocks(int id);
+    // The key points of a protected liberty: those one flush computed (at most once; count
+    // and points in three words, unused points 0) and those the last flush left (logged).
+    struct alignas(32) KeyEntry
+    {
+        uint32_t generation = 0;
+        uint16_t count = 0;
+        uint16_t keys[ConnShape::MAX_POINTS] = {};
+        uint32_t stored[3] = {};
+    };
+    static_assert(ConnShape::MAX_POINTS == 5, "count and key points fill three words");
+    KeyEntry& CachedKeys(int id)
+    {
+        KeyEntry& entry = m_keyEntries[id];
+        if (entry.generation != m_flushGeneration)
+            ComputeKeys(id, entry);
+        return entry;
+    }
+    void ComputeKeys(int id, KeyEntry& entry);
+    // The shape's key points into out (room for MAX_POINTS) and a mask of them modulo 64;
+    // returns their number.
+    int KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask);
     // A change of the shape's activity or joined blocks (spread) reaches the states of the
     // shapes up to two sharing steps away; a change of a protected liberty's key points only
     // those one step away. Both are noted for FlushStates.
     void NoteChanged(int id, bool spread);
+    // The setting order's part of NoteChanged.
+    void NoteOrder(int id);
+    // Puts a protected liberty among the shapes whose key points the flush compares.
+    void NoteKeyCheck(int id)
+    {
+        uint32_t& mark = m_keyCheckMarks[id];
+        m_keyChecks[m_keyCheckCount] = id;
+        m_keyCheckCount += mark != m_updateGeneration;
+        mark = m_updateGeneration;
+    }
+    // ShapeRefreshed for a shape whose member blocks may have changed.
+    void RefreshJoinedBlocks(int id);
     void MarkDirty(int id, bool spread);
+    void MarkDirty(const uint32_t* ids, int count, bool spread);
     // Marks the protected liberties of the update whose key points moved, and keeps the
     // new key points.
     void CheckKeyPoints();
@@ -122,10 +164,8 @@ private:
     PoolListData m_blockLists[MAX_SHAPES];
     // For each active shape, the other active shapes that share a covered point with it.
     PoolListData m_activeSharing[MAX_SHAPES];
-    // ConnShape::Kind of each variant, 0 until asked; emptied with the shape table.
-    uint8_t m_variantKinds[ShapeTable::PROTOTYPES];
-    // The step from the first stone to the second of each two-stone variant, 0 until asked.
-    int m_variantSteps[ShapeTable::PROTOTYPES];
+    // Emptied with the shape table.
+    VariantInfo m_variantInfo[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
     // Whether the update keeps the setting order, and whether one that did not needed it.
     bool m_keepOrder = true;
@@ -140,15 +180,13 @@ private:
     // at which the shapes listed at a point were.
     uint64_t m_orderedVersion[MAX_SHAPES];
     uint64_t m_pointNotedVersion[POINT_ARRAY_SIZE];
-    // The shapes whose states the next flush computes; bit 0 noted, bit 1 spread.
+    // The shapes whose states the next flush computes, and their marks: the update's
+    // generation (even), plus 1 when the change spreads from the shape.
     int m_dirty[MAX_SHAPES];
     int m_dirtyCount = 0;
-    uint8_t m_dirtyFlags[MAX_SHAPES];
     uint32_t m_dirtyMarks[MAX_SHAPES];
-    uint32_t m_updateGeneration = 1;
-    // The key points of each active protected liberty as the last flush left them (count
-    // first), and the protected liberties of this update to compare with them.
-    uint32_t m_storedKeys[MAX_SHAPES][ConnShape::MAX_POINTS + 1];
+    uint32_t m_updateGeneration = 2;
+    // The protected liberties of this update whose key points are compared with the stored.
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
     uint32_t m_keyCheckMarks[MAX_SHAPES];
@@ -162,7 +200,8 @@ private:
     uint32_t m_memoGeneration[MAX_SHAPES];
     uint8_t m_memo[MAX_SHAPES];
     uint32_t m_flushGeneration = 1;
-    FlushEntry m_flushEntries[MAX_SHAPES];
+    BlockEntry m_blockEntries[MAX_SHAPES];
+    KeyEntry m_keyEntries[MAX_SHAPES];
     // Marks of the scans of covered points, one generation a scan.
     uint32_t m_shareMarks[MAX_SHAPES];
     uint32_t m_shareGeneration = 1;
