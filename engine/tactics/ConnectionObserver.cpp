@@ -134,10 +134,7 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
     {
         uint32_t anchors[MAX_JOINED];
         const int n = CurrentBlocks(id, anchors);
-        PoolListData& list = m_blockLists[id];
-        Pool().Clear(list);
-        for (int i = 0; i < n; ++i)
-            Pool().Append(list, anchors[i]);
+        Pool().Assign(m_blockLists[id], anchors, n);
         LinkSharing(id);
         NoteChanged(id, true);
     }
@@ -251,16 +248,18 @@ void ConnShapeObserver::LinkSharing(int id)
             Note(sharing[i]);
         MarkPointsNoted(id);
     }
-    PoolListData& own = m_activeSharing[id];
-    Pool().Clear(own);
+    // The own list is written once (the trail keeps only the slots that change); the id is
+    // appended to each active sharing shape's list.
+    uint32_t active[MAX_SHARING];
+    int m = 0;
     for (int i = 0; i < n; ++i)
     {
-        const int t = sharing[i];
-        if (!ActiveQuiet(t))
-            continue;
-        Pool().Append(own, static_cast<uint32_t>(t));
-        Pool().Append(m_activeSharing[t], static_cast<uint32_t>(id));
+        active[m] = static_cast<uint32_t>(sharing[i]);
+        m += ActiveQuiet(sharing[i]);
     }
+    Pool().Assign(m_activeSharing[id], active, m);
+    for (int i = 0; i < m; ++i)
+        Pool().Append(m_activeSharing[active[i]], static_cast<uint32_t>(id));
 }
 
 void ConnShapeObserver::MarkPointsNoted(int id)
