@@ -349,7 +349,7 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
     GoBoard& board = TheBoard();
     const PoolListData& list = m_blockLists[id];
     // The list holds each anchor once, so when every listed block still stands under its own
-    // anchor, as it usually does, the answer is the list sorted.
+    // anchor, as it usually does, the answer is the list itself.
     const uint32_t* entries = EntriesOf(list);
     const int count = list.count;
     if (count <= MAX_JOINED)
@@ -362,12 +362,7 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
             anchors[i] = static_cast<uint32_t>(b);
         }
         if (current)
-        {
-            for (int i = 1; i < count; ++i)
-                for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
-                    std::swap(anchors[j - 1], anchors[j]);
             return count;
-        }
     }
     int n = 0;
     for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
@@ -379,12 +374,26 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
         if (std::find(anchors, anchors + n, anchor) == anchors + n)
             anchors[n++] = anchor;
     }
-    // At most MAX_JOINED anchors: an insertion sort beats the library's.
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
-            std::swap(anchors[j - 1], anchors[j]);
     return n;
 }
+
+namespace {
+
+// Every anchor of a is in b; both hold each anchor once.
+bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
+{
+    for (uint32_t i = 0; i < na; ++i)
+    {
+        bool found = false;
+        for (uint32_t j = 0; j < nb; ++j)
+            found |= a[i] == b[j];
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // The sharing relation below is the active one: every answer skips shapes that are not
 // active, so they need not be listed.
@@ -408,7 +417,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
         if (!own)
             own = &CachedBlocks(id);
         const BlockEntry& blocks = CachedBlocks(t);
-        if (std::includes(blocks.blocks, blocks.blocks + blocks.count, own->blocks, own->blocks + own->count))
+        if (IsSubset(own->blocks, own->count, blocks.blocks, blocks.count))
             return true;
     }
     return false;
@@ -425,7 +434,7 @@ bool ConnShapeObserver::ComputeTwin(int id)
         if (Info(u).colour != colour)
             continue;
         const BlockEntry& other = CachedBlocks(u);
-        if (other.count == own.count && std::equal(own.blocks, own.blocks + own.count, other.blocks))
+        if (other.count == own.count && IsSubset(own.blocks, own.count, other.blocks, other.count))
             return true;
     }
     return false;
