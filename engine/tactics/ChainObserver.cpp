@@ -34,11 +34,9 @@ void ChainObserver::ResetTables()
     ConnShapeObserver::ResetTables();
 }
 
-void ChainObserver::Dissolve(int chain)
+void ChainObserver::DissolveBuilt(int chain)
 {
     PoolListData& blocks = m_chainBlocks[chain];
-    if (chain == 0 || blocks.count == 0)
-        return;
     for (int i = 0; i < blocks.count; ++i)
     {
         const uint32_t b = Pool().At(blocks, i);
@@ -169,7 +167,8 @@ int ChainObserver::BuildChain(int anchor)
         for (int i = 0; i < atBlock.count; ++i)
         {
             const int id = static_cast<int>(ListEntry(atBlock, i));
-            if (!ActiveQuiet(id) || ColourQuiet(id) != colour || StateQuiet(id) != HOLDING)
+            // Most shapes listed at a block are not holding; only live shapes hold.
+            if (StateQuiet(id) != HOLDING || !ActiveQuiet(id) || ColourQuiet(id) != colour)
                 continue;
             const PoolListData& joined = JoinedQuiet(id);
             if (!Pool().Contains(joined, static_cast<uint32_t>(b)))

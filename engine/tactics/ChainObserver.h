@@ -40,7 +40,13 @@ private:
     // change has nothing to dissolve.
     bool AnyChainBuilt() const { return m_chainCount != m_freeChains.count; }
     int BuildChain(int anchor);
-    void Dissolve(int chain);
+    // Frees a built chain; chain 0 and chains without blocks are left as they are.
+    void Dissolve(int chain)
+    {
+        if (chain != 0 && m_chainBlocks[chain].count != 0)
+            DissolveBuilt(chain);
+    }
+    void DissolveBuilt(int chain);
 
     int32_t m_chainCount = 0;
     PoolListData m_chainBlocks[MAX_CHAINS];

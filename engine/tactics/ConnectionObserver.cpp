@@ -134,10 +134,7 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
     {
         uint32_t anchors[MAX_JOINED];
         const int n = CurrentBlocks(id, anchors);
-        PoolListData& list = m_blockLists[id];
-        Pool().Clear(list);
-        for (int i = 0; i < n; ++i)
-            Pool().Append(list, anchors[i]);
+        Pool().Assign(m_blockLists[id], anchors, n);
         LinkSharing(id);
         NoteChanged(id, true);
     }
@@ -251,16 +248,18 @@ void ConnShapeObserver::LinkSharing(int id)
             Note(sharing[i]);
         MarkPointsNoted(id);
     }
-    PoolListData& own = m_activeSharing[id];
-    Pool().Clear(own);
+    // The own list is written once (the trail keeps only the slots that change); the id is
+    // appended to each active sharing shape's list.
+    uint32_t active[MAX_SHARING];
+    int m = 0;
     for (int i = 0; i < n; ++i)
     {
-        const int t = sharing[i];
-        if (!ActiveQuiet(t))
-            continue;
-        Pool().Append(own, static_cast<uint32_t>(t));
-        Pool().Append(m_activeSharing[t], static_cast<uint32_t>(id));
+        active[m] = static_cast<uint32_t>(sharing[i]);
+        m += ActiveQuiet(sharing[i]);
     }
+    Pool().Assign(m_activeSharing[id], active, m);
+    for (int i = 0; i < m; ++i)
+        Pool().Append(m_activeSharing[active[i]], static_cast<uint32_t>(id));
 }
 
 void ConnShapeObserver::MarkPointsNoted(int id)
@@ -350,7 +349,7 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
     GoBoard& board = TheBoard();
     const PoolListData& list = m_blockLists[id];
     // The list holds each anchor once, so when every listed block still stands under its own
-    // anchor, as it usually does, the answer is the list sorted.
+    // anchor, as it usually does, the answer is the list itself.
     const uint32_t* entries = EntriesOf(list);
     const int count = list.count;
     if (count <= MAX_JOINED)
@@ -363,12 +362,7 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
             anchors[i] = static_cast<uint32_t>(b);
         }
         if (current)
-        {
-            for (int i = 1; i < count; ++i)
-                for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
-                    std::swap(anchors[j - 1], anchors[j]);
             return count;
-        }
     }
     int n = 0;
     for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
@@ -380,12 +374,26 @@ int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
         if (std::find(anchors, anchors + n, anchor) == anchors + n)
             anchors[n++] = anchor;
     }
-    // At most MAX_JOINED anchors: an insertion sort beats the library's.
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && anchors[j - 1] > anchors[j]; --j)
-            std::swap(anchors[j - 1], anchors[j]);
     return n;
 }
+
+namespace {
+
+// Every anchor of a is in b; both hold each anchor once.
+bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
+{
+    for (uint32_t i = 0; i < na; ++i)
+    {
+        bool found = false;
+        for (uint32_t j = 0; j < nb; ++j)
+            found |= a[i] == b[j];
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // The sharing relation below is the active one: every answer skips shapes that are not
 // active, so they need not be listed.
@@ -409,7 +417,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
         if (!own)
             own = &CachedBlocks(id);
         const BlockEntry& blocks = CachedBlocks(t);
-        if (std::includes(blocks.blocks, blocks.blocks + blocks.count, own->blocks, own->blocks + own->count))
+        if (IsSubset(own->blocks, own->count, blocks.blocks, blocks.count))
             return true;
     }
     return false;
@@ -426,7 +434,7 @@ bool ConnShapeObserver::ComputeTwin(int id)
         if (Info(u).colour != colour)
             continue;
         const BlockEntry& other = CachedBlocks(u);
-        if (other.count == own.count && std::equal(own.blocks, own.blocks + own.count, other.blocks))
+        if (other.count == own.count && IsSubset(own.blocks, own.count, other.blocks, other.count))
             return true;
     }
     return false;

@@ -49,7 +49,7 @@ protected:
 private:
     // The current anchors of the blocks of the shape's stones, each once; returns the count.
     int CurrentBlocks(int id, uint32_t* anchors);
-    // The joined blocks as current anchors, sorted; returns the count.
+    // The joined blocks as current anchors, each once; returns the count.
     int NormalisedBlocks(int id, uint32_t* anchors);
     int ComputeState(int id);
     bool IsDominated(int id);
@@ -98,7 +98,7 @@ private:
     // Records that the lists at id's covered points were read whole for the setting order.
     void MarkPointsNoted(int id);
     // What one flush reads of a shape's joined blocks, computed at most once per flush: the
-    // blocks as sorted current anchors.
+    // blocks as current anchors, each once.
     struct BlockEntry
     {
         uint32_t generation = 0;
