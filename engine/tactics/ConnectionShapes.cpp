@@ -304,40 +304,65 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
     if (empties >= 2 || NibbleCount(ownNibble) < 2)
         return false;
 
-    int opp[4];
+    // Two own neighbours and at most one empty one leave at most two opponent neighbours:
+    // their blocks are read straight from the steps. A block's liberties are read through
+    // the neighbour stone, which spares a lookup through its anchor; the anchor is touched
+    // all the same.
+    int opp[2];
     int oppCount = 0;
     int oppLibertySum = 0;
     bool flag = true;
-    for (NibbleIterator it(p, oppNibble); it.NotDone(); ++it)
+    if (oppNibble != 0)
     {
-        const int anchor = board.AnchorQuiet(*it);
-        bool known = false;
-        for (int k = 0; k < oppCount; ++k)
-            known |= opp[k] == anchor;
-        if (known)
-            continue;
-        opp[oppCount++] = anchor;
-        const int libs = board.NumLiberties(anchor);
+        const int8_t* oppSteps = DIRECT_DIRECTIONS[oppNibble];
+        const int q0 = p + oppSteps[0];
+        opp[0] = board.AnchorQuiet(q0);
+        const int libs = board.NumLibertiesQuiet(q0);
+        board.Touch(opp[0]);
         if (libs >= 3)
             return false;
-        if (libs < 2)
-            flag = false;
-        oppLibertySum += libs;
+        flag = libs >= 2;
+        oppLibertySum = libs;
+        oppCount = 1;
+        if (oppSteps[1] != 0)
+        {
+            const int q1 = p + oppSteps[1];
+            const int anchor = board.AnchorQuiet(q1);
+            if (anchor != opp[0])
+            {
+                opp[1] = anchor;
+                oppCount = 2;
+                const int libs1 = board.NumLibertiesQuiet(q1);
+                board.Touch(anchor);
+                if (libs1 >= 3)
+                    return false;
+                flag &= libs1 >= 2;
+                oppLibertySum += libs1;
+            }
+        }
     }
+    // The own blocks in neighbour order, each once.
+    const int8_t* ownSteps = DIRECT_DIRECTIONS[ownNibble];
     int own[4];
-    int ownCount = 0;
-    for (NibbleIterator it(p, ownNibble); it.NotDone(); ++it)
+    int ownStone[4];
+    ownStone[0] = p + ownSteps[0];
+    own[0] = board.AnchorQuiet(ownStone[0]);
+    int ownCount = 1;
+    for (int k = 1; k < 4 && ownSteps[k] != 0; ++k)
     {
-        const int anchor = board.AnchorQuiet(*it);
-        bool known = false;
-        for (int k = 0; k < ownCount; ++k)
-            known |= own[k] == anchor;
-        if (!known)
-            own[ownCount++] = anchor;
+        const int q = p + ownSteps[k];
+        const int anchor = board.AnchorQuiet(q);
+        bool known = anchor == own[0];
+        for (int i = 1; i < ownCount; ++i)
+            known |= own[i] == anchor;
+        ownStone[ownCount] = q;
+        own[ownCount] = anchor;
+        ownCount += static_cast<int>(!known);
     }
     for (int i = 0; i < ownCount; ++i)
     {
-        const int libs = board.NumLiberties(own[i]);
+        const int libs = board.NumLibertiesQuiet(ownStone[i]);
+        board.Touch(own[i]);
         if (libs < 2)
             return false;
         if (!flag)

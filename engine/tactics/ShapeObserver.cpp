@@ -115,20 +115,20 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // anchor and the liberties of the blocks next to its anchor or to the anchor's empty
     // neighbours. The shapes near such changes are tested again, so that activity never lags
     // behind the position.
-    // A point set shifted up by two words, with three spare words at the end, so that steps
-    // of up to 64 off either end of the board need no range test: a mask of up to 64 points
-    // from a given point spans at most three words. It is read in pairs of words.
+    // A point set of 64-bit words shifted up by one word, with two spare words at the end, so
+    // that steps of up to 64 off either end of the board need no range test: a mask of up to
+    // 63 points from a given point spans at most two words. The part of a mask that spills
+    // into the next word goes to a word of its own, added when the set is read: each word is
+    // then written whole by every mask, so that no write has to wait for a narrower one.
     constexpr int BIAS = 64;
-    static_assert(PointSet::WORDS % 2 == 0);
-    uint32_t near[PointSet::WORDS + 5] = {};
-    auto addMask = [&near](uint64_t mask, int from) {
+    constexpr int WORDS = (POINT_ARRAY_SIZE + 63) / 64;
+    uint64_t near[WORDS + 3] = {};
+    uint64_t spill[WORDS + 3] = {};
+    auto addMask = [&near, &spill](uint64_t mask, int from) {
         const int x = from + BIAS;
-        const int shift = x & 31;
-        uint32_t* words = near + (x >> 5);
-        const uint64_t low = mask << shift;
-        words[0] |= static_cast<uint32_t>(low);
-        words[1] |= static_cast<uint32_t>(low >> 32);
-        words[2] |= static_cast<uint32_t>((mask >> 32) >> (32 - shift));
+        const int shift = x & 63;
+        near[x >> 6] |= mask << shift;
+        spill[x >> 6] |= (mask >> 1) >> (63 - shift);
     };
     auto bit = [](int step) { return uint64_t(1) << step; };
     // The points up to two steps from a placed point: rows -2 to 0 from p - 40, rows 1 and 2
@@ -154,13 +154,15 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // The first step read the whole lists at the placed points; points past the per-point
     // arrays drop out. Other points off the board have empty lists. The shapes are read in
     // point order, word by word.
+    for (int w = 1; w < WORDS + 2; ++w)
+        near[w] |= spill[w - 1];
     for (uint32_t placed : m_placedPoints)
     {
         const int x = static_cast<int>(placed) + BIAS;
-        near[x >> 5] &= ~(1u << (x & 31));
+        near[x >> 6] &= ~(uint64_t(1) << (x & 63));
     }
-    static_assert(POINT_ARRAY_SIZE > 32 * (PointSet::WORDS - 1) && POINT_ARRAY_SIZE <= 32 * PointSet::WORDS);
-    near[PointSet::WORDS - 1 + BIAS / 32] &= ~0u >> (32 * PointSet::WORDS - POINT_ARRAY_SIZE);
+    static_assert(POINT_ARRAY_SIZE % 64 != 0);
+    near[WORDS] &= ~uint64_t(0) >> (64 * WORDS - POINT_ARRAY_SIZE);
     // Most near points list no shape or one or two: each point's first four entries are
     // copied whole (every point list has room for them) and the copy advances by its count,
     // so a short list costs no branch of its own. A longer list sends what was copied on
@@ -171,11 +173,9 @@ void ShapeObserver::RetestNearChanges(int* ids)
     uint32_t entries[CHUNK + 64 * 4 + 4];
     int m = 0;
     int n = 0;
-    for (int w = 0; w < PointSet::WORDS / 2; ++w)
+    for (int w = 0; w < WORDS; ++w)
     {
-        uint64_t pair;
-        std::memcpy(&pair, near + BIAS / 32 + 2 * w, sizeof(pair));
-        for (uint64_t bits = pair; bits != 0; bits &= bits - 1)
+        for (uint64_t bits = near[w + BIAS / 64]; bits != 0; bits &= bits - 1)
         {
             const int p = 64 * w + __builtin_ctzll(bits);
             const PoolListData& list = m_pointLists[p][COVERED];
