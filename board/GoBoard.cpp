@@ -149,18 +149,6 @@ uint32_t GoBoard::MoveRecord(int i) const
     return i >= 0 && i < static_cast<int>(m_moveRecord.size()) ? m_moveRecord[i] : RESET_ENTRY;
 }
 
-ChangeList GoBoard::ChangedPoints() const
-{
-    const ChangeRange& range = m_changeRanges[m_moveNumber];
-    return ChangeList{m_changedPointWords.data() + range.pointStart, static_cast<int>(range.pointEnd - range.pointStart)};
-}
-
-ChangeList GoBoard::ChangedBlocks() const
-{
-    const ChangeRange& range = m_changeRanges[m_moveNumber];
-    return ChangeList{m_changedBlockWords.data() + range.blockStart, static_cast<int>(range.blockEnd - range.blockStart)};
-}
-
 // ---- observers
 
 BoardObserver::BoardObserver(GoBoard& board) : m_board(board) { board.m_boardObservers.push_back(this); }

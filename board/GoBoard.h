@@ -135,8 +135,16 @@ public:
     uint32_t CapturedFlags() const { return m_capturedFlags; }
     const CellList& Captured() const { return m_captured; }
     // What the current move changed. Only moves played while the board notifies keep lists.
-    ChangeList ChangedPoints() const;
-    ChangeList ChangedBlocks() const;
+    ChangeList ChangedPoints() const
+    {
+        const ChangeRange& range = m_changeRanges[m_moveNumber];
+        return ChangeList{m_changedPointWords.data() + range.pointStart, static_cast<int>(range.pointEnd - range.pointStart)};
+    }
+    ChangeList ChangedBlocks() const
+    {
+        const ChangeRange& range = m_changeRanges[m_moveNumber];
+        return ChangeList{m_changedBlockWords.data() + range.blockStart, static_cast<int>(range.blockEnd - range.blockStart)};
+    }
     int KoPoint() const { return m_koPoint; }
     int KoColour() const { return m_koColour; }
     int ThreatCount() const { return m_threatCount; }

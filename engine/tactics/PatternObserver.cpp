@@ -8,9 +8,10 @@
 
 namespace {
 
-// Indexed by colour (0 empty, 1 black, 2 white), cell position and old code: the code after
-// that cell takes that colour; 0 where the change is impossible.
-uint8_t g_update[3][4][256];
+// Indexed by colour (0 empty, 1 black, 2 white), cell position and old square key: the key
+// after that cell takes that colour, its edge word kept; the code part is 0 where the change
+// is impossible, so key 0 stays 0.
+uint16_t g_update[3][4][512];
 bool g_tablesReady = false;
 
 int CellOf(uint32_t code, int i) { return static_cast<int>((code >> (2 * i)) & 3); }
@@ -30,13 +31,15 @@ const Orientation ORIENTATIONS[8] = {
 
 bool InitPatternTables()
 {
-    for (uint32_t code = 0; code < 256; ++code)
+    for (uint32_t key = 0; key < 512; ++key)
         for (int i = 0; i < 4; ++i)
         {
+            const uint32_t code = key & 255;
+            const uint32_t edge = key & 256;
             const int v = CellOf(code, i);
-            g_update[0][i][code] = static_cast<uint8_t>(v == 1 || v == 2 ? WithCell(code, i, 3) : 0);
+            g_update[0][i][key] = static_cast<uint16_t>(edge | (v == 1 || v == 2 ? WithCell(code, i, 3) : 0));
             for (int c = 1; c <= 2; ++c)
-                g_update[c][i][code] = static_cast<uint8_t>(v == 3 ? WithCell(code, i, 3 - c) : 0);
+                g_update[c][i][key] = static_cast<uint16_t>(edge | (v == 3 ? WithCell(code, i, 3 - c) : 0));
         }
     g_tablesReady = true;
     return true;
@@ -52,8 +55,7 @@ PatternObserver::PatternObserver(GoBoard& board) : StoneObserver(board)
 
 void PatternObserver::Reset()
 {
-    std::memset(m_codes, 0, sizeof(m_codes));
-    std::memset(m_edges, 0, sizeof(m_edges));
+    std::memset(m_keys, 0, sizeof(m_keys));
     const GoBoard& board = Board();
     const int n = board.Size();
     for (const uint16_t* q = GoBoardConst::Get(n).onBoardPoints; *q; ++q)
@@ -62,35 +64,23 @@ void PatternObserver::Reset()
         const int row = PointRow(*q);
         if (column >= n || row >= n)
             continue;
-        m_codes[*q] = static_cast<uint8_t>(board.ComplementMask(*q) | board.ComplementMask(*q + 1) << 2 |
-                                           board.ComplementMask(*q + 20) << 4 |
-                                           board.ComplementMask(*q + 21) << 6);
+        const uint32_t code = static_cast<uint32_t>(board.ComplementMask(*q) | board.ComplementMask(*q + 1) << 2 |
+                                                    board.ComplementMask(*q + 20) << 4 |
+                                                    board.ComplementMask(*q + 21) << 6);
         const bool edge = column == 1 || column == n - 1 || row == 1 || row == n - 1;
-        m_edges[*q] = edge ? 256 : 0;
+        m_keys[KEY_BIAS + *q] = static_cast<uint16_t>(code | (edge ? 256 : 0));
     }
 }
 
 void PatternObserver::Update(int p, int colour)
 {
-    const int n = Board().Size();
-    const int column = PointColumn(p);
-    const int row = PointRow(p);
-    if (GoBoardConst::Get(n).MinLine(p) > 1)
-    {
-        m_codes[p] = g_update[colour][0][m_codes[p]];
-        m_codes[p - 1] = g_update[colour][1][m_codes[p - 1]];
-        m_codes[p - 20] = g_update[colour][2][m_codes[p - 20]];
-        m_codes[p - 21] = g_update[colour][3][m_codes[p - 21]];
-        return;
-    }
-    if (column < n && row < n)
-        m_codes[p] = g_update[colour][0][m_codes[p]];
-    if (column >= 2 && row < n)
-        m_codes[p - 1] = g_update[colour][1][m_codes[p - 1]];
-    if (column < n && row >= 2)
-        m_codes[p - 20] = g_update[colour][2][m_codes[p - 20]];
-    if (column >= 2 && row >= 2)
-        m_codes[p - 21] = g_update[colour][3][m_codes[p - 21]];
+    // The squares at p, p - 1, p - 20 and p - 21 hold p as cell 0, 1, 2 and 3.
+    uint16_t* keys = m_keys + KEY_BIAS + p;
+    const uint16_t(&update)[4][512] = g_update[colour];
+    keys[0] = update[0][keys[0]];
+    keys[-1] = update[1][keys[-1]];
+    keys[-20] = update[2][keys[-20]];
+    keys[-21] = update[3][keys[-21]];
 }
 
 void PatternObserver::StoneAdded(int p, int colour)

@@ -65,11 +65,11 @@ public:
     void StoneRemoved(int p, int colour) override;
 
     // The stored square code at anchor q; 0 where the square is not wholly on the board.
-    uint8_t Code(int q) const { return m_codes[q]; }
+    uint8_t Code(int q) const { return static_cast<uint8_t>(m_keys[KEY_BIAS + q]); }
     // 256 when the square touches the first line, else 0.
-    uint32_t EdgeWord(int q) const { return m_edges[q]; }
+    uint32_t EdgeWord(int q) const { return m_keys[KEY_BIAS + q] & 256u; }
     // Code plus edge word, 0 to 511.
-    uint32_t SquareKey(int q) const { return m_codes[q] + m_edges[q]; }
+    uint32_t SquareKey(int q) const { return m_keys[KEY_BIAS + q]; }
 
     // The squares with a corner at a point of the set that match code in some orientation,
     // read from the board's states; true when there is one. Points in ascending order,
@@ -79,8 +79,11 @@ public:
 private:
     void Update(int p, int colour);
 
-    uint8_t m_codes[POINT_ARRAY_SIZE];
-    uint32_t m_edges[POINT_ARRAY_SIZE];
+    // The square keys (code plus edge word), shifted by room for the squares above and left of
+    // the first line: a stone's four squares are updated without a test for the edge, since
+    // a square that reaches off the board keeps key 0 under every update.
+    static constexpr int KEY_BIAS = 21;
+    uint16_t m_keys[KEY_BIAS + POINT_ARRAY_SIZE];
 };
 
 // The matches of a code at the points of a set; owns its list.

@@ -170,12 +170,15 @@ TEST_F(PatternObserverTest, FindMatchesEqualsBruteForceInAllOrientations)
                 if (board.IsEmpty(p))
                     board.Play(p, board.GetToPlay());
             }
-            // Stored codes are the orientation-0 reading of every whole square.
-            for (PointSetIterator it(all); it.NotDone(); ++it)
+            // Stored codes are the orientation-0 reading of every whole square; a square that
+            // reaches off the board keeps no code and no edge word.
+            for (int q = 0; q < POINT_ARRAY_SIZE; ++q)
             {
-                const int q = *it;
-                if (PointColumn(q) == size || PointRow(q) == size)
+                if (!all.Contains(q) || PointColumn(q) == size || PointRow(q) == size)
+                {
+                    ASSERT_EQ(0u, board.Patterns().SquareKey(q)) << q;
                     continue;
+                }
                 const uint32_t code = CellValue(board, q) | CellValue(board, q + 1) << 2 | CellValue(board, q + 20) << 4 |
                                       CellValue(board, q + 21) << 6;
                 ASSERT_EQ(code, board.Patterns().Code(q)) << q;
