@@ -5,13 +5,13 @@
 
 #include "foundation/Failure.h"
 
-WordArray::WordArray(int n) : m_capacity(n), m_count(n), m_data(new uint32_t[n > 0 ? n : 1]())
+WordArray::WordArray(int n) : m_capacity(n), m_count(n), m_data(new uint32_t[(n > 0 ? n : 1) + SPARE_WORDS]())
 {
 }
 
 void WordArray::GrowTo(int n, Trail* trail)
 {
-    std::unique_ptr<uint32_t[]> data(new uint32_t[n]());
+    std::unique_ptr<uint32_t[]> data(new uint32_t[n + SPARE_WORDS]());
     if (m_count > 0)
         std::memcpy(data.get(), m_data.get(), sizeof(uint32_t) * static_cast<size_t>(m_count));
     if (trail)

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // A growable array of 32-bit words; used as a stack by its owners.
 class WordArray
 {
@@ -29,6 +33,10 @@ public:
     void Push(uint32_t w) { m_data[m_count++] = w; }
     uint32_t Pop() { return m_data[--m_count]; }
     void CopyTo(uint32_t* buffer) const;
+
+    // Words past the capacity that may be read (never written): searches read four words at a
+    // time.
+    static constexpr int SPARE_WORDS = 4;
 
 private:
     void GrowTo(int n, Trail* trail);
@@ -229,6 +237,30 @@ public:
     int Capacity() const { return m_words.Capacity(); }
 
 private:
+    // The first i < count with w[i] == value, or -1. The lists searched are short and the
+    // place unpredictable, so four words are compared at a time: the words read past count
+    // lie in the pool (the word array keeps spare words at its end) and are not counted.
+    static int Find(const uint32_t* w, int count, uint32_t value)
+    {
+#ifdef __SSE2__
+        const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
+        for (int j = 0; j < count; j += 4)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j));
+            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, needle))));
+            const int left = count - j;
+            hits &= left >= 4 ? 15u : (1u << left) - 1;
+            if (hits != 0)
+                return j + __builtin_ctz(hits);
+        }
+        return -1;
+#else
+        for (int j = 0; j < count; ++j)
+            if (w[j] == value)
+                return j;
+        return -1;
+#endif
+    }
     // Moves a full list to a fresh area of twice its room.
     void Grow(PoolListData& list);
 
@@ -279,13 +311,7 @@ inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const Po
         PoolListData& list = lists[stride * static_cast<int>(key[i])];
         const int32_t count = list.count;
         uint32_t* w = words + list.start;
-        int found = -1;
-        for (int j = 0; j < count; ++j)
-            if (w[j] == value)
-            {
-                found = j;
-                break;
-            }
+        const int found = Find(w, count, value);
         if (found < 0)
             continue;
         // The last slot is logged as well as the one it moves into: AppendToEach may write

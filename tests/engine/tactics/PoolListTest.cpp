@@ -189,3 +189,32 @@ TEST(PoolListTest, EditsOfManyListsMatchOneByOne)
     EXPECT_EQ(start, batch.All());
     EXPECT_EQ(logged, batch.trail.Count());
 }
+
+// The exclusion compares several words at a time: entries past the count (left there by an
+// earlier exclusion) are not found, at the end of the pool's words too, and a miss logs nothing.
+TEST(PoolListTest, ExclusionIgnoresEntriesPastTheCount)
+{
+    Trail trail(100);
+    TrailPool pool(8, trail);
+    PoolListData keys;
+    pool.Reserve(keys, 1);
+    PoolListData lists[3];
+    for (int k = 0; k < 3; ++k)
+        pool.Reserve(lists[k], k == 2 ? 3 : 2); // the last list ends where the pool's words end
+    pool.Append(keys, 2);
+    EXPECT_EQ(pool.Capacity(), lists[2].start + lists[2].capacity);
+    for (uint32_t v : {1u, 2u, 3u})
+        pool.AppendToEach(lists, 1, keys, v);
+    trail.Mark();
+    pool.ExcludeFromEach(lists, 1, keys, 3);
+    const int logged = trail.Count();
+    pool.ExcludeFromEach(lists, 1, keys, 3);
+    EXPECT_EQ(logged, trail.Count());
+    EXPECT_EQ(2, lists[2].count);
+    pool.ExcludeFromEach(lists, 1, keys, 1);
+    EXPECT_EQ(2u, *pool.Begin(lists[2]));
+    EXPECT_EQ(1, lists[2].count);
+    trail.Rewind();
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), std::vector<uint32_t>(pool.Begin(lists[2]), pool.Begin(lists[2]) + 3));
+    EXPECT_EQ(3, lists[2].count);
+}
