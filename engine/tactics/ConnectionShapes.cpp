@@ -164,6 +164,17 @@ Shape* MakeKind(int kind, const char* name, std::initializer_list<uint32_t> word
 
 // ---- kinds
 
+void ConnShape::Orient(int k, int c)
+{
+    Shape::Orient(k, c);
+    m_partnerStep = PartnerStep();
+}
+
+int ConnShape::PartnerStep() const
+{
+    return MemberPoints().Length() >= 2 ? OffsetPoint(0, MemberPoints().Nth(2)) : 0;
+}
+
 void ConnShape::Stones(GoBoard& board, int p, CellList& out) const
 {
     int points[MAX_POINTS];

@@ -18,6 +18,7 @@ public:
     static constexpr int MAX_POINTS = 5;
 
     using Shape::Shape;
+    void Orient(int k, int c) override;
     // The stones (or, for a protected liberty, the block anchors) the shape joins, into out
     // (room for MAX_POINTS); returns their number.
     virtual int StonePoints(GoBoard& board, int p, int* out) const = 0;
@@ -35,7 +36,14 @@ public:
 
 protected:
     // The second member point: the partner stone of a two-stone shape.
-    int Partner(int p) const { return OffsetPoint(p, MemberPoints().Nth(2)); }
+    int Partner(int p) const { return p + m_partnerStep; }
+
+private:
+    int PartnerStep() const;
+
+    // The second member's point step, taken when the kind is made or turned: the tests that
+    // run after every move need no walk of the member list.
+    int m_partnerStep = PartnerStep();
 };
 
 // Stones p and a diagonal partner.

@@ -398,7 +398,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     ListAtPoints(BLOCKS, id);
 }
 
-void ShapeObserver::RefreshShapeState(int id)
+inline void ShapeObserver::RefreshShapeState(int id)
 {
     const int code = m_codes[id];
     const int v = code < 0 ? -code : code;
