@@ -51,6 +51,7 @@ GoBoard::GoBoard(const GameSettings& settings)
       m_changeRanges(INITIAL_BLOCKS, ChangeRange{0, 0, 0, 0}),
       m_changedPointWords(CHANGE_WORDS),
       m_changedBlockWords(CHANGE_WORDS),
+      m_changeCapacity(CHANGE_WORDS),
       m_undo(UNDO_WORDS)
 {
     m_couponState.value = m_settings.coupons.first;

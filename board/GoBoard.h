@@ -332,6 +332,8 @@ private:
     void TakeBackRefused();
     void NotifyMove(uint32_t word);
     void StartChangeLists();
+    void GrowChangeStores();
+    void RestartChangeStamps();
     void AddChangedBlock(int anchor);
     void AddChangedPoint(int p);
     void ToggleChangedPoint(int p);
@@ -394,6 +396,7 @@ private:
     std::vector<ChangeRange> m_changeRanges;
     std::vector<uint32_t> m_changedPointWords;
     std::vector<uint32_t> m_changedBlockWords;
+    uint32_t m_changeCapacity; // the size of each store
     // A point (an anchor) is in the current move's list when its stamp is the move's serial.
     uint32_t m_changeSerial = 0;
     uint32_t m_pointStamps[POINT_ARRAY_SIZE];

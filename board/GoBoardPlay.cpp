@@ -1,6 +1,7 @@
 // GoBoard: playing moves, placing and capturing stones, setup stones and erased points.
 #include "board/GoBoard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/Failure.h"
@@ -57,6 +58,31 @@ bool GoBoard::GrowBlocks()
     return true;
 }
 
+inline void GoBoard::StartChangeLists()
+{
+    const ChangeRange& previous = m_changeRanges[m_moveNumber - 1];
+    m_changeRanges[m_moveNumber] = ChangeRange{previous.pointEnd, previous.pointEnd, previous.blockEnd, previous.blockEnd};
+    // A move lists each point and each anchor at most once.
+    if (std::max(previous.pointEnd, previous.blockEnd) + POINT_ARRAY_SIZE > m_changeCapacity)
+        GrowChangeStores();
+    if (++m_changeSerial == 0)
+        RestartChangeStamps();
+}
+
+void GoBoard::GrowChangeStores()
+{
+    m_changeCapacity = 2 * m_changeCapacity + POINT_ARRAY_SIZE;
+    m_changedPointWords.resize(m_changeCapacity);
+    m_changedBlockWords.resize(m_changeCapacity);
+}
+
+void GoBoard::RestartChangeStamps()
+{
+    std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
+    std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
+    m_changeSerial = 1;
+}
+
 uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koEntry)
 {
     ReserveUndoSpace();
@@ -76,23 +102,6 @@ uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koE
     if (m_notify)
         StartChangeLists();
     return word;
-}
-
-void GoBoard::StartChangeLists()
-{
-    const ChangeRange& previous = m_changeRanges[m_moveNumber - 1];
-    m_changeRanges[m_moveNumber] = ChangeRange{previous.pointEnd, previous.pointEnd, previous.blockEnd, previous.blockEnd};
-    // A move lists each point and each anchor at most once.
-    if (previous.pointEnd + POINT_ARRAY_SIZE > m_changedPointWords.size())
-        m_changedPointWords.resize(2 * m_changedPointWords.size() + POINT_ARRAY_SIZE);
-    if (previous.blockEnd + POINT_ARRAY_SIZE > m_changedBlockWords.size())
-        m_changedBlockWords.resize(2 * m_changedBlockWords.size() + POINT_ARRAY_SIZE);
-    if (++m_changeSerial == 0)
-    {
-        std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
-        std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
-        m_changeSerial = 1;
-    }
 }
 
 inline void GoBoard::AddChangedBlock(int anchor)
