@@ -2,6 +2,7 @@
 #include "engine/tactics/ConnectionObserver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -158,7 +159,7 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     {
         if (m_keepOrder)
             NoteOrder(id);
-        NoteKeyCheck(id);
+        NoteKeyCheck(id, false);
     }
 }
 
@@ -575,7 +576,7 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
     if (KindOf(id) == ConnShape::PROT_LIB)
-        NoteKeyCheck(id);
+        NoteKeyCheck(id, true);
     if (!spread)
         return;
     MarkDirty(id, true);
@@ -583,16 +584,50 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     MarkDirty(EntriesOf(active), active.count, true);
 }
 
+void ConnShapeObserver::TouchKeyPointReads(GoBoard& board, int p)
+{
+    board.Touch(p);
+    const bool single = board.NumNeighbours(p, EMPTY) == 1;
+    board.Touch(single ? board.Masks().FirstEmptyNeighbour(p) : p);
+}
+
+bool ConnShapeObserver::ChangedNear(int p) const
+{
+    // The steps of up to two points across and down on the 20-wide grid; a step of 2 may
+    // also join the ends of two rows, which only costs a needless check.
+    constexpr uint64_t NEAR = (uint64_t(1) << 0) | (uint64_t(1) << 1) | (uint64_t(1) << 2) | (uint64_t(1) << 19) |
+                              (uint64_t(1) << 20) | (uint64_t(1) << 21) | (uint64_t(1) << 40);
+    uint64_t near = 0;
+    for (uint32_t changed : PendingPoints())
+    {
+        const int d = std::abs(p - static_cast<int>(changed));
+        near |= (NEAR >> (d & 63)) & static_cast<uint64_t>(d < 64);
+    }
+    return (near & 1) != 0;
+}
+
 void ConnShapeObserver::CheckKeyPoints()
 {
     // Key points read only the points up to two steps from the anchor, and every stone
     // placed or taken there refreshes the shape, so the stored ones of a shape that heard of
-    // no change are still its own.
+    // no change are still its own. So are those of a shape that was live before the update
+    // and only retested, when no stone came or went within two steps of its anchor: it
+    // passes over the key points and only marks the points their reading would mark.
+    const uint32_t retestedOnly = m_updateGeneration;
     for (int i = 0; i < m_keyCheckCount; ++i)
     {
         const int id = m_keyChecks[i];
         if (!ActiveQuiet(id))
             continue;
+        if (m_keyCheckMarks[id] == retestedOnly)
+        {
+            const int p = QuietAnchor(id);
+            if (!ChangedNear(p))
+            {
+                TouchKeyPointReads(TheBoard(), p);
+                continue;
+            }
+        }
         KeyEntry& keys = CachedKeys(id);
         uint32_t fresh[3];
         static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&

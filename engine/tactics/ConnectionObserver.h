@@ -27,6 +27,9 @@ public:
     const ConnShape& ConnTemplate(int id) { return static_cast<const ConnShape&>(Template(id)); }
     // The points where the opponent attacks the connection, through the shape's template.
     void KeyPointsOf(int id, CellList& out) { ConnTemplate(id).KeyPoints(TheBoard(), AnchorOf(id), out); }
+    // Marks touched the points that reading a protected liberty's key points at p marks: p,
+    // and its empty neighbour when it has only one.
+    static void TouchKeyPointReads(GoBoard& board, int p);
 
 protected:
     // Reads for callers that have brought the tables up to date: no refresh.
@@ -133,14 +136,19 @@ private:
     void NoteChanged(int id, bool spread);
     // The setting order's part of NoteChanged.
     void NoteOrder(int id);
-    // Puts a protected liberty among the shapes whose key points the flush compares.
-    void NoteKeyCheck(int id)
+    // Puts a protected liberty among the shapes whose key points the flush compares; a
+    // shape that was only retested, live before and after (changed false, unless it is
+    // noted otherwise too), may be passed over when nothing changed near it.
+    void NoteKeyCheck(int id, bool changed)
     {
         uint32_t& mark = m_keyCheckMarks[id];
+        const bool fresh = (mark & ~1u) != m_updateGeneration;
         m_keyChecks[m_keyCheckCount] = id;
-        m_keyCheckCount += mark != m_updateGeneration;
-        mark = m_updateGeneration;
+        m_keyCheckCount += fresh;
+        mark = (fresh ? m_updateGeneration : mark) | (changed ? 1u : 0u);
     }
+    // Whether a stone came or went within two steps of p in the update.
+    bool ChangedNear(int p) const;
     // ShapeRefreshed for a shape whose member blocks may have changed.
     void RefreshJoinedBlocks(int id);
     void MarkDirty(int id, bool spread);
@@ -189,6 +197,7 @@ private:
     // The protected liberties of this update whose key points are compared with the stored.
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
+    // The update's generation, plus 1 for a shape whose key points are compared in any case.
     uint32_t m_keyCheckMarks[MAX_SHAPES];
     // The states a flush changes, in the order they are set, and the ones among them that
     // come into or go out of the holding state.

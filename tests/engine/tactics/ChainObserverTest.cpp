@@ -2,6 +2,9 @@
 // demand, and brought back by undo.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
 #include "engine/tactics/ChainObserver.h"
@@ -242,4 +245,49 @@ TEST_F(ChainObserverTest, FreedChainIdsFollowTheSettingOrder)
     board.Undo();
     EXPECT_EQ(before, ExactState(board));
     EXPECT_EQ(0, DropFailureReports());
+}
+
+// A protected liberty retested with no stone come or gone near it keeps its key points, so
+// the flush only marks the points that reading them marks; the marks must be those of the
+// reading itself, in every kind of neighbourhood a game brings.
+TEST_F(ChainObserverTest, KeyPointReadsAreMarkedAsReadingThemMarks)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    const ShapeTable& table = board.Chains().Matcher();
+    std::vector<const ConnShape*> protectedLiberties;
+    for (int v = 1; v <= table.VariantCount(); ++v)
+    {
+        const auto& shape = static_cast<const ConnShape&>(table.Prototype(v));
+        if (shape.ShapeKind() == ConnShape::PROT_LIB)
+            protectedLiberties.push_back(&shape);
+    }
+    ASSERT_FALSE(protectedLiberties.empty());
+    std::mt19937 rng(7);
+    int compared = 0;
+    for (int move = 0; move < 80; ++move)
+    {
+        const int p = Pt(1 + static_cast<int>(rng() % 9), 1 + static_cast<int>(rng() % 9));
+        if (!board.IsEmpty(p) || !board.Play(p, board.GetToPlay()))
+            board.Play(PASS_MOVE, board.GetToPlay());
+        if (move % 8 != 7)
+            continue;
+        for (int q = 1; q < POINT_ARRAY_SIZE; ++q)
+        {
+            if (!board.IsOnBoard(q) || !board.IsEmpty(q))
+                continue;
+            for (const ConnShape* shape : protectedLiberties)
+            {
+                board.ClearTouched();
+                int keys[ConnShape::MAX_POINTS];
+                shape->KeyPointArray(board, q, keys);
+                const std::vector<uint8_t> read(board.Touched(), board.Touched() + POINT_ARRAY_SIZE);
+                board.ClearTouched();
+                ConnShapeObserver::TouchKeyPointReads(board, q);
+                const std::vector<uint8_t> marked(board.Touched(), board.Touched() + POINT_ARRAY_SIZE);
+                ASSERT_EQ(read, marked) << shape->Name().Data() << " at " << q << " after move " << move;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
