@@ -424,7 +424,11 @@ int ProtLibShape::KeyPointArray(GoBoard& board, int p, int* out) const
     const int e = FirstEmptyNeighbour(board, p);
     board.Touch(e);
     int n = 0;
-    if (!(Line(board, e) == 1 && board.NumNeighbours(e, Opponent(Colour())) == 0))
+    // e is on the first line when one of its direct neighbours is off the board: neither
+    // empty nor a stone.
+    const uint32_t word = board.Masks().Word(e);
+    const bool firstLine = ((word | word >> 8 | word >> 16) & 15) != 15;
+    if (!(firstLine && board.NumNeighbours(e, Opponent(Colour())) == 0))
         out[n++] = e;
     // The empty neighbours of e are distinct points other than e.
     const int empties = board.NumNeighbours(e, EMPTY);
