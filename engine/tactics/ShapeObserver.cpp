@@ -118,8 +118,9 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // A point set of 64-bit words shifted up by one word, with two spare words at the end, so
     // that steps of up to 64 off either end of the board need no range test: a mask of up to
     // 63 points from a given point spans at most two words. The part of a mask that spills
-    // into the next word goes to a word of its own, added when the set is read: each word is
-    // then written whole by every mask, so that no write has to wait for a narrower one.
+    // into the next word goes to a word of its own, joined to that word when the set is read:
+    // each word is then written whole by every mask, so that no write has to wait for a
+    // narrower one.
     constexpr int BIAS = 64;
     constexpr int WORDS = (POINT_ARRAY_SIZE + 63) / 64;
     uint64_t near[WORDS + 3] = {};
@@ -154,15 +155,17 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // The first step read the whole lists at the placed points; points past the per-point
     // arrays drop out. Other points off the board have empty lists. The shapes are read in
     // point order, word by word.
-    for (int w = 1; w < WORDS + 2; ++w)
-        near[w] |= spill[w - 1];
     for (uint32_t placed : m_placedPoints)
     {
         const int x = static_cast<int>(placed) + BIAS;
-        near[x >> 6] &= ~(uint64_t(1) << (x & 63));
+        const uint64_t kept = ~(uint64_t(1) << (x & 63));
+        near[x >> 6] &= kept;
+        spill[(x >> 6) - 1] &= kept;
     }
     static_assert(POINT_ARRAY_SIZE % 64 != 0);
-    near[WORDS] &= ~uint64_t(0) >> (64 * WORDS - POINT_ARRAY_SIZE);
+    const uint64_t lastWord = ~uint64_t(0) >> (64 * WORDS - POINT_ARRAY_SIZE);
+    near[WORDS] &= lastWord;
+    spill[WORDS - 1] &= lastWord;
     // Most near points list no shape or one or two: each point's first four entries are
     // copied whole (every point list has room for them) and the copy advances by its count,
     // so a short list costs no branch of its own. A longer list sends what was copied on
@@ -175,7 +178,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
     int n = 0;
     for (int w = 0; w < WORDS; ++w)
     {
-        for (uint64_t bits = near[w + BIAS / 64]; bits != 0; bits &= bits - 1)
+        for (uint64_t bits = near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]; bits != 0; bits &= bits - 1)
         {
             const int p = 64 * w + __builtin_ctzll(bits);
             const PoolListData& list = m_pointLists[p][COVERED];
