@@ -2,9 +2,9 @@
 #include "engine/tactics/ConnectionObserver.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/GoBoard.h"
