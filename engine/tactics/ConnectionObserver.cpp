@@ -2,9 +2,9 @@
 #include "engine/tactics/ConnectionObserver.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/GoBoard.h"
@@ -205,18 +205,6 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
         const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
         const uint32_t* ids = EntriesOf(atPoint);
         const int idCount = atPoint.count;
-        if (n + idCount <= capacity)
-        {
-            // Without branches: every id is written and counted when it is new.
-            for (int j = 0; j < idCount; ++j)
-            {
-                const uint32_t t = ids[j];
-                out[n] = static_cast<int>(t);
-                n += m_shareMarks[t] != generation;
-                m_shareMarks[t] = generation;
-            }
-            continue;
-        }
         for (int j = 0; j < idCount; ++j)
         {
             const uint32_t t = ids[j];
