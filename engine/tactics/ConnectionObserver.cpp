@@ -159,7 +159,14 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     {
         if (m_keepOrder)
             NoteOrder(id);
-        NoteKeyCheck(id, false);
+        // Its key points read only the points up to two steps from the anchor. Without a
+        // stone placed or taken there they stay as they were, and only the points reading
+        // them would mark are marked, now: the shape stays live to the end of the update.
+        const int p = QuietAnchor(id);
+        if (ChangedNear(p))
+            NoteKeyCheck(id);
+        else
+            TouchKeyPointReads(TheBoard(), p);
     }
 }
 
@@ -463,14 +470,15 @@ int ConnShapeObserver::ComputeState(int id)
 {
     if (!ActiveQuiet(id))
         return INACTIVE;
-    if (IsDominated(id))
+    // Only a shape of a larger kind dominates, so a protected liberty never is dominated.
+    const VariantInfo& info = Info(id);
+    if (info.kind != ConnShape::PROT_LIB && IsDominated(id))
         return DOMINATED;
     // A conflict is a live shape of the same colour that shares a key point, is not
     // dominated and has no twin. The own key points are read at the first shape of the
     // colour; without any, no shape can conflict.
     // Key point sets are compared through a mask of the points modulo 64 first: nearby
     // points seldom meet there.
-    const VariantInfo& info = Info(id);
     const int colour = info.colour;
     const PoolListData& sharing = m_activeSharing[id];
     int own[ConnShape::MAX_POINTS];
@@ -496,7 +504,7 @@ int ConnShapeObserver::ComputeState(int id)
             for (int k = 0; k < count; ++k)
                 for (int j = 0; j < ownCount; ++j)
                     shared |= keys[k] == own[j];
-        if (!shared || IsDominated(t) || HasTwin(t))
+        if (!shared || (other.kind != ConnShape::PROT_LIB && IsDominated(t)) || HasTwin(t))
             continue;
         return IN_CONFLICT;
     }
@@ -564,7 +572,7 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them.
     if (KindOf(id) == ConnShape::PROT_LIB)
-        NoteKeyCheck(id, true);
+        NoteKeyCheck(id);
     if (!spread)
         return;
     MarkDirty(id, true);
@@ -597,25 +605,14 @@ bool ConnShapeObserver::ChangedNear(int p) const
 void ConnShapeObserver::CheckKeyPoints()
 {
     // Key points read only the points up to two steps from the anchor, and every stone
-    // placed or taken there refreshes the shape, so the stored ones of a shape that heard of
-    // no change are still its own. So are those of a shape that was live before the update
-    // and only retested, when no stone came or went within two steps of its anchor: it
-    // passes over the key points and only marks the points their reading would mark.
-    const uint32_t retestedOnly = m_updateGeneration;
+    // placed or taken there refreshes the shape, so the stored ones of a shape that is not
+    // listed here (none changed, or only retested far from the update's stones) are still
+    // its own.
     for (int i = 0; i < m_keyCheckCount; ++i)
     {
         const int id = m_keyChecks[i];
         if (!ActiveQuiet(id))
             continue;
-        if (m_keyCheckMarks[id] == retestedOnly)
-        {
-            const int p = QuietAnchor(id);
-            if (!ChangedNear(p))
-            {
-                TouchKeyPointReads(TheBoard(), p);
-                continue;
-            }
-        }
         KeyEntry& keys = CachedKeys(id);
         uint32_t fresh[3];
         static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&

@@ -136,16 +136,13 @@ private:
     void NoteChanged(int id, bool spread);
     // The setting order's part of NoteChanged.
     void NoteOrder(int id);
-    // Puts a protected liberty among the shapes whose key points the flush compares; a
-    // shape that was only retested, live before and after (changed false, unless it is
-    // noted otherwise too), may be passed over when nothing changed near it.
-    void NoteKeyCheck(int id, bool changed)
+    // Puts a protected liberty among the shapes whose key points the flush compares.
+    void NoteKeyCheck(int id)
     {
-        uint32_t& mark = m_keyCheckMarks[id];
-        const bool fresh = (mark & ~1u) != m_updateGeneration;
+        const bool fresh = m_keyCheckMarks[id] != m_updateGeneration;
         m_keyChecks[m_keyCheckCount] = id;
         m_keyCheckCount += fresh;
-        mark = (fresh ? m_updateGeneration : mark) | (changed ? 1u : 0u);
+        m_keyCheckMarks[id] = m_updateGeneration;
     }
     // Whether a stone came or went within two steps of p in the update.
     bool ChangedNear(int p) const;
@@ -197,7 +194,7 @@ private:
     // The protected liberties of this update whose key points are compared with the stored.
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
-    // The update's generation, plus 1 for a shape whose key points are compared in any case.
+    // The update's generation for the shapes listed there.
     uint32_t m_keyCheckMarks[MAX_SHAPES];
     // The states a flush changes, in the order they are set, and the ones among them that
     // come into or go out of the holding state.
