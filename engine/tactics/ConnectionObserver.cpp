@@ -181,11 +181,19 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
     if (!same)
     {
         ConnectionChanged(id, 0);
-        for (int i = list.count - 1; i >= 0; --i)
-            if (std::find(anchors, anchors + n, Pool().At(list, i)) == anchors + n)
-                Pool().RemoveAt(list, i);
+        // The listed blocks that stay keep their places, except that the last one takes the
+        // place of each one that goes (from the end), and the new ones follow. The list always
+        // holds the blocks of one reading (at most MAX_JOINED); it is written once.
+        uint32_t kept[2 * MAX_JOINED];
+        int k = list.count;
+        std::memcpy(kept, EntriesOf(list), sizeof(uint32_t) * k);
+        for (int i = k - 1; i >= 0; --i)
+            if (std::find(anchors, anchors + n, kept[i]) == anchors + n)
+                kept[i] = kept[--k];
         for (int i = 0; i < n; ++i)
-            Pool().Include(list, anchors[i]);
+            if (std::find(kept, kept + k, anchors[i]) == kept + k)
+                kept[k++] = anchors[i];
+        Pool().Assign(list, kept, k);
         ConnectionChanged(id, 1);
     }
     // Other kinds keep their key points where the pattern put them; a protected liberty's
