@@ -330,10 +330,19 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     int n;
     if (info.kind == ConnShape::PROT_LIB)
     {
-        const KeyEntry& entry = CachedKeys(id);
-        n = entry.count;
+        // Those the last check left are the shape's own (CheckKeyPoints has run); reading
+        // them marks what reading them from the board would mark, once per flush.
+        KeyEntry& entry = m_keyEntries[id];
+        if (entry.generation != m_flushGeneration)
+        {
+            entry.generation = m_flushGeneration;
+            TouchKeyPointReads(TheBoard(), QuietAnchor(id));
+        }
+        uint16_t stored[2 * 3];
+        std::memcpy(stored, entry.stored, sizeof(stored));
+        n = stored[0];
         for (int i = 0; i < n; ++i)
-            out[i] = entry.keys[i];
+            out[i] = stored[1 + i];
     }
     else
     {

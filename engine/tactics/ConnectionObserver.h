@@ -110,7 +110,9 @@ private:
     };
     BlockEntry& CachedBlocks(int id);
     // The key points of a protected liberty: those one flush computed (at most once; count
-    // and points in three words, unused points 0) and those the last flush left (logged).
+    // and points in three words, unused points 0) and those the last flush left (logged),
+    // which are the shape's own once the flush has checked the listed shapes; the
+    // generation also tells that the flush has marked their reading.
     struct alignas(32) KeyEntry
     {
         uint32_t generation = 0;
