@@ -467,7 +467,7 @@ bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
-    if (m_dirtyMarks[id] != (m_updateGeneration | 1))
+    if ((m_dirtyMarks[id] | 2) != (m_updateGeneration | 3))
         return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
@@ -561,10 +561,10 @@ void ConnShapeObserver::MarkDirty(const uint32_t* ids, int count, bool spread)
     {
         const uint32_t id = ids[i];
         const uint32_t mark = m_dirtyMarks[id];
-        const bool fresh = (mark & ~1u) != generation;
+        const bool fresh = (mark & ~3u) != generation;
         m_dirty[n] = static_cast<int>(id);
         n += fresh;
-        m_dirtyMarks[id] = spread ? (generation | 1) : (fresh ? generation : mark);
+        m_dirtyMarks[id] = fresh ? (generation | (spread ? 1 : 0)) : (mark | (spread ? 1 : 0));
     }
     m_dirtyCount = n;
 }
@@ -592,7 +592,12 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         NoteKeyCheck(id);
     if (!spread)
         return;
-    MarkDirty(id, true);
+    // The shape itself is marked as the change's origin: its sharing shapes are all marked
+    // here, so the flush need not spread from it again.
+    const uint32_t mark = m_dirtyMarks[id];
+    m_dirty[m_dirtyCount] = id;
+    m_dirtyCount += (mark & ~3u) != m_updateGeneration;
+    m_dirtyMarks[id] = m_updateGeneration | 3;
     const PoolListData& active = m_activeSharing[id];
     MarkDirty(EntriesOf(active), active.count, true);
 }
@@ -680,7 +685,8 @@ void ConnShapeObserver::FlushStates()
 {
     CheckKeyPoints();
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
-    // twins of their sharing shapes in turn.
+    // twins of their sharing shapes in turn. The shapes a change began at have all theirs
+    // marked already.
     const int marked = m_dirtyCount;
     for (int i = 0; i < marked; ++i)
     {
@@ -732,12 +738,12 @@ void ConnShapeObserver::FlushStates()
     m_notedCount = 0;
     m_dirtyCount = 0;
     NewCoveredVersion();
-    m_updateGeneration += 2;
+    m_updateGeneration += 4;
     if (m_updateGeneration == 0)
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
         std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
-        m_updateGeneration = 2;
+        m_updateGeneration = 4;
     }
 }
