@@ -181,11 +181,19 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
     if (!same)
     {
         ConnectionChanged(id, 0);
-        for (int i = list.count - 1; i >= 0; --i)
-            if (std::find(anchors, anchors + n, Pool().At(list, i)) == anchors + n)
-                Pool().RemoveAt(list, i);
+        // The listed blocks that stay keep their places, except that the last one takes the
+        // place of each one that goes (from the end), and the new ones follow. The list always
+        // holds the blocks of one reading (at most MAX_JOINED); it is written once.
+        uint32_t kept[2 * MAX_JOINED];
+        int k = list.count;
+        std::memcpy(kept, EntriesOf(list), sizeof(uint32_t) * k);
+        for (int i = k - 1; i >= 0; --i)
+            if (std::find(anchors, anchors + n, kept[i]) == anchors + n)
+                kept[i] = kept[--k];
         for (int i = 0; i < n; ++i)
-            Pool().Include(list, anchors[i]);
+            if (std::find(kept, kept + k, anchors[i]) == kept + k)
+                kept[k++] = anchors[i];
+        Pool().Assign(list, kept, k);
         ConnectionChanged(id, 1);
     }
     // Other kinds keep their key points where the pattern put them; a protected liberty's
@@ -322,10 +330,19 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     int n;
     if (info.kind == ConnShape::PROT_LIB)
     {
-        const KeyEntry& entry = CachedKeys(id);
-        n = entry.count;
+        // Those the last check left are the shape's own (CheckKeyPoints has run); reading
+        // them marks what reading them from the board would mark, once per flush.
+        KeyEntry& entry = m_keyEntries[id];
+        if (entry.generation != m_flushGeneration)
+        {
+            entry.generation = m_flushGeneration;
+            TouchKeyPointReads(TheBoard(), QuietAnchor(id));
+        }
+        uint16_t stored[2 * 3];
+        std::memcpy(stored, entry.stored, sizeof(stored));
+        n = stored[0];
         for (int i = 0; i < n; ++i)
-            out[i] = entry.keys[i];
+            out[i] = stored[1 + i];
     }
     else
     {
@@ -450,7 +467,7 @@ bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
-    if (m_dirtyMarks[id] != (m_updateGeneration | 1))
+    if ((m_dirtyMarks[id] | 2) != (m_updateGeneration | 3))
         return m_states[id] == DOMINATED;
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
@@ -544,10 +561,10 @@ void ConnShapeObserver::MarkDirty(const uint32_t* ids, int count, bool spread)
     {
         const uint32_t id = ids[i];
         const uint32_t mark = m_dirtyMarks[id];
-        const bool fresh = (mark & ~1u) != generation;
+        const bool fresh = (mark & ~3u) != generation;
         m_dirty[n] = static_cast<int>(id);
         n += fresh;
-        m_dirtyMarks[id] = spread ? (generation | 1) : (fresh ? generation : mark);
+        m_dirtyMarks[id] = fresh ? (generation | (spread ? 1 : 0)) : (mark | (spread ? 1 : 0));
     }
     m_dirtyCount = n;
 }
@@ -575,7 +592,12 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         NoteKeyCheck(id);
     if (!spread)
         return;
-    MarkDirty(id, true);
+    // The shape itself is marked as the change's origin: its sharing shapes are all marked
+    // here, so the flush need not spread from it again.
+    const uint32_t mark = m_dirtyMarks[id];
+    m_dirty[m_dirtyCount] = id;
+    m_dirtyCount += (mark & ~3u) != m_updateGeneration;
+    m_dirtyMarks[id] = m_updateGeneration | 3;
     const PoolListData& active = m_activeSharing[id];
     MarkDirty(EntriesOf(active), active.count, true);
 }
@@ -663,7 +685,8 @@ void ConnShapeObserver::FlushStates()
 {
     CheckKeyPoints();
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
-    // twins of their sharing shapes in turn.
+    // twins of their sharing shapes in turn. The shapes a change began at have all theirs
+    // marked already.
     const int marked = m_dirtyCount;
     for (int i = 0; i < marked; ++i)
     {
@@ -715,12 +738,12 @@ void ConnShapeObserver::FlushStates()
     m_notedCount = 0;
     m_dirtyCount = 0;
     NewCoveredVersion();
-    m_updateGeneration += 2;
+    m_updateGeneration += 4;
     if (m_updateGeneration == 0)
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
         std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
-        m_updateGeneration = 2;
+        m_updateGeneration = 4;
     }
 }

@@ -110,7 +110,9 @@ private:
     };
     BlockEntry& CachedBlocks(int id);
     // The key points of a protected liberty: those one flush computed (at most once; count
-    // and points in three words, unused points 0) and those the last flush left (logged).
+    // and points in three words, unused points 0) and those the last flush left (logged),
+    // which are the shape's own once the flush has checked the listed shapes; the
+    // generation also tells that the flush has marked their reading.
     struct alignas(32) KeyEntry
     {
         uint32_t generation = 0;
@@ -186,11 +188,12 @@ private:
     uint64_t m_orderedVersion[MAX_SHAPES];
     uint64_t m_pointNotedVersion[POINT_ARRAY_SIZE];
     // The shapes whose states the next flush computes, and their marks: the update's
-    // generation (even), plus 1 when the change spreads from the shape.
+    // generation (a multiple of 4), plus 1 when the change spreads from the shape and 2 when
+    // it began there.
     int m_dirty[MAX_SHAPES];
     int m_dirtyCount = 0;
     uint32_t m_dirtyMarks[MAX_SHAPES];
-    uint32_t m_updateGeneration = 2;
+    uint32_t m_updateGeneration = 4;
     // The protected liberties of this update whose key points are compared with the stored.
     int m_keyChecks[MAX_SHAPES];
     int m_keyCheckCount = 0;
