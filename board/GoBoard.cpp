@@ -56,8 +56,7 @@ GoBoard::GoBoard(const GameSettings& settings)
 {
     m_couponState.value = m_settings.coupons.first;
     std::memset(m_marks, 0, sizeof(m_marks));
-    std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
-    std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
+    std::memset(m_changeStamps, 0, sizeof(m_changeStamps));
     Init(settings);
 }
 
