@@ -10,7 +10,9 @@
 namespace {
 
 constexpr int INITIAL_BLOCKS = 500;
-constexpr int LIBERTY_AREA = 15;
+// A block's first liberty area: one cache line, so that a list of up to 16 liberties is read
+// and edited on one line.
+constexpr int LIBERTY_AREA = 16;
 constexpr int TRAIL_WORDS = 15000;
 constexpr int POOL_WORDS = 160000;
 constexpr int UNDO_WORDS = 12000;
@@ -56,8 +58,7 @@ GoBoard::GoBoard(const GameSettings& settings)
 {
     m_couponState.value = m_settings.coupons.first;
     std::memset(m_marks, 0, sizeof(m_marks));
-    std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
-    std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
+    std::memset(m_changeStamps, 0, sizeof(m_changeStamps));
     Init(settings);
 }
 
@@ -98,6 +99,11 @@ void GoBoard::Init(const GameSettings& requested)
         m_blockIndex[p] = 0;
     }
     m_nextBlockIndex = 1;
+    // The areas start on a cache line boundary.
+    PoolListData top;
+    top.start = m_pool.Top();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(m_pool.Begin(top));
+    m_pool.AllocateUnlogged(static_cast<int>((64 - address % 64) % 64 / sizeof(uint32_t)));
     for (uint32_t b = 0; b < m_blockCapacity; ++b)
     {
         BlockRecord& block = m_blocks[b];

@@ -398,9 +398,15 @@ private:
     std::vector<uint32_t> m_changedBlockWords;
     uint32_t m_changeCapacity; // the size of each store
     // A point (an anchor) is in the current move's list when its stamp is the move's serial.
-    uint32_t m_changeSerial = 0;
-    uint32_t m_pointStamps[POINT_ARRAY_SIZE];
-    uint32_t m_blockStamps[POINT_ARRAY_SIZE];
+    // Byte stamps, a point's two side by side, keep them on few cache lines; the serial
+    // starts over, with the stamps cleared, every 255 moves.
+    struct ChangeStamps
+    {
+        uint8_t point;
+        uint8_t block;
+    };
+    uint8_t m_changeSerial = 0;
+    ChangeStamps m_changeStamps[POINT_ARRAY_SIZE];
     WordArray m_undo;
     int m_undoTop = 0;
     const GoBoardConst* m_geometry = nullptr;

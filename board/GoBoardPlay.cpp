@@ -78,8 +78,7 @@ void GoBoard::GrowChangeStores()
 
 void GoBoard::RestartChangeStamps()
 {
-    std::memset(m_pointStamps, 0, sizeof(m_pointStamps));
-    std::memset(m_blockStamps, 0, sizeof(m_blockStamps));
+    std::memset(m_changeStamps, 0, sizeof(m_changeStamps));
     m_changeSerial = 1;
 }
 
@@ -106,31 +105,31 @@ uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koE
 
 inline void GoBoard::AddChangedBlock(int anchor)
 {
-    if (m_blockStamps[anchor] != m_changeSerial)
+    if (m_changeStamps[anchor].block != m_changeSerial)
     {
-        m_blockStamps[anchor] = m_changeSerial;
+        m_changeStamps[anchor].block = m_changeSerial;
         m_changedBlockWords[m_changeRanges[m_moveNumber].blockEnd++] = static_cast<uint32_t>(anchor);
     }
 }
 
 inline void GoBoard::AddChangedPoint(int p)
 {
-    if (m_pointStamps[p] != m_changeSerial)
+    if (m_changeStamps[p].point != m_changeSerial)
     {
-        m_pointStamps[p] = m_changeSerial;
+        m_changeStamps[p].point = m_changeSerial;
         m_changedPointWords[m_changeRanges[m_moveNumber].pointEnd++] = static_cast<uint32_t>(p);
     }
 }
 
 void GoBoard::ToggleChangedPoint(int p)
 {
-    if (m_pointStamps[p] != m_changeSerial)
+    if (m_changeStamps[p].point != m_changeSerial)
     {
         AddChangedPoint(p);
         return;
     }
     // Taken off, the later points close up behind it.
-    m_pointStamps[p] = 0;
+    m_changeStamps[p].point = 0;
     ChangeRange& range = m_changeRanges[m_moveNumber];
     uint32_t* words = m_changedPointWords.data();
     uint32_t i = range.pointStart;

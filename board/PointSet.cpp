@@ -45,8 +45,8 @@ const AllPointsTable& AllPointsSets()
     return table;
 }
 
-uint32_t g_tableA[HASH_TABLE_SIZE];
-uint32_t g_tableB[HASH_TABLE_SIZE];
+// Entry k of tables A and B side by side, so that a hash update reads one cache line.
+alignas(64) HashCode g_tables[HASH_TABLE_SIZE];
 std::atomic<bool> g_tablesReady{false};
 
 int SizeOrCurrent(int n)
@@ -667,8 +667,8 @@ void InitHashTables()
 {
     for (int i = 0; i < HASH_TABLE_SIZE; ++i)
     {
-        g_tableA[i] = Random32();
-        g_tableB[i] = Random32();
+        g_tables[i].first = Random32();
+        g_tables[i].second = Random32();
     }
     g_tablesReady.store(true, std::memory_order_release);
 }
@@ -680,26 +680,26 @@ bool HashTablesReady()
 
 uint32_t HashTableA(int k)
 {
-    return g_tableA[k];
+    return g_tables[k].first;
 }
 
 uint32_t HashTableB(int k)
 {
-    return g_tableB[k];
+    return g_tables[k].second;
 }
 
 uint32_t HashText(const WideString& text)
 {
     uint32_t h = 0;
     for (int i = 0; i < text.Length(); ++i)
-        h ^= g_tableA[text[i] & 0x3FF];
+        h ^= g_tables[text[i] & 0x3FF].first;
     return h;
 }
 
 void HashCode::XorEntry(int k)
 {
-    first ^= g_tableA[k];
-    second ^= g_tableB[k];
+    first ^= g_tables[k].first;
+    second ^= g_tables[k].second;
 }
 
 void HashCode::StoreLowBits(uint32_t value, uint32_t mask)

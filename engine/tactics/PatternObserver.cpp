@@ -1,27 +1,10 @@
-// PatternObserver: the update table, the square codes and the orientation search.
+// PatternObserver: the square codes and the orientation search.
 #include "engine/tactics/PatternObserver.h"
 
 #include <cstring>
 
 #include "board/GoBoard.h"
 #include "board/GoBoardConst.h"
-
-namespace {
-
-// Indexed by colour (0 empty, 1 black, 2 white), cell position and old square key: the key
-// after that cell takes that colour, its edge word kept; the code part is 0 where the change
-// is impossible, so key 0 stays 0.
-uint16_t g_update[3][4][512];
-bool g_tablesReady = false;
-
-int CellOf(uint32_t code, int i) { return static_cast<int>((code >> (2 * i)) & 3); }
-
-uint32_t WithCell(uint32_t code, int i, int value)
-{
-    return (code & ~(3u << (2 * i))) | (static_cast<uint32_t>(value) << (2 * i));
-}
-
-} // namespace
 
 const Orientation ORIENTATIONS[8] = {
     {1, 20, {0, 1, 2, 3}},   {20, 1, {0, 2, 1, 3}},   {-1, 20, {1, 0, 3, 2}},
@@ -31,25 +14,12 @@ const Orientation ORIENTATIONS[8] = {
 
 bool InitPatternTables()
 {
-    for (uint32_t key = 0; key < 512; ++key)
-        for (int i = 0; i < 4; ++i)
-        {
-            const uint32_t code = key & 255;
-            const uint32_t edge = key & 256;
-            const int v = CellOf(code, i);
-            g_update[0][i][key] = static_cast<uint16_t>(edge | (v == 1 || v == 2 ? WithCell(code, i, 3) : 0));
-            for (int c = 1; c <= 2; ++c)
-                g_update[c][i][key] = static_cast<uint16_t>(edge | (v == 3 ? WithCell(code, i, 3 - c) : 0));
-        }
-    g_tablesReady = true;
+    // Nothing to build: the square codes are updated by arithmetic.
     return true;
 }
 
 PatternObserver::PatternObserver(GoBoard& board) : StoneObserver(board)
 {
-    // Boards built by tests or tools before start-up ran still get working codes.
-    if (!g_tablesReady)
-        InitPatternTables();
     Reset();
 }
 
@@ -74,13 +44,20 @@ void PatternObserver::Reset()
 
 void PatternObserver::Update(int p, int colour)
 {
-    // The squares at p, p - 1, p - 20 and p - 21 hold p as cell 0, 1, 2 and 3.
+    // A cell of colour c holds 3 - c and an empty cell 3, so a stone of colour c that comes
+    // or goes flips the bits c of its cell. The squares at p, p - 1, p - 20 and p - 21 hold p
+    // as cell 0, 1, 2 and 3; a square that reaches off the board (key 0) stays 0.
     uint16_t* keys = m_keys + KEY_BIAS + p;
-    const uint16_t(&update)[4][512] = g_update[colour];
-    keys[0] = update[0][keys[0]];
-    keys[-1] = update[1][keys[-1]];
-    keys[-20] = update[2][keys[-20]];
-    keys[-21] = update[3][keys[-21]];
+    const uint32_t c = static_cast<uint32_t>(colour);
+    const auto flip = [c](uint16_t& key, int cell) {
+        // 1 for a key other than 0, without a branch.
+        const uint32_t onBoard = (static_cast<uint32_t>(key) + 0xFFFFu) >> 16;
+        key = static_cast<uint16_t>(key ^ ((c * onBoard) << (2 * cell)));
+    };
+    flip(keys[0], 0);
+    flip(keys[-1], 1);
+    flip(keys[-20], 2);
+    flip(keys[-21], 3);
 }
 
 void PatternObserver::StoneAdded(int p, int colour)
@@ -88,9 +65,9 @@ void PatternObserver::StoneAdded(int p, int colour)
     Update(p, colour);
 }
 
-void PatternObserver::StoneRemoved(int p, int /*colour*/)
+void PatternObserver::StoneRemoved(int p, int colour)
 {
-    Update(p, EMPTY);
+    Update(p, colour);
 }
 
 bool PatternObserver::FindMatches(uint32_t code, const PointSet& points, CellList& out) const

@@ -1,6 +1,6 @@
 // The engine board's 2x2 square codes. For every point q the observer keeps the code of the
 // square q, q+1, q+20, q+21 (2 bits a cell: 3 empty, 2 black, 1 white; cell of q in bits
-// 0-1, q+1 in 2-3, q+20 in 4-5, q+21 in 6-7), updated by table lookup on every stone change.
+// 0-1, q+1 in 2-3, q+20 in 4-5, q+21 in 6-7), updated on every stone change.
 // Squares that reach off the board keep code 0 and so match no pattern.
 // PatternIterator finds the squares that look like a code in any of the eight orientations.
 #pragma once
@@ -13,7 +13,7 @@
 
 class GoBoard;
 
-// Builds the process-wide update table; run once at start-up before any engine board.
+// The start-up step of the pattern code; the square codes need no table of their own.
 bool InitPatternTables();
 
 // The cells of a code that are given (nonzero) become 3; bits above bit 7 are kept.

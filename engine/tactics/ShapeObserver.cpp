@@ -181,7 +181,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
         for (uint64_t bits = near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]; bits != 0; bits &= bits - 1)
         {
             const int p = 64 * w + __builtin_ctzll(bits);
-            const PoolListData& list = m_pointLists[p][COVERED];
+            const PoolListData& list = m_pointLists[COVERED][p];
             const int count = list.count;
             std::memcpy(entries + m, m_pool.Begin(list), 4 * sizeof(uint32_t));
             if (__builtin_expect(count > 4, 0))
@@ -223,7 +223,7 @@ inline int ShapeObserver::CollectFresh(const uint32_t* entries, int m, int* ids,
 
 inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
 {
-    const PoolListData& list = m_pointLists[p][t];
+    const PoolListData& list = m_pointLists[t][p];
     const uint32_t* entries = m_pool.Begin(list);
     const int count = list.count;
     const uint32_t generation = m_generation;
@@ -241,7 +241,7 @@ inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
 
 void ShapeObserver::FlagBlocksAtPoint(Table t, int p)
 {
-    const PoolListData& list = m_pointLists[p][t];
+    const PoolListData& list = m_pointLists[t][p];
     const uint32_t* entries = m_pool.Begin(list);
     const uint32_t flagged = m_generation | 1;
     for (int j = 0; j < list.count; ++j)
@@ -275,7 +275,7 @@ bool ShapeObserver::Exists(int id)
     Refresh();
     if (id < 1 || id > m_shapeCount || m_shapeLists[id][COVERED].count == 0)
         return false;
-    const PoolListData& atAnchor = m_pointLists[AnchorOf(id)][COVERED];
+    const PoolListData& atAnchor = m_pointLists[COVERED][AnchorOf(id)];
     return m_pool.Contains(atAnchor, static_cast<uint32_t>(id));
 }
 
@@ -283,7 +283,7 @@ bool ShapeObserver::Covers(int id, int x)
 {
     Refresh();
     const PoolListData& own = m_shapeLists[id][COVERED];
-    const PoolListData& atPoint = m_pointLists[x][COVERED];
+    const PoolListData& atPoint = m_pointLists[COVERED][x];
     if (own.count <= atPoint.count)
         return m_pool.Contains(own, static_cast<uint32_t>(x));
     return m_pool.Contains(atPoint, static_cast<uint32_t>(id));
@@ -291,7 +291,7 @@ bool ShapeObserver::Covers(int id, int x)
 
 bool ShapeObserver::IsPresent(int v, int a) const
 {
-    const PoolListData& atAnchor = m_pointLists[a][COVERED];
+    const PoolListData& atAnchor = m_pointLists[COVERED][a];
     const uint32_t* ids = m_pool.Begin(atAnchor);
     const int count = atAnchor.count;
     for (int i = 0; i < count; ++i)
@@ -308,12 +308,12 @@ void ShapeObserver::ListAtPoints(Table t, int id)
 {
     // Callers list an id that no point list of the table holds (a new shape, or blocks just
     // unlisted), and a shape's own list holds each point once, so no search is needed.
-    m_pool.AppendToEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
+    m_pool.AppendToEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 void ShapeObserver::UnlistAtPoints(Table t, int id)
 {
-    m_pool.ExcludeFromEach(&m_pointLists[0][t], 3, m_shapeLists[id][t], static_cast<uint32_t>(id));
+    m_pool.ExcludeFromEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));
 }
 
 int ShapeObserver::AddShape(int v, int a)
@@ -435,7 +435,7 @@ void ShapeObserver::ResetTables()
         for (int id = 0; id < MAX_SHAPES; ++id)
             m_pool.Reserve(m_shapeLists[id][t], SHAPE_WORDS[t]);
         for (int p = 0; p < POINT_ARRAY_SIZE; ++p)
-            m_pool.Reserve(m_pointLists[p][t], POINT_WORDS[t]);
+            m_pool.Reserve(m_pointLists[t][p], POINT_WORDS[t]);
     }
     m_placedPoints = ChangeList();
     m_changedBlocks = ChangeList();

@@ -48,7 +48,7 @@ public:
     int ColourOf(int id) { return Template(id).Colour(); }
     // The shape's list in table t, and the ids listed at point p in table t.
     const PoolListData& ShapeList(Table t, int id) { Refresh(); return m_shapeLists[id][t]; }
-    const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_pointLists[p][t]; }
+    const PoolListData& PointShapes(Table t, int p) { Refresh(); return m_pointLists[t][p]; }
     uint32_t ListEntry(const PoolListData& list, int i) const { return m_pool.At(list, i); }
     // Ids given up by removed shapes, reused before new ones.
     const PoolListData& FreeIds() const { return m_freeIds; }
@@ -90,7 +90,7 @@ protected:
     int VariantQuiet(int id) const { return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
     int ColourQuiet(int id) const { return m_table.VariantColour(VariantQuiet(id)); }
     const PoolListData& OwnList(Table t, int id) const { return m_shapeLists[id][t]; }
-    const PoolListData& ListAtPoint(Table t, int p) const { return m_pointLists[p][t]; }
+    const PoolListData& ListAtPoint(Table t, int p) const { return m_pointLists[t][p]; }
     const uint32_t* EntriesOf(const PoolListData& list) const { return m_pool.Begin(list); }
     // Changes whenever a covered-point list may have changed (a shape added or removed, an
     // update begun after play or undo, a reset): answers read from those lists keep while
@@ -134,7 +134,7 @@ private:
     // words side by side in the pool), so that the work on one id or one point stays on few
     // cache lines.
     PoolListData m_shapeLists[MAX_SHAPES][3];
-    PoolListData m_pointLists[POINT_ARRAY_SIZE][3];
+    PoolListData m_pointLists[3][POINT_ARRAY_SIZE];
     // +variant for an active shape, -variant for an inactive one.
     int32_t m_codes[MAX_SHAPES];
     int32_t m_shapeCount = 0;
