@@ -66,6 +66,7 @@ void ShapeTable::Clear()
     for (VariantData& data : m_variants)
         data = VariantData();
     m_variantCount = 0;
+    m_placeListsStale = true;
 }
 
 int ShapeTable::BoardSize() const
@@ -91,6 +92,7 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
         ReportFailure(false, "ShapeObserver::AddShapeKind", __FILE__, __LINE__);
         return false;
     }
+    m_placeListsStale = true;
     std::vector<uint32_t> forms[16];
     for (int c = 1; c <= 2; ++c)
         for (int k = 0; k < 8; ++k)
@@ -278,6 +280,137 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
                 if (std::find(out.begin(), out.end(), found) == out.end())
                     out.push_back(found);
             }
+        }
+    }
+}
+
+void ShapeTable::MakePlaceLists()
+{
+    m_placeListsStale = false;
+    m_placeEntries.clear();
+    std::fill(std::begin(m_placeStart), std::end(m_placeStart), uint16_t(0));
+    // The lists skip shapes that fitted before the change: that needs a store which found
+    // every fitting shape from the stones alone, words that each ask for something, and
+    // a required line that only single words leave unread.
+    m_findsByPlace = true;
+    for (int v = 1; v <= m_variantCount; ++v)
+    {
+        const VariantData& data = m_variants[v];
+        bool stone = false;
+        for (int i = 0; i < data.wordCount; ++i)
+        {
+            const uint32_t cells = data.words[i].code & 0xFF;
+            m_findsByPlace &= cells != 0;
+            for (int j = 0; j < 4; ++j)
+            {
+                const uint32_t value = (cells >> (2 * j)) & 3;
+                stone |= value == 1 || value == 2;
+            }
+        }
+        m_findsByPlace &= stone;
+    }
+    // The square places in the order CollectShapesAtPoints reads the squares of a point.
+    constexpr int READ_ORDER[4] = {0, 2, 1, 3};
+    for (int key = 0; key < KEYS && m_findsByPlace; ++key)
+        for (int place = 0; place < 4; ++place)
+        {
+            m_placeStart[4 * key + place] = static_cast<uint16_t>(m_placeEntries.size());
+            const int px = place & 1;
+            const int py = place >> 1;
+            for (const KeyEntry& e : m_entries[key])
+            {
+                const VariantData& data = m_variants[e.variant];
+                // The entry's own word, and the other one when there are two.
+                int own = -1;
+                for (int i = 0; i < data.wordCount; ++i)
+                    if (data.words[i].step == -e.step)
+                    {
+                        m_findsByPlace &= own < 0;
+                        own = i;
+                    }
+                if (own < 0)
+                {
+                    m_findsByPlace = false;
+                    break;
+                }
+                const SquareTest& word = data.words[own];
+                // p relative to the anchor.
+                const int x = word.dx + px;
+                const int y = word.dy + py;
+                bool asked = false;
+                for (int i = 0; i < data.wordCount; ++i)
+                {
+                    const SquareTest& w = data.words[i];
+                    const int cx = x - w.dx;
+                    const int cy = y - w.dy;
+                    if (cx >= 0 && cx <= 1 && cy >= 0 && cy <= 1)
+                        asked |= ((w.code >> (2 * (cx + 2 * cy))) & 3) != 0;
+                }
+                const bool lineUnread = data.line != 0 && data.wordCount == 1;
+                bool anchorInSquares = word.dx <= 0 && word.dx >= -1 && word.dy <= 0 && word.dy >= -1;
+                bool readLater = false;
+                if (data.wordCount == 2)
+                {
+                    const SquareTest& other = data.words[1 - own];
+                    anchorInSquares |= other.dx <= 0 && other.dx >= -1 && other.dy <= 0 && other.dy >= -1;
+                    // The other square, from this one: a step off at most, so that a square
+                    // off the board reads key 0 there and no read leaves the key array.
+                    const int ox = other.dx - word.dx;
+                    const int oy = other.dy - word.dy;
+                    m_findsByPlace &= ox >= -1 && ox <= 1 && oy >= -1 && oy <= 1 && (ox != 0 || oy != 0);
+                    m_findsByPlace &= e.otherStep == ox + 20 * oy;
+                    const int qx = px - ox;
+                    const int qy = py - oy;
+                    if (qx >= 0 && qx <= 1 && qy >= 0 && qy <= 1)
+                        readLater = READ_ORDER[qx + 2 * qy] < READ_ORDER[place];
+                }
+                m_findsByPlace &= anchorInSquares;
+                if ((!asked && !(lineUnread && x == 0 && y == 0)) || readLater)
+                    continue;
+                PlaceEntry entry;
+                entry.otherMask = static_cast<uint16_t>(e.otherMask);
+                entry.otherCode = static_cast<uint16_t>(e.otherCode);
+                entry.otherStep = static_cast<int8_t>(e.otherStep);
+                entry.step = static_cast<int8_t>(e.step);
+                entry.variant = static_cast<uint8_t>(e.variant);
+                entry.line = e.line;
+                m_placeEntries.push_back(entry);
+            }
+        }
+    m_findsByPlace &= m_placeEntries.size() < 0xFFFF;
+    m_placeStart[4 * KEYS] = static_cast<uint16_t>(m_placeEntries.size());
+    if (!m_findsByPlace)
+    {
+        m_placeEntries.clear();
+        std::fill(std::begin(m_placeStart), std::end(m_placeStart), uint16_t(0));
+    }
+}
+
+void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
+{
+    // The squares that hold p in the order CollectShapesAtPoints reads them, each with p's
+    // place in it. A square off the board has key 0, whose lists are empty; an entry's other
+    // square off the board reads key 0, which fails its test, and the anchor lies in one of
+    // the two squares.
+    out.clear();
+    const PatternObserver& patterns = m_patterns;
+    const PlaceEntry* entries = m_placeEntries.data();
+    constexpr int SQUARE_STEPS[4] = {0, 20, 1, 21};
+    constexpr int PLACES[4] = {0, 2, 1, 3};
+    for (int k = 0; k < 4; ++k)
+    {
+        const int q = p - SQUARE_STEPS[k];
+        const int list = 4 * static_cast<int>(patterns.SquareKey(q)) + PLACES[k];
+        const int end = m_placeStart[list + 1];
+        for (int i = m_placeStart[list]; i < end; ++i)
+        {
+            const PlaceEntry& e = entries[i];
+            if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
+                continue;
+            const int a = q + e.step;
+            if (e.line != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != e.line)
+                continue;
+            out.push_back(MakeFoundShape(e.variant, a));
         }
     }
 }

@@ -60,6 +60,22 @@ public:
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
     void CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const;
+    // Whether CollectShapesMadeAt serves the registered kinds: every variant asks for a stone
+    // and has its anchor in one of its squares, and two words lie in squares one step apart.
+    // Its lists are made here once the kinds changed.
+    bool FindsByPlace()
+    {
+        if (m_placeListsStale)
+            MakePlaceLists();
+        return m_findsByPlace;
+    }
+    // For a store that holds every shape CollectShapesAtPoints finds, the ones a change at p
+    // alone can have added, in the order CollectShapesAtPoints(p) gives them. A shape is
+    // listed for a key and the place of p in the square only when p is one of the cells it
+    // asks for (or its anchor, when its required line is read nowhere else): any other shape
+    // that fits now fitted before, and the store still holds it. Of the two squares of a
+    // shape that hold p, only the one read first lists it. Requires FindsByPlace().
+    void CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const;
     // The lists of variant v at anchor a (logged writes into the pool lists): its covered
     // points, its on-board member points and the anchors of the blocks on them.
     void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
@@ -116,7 +132,21 @@ private:
         int highY = 0;
     };
 
+    // A filed word as the single-point finder reads it: the square's key and p's place in
+    // it give the list, and no entry needs a range test (see MakePlaceLists).
+    struct PlaceEntry
+    {
+        uint16_t otherMask;
+        uint16_t otherCode;
+        int8_t otherStep;
+        int8_t step;
+        uint8_t variant;
+        int8_t line;
+    };
+    static_assert(PROTOTYPES <= 256);
+
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
+    void MakePlaceLists();
     void FileEntry(int key, const KeyEntry& entry);
     static SquareTest MakeSquareTest(uint32_t word);
     bool FitsSquare(int a, const SquareTest& test) const;
@@ -146,6 +176,13 @@ private:
         int8_t highRow = 0;
     };
     KeyRange m_ranges[KEYS];
+    // The single-point finder's lists, for key k and place j (0 the square's anchor, 1 its
+    // right neighbour, 2 the point below, 3 below right): entries m_placeStart[4k + j] up to
+    // m_placeStart[4k + j + 1].
+    std::vector<PlaceEntry> m_placeEntries;
+    uint16_t m_placeStart[4 * KEYS + 1] = {};
+    bool m_findsByPlace = false;
+    bool m_placeListsStale = true;
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
 };
