@@ -10,6 +10,10 @@
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Failure.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The cells of a kind turned into orientation k and colour c, as the ascending list of
@@ -287,8 +291,8 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
 void ShapeTable::MakePlaceLists()
 {
     m_placeListsStale = false;
-    m_placeEntries.clear();
-    std::fill(std::begin(m_placeStart), std::end(m_placeStart), uint16_t(0));
+    m_placeChunks.clear();
+    m_placeLanes.clear();
     // The lists skip shapes that fitted before the change: that needs a store which found
     // every fitting shape from the stones alone, words that each ask for something, and
     // a required line that only single words leave unread.
@@ -300,7 +304,7 @@ void ShapeTable::MakePlaceLists()
         for (int i = 0; i < data.wordCount; ++i)
         {
             const uint32_t cells = data.words[i].code & 0xFF;
-            m_findsByPlace &= cells != 0;
+            m_findsByPlace &= cells != 0 && data.words[i].code < 0x200;
             for (int j = 0; j < 4; ++j)
             {
                 const uint32_t value = (cells >> (2 * j)) & 3;
@@ -309,12 +313,24 @@ void ShapeTable::MakePlaceLists()
         }
         m_findsByPlace &= stone;
     }
+    if (!m_findsByPlace)
+        return;
+    PlaceChunk freeChunk;
+    std::fill(std::begin(freeChunk.code), std::end(freeChunk.code), uint16_t(0x7FFF));
+    std::fill(std::begin(freeChunk.otherStep), std::end(freeChunk.otherStep), int8_t(0));
+    std::fill(std::begin(freeChunk.step), std::end(freeChunk.step), int8_t(0));
+    PlaceLanes freeLanes;
+    std::fill(std::begin(freeLanes.variant), std::end(freeLanes.variant), uint8_t(0));
+    std::fill(std::begin(freeLanes.line), std::end(freeLanes.line), int8_t(0));
+    m_placeChunks.assign(4 * KEYS, freeChunk);
+    m_placeLanes.assign(4 * KEYS, freeLanes);
     // The square places in the order CollectShapesAtPoints reads the squares of a point.
     constexpr int READ_ORDER[4] = {0, 2, 1, 3};
+    std::vector<const KeyEntry*> kept;
     for (int key = 0; key < KEYS && m_findsByPlace; ++key)
         for (int place = 0; place < 4; ++place)
         {
-            m_placeStart[4 * key + place] = static_cast<uint16_t>(m_placeEntries.size());
+            kept.clear();
             const int px = place & 1;
             const int py = place >> 1;
             for (const KeyEntry& e : m_entries[key])
@@ -358,59 +374,105 @@ void ShapeTable::MakePlaceLists()
                     const int ox = other.dx - word.dx;
                     const int oy = other.dy - word.dy;
                     m_findsByPlace &= ox >= -1 && ox <= 1 && oy >= -1 && oy <= 1 && (ox != 0 || oy != 0);
-                    m_findsByPlace &= e.otherStep == ox + 20 * oy;
+                    m_findsByPlace &= e.otherStep == ox + 20 * oy && e.otherCode == other.code;
                     const int qx = px - ox;
                     const int qy = py - oy;
                     if (qx >= 0 && qx <= 1 && qy >= 0 && qy <= 1)
                         readLater = READ_ORDER[qx + 2 * qy] < READ_ORDER[place];
                 }
                 m_findsByPlace &= anchorInSquares;
-                if ((!asked && !(lineUnread && x == 0 && y == 0)) || readLater)
-                    continue;
-                PlaceEntry entry;
-                entry.otherMask = static_cast<uint16_t>(e.otherMask);
-                entry.otherCode = static_cast<uint16_t>(e.otherCode);
-                entry.otherStep = static_cast<int8_t>(e.otherStep);
-                entry.step = static_cast<int8_t>(e.step);
-                entry.variant = static_cast<uint8_t>(e.variant);
-                entry.line = e.line;
-                m_placeEntries.push_back(entry);
+                if ((asked || (lineUnread && x == 0 && y == 0)) && !readLater)
+                    kept.push_back(&e);
+            }
+            // Eight lanes a chunk, or seven and the link to the next chunk.
+            int chunk = 4 * key + place;
+            int lane = 0;
+            for (size_t i = 0; i < kept.size(); ++i)
+            {
+                if (lane == LANES - 1 && kept.size() - i > 1)
+                {
+                    const int next = static_cast<int>(m_placeChunks.size());
+                    m_findsByPlace &= next < 0x8000;
+                    m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(0x8000 | (next & 0x7FFF));
+                    m_placeChunks.push_back(freeChunk);
+                    m_placeLanes.push_back(freeLanes);
+                    chunk = next;
+                    lane = 0;
+                }
+                const KeyEntry& e = *kept[i];
+                m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(e.otherCode);
+                m_placeChunks[chunk].otherStep[lane] = static_cast<int8_t>(e.otherStep);
+                m_placeChunks[chunk].step[lane] = static_cast<int8_t>(e.step);
+                m_placeLanes[chunk].variant[lane] = static_cast<uint8_t>(e.variant);
+                m_placeLanes[chunk].line[lane] = e.line;
+                ++lane;
             }
         }
-    m_findsByPlace &= m_placeEntries.size() < 0xFFFF;
-    m_placeStart[4 * KEYS] = static_cast<uint16_t>(m_placeEntries.size());
     if (!m_findsByPlace)
     {
-        m_placeEntries.clear();
-        std::fill(std::begin(m_placeStart), std::end(m_placeStart), uint16_t(0));
+        m_placeChunks.clear();
+        m_placeLanes.clear();
     }
 }
 
 void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
 {
     // The squares that hold p in the order CollectShapesAtPoints reads them, each with p's
-    // place in it. A square off the board has key 0, whose lists are empty; an entry's other
-    // square off the board reads key 0, which fails its test, and the anchor lies in one of
-    // the two squares.
+    // place in it. A square off the board has key 0, whose lists are empty; an other square
+    // off the board reads key 0, which fails its test; and the anchor lies in one of the two
+    // squares, so it is on the board when both fit. Most lists fill one chunk, whose eight
+    // tests give one mask: the loops seldom go another way than the time before.
     out.clear();
-    const PatternObserver& patterns = m_patterns;
-    const PlaceEntry* entries = m_placeEntries.data();
+    const uint16_t* keys = m_patterns.SquareKeys();
+    const PlaceChunk* chunks = m_placeChunks.data();
     constexpr int SQUARE_STEPS[4] = {0, 20, 1, 21};
     constexpr int PLACES[4] = {0, 2, 1, 3};
     for (int k = 0; k < 4; ++k)
     {
         const int q = p - SQUARE_STEPS[k];
-        const int list = 4 * static_cast<int>(patterns.SquareKey(q)) + PLACES[k];
-        const int end = m_placeStart[list + 1];
-        for (int i = m_placeStart[list]; i < end; ++i)
+        const uint16_t* around = keys + q;
+        int c = 4 * around[0] + PLACES[k];
+        for (;;)
         {
-            const PlaceEntry& e = entries[i];
-            if ((patterns.SquareKey(q + e.otherStep) & e.otherMask) != e.otherCode)
-                continue;
-            const int a = q + e.step;
-            if (e.line != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != e.line)
-                continue;
-            out.push_back(MakeFoundShape(e.variant, a));
+            const PlaceChunk& chunk = chunks[c];
+#ifdef __SSE2__
+            __m128i others = _mm_cvtsi32_si128(around[chunk.otherStep[0]]);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[1]], 1);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[2]], 2);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[3]], 3);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[4]], 4);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[5]], 5);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[6]], 6);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[7]], 7);
+            const __m128i codes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.code));
+            const __m128i odd = _mm_set1_epi16(0x55);
+            const __m128i masks = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(codes, 1), odd), _mm_slli_epi16(_mm_and_si128(codes, odd), 1)),
+                codes);
+            // Two bits a lane.
+            unsigned fits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(others, masks), codes)));
+            while (fits != 0)
+            {
+                const int lane = __builtin_ctz(fits) >> 1;
+                fits &= fits - 1;
+                fits &= fits - 1;
+#else
+            for (int lane = 0; lane < LANES; ++lane)
+            {
+                const uint32_t code = chunk.code[lane];
+                if ((around[chunk.otherStep[lane]] & (PatternMask(code & 0xFF) | code)) != code)
+                    continue;
+#endif
+                const int a = q + chunk.step[lane];
+                const PlaceLanes& lanes = m_placeLanes[c];
+                if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
+                    continue;
+                out.push_back(MakeFoundShape(lanes.variant[lane], a));
+            }
+            const uint32_t link = chunk.code[LANES - 1];
+            if (link < 0x8000)
+                break;
+            c = static_cast<int>(link & 0x7FFF);
         }
     }
 }

@@ -132,16 +132,23 @@ private:
         int highY = 0;
     };
 
-    // A filed word as the single-point finder reads it: the square's key and p's place in
-    // it give the list, and no entry needs a range test (see MakePlaceLists).
-    struct PlaceEntry
+    // Up to eight filed words as the single-point finder reads them, side by side so that
+    // their other squares are tested at once; no lane needs a range test (see
+    // MakePlaceLists). A lane's mask is PatternMask(code) with the code's higher bits, so that
+    // a code of 0x8000 or above never fits: 0x7FFF marks a free lane, and a last lane of
+    // 0x8000 + c sends the list on to chunk c.
+    static constexpr int LANES = 8;
+    struct alignas(32) PlaceChunk
     {
-        uint16_t otherMask;
-        uint16_t otherCode;
-        int8_t otherStep;
-        int8_t step;
-        uint8_t variant;
-        int8_t line;
+        uint16_t code[LANES];
+        int8_t otherStep[LANES];
+        int8_t step[LANES]; // the anchor from the square
+    };
+    // What a fitting lane adds, apart from the chunk so that the lists stay small.
+    struct PlaceLanes
+    {
+        uint8_t variant[LANES];
+        int8_t line[LANES];
     };
     static_assert(PROTOTYPES <= 256);
 
@@ -176,11 +183,11 @@ private:
         int8_t highRow = 0;
     };
     KeyRange m_ranges[KEYS];
-    // The single-point finder's lists, for key k and place j (0 the square's anchor, 1 its
-    // right neighbour, 2 the point below, 3 below right): entries m_placeStart[4k + j] up to
-    // m_placeStart[4k + j + 1].
-    std::vector<PlaceEntry> m_placeEntries;
-    uint16_t m_placeStart[4 * KEYS + 1] = {};
+    // The single-point finder's lists: for key k and place j (0 the square's anchor, 1 its
+    // right neighbour, 2 the point below, 3 below right) the list starts at chunk 4k + j;
+    // chunks past 4 KEYS continue longer lists. m_placeLanes runs beside the chunks.
+    std::vector<PlaceChunk> m_placeChunks;
+    std::vector<PlaceLanes> m_placeLanes;
     bool m_findsByPlace = false;
     bool m_placeListsStale = true;
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
