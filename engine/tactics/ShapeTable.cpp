@@ -435,6 +435,8 @@ void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
         for (;;)
         {
             const PlaceChunk& chunk = chunks[c];
+            if (chunk.code[0] == 0x7FFF)
+                break;
 #ifdef __SSE2__
             __m128i others = _mm_cvtsi32_si128(around[chunk.otherStep[0]]);
             others = _mm_insert_epi16(others, around[chunk.otherStep[1]], 1);
