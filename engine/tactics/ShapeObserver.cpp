@@ -420,9 +420,9 @@ inline void ShapeObserver::RefreshShapeState(int id)
 void ShapeObserver::FindNewShapes(const ChangeList& points)
 {
     // A store that holds every fitting shape needs to look only at the shapes that ask for
-    // the stone at a lone changed point.
-    if (points.count == 1 && m_missedShape == 0 && m_table.FindsByPlace())
-        m_table.CollectShapesMadeAt(static_cast<int>(points.items[0]), m_found);
+    // the changed points.
+    if (m_missedShape == 0 && m_table.FindsByPlace())
+        m_table.CollectShapesMadeAt(points.items, points.count, m_found);
     else
         m_table.CollectShapesAtPoints(points.items, points.count, m_found);
     for (uint32_t f : m_found)

@@ -55,6 +55,7 @@ std::vector<uint32_t> NormalForm(const Shape& kind, int k, int c)
 
 ShapeTable::ShapeTable(const PatternObserver& patterns) : m_patterns(patterns), m_board(patterns.Board())
 {
+    m_readings.reserve(64);
 }
 
 ShapeTable::~ShapeTable() = default;
@@ -415,18 +416,28 @@ void ShapeTable::MakePlaceLists()
     }
 }
 
-void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
+namespace {
+
+// The squares that hold a point, in the order CollectShapesAtPoints reads them: their steps
+// back from the point and the point's place in each.
+constexpr int SQUARE_STEPS[4] = {0, 20, 1, 21};
+constexpr int PLACES[4] = {0, 2, 1, 3};
+// The turn of the square in which a point has place j, and the steps from a square to its cells.
+constexpr int TURN_OF_PLACE[4] = {0, 2, 1, 3};
+constexpr int CELL_STEPS[4] = {0, 1, 20, 21};
+
+} // namespace
+
+template <typename Found>
+inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
 {
     // The squares that hold p in the order CollectShapesAtPoints reads them, each with p's
     // place in it. A square off the board has key 0, whose lists are empty; an other square
     // off the board reads key 0, which fails its test; and the anchor lies in one of the two
     // squares, so it is on the board when both fit. Most lists fill one chunk, whose eight
     // tests give one mask: the loops seldom go another way than the time before.
-    out.clear();
     const uint16_t* keys = m_patterns.SquareKeys();
     const PlaceChunk* chunks = m_placeChunks.data();
-    constexpr int SQUARE_STEPS[4] = {0, 20, 1, 21};
-    constexpr int PLACES[4] = {0, 2, 1, 3};
     for (int k = 0; k < 4; ++k)
     {
         const int q = p - SQUARE_STEPS[k];
@@ -469,7 +480,7 @@ void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
                 const PlaceLanes& lanes = m_placeLanes[c];
                 if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
                     continue;
-                out.push_back(MakeFoundShape(lanes.variant[lane], a));
+                found(lanes.variant[lane], a);
             }
             const uint32_t link = chunk.code[LANES - 1];
             if (link < 0x8000)
@@ -477,6 +488,54 @@ void ShapeTable::CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const
             c = static_cast<int>(link & 0x7FFF);
         }
     }
+}
+
+uint32_t ShapeTable::FirstReading(int v, int a) const
+{
+    const VariantData& data = m_variants[v];
+    uint32_t first = ~0u;
+    for (int w = 0; w < data.wordCount; ++w)
+    {
+        const int q = a + data.words[w].step;
+        for (int j = 0; j < 4; ++j)
+        {
+            const int order = m_pointOrder[q + CELL_STEPS[j]];
+            if (order == 0)
+                continue;
+            const uint32_t reading = static_cast<uint32_t>(4 * (order - 1) + TURN_OF_PLACE[j]) << 9 |
+                                     static_cast<uint32_t>(v) << 1 | static_cast<uint32_t>(w);
+            first = std::min(first, reading);
+        }
+    }
+    return first;
+}
+
+void ShapeTable::CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out)
+{
+    out.clear();
+    if (count == 1)
+    {
+        // Of the two squares of a shape that hold the point, only the one read first lists it.
+        ReadPlaceLists(static_cast<int>(points[0]), [&out](int v, int a) { out.push_back(MakeFoundShape(v, a)); });
+        return;
+    }
+    // A shape that asks for one of the points may be read first at another point, where it
+    // asks for nothing: each goes where its first reading puts it, once.
+    for (int i = 0; i < count; ++i)
+        m_pointOrder[points[i]] = static_cast<uint16_t>(i + 1);
+    m_readings.clear();
+    for (int i = 0; i < count; ++i)
+        ReadPlaceLists(static_cast<int>(points[i]), [this](int v, int a) {
+            const Reading reading{FirstReading(v, a), MakeFoundShape(v, a)};
+            auto at = std::lower_bound(m_readings.begin(), m_readings.end(), reading,
+                                       [](const Reading& x, const Reading& y) { return x.first < y.first; });
+            if (at == m_readings.end() || at->first != reading.first)
+                m_readings.insert(at, reading);
+        });
+    for (int i = 0; i < count; ++i)
+        m_pointOrder[points[i]] = 0;
+    for (const Reading& reading : m_readings)
+        out.push_back(reading.found);
 }
 
 void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/Point.h"
 #include "board/Trail.h"
 #include "engine/tactics/Shape.h"
 #include "foundation/CellList.h"
@@ -69,13 +70,13 @@ public:
             MakePlaceLists();
         return m_findsByPlace;
     }
-    // For a store that holds every shape CollectShapesAtPoints finds, the ones a change at p
-    // alone can have added, in the order CollectShapesAtPoints(p) gives them. A shape is
-    // listed for a key and the place of p in the square only when p is one of the cells it
-    // asks for (or its anchor, when its required line is read nowhere else): any other shape
-    // that fits now fitted before, and the store still holds it. Of the two squares of a
-    // shape that hold p, only the one read first lists it. Requires FindsByPlace().
-    void CollectShapesMadeAt(int p, std::vector<uint32_t>& out) const;
+    // For a store that holds every shape CollectShapesAtPoints finds, the ones that a change
+    // at the points (each listed once) can have added, in the order CollectShapesAtPoints
+    // gives them. A shape is read for a square key and a point's place in the square only
+    // when it asks for that point (or for its anchor there, when its required line is read
+    // nowhere else): any other shape that fits now fitted before, and the store still holds
+    // it. Requires FindsByPlace().
+    void CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out);
     // The lists of variant v at anchor a (logged writes into the pool lists): its covered
     // points, its on-board member points and the anchors of the blocks on them.
     void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
@@ -154,6 +155,15 @@ private:
 
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
     void MakePlaceLists();
+    // Calls found(v, a) for every shape of the lists of the squares that hold p that fits,
+    // in the order CollectShapesAtPoints reads them.
+    template <typename Found>
+    void ReadPlaceLists(int p, Found&& found) const;
+    // Where CollectShapesAtPoints first reads the fitting variant v at a, as a number that
+    // orders the readings: the place of the first point of m_pointOrder in one of its
+    // squares, the square's turn among that point's squares, then the variant and the word
+    // (the order of the key lists).
+    uint32_t FirstReading(int v, int a) const;
     void FileEntry(int key, const KeyEntry& entry);
     static SquareTest MakeSquareTest(uint32_t word);
     bool FitsSquare(int a, const SquareTest& test) const;
@@ -190,6 +200,15 @@ private:
     std::vector<PlaceLanes> m_placeLanes;
     bool m_findsByPlace = false;
     bool m_placeListsStale = true;
+    // During CollectShapesMadeAt with several points: 1 + each point's place in the list,
+    // 0 elsewhere; and the found shapes with their first readings, in reading order.
+    uint16_t m_pointOrder[POINT_ARRAY_SIZE] = {};
+    struct Reading
+    {
+        uint32_t first;
+        uint32_t found;
+    };
+    std::vector<Reading> m_readings;
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
 };
