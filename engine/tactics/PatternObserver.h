@@ -70,6 +70,8 @@ public:
     uint32_t EdgeWord(int q) const { return m_keys[KEY_BIAS + q] & 256u; }
     // Code plus edge word, 0 to 511.
     uint32_t SquareKey(int q) const { return m_keys[KEY_BIAS + q]; }
+    // The keys by anchor: SquareKeys()[q] is SquareKey(q), from q = -21 on.
+    const uint16_t* SquareKeys() const { return m_keys + KEY_BIAS; }
 
     // The squares with a corner at a point of the set that match code in some orientation,
     // read from the board's states; true when there is one. Points in ascending order,

@@ -328,6 +328,8 @@ int ShapeObserver::AddShape(int v, int a)
     {
         if (m_shapeCount + 1 >= MAX_SHAPES)
         {
+            if (m_missedShape == 0)
+                m_trail.Write(m_missedShape, 1);
             ReportFailure(false, "ShapeObserver::AddShape", __FILE__, __LINE__);
             return 0;
         }
@@ -417,7 +419,12 @@ inline void ShapeObserver::RefreshShapeState(int id)
 
 void ShapeObserver::FindNewShapes(const ChangeList& points)
 {
-    m_table.CollectShapesAtPoints(points.items, points.count, m_found);
+    // A store that holds every fitting shape needs to look only at the shapes that ask for
+    // the changed points.
+    if (m_missedShape == 0 && m_table.FindsByPlace())
+        m_table.CollectShapesMadeAt(points.items, points.count, m_found);
+    else
+        m_table.CollectShapesAtPoints(points.items, points.count, m_found);
     for (uint32_t f : m_found)
         if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
             AddShape(FoundVariant(f), FoundAnchor(f));
@@ -429,6 +436,7 @@ void ShapeObserver::ResetTables()
     ++m_coveredVersion;
     m_shapeCount = 0;
     m_placedOverStone = 0;
+    m_missedShape = 0;
     std::memset(m_codes, 0, sizeof(m_codes));
     for (int t = 0; t < 3; ++t)
     {

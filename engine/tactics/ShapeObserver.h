@@ -146,6 +146,9 @@ private:
     bool m_everyBlockChanged = false;
     // 1 from a move that placed a stone over a stone until that move is taken back.
     int32_t m_placedOverStone = 0;
+    // 1 from a shape that found no free id until that move is taken back: the store then
+    // lacks a fitting shape, which a later change next to it adds.
+    int32_t m_missedShape = 0;
     uint64_t m_coveredVersion = 1;
     // The shapes found around the placed points; kept to reuse its storage.
     std::vector<uint32_t> m_found;

@@ -10,6 +10,10 @@
 #include "engine/tactics/PatternObserver.h"
 #include "foundation/Failure.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The cells of a kind turned into orientation k and colour c, as the ascending list of
@@ -51,6 +55,7 @@ std::vector<uint32_t> NormalForm(const Shape& kind, int k, int c)
 
 ShapeTable::ShapeTable(const PatternObserver& patterns) : m_patterns(patterns), m_board(patterns.Board())
 {
+    m_readings.reserve(64);
 }
 
 ShapeTable::~ShapeTable() = default;
@@ -66,6 +71,7 @@ void ShapeTable::Clear()
     for (VariantData& data : m_variants)
         data = VariantData();
     m_variantCount = 0;
+    m_placeListsStale = true;
 }
 
 int ShapeTable::BoardSize() const
@@ -91,6 +97,7 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
         ReportFailure(false, "ShapeObserver::AddShapeKind", __FILE__, __LINE__);
         return false;
     }
+    m_placeListsStale = true;
     std::vector<uint32_t> forms[16];
     for (int c = 1; c <= 2; ++c)
         for (int k = 0; k < 8; ++k)
@@ -280,6 +287,255 @@ void ShapeTable::CollectShapesAtPoints(const uint32_t* points, int count, std::v
             }
         }
     }
+}
+
+void ShapeTable::MakePlaceLists()
+{
+    m_placeListsStale = false;
+    m_placeChunks.clear();
+    m_placeLanes.clear();
+    // The lists skip shapes that fitted before the change: that needs a store which found
+    // every fitting shape from the stones alone, words that each ask for something, and
+    // a required line that only single words leave unread.
+    m_findsByPlace = true;
+    for (int v = 1; v <= m_variantCount; ++v)
+    {
+        const VariantData& data = m_variants[v];
+        bool stone = false;
+        for (int i = 0; i < data.wordCount; ++i)
+        {
+            const uint32_t cells = data.words[i].code & 0xFF;
+            m_findsByPlace &= cells != 0 && data.words[i].code < 0x200;
+            for (int j = 0; j < 4; ++j)
+            {
+                const uint32_t value = (cells >> (2 * j)) & 3;
+                stone |= value == 1 || value == 2;
+            }
+        }
+        m_findsByPlace &= stone;
+    }
+    if (!m_findsByPlace)
+        return;
+    PlaceChunk freeChunk;
+    std::fill(std::begin(freeChunk.code), std::end(freeChunk.code), uint16_t(0x7FFF));
+    std::fill(std::begin(freeChunk.otherStep), std::end(freeChunk.otherStep), int8_t(0));
+    std::fill(std::begin(freeChunk.step), std::end(freeChunk.step), int8_t(0));
+    PlaceLanes freeLanes;
+    std::fill(std::begin(freeLanes.variant), std::end(freeLanes.variant), uint8_t(0));
+    std::fill(std::begin(freeLanes.line), std::end(freeLanes.line), int8_t(0));
+    m_placeChunks.assign(4 * KEYS, freeChunk);
+    m_placeLanes.assign(4 * KEYS, freeLanes);
+    // The square places in the order CollectShapesAtPoints reads the squares of a point.
+    constexpr int READ_ORDER[4] = {0, 2, 1, 3};
+    std::vector<const KeyEntry*> kept;
+    for (int key = 0; key < KEYS && m_findsByPlace; ++key)
+        for (int place = 0; place < 4; ++place)
+        {
+            kept.clear();
+            const int px = place & 1;
+            const int py = place >> 1;
+            for (const KeyEntry& e : m_entries[key])
+            {
+                const VariantData& data = m_variants[e.variant];
+                // The entry's own word, and the other one when there are two.
+                int own = -1;
+                for (int i = 0; i < data.wordCount; ++i)
+                    if (data.words[i].step == -e.step)
+                    {
+                        m_findsByPlace &= own < 0;
+                        own = i;
+                    }
+                if (own < 0)
+                {
+                    m_findsByPlace = false;
+                    break;
+                }
+                const SquareTest& word = data.words[own];
+                // p relative to the anchor.
+                const int x = word.dx + px;
+                const int y = word.dy + py;
+                bool asked = false;
+                for (int i = 0; i < data.wordCount; ++i)
+                {
+                    const SquareTest& w = data.words[i];
+                    const int cx = x - w.dx;
+                    const int cy = y - w.dy;
+                    if (cx >= 0 && cx <= 1 && cy >= 0 && cy <= 1)
+                        asked |= ((w.code >> (2 * (cx + 2 * cy))) & 3) != 0;
+                }
+                const bool lineUnread = data.line != 0 && data.wordCount == 1;
+                bool anchorInSquares = word.dx <= 0 && word.dx >= -1 && word.dy <= 0 && word.dy >= -1;
+                bool readLater = false;
+                if (data.wordCount == 2)
+                {
+                    const SquareTest& other = data.words[1 - own];
+                    anchorInSquares |= other.dx <= 0 && other.dx >= -1 && other.dy <= 0 && other.dy >= -1;
+                    // The other square, from this one: a step off at most, so that a square
+                    // off the board reads key 0 there and no read leaves the key array.
+                    const int ox = other.dx - word.dx;
+                    const int oy = other.dy - word.dy;
+                    m_findsByPlace &= ox >= -1 && ox <= 1 && oy >= -1 && oy <= 1 && (ox != 0 || oy != 0);
+                    m_findsByPlace &= e.otherStep == ox + 20 * oy && e.otherCode == other.code;
+                    const int qx = px - ox;
+                    const int qy = py - oy;
+                    if (qx >= 0 && qx <= 1 && qy >= 0 && qy <= 1)
+                        readLater = READ_ORDER[qx + 2 * qy] < READ_ORDER[place];
+                }
+                m_findsByPlace &= anchorInSquares;
+                if ((asked || (lineUnread && x == 0 && y == 0)) && !readLater)
+                    kept.push_back(&e);
+            }
+            // Eight lanes a chunk, or seven and the link to the next chunk.
+            int chunk = 4 * key + place;
+            int lane = 0;
+            for (size_t i = 0; i < kept.size(); ++i)
+            {
+                if (lane == LANES - 1 && kept.size() - i > 1)
+                {
+                    const int next = static_cast<int>(m_placeChunks.size());
+                    m_findsByPlace &= next < 0x8000;
+                    m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(0x8000 | (next & 0x7FFF));
+                    m_placeChunks.push_back(freeChunk);
+                    m_placeLanes.push_back(freeLanes);
+                    chunk = next;
+                    lane = 0;
+                }
+                const KeyEntry& e = *kept[i];
+                m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(e.otherCode);
+                m_placeChunks[chunk].otherStep[lane] = static_cast<int8_t>(e.otherStep);
+                m_placeChunks[chunk].step[lane] = static_cast<int8_t>(e.step);
+                m_placeLanes[chunk].variant[lane] = static_cast<uint8_t>(e.variant);
+                m_placeLanes[chunk].line[lane] = e.line;
+                ++lane;
+            }
+        }
+    if (!m_findsByPlace)
+    {
+        m_placeChunks.clear();
+        m_placeLanes.clear();
+    }
+}
+
+namespace {
+
+// The squares that hold a point, in the order CollectShapesAtPoints reads them: their steps
+// back from the point and the point's place in each.
+constexpr int SQUARE_STEPS[4] = {0, 20, 1, 21};
+constexpr int PLACES[4] = {0, 2, 1, 3};
+// The turn of the square in which a point has place j, and the steps from a square to its cells.
+constexpr int TURN_OF_PLACE[4] = {0, 2, 1, 3};
+constexpr int CELL_STEPS[4] = {0, 1, 20, 21};
+
+} // namespace
+
+template <typename Found>
+inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
+{
+    // The squares that hold p in the order CollectShapesAtPoints reads them, each with p's
+    // place in it. A square off the board has key 0, whose lists are empty; an other square
+    // off the board reads key 0, which fails its test; and the anchor lies in one of the two
+    // squares, so it is on the board when both fit. Most lists fill one chunk, whose eight
+    // tests give one mask: the loops seldom go another way than the time before.
+    const uint16_t* keys = m_patterns.SquareKeys();
+    const PlaceChunk* chunks = m_placeChunks.data();
+    for (int k = 0; k < 4; ++k)
+    {
+        const int q = p - SQUARE_STEPS[k];
+        const uint16_t* around = keys + q;
+        int c = 4 * around[0] + PLACES[k];
+        for (;;)
+        {
+            const PlaceChunk& chunk = chunks[c];
+            if (chunk.code[0] == 0x7FFF)
+                break;
+#ifdef __SSE2__
+            __m128i others = _mm_cvtsi32_si128(around[chunk.otherStep[0]]);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[1]], 1);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[2]], 2);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[3]], 3);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[4]], 4);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[5]], 5);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[6]], 6);
+            others = _mm_insert_epi16(others, around[chunk.otherStep[7]], 7);
+            const __m128i codes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.code));
+            const __m128i odd = _mm_set1_epi16(0x55);
+            const __m128i masks = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(codes, 1), odd), _mm_slli_epi16(_mm_and_si128(codes, odd), 1)),
+                codes);
+            // Two bits a lane.
+            unsigned fits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(others, masks), codes)));
+            while (fits != 0)
+            {
+                const int lane = __builtin_ctz(fits) >> 1;
+                fits &= fits - 1;
+                fits &= fits - 1;
+#else
+            for (int lane = 0; lane < LANES; ++lane)
+            {
+                const uint32_t code = chunk.code[lane];
+                if ((around[chunk.otherStep[lane]] & (PatternMask(code & 0xFF) | code)) != code)
+                    continue;
+#endif
+                const int a = q + chunk.step[lane];
+                const PlaceLanes& lanes = m_placeLanes[c];
+                if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
+                    continue;
+                found(lanes.variant[lane], a);
+            }
+            const uint32_t link = chunk.code[LANES - 1];
+            if (link < 0x8000)
+                break;
+            c = static_cast<int>(link & 0x7FFF);
+        }
+    }
+}
+
+uint32_t ShapeTable::FirstReading(int v, int a) const
+{
+    const VariantData& data = m_variants[v];
+    uint32_t first = ~0u;
+    for (int w = 0; w < data.wordCount; ++w)
+    {
+        const int q = a + data.words[w].step;
+        for (int j = 0; j < 4; ++j)
+        {
+            const int order = m_pointOrder[q + CELL_STEPS[j]];
+            if (order == 0)
+                continue;
+            const uint32_t reading = static_cast<uint32_t>(4 * (order - 1) + TURN_OF_PLACE[j]) << 9 |
+                                     static_cast<uint32_t>(v) << 1 | static_cast<uint32_t>(w);
+            first = std::min(first, reading);
+        }
+    }
+    return first;
+}
+
+void ShapeTable::CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out)
+{
+    out.clear();
+    if (count == 1)
+    {
+        // Of the two squares of a shape that hold the point, only the one read first lists it.
+        ReadPlaceLists(static_cast<int>(points[0]), [&out](int v, int a) { out.push_back(MakeFoundShape(v, a)); });
+        return;
+    }
+    // A shape that asks for one of the points may be read first at another point, where it
+    // asks for nothing: each goes where its first reading puts it, once.
+    for (int i = 0; i < count; ++i)
+        m_pointOrder[points[i]] = static_cast<uint16_t>(i + 1);
+    m_readings.clear();
+    for (int i = 0; i < count; ++i)
+        ReadPlaceLists(static_cast<int>(points[i]), [this](int v, int a) {
+            const Reading reading{FirstReading(v, a), MakeFoundShape(v, a)};
+            auto at = std::lower_bound(m_readings.begin(), m_readings.end(), reading,
+                                       [](const Reading& x, const Reading& y) { return x.first < y.first; });
+            if (at == m_readings.end() || at->first != reading.first)
+                m_readings.insert(at, reading);
+        });
+    for (int i = 0; i < count; ++i)
+        m_pointOrder[points[i]] = 0;
+    for (const Reading& reading : m_readings)
+        out.push_back(reading.found);
 }
 
 void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,

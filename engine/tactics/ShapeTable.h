@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/Point.h"
 #include "board/Trail.h"
 #include "engine/tactics/Shape.h"
 #include "foundation/CellList.h"
@@ -60,6 +61,22 @@ public:
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
     void CollectShapesAtPoints(const uint32_t* points, int count, std::vector<uint32_t>& out) const;
+    // Whether CollectShapesMadeAt serves the registered kinds: every variant asks for a stone
+    // and has its anchor in one of its squares, and two words lie in squares one step apart.
+    // Its lists are made here once the kinds changed.
+    bool FindsByPlace()
+    {
+        if (m_placeListsStale)
+            MakePlaceLists();
+        return m_findsByPlace;
+    }
+    // For a store that holds every shape CollectShapesAtPoints finds, the ones that a change
+    // at the points (each listed once) can have added, in the order CollectShapesAtPoints
+    // gives them. A shape is read for a square key and a point's place in the square only
+    // when it asks for that point (or for its anchor there, when its required line is read
+    // nowhere else): any other shape that fits now fitted before, and the store still holds
+    // it. Requires FindsByPlace().
+    void CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out);
     // The lists of variant v at anchor a (logged writes into the pool lists): its covered
     // points, its on-board member points and the anchors of the blocks on them.
     void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
@@ -116,7 +133,37 @@ private:
         int highY = 0;
     };
 
+    // Up to eight filed words as the single-point finder reads them, side by side so that
+    // their other squares are tested at once; no lane needs a range test (see
+    // MakePlaceLists). A lane's mask is PatternMask(code) with the code's higher bits, so that
+    // a code of 0x8000 or above never fits: 0x7FFF marks a free lane, and a last lane of
+    // 0x8000 + c sends the list on to chunk c.
+    static constexpr int LANES = 8;
+    struct alignas(32) PlaceChunk
+    {
+        uint16_t code[LANES];
+        int8_t otherStep[LANES];
+        int8_t step[LANES]; // the anchor from the square
+    };
+    // What a fitting lane adds, apart from the chunk so that the lists stay small.
+    struct PlaceLanes
+    {
+        uint8_t variant[LANES];
+        int8_t line[LANES];
+    };
+    static_assert(PROTOTYPES <= 256);
+
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
+    void MakePlaceLists();
+    // Calls found(v, a) for every shape of the lists of the squares that hold p that fits,
+    // in the order CollectShapesAtPoints reads them.
+    template <typename Found>
+    void ReadPlaceLists(int p, Found&& found) const;
+    // Where CollectShapesAtPoints first reads the fitting variant v at a, as a number that
+    // orders the readings: the place of the first point of m_pointOrder in one of its
+    // squares, the square's turn among that point's squares, then the variant and the word
+    // (the order of the key lists).
+    uint32_t FirstReading(int v, int a) const;
     void FileEntry(int key, const KeyEntry& entry);
     static SquareTest MakeSquareTest(uint32_t word);
     bool FitsSquare(int a, const SquareTest& test) const;
@@ -146,6 +193,22 @@ private:
         int8_t highRow = 0;
     };
     KeyRange m_ranges[KEYS];
+    // The single-point finder's lists: for key k and place j (0 the square's anchor, 1 its
+    // right neighbour, 2 the point below, 3 below right) the list starts at chunk 4k + j;
+    // chunks past 4 KEYS continue longer lists. m_placeLanes runs beside the chunks.
+    std::vector<PlaceChunk> m_placeChunks;
+    std::vector<PlaceLanes> m_placeLanes;
+    bool m_findsByPlace = false;
+    bool m_placeListsStale = true;
+    // During CollectShapesMadeAt with several points: 1 + each point's place in the list,
+    // 0 elsewhere; and the found shapes with their first readings, in reading order.
+    uint16_t m_pointOrder[POINT_ARRAY_SIZE] = {};
+    struct Reading
+    {
+        uint32_t first;
+        uint32_t found;
+    };
+    std::vector<Reading> m_readings;
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
 };

@@ -217,6 +217,57 @@ TEST_F(MivoBoardPartsTest, ShapeIdsRunningOutFailCleanly)
     }
 }
 
+namespace {
+
+// A store whose kinds need one black stone in a square: six rows of stones make more shapes
+// than there are ids.
+class CrowdedStonesObserver : public ShapeObserver
+{
+public:
+    CrowdedStonesObserver(GoBoard& board, const PatternObserver& patterns) : ShapeObserver(board, patterns) {}
+
+protected:
+    void DefineShapes(ShapeTable& matcher) override
+    {
+        class Stone : public Shape
+        {
+        public:
+            using Shape::Shape;
+            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Stone(*this)); }
+            bool IsIntact(GoBoard&, int) const override { return true; }
+        };
+        for (int k = 0; k < 7; ++k)
+            matcher.AddShapeKind(Stone("Stone", CellList(0x02), CellList(0), 0));
+    }
+};
+
+} // namespace
+
+TEST_F(MivoBoardPartsTest, ShapesLeftOutForWantOfIdsComeInWhenIdsAreFree)
+{
+    // The store is short of shapes, so a change next to one it left out adds it even where
+    // the shape asks for nothing at the changed point.
+    GoBoard board(GameSettings(19, 0, 6.5, 0));
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 1; column <= 19; ++column)
+            board.SetupStone(BLACK, Pt(column, row));
+    PatternObserver patterns(board);
+    CrowdedStonesObserver store(board, patterns);
+    DropFailureReports();
+    store.Reset();
+    EXPECT_EQ(ShapeObserver::MAX_SHAPES - 1, store.ShapeCount());
+    EXPECT_GE(DropFailureReports(), 1);
+    // The corner stone's square holds its seven shapes: their ids come free.
+    board.EraseStone(Pt(1, 1));
+    EXPECT_EQ(7, store.FreeIds().count);
+    // The stones of the last rows were read last and have no shapes: taking one of them off
+    // gives the free ids to the shapes of its neighbours in its squares.
+    board.EraseStone(Pt(10, 6));
+    EXPECT_EQ(0, store.FreeIds().count);
+    board.Undo();
+    EXPECT_EQ(7, store.FreeIds().count);
+}
+
 TEST_F(MivoBoardPartsTest, InactiveShapeKeepsItsIdAndLists)
 {
     const char* diagram = R"(

@@ -1,4 +1,6 @@
 // The shape table: variants in normal form, filing by square key, matching and collecting.
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,4 +184,86 @@ TEST_F(ShapeTableTest, FullTableFailsCleanly)
     EXPECT_EQ(18, kinds);
     EXPECT_EQ(139, table.VariantCount());
     EXPECT_GE(DropFailureReports(), 1);
+}
+
+namespace {
+
+// The shapes found at the points that the full search at every stone did not find before.
+std::vector<uint32_t> Unknown(const std::vector<uint32_t>& found, const std::vector<uint32_t>& known)
+{
+    std::vector<uint32_t> unknown;
+    for (uint32_t f : found)
+        if (std::find(known.begin(), known.end(), f) == known.end())
+            unknown.push_back(f);
+    return unknown;
+}
+
+} // namespace
+
+TEST_F(ShapeTableTest, FindingByPlaceAddsWhatTheFullSearchAddsInItsOrder)
+{
+    // Random play with captures, stones turned to the other colour and stones taken off,
+    // on a full board and a small one: after each change, the shapes that the search by
+    // place finds beyond those that fitted before are the full search's, in its order.
+    for (int size : {9, 19})
+    {
+        MivoBoard board(GameSettings(size, 0, 6.5, 0));
+        ShapeTable table(board.Patterns());
+        DefineConnectionShapes(table);
+        ASSERT_TRUE(table.FindsByPlace());
+        std::mt19937 rng(static_cast<unsigned>(size));
+        int several = 0;
+        int added = 0;
+        for (int step = 0; step < 1500; ++step)
+        {
+            CellList stones;
+            for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+                if (board.IsOnBoard(p) && board.IsOccupied(p))
+                    stones.Append(static_cast<uint32_t>(p));
+            std::vector<uint32_t> known;
+            table.CollectShapesAtPoints(stones, known);
+
+            // Mostly on the smaller board's part of it, so that blocks get captured.
+            const int reach = step % 3 == 0 ? size : std::min(size, 7);
+            const int p = Pt(1 + static_cast<int>(rng() % reach), 1 + static_cast<int>(rng() % reach));
+            const int colour = 1 + static_cast<int>(rng() % 2);
+            if (step % 10 == 9 && board.IsOccupied(p))
+                board.EraseStone(p);
+            else if (step % 10 == 8)
+                board.SetupStone(colour, p);
+            else if (!board.IsEmpty(p) || !board.Play(p, colour))
+                continue;
+            const ChangeList changed = board.ChangedPoints();
+            several += changed.count > 1 ? 1 : 0;
+            std::vector<uint32_t> full;
+            table.CollectShapesAtPoints(changed.items, changed.count, full);
+            std::vector<uint32_t> byPlace;
+            table.CollectShapesMadeAt(changed.items, changed.count, byPlace);
+            for (uint32_t f : byPlace)
+                EXPECT_NE(full.end(), std::find(full.begin(), full.end(), f)) << "step " << step;
+            const std::vector<uint32_t> unknown = Unknown(full, known);
+            EXPECT_EQ(unknown, Unknown(byPlace, known)) << "size " << size << " step " << step;
+            added += static_cast<int>(unknown.size());
+        }
+        EXPECT_GT(several, 20) << "size " << size;
+        EXPECT_GT(added, 100) << "size " << size;
+    }
+}
+
+TEST_F(ShapeTableTest, KindsThatAskForNoStoneAreFoundByTheFullSearch)
+{
+    // A store rebuilt from the stones finds no shape without a stone, so a change elsewhere
+    // in its square can make one appear that the lists by place would leave out.
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    table.AddShapeKind(Kind({0x02}));
+    EXPECT_TRUE(table.FindsByPlace());
+    table.AddShapeKind(Kind({0xFF}));
+    EXPECT_FALSE(table.FindsByPlace());
+    table.Clear();
+    table.AddShapeKind(Kind({0x02}));
+    EXPECT_TRUE(table.FindsByPlace());
+    // Two words two squares apart.
+    table.AddShapeKind(Kind({0x02, WithPatternOffset(0x02, 2, 0)}));
+    EXPECT_FALSE(table.FindsByPlace());
 }
