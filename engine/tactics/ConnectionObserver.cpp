@@ -30,7 +30,6 @@ ConnShapeObserver::ConnShapeObserver(GoBoard& board, const PatternObserver& patt
     std::memset(m_orderedVersion, 0, sizeof(m_orderedVersion));
     std::memset(m_pointNotedVersion, 0, sizeof(m_pointNotedVersion));
     std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-    std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
 }
 
 void ConnShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeList& changedBlocks)
@@ -68,7 +67,6 @@ void ConnShapeObserver::ResetTables()
         info = VariantInfo();
     m_notedCount = 0;
     m_dirtyCount = 0;
-    m_keyCheckCount = 0;
     ShapeObserver::ResetTables();
     FlushStates();
 }
@@ -142,8 +140,9 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
     else
     {
         // At once: a removed shape's id may serve a new shape before the states are settled,
-        // and its chains must go with it.
+        // and its chains must go with it. Key points computed for the id are no longer its.
         SetState(id, INACTIVE);
+        m_keyEntries[id].generation = 0;
         NoteChanged(id, true);
         UnlinkSharing(id);
     }
@@ -161,10 +160,12 @@ void ConnShapeObserver::ShapeRefreshed(int id)
             NoteOrder(id);
         // Its key points read only the points up to two steps from the anchor. Without a
         // stone placed or taken there they stay as they were, and only the points reading
-        // them would mark are marked, now: the shape stays live to the end of the update.
+        // them would mark are marked. Either is done now: the shape stays live to the end of
+        // the update, which changes no stone, and a shape that joins its sharing ones later
+        // is marked for the flush in any case.
         const int p = QuietAnchor(id);
         if (ChangedNear(p))
-            NoteKeyCheck(id);
+            CheckKeys(id);
         else
             TouchKeyPointReads(TheBoard(), p);
     }
@@ -330,7 +331,8 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     int n;
     if (info.kind == ConnShape::PROT_LIB)
     {
-        // Those the last check left are the shape's own (CheckKeyPoints has run); reading
+        // Those the last check left are the shape's own (every shape whose key points may
+        // have moved was checked during the update); reading
         // them marks what reading them from the board would mark, once per flush.
         KeyEntry& entry = m_keyEntries[id];
         if (entry.generation != m_flushGeneration)
@@ -587,9 +589,10 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
     if (m_keepOrder)
         NoteOrder(id);
     // A protected liberty's key points follow the empty points around it; the others'
-    // stay where the pattern put them.
-    if (KindOf(id) == ConnShape::PROT_LIB)
-        NoteKeyCheck(id);
+    // stay where the pattern put them. A live one stays live to the end of the update,
+    // which changes no stone, so its key points are checked at once.
+    if (ActiveQuiet(id) && KindOf(id) == ConnShape::PROT_LIB)
+        CheckKeys(id);
     if (!spread)
         return;
     // The shape itself is marked as the change's origin: its sharing shapes are all marked
@@ -624,33 +627,22 @@ bool ConnShapeObserver::ChangedNear(int p) const
     return (near & 1) != 0;
 }
 
-void ConnShapeObserver::CheckKeyPoints()
+void ConnShapeObserver::CheckKeys(int id)
 {
-    // Key points read only the points up to two steps from the anchor, and every stone
-    // placed or taken there refreshes the shape, so the stored ones of a shape that is not
-    // listed here (none changed, or only retested far from the update's stones) are still
-    // its own.
-    for (int i = 0; i < m_keyCheckCount; ++i)
-    {
-        const int id = m_keyChecks[i];
-        if (!ActiveQuiet(id))
-            continue;
-        KeyEntry& keys = CachedKeys(id);
-        uint32_t fresh[3];
-        static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
-                      offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
-        std::memcpy(fresh, &keys.count, sizeof(fresh));
-        uint32_t* stored = keys.stored;
-        if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
-            continue;
-        for (int k = 0; k < 3; ++k)
-            if (stored[k] != fresh[k])
-                GetTrail().Write(stored[k], fresh[k]);
-        MarkDirty(id, false);
-        const PoolListData& active = m_activeSharing[id];
-        MarkDirty(EntriesOf(active), active.count, false);
-    }
-    m_keyCheckCount = 0;
+    KeyEntry& keys = CachedKeys(id);
+    uint32_t fresh[3];
+    static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
+                  offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
+    std::memcpy(fresh, &keys.count, sizeof(fresh));
+    uint32_t* stored = keys.stored;
+    if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
+        return;
+    for (int k = 0; k < 3; ++k)
+        if (stored[k] != fresh[k])
+            GetTrail().Write(stored[k], fresh[k]);
+    MarkDirty(id, false);
+    const PoolListData& active = m_activeSharing[id];
+    MarkDirty(EntriesOf(active), active.count, false);
 }
 
 void ConnShapeObserver::CompleteOrder(int changes)
@@ -683,7 +675,6 @@ void ConnShapeObserver::NewFlushGeneration()
 
 void ConnShapeObserver::FlushStates()
 {
-    CheckKeyPoints();
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
     // twins of their sharing shapes in turn. The shapes a change began at have all theirs
     // marked already.
@@ -743,7 +734,6 @@ void ConnShapeObserver::FlushStates()
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-        std::memset(m_keyCheckMarks, 0, sizeof(m_keyCheckMarks));
-        m_updateGeneration = 4;
+            m_updateGeneration = 4;
     }
 }

@@ -109,10 +109,10 @@ private:
         uint32_t blocks[8];
     };
     BlockEntry& CachedBlocks(int id);
-    // The key points of a protected liberty: those one flush computed (at most once; count
-    // and points in three words, unused points 0) and those the last flush left (logged),
-    // which are the shape's own once the flush has checked the listed shapes; the
-    // generation also tells that the flush has marked their reading.
+    // The key points of a protected liberty: those computed for the coming flush (at most
+    // once; count and points in three words, unused points 0) and those the last check left
+    // (logged), which are the shape's own; the generation also tells that their reading was
+    // marked for the flush.
     struct alignas(32) KeyEntry
     {
         uint32_t generation = 0;
@@ -138,23 +138,15 @@ private:
     void NoteChanged(int id, bool spread);
     // The setting order's part of NoteChanged.
     void NoteOrder(int id);
-    // Puts a protected liberty among the shapes whose key points the flush compares.
-    void NoteKeyCheck(int id)
-    {
-        const bool fresh = m_keyCheckMarks[id] != m_updateGeneration;
-        m_keyChecks[m_keyCheckCount] = id;
-        m_keyCheckCount += fresh;
-        m_keyCheckMarks[id] = m_updateGeneration;
-    }
     // Whether a stone came or went within two steps of p in the update.
     bool ChangedNear(int p) const;
     // ShapeRefreshed for a shape whose member blocks may have changed.
     void RefreshJoinedBlocks(int id);
     void MarkDirty(int id, bool spread);
     void MarkDirty(const uint32_t* ids, int count, bool spread);
-    // Marks the protected liberties of the update whose key points moved, and keeps the
-    // new key points.
-    void CheckKeyPoints();
+    // Keeps the key points of a live protected liberty whose key points may have moved, and
+    // when they did, marks it and its sharing shapes for the flush.
+    void CheckKeys(int id);
     // The order in which the states of one flush are set: the changed shapes, each followed
     // by the shapes sharing a point with it as they stood at the change, then the shapes
     // sharing a point with any of those at the flush. Chains dissolve in this order.
@@ -194,11 +186,6 @@ private:
     int m_dirtyCount = 0;
     uint32_t m_dirtyMarks[MAX_SHAPES];
     uint32_t m_updateGeneration = 4;
-    // The protected liberties of this update whose key points are compared with the stored.
-    int m_keyChecks[MAX_SHAPES];
-    int m_keyCheckCount = 0;
-    // The update's generation for the shapes listed there.
-    uint32_t m_keyCheckMarks[MAX_SHAPES];
     // The states a flush changes, in the order they are set, and the ones among them that
     // come into or go out of the holding state.
     int m_changed[MAX_SHAPES];
