@@ -14,7 +14,7 @@ namespace {
 constexpr int FREE_ID_WORDS = 64;
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
-constexpr int POINT_WORDS[3] = {6, 8, 6};
+constexpr int POINT_WORDS[3] = {4, 8, 6};
 
 } // namespace
 
