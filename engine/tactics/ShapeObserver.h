@@ -137,9 +137,9 @@ private:
     bool m_stale = false;
     ChangeList m_placedPoints;
     ChangeList m_changedBlocks;
-    // The lists of the three tables side by side for each shape and for each point (and their
-    // words side by side in the pool), so that the work on one id or one point stays on few
-    // cache lines.
+    // The lists of the three tables side by side for each shape, so that the work on one id
+    // stays on few cache lines. The point lists are kept table by table: the update reads one
+    // table at many neighbouring points.
     PoolListData m_shapeLists[MAX_SHAPES][3];
     PoolListData m_pointLists[3][POINT_ARRAY_SIZE];
     // +code for an active shape, -code for an inactive one (MakeCode).
