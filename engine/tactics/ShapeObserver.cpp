@@ -14,7 +14,7 @@ namespace {
 constexpr int FREE_ID_WORDS = 64;
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
-constexpr int POINT_WORDS[3] = {6, 8, 6};
+constexpr int POINT_WORDS[3] = {4, 8, 6};
 
 } // namespace
 
@@ -294,11 +294,11 @@ bool ShapeObserver::IsPresent(int v, int a) const
     const PoolListData& atAnchor = m_pointLists[COVERED][a];
     const uint32_t* ids = m_pool.Begin(atAnchor);
     const int count = atAnchor.count;
+    const int32_t wanted = MakeCode(v, a);
     for (int i = 0; i < count; ++i)
     {
-        const int id = static_cast<int>(ids[i]);
-        const int code = m_codes[id];
-        if ((code == v || code == -v) && static_cast<int>(m_pool.At(m_shapeLists[id][COVERED], 0)) == a)
+        const int32_t code = m_codes[static_cast<int>(ids[i])];
+        if (code == wanted || code == -wanted)
             return true;
     }
     return false;
@@ -342,7 +342,7 @@ int ShapeObserver::AddShape(int v, int a)
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);
     const bool active = m_table.TestShape(a, v);
-    m_trail.Write(m_codes[id], active ? v : -v);
+    m_trail.Write(m_codes[id], active ? MakeCode(v, a) : -MakeCode(v, a));
     if (active)
         ShapeActivated(id, true);
     return id;
@@ -405,12 +405,11 @@ void ShapeObserver::RefreshShapeBlocks(int id)
 
 inline void ShapeObserver::RefreshShapeState(int id)
 {
-    const int code = m_codes[id];
-    const int v = code < 0 ? -code : code;
-    const bool active = m_table.TestShape(static_cast<int>(*m_pool.Begin(m_shapeLists[id][COVERED])), v);
+    const int32_t code = m_codes[id];
+    const bool active = m_table.TestShape(CodeAnchor(code), CodeVariant(code));
     if (active != (code > 0))
     {
-        m_trail.Write(m_codes[id], active ? v : -v);
+        m_trail.Write(m_codes[id], -code);
         ShapeActivated(id, active);
     }
     else if (active)

@@ -41,9 +41,9 @@ public:
     int ShapeCount();
     // A shape that still exists (active or not).
     bool Exists(int id);
-    int VariantOf(int id) { Refresh(); return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
+    int VariantOf(int id) { Refresh(); return CodeVariant(m_codes[id]); }
     bool IsActive(int id) { Refresh(); return m_codes[id] > 0; }
-    int AnchorOf(int id) { Refresh(); return static_cast<int>(m_pool.At(m_shapeLists[id][COVERED], 0)); }
+    int AnchorOf(int id) { Refresh(); return CodeAnchor(m_codes[id]); }
     const Shape& Template(int id) { return m_table.Prototype(VariantOf(id)); }
     int ColourOf(int id) { return Template(id).Colour(); }
     // The shape's list in table t, and the ids listed at point p in table t.
@@ -87,7 +87,7 @@ protected:
     Trail& GetTrail() { return m_trail; }
     // Reads for the update's own steps, which run with the tables current: no refresh.
     bool ActiveQuiet(int id) const { return m_codes[id] > 0; }
-    int VariantQuiet(int id) const { return m_codes[id] < 0 ? -m_codes[id] : m_codes[id]; }
+    int VariantQuiet(int id) const { return CodeVariant(m_codes[id]); }
     int ColourQuiet(int id) const { return m_table.VariantColour(VariantQuiet(id)); }
     const PoolListData& OwnList(Table t, int id) const { return m_shapeLists[id][t]; }
     const PoolListData& ListAtPoint(Table t, int p) const { return m_pointLists[t][p]; }
@@ -107,6 +107,13 @@ protected:
     const ChangeList& PendingBlocks() const { return m_changedBlocks; }
 
 private:
+    // A shape's code: its variant in bits 0-7 and its anchor from bit 8, negated while the
+    // shape is inactive. One word then answers what a test of the shape needs.
+    static constexpr int32_t MakeCode(int v, int a) { return v | a << 8; }
+    static int CodeVariant(int32_t code) { return (code < 0 ? -code : code) & 0xFF; }
+    static int CodeAnchor(int32_t code) { return (code < 0 ? -code : code) >> 8; }
+    static_assert(ShapeTable::PROTOTYPES <= 256);
+
     // Adds the id to the point lists of table t at every entry of its own list. Requires: no
     // point list of the table holds the id.
     void ListAtPoints(Table t, int id);
@@ -130,12 +137,12 @@ private:
     bool m_stale = false;
     ChangeList m_placedPoints;
     ChangeList m_changedBlocks;
-    // The lists of the three tables side by side for each shape and for each point (and their
-    // words side by side in the pool), so that the work on one id or one point stays on few
-    // cache lines.
+    // The lists of the three tables side by side for each shape, so that the work on one id
+    // stays on few cache lines. The point lists are kept table by table: the update reads one
+    // table at many neighbouring points.
     PoolListData m_shapeLists[MAX_SHAPES][3];
     PoolListData m_pointLists[3][POINT_ARRAY_SIZE];
-    // +variant for an active shape, -variant for an inactive one.
+    // +code for an active shape, -code for an inactive one (MakeCode).
     int32_t m_codes[MAX_SHAPES];
     int32_t m_shapeCount = 0;
     // Ids given up by removed shapes, handed out again before new ones, so that a long game
