@@ -419,9 +419,19 @@ inline void ShapeObserver::RefreshShapeState(int id)
 void ShapeObserver::FindNewShapes(const ChangeList& points)
 {
     // A store that holds every fitting shape needs to look only at the shapes that ask for
-    // the changed points.
+    // the changed points. A shape that asks for a point whose stone changed did not fit
+    // before, so the store cannot hold it; only a stone placed over one of its own colour
+    // leaves its point as it was.
     if (m_missedShape == 0 && m_table.FindsByPlace())
+    {
         m_table.CollectShapesMadeAt(points.items, points.count, m_found);
+        if (m_table.FindsOnlyAskingShapes() && !Board().MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE))
+        {
+            for (uint32_t f : m_found)
+                AddShape(FoundVariant(f), FoundAnchor(f));
+            return;
+        }
+    }
     else
         m_table.CollectShapesAtPoints(points.items, points.count, m_found);
     for (uint32_t f : m_found)

@@ -298,6 +298,7 @@ void ShapeTable::MakePlaceLists()
     // every fitting shape from the stones alone, words that each ask for something, and
     // a required line that only single words leave unread.
     m_findsByPlace = true;
+    m_findsOnlyAsking = true;
     for (int v = 1; v <= m_variantCount; ++v)
     {
         const VariantData& data = m_variants[v];
@@ -383,7 +384,10 @@ void ShapeTable::MakePlaceLists()
                 }
                 m_findsByPlace &= anchorInSquares;
                 if ((asked || (lineUnread && x == 0 && y == 0)) && !readLater)
+                {
                     kept.push_back(&e);
+                    m_findsOnlyAsking &= asked;
+                }
             }
             // Eight lanes a chunk, or seven and the link to the next chunk.
             int chunk = 4 * key + place;

@@ -77,6 +77,9 @@ public:
     // nowhere else): any other shape that fits now fitted before, and the store still holds
     // it. Requires FindsByPlace().
     void CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out);
+    // Whether every shape CollectShapesMadeAt finds asks for one of the points: when their
+    // stones all changed, none of them fitted before.
+    bool FindsOnlyAskingShapes() const { return m_findsOnlyAsking; }
     // The lists of variant v at anchor a (logged writes into the pool lists): its covered
     // points, its on-board member points and the anchors of the blocks on them.
     void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
@@ -199,6 +202,7 @@ private:
     std::vector<PlaceChunk> m_placeChunks;
     std::vector<PlaceLanes> m_placeLanes;
     bool m_findsByPlace = false;
+    bool m_findsOnlyAsking = false;
     bool m_placeListsStale = true;
     // During CollectShapesMadeAt with several points: 1 + each point's place in the list,
     // 0 elsewhere; and the found shapes with their first readings, in reading order.
