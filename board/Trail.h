@@ -157,11 +157,7 @@ public:
     const uint32_t* Begin(const PoolListData& list) const { return m_words.Data() + list.start; }
     bool Contains(const PoolListData& list, uint32_t value) const
     {
-        const uint32_t* w = m_words.Data() + list.start;
-        for (int i = 0; i < list.count; ++i)
-            if (w[i] == value)
-                return true;
-        return false;
+        return Find(m_words.Data() + list.start, list.count, value) >= 0;
     }
     // Appends unless present.
     void Include(PoolListData& list, uint32_t value)
@@ -182,15 +178,13 @@ public:
     bool Exclude(PoolListData& list, uint32_t value)
     {
         uint32_t* w = m_words.Data() + list.start;
-        for (int i = 0; i < list.count; ++i)
-            if (w[i] == value)
-            {
-                if (i != list.count - 1)
-                    m_trail.WriteLogged(&w[i], w[list.count - 1]);
-                m_trail.Write(list.count, list.count - 1);
-                return true;
-            }
-        return false;
+        const int i = Find(w, list.count, value);
+        if (i < 0)
+            return false;
+        if (i != list.count - 1)
+            m_trail.WriteLogged(&w[i], w[list.count - 1]);
+        m_trail.Write(list.count, list.count - 1);
+        return true;
     }
     // The same value appended to, or excluded from, many lists: lists[stride * k] for every
     // entry k of keys, in the order of keys, with the trail's room taken once. An append logs
@@ -228,6 +222,26 @@ public:
         }
         m_trail.Close(e);
     }
+    // Words of the pool, for lists written in place: the pointer holds until the pool
+    // next grows.
+    uint32_t* WordsAt(int32_t start) { return m_words.Data() + start; }
+    // Gives the list room for n words; when it grows, its entries move along (logged).
+    void EnsureRoom(PoolListData& list, int n)
+    {
+        while (list.capacity < n)
+            Grow(list);
+    }
+    // Moves the list to the area of capacity words at start, taken with Allocate in this unit,
+    // with n entries written there in place: its old area keeps its words for undo, so only
+    // the list's place, room and count are logged.
+    void MoveToArea(PoolListData& list, int32_t start, int capacity, int n)
+    {
+        m_trail.Write(list.start, start);
+        if (list.capacity != capacity)
+            m_trail.Write(list.capacity, capacity);
+        if (list.count != n)
+            m_trail.Write(list.count, n);
+    }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
     // An empty list with room for capacity words, taken at reset without logging.
     void Reserve(PoolListData& list, int capacity);
@@ -243,15 +257,19 @@ private:
     static int Find(const uint32_t* w, int count, uint32_t value)
     {
 #ifdef __SSE2__
+        // A word past count that matches comes after every entry of its group of four, so
+        // the first match of a group is an entry unless it lies past count.
         const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
         for (int j = 0; j < count; j += 4)
         {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j));
-            unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, needle))));
-            const int left = count - j;
-            hits &= left >= 4 ? 15u : (1u << left) - 1;
+            const unsigned hits =
+                static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, needle))));
             if (hits != 0)
-                return j + __builtin_ctz(hits);
+            {
+                const int i = j + __builtin_ctz(hits);
+                return i < count ? i : -1;
+            }
         }
         return -1;
 #else

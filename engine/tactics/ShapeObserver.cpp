@@ -319,7 +319,8 @@ void ShapeObserver::UnlistAtPoints(Table t, int id)
 int ShapeObserver::AddShape(int v, int a)
 {
     int id;
-    if (m_freeIds.count > 0)
+    const bool reused = m_freeIds.count > 0;
+    if (reused)
     {
         id = static_cast<int>(m_pool.At(m_freeIds, m_freeIds.count - 1));
         m_pool.RemoveAt(m_freeIds, m_freeIds.count - 1);
@@ -337,12 +338,45 @@ int ShapeObserver::AddShape(int v, int a)
         id = m_shapeCount;
     }
     ++m_coveredVersion;
-    m_table.ListsOfShape(m_pool, a, v, m_shapeLists[id][COVERED], m_shapeLists[id][MEMBERS], m_shapeLists[id][BLOCKS]);
+    PoolListData* own = m_shapeLists[id];
+    const int room = m_table.ListRoom(v);
+    int counts[3];
+    if (reused)
+    {
+        // The freed shape's lists stay where they are, for undo; the new ones are written to
+        // one fresh area, so that only where they lie is logged, not every word.
+        int rooms[3];
+        for (int t = 0; t < 3; ++t)
+            rooms[t] = std::max(SHAPE_WORDS[t], room);
+        int32_t start = m_pool.Allocate(rooms[0] + rooms[1] + rooms[2]);
+        m_table.ListsOfShape(a, v, m_pool.WordsAt(start), m_pool.WordsAt(start + rooms[0]),
+                             m_pool.WordsAt(start + rooms[0] + rooms[1]), counts);
+        for (int t = 0; t < 3; ++t)
+        {
+            m_pool.MoveToArea(own[t], start, rooms[t], counts[t]);
+            start += rooms[t];
+        }
+    }
+    else
+    {
+        // Nothing reads a new id's lists once it is given back: they are written in place
+        // without logging.
+        for (int t = 0; t < 3; ++t)
+            m_pool.EnsureRoom(own[t], room);
+        m_table.ListsOfShape(a, v, m_pool.WordsAt(own[COVERED].start), m_pool.WordsAt(own[BLOCKS].start),
+                             m_pool.WordsAt(own[MEMBERS].start), counts);
+        for (int t = 0; t < 3; ++t)
+            own[t].count = counts[t];
+    }
     ListAtPoints(COVERED, id);
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);
     const bool active = m_table.TestShape(a, v);
-    m_trail.Write(m_codes[id], active ? MakeCode(v, a) : -MakeCode(v, a));
+    const int32_t code = active ? MakeCode(v, a) : -MakeCode(v, a);
+    if (reused)
+        m_trail.Write(m_codes[id], code);
+    else
+        m_codes[id] = code;
     if (active)
         ShapeActivated(id, true);
     return id;

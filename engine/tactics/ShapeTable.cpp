@@ -542,14 +542,13 @@ void ShapeTable::CollectShapesMadeAt(const uint32_t* points, int count, std::vec
         out.push_back(reading.found);
 }
 
-void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
-                              PoolListData& blocks) const
+void ShapeTable::ListsOfShape(int a, int v, uint32_t* covered, uint32_t* blocks, uint32_t* members,
+                              int* counts) const
 {
     const VariantData& data = m_variants[v];
-    uint32_t cells[MAX_CELLS];
     for (int i = 0; i < data.coveredCount; ++i)
-        cells[i] = static_cast<uint32_t>(a + data.covered[i]);
-    pool.Assign(covered, cells, data.coveredCount);
+        covered[i] = static_cast<uint32_t>(a + data.covered[i]);
+    counts[0] = data.coveredCount;
 
     const GoBoard& board = m_patterns.Board();
     const int n = BoardSize();
@@ -557,8 +556,6 @@ void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& cover
     const int row = a / 20;
     const bool allOnBoard =
         column + data.lowX >= 1 && column + data.highX <= n && row + data.lowY >= 0 && row + data.highY < n;
-    uint32_t members[MAX_CELLS];
-    uint32_t anchors[MAX_CELLS];
     int memberCount = 0;
     int anchorCount = 0;
     for (int i = 0; i < data.memberCount; ++i)
@@ -575,9 +572,9 @@ void ShapeTable::ListsOfShape(TrailPool& pool, int a, int v, PoolListData& cover
         if (!board.IsOccupied(r))
             continue;
         const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        if (std::find(anchors, anchors + anchorCount, anchor) == anchors + anchorCount)
-            anchors[anchorCount++] = anchor;
+        if (std::find(blocks, blocks + anchorCount, anchor) == blocks + anchorCount)
+            blocks[anchorCount++] = anchor;
     }
-    pool.Assign(points, members, memberCount);
-    pool.Assign(blocks, anchors, anchorCount);
+    counts[1] = anchorCount;
+    counts[2] = memberCount;
 }

@@ -4,6 +4,7 @@
 // list for each of the four squares that hold the point. Filled at reset, read afterwards.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,10 +81,12 @@ public:
     // Whether every shape CollectShapesMadeAt finds asks for one of the points: when their
     // stones all changed, none of them fitted before.
     bool FindsOnlyAskingShapes() const { return m_findsOnlyAsking; }
-    // The lists of variant v at anchor a (logged writes into the pool lists): its covered
-    // points, its on-board member points and the anchors of the blocks on them.
-    void ListsOfShape(TrailPool& pool, int a, int v, PoolListData& covered, PoolListData& points,
-                      PoolListData& blocks) const;
+    // The lists of variant v at anchor a: its covered points, the anchors of the blocks on
+    // its member points and its on-board member points, written to covered, blocks and
+    // members, with their lengths in counts[0], [1] and [2]. Each has room for at least
+    // ListRoom(v) words.
+    void ListsOfShape(int a, int v, uint32_t* covered, uint32_t* blocks, uint32_t* members, int* counts) const;
+    int ListRoom(int v) const { return std::max(m_variants[v].coveredCount, m_variants[v].memberCount); }
 
 private:
     // A pattern word taken apart: the square's anchor at (dx, dy) from the shape's anchor
