@@ -2,6 +2,7 @@
 #include "engine/tactics/ConnectionObserver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdlib>
@@ -94,7 +95,10 @@ void ConnShapeObserver::FillVariantInfo(int id)
         const int keys = shape.KeyPointArray(board, a, points);
         info.keyCount = static_cast<uint8_t>(keys);
         for (int i = 0; i < keys; ++i)
+        {
             info.keySteps[i] = static_cast<int16_t>(points[i] - a);
+            info.keyStepMask |= uint64_t(1) << ((points[i] - a) & 63);
+        }
     }
     info.kind = static_cast<uint8_t>(kind);
 }
@@ -359,6 +363,14 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     return n;
 }
 
+inline int ConnShapeObserver::KeyMaskOf(int id, const VariantInfo& info, int* out, uint64_t& mask)
+{
+    if (info.kind == ConnShape::PROT_LIB)
+        return KeysOf(id, info, out, mask);
+    mask = std::rotl(info.keyStepMask, QuietAnchor(id) & 63);
+    return 0;
+}
+
 int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
@@ -517,12 +529,16 @@ int ConnShapeObserver::ComputeState(int id)
         }
         int keys[ConnShape::MAX_POINTS];
         uint64_t mask;
-        const int count = KeysOf(t, other, keys, mask);
+        int count = KeyMaskOf(t, other, keys, mask);
         bool shared = false;
         if (mask & ownMask)
+        {
+            if (other.kind != ConnShape::PROT_LIB)
+                count = KeysOf(t, other, keys, mask);
             for (int k = 0; k < count; ++k)
                 for (int j = 0; j < ownCount; ++j)
                     shared |= keys[k] == own[j];
+        }
         if (!shared || (other.kind != ConnShape::PROT_LIB && IsDominated(t)) || HasTwin(t))
             continue;
         return IN_CONFLICT;

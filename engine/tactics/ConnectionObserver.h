@@ -78,6 +78,9 @@ private:
         uint8_t keyCount = 0;
         int16_t step = 0;
         int16_t keySteps[ConnShape::MAX_POINTS] = {};
+        // The key points' steps modulo 64 as a mask: turned by the anchor, the mask of the
+        // key points modulo 64.
+        uint64_t keyStepMask = 0;
     };
     const VariantInfo& Info(int id)
     {
@@ -132,6 +135,9 @@ private:
     // The shape's key points into out (room for MAX_POINTS) and a mask of them modulo 64;
     // returns their number.
     int KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask);
+    // The mask of KeysOf; the key points themselves only for a protected liberty (which
+    // reads them for the mask), and their number then.
+    int KeyMaskOf(int id, const VariantInfo& info, int* out, uint64_t& mask);
     // A change of the shape's activity or joined blocks (spread) reaches the states of the
     // shapes up to two sharing steps away; a change of a protected liberty's key points only
     // those one step away. Both are noted for FlushStates.
