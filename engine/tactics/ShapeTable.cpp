@@ -442,6 +442,7 @@ inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
     // tests give one mask: the loops seldom go another way than the time before.
     const uint16_t* keys = m_patterns.SquareKeys();
     const PlaceChunk* chunks = m_placeChunks.data();
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k)
     {
         const int q = p - SQUARE_STEPS[k];
