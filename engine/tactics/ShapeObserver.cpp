@@ -23,6 +23,7 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
 {
     std::memset(m_codes, 0, sizeof(m_codes));
     std::memset(m_marks, 0, sizeof(m_marks));
+    std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
     m_found.reserve(256);
 }
 
@@ -152,8 +153,8 @@ void ShapeObserver::RetestNearChanges(int* ids)
         if (board.IsOccupied(b))
             board.ForEachLiberty(b, [&](int lib) { addMask(cross, lib - 20); });
     }
-    // The first step read the whole lists at the placed points; points past the per-point
-    // arrays drop out. Other points off the board have empty lists. The shapes are read in
+    // The first step read the whole lists at the placed points. Only points that may list a
+    // shape are read (points past the per-point arrays have no bit). The shapes are read in
     // point order, word by word.
     for (uint32_t placed : m_placedPoints)
     {
@@ -162,10 +163,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
         near[x >> 6] &= kept;
         spill[(x >> 6) - 1] &= kept;
     }
-    static_assert(POINT_ARRAY_SIZE % 64 != 0);
-    const uint64_t lastWord = ~uint64_t(0) >> (64 * WORDS - POINT_ARRAY_SIZE);
-    near[WORDS] &= lastWord;
-    spill[WORDS - 1] &= lastWord;
+    static_assert(2 * WORDS == COVERED_WORDS);
     // Most near points list no shape or one or two: each point's first four entries are
     // copied whole (every point list has room for them) and the copy advances by its count,
     // so a short list costs no branch of its own. A longer list sends what was copied on
@@ -178,12 +176,18 @@ void ShapeObserver::RetestNearChanges(int* ids)
     int n = 0;
     for (int w = 0; w < WORDS; ++w)
     {
-        for (uint64_t bits = near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]; bits != 0; bits &= bits - 1)
+        uint64_t maybe;
+        std::memcpy(&maybe, m_maybeCovered + 2 * w, sizeof(maybe));
+        // The points read whose lists are empty, whose bits go.
+        uint64_t empty = 0;
+        for (uint64_t bits = (near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]) & maybe; bits != 0; bits &= bits - 1)
         {
-            const int p = 64 * w + __builtin_ctzll(bits);
+            const int b = __builtin_ctzll(bits);
+            const int p = 64 * w + b;
             const PoolListData& list = m_pointLists[COVERED][p];
             const int count = list.count;
             std::memcpy(entries + m, m_pool.Begin(list), 4 * sizeof(uint32_t));
+            empty |= uint64_t(count == 0) << b;
             if (__builtin_expect(count > 4, 0))
             {
                 n = CollectFresh(entries, m, ids, n);
@@ -192,6 +196,13 @@ void ShapeObserver::RetestNearChanges(int* ids)
                 continue;
             }
             m += count;
+        }
+        if (empty != 0)
+        {
+            if (static_cast<uint32_t>(empty) != 0)
+                m_trail.Write(m_maybeCovered[2 * w], m_maybeCovered[2 * w] & ~static_cast<uint32_t>(empty));
+            if ((empty >> 32) != 0)
+                m_trail.Write(m_maybeCovered[2 * w + 1], m_maybeCovered[2 * w + 1] & ~static_cast<uint32_t>(empty >> 32));
         }
         if (m >= CHUNK)
         {
@@ -371,6 +382,10 @@ int ShapeObserver::AddShape(int v, int a)
     ListAtPoints(COVERED, id);
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);
+    const PoolListData& covered = m_shapeLists[id][COVERED];
+    const uint32_t* points = m_pool.Begin(covered);
+    for (int i = 0; i < covered.count; ++i)
+        m_maybeCovered[points[i] >> 5] |= uint32_t(1) << (points[i] & 31);
     const bool active = m_table.TestShape(a, v);
     const int32_t code = active ? MakeCode(v, a) : -MakeCode(v, a);
     if (reused)
@@ -481,6 +496,7 @@ void ShapeObserver::ResetTables()
     m_placedOverStone = 0;
     m_missedShape = 0;
     std::memset(m_codes, 0, sizeof(m_codes));
+    std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
     for (int t = 0; t < 3; ++t)
     {
         for (int id = 0; id < MAX_SHAPES; ++id)

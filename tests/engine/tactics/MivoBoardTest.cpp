@@ -142,6 +142,57 @@ void PlacementOverStones(int size, int steps, unsigned seed, bool setUp = false)
     EXPECT_EQ(0, DropFailureReports());
 }
 
+// The points one move reads, as its touched marks, follow from the stones and the move alone:
+// a board that reached its position through moves played and taken back reads what a board
+// set up from the same stones reads. So an undo that brings a shape back leaves nothing that
+// keeps a later move from testing it again.
+void MoveReadsMatchRebuild(int size, int steps, unsigned seed)
+{
+    MivoBoard board(GameSettings(size, 0, 6.5, 0));
+    std::mt19937 rng(seed);
+    int depth = 0;
+    int compared = 0;
+    for (int step = 0; step < steps; ++step)
+    {
+        if (PlayRandomMove(board, rng))
+            ++depth;
+        for (int back = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 3) : 0; back > 0 && depth > 0; --back, --depth)
+            board.Undo();
+        MivoBoard rebuilt(board.Settings());
+        {
+            ObserverSilenceGuard quiet(rebuilt);
+            for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+                if (board.IsOnBoard(p) && board.IsOccupied(p))
+                    rebuilt.SetupStone(board.GetColour(p), p);
+        }
+        rebuilt.Patterns().Reset();
+        rebuilt.Chains().Reset();
+        CanonicalState(board); // the same chains on both
+        CanonicalState(rebuilt);
+        const int p = Pt(1 + static_cast<int>(rng() % size), 1 + static_cast<int>(rng() % size));
+        const int colour = board.GetToPlay();
+        if (!board.IsEmpty(p))
+            continue;
+        board.ClearTouched();
+        rebuilt.ClearTouched();
+        const bool played = board.Play(p, colour);
+        if (played != rebuilt.Play(p, colour))
+        {
+            if (played)
+                board.Undo();
+            continue; // a ko or repetition that only the played board knows
+        }
+        if (!played)
+            continue;
+        ++compared;
+        for (int q = 1; q < POINT_ARRAY_SIZE; ++q)
+            ASSERT_EQ(rebuilt.Touched()[q], board.Touched()[q]) << "seed " << seed << " step " << step << " point " << q;
+        board.Undo();
+    }
+    EXPECT_GT(compared, steps / 4);
+    EXPECT_EQ(0, DropFailureReports());
+}
+
 size_t StateHash(MivoBoard& board)
 {
     return std::hash<std::string>()(ExactState(board));
@@ -200,6 +251,13 @@ TEST_F(MivoBoardTest, StonesSetUpOverStonesKeepDerivedState)
 {
     for (unsigned seed : Seeds({1u, 2u}))
         PlacementOverStones(9, 150, seed, true);
+}
+
+TEST_F(MivoBoardTest, MoveReadsWhatARebuiltBoardReads)
+{
+    for (unsigned seed : Seeds({3u, 8u}))
+        for (int size : {9, 19})
+            MoveReadsMatchRebuild(size, 200, seed);
 }
 
 TEST_F(MivoBoardTest, ReplayAfterUndoRepeatsEveryState)
