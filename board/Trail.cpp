@@ -110,22 +110,19 @@ TrailPool::TrailPool(int capacity, Trail& trail) : m_words(capacity), m_trail(tr
 {
 }
 
+void TrailPool::MakeRoom(int n)
+{
+    m_words.SetCount(m_top);
+    m_words.Reserve(m_words.Capacity() * 2 + n, &m_trail);
+}
+
 int32_t TrailPool::AllocateUnlogged(int n)
 {
     if (m_top + n > m_words.Capacity())
-    {
-        m_words.SetCount(m_top);
-        m_words.Reserve(m_words.Capacity() * 2 + n, &m_trail);
-    }
+        MakeRoom(n);
     int32_t start = m_top;
     m_top += n;
     return start;
-}
-
-int32_t TrailPool::Allocate(int n)
-{
-    m_trail.Log(m_top);
-    return AllocateUnlogged(n);
 }
 
 void TrailPool::Grow(PoolListData& list)

@@ -149,7 +149,15 @@ public:
 
     void Clear() { m_top = 0; }
     // A fresh area of n words (logged, so undo gives it back).
-    int32_t Allocate(int n);
+    int32_t Allocate(int n)
+    {
+        m_trail.Log(m_top);
+        if (m_top + n > m_words.Capacity())
+            MakeRoom(n);
+        const int32_t start = m_top;
+        m_top += n;
+        return start;
+    }
     // An area given at reset, not logged.
     int32_t AllocateUnlogged(int n);
 
@@ -197,6 +205,13 @@ public:
     void Clear(PoolListData& list);
     bool Replace(PoolListData& list, uint32_t oldValue, uint32_t newValue);
     void RemoveAt(PoolListData& list, int i);
+    // Removes the last entry and gives it. Requires: the list is not empty.
+    uint32_t TakeLast(PoolListData& list)
+    {
+        const uint32_t value = m_words[list.start + list.count - 1];
+        m_trail.Write(list.count, list.count - 1);
+        return value;
+    }
     void SetLogged(PoolListData& list, int i, uint32_t value);
     // The list's entries become values[0..n): each slot written is logged, the count once.
     void Assign(PoolListData& list, const uint32_t* values, int n)
@@ -281,6 +296,8 @@ private:
     }
     // Moves a full list to a fresh area of twice its room.
     void Grow(PoolListData& list);
+    // Grows the words so that n more fit above the top; the trail's addresses follow.
+    void MakeRoom(int n);
 
     WordArray m_words;
     Trail& m_trail;
