@@ -38,7 +38,8 @@ void WordArray::CopyTo(uint32_t* buffer) const
         std::memcpy(buffer, m_data.get(), sizeof(uint32_t) * static_cast<size_t>(m_count));
 }
 
-Trail::Trail(int capacity) : m_capacity(capacity), m_entries(new Entry[capacity])
+Trail::Trail(int capacity)
+    : m_capacity(capacity), m_entries(new Entry[capacity]), m_next(m_entries.get()), m_end(m_entries.get() + capacity)
 {
     m_marks.reserve(1024);
 }
@@ -55,7 +56,7 @@ void Trail::Rewind()
         m_marks.pop_back();
     }
     const Entry* const stop = m_entries.get() + first;
-    const Entry* e = m_entries.get() + m_count;
+    const Entry* e = m_next;
     while (e - stop >= 4)
     {
         e -= 4;
@@ -69,18 +70,18 @@ void Trail::Rewind()
         --e;
         *e->address = e->old;
     }
-    m_count = mark;
+    m_next = m_entries.get() + mark;
 }
 
 void Trail::RewindTo(int count)
 {
-    for (int i = m_count; i > count;)
+    for (int i = Count(); i > count;)
     {
         const Entry& e = m_entries[--i];
         if (e.address)
             *e.address = e.old;
     }
-    m_count = count;
+    m_next = m_entries.get() + count;
 }
 
 void Trail::Relocate(const void* oldStart, const void* oldEnd, const void* newStart)
@@ -88,7 +89,7 @@ void Trail::Relocate(const void* oldStart, const void* oldEnd, const void* newSt
     const char* begin = static_cast<const char*>(oldStart);
     const char* end = static_cast<const char*>(oldEnd);
     const std::ptrdiff_t shift = (static_cast<const char*>(newStart) - begin) & ~std::ptrdiff_t(3);
-    for (int i = m_count - 1; i >= 0; --i)
+    for (int i = Count() - 1; i >= 0; --i)
     {
         char* a = reinterpret_cast<char*>(m_entries[i].address);
         if (a && a >= begin && a < end)
@@ -98,34 +99,34 @@ void Trail::Relocate(const void* oldStart, const void* oldEnd, const void* newSt
 
 void Trail::ReserveFree(int extra, int growth)
 {
-    if (m_count + extra < m_capacity)
+    const int count = Count();
+    if (count + extra < m_capacity)
         return;
     std::unique_ptr<Entry[]> entries(new Entry[m_capacity + growth]);
-    std::memcpy(static_cast<void*>(entries.get()), m_entries.get(), sizeof(Entry) * static_cast<size_t>(m_count));
+    std::memcpy(static_cast<void*>(entries.get()), m_entries.get(), sizeof(Entry) * static_cast<size_t>(count));
     m_entries = std::move(entries);
     m_capacity += growth;
+    m_next = m_entries.get() + count;
+    m_end = m_entries.get() + m_capacity;
 }
 
 TrailPool::TrailPool(int capacity, Trail& trail) : m_words(capacity), m_trail(trail)
 {
 }
 
+void TrailPool::MakeRoom(int n)
+{
+    m_words.SetCount(m_top);
+    m_words.Reserve(m_words.Capacity() * 2 + n, &m_trail);
+}
+
 int32_t TrailPool::AllocateUnlogged(int n)
 {
     if (m_top + n > m_words.Capacity())
-    {
-        m_words.SetCount(m_top);
-        m_words.Reserve(m_words.Capacity() * 2 + n, &m_trail);
-    }
+        MakeRoom(n);
     int32_t start = m_top;
     m_top += n;
     return start;
-}
-
-int32_t TrailPool::Allocate(int n)
-{
-    m_trail.Log(m_top);
-    return AllocateUnlogged(n);
 }
 
 void TrailPool::Grow(PoolListData& list)

@@ -62,22 +62,22 @@ public:
 
     void Clear()
     {
-        m_count = 0;
+        m_next = m_entries.get();
         m_marks.clear();
     }
-    int Count() const { return m_count; }
+    int Count() const { return static_cast<int>(m_next - m_entries.get()); }
     void Mark()
     {
-        if (m_count == m_capacity)
+        if (m_next == m_end)
             Grow();
-        m_marks.push_back(m_count);
-        m_entries[m_count++] = Entry{nullptr, 0};
+        m_marks.push_back(Count());
+        *m_next++ = Entry{nullptr, 0};
     }
     void LogWord(uint32_t* address)
     {
-        if (m_count == m_capacity)
+        if (m_next == m_end)
             Grow();
-        m_entries[m_count++] = Entry{address, *address};
+        *m_next++ = Entry{address, *address};
     }
     void WriteLogged(uint32_t* address, uint32_t value)
     {
@@ -105,11 +105,11 @@ public:
     // between nothing else may log or move the trail.
     Entry* Open(int n)
     {
-        if (m_count + n >= m_capacity)
+        if (m_end - m_next <= n)
             ReserveFree(n, n + 8000);
-        return m_entries.get() + m_count;
+        return m_next;
     }
-    void Close(Entry* next) { m_count = static_cast<int>(next - m_entries.get()); }
+    void Close(Entry* next) { m_next = next; }
 
     // Restores the words written since the last mark, newest first, and removes the mark.
     void Rewind();
@@ -126,8 +126,11 @@ private:
     void Grow() { ReserveFree(1, 8000); }
 
     int m_capacity;
-    int m_count = 0;
     std::unique_ptr<Entry[]> m_entries;
+    // The next free entry and the end of the room: kept as pointers, which the words the
+    // trail restores cannot alias, so runs of logged writes need not read them again.
+    Entry* m_next;
+    Entry* m_end;
     // Where each mark stands, oldest first, so that a rewind knows its end before it starts.
     std::vector<int32_t> m_marks;
 };
@@ -149,7 +152,15 @@ public:
 
     void Clear() { m_top = 0; }
     // A fresh area of n words (logged, so undo gives it back).
-    int32_t Allocate(int n);
+    int32_t Allocate(int n)
+    {
+        m_trail.Log(m_top);
+        if (m_top + n > m_words.Capacity())
+            MakeRoom(n);
+        const int32_t start = m_top;
+        m_top += n;
+        return start;
+    }
     // An area given at reset, not logged.
     int32_t AllocateUnlogged(int n);
 
@@ -197,6 +208,13 @@ public:
     void Clear(PoolListData& list);
     bool Replace(PoolListData& list, uint32_t oldValue, uint32_t newValue);
     void RemoveAt(PoolListData& list, int i);
+    // Removes the last entry and gives it. Requires: the list is not empty.
+    uint32_t TakeLast(PoolListData& list)
+    {
+        const uint32_t value = m_words[list.start + list.count - 1];
+        m_trail.Write(list.count, list.count - 1);
+        return value;
+    }
     void SetLogged(PoolListData& list, int i, uint32_t value);
     // The list's entries become values[0..n): each slot written is logged, the count once.
     void Assign(PoolListData& list, const uint32_t* values, int n)
@@ -281,6 +299,8 @@ private:
     }
     // Moves a full list to a fresh area of twice its room.
     void Grow(PoolListData& list);
+    // Grows the words so that n more fit above the top; the trail's addresses follow.
+    void MakeRoom(int n);
 
     WordArray m_words;
     Trail& m_trail;

@@ -333,8 +333,7 @@ int ShapeObserver::AddShape(int v, int a)
     const bool reused = m_freeIds.count > 0;
     if (reused)
     {
-        id = static_cast<int>(m_pool.At(m_freeIds, m_freeIds.count - 1));
-        m_pool.RemoveAt(m_freeIds, m_freeIds.count - 1);
+        id = static_cast<int>(m_pool.TakeLast(m_freeIds));
     }
     else
     {
