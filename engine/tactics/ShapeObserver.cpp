@@ -381,10 +381,26 @@ int ShapeObserver::AddShape(int v, int a)
     ListAtPoints(COVERED, id);
     ListAtPoints(BLOCKS, id);
     ListAtPoints(MEMBERS, id);
-    const PoolListData& covered = m_shapeLists[id][COVERED];
-    const uint32_t* points = m_pool.Begin(covered);
-    for (int i = 0; i < covered.count; ++i)
-        m_maybeCovered[points[i] >> 5] |= uint32_t(1) << (points[i] & 31);
+    const CoveredMask& bits = m_coveredMasks[v];
+    const int low = a + bits.low;
+    if (bits.mask != 0 && low >= 0)
+    {
+        // The mask shifted to its place spans at most three words.
+        const int shift = low & 31;
+        const uint64_t first = bits.mask << shift;
+        const uint64_t last = (bits.mask >> 1) >> (63 - shift);
+        uint32_t* words = m_maybeCovered + (low >> 5);
+        words[0] |= static_cast<uint32_t>(first);
+        words[1] |= static_cast<uint32_t>(first >> 32);
+        words[2] |= static_cast<uint32_t>(last);
+    }
+    else
+    {
+        const PoolListData& covered = m_shapeLists[id][COVERED];
+        const uint32_t* points = m_pool.Begin(covered);
+        for (int i = 0; i < covered.count; ++i)
+            m_maybeCovered[points[i] >> 5] |= uint32_t(1) << (points[i] & 31);
+    }
     const bool active = m_table.TestShape(a, v);
     const int32_t code = active ? MakeCode(v, a) : -MakeCode(v, a);
     if (reused)
@@ -510,6 +526,25 @@ void ShapeObserver::ResetTables()
     m_generation = 1;
     m_table.Clear();
     DefineShapes(m_table);
+    for (int v = 1; v <= m_table.VariantCount(); ++v)
+    {
+        int low = 0;
+        int high = 0;
+        bool first = true;
+        for (uint32_t offset : m_table.Prototype(v).CoveredCells())
+        {
+            const int step = OffsetPoint(0, offset);
+            low = first ? step : std::min(low, step);
+            high = first ? step : std::max(high, step);
+            first = false;
+        }
+        m_coveredMasks[v] = CoveredMask();
+        if (first || high - low >= 64)
+            continue;
+        m_coveredMasks[v].low = low;
+        for (uint32_t offset : m_table.Prototype(v).CoveredCells())
+            m_coveredMasks[v].mask |= uint64_t(1) << (OffsetPoint(0, offset) - low);
+    }
 
     GoBoard& board = Board();
     StrictRulesGuard rules(board);
