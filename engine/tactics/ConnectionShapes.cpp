@@ -10,8 +10,6 @@ namespace {
 
 int Line(const GoBoard& board, int p) { return GoBoardConst::Get(board.Size()).MinLine(p); }
 
-int LibertiesOrZero(GoBoard& board, int p) { return board.IsOccupied(p) ? board.NumLiberties(p) : 0; }
-
 // The distinct blocks of colour c next to p, as anchors; returns their number.
 int BlocksNextTo(GoBoard& board, int p, int c, int* out)
 {
@@ -160,106 +158,27 @@ Shape* MakeKind(int kind, const char* name, std::initializer_list<uint32_t> word
     }
 }
 
-} // namespace
+// ---- the kinds' activity tests; each touches the points it reads
 
-// ---- kinds
-
-void ConnShape::Orient(int k, int c)
+// Kosumi and bamboo: stones p and q, its partner.
+bool IsKosumiIntact(GoBoard& board, int p, int q)
 {
-    Shape::Orient(k, c);
-    m_partnerStep = PartnerStep();
-}
-
-int ConnShape::PartnerStep() const
-{
-    return MemberPoints().Length() >= 2 ? OffsetPoint(0, MemberPoints().Nth(2)) : 0;
-}
-
-void ConnShape::Stones(GoBoard& board, int p, CellList& out) const
-{
-    int points[MAX_POINTS];
-    const int n = StonePoints(board, p, points);
-    for (int i = 0; i < n; ++i)
-        out.Append(static_cast<uint32_t>(points[i]));
-}
-
-void ConnShape::KeyPoints(GoBoard& board, int p, CellList& list) const
-{
-    list.Clear();
-    int points[MAX_POINTS];
-    const int n = KeyPointArray(board, p, points);
-    for (int i = 0; i < n; ++i)
-        list.Append(static_cast<uint32_t>(points[i]));
-}
-
-bool KosumiShape::IsIntact(GoBoard& board, int p) const
-{
-    const int q = Partner(p);
-    if (LibertiesOrZero(board, p) < 3 && LibertiesOrZero(board, q) < 3)
+    const int libsP = board.IsOccupied(p) ? board.NumLiberties(p) : 0;
+    if (libsP < 3 && (board.IsOccupied(q) ? board.NumLiberties(q) : 0) < 3)
         return false;
     if (board.IsEmpty(p) || board.IsEmpty(q))
         return true;
     return !board.InSameBlock(p, q);
 }
 
-int KosumiShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
+bool IsBambooIntact(const GoBoard& board, int p, int q)
 {
-    out[0] = p;
-    out[1] = Partner(p);
-    return 2;
-}
-
-void KosumiShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
-{
-    const int delta = Partner(p) - p; // 21, 19, -19 or -21
-    const int dy = delta > 0 ? 20 : -20;
-    list.AddIfAbsent(static_cast<uint32_t>(p + delta - dy));
-    list.AddIfAbsent(static_cast<uint32_t>(p + dy));
-}
-
-int KosumiShape::KeyPointArray(GoBoard& /*board*/, int p, int* out) const
-{
-    // The two inner points, as AddInnerPoints gives them.
-    const int delta = Partner(p) - p;
-    const int dy = delta > 0 ? 20 : -20;
-    out[0] = p + delta - dy;
-    out[1] = p + dy;
-    return 2;
-}
-
-bool BambooShape::IsIntact(GoBoard& board, int p) const
-{
-    const int q = Partner(p);
     return !(board.IsOccupied(p) && board.IsOccupied(q) && board.InSameBlock(p, q));
 }
 
-int BambooShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
+// Stones p and p + 2d, d and s the two steps of the orientation.
+bool IsJumpIntact(GoBoard& board, int p, int d, int s)
 {
-    out[0] = p;
-    out[1] = Partner(p);
-    return 2;
-}
-
-void BambooShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
-{
-    const int delta = Partner(p) - p; // 2 or 40
-    const int across = delta == 2 || delta == -2 ? 20 : 1;
-    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2));
-    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2 + across));
-}
-
-int BambooShape::KeyPointArray(GoBoard& /*board*/, int /*p*/, int* /*out*/) const
-{
-    return 0;
-}
-
-int JumpShape::StepD() const { return ORIENTATIONS[Orientation()].a; }
-int JumpShape::StepS() const { return ORIENTATIONS[Orientation()].b; }
-
-bool JumpShape::IsIntact(GoBoard& board, int p) const
-{
-    const int d = StepD();
-    const int s = StepS();
     const int q = p + 2 * d;
     if (board.IsOccupied(p) && board.IsOnBoard(q) && board.IsOccupied(q) && board.InSameBlock(p, q))
         return false;
@@ -269,40 +188,13 @@ bool JumpShape::IsIntact(GoBoard& board, int p) const
     return IsEmptyAt(board, gap) && board.NumNeighbours(gap, EMPTY) >= 2;
 }
 
-int JumpShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
-{
-    out[0] = p;
-    out[1] = p + 2 * StepD();
-    return 2;
-}
-
-void JumpShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
-{
-    const int d = StepD();
-    const int s = StepS();
-    list.AddIfAbsent(static_cast<uint32_t>(p + d));
-    list.AddIfAbsent(static_cast<uint32_t>(p + d + s));
-    list.AddIfAbsent(static_cast<uint32_t>(p + 2 * d + s));
-}
-
-int JumpShape::KeyPointArray(GoBoard& /*board*/, int p, int* out) const
-{
-    const int d = StepD();
-    const int s = StepS();
-    out[0] = p - s + d;
-    out[1] = p + d;
-    out[2] = p + d + s;
-    out[3] = p + 2 * d + s;
-    return 4;
-}
-
-bool ProtLibShape::IsIntact(GoBoard& board, int p) const
+// The protected liberty of colour c at p.
+bool IsProtLibIntact(GoBoard& board, int p, int c)
 {
     // The steps of LibertyFlag and of the answers after it, written out in one pass: this runs
     // for every protected-liberty shape near every move. It reads and touches the same points
     // in the same cases: each block's liberties are read (and its anchor touched) in neighbour
     // order, up to the first block that decides the answer.
-    const int c = Colour();
     const int o = Opponent(c);
     // The neighbour nibbles are read once: a touch may write anywhere as far as the compiler
     // knows.
@@ -405,6 +297,172 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
     if (oppNeighbours > 2)
         return false;
     return SafeWithoutOpponent(board, c, p, true);
+}
+
+// The tests as the shape table calls them, from a variant's test record.
+bool TestKosumi(GoBoard& board, int p, const ShapeTestRecord& record)
+{
+    return IsKosumiIntact(board, p, p + record.stepA);
+}
+
+bool TestBamboo(GoBoard& board, int p, const ShapeTestRecord& record)
+{
+    return IsBambooIntact(board, p, p + record.stepA);
+}
+
+bool TestJump(GoBoard& board, int p, const ShapeTestRecord& record)
+{
+    return IsJumpIntact(board, p, record.stepA, record.stepB);
+}
+
+bool TestProtLib(GoBoard& board, int p, const ShapeTestRecord& record)
+{
+    return IsProtLibIntact(board, p, record.colour);
+}
+
+} // namespace
+
+// ---- kinds
+
+void ConnShape::Orient(int k, int c)
+{
+    Shape::Orient(k, c);
+    m_partnerStep = PartnerStep();
+}
+
+ShapeTestRecord ConnShape::TestRecord() const
+{
+    static constexpr ShapeTestFunction TESTS[5] = {nullptr, TestKosumi, TestBamboo, TestJump, TestProtLib};
+    ShapeTestRecord record;
+    record.test = TESTS[ShapeKind()];
+    record.colour = static_cast<uint8_t>(Colour());
+    record.stepA = static_cast<int16_t>(m_partnerStep);
+    return record;
+}
+
+int ConnShape::PartnerStep() const
+{
+    return MemberPoints().Length() >= 2 ? OffsetPoint(0, MemberPoints().Nth(2)) : 0;
+}
+
+void ConnShape::Stones(GoBoard& board, int p, CellList& out) const
+{
+    int points[MAX_POINTS];
+    const int n = StonePoints(board, p, points);
+    for (int i = 0; i < n; ++i)
+        out.Append(static_cast<uint32_t>(points[i]));
+}
+
+void ConnShape::KeyPoints(GoBoard& board, int p, CellList& list) const
+{
+    list.Clear();
+    int points[MAX_POINTS];
+    const int n = KeyPointArray(board, p, points);
+    for (int i = 0; i < n; ++i)
+        list.Append(static_cast<uint32_t>(points[i]));
+}
+
+bool KosumiShape::IsIntact(GoBoard& board, int p) const
+{
+    return IsKosumiIntact(board, p, Partner(p));
+}
+
+int KosumiShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
+{
+    out[0] = p;
+    out[1] = Partner(p);
+    return 2;
+}
+
+void KosumiShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int delta = Partner(p) - p; // 21, 19, -19 or -21
+    const int dy = delta > 0 ? 20 : -20;
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta - dy));
+    list.AddIfAbsent(static_cast<uint32_t>(p + dy));
+}
+
+int KosumiShape::KeyPointArray(GoBoard& /*board*/, int p, int* out) const
+{
+    // The two inner points, as AddInnerPoints gives them.
+    const int delta = Partner(p) - p;
+    const int dy = delta > 0 ? 20 : -20;
+    out[0] = p + delta - dy;
+    out[1] = p + dy;
+    return 2;
+}
+
+bool BambooShape::IsIntact(GoBoard& board, int p) const
+{
+    return IsBambooIntact(board, p, Partner(p));
+}
+
+int BambooShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
+{
+    out[0] = p;
+    out[1] = Partner(p);
+    return 2;
+}
+
+void BambooShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int delta = Partner(p) - p; // 2 or 40
+    const int across = delta == 2 || delta == -2 ? 20 : 1;
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2));
+    list.AddIfAbsent(static_cast<uint32_t>(p + delta / 2 + across));
+}
+
+int BambooShape::KeyPointArray(GoBoard& /*board*/, int /*p*/, int* /*out*/) const
+{
+    return 0;
+}
+
+int JumpShape::StepD() const { return ORIENTATIONS[Orientation()].a; }
+int JumpShape::StepS() const { return ORIENTATIONS[Orientation()].b; }
+
+bool JumpShape::IsIntact(GoBoard& board, int p) const
+{
+    return IsJumpIntact(board, p, StepD(), StepS());
+}
+
+ShapeTestRecord JumpShape::TestRecord() const
+{
+    ShapeTestRecord record = ConnShape::TestRecord();
+    record.stepA = static_cast<int16_t>(StepD());
+    record.stepB = static_cast<int16_t>(StepS());
+    return record;
+}
+
+int JumpShape::StonePoints(GoBoard& /*board*/, int p, int* out) const
+{
+    out[0] = p;
+    out[1] = p + 2 * StepD();
+    return 2;
+}
+
+void JumpShape::AddInnerPoints(GoBoard& /*board*/, int p, CellList& list) const
+{
+    const int d = StepD();
+    const int s = StepS();
+    list.AddIfAbsent(static_cast<uint32_t>(p + d));
+    list.AddIfAbsent(static_cast<uint32_t>(p + d + s));
+    list.AddIfAbsent(static_cast<uint32_t>(p + 2 * d + s));
+}
+
+int JumpShape::KeyPointArray(GoBoard& /*board*/, int p, int* out) const
+{
+    const int d = StepD();
+    const int s = StepS();
+    out[0] = p - s + d;
+    out[1] = p + d;
+    out[2] = p + d + s;
+    out[3] = p + 2 * d + s;
+    return 4;
+}
+
+bool ProtLibShape::IsIntact(GoBoard& board, int p) const
+{
+    return IsProtLibIntact(board, p, Colour());
 }
 
 int ProtLibShape::StonePoints(GoBoard& board, int p, int* out) const

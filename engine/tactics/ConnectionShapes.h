@@ -28,6 +28,7 @@ public:
     // MAX_POINTS); returns their number.
     virtual int KeyPointArray(GoBoard& board, int p, int* out) const = 0;
     virtual int ShapeKind() const = 0;
+    ShapeTestRecord TestRecord() const override;
 
     // Appends the stones of StonePoints.
     void Stones(GoBoard& board, int p, CellList& out) const;
@@ -47,7 +48,7 @@ private:
 };
 
 // Stones p and a diagonal partner.
-class KosumiShape : public ConnShape
+class KosumiShape final : public ConnShape
 {
 public:
     using ConnShape::ConnShape;
@@ -60,7 +61,7 @@ public:
 };
 
 // Two parallel pairs with two empty points between: stones p and p + 2 or p + 40.
-class BambooShape : public ConnShape
+class BambooShape final : public ConnShape
 {
 public:
     using ConnShape::ConnShape;
@@ -73,7 +74,7 @@ public:
 };
 
 // Stones p and p + 2d, d and s the two steps of the orientation.
-class JumpShape : public ConnShape
+class JumpShape final : public ConnShape
 {
 public:
     using ConnShape::ConnShape;
@@ -83,6 +84,7 @@ public:
     void AddInnerPoints(GoBoard& board, int p, CellList& list) const override;
     int KeyPointArray(GoBoard& board, int p, int* out) const override;
     int ShapeKind() const override { return JUMP; }
+    ShapeTestRecord TestRecord() const override;
 
 private:
     int StepD() const;
@@ -90,7 +92,7 @@ private:
 };
 
 // The own blocks around a protected liberty at p.
-class ProtLibShape : public ConnShape
+class ProtLibShape final : public ConnShape
 {
 public:
     using ConnShape::ConnShape;

@@ -34,6 +34,19 @@ constexpr int OffsetPoint(int p, uint32_t offset) { return p + OffsetColumn(offs
 // The image of (x, y) under orientation k: x a + y b with the steps read as (column, row).
 void OrientOffset(int k, int x, int y, int& outX, int& outY);
 
+// The activity test of a turned kind as a plain function with what it reads of the kind in a
+// few bytes (its colour and up to two point steps), so that the tests that run after every
+// move read one small record. A kind without one (test null) is tested through IsIntact.
+struct ShapeTestRecord;
+using ShapeTestFunction = bool (*)(GoBoard& board, int p, const ShapeTestRecord& record);
+struct ShapeTestRecord
+{
+    ShapeTestFunction test = nullptr;
+    uint8_t colour = 0;
+    int16_t stepA = 0;
+    int16_t stepB = 0;
+};
+
 class Shape
 {
 public:
@@ -44,6 +57,8 @@ public:
     virtual void Orient(int k, int c);
     // Whether the shape is active at anchor p (the kind's own test).
     virtual bool IsIntact(GoBoard& board, int p) const = 0;
+    // The record of the turned kind's test (see ShapeTestRecord).
+    virtual ShapeTestRecord TestRecord() const { return ShapeTestRecord(); }
 
     int Orientation() const { return m_orientation; }
     int Colour() const { return m_colour; }

@@ -70,6 +70,8 @@ void ShapeTable::Clear()
         p.reset();
     for (VariantData& data : m_variants)
         data = VariantData();
+    for (ShapeTestRecord& test : m_tests)
+        test = ShapeTestRecord();
     m_variantCount = 0;
     m_placeListsStale = true;
 }
@@ -123,6 +125,7 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
                 return false;
             }
             const int v = ++m_variantCount;
+            m_tests[v] = prototype->TestRecord();
             VariantData& data = m_variants[v];
             data.colour = prototype->Colour();
             data.line = prototype->RequiredLine();

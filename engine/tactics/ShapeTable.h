@@ -56,8 +56,14 @@ public:
     bool TestPatternWord(int a, uint32_t w) const;
     // The variant's line and pattern words at anchor a.
     bool MatchesShape(int a, int v) const;
-    // The variant's own activity test at a.
-    bool TestShape(int a, int v) const { return m_prototypes[v]->IsIntact(m_board, a); }
+    // The variant's own activity test at a, through its test record when it has one.
+    bool TestShape(int a, int v) const
+    {
+        const ShapeTestRecord& record = m_tests[v];
+        if (record.test != nullptr)
+            return record.test(m_board, a, record);
+        return m_prototypes[v]->IsIntact(m_board, a);
+    }
     // Found-shape words, each once, for the squares that hold the points (out is emptied
     // first; callers keep it to reuse its storage).
     void CollectShapesAtPoints(const CellList& points, std::vector<uint32_t>& out) const;
@@ -217,5 +223,6 @@ private:
     };
     std::vector<Reading> m_readings;
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
+    ShapeTestRecord m_tests[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
 };

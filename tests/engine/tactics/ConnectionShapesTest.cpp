@@ -1,4 +1,7 @@
 // The board predicates behind the connection shapes and the activity tests of the kinds.
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "MivoBoardTestSupport.h"
@@ -196,4 +199,39 @@ TEST_F(ConnectionShapesTest, KosumiActivity)
         SetUpDiagram(b, c.diagram);
         EXPECT_EQ(c.intact, kosumi.IsIntact(b, Pt(2, 2))) << c.what;
     }
+}
+
+TEST_F(ConnectionShapesTest, TestRecordsAnswerAsTheKindsOwnTests)
+{
+    // The shape table tests each variant from its small record; over random positions every
+    // variant at every point must give its prototype's answer and read the same points.
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    DefineConnectionShapes(table);
+    ASSERT_GT(table.VariantCount(), 100);
+    std::mt19937 rng(11);
+    int intact = 0;
+    for (int position = 0; position < 12; ++position)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            const int p = Pt(1 + static_cast<int>(rng() % 9), 1 + static_cast<int>(rng() % 9));
+            if (board.IsEmpty(p))
+                board.Play(p, board.GetToPlay());
+        }
+        for (int v = 1; v <= table.VariantCount(); ++v)
+            for (int a = 1; a < POINT_ARRAY_SIZE; ++a)
+            {
+                if (!board.IsOnBoard(a))
+                    continue;
+                board.ClearTouched();
+                const bool byRecord = table.TestShape(a, v);
+                const std::vector<uint8_t> read(board.Touched(), board.Touched() + POINT_ARRAY_SIZE);
+                board.ClearTouched();
+                ASSERT_EQ(table.Prototype(v).IsIntact(board, a), byRecord) << table.Prototype(v).Name().Data() << " variant " << v << " at " << a;
+                ASSERT_EQ(read, std::vector<uint8_t>(board.Touched(), board.Touched() + POINT_ARRAY_SIZE)) << "variant " << v << " at " << a;
+                intact += byRecord;
+            }
+    }
+    EXPECT_GT(intact, 100);
 }
