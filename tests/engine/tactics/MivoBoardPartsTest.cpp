@@ -171,8 +171,10 @@ TEST_F(MivoBoardPartsTest, MovesFarFromShapesLogOnlyTheChangeLists)
 
 namespace {
 
-// A store whose kinds need one empty cell of a square and nothing else: with a stone in every
-// square the seven kinds make more shapes than there are ids.
+// A store of seven kinds that each ask for the one cell of a square that Cells names (in the
+// square codes' cell words) and for nothing else, so that a few stones make more shapes than
+// there are ids.
+template <uint32_t Cells>
 class CrowdedObserver : public ShapeObserver
 {
 public:
@@ -181,17 +183,22 @@ public:
 protected:
     void DefineShapes(ShapeTable& matcher) override
     {
-        class Open : public Shape
+        class Cell : public Shape
         {
         public:
             using Shape::Shape;
-            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Open(*this)); }
+            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Cell(*this)); }
             bool IsIntact(GoBoard&, int) const override { return true; }
         };
         for (int k = 0; k < 7; ++k)
-            matcher.AddShapeKind(Open("Open", CellList(0x03), CellList(0), 0));
+            matcher.AddShapeKind(Cell("Cell", CellList(Cells), CellList(0), 0));
     }
 };
+
+// One empty cell of a square: with a stone in every square there are too many.
+using CrowdedEmptyObserver = CrowdedObserver<0x03>;
+// One black stone in a square: six rows of stones make too many.
+using CrowdedStonesObserver = CrowdedObserver<0x02>;
 
 } // namespace
 
@@ -202,7 +209,7 @@ TEST_F(MivoBoardPartsTest, ShapeIdsRunningOutFailCleanly)
         for (int column = 1; column <= 19; column += 2)
             board.SetupStone(BLACK, Pt(column, row));
     PatternObserver patterns(board);
-    CrowdedObserver store(board, patterns);
+    CrowdedEmptyObserver store(board, patterns);
     DropFailureReports();
     store.Reset();
     EXPECT_EQ(ShapeObserver::MAX_SHAPES - 1, store.ShapeCount());
@@ -216,32 +223,6 @@ TEST_F(MivoBoardPartsTest, ShapeIdsRunningOutFailCleanly)
         EXPECT_EQ(0, store.FreeIds().count);
     }
 }
-
-namespace {
-
-// A store whose kinds need one black stone in a square: six rows of stones make more shapes
-// than there are ids.
-class CrowdedStonesObserver : public ShapeObserver
-{
-public:
-    CrowdedStonesObserver(GoBoard& board, const PatternObserver& patterns) : ShapeObserver(board, patterns) {}
-
-protected:
-    void DefineShapes(ShapeTable& matcher) override
-    {
-        class Stone : public Shape
-        {
-        public:
-            using Shape::Shape;
-            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Stone(*this)); }
-            bool IsIntact(GoBoard&, int) const override { return true; }
-        };
-        for (int k = 0; k < 7; ++k)
-            matcher.AddShapeKind(Stone("Stone", CellList(0x02), CellList(0), 0));
-    }
-};
-
-} // namespace
 
 TEST_F(MivoBoardPartsTest, ShapesLeftOutForWantOfIdsComeInWhenIdsAreFree)
 {

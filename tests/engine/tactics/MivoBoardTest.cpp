@@ -159,14 +159,7 @@ void MoveReadsMatchRebuild(int size, int steps, unsigned seed)
         for (int back = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 3) : 0; back > 0 && depth > 0; --back, --depth)
             board.Undo();
         MivoBoard rebuilt(board.Settings());
-        {
-            ObserverSilenceGuard quiet(rebuilt);
-            for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
-                if (board.IsOnBoard(p) && board.IsOccupied(p))
-                    rebuilt.SetupStone(board.GetColour(p), p);
-        }
-        rebuilt.Patterns().Reset();
-        rebuilt.Chains().Reset();
+        SetUpFromStones(rebuilt, board);
         CanonicalState(board); // the same chains on both
         CanonicalState(rebuilt);
         const int p = Pt(1 + static_cast<int>(rng() % size), 1 + static_cast<int>(rng() % size));

@@ -129,11 +129,8 @@ std::string CanonicalState(MivoBoard& board)
     return out.str();
 }
 
-std::string RebuiltCanonicalState(const MivoBoard& board)
+void SetUpFromStones(MivoBoard& rebuilt, const MivoBoard& board)
 {
-    // Blocks come from setup stones played unobserved; the observers then start over from
-    // the stones.
-    MivoBoard rebuilt(board.Settings());
     {
         ObserverSilenceGuard quiet(rebuilt);
         for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
@@ -142,6 +139,12 @@ std::string RebuiltCanonicalState(const MivoBoard& board)
     }
     rebuilt.Patterns().Reset();
     rebuilt.Chains().Reset();
+}
+
+std::string RebuiltCanonicalState(const MivoBoard& board)
+{
+    MivoBoard rebuilt(board.Settings());
+    SetUpFromStones(rebuilt, board);
     return CanonicalState(rebuilt);
 }
 

@@ -26,6 +26,9 @@ std::string ExactState(MivoBoard& board);
 // Square codes, shapes as (variant, anchor, activity, lists, state), chains as block sets and
 // the liberties of every block; builds chains on demand.
 std::string CanonicalState(MivoBoard& board);
+// Sets up board's stones on rebuilt, a fresh board of the same size, unobserved; its observers
+// then start over from the stones.
+void SetUpFromStones(MivoBoard& rebuilt, const MivoBoard& board);
 // A fresh board of the same size with the same stones whose observers were reset from them.
 std::string RebuiltCanonicalState(const MivoBoard& board);
 
