@@ -142,11 +142,11 @@ void PlacementOverStones(int size, int steps, unsigned seed, bool setUp = false)
     EXPECT_EQ(0, DropFailureReports());
 }
 
-// The points one move reads, as its touched marks, follow from the stones and the move alone:
-// a board that reached its position through moves played and taken back reads what a board
-// set up from the same stones reads. So an undo that brings a shape back leaves nothing that
-// keeps a later move from testing it again.
-void MoveReadsMatchRebuild(int size, int steps, unsigned seed)
+// The points one move reads, as its touched marks, are the same whether the board reached its
+// position through moves played and taken back or through the same moves played straight from
+// the start: an undo leaves nothing behind (a shape's point skipped by the retest, say) that
+// changes what a later move tests and reads.
+void MoveReadsMatchStraightReplay(int size, int steps, unsigned seed)
 {
     MivoBoard board(GameSettings(size, 0, 6.5, 0));
     std::mt19937 rng(seed);
@@ -158,28 +158,25 @@ void MoveReadsMatchRebuild(int size, int steps, unsigned seed)
             ++depth;
         for (int back = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 3) : 0; back > 0 && depth > 0; --back, --depth)
             board.Undo();
-        MivoBoard rebuilt(board.Settings());
-        SetUpFromStones(rebuilt, board);
-        CanonicalState(board); // the same chains on both
-        CanonicalState(rebuilt);
+        MivoBoard replayed(board.Settings());
+        for (int n = board.MoveNumber(); n >= 1; --n)
+        {
+            const uint32_t move = board.GetLastMove(n);
+            ASSERT_TRUE(replayed.Play(MovePoint(move), MoveColour(move))) << "seed " << seed << " step " << step;
+        }
         const int p = Pt(1 + static_cast<int>(rng() % size), 1 + static_cast<int>(rng() % size));
         const int colour = board.GetToPlay();
         if (!board.IsEmpty(p))
             continue;
         board.ClearTouched();
-        rebuilt.ClearTouched();
+        replayed.ClearTouched();
         const bool played = board.Play(p, colour);
-        if (played != rebuilt.Play(p, colour))
-        {
-            if (played)
-                board.Undo();
-            continue; // a ko or repetition that only the played board knows
-        }
+        ASSERT_EQ(played, replayed.Play(p, colour)) << "seed " << seed << " step " << step;
         if (!played)
             continue;
         ++compared;
         for (int q = 1; q < POINT_ARRAY_SIZE; ++q)
-            ASSERT_EQ(rebuilt.Touched()[q], board.Touched()[q]) << "seed " << seed << " step " << step << " point " << q;
+            ASSERT_EQ(replayed.Touched()[q], board.Touched()[q]) << "seed " << seed << " step " << step << " point " << q;
         board.Undo();
     }
     EXPECT_GT(compared, steps / 4);
@@ -246,11 +243,11 @@ TEST_F(MivoBoardTest, StonesSetUpOverStonesKeepDerivedState)
         PlacementOverStones(9, 150, seed, true);
 }
 
-TEST_F(MivoBoardTest, MoveReadsWhatARebuiltBoardReads)
+TEST_F(MivoBoardTest, MoveReadsWhatAStraightReplayReads)
 {
     for (unsigned seed : Seeds({3u, 8u}))
         for (int size : {9, 19})
-            MoveReadsMatchRebuild(size, 200, seed);
+            MoveReadsMatchStraightReplay(size, 200, seed);
 }
 
 TEST_F(MivoBoardTest, ReplayAfterUndoRepeatsEveryState)
