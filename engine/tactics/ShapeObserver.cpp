@@ -124,11 +124,12 @@ void ShapeObserver::RetestNearChanges(int* ids)
     constexpr int WORDS = (POINT_ARRAY_SIZE + 63) / 64;
     uint64_t near[WORDS + 3] = {};
     uint64_t spill[WORDS + 3] = {};
+    // x is unsigned and its shifts count modulo 64, as the machine's shifts do, so that a mask
+    // costs few instructions: 63 - (x & 63) is ~x & 63.
     auto addMask = [&near, &spill](uint64_t mask, int from) {
-        const int x = from + BIAS;
-        const int shift = x & 63;
-        near[x >> 6] |= mask << shift;
-        spill[x >> 6] |= (mask >> 1) >> (63 - shift);
+        const unsigned x = static_cast<unsigned>(from + BIAS);
+        near[x >> 6] |= mask << (x & 63);
+        spill[x >> 6] |= (mask >> 1) >> (~x & 63);
     };
     auto bit = [](int step) { return uint64_t(1) << step; };
     // The points up to two steps from a placed point: rows -2 to 0 from p - 40, rows 1 and 2
