@@ -40,12 +40,10 @@ void ShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeLi
 
 void ShapeObserver::NewMarkGeneration()
 {
-    // Generations are even: bit 0 of a mark says that the shape's blocks are to be refreshed.
-    m_generation = (m_generation + 2) & ~1u;
-    if (m_generation == 0)
+    if (++m_generation == 0)
     {
         std::memset(m_marks, 0, sizeof(m_marks));
-        m_generation = 2;
+        m_generation = 1;
     }
 }
 
@@ -68,11 +66,11 @@ void ShapeObserver::Update()
         m_trail.Write(m_placedOverStone, 1);
     m_everyBlockChanged = m_placedOverStone != 0;
     int n = CollectAtPoints(COVERED, m_placedPoints, ids, 0);
-    const uint32_t refreshBlocks = m_generation | 1;
+    const uint32_t generation = m_generation;
     for (int i = 0; i < n; ++i)
     {
         const int id = ids[i];
-        m_marks[id] = refreshBlocks;
+        m_marks[id].flagged = generation;
         if (m_table.MatchesShape(AnchorOf(id), VariantOf(id)))
         {
             RefreshShapeBlocks(id);
@@ -126,11 +124,12 @@ void ShapeObserver::RetestNearChanges(int* ids)
     constexpr int WORDS = (POINT_ARRAY_SIZE + 63) / 64;
     uint64_t near[WORDS + 3] = {};
     uint64_t spill[WORDS + 3] = {};
+    // x is unsigned and its shifts count modulo 64, as the machine's shifts do, so that a mask
+    // costs few instructions: 63 - (x & 63) is ~x & 63.
     auto addMask = [&near, &spill](uint64_t mask, int from) {
-        const int x = from + BIAS;
-        const int shift = x & 63;
-        near[x >> 6] |= mask << shift;
-        spill[x >> 6] |= (mask >> 1) >> (63 - shift);
+        const unsigned x = static_cast<unsigned>(from + BIAS);
+        near[x >> 6] |= mask << (x & 63);
+        spill[x >> 6] |= (mask >> 1) >> (~x & 63);
     };
     auto bit = [](int step) { return uint64_t(1) << step; };
     // The points up to two steps from a placed point: rows -2 to 0 from p - 40, rows 1 and 2
@@ -217,16 +216,15 @@ void ShapeObserver::RetestNearChanges(int* ids)
 
 inline int ShapeObserver::CollectFresh(const uint32_t* entries, int m, int* ids, int n)
 {
-    // Without a branch on the mark: the next id goes into place either way, and only a fresh
-    // one moves the count on.
+    // Without a branch on the mark: the next id goes into place and is marked either way, and
+    // only a fresh one moves the count on.
     const uint32_t generation = m_generation;
     for (int j = 0; j < m; ++j)
     {
         const uint32_t id = entries[j];
-        const uint32_t mark = m_marks[id];
-        const bool fresh = (mark & ~1u) != generation;
+        const bool fresh = m_marks[id].collected != generation;
         ids[n] = static_cast<int>(id);
-        m_marks[id] = fresh ? generation : mark;
+        m_marks[id].collected = generation;
         n += fresh;
     }
     return n;
@@ -241,9 +239,9 @@ inline int ShapeObserver::CollectAtPoint(Table t, int p, int* ids, int n)
     for (int j = 0; j < count; ++j)
     {
         const uint32_t id = entries[j];
-        if ((m_marks[id] & ~1u) != generation)
+        if (m_marks[id].collected != generation)
         {
-            m_marks[id] = generation;
+            m_marks[id].collected = generation;
             ids[n++] = static_cast<int>(id);
         }
     }
@@ -254,9 +252,9 @@ void ShapeObserver::FlagBlocksAtPoint(Table t, int p)
 {
     const PoolListData& list = m_pointLists[t][p];
     const uint32_t* entries = m_pool.Begin(list);
-    const uint32_t flagged = m_generation | 1;
+    const uint32_t generation = m_generation;
     for (int j = 0; j < list.count; ++j)
-        m_marks[entries[j]] = flagged;
+        m_marks[entries[j]].flagged = generation;
 }
 
 bool ShapeObserver::StonesChanged(int b) const

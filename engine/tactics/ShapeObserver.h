@@ -100,7 +100,7 @@ protected:
     void NewCoveredVersion() { ++m_coveredVersion; }
     // During an update, whether the stones at the shape's members or of its member blocks
     // may have changed; when not, its member blocks are the ones it had before.
-    bool BlocksMayHaveChanged(int id) const { return m_everyBlockChanged || m_marks[id] == (m_generation | 1); }
+    bool BlocksMayHaveChanged(int id) const { return m_everyBlockChanged || m_marks[id].flagged == m_generation; }
     // The change lists of the update in progress: the board's own, which it keeps unchanged
     // while it tells its observers.
     const ChangeList& PendingPoints() const { return m_placedPoints; }
@@ -148,7 +148,15 @@ private:
     // Ids given up by removed shapes, handed out again before new ones, so that a long game
     // does not run out of ids.
     PoolListData m_freeIds;
-    uint32_t m_marks[MAX_SHAPES];
+    // Per id, the update (by its generation) that last collected it and the last one that
+    // flagged its blocks to be refreshed. Kept apart, so that collecting an id stores the
+    // generation without reading what was there.
+    struct IdMarks
+    {
+        uint32_t collected;
+        uint32_t flagged;
+    };
+    IdMarks m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
     bool m_everyBlockChanged = false;
     // 1 from a move that placed a stone over a stone until that move is taken back.
