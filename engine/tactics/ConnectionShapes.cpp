@@ -245,22 +245,27 @@ bool IsProtLibIntact(GoBoard& board, int p, int c)
         }
     }
     // The own blocks in neighbour order, each once.
+    // A neighbour's anchor is compared with the first three places, written out: a place not
+    // yet taken holds 0, which anchors no block, or a repeat of an anchor before it.
     const int8_t* ownSteps = DIRECT_DIRECTIONS[ownNibble];
-    int own[4];
+    int own[4] = {0, 0, 0, 0};
     int ownStone[4];
     ownStone[0] = p + ownSteps[0];
     own[0] = board.AnchorQuiet(ownStone[0]);
     int ownCount = 1;
-    for (int k = 1; k < 4 && ownSteps[k] != 0; ++k)
-    {
-        const int q = p + ownSteps[k];
+    auto addOwn = [&board, &own, &ownStone, &ownCount](int q) {
         const int anchor = board.AnchorQuiet(q);
-        bool known = anchor == own[0];
-        for (int i = 1; i < ownCount; ++i)
-            known |= own[i] == anchor;
+        const bool known = (anchor == own[0]) | (anchor == own[1]) | (anchor == own[2]);
         ownStone[ownCount] = q;
         own[ownCount] = anchor;
         ownCount += static_cast<int>(!known);
+    };
+    addOwn(p + ownSteps[1]);
+    if (ownSteps[2] != 0)
+    {
+        addOwn(p + ownSteps[2]);
+        if (ownSteps[3] != 0)
+            addOwn(p + ownSteps[3]);
     }
     for (int i = 0; i < ownCount; ++i)
     {
