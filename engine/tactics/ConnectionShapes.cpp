@@ -10,21 +10,23 @@ namespace {
 
 int Line(const GoBoard& board, int p) { return GoBoardConst::Get(board.Size()).MinLine(p); }
 
-// The distinct blocks of colour c next to p, as anchors; returns their number.
+// The distinct blocks of colour c next to p, as anchors; returns their number. out has room
+// for four.
 int BlocksNextTo(GoBoard& board, int p, int c, int* out)
 {
     // The board's NeighbourBlocks, written out here for the shape tests that run after every
-    // move: the anchors in neighbour order, each once.
+    // move: the anchors in neighbour order, each once. Each anchor is compared with the first
+    // three places, written out: a place not yet taken holds 0, which anchors no block, or a
+    // repeat of an anchor before it.
     board.Touch(p);
+    out[0] = out[1] = out[2] = 0;
     int n = 0;
     for (NibbleIterator it(p, board.Masks().DirectNibble(p, c)); it.NotDone(); ++it)
     {
         const int anchor = board.AnchorQuiet(*it);
-        bool known = false;
-        for (int i = 0; i < n; ++i)
-            known |= out[i] == anchor;
-        if (!known)
-            out[n++] = anchor;
+        const bool known = (anchor == out[0]) | (anchor == out[1]) | (anchor == out[2]);
+        out[n] = anchor;
+        n += static_cast<int>(!known);
     }
     return n;
 }

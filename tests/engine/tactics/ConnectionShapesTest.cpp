@@ -201,6 +201,78 @@ TEST_F(ConnectionShapesTest, KosumiActivity)
     }
 }
 
+TEST_F(ConnectionShapesTest, ProtectedLibertyCountsEachOwnBlockOnce)
+{
+    // The empty point at (4, 3) for black: own neighbours of one block make no protected
+    // liberty, however many of them there are; two blocks do. The predicate and the shape's
+    // own test each tell the blocks apart.
+    MivoBoard board(GameSettings(7, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    DefineConnectionShapes(table);
+    const Shape* protLib = nullptr;
+    for (int v = 1; v <= table.VariantCount() && !protLib; ++v)
+    {
+        const auto* kind = dynamic_cast<const ConnShape*>(&table.Prototype(v));
+        if (kind && kind->ShapeKind() == ConnShape::PROT_LIB && kind->Colour() == BLACK)
+            protLib = kind;
+    }
+    ASSERT_NE(nullptr, protLib);
+    const struct
+    {
+        const char* what;
+        const char* diagram;
+        bool protectedLiberty;
+    } cases[] = {
+        {"three own neighbours, each its own block", R"(
+            . . . . . . .
+            . . . . . . .
+            . . X . X . .
+            . . . X . . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", true},
+        {"three own neighbours of one block", R"(
+            . . . . . . .
+            . . . . . . .
+            . . X . X . .
+            . . X X X . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", false},
+        {"three own neighbours, the first and the last of one block", R"(
+            . . . . . . .
+            . . . . . . .
+            . . X . X . .
+            . . X X . . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", true},
+        {"four own neighbours of one block", R"(
+            . . . . . . .
+            . . X X X . .
+            . . X . X . .
+            . . X X X . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", false},
+        {"four own neighbours of two blocks", R"(
+            . . . . . . .
+            . . X X . . .
+            . . X . X . .
+            . . . X X . .
+            . . . . . . .
+            . . . . . . .
+            . . . . . . .)", true},
+    };
+    for (const auto& c : cases)
+    {
+        MivoBoard b(GameSettings(DiagramSize(c.diagram), 0, 6.5, 0));
+        SetUpDiagram(b, c.diagram);
+        EXPECT_EQ(c.protectedLiberty, protLib->IsIntact(b, Pt(4, 3))) << c.what;
+        EXPECT_EQ(c.protectedLiberty, IsProtectedLiberty(b, BLACK, Pt(4, 3))) << c.what;
+    }
+}
+
 TEST_F(ConnectionShapesTest, TestRecordsAnswerAsTheKindsOwnTests)
 {
     // The shape table tests each variant from its small record; over random positions every
