@@ -54,6 +54,14 @@ void ConnShapeObserver::BlocksChanged(const ChangeList& placedPoints, const Chan
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
 {
     DefineConnectionShapes(matcher);
+    // A protected liberty's key points follow the empty points around it, so it hears of
+    // every refresh; the other kinds only of changes of their blocks.
+    for (int v = 1; v <= matcher.VariantCount(); ++v)
+    {
+        FillVariantInfo(matcher, v);
+        if (m_variantInfo[v].kind == ConnShape::PROT_LIB)
+            HearEveryRefresh(v);
+    }
 }
 
 void ConnShapeObserver::ResetTables()
@@ -77,18 +85,18 @@ void ConnShapeObserver::AfterUpdate()
     FlushStates();
 }
 
-void ConnShapeObserver::FillVariantInfo(int id)
+void ConnShapeObserver::FillVariantInfo(const ShapeTable& matcher, int v)
 {
-    VariantInfo& info = m_variantInfo[VariantQuiet(id)];
-    const ConnShape& shape = QuietTemplate(id);
+    VariantInfo& info = m_variantInfo[v];
+    const ConnShape& shape = static_cast<const ConnShape&>(matcher.Prototype(v));
     const int kind = shape.ShapeKind();
-    info.colour = static_cast<uint8_t>(ColourQuiet(id));
+    info.colour = static_cast<uint8_t>(matcher.VariantColour(v));
     if (kind != ConnShape::PROT_LIB)
     {
         // The two stones and the key points of these kinds lie at fixed steps from the
-        // anchor in each variant.
+        // anchor in each variant, whatever the position: any anchor gives them.
         GoBoard& board = TheBoard();
-        const int a = QuietAnchor(id);
+        const int a = POINT_ARRAY_SIZE / 2;
         int points[ConnShape::MAX_POINTS];
         shape.StonePoints(board, a, points);
         info.step = static_cast<int16_t>(points[1] - points[0]);
@@ -106,7 +114,7 @@ void ConnShapeObserver::FillVariantInfo(int id)
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
-    const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
+    const int a = AnchorQuiet(id);
     const VariantInfo& info = Info(id);
     if (info.kind != ConnShape::PROT_LIB)
     {
@@ -158,8 +166,10 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     // a protected liberty's key points may have moved (NoteChanged without spreading).
     if (BlocksMayHaveChanged(id))
         RefreshJoinedBlocks(id);
-    else if (KindOf(id) == ConnShape::PROT_LIB)
+    else
     {
+        // Only a protected liberty hears of a refresh that left its blocks as they were.
+        assert(KindOf(id) == ConnShape::PROT_LIB);
         if (m_keepOrder)
             NoteOrder(id);
         // Its key points read only the points up to two steps from the anchor. Without a
@@ -167,9 +177,9 @@ void ConnShapeObserver::ShapeRefreshed(int id)
         // them would mark are marked. Either is done now: the shape stays live to the end of
         // the update, which changes no stone, and a shape that joins its sharing ones later
         // is marked for the flush in any case.
-        const int p = QuietAnchor(id);
+        const int p = AnchorQuiet(id);
         if (ChangedNear(p))
-            CheckKeys(id);
+            CheckKeys(id, true);
         else
             TouchKeyPointReads(TheBoard(), p);
     }
@@ -325,7 +335,7 @@ void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
 {
     entry.generation = m_flushGeneration;
     int keys[ConnShape::MAX_POINTS] = {};
-    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), keys));
+    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
     for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
         entry.keys[i] = static_cast<uint16_t>(keys[i]);
 }
@@ -342,7 +352,7 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
         if (entry.generation != m_flushGeneration)
         {
             entry.generation = m_flushGeneration;
-            TouchKeyPointReads(TheBoard(), QuietAnchor(id));
+            TouchKeyPointReads(TheBoard(), AnchorQuiet(id));
         }
         uint16_t stored[2 * 3];
         std::memcpy(stored, entry.stored, sizeof(stored));
@@ -352,7 +362,7 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     }
     else
     {
-        const int a = QuietAnchor(id);
+        const int a = AnchorQuiet(id);
         n = info.keyCount;
         for (int i = 0; i < n; ++i)
             out[i] = a + info.keySteps[i];
@@ -367,7 +377,7 @@ inline int ConnShapeObserver::KeyMaskOf(int id, const VariantInfo& info, int* ou
 {
     if (info.kind == ConnShape::PROT_LIB)
         return KeysOf(id, info, out, mask);
-    mask = std::rotl(info.keyStepMask, QuietAnchor(id) & 63);
+    mask = std::rotl(info.keyStepMask, AnchorQuiet(id) & 63);
     return 0;
 }
 
@@ -606,9 +616,10 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         NoteOrder(id);
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them. A live one stays live to the end of the update,
-    // which changes no stone, so its key points are checked at once.
+    // which changes no stone, so its key points are checked at once. A spread change marks
+    // the shape and its sharing shapes below, in the order the check would.
     if (ActiveQuiet(id) && KindOf(id) == ConnShape::PROT_LIB)
-        CheckKeys(id);
+        CheckKeys(id, !spread);
     if (!spread)
         return;
     // The shape itself is marked as the change's origin: its sharing shapes are all marked
@@ -643,7 +654,7 @@ bool ConnShapeObserver::ChangedNear(int p) const
     return (near & 1) != 0;
 }
 
-void ConnShapeObserver::CheckKeys(int id)
+void ConnShapeObserver::CheckKeys(int id, bool markSharing)
 {
     KeyEntry& keys = CachedKeys(id);
     uint32_t fresh[3];
@@ -656,6 +667,8 @@ void ConnShapeObserver::CheckKeys(int id)
     for (int k = 0; k < 3; ++k)
         if (stored[k] != fresh[k])
             GetTrail().Write(stored[k], fresh[k]);
+    if (!markSharing)
+        return;
     MarkDirty(id, false);
     const PoolListData& active = m_activeSharing[id];
     MarkDirty(EntriesOf(active), active.count, false);
