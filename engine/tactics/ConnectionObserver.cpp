@@ -320,17 +320,6 @@ void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-ConnShapeObserver::BlockEntry& ConnShapeObserver::CachedBlocks(int id)
-{
-    BlockEntry& entry = m_blockEntries[id];
-    if (entry.generation != m_flushGeneration)
-    {
-        entry.generation = m_flushGeneration;
-        entry.count = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
-    }
-    return entry;
-}
-
 void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
 {
     entry.generation = m_flushGeneration;
@@ -381,48 +370,15 @@ inline int ConnShapeObserver::KeyMaskOf(int id, const VariantInfo& info, int* ou
     return 0;
 }
 
-int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
-{
-    GoBoard& board = TheBoard();
-    const PoolListData& list = m_blockLists[id];
-    // The list holds each anchor once, so when every listed block still stands under its own
-    // anchor, as it usually does, the answer is the list itself.
-    const uint32_t* entries = EntriesOf(list);
-    const int count = list.count;
-    if (count <= MAX_JOINED)
-    {
-        bool current = true;
-        for (int i = 0; i < count; ++i)
-        {
-            const int b = static_cast<int>(entries[i]);
-            current &= board.IsOccupied(b) && board.AnchorQuiet(b) == b;
-            anchors[i] = static_cast<uint32_t>(b);
-        }
-        if (current)
-            return count;
-    }
-    int n = 0;
-    for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
-    {
-        const int b = static_cast<int>(ListEntry(list, i));
-        if (!board.IsOccupied(b))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
-        if (std::find(anchors, anchors + n, anchor) == anchors + n)
-            anchors[n++] = anchor;
-    }
-    return n;
-}
-
 namespace {
 
 // Every anchor of a is in b; both hold each anchor once.
-bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
+bool IsSubset(const uint32_t* a, int na, const uint32_t* b, int nb)
 {
-    for (uint32_t i = 0; i < na; ++i)
+    for (int i = 0; i < na; ++i)
     {
         bool found = false;
-        for (uint32_t j = 0; j < nb; ++j)
+        for (int j = 0; j < nb; ++j)
             found |= a[i] == b[j];
         if (!found)
             return false;
@@ -433,7 +389,9 @@ bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
 } // namespace
 
 // The sharing relation below is the active one: every answer skips shapes that are not
-// active, so they need not be listed.
+// active, so they need not be listed. The joined blocks are read as listed: after every
+// update they are the current anchors of the shapes' blocks, each once, as a board set up
+// from the same stones lists them.
 bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
@@ -443,7 +401,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
     if (kind == ConnShape::PROT_LIB)
         return false;
     const int colour = info.colour;
-    const BlockEntry* own = nullptr;
+    const PoolListData& own = m_blockLists[id];
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
@@ -451,10 +409,8 @@ bool ConnShapeObserver::ComputeDominated(int id)
         const VariantInfo& other = Info(t);
         if (other.colour != colour || other.kind <= kind)
             continue;
-        if (!own)
-            own = &CachedBlocks(id);
-        const BlockEntry& blocks = CachedBlocks(t);
-        if (IsSubset(own->blocks, own->count, blocks.blocks, blocks.count))
+        const PoolListData& blocks = m_blockLists[t];
+        if (IsSubset(EntriesOf(own), own.count, EntriesOf(blocks), blocks.count))
             return true;
     }
     return false;
@@ -462,7 +418,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
 
 bool ConnShapeObserver::ComputeTwin(int id)
 {
-    const BlockEntry& own = CachedBlocks(id);
+    const PoolListData& own = m_blockLists[id];
     const int colour = Info(id).colour;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
@@ -470,8 +426,8 @@ bool ConnShapeObserver::ComputeTwin(int id)
         const int u = static_cast<int>(Pool().At(sharing, i));
         if (Info(u).colour != colour)
             continue;
-        const BlockEntry& other = CachedBlocks(u);
-        if (other.count == own.count && IsSubset(own.blocks, own.count, other.blocks, other.count))
+        const PoolListData& other = m_blockLists[u];
+        if (other.count == own.count && IsSubset(EntriesOf(own), own.count, EntriesOf(other), other.count))
             return true;
     }
     return false;
@@ -694,8 +650,6 @@ void ConnShapeObserver::NewFlushGeneration()
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
-        for (BlockEntry& entry : m_blockEntries)
-            entry.generation = 0;
         for (KeyEntry& entry : m_keyEntries)
             entry.generation = 0;
         m_flushGeneration = 1;

@@ -52,8 +52,6 @@ protected:
 private:
     // The current anchors of the blocks of the shape's stones, each once; returns the count.
     int CurrentBlocks(int id, uint32_t* anchors);
-    // The joined blocks as current anchors, each once; returns the count.
-    int NormalisedBlocks(int id, uint32_t* anchors);
     int ComputeState(int id);
     bool IsDominated(int id);
     bool HasTwin(int id);
@@ -96,15 +94,6 @@ private:
     void NoteSharing(int id);
     // Records that the lists at id's covered points were read whole for the setting order.
     void MarkPointsNoted(int id);
-    // What one flush reads of a shape's joined blocks, computed at most once per flush: the
-    // blocks as current anchors, each once.
-    struct BlockEntry
-    {
-        uint32_t generation = 0;
-        uint32_t count = 0;
-        uint32_t blocks[8];
-    };
-    BlockEntry& CachedBlocks(int id);
     // The key points of a protected liberty: those computed for the coming flush (at most
     // once; count and points in three words, unused points 0) and those the last check left
     // (logged), which are the shape's own; the generation also tells that their reading was
@@ -195,7 +184,6 @@ private:
     uint32_t m_memoGeneration[MAX_SHAPES];
     uint8_t m_memo[MAX_SHAPES];
     uint32_t m_flushGeneration = 1;
-    BlockEntry m_blockEntries[MAX_SHAPES];
     KeyEntry m_keyEntries[MAX_SHAPES];
     // Marks of the scans of covered points, one generation a scan.
     uint32_t m_shareMarks[MAX_SHAPES];
