@@ -54,6 +54,14 @@ void ConnShapeObserver::BlocksChanged(const ChangeList& placedPoints, const Chan
 void ConnShapeObserver::DefineShapes(ShapeTable& matcher)
 {
     DefineConnectionShapes(matcher);
+    // A protected liberty's key points follow the empty points around it, so it hears of
+    // every refresh; the other kinds only of changes of their blocks.
+    for (int v = 1; v <= matcher.VariantCount(); ++v)
+    {
+        FillVariantInfo(matcher, v);
+        if (m_variantInfo[v].kind == ConnShape::PROT_LIB)
+            HearEveryRefresh(v);
+    }
 }
 
 void ConnShapeObserver::ResetTables()
@@ -77,18 +85,18 @@ void ConnShapeObserver::AfterUpdate()
     FlushStates();
 }
 
-void ConnShapeObserver::FillVariantInfo(int id)
+void ConnShapeObserver::FillVariantInfo(const ShapeTable& matcher, int v)
 {
-    VariantInfo& info = m_variantInfo[VariantQuiet(id)];
-    const ConnShape& shape = QuietTemplate(id);
+    VariantInfo& info = m_variantInfo[v];
+    const ConnShape& shape = static_cast<const ConnShape&>(matcher.Prototype(v));
     const int kind = shape.ShapeKind();
-    info.colour = static_cast<uint8_t>(ColourQuiet(id));
+    info.colour = static_cast<uint8_t>(matcher.VariantColour(v));
     if (kind != ConnShape::PROT_LIB)
     {
         // The two stones and the key points of these kinds lie at fixed steps from the
-        // anchor in each variant.
+        // anchor in each variant, whatever the position: any anchor gives them.
         GoBoard& board = TheBoard();
-        const int a = QuietAnchor(id);
+        const int a = POINT_ARRAY_SIZE / 2;
         int points[ConnShape::MAX_POINTS];
         shape.StonePoints(board, a, points);
         info.step = static_cast<int16_t>(points[1] - points[0]);
@@ -106,7 +114,7 @@ void ConnShapeObserver::FillVariantInfo(int id)
 int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
-    const int a = static_cast<int>(ListEntry(OwnList(COVERED, id), 0));
+    const int a = AnchorQuiet(id);
     const VariantInfo& info = Info(id);
     if (info.kind != ConnShape::PROT_LIB)
     {
@@ -158,8 +166,10 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     // a protected liberty's key points may have moved (NoteChanged without spreading).
     if (BlocksMayHaveChanged(id))
         RefreshJoinedBlocks(id);
-    else if (KindOf(id) == ConnShape::PROT_LIB)
+    else
     {
+        // Only a protected liberty hears of a refresh that left its blocks as they were.
+        assert(KindOf(id) == ConnShape::PROT_LIB);
         if (m_keepOrder)
             NoteOrder(id);
         // Its key points read only the points up to two steps from the anchor. Without a
@@ -167,9 +177,9 @@ void ConnShapeObserver::ShapeRefreshed(int id)
         // them would mark are marked. Either is done now: the shape stays live to the end of
         // the update, which changes no stone, and a shape that joins its sharing ones later
         // is marked for the flush in any case.
-        const int p = QuietAnchor(id);
+        const int p = AnchorQuiet(id);
         if (ChangedNear(p))
-            CheckKeys(id);
+            CheckKeys(id, true);
         else
             TouchKeyPointReads(TheBoard(), p);
     }
@@ -310,22 +320,11 @@ void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-ConnShapeObserver::BlockEntry& ConnShapeObserver::CachedBlocks(int id)
-{
-    BlockEntry& entry = m_blockEntries[id];
-    if (entry.generation != m_flushGeneration)
-    {
-        entry.generation = m_flushGeneration;
-        entry.count = static_cast<uint32_t>(NormalisedBlocks(id, entry.blocks));
-    }
-    return entry;
-}
-
 void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
 {
     entry.generation = m_flushGeneration;
     int keys[ConnShape::MAX_POINTS] = {};
-    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), QuietAnchor(id), keys));
+    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
     for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
         entry.keys[i] = static_cast<uint16_t>(keys[i]);
 }
@@ -342,7 +341,7 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
         if (entry.generation != m_flushGeneration)
         {
             entry.generation = m_flushGeneration;
-            TouchKeyPointReads(TheBoard(), QuietAnchor(id));
+            TouchKeyPointReads(TheBoard(), AnchorQuiet(id));
         }
         uint16_t stored[2 * 3];
         std::memcpy(stored, entry.stored, sizeof(stored));
@@ -352,7 +351,7 @@ inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, 
     }
     else
     {
-        const int a = QuietAnchor(id);
+        const int a = AnchorQuiet(id);
         n = info.keyCount;
         for (int i = 0; i < n; ++i)
             out[i] = a + info.keySteps[i];
@@ -367,52 +366,19 @@ inline int ConnShapeObserver::KeyMaskOf(int id, const VariantInfo& info, int* ou
 {
     if (info.kind == ConnShape::PROT_LIB)
         return KeysOf(id, info, out, mask);
-    mask = std::rotl(info.keyStepMask, QuietAnchor(id) & 63);
+    mask = std::rotl(info.keyStepMask, AnchorQuiet(id) & 63);
     return 0;
-}
-
-int ConnShapeObserver::NormalisedBlocks(int id, uint32_t* anchors)
-{
-    GoBoard& board = TheBoard();
-    const PoolListData& list = m_blockLists[id];
-    // The list holds each anchor once, so when every listed block still stands under its own
-    // anchor, as it usually does, the answer is the list itself.
-    const uint32_t* entries = EntriesOf(list);
-    const int count = list.count;
-    if (count <= MAX_JOINED)
-    {
-        bool current = true;
-        for (int i = 0; i < count; ++i)
-        {
-            const int b = static_cast<int>(entries[i]);
-            current &= board.IsOccupied(b) && board.AnchorQuiet(b) == b;
-            anchors[i] = static_cast<uint32_t>(b);
-        }
-        if (current)
-            return count;
-    }
-    int n = 0;
-    for (int i = 0; i < list.count && n < MAX_JOINED; ++i)
-    {
-        const int b = static_cast<int>(ListEntry(list, i));
-        if (!board.IsOccupied(b))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
-        if (std::find(anchors, anchors + n, anchor) == anchors + n)
-            anchors[n++] = anchor;
-    }
-    return n;
 }
 
 namespace {
 
 // Every anchor of a is in b; both hold each anchor once.
-bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
+bool IsSubset(const uint32_t* a, int na, const uint32_t* b, int nb)
 {
-    for (uint32_t i = 0; i < na; ++i)
+    for (int i = 0; i < na; ++i)
     {
         bool found = false;
-        for (uint32_t j = 0; j < nb; ++j)
+        for (int j = 0; j < nb; ++j)
             found |= a[i] == b[j];
         if (!found)
             return false;
@@ -423,7 +389,9 @@ bool IsSubset(const uint32_t* a, uint32_t na, const uint32_t* b, uint32_t nb)
 } // namespace
 
 // The sharing relation below is the active one: every answer skips shapes that are not
-// active, so they need not be listed.
+// active, so they need not be listed. The joined blocks are read as listed: after every
+// update they are the current anchors of the shapes' blocks, each once, as a board set up
+// from the same stones lists them.
 bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
@@ -433,7 +401,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
     if (kind == ConnShape::PROT_LIB)
         return false;
     const int colour = info.colour;
-    const BlockEntry* own = nullptr;
+    const PoolListData& own = m_blockLists[id];
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
     {
@@ -441,10 +409,8 @@ bool ConnShapeObserver::ComputeDominated(int id)
         const VariantInfo& other = Info(t);
         if (other.colour != colour || other.kind <= kind)
             continue;
-        if (!own)
-            own = &CachedBlocks(id);
-        const BlockEntry& blocks = CachedBlocks(t);
-        if (IsSubset(own->blocks, own->count, blocks.blocks, blocks.count))
+        const PoolListData& blocks = m_blockLists[t];
+        if (IsSubset(EntriesOf(own), own.count, EntriesOf(blocks), blocks.count))
             return true;
     }
     return false;
@@ -452,7 +418,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
 
 bool ConnShapeObserver::ComputeTwin(int id)
 {
-    const BlockEntry& own = CachedBlocks(id);
+    const PoolListData& own = m_blockLists[id];
     const int colour = Info(id).colour;
     const PoolListData& sharing = m_activeSharing[id];
     for (int i = 0; i < sharing.count; ++i)
@@ -460,8 +426,8 @@ bool ConnShapeObserver::ComputeTwin(int id)
         const int u = static_cast<int>(Pool().At(sharing, i));
         if (Info(u).colour != colour)
             continue;
-        const BlockEntry& other = CachedBlocks(u);
-        if (other.count == own.count && IsSubset(own.blocks, own.count, other.blocks, other.count))
+        const PoolListData& other = m_blockLists[u];
+        if (other.count == own.count && IsSubset(EntriesOf(own), own.count, EntriesOf(other), other.count))
             return true;
     }
     return false;
@@ -606,9 +572,10 @@ void ConnShapeObserver::NoteChanged(int id, bool spread)
         NoteOrder(id);
     // A protected liberty's key points follow the empty points around it; the others'
     // stay where the pattern put them. A live one stays live to the end of the update,
-    // which changes no stone, so its key points are checked at once.
+    // which changes no stone, so its key points are checked at once. A spread change marks
+    // the shape and its sharing shapes below, in the order the check would.
     if (ActiveQuiet(id) && KindOf(id) == ConnShape::PROT_LIB)
-        CheckKeys(id);
+        CheckKeys(id, !spread);
     if (!spread)
         return;
     // The shape itself is marked as the change's origin: its sharing shapes are all marked
@@ -643,7 +610,7 @@ bool ConnShapeObserver::ChangedNear(int p) const
     return (near & 1) != 0;
 }
 
-void ConnShapeObserver::CheckKeys(int id)
+void ConnShapeObserver::CheckKeys(int id, bool markSharing)
 {
     KeyEntry& keys = CachedKeys(id);
     uint32_t fresh[3];
@@ -656,6 +623,8 @@ void ConnShapeObserver::CheckKeys(int id)
     for (int k = 0; k < 3; ++k)
         if (stored[k] != fresh[k])
             GetTrail().Write(stored[k], fresh[k]);
+    if (!markSharing)
+        return;
     MarkDirty(id, false);
     const PoolListData& active = m_activeSharing[id];
     MarkDirty(EntriesOf(active), active.count, false);
@@ -681,8 +650,6 @@ void ConnShapeObserver::NewFlushGeneration()
     if (++m_flushGeneration == 0)
     {
         std::memset(m_memoGeneration, 0, sizeof(m_memoGeneration));
-        for (BlockEntry& entry : m_blockEntries)
-            entry.generation = 0;
         for (KeyEntry& entry : m_keyEntries)
             entry.generation = 0;
         m_flushGeneration = 1;

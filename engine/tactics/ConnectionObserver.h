@@ -52,8 +52,6 @@ protected:
 private:
     // The current anchors of the blocks of the shape's stones, each once; returns the count.
     int CurrentBlocks(int id, uint32_t* anchors);
-    // The joined blocks as current anchors, each once; returns the count.
-    int NormalisedBlocks(int id, uint32_t* anchors);
     int ComputeState(int id);
     bool IsDominated(int id);
     bool HasTwin(int id);
@@ -61,15 +59,14 @@ private:
     bool ComputeTwin(int id);
     // The memo bits of id in the running flush, reset when they belong to an older one.
     uint8_t& Memo(int id);
-    // The template and anchor for the update's own steps, which run with the tables current.
+    // The template for the update's own steps, which run with the tables current.
     const ConnShape& QuietTemplate(int id) const
     {
         return static_cast<const ConnShape&>(Matcher().Prototype(VariantQuiet(id)));
     }
-    int QuietAnchor(int id) const { return static_cast<int>(ListEntry(OwnList(COVERED, id), 0)); }
-    // What the update reads of a variant, filled at its first use: its connection kind (0
-    // until filled), its colour, and for the two-stone kinds the step from the first stone to
-    // the second and the key points as steps from the anchor (they stay where the pattern put
+    // What the update reads of a variant, filled when the kinds are defined: its connection
+    // kind, its colour, and for the two-stone kinds the step from the first stone to the
+    // second and the key points as steps from the anchor (they stay where the pattern put
     // them; a protected liberty's follow the empty points around it).
     struct VariantInfo
     {
@@ -82,15 +79,9 @@ private:
         // key points modulo 64.
         uint64_t keyStepMask = 0;
     };
-    const VariantInfo& Info(int id)
-    {
-        const VariantInfo& info = m_variantInfo[VariantQuiet(id)];
-        if (info.kind == 0)
-            FillVariantInfo(id);
-        return info;
-    }
-    void FillVariantInfo(int id);
-    int KindOf(int id) { return Info(id).kind; }
+    const VariantInfo& Info(int id) const { return m_variantInfo[VariantQuiet(id)]; }
+    void FillVariantInfo(const ShapeTable& matcher, int v);
+    int KindOf(int id) const { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
     // covered points and of the lists at them; returns the count.
     int SharingShapes(int id, int* out, int capacity);
@@ -103,15 +94,6 @@ private:
     void NoteSharing(int id);
     // Records that the lists at id's covered points were read whole for the setting order.
     void MarkPointsNoted(int id);
-    // What one flush reads of a shape's joined blocks, computed at most once per flush: the
-    // blocks as current anchors, each once.
-    struct BlockEntry
-    {
-        uint32_t generation = 0;
-        uint32_t count = 0;
-        uint32_t blocks[8];
-    };
-    BlockEntry& CachedBlocks(int id);
     // The key points of a protected liberty: those computed for the coming flush (at most
     // once; count and points in three words, unused points 0) and those the last check left
     // (logged), which are the shape's own; the generation also tells that their reading was
@@ -151,8 +133,8 @@ private:
     void MarkDirty(int id, bool spread);
     void MarkDirty(const uint32_t* ids, int count, bool spread);
     // Keeps the key points of a live protected liberty whose key points may have moved, and
-    // when they did, marks it and its sharing shapes for the flush.
-    void CheckKeys(int id);
+    // when they did and markSharing is set, marks it and its sharing shapes for the flush.
+    void CheckKeys(int id, bool markSharing);
     // The order in which the states of one flush are set: the changed shapes, each followed
     // by the shapes sharing a point with it as they stood at the change, then the shapes
     // sharing a point with any of those at the flush. Chains dissolve in this order.
@@ -169,7 +151,7 @@ private:
     PoolListData m_blockLists[MAX_SHAPES];
     // For each active shape, the other active shapes that share a covered point with it.
     PoolListData m_activeSharing[MAX_SHAPES];
-    // Emptied with the shape table.
+    // Emptied with the shape table and filled as its kinds are defined.
     VariantInfo m_variantInfo[ShapeTable::PROTOTYPES];
     uint32_t m_states[MAX_SHAPES];
     // Whether the update keeps the setting order, and whether one that did not needed it.
@@ -202,7 +184,6 @@ private:
     uint32_t m_memoGeneration[MAX_SHAPES];
     uint8_t m_memo[MAX_SHAPES];
     uint32_t m_flushGeneration = 1;
-    BlockEntry m_blockEntries[MAX_SHAPES];
     KeyEntry m_keyEntries[MAX_SHAPES];
     // Marks of the scans of covered points, one generation a scan.
     uint32_t m_shareMarks[MAX_SHAPES];

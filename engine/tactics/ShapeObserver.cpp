@@ -474,7 +474,7 @@ inline void ShapeObserver::RefreshShapeState(int id)
         m_trail.Write(m_codes[id], -code);
         ShapeActivated(id, active);
     }
-    else if (active)
+    else if (active && (m_everyRefresh[CodeVariant(code)] || BlocksMayHaveChanged(id)))
         ShapeRefreshed(id);
 }
 
@@ -523,6 +523,7 @@ void ShapeObserver::ResetTables()
     std::memset(m_marks, 0, sizeof(m_marks));
     m_generation = 1;
     m_table.Clear();
+    std::memset(m_everyRefresh, 0, sizeof(m_everyRefresh));
     DefineShapes(m_table);
     for (int v = 1; v <= m_table.VariantCount(); ++v)
     {

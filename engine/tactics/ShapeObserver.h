@@ -60,9 +60,13 @@ public:
     bool AddShapeKind(const Shape& kind) { return m_table.AddShapeKind(kind); }
 
 protected:
+    // An active shape was tested again and stays active. It is told when the shape's member
+    // blocks may have changed, and for the variants marked with HearEveryRefresh every time.
     virtual void ShapeRefreshed(int /*id*/) {}
     virtual void ShapeActivated(int /*id*/, bool /*active*/) {}
     virtual void DefineShapes(ShapeTable& matcher) = 0;
+    // Marks variant v, from DefineShapes on, as one whose every refresh ShapeRefreshed hears.
+    void HearEveryRefresh(int v) { m_everyRefresh[v] = true; }
     virtual void AfterUpdate() {}
     virtual void ResetTables();
 
@@ -88,6 +92,7 @@ protected:
     // Reads for the update's own steps, which run with the tables current: no refresh.
     bool ActiveQuiet(int id) const { return m_codes[id] > 0; }
     int VariantQuiet(int id) const { return CodeVariant(m_codes[id]); }
+    int AnchorQuiet(int id) const { return CodeAnchor(m_codes[id]); }
     int ColourQuiet(int id) const { return m_table.VariantColour(VariantQuiet(id)); }
     const PoolListData& OwnList(Table t, int id) const { return m_shapeLists[id][t]; }
     const PoolListData& ListAtPoint(Table t, int p) const { return m_pointLists[t][p]; }
@@ -179,6 +184,8 @@ private:
         uint64_t mask = 0;
     };
     CoveredMask m_coveredMasks[ShapeTable::PROTOTYPES];
+    // Per variant, whether ShapeRefreshed hears of its refreshes when the blocks stayed.
+    bool m_everyRefresh[ShapeTable::PROTOTYPES] = {};
     // The shapes found around the placed points; kept to reuse its storage.
     std::vector<uint32_t> m_found;
     ShapeTable m_table;

@@ -1,5 +1,6 @@
 // The engine board's move cache, reset, mode guards and the shape store's own promises.
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,77 @@ TEST_F(MivoBoardPartsTest, MovesFarFromShapesLogOnlyTheChangeLists)
 
 namespace {
 
+// A kind that asks for the one cell of a square that Cells names (in the square codes' cell
+// words) and holds wherever it fits.
+class Cell : public Shape
+{
+public:
+    using Shape::Shape;
+    std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Cell(*this)); }
+    bool IsIntact(GoBoard&, int) const override { return true; }
+};
+
+// A store of two kinds that each ask for one black stone: the first hears of every refresh,
+// the second only of those that may have changed its blocks. It records the ids it hears of.
+class RefreshListener : public ShapeObserver
+{
+public:
+    RefreshListener(GoBoard& board, const PatternObserver& patterns) : ShapeObserver(board, patterns) {}
+
+    bool HearsEvery(int id) { return VariantOf(id) <= m_firstKindVariants; }
+    std::vector<int> heard;
+
+protected:
+    void DefineShapes(ShapeTable& matcher) override
+    {
+        matcher.AddShapeKind(Cell("Every", CellList(0x02), CellList(0), 0));
+        m_firstKindVariants = matcher.VariantCount();
+        for (int v = 1; v <= m_firstKindVariants; ++v)
+            HearEveryRefresh(v);
+        matcher.AddShapeKind(Cell("Changed", CellList(0x02), CellList(0), 0));
+    }
+    void ShapeRefreshed(int id) override { heard.push_back(id); }
+
+private:
+    int m_firstKindVariants = 0;
+};
+
+} // namespace
+
+TEST_F(MivoBoardPartsTest, RefreshesAreHeardByTheVariantsThatAskForAll)
+{
+    // A white stone next to a black one changes the black block's liberties, not its stones:
+    // of the shapes tested again, those that do not cover the new stone keep their blocks.
+    GoBoard board(GameSettings(19, 0, 6.5, 0));
+    board.SetupStone(BLACK, Pt(5, 5));
+    board.SetupStone(BLACK, Pt(9, 5));
+    PatternObserver patterns(board);
+    RefreshListener store(board, patterns);
+    store.Reset();
+    ASSERT_GT(store.ShapeCount(), 0);
+    const int white = Pt(5, 6);
+    ASSERT_TRUE(board.Play(white, WHITE));
+    store.Update();
+    int everyKept = 0;
+    int changedKept = 0;
+    for (int id : store.heard)
+        (store.HearsEvery(id) ? everyKept : changedKept) += !store.Covers(id, white);
+    EXPECT_GT(everyKept, 0);
+    EXPECT_EQ(0, changedKept);
+    // Joining the two black stones changes the blocks of both kinds' shapes.
+    store.heard.clear();
+    board.Undo();
+    for (int column : {6, 7, 8})
+        board.SetupStone(BLACK, Pt(column, 5));
+    store.Update();
+    int changedHeard = 0;
+    for (int id : store.heard)
+        changedHeard += !store.HearsEvery(id);
+    EXPECT_GT(changedHeard, 0);
+}
+
+namespace {
+
 // A store of seven kinds that each ask for the one cell of a square that Cells names (in the
 // square codes' cell words) and for nothing else, so that a few stones make more shapes than
 // there are ids.
@@ -183,13 +255,6 @@ public:
 protected:
     void DefineShapes(ShapeTable& matcher) override
     {
-        class Cell : public Shape
-        {
-        public:
-            using Shape::Shape;
-            std::unique_ptr<Shape> Clone() const override { return std::unique_ptr<Shape>(new Cell(*this)); }
-            bool IsIntact(GoBoard&, int) const override { return true; }
-        };
         for (int k = 0; k < 7; ++k)
             matcher.AddShapeKind(Cell("Cell", CellList(Cells), CellList(0), 0));
     }
