@@ -15,6 +15,9 @@ constexpr int FREE_ID_WORDS = 64;
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
 constexpr int POINT_WORDS[3] = {4, 8, 6};
+// Words of a block or member list that the update copies at once.
+constexpr int BLOCK_COPY = 6;
+static_assert(POINT_WORDS[ShapeObserver::BLOCKS] >= BLOCK_COPY && POINT_WORDS[ShapeObserver::MEMBERS] >= BLOCK_COPY);
 
 } // namespace
 
@@ -67,11 +70,15 @@ void ShapeObserver::Update()
     m_everyBlockChanged = m_placedOverStone != 0;
     int n = CollectAtPoints(COVERED, m_placedPoints, ids, 0);
     const uint32_t generation = m_generation;
+    // The stone of every placed point changed, unless a stone was placed over one: a shape
+    // that asks for every point it covers no longer fits then.
+    const bool placedOverStone = board.MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE);
     for (int i = 0; i < n; ++i)
     {
         const int id = ids[i];
         m_marks[id].flagged = generation;
-        if (m_table.MatchesShape(AnchorOf(id), VariantOf(id)))
+        const int v = VariantQuiet(id);
+        if ((placedOverStone || !m_table.AsksForEveryCoveredPoint(v)) && m_table.MatchesShape(AnchorOf(id), v))
         {
             RefreshShapeBlocks(id);
             RefreshShapeState(id);
@@ -83,16 +90,44 @@ void ShapeObserver::Update()
     // A shape's blocks can change only where a member's stone changed or where the stones of
     // one of its blocks took another anchor; a block that only gained liberties, lost them
     // or grew keeps them as they are.
+    // The lists are gathered first, each entry with its list's flag, and then collected and
+    // flagged in one pass without a branch per entry. Most lists are short: their first
+    // BLOCK_COPY words are copied whole (every list of the two tables has room for them) and
+    // the copy advances by the count, so that no loop runs on a list's length.
     n = 0;
+    constexpr int GATHER = 16;
+    uint32_t entries[GATHER + BLOCK_COPY];
+    uint8_t flags[GATHER + 8];
+    int m = 0;
+    const auto gather = [&](Table t, int p, bool flag) __attribute__((always_inline)) {
+        const PoolListData& list = m_pointLists[t][p];
+        const int count = list.count;
+        if (count == 0)
+            return;
+        if (__builtin_expect(count > BLOCK_COPY, 0))
+        {
+            n = CollectFlagged(entries, flags, m, ids, n);
+            m = 0;
+            n = CollectAtPoint(t, p, ids, n);
+            if (flag)
+                FlagBlocksAtPoint(t, p);
+            return;
+        }
+        std::memcpy(entries + m, m_pool.Begin(list), BLOCK_COPY * sizeof(uint32_t));
+        const uint64_t eight = flag ? 0x0101010101010101 : 0;
+        std::memcpy(flags + m, &eight, sizeof(eight));
+        m += count;
+        if (m >= GATHER)
+        {
+            n = CollectFlagged(entries, flags, m, ids, n);
+            m = 0;
+        }
+    };
     for (uint32_t b : m_changedBlocks)
-    {
-        n = CollectAtPoint(BLOCKS, static_cast<int>(b), ids, n);
-        if (m_everyBlockChanged || StonesChanged(static_cast<int>(b)))
-            FlagBlocksAtPoint(BLOCKS, static_cast<int>(b));
-    }
-    n = CollectAtPoints(MEMBERS, m_placedPoints, ids, n);
+        gather(BLOCKS, static_cast<int>(b), m_everyBlockChanged || StonesChanged(static_cast<int>(b)));
     for (uint32_t p : m_placedPoints)
-        FlagBlocksAtPoint(MEMBERS, static_cast<int>(p));
+        gather(MEMBERS, static_cast<int>(p), true);
+    n = CollectFlagged(entries, flags, m, ids, n);
     for (int i = 0; i < n; ++i)
     {
         if (BlocksMayHaveChanged(ids[i]))
@@ -225,6 +260,23 @@ inline int ShapeObserver::CollectFresh(const uint32_t* entries, int m, int* ids,
         const bool fresh = m_marks[id].collected != generation;
         ids[n] = static_cast<int>(id);
         m_marks[id].collected = generation;
+        n += fresh;
+    }
+    return n;
+}
+
+inline int ShapeObserver::CollectFlagged(const uint32_t* entries, const uint8_t* flags, int m, int* ids, int n)
+{
+    // As CollectFresh, and a flagged entry's blocks are marked to be refreshed, fresh or not.
+    const uint32_t generation = m_generation;
+    for (int j = 0; j < m; ++j)
+    {
+        const uint32_t id = entries[j];
+        const bool fresh = m_marks[id].collected != generation;
+        const uint32_t flagged = m_marks[id].flagged;
+        ids[n] = static_cast<int>(id);
+        m_marks[id].collected = generation;
+        m_marks[id].flagged = flags[j] != 0 ? generation : flagged;
         n += fresh;
     }
     return n;
@@ -484,21 +536,30 @@ void ShapeObserver::FindNewShapes(const ChangeList& points)
     // the changed points. A shape that asks for a point whose stone changed did not fit
     // before, so the store cannot hold it; only a stone placed over one of its own colour
     // leaves its point as it was.
+    // Each shape is added as soon as it is read: adding one leaves the square codes alone.
     if (m_missedShape == 0 && m_table.FindsByPlace())
     {
-        m_table.CollectShapesMadeAt(points.items, points.count, m_found);
         if (m_table.FindsOnlyAskingShapes() && !Board().MoveFlag(GoBoard::FLAG_PLACED_OVER_STONE))
-        {
-            for (uint32_t f : m_found)
-                AddShape(FoundVariant(f), FoundAnchor(f));
-            return;
-        }
+            m_table.ForShapesMadeAt(points.items, points.count, &AddFoundShape, this);
+        else
+            m_table.ForShapesMadeAt(points.items, points.count, &AddFoundShapeIfAbsent, this);
+        return;
     }
-    else
-        m_table.CollectShapesAtPoints(points.items, points.count, m_found);
+    m_table.CollectShapesAtPoints(points.items, points.count, m_found);
     for (uint32_t f : m_found)
-        if (!IsPresent(FoundVariant(f), FoundAnchor(f)))
-            AddShape(FoundVariant(f), FoundAnchor(f));
+        AddFoundShapeIfAbsent(this, FoundVariant(f), FoundAnchor(f));
+}
+
+void ShapeObserver::AddFoundShape(void* store, int v, int a)
+{
+    static_cast<ShapeObserver*>(store)->AddShape(v, a);
+}
+
+void ShapeObserver::AddFoundShapeIfAbsent(void* store, int v, int a)
+{
+    ShapeObserver* self = static_cast<ShapeObserver*>(store);
+    if (!self->IsPresent(v, a))
+        self->AddShape(v, a);
 }
 
 void ShapeObserver::ResetTables()

@@ -130,12 +130,18 @@ private:
     // Appends the ids among the m entries that are not marked yet, marking them; returns the
     // new count.
     int CollectFresh(const uint32_t* entries, int m, int* ids, int n);
+    // The same, and the shape of entry j has its blocks flagged to be refreshed when
+    // flags[j] is 1, fresh or not.
+    int CollectFlagged(const uint32_t* entries, const uint8_t* flags, int m, int* ids, int n);
     // Marks the collected ids listed at p in table t as shapes whose blocks are to be refreshed.
     void FlagBlocksAtPoint(Table t, int p);
     // Whether the stones of the block that the move named at b now have another anchor (or
     // are gone), not just other liberties or more stones.
     bool StonesChanged(int b) const;
     void NewMarkGeneration();
+    // The finder's calls for each shape found: add it, or add it unless it is present.
+    static void AddFoundShape(void* store, int v, int a);
+    static void AddFoundShapeIfAbsent(void* store, int v, int a);
 
     TrailPool& m_pool;
     Trail& m_trail;

@@ -72,6 +72,7 @@ void ShapeTable::Clear()
         data = VariantData();
     for (ShapeTestRecord& test : m_tests)
         test = ShapeTestRecord();
+    std::fill(std::begin(m_asksEveryCovered), std::end(m_asksEveryCovered), uint8_t(0));
     m_variantCount = 0;
     m_placeListsStale = true;
 }
@@ -129,8 +130,14 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
             VariantData& data = m_variants[v];
             data.colour = prototype->Colour();
             data.line = prototype->RequiredLine();
+            m_asksEveryCovered[v] = 0;
             for (uint32_t w : prototype->PatternWords())
-                data.words[data.wordCount++] = MakeSquareTest(w);
+            {
+                const SquareTest& word = data.words[data.wordCount++] = MakeSquareTest(w);
+                for (int j = 0; j < 4; ++j)
+                    if (((word.code >> (2 * j)) & 3) != 0 && word.dx + (j & 1) == 0 && word.dy + (j >> 1) == 0)
+                        m_asksEveryCovered[v] = 1;
+            }
             for (uint32_t offset : prototype->CoveredCells())
                 data.covered[data.coveredCount++] = OffsetColumn(offset) + 20 * OffsetRow(offset);
             for (uint32_t offset : prototype->MemberPoints())
@@ -521,10 +528,18 @@ uint32_t ShapeTable::FirstReading(int v, int a) const
 void ShapeTable::CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out)
 {
     out.clear();
+    ForShapesMadeAt(
+        points, count,
+        [](void* found, int v, int a) { static_cast<std::vector<uint32_t>*>(found)->push_back(MakeFoundShape(v, a)); },
+        &out);
+}
+
+void ShapeTable::ForShapesMadeAt(const uint32_t* points, int count, FoundShape found, void* context)
+{
     if (count == 1)
     {
         // Of the two squares of a shape that hold the point, only the one read first lists it.
-        ReadPlaceLists(static_cast<int>(points[0]), [&out](int v, int a) { out.push_back(MakeFoundShape(v, a)); });
+        ReadPlaceLists(static_cast<int>(points[0]), [found, context](int v, int a) { found(context, v, a); });
         return;
     }
     // A shape that asks for one of the points may be read first at another point, where it
@@ -543,7 +558,7 @@ void ShapeTable::CollectShapesMadeAt(const uint32_t* points, int count, std::vec
     for (int i = 0; i < count; ++i)
         m_pointOrder[points[i]] = 0;
     for (const Reading& reading : m_readings)
-        out.push_back(reading.found);
+        found(context, FoundVariant(reading.found), FoundAnchor(reading.found));
 }
 
 void ShapeTable::ListsOfShape(int a, int v, uint32_t* covered, uint32_t* blocks, uint32_t* members,

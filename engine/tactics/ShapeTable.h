@@ -56,6 +56,9 @@ public:
     bool TestPatternWord(int a, uint32_t w) const;
     // The variant's line and pattern words at anchor a.
     bool MatchesShape(int a, int v) const;
+    // Whether the variant asks for the stone or emptiness of every point it covers (its anchor
+    // lies in a given cell): it then stops fitting when the stone of any of them changes.
+    bool AsksForEveryCoveredPoint(int v) const { return m_asksEveryCovered[v] != 0; }
     // The variant's own activity test at a, through its test record when it has one.
     bool TestShape(int a, int v) const
     {
@@ -84,6 +87,10 @@ public:
     // nowhere else): any other shape that fits now fitted before, and the store still holds
     // it. Requires FindsByPlace().
     void CollectShapesMadeAt(const uint32_t* points, int count, std::vector<uint32_t>& out);
+    // The same shapes in the same order, each handed to found(context, v, a) once read, so
+    // that no list of them is kept; found must leave the square codes as they are.
+    using FoundShape = void (*)(void* context, int v, int a);
+    void ForShapesMadeAt(const uint32_t* points, int count, FoundShape found, void* context);
     // Whether every shape CollectShapesMadeAt finds asks for one of the points: when their
     // stones all changed, none of them fitted before.
     bool FindsOnlyAskingShapes() const { return m_findsOnlyAsking; }
@@ -222,6 +229,7 @@ private:
         uint32_t found;
     };
     std::vector<Reading> m_readings;
+    uint8_t m_asksEveryCovered[PROTOTYPES] = {};
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     ShapeTestRecord m_tests[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];

@@ -314,6 +314,51 @@ TEST_F(MivoBoardPartsTest, ShapesLeftOutForWantOfIdsComeInWhenIdsAreFree)
     EXPECT_EQ(7, store.FreeIds().count);
 }
 
+namespace {
+
+// Sets up a black stone at stone, has a crowded store of Cells found, then plays colour at
+// move (over a stone when free): every shape that fits before and after keeps its id.
+template <uint32_t Cells>
+void ExpectFittingShapesKeepTheirIds(int stone, int move, int colour, bool free)
+{
+    GoBoard board(GameSettings(9, 0, 6.5, 0));
+    board.SetupStone(BLACK, stone);
+    PatternObserver patterns(board);
+    CrowdedObserver<Cells> store(board, patterns);
+    store.Reset();
+    std::map<int, std::pair<int, int>> before;
+    for (int id = 1; id <= store.ShapeCount(); ++id)
+        if (store.Exists(id))
+            before[id] = {store.VariantOf(id), store.AnchorOf(id)};
+    {
+        FreePlacementGuard placement(board, free);
+        ASSERT_TRUE(board.Play(move, colour));
+    }
+    int kept = 0;
+    for (const auto& [id, shape] : before)
+    {
+        const auto [variant, anchor] = shape;
+        if (!store.Matcher().MatchesShape(anchor, variant))
+            continue;
+        ++kept;
+        EXPECT_TRUE(store.Exists(id)) << "id " << id;
+        EXPECT_EQ(variant, store.VariantOf(id)) << "id " << id;
+        EXPECT_EQ(anchor, store.AnchorOf(id)) << "id " << id;
+    }
+    EXPECT_GE(kept, 7);
+}
+
+} // namespace
+
+TEST_F(MivoBoardPartsTest, ShapesStayWhereTheStoneTheyAskForStayed)
+{
+    // A stone on the anchor that a shape leaves free: the shapes anchored there still fit.
+    ExpectFittingShapesKeepTheirIds<0x20>(Pt(5, 6), Pt(5, 5), WHITE, false);
+    // A stone placed over one of its own colour: the shapes asking for it still fit, each
+    // under its own id.
+    ExpectFittingShapesKeepTheirIds<0x02>(Pt(5, 5), Pt(5, 5), BLACK, true);
+}
+
 TEST_F(MivoBoardPartsTest, InactiveShapeKeepsItsIdAndLists)
 {
     const char* diagram = R"(

@@ -267,3 +267,56 @@ TEST_F(ShapeTableTest, KindsThatAskForNoStoneAreFoundByTheFullSearch)
     table.AddShapeKind(Kind({0x02, WithPatternOffset(0x02, 2, 0)}));
     EXPECT_FALSE(table.FindsByPlace());
 }
+
+TEST_F(ShapeTableTest, ShapesThatAskForEveryCoveredPointStopFittingWhenOneChanges)
+{
+    // Over random positions, every fitting shape of the connection kinds and of kinds whose
+    // anchor lies outside their given cells: one that asks for every point it covers stops
+    // fitting when the stone of any of them changes; any other keeps fitting when only the
+    // stone at its anchor changes.
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    ShapeTable table(board.Patterns());
+    DefineConnectionShapes(table);
+    table.AddShapeKind(Kind({0x02}));
+    table.AddShapeKind(Kind({0x20, WithPatternOffset(0x0B, 0, -1)}));
+    std::mt19937 rng(5);
+    int asking = 0;
+    int free = 0;
+    for (int position = 0; position < 8; ++position)
+    {
+        while (board.MoveNumber() > 0)
+            board.Undo();
+        for (int i = 0; i < 30; ++i)
+        {
+            const int p = Pt(1 + static_cast<int>(rng() % 9), 1 + static_cast<int>(rng() % 9));
+            if (board.IsEmpty(p))
+                board.SetupStone(1 + static_cast<int>(rng() % 2), p);
+        }
+        for (int v = 1; v <= table.VariantCount(); ++v)
+            for (int a = 1; a < POINT_ARRAY_SIZE; ++a)
+            {
+                if (!board.IsOnBoard(a) || !table.MatchesShape(a, v))
+                    continue;
+                const bool asks = table.AsksForEveryCoveredPoint(v);
+                for (uint32_t offset : table.Prototype(v).CoveredCells())
+                {
+                    const int c = OffsetPoint(a, offset);
+                    if (!asks && c != a)
+                        continue;
+                    const int before = board.GetColour(c);
+                    if (before == EMPTY)
+                        board.SetupStone(1 + static_cast<int>(rng() % 2), c);
+                    else if (rng() % 2 == 0)
+                        board.EraseStone(c);
+                    else
+                        board.SetupStone(Opponent(before), c);
+                    ASSERT_NE(before, board.GetColour(c));
+                    EXPECT_EQ(!asks, table.MatchesShape(a, v)) << "variant " << v << " at " << a << " cell " << c;
+                    board.Undo();
+                    (asks ? asking : free) += 1;
+                }
+            }
+    }
+    EXPECT_GT(asking, 500);
+    EXPECT_GT(free, 30);
+}
