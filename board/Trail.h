@@ -202,7 +202,58 @@ public:
     // only the count, so lists edited by AppendToEach lose entries only through
     // ExcludeFromEach, which logs every slot that undo brings back.
     void AppendToEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
+    // Appends written in place between the trail's Open and Close, as AppendToEach writes
+    // them (only counts are logged): one to the list, with next the trail's next free entry
+    // and words the pool's words, in a run of at most room appends. A full list grows, which
+    // may move the pool and the trail: both are found again.
+    void AppendInRun(PoolListData& list, uint32_t value, Trail::Entry*& next, uint32_t*& words, int room)
+    {
+        const int32_t count = list.count;
+        if (count >= list.capacity)
+        {
+            m_trail.Close(next);
+            Grow(list);
+            next = m_trail.Open(room);
+            words = m_words.Data();
+        }
+        *next++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        words[list.start + count] = value;
+        list.count = count + 1;
+    }
     void ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
+    // Single edits of such lists, made and logged as those two make them.
+    void AppendCounted(PoolListData& list, uint32_t value)
+    {
+        if (list.count >= list.capacity)
+            Grow(list);
+        m_words[list.start + list.count] = value;
+        m_trail.Write(list.count, list.count + 1);
+    }
+    // Drops value from the list as ExcludeFromEach does when stays is false; otherwise leaves
+    // the list as dropping value and appending it again would: value goes last and the last
+    // entry takes its place. The same steps either way, without a branch on stays. False,
+    // with nothing done, when value is not in the list; the pool never moves.
+    bool DropOrMoveLast(PoolListData& list, uint32_t value, bool stays)
+    {
+        uint32_t* w = m_words.Data() + list.start;
+        const int32_t count = list.count;
+        const int found = Find(w, count, value);
+        if (found < 0)
+            return false;
+        const int32_t last = count - 1;
+        const uint32_t moved = w[last];
+        Trail::Entry* e = m_trail.Open(3);
+        e[0] = Trail::Entry{w + last, moved};
+        e[1] = Trail::Entry{w + found, value};
+        e += 1 + (found != last);
+        *e = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        e += !stays;
+        m_trail.Close(e);
+        w[found] = moved;
+        w[last] = stays ? value : moved;
+        list.count = count - !stays;
+        return true;
+    }
     // Logged edits of a list: emptying it, one entry replaced, entry i removed (the last
     // entry takes its place), entry i written or only logged.
     void Clear(PoolListData& list);

@@ -12,6 +12,28 @@
 namespace {
 
 constexpr int FREE_ID_WORDS = 64;
+
+// Bit k set when words[k] == value, for the twelve words, without a branch per word.
+inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
+{
+#ifdef __SSE2__
+    const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
+    const __m128i* w = reinterpret_cast<const __m128i*>(words);
+    auto lanes = [&](int i) {
+        return static_cast<unsigned>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_load_si128(w + i), needle))));
+    };
+    return lanes(0) | lanes(1) << 4 | lanes(2) << 8;
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < 12; ++k)
+        bits |= unsigned(words[k] == value) << k;
+    return bits;
+#endif
+}
+
+inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
+
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
 constexpr int POINT_WORDS[3] = {4, 8, 6};
@@ -400,37 +422,79 @@ int ShapeObserver::AddShape(int v, int a)
     ++m_coveredVersion;
     PoolListData* own = m_shapeLists[id];
     const int room = m_table.ListRoom(v);
-    int counts[3];
+    int32_t starts[3];
+    int rooms[3];
     if (reused)
     {
         // The freed shape's lists stay where they are, for undo; the new ones are written to
         // one fresh area, so that only where they lie is logged, not every word.
-        int rooms[3];
         for (int t = 0; t < 3; ++t)
             rooms[t] = std::max(SHAPE_WORDS[t], room);
-        int32_t start = m_pool.Allocate(rooms[0] + rooms[1] + rooms[2]);
-        m_table.ListsOfShape(a, v, m_pool.WordsAt(start), m_pool.WordsAt(start + rooms[0]),
-                             m_pool.WordsAt(start + rooms[0] + rooms[1]), counts);
-        for (int t = 0; t < 3; ++t)
-        {
-            m_pool.MoveToArea(own[t], start, rooms[t], counts[t]);
-            start += rooms[t];
-        }
+        starts[0] = m_pool.Allocate(rooms[0] + rooms[1] + rooms[2]);
+        starts[1] = starts[0] + rooms[0];
+        starts[2] = starts[1] + rooms[1];
     }
     else
     {
         // Nothing reads a new id's lists once it is given back: they are written in place
         // without logging.
         for (int t = 0; t < 3; ++t)
+        {
             m_pool.EnsureRoom(own[t], room);
-        m_table.ListsOfShape(a, v, m_pool.WordsAt(own[COVERED].start), m_pool.WordsAt(own[BLOCKS].start),
-                             m_pool.WordsAt(own[MEMBERS].start), counts);
+            starts[t] = own[t].start;
+        }
+    }
+    // The shape's own lists are written and the id listed at their points in the same walk.
+    // Each point list gains the id once, so the order of the appends does not matter.
+    const uint32_t value = static_cast<uint32_t>(id);
+    const GoBoard& board = Board();
+    const int coveredCount = m_table.CoveredCount(v);
+    const int* steps = m_table.CoveredSteps(v);
+    int counts[3];
+    // Covered points, members and blocks: the blocks are no more than the members.
+    const int most = coveredCount + 2 * room;
+    Trail::Entry* e = m_trail.Open(most);
+    uint32_t* words = m_pool.WordsAt(0);
+    const int memberCount = m_table.MemberPoints(a, v, words + starts[MEMBERS]);
+    for (int i = 0; i < coveredCount; ++i)
+    {
+        const int p = a + steps[i];
+        words[starts[COVERED] + i] = static_cast<uint32_t>(p);
+        m_pool.AppendInRun(m_pointLists[COVERED][p], value, e, words, most);
+    }
+    // The block anchors found so far; 0 in the free places, which no anchor is.
+    static_assert(ShapeTable::MAX_CELLS == 12);
+    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
+    int blockCount = 0;
+    for (int i = 0; i < memberCount; ++i)
+    {
+        const int r = static_cast<int>(words[starts[MEMBERS] + i]);
+        m_pool.AppendInRun(m_pointLists[MEMBERS][r], value, e, words, most);
+        // An empty point's block record is stale but readable; its anchor is not kept.
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
+        const bool known = !board.IsOccupied(r) || HoldsWord(anchors, anchor);
+        anchors[blockCount] = known ? 0 : anchor;
+        blockCount += !known;
+    }
+    for (int k = 0; k < blockCount; ++k)
+    {
+        words[starts[BLOCKS] + k] = anchors[k];
+        m_pool.AppendInRun(m_pointLists[BLOCKS][anchors[k]], value, e, words, most);
+    }
+    m_trail.Close(e);
+    counts[COVERED] = coveredCount;
+    counts[BLOCKS] = blockCount;
+    counts[MEMBERS] = memberCount;
+    if (reused)
+    {
+        for (int t = 0; t < 3; ++t)
+            m_pool.MoveToArea(own[t], starts[t], rooms[t], counts[t]);
+    }
+    else
+    {
         for (int t = 0; t < 3; ++t)
             own[t].count = counts[t];
     }
-    ListAtPoints(COVERED, id);
-    ListAtPoints(BLOCKS, id);
-    ListAtPoints(MEMBERS, id);
     const CoveredMask& bits = m_coveredMasks[v];
     const int low = a + bits.low;
     if (bits.mask != 0 && low >= 0)
@@ -479,7 +543,9 @@ void ShapeObserver::RemoveShape(int id)
 void ShapeObserver::RefreshShapeBlocks(int id)
 {
     GoBoard& board = Board();
-    uint32_t anchors[8];
+    // The anchors found, 0 in the free places (no anchor is 0), so that they can be searched
+    // twelve at a time.
+    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
     int n = 0;
     const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
@@ -512,9 +578,23 @@ void ShapeObserver::RefreshShapeBlocks(int id)
         same = m_pool.Contains(blocks, anchors[k]);
     if (same)
         return;
-    UnlistAtPoints(BLOCKS, id);
+    // The id leaves the lists of the blocks it no longer touches and joins those of the new
+    // ones. At a block it keeps, it goes to the end of the list, where leaving and joining
+    // again would put it, without a change of count.
+    PoolListData* atBlock = m_pointLists[BLOCKS];
+    const uint32_t value = static_cast<uint32_t>(id);
+    unsigned kept = 0;
+    for (int k = 0; k < listedCount; ++k)
+    {
+        const uint32_t b = listed[k];
+        const unsigned matches = MatchingWords(anchors, b);
+        // A list that lacked the id gains it below, with the new blocks.
+        const bool held = m_pool.DropOrMoveLast(atBlock[b], value, matches != 0);
+        kept |= held ? matches : 0;
+    }
     m_pool.Assign(blocks, anchors, n);
-    ListAtPoints(BLOCKS, id);
+    for (unsigned fresh = ~kept & ((1u << n) - 1); fresh != 0; fresh &= fresh - 1)
+        m_pool.AppendCounted(atBlock[anchors[__builtin_ctz(fresh)]], value);
 }
 
 inline void ShapeObserver::RefreshShapeState(int id)

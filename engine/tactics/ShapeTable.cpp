@@ -561,39 +561,19 @@ void ShapeTable::ForShapesMadeAt(const uint32_t* points, int count, FoundShape f
         found(context, FoundVariant(reading.found), FoundAnchor(reading.found));
 }
 
-void ShapeTable::ListsOfShape(int a, int v, uint32_t* covered, uint32_t* blocks, uint32_t* members,
-                              int* counts) const
+int ShapeTable::MemberPointsNearEdge(int a, int v, uint32_t* out) const
 {
     const VariantData& data = m_variants[v];
-    for (int i = 0; i < data.coveredCount; ++i)
-        covered[i] = static_cast<uint32_t>(a + data.covered[i]);
-    counts[0] = data.coveredCount;
-
-    const GoBoard& board = m_patterns.Board();
     const int n = BoardSize();
     const int column = a % 20;
     const int row = a / 20;
-    const bool allOnBoard =
-        column + data.lowX >= 1 && column + data.highX <= n && row + data.lowY >= 0 && row + data.highY < n;
-    int memberCount = 0;
-    int anchorCount = 0;
+    int count = 0;
     for (int i = 0; i < data.memberCount; ++i)
     {
-        if (!allOnBoard)
-        {
-            const int x = column + data.memberX[i];
-            const int y = row + data.memberY[i];
-            if (x < 1 || x > n || y < 0 || y >= n)
-                continue;
-        }
-        const int r = a + data.memberStep[i];
-        members[memberCount++] = static_cast<uint32_t>(r);
-        if (!board.IsOccupied(r))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        if (std::find(blocks, blocks + anchorCount, anchor) == blocks + anchorCount)
-            blocks[anchorCount++] = anchor;
+        const int x = column + data.memberX[i];
+        const int y = row + data.memberY[i];
+        out[count] = static_cast<uint32_t>(a + data.memberStep[i]);
+        count += x >= 1 && x <= n && y >= 0 && y < n;
     }
-    counts[1] = anchorCount;
-    counts[2] = memberCount;
+    return count;
 }

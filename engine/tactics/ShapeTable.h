@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/GoBoard.h"
 #include "board/Point.h"
 #include "board/Trail.h"
 #include "engine/tactics/Shape.h"
@@ -94,11 +95,26 @@ public:
     // Whether every shape CollectShapesMadeAt finds asks for one of the points: when their
     // stones all changed, none of them fitted before.
     bool FindsOnlyAskingShapes() const { return m_findsOnlyAsking; }
-    // The lists of variant v at anchor a: its covered points, the anchors of the blocks on
-    // its member points and its on-board member points, written to covered, blocks and
-    // members, with their lengths in counts[0], [1] and [2]. Each has room for at least
-    // ListRoom(v) words.
-    void ListsOfShape(int a, int v, uint32_t* covered, uint32_t* blocks, uint32_t* members, int* counts) const;
+    // The steps from an anchor to variant v's covered points, which lie on the board, and
+    // how many there are.
+    const int* CoveredSteps(int v) const { return m_variants[v].covered; }
+    int CoveredCount(int v) const { return m_variants[v].coveredCount; }
+    // Writes the member points of variant v at anchor a that lie on the board, in order, and
+    // gives how many. Neither list is longer than ListRoom(v).
+    int MemberPoints(int a, int v, uint32_t* out) const
+    {
+        const VariantData& data = m_variants[v];
+        const int n = m_board.Size();
+        const int column = a % 20;
+        const int row = a / 20;
+        if (column + data.lowX >= 1 && column + data.highX <= n && row + data.lowY >= 0 && row + data.highY < n)
+        {
+            for (int i = 0; i < data.memberCount; ++i)
+                out[i] = static_cast<uint32_t>(a + data.memberStep[i]);
+            return data.memberCount;
+        }
+        return MemberPointsNearEdge(a, v, out);
+    }
     int ListRoom(int v) const { return std::max(m_variants[v].coveredCount, m_variants[v].memberCount); }
 
 private:
@@ -172,6 +188,7 @@ private:
     };
     static_assert(PROTOTYPES <= 256);
 
+    int MemberPointsNearEdge(int a, int v, uint32_t* out) const;
     void AddPatternEntry(int variant, uint32_t word, uint32_t otherWord);
     void MakePlaceLists();
     // Calls found(v, a) for every shape of the lists of the squares that hold p that fits,

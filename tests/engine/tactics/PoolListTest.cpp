@@ -1,6 +1,8 @@
 // Lists in the trail pool: every edit comes back on rewind, growth included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/Trail.h"
 
 namespace {
@@ -217,4 +219,74 @@ TEST(PoolListTest, ExclusionIgnoresEntriesPastTheCount)
     trail.Rewind();
     EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), std::vector<uint32_t>(pool.Begin(lists[2]), pool.Begin(lists[2]) + 3));
     EXPECT_EQ(3, lists[2].count);
+}
+
+// The single edits of appended-to-each lists leave a list as the batch edits do, and undo brings
+// back every slot, also after a later append wrote over a slot they freed without logging it.
+// Moving an entry last leaves the list as excluding it and appending it again would.
+TEST(PoolListTest, SingleEditsMatchTheBatchEdits)
+{
+    struct Case
+    {
+        std::vector<uint32_t> entries;
+        uint32_t value;
+        bool stays;
+    };
+    const Case cases[] = {
+        {{4, 5, 6}, 4, false}, {{4, 5, 6}, 5, false}, {{4, 5, 6}, 6, false}, {{4, 5, 6}, 9, false},
+        {{4, 5, 6}, 4, true},  {{4, 5, 6}, 5, true},  {{4, 5, 6}, 6, true},  {{4, 5, 6}, 9, true},
+        {{4}, 4, false},       {{4}, 4, true},        {{4, 5, 6, 7, 8, 1}, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.entries) + " value " + std::to_string(c.value) +
+                     (c.stays ? " stays" : " goes"));
+        struct Side
+        {
+            Trail trail{4};
+            TrailPool pool{4, trail};
+            PoolListData keys;
+            PoolListData list; // the only list: every key is 0
+            std::vector<uint32_t> Entries() const
+            {
+                return std::vector<uint32_t>(pool.Begin(list), pool.Begin(list) + list.count);
+            }
+        };
+        Side single;
+        Side batch;
+        for (Side* side : {&single, &batch})
+        {
+            side->pool.Reserve(side->keys, 1);
+            side->pool.Append(side->keys, 0);
+            side->pool.Reserve(side->list, 2); // lists of more than two entries have grown
+            for (uint32_t e : c.entries)
+                side->pool.AppendToEach(&side->list, 1, side->keys, e);
+        }
+        const std::vector<uint32_t> start = single.Entries();
+        single.trail.Mark();
+        batch.trail.Mark();
+        const bool held = single.pool.DropOrMoveLast(single.list, c.value, c.stays);
+        EXPECT_EQ(held, std::find(c.entries.begin(), c.entries.end(), c.value) != c.entries.end());
+        if (!held && c.stays)
+            single.pool.AppendCounted(single.list, c.value);
+        batch.pool.ExcludeFromEach(&batch.list, 1, batch.keys, c.value);
+        if (c.stays)
+            batch.pool.AppendToEach(&batch.list, 1, batch.keys, c.value);
+        EXPECT_EQ(batch.Entries(), single.Entries());
+        const std::vector<uint32_t> edited = single.Entries();
+        // A later unit appends twice, the first over a freed slot when the value went.
+        single.trail.Mark();
+        single.pool.AppendCounted(single.list, 2);
+        Trail::Entry* next = single.trail.Open(1);
+        uint32_t* words = single.pool.WordsAt(0);
+        single.pool.AppendInRun(single.list, 3, next, words, 1);
+        single.trail.Close(next);
+        batch.pool.AppendToEach(&batch.list, 1, batch.keys, 2);
+        batch.pool.AppendToEach(&batch.list, 1, batch.keys, 3);
+        EXPECT_EQ(batch.Entries(), single.Entries());
+        single.trail.Rewind();
+        EXPECT_EQ(edited, single.Entries());
+        single.trail.Rewind();
+        EXPECT_EQ(start, single.Entries());
+    }
 }
