@@ -73,6 +73,7 @@ void ShapeTable::Clear()
     for (ShapeTestRecord& test : m_tests)
         test = ShapeTestRecord();
     std::fill(std::begin(m_asksEveryCovered), std::end(m_asksEveryCovered), uint8_t(0));
+    std::memset(m_wordSteps, 0, sizeof(m_wordSteps));
     m_variantCount = 0;
     m_placeListsStale = true;
 }
@@ -138,6 +139,8 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
                     if (((word.code >> (2 * j)) & 3) != 0 && word.dx + (j & 1) == 0 && word.dy + (j >> 1) == 0)
                         m_asksEveryCovered[v] = 1;
             }
+            m_wordSteps[v][0] = static_cast<int16_t>(data.wordCount > 0 ? data.words[0].step : 0);
+            m_wordSteps[v][1] = static_cast<int16_t>(data.wordCount > 0 ? data.words[data.wordCount - 1].step : 0);
             for (uint32_t offset : prototype->CoveredCells())
                 data.covered[data.coveredCount++] = OffsetColumn(offset) + 20 * OffsetRow(offset);
             for (uint32_t offset : prototype->MemberPoints())
@@ -507,19 +510,22 @@ inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
 
 uint32_t ShapeTable::FirstReading(int v, int a) const
 {
-    const VariantData& data = m_variants[v];
+    // Always two words and four cells each, without a branch: a variant with one word reads
+    // it twice, and its second reading never comes first, as it differs only in the word.
+    const int16_t* steps = m_wordSteps[v];
     uint32_t first = ~0u;
-    for (int w = 0; w < data.wordCount; ++w)
+#pragma GCC unroll 2
+    for (int w = 0; w < 2; ++w)
     {
-        const int q = a + data.words[w].step;
+        const int q = a + steps[w];
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
         {
+            // A cell that is none of the points reads as all ones.
             const int order = m_pointOrder[q + CELL_STEPS[j]];
-            if (order == 0)
-                continue;
             const uint32_t reading = static_cast<uint32_t>(4 * (order - 1) + TURN_OF_PLACE[j]) << 9 |
                                      static_cast<uint32_t>(v) << 1 | static_cast<uint32_t>(w);
-            first = std::min(first, reading);
+            first = std::min(first, reading | (0u - static_cast<uint32_t>(order == 0)));
         }
     }
     return first;

@@ -247,6 +247,9 @@ private:
     };
     std::vector<Reading> m_readings;
     uint8_t m_asksEveryCovered[PROTOTYPES] = {};
+    // Per variant, the steps from the anchor to its first and its last word's square: all
+    // that FirstReading reads of it, in a few cache lines.
+    int16_t m_wordSteps[PROTOTYPES][2] = {};
     std::unique_ptr<Shape> m_prototypes[PROTOTYPES];
     ShapeTestRecord m_tests[PROTOTYPES];
     VariantData m_variants[PROTOTYPES];
