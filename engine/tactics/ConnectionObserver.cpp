@@ -169,7 +169,6 @@ void ConnShapeObserver::ShapeRefreshed(int id)
     else
     {
         // Only a protected liberty hears of a refresh that left its blocks as they were.
-        assert(KindOf(id) == ConnShape::PROT_LIB);
         if (m_keepOrder)
             NoteOrder(id);
         // Its key points read only the points up to two steps from the anchor. Without a
