@@ -387,13 +387,6 @@ bool ShapeObserver::IsPresent(int v, int a) const
     return false;
 }
 
-void ShapeObserver::ListAtPoints(Table t, int id)
-{
-    // Callers list an id that no point list of the table holds (a new shape, or blocks just
-    // unlisted), and a shape's own list holds each point once, so no search is needed.
-    m_pool.AppendToEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));
-}
-
 void ShapeObserver::UnlistAtPoints(Table t, int id)
 {
     m_pool.ExcludeFromEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));

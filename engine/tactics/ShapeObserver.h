@@ -119,9 +119,7 @@ private:
     static int CodeAnchor(int32_t code) { return (code < 0 ? -code : code) >> 8; }
     static_assert(ShapeTable::PROTOTYPES <= 256);
 
-    // Adds the id to the point lists of table t at every entry of its own list. Requires: no
-    // point list of the table holds the id.
-    void ListAtPoints(Table t, int id);
+    // Removes the id from the point lists of table t at every entry of its own list.
     void UnlistAtPoints(Table t, int id);
     // Appends the ids listed at p (or at each point of points) in table t that are not
     // marked yet, marking them; returns the new count.
