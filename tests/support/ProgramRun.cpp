@@ -104,9 +104,10 @@ bool HasEnded(pid_t pid)
 
 namespace {
 
-// The first shown window of process pid that is a dialog or not, as asked; see
-// FindProgramWindow for the wait. A dialog is looked for only until the main window shows.
-ProgramWindow FindShownWindow(pid_t pid, bool dialog)
+// The first shown window of process pid that is a dialog or not, as asked, and for a dialog
+// one with the given title; see FindProgramWindow for the wait. A dialog is looked for only
+// until the main window shows.
+ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title = {})
 {
     // A program that neither shows the window nor ends within a minute is stuck: the caller
     // ends it and the test fails on the missing window instead of hanging.
@@ -133,6 +134,9 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog)
                 continue;
             if (Output("xwininfo -id " + window.id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos)
                 continue;
+            // Other dialogs (a progress window) may come and go before the one asked for.
+            if (isDialog && dialog && line.find("\"" + title + "\": (") == std::string::npos)
+                continue;
             if (isDialog == dialog)
                 return window;
             if (dialog)
@@ -150,10 +154,22 @@ ProgramWindow FindProgramWindow(pid_t pid)
     return FindShownWindow(pid, false);
 }
 
-ProgramWindow FindProgramDialog(pid_t pid)
+ProgramWindow FindProgramDialog(pid_t pid, const std::string& title)
 {
-    return FindShownWindow(pid, true);
+    return FindShownWindow(pid, true, title);
 }
+
+namespace {
+
+bool g_closeFailed = false;
+
+int NoteCloseFailure(Display*, XErrorEvent*)
+{
+    g_closeFailed = true;
+    return 0;
+}
+
+} // namespace
 
 bool CloseProgramWindow(const std::string& id)
 {
@@ -168,10 +184,15 @@ bool CloseProgramWindow(const std::string& id)
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
+    // A window that has gone meanwhile is a failed close, not an end of the test run, which
+    // is what Xlib's own handler would make of it.
+    g_closeFailed = false;
+    const auto previous = XSetErrorHandler(&NoteCloseFailure);
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return true;
+    return !g_closeFailed;
 }
 
 bool HaveDisplayAndXTools()

@@ -35,12 +35,12 @@ struct ProgramWindow
 // process ended first or showed no window within a minute.
 ProgramWindow FindProgramWindow(pid_t pid);
 
-// A dialog (a message box too) of process pid, once it is shown; an empty id as above, and
-// when the main window shows first.
-ProgramWindow FindProgramDialog(pid_t pid);
+// A dialog (a message box too) of process pid with the given title, once it is shown; an empty
+// id as above, and when the main window shows first.
+ProgramWindow FindProgramDialog(pid_t pid, const std::string& title);
 
 // Asks the window to close as its title bar's close button does (the WM_DELETE_WINDOW
-// message); false when the display could not be reached.
+// message); false when the display could not be reached or the window is gone.
 bool CloseProgramWindow(const std::string& id);
 
 // Whether there is a display and the X tools that find and picture the program's window.

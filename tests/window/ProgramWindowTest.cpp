@@ -313,7 +313,7 @@ TEST_F(ProgramWindowTest, AfterTheMessageOnADamagedFileAHandedOverGameShows)
     ProgramRun second;
     PaneMatch match;
     const ProgramRun run = RunProgram({"damaged.sgf"}, m_work.Path(), [&](pid_t pid) {
-        message = FindProgramDialog(pid);
+        message = FindProgramDialog(pid, "Mivorel");
         if (!message.id.empty()) {
             // Mapped before painted: pictures until it shows more than one colour, at most thirty.
             for (int attempt = 0; attempt < 30 && colours < 2; ++attempt) {
@@ -360,7 +360,7 @@ TEST_F(ProgramWindowTest, AGameHandedOverWhileAMessageShowsOpensOnceItIsClosed)
     ProgramWindow shown;
     std::string title;
     const ProgramRun run = RunProgram({"damaged.sgf"}, m_work.Path(), [&](pid_t pid) {
-        message = FindProgramDialog(pid);
+        message = FindProgramDialog(pid, "Mivorel");
         if (!message.id.empty()) {
             second = RunProgram({"game.sgf"}, m_work.Path());
             closed = CloseProgramWindow(message.id);
