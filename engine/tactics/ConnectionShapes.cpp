@@ -303,7 +303,18 @@ bool IsProtLibIntact(GoBoard& board, int p, int c)
         return oppLibertySum - oppCount < 2;
     if (oppNeighbours > 2)
         return false;
-    return SafeWithoutOpponent(board, c, p, true);
+    // SafeWithoutOpponent with own stones asked for, its first answers written out: most
+    // liberties here have no empty neighbour or one with two empty neighbours of its own.
+    if (empties == 0)
+        return true;
+    const int e = FirstEmptyNeighbour(board, p);
+    board.Touch(e);
+    const uint32_t behind = board.Masks().Word(e);
+    if (NibbleCount(behind & 15) >= 2)
+        return true;
+    if (((behind >> (8 * c)) & 15) == 0)
+        return false;
+    return OwnBlockHasOtherLiberty(board, c, e, p);
 }
 
 // The tests as the shape table calls them, from a variant's test record.
