@@ -41,6 +41,29 @@ constexpr int POINT_WORDS[3] = {4, 8, 6};
 constexpr int BLOCK_COPY = 6;
 static_assert(POINT_WORDS[ShapeObserver::BLOCKS] >= BLOCK_COPY && POINT_WORDS[ShapeObserver::MEMBERS] >= BLOCK_COPY);
 
+// A mask of points shifted up by each bit count within a word, as the word it lands in and
+// the part that spills into the next one: two loads in place of two shifts by a count.
+struct ShiftedMasks
+{
+    uint64_t low[64] = {};
+    uint64_t spill[64] = {};
+};
+
+constexpr ShiftedMasks MakeShiftedMasks(uint64_t mask)
+{
+    ShiftedMasks masks;
+    for (int shift = 0; shift < 64; ++shift)
+    {
+        masks.low[shift] = mask << shift;
+        masks.spill[shift] = shift == 0 ? 0 : mask >> (64 - shift);
+    }
+    return masks;
+}
+
+// The liberty and its four neighbours, from the point above it (20 less).
+constexpr uint64_t CROSS = uint64_t(1) | uint64_t(1) << 19 | uint64_t(1) << 20 | uint64_t(1) << 21 | uint64_t(1) << 40;
+constexpr ShiftedMasks SHIFTED_CROSS = MakeShiftedMasks(CROSS);
+
 } // namespace
 
 ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
@@ -200,14 +223,17 @@ void ShapeObserver::RetestNearChanges(int* ids)
         addMask(diamondLow, x + 19);
     }
     // The liberties of the changed blocks and their neighbours: the cross of five points
-    // around a liberty, from lib - 20.
-    const uint64_t cross = bit(0) | bit(19) | bit(20) | bit(21) | bit(40);
+    // around a liberty, from lib - 20, taken shifted into place from a table.
     GoBoard& board = Board();
     for (uint32_t changed : m_changedBlocks)
     {
         const int b = static_cast<int>(changed);
         if (board.IsOccupied(b))
-            board.ForEachLiberty(b, [&](int lib) { addMask(cross, lib - 20); });
+            board.ForEachLiberty(b, [&near, &spill](int lib) {
+                const unsigned x = static_cast<unsigned>(lib - 20 + BIAS);
+                near[x >> 6] |= SHIFTED_CROSS.low[x & 63];
+                spill[x >> 6] |= SHIFTED_CROSS.spill[x & 63];
+            });
     }
     // The first step read the whole lists at the placed points. Only points that may list a
     // shape are read (points past the per-point arrays have no bit). The shapes are read in
