@@ -254,31 +254,37 @@ void ShapeObserver::RetestNearChanges(int* ids)
     static_assert(POINT_WORDS[COVERED] >= 4);
     constexpr int CHUNK = 256;
     uint32_t entries[CHUNK + 64 * 4 + 4];
-    int m = 0;
+    // The end of the entries copied so far.
+    uint32_t* copied = entries;
+    const uint32_t* const chunkEnd = entries + CHUNK;
+    const uint32_t* poolWords = m_pool.Begin(PoolListData());
+    const PoolListData* coveredLists = m_pointLists[COVERED];
     int n = 0;
-    for (int w = 0; w < WORDS; ++w)
+    for (size_t w = 0; w < WORDS; ++w)
     {
         uint64_t maybe;
         std::memcpy(&maybe, m_maybeCovered + 2 * w, sizeof(maybe));
+        uint64_t bits = (near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]) & maybe;
+        if (bits == 0)
+            continue;
         // The points read whose lists are empty, whose bits go.
         uint64_t empty = 0;
-        for (uint64_t bits = (near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]) & maybe; bits != 0; bits &= bits - 1)
+        do
         {
-            const int b = __builtin_ctzll(bits);
-            const int p = 64 * w + b;
-            const PoolListData& list = m_pointLists[COVERED][p];
+            const size_t p = 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
+            const PoolListData& list = coveredLists[p];
             const int count = list.count;
-            std::memcpy(entries + m, m_pool.Begin(list), 4 * sizeof(uint32_t));
-            empty |= uint64_t(count == 0) << b;
+            std::memcpy(copied, poolWords + list.start, 4 * sizeof(uint32_t));
+            empty |= uint64_t(count == 0) << (p & 63);
             if (__builtin_expect(count > 4, 0))
             {
-                n = CollectFresh(entries, m, ids, n);
-                m = 0;
-                n = CollectAtPoint(COVERED, p, ids, n);
+                n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
+                copied = entries;
+                n = CollectAtPoint(COVERED, static_cast<int>(p), ids, n);
                 continue;
             }
-            m += count;
-        }
+            copied += count;
+        } while ((bits &= bits - 1) != 0);
         if (empty != 0)
         {
             if (static_cast<uint32_t>(empty) != 0)
@@ -286,13 +292,13 @@ void ShapeObserver::RetestNearChanges(int* ids)
             if ((empty >> 32) != 0)
                 m_trail.Write(m_maybeCovered[2 * w + 1], m_maybeCovered[2 * w + 1] & ~static_cast<uint32_t>(empty >> 32));
         }
-        if (m >= CHUNK)
+        if (copied >= chunkEnd)
         {
-            n = CollectFresh(entries, m, ids, n);
-            m = 0;
+            n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
+            copied = entries;
         }
     }
-    n = CollectFresh(entries, m, ids, n);
+    n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
     for (int i = 0; i < n; ++i)
         RefreshShapeState(ids[i]);
 }
