@@ -303,18 +303,26 @@ void ShapeObserver::RetestNearChanges(int* ids)
         RefreshShapeState(ids[i]);
 }
 
-inline int ShapeObserver::CollectFresh(const uint32_t* entries, int m, int* ids, int n)
+inline int ShapeObserver::CollectFresh(uint32_t* entries, int m, int* ids, int n)
 {
     // Without a branch on the mark: the next id goes into place and is marked either way, and
-    // only a fresh one moves the count on.
+    // only a fresh one moves the count on. Two entries a step: an odd count is made even with
+    // id 0, which no shape has and which is marked here, so that it is never fresh.
     const uint32_t generation = m_generation;
-    for (int j = 0; j < m; ++j)
+    m_marks[0].collected = generation;
+    entries[m] = 0;
+    for (int j = 0; j < m; j += 2)
     {
-        const uint32_t id = entries[j];
-        const bool fresh = m_marks[id].collected != generation;
-        ids[n] = static_cast<int>(id);
-        m_marks[id].collected = generation;
-        n += fresh;
+        const uint32_t first = entries[j];
+        const bool firstFresh = m_marks[first].collected != generation;
+        ids[n] = static_cast<int>(first);
+        m_marks[first].collected = generation;
+        n += firstFresh;
+        const uint32_t second = entries[j + 1];
+        const bool secondFresh = m_marks[second].collected != generation;
+        ids[n] = static_cast<int>(second);
+        m_marks[second].collected = generation;
+        n += secondFresh;
     }
     return n;
 }

@@ -126,8 +126,8 @@ private:
     int CollectAtPoint(Table t, int p, int* ids, int n);
     int CollectAtPoints(Table t, const ChangeList& points, int* ids, int n);
     // Appends the ids among the m entries that are not marked yet, marking them; returns the
-    // new count.
-    int CollectFresh(const uint32_t* entries, int m, int* ids, int n);
+    // new count. Writes entries[m].
+    int CollectFresh(uint32_t* entries, int m, int* ids, int n);
     // The same, and the shape of entry j has its blocks flagged to be refreshed when
     // flags[j] is 1, fresh or not.
     int CollectFlagged(const uint32_t* entries, const uint8_t* flags, int m, int* ids, int n);
