@@ -224,16 +224,29 @@ void ShapeObserver::RetestNearChanges(int* ids)
     }
     // The liberties of the changed blocks and their neighbours: the cross of five points
     // around a liberty, from lib - 20, taken shifted into place from a table.
+    // A block that grew past its anchor or took in others may be named by a former anchor
+    // too: it is crossed where its own anchor is named, when that is.
     GoBoard& board = Board();
-    for (uint32_t changed : m_changedBlocks)
+    const uint32_t* changedEnd = m_changedBlocks.items + m_changedBlocks.count;
+    for (const uint32_t* changed = m_changedBlocks.items; changed != changedEnd; ++changed)
     {
-        const int b = static_cast<int>(changed);
-        if (board.IsOccupied(b))
-            board.ForEachLiberty(b, [&near, &spill](int lib) {
-                const unsigned x = static_cast<unsigned>(lib - 20 + BIAS);
-                near[x >> 6] |= SHIFTED_CROSS.low[x & 63];
-                spill[x >> 6] |= SHIFTED_CROSS.spill[x & 63];
-            });
+        const int b = static_cast<int>(*changed);
+        if (!board.IsOccupied(b))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(b));
+        if (anchor != *changed)
+        {
+            bool named = false;
+            for (const uint32_t* other = m_changedBlocks.items; other != changedEnd; ++other)
+                named |= *other == anchor;
+            if (named)
+                continue;
+        }
+        board.ForEachLiberty(b, [&near, &spill](int lib) {
+            const unsigned x = static_cast<unsigned>(lib - 20 + BIAS);
+            near[x >> 6] |= SHIFTED_CROSS.low[x & 63];
+            spill[x >> 6] |= SHIFTED_CROSS.spill[x & 63];
+        });
     }
     // The first step read the whole lists at the placed points. Only points that may list a
     // shape are read (points past the per-point arrays have no bit). The shapes are read in
