@@ -288,9 +288,14 @@ void ShapeObserver::RetestNearChanges(int* ids)
             const PoolListData& list = coveredLists[p];
             const int count = list.count;
             std::memcpy(copied, poolWords + list.start, 4 * sizeof(uint32_t));
-            empty |= uint64_t(count == 0) << (p & 63);
-            if (__builtin_expect(count > 4, 0))
+            // An empty list and one longer than the copy are the rare cases: one test finds both.
+            if (__builtin_expect(static_cast<unsigned>(count - 1) > 3, 0))
             {
+                if (count == 0)
+                {
+                    empty |= uint64_t(1) << (p & 63);
+                    continue;
+                }
                 n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
                 copied = entries;
                 n = CollectAtPoint(COVERED, static_cast<int>(p), ids, n);
