@@ -270,7 +270,7 @@ void ShapeObserver::RetestNearChanges(int* ids)
     // The end of the entries copied so far.
     uint32_t* copied = entries;
     const uint32_t* const chunkEnd = entries + CHUNK;
-    const uint32_t* poolWords = m_pool.Begin(PoolListData());
+    const uint32_t* poolWords = m_pool.WordsAt(0);
     const PoolListData* coveredLists = m_pointLists[COVERED];
     int n = 0;
     for (size_t w = 0; w < WORDS; ++w)
