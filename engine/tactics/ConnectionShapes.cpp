@@ -111,8 +111,9 @@ bool LibertyFlag(GoBoard& board, int c, int p, bool& flag, int& ownCount)
 }
 
 // The answer when p has no opponent neighbour, shared by the test and the shape; needOwn
-// refuses an empty neighbour without own stones next to it.
-bool SafeWithoutOpponent(GoBoard& board, int c, int p, bool needOwn)
+// refuses an empty neighbour without own stones next to it. Written in place where it is
+// called: most points are answered by its first two steps.
+inline __attribute__((always_inline)) bool SafeWithoutOpponent(GoBoard& board, int c, int p, bool needOwn)
 {
     if (board.NumNeighbours(p, EMPTY) == 0)
         return true;
@@ -303,18 +304,7 @@ bool IsProtLibIntact(GoBoard& board, int p, int c)
         return oppLibertySum - oppCount < 2;
     if (oppNeighbours > 2)
         return false;
-    // SafeWithoutOpponent with own stones asked for, its first answers written out: most
-    // liberties here have no empty neighbour or one with two empty neighbours of its own.
-    if (empties == 0)
-        return true;
-    const int e = FirstEmptyNeighbour(board, p);
-    board.Touch(e);
-    const uint32_t behind = board.Masks().Word(e);
-    if (NibbleCount(behind & 15) >= 2)
-        return true;
-    if (((behind >> (8 * c)) & 15) == 0)
-        return false;
-    return OwnBlockHasOtherLiberty(board, c, e, p);
+    return SafeWithoutOpponent(board, c, p, true);
 }
 
 // The tests as the shape table calls them, from a variant's test record.
