@@ -221,6 +221,10 @@ public:
         list.count = count + 1;
     }
     void ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
+    // ExcludeFromEach written between the trail's Open and Close, with next the trail's next
+    // free entry and room for three entries a key, so that several runs share one Open. The
+    // pool never moves.
+    void ExcludeInRun(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value, Trail::Entry*& next);
     // Single edits of such lists, made and logged as those two make them.
     void AppendCounted(PoolListData& list, uint32_t value)
     {
@@ -391,8 +395,16 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
 
 inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
 {
+    Trail::Entry* e = m_trail.Open(3 * keys.count);
+    ExcludeInRun(lists, stride, keys, value, e);
+    m_trail.Close(e);
+}
+
+inline void TrailPool::ExcludeInRun(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value,
+                                    Trail::Entry*& next)
+{
     const int n = keys.count;
-    Trail::Entry* e = m_trail.Open(3 * n);
+    Trail::Entry* e = next;
     uint32_t* const words = m_words.Data();
     const uint32_t* const key = words + keys.start;
     for (int i = 0; i < n; ++i)
@@ -414,7 +426,7 @@ inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const Po
         *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
         list.count = last;
     }
-    m_trail.Close(e);
+    next = e;
 }
 
 // A list in a TrailPool, for owners outside a board's block records.

@@ -387,9 +387,15 @@ bool ShapeObserver::IsPresent(int v, int a) const
     return false;
 }
 
-void ShapeObserver::UnlistAtPoints(Table t, int id)
+void ShapeObserver::UnlistAtPoints(int id)
 {
-    m_pool.ExcludeFromEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));
+    // The three tables in one run of the trail.
+    const PoolListData* own = m_shapeLists[id];
+    const uint32_t value = static_cast<uint32_t>(id);
+    Trail::Entry* e = m_trail.Open(3 * (own[COVERED].count + own[BLOCKS].count + own[MEMBERS].count));
+    for (int t = 0; t < 3; ++t)
+        m_pool.ExcludeInRun(m_pointLists[t], 1, own[t], value, e);
+    m_trail.Close(e);
 }
 
 int ShapeObserver::AddShape(int v, int a)
@@ -527,9 +533,7 @@ void ShapeObserver::RemoveShape(int id)
         ShapeActivated(id, false);
     }
     ++m_coveredVersion;
-    UnlistAtPoints(COVERED, id);
-    UnlistAtPoints(BLOCKS, id);
-    UnlistAtPoints(MEMBERS, id);
+    UnlistAtPoints(id);
     m_pool.Append(m_freeIds, static_cast<uint32_t>(id));
 }
 

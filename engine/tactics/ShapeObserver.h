@@ -119,8 +119,8 @@ private:
     static int CodeAnchor(int32_t code) { return (code < 0 ? -code : code) >> 8; }
     static_assert(ShapeTable::PROTOTYPES <= 256);
 
-    // Removes the id from the point lists of table t at every entry of its own list.
-    void UnlistAtPoints(Table t, int id);
+    // Removes the id from the point lists of each table at every entry of its own list there.
+    void UnlistAtPoints(int id);
     // Appends the ids listed at p (or at each point of points) in table t that are not
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
