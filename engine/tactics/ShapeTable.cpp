@@ -475,20 +475,13 @@ inline unsigned ShapeTable::ChunkFits(const PlaceChunk& chunk, const uint16_t* a
 }
 
 template <typename Found>
-inline void ShapeTable::ReadFittingLanes(int q, int c, unsigned fits, Found& found) const
+inline void ShapeTable::ReadLane(int q, int c, int lane, Found& found) const
 {
-    const PlaceChunk& chunk = m_placeChunks[c];
+    const int a = q + m_placeChunks[c].step[lane];
     const PlaceLanes& lanes = m_placeLanes[c];
-    while (fits != 0)
-    {
-        const int lane = __builtin_ctz(fits) >> 1;
-        fits &= fits - 1;
-        fits &= fits - 1;
-        const int a = q + chunk.step[lane];
-        if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
-            continue;
-        found(lanes.variant[lane], a);
-    }
+    if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
+        return;
+    found(lanes.variant[lane], a);
 }
 
 template <typename Found>
@@ -520,10 +513,11 @@ inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
         // Two bits a lane, sixteen a square.
         while (fits != 0)
         {
-            const int k = __builtin_ctzll(fits) >> 4;
-            const uint64_t square = fits & (uint64_t(0xFFFF) << (16 * k));
-            fits &= ~square;
-            ReadFittingLanes(p - SQUARE_STEPS[k], first[k], static_cast<unsigned>(square >> (16 * k)), found);
+            const int bit = __builtin_ctzll(fits);
+            fits &= fits - 1;
+            fits &= fits - 1;
+            const int k = bit >> 4;
+            ReadLane(p - SQUARE_STEPS[k], first[k], (bit >> 1) & (LANES - 1), found);
         }
         return;
     }
@@ -533,7 +527,8 @@ inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
         unsigned chunkFits = static_cast<unsigned>(fits >> (16 * k)) & 0xFFFF;
         for (int c = first[k];;)
         {
-            ReadFittingLanes(q, c, chunkFits, found);
+            for (; chunkFits != 0; chunkFits &= chunkFits - 1, chunkFits &= chunkFits - 1)
+                ReadLane(q, c, __builtin_ctz(chunkFits) >> 1, found);
             const uint32_t link = chunks[c].code[LANES - 1];
             if (link < 0x8000)
                 break;
