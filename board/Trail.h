@@ -306,14 +306,21 @@ public:
     }
     // Moves the list to the area of capacity words at start, taken with Allocate in this unit,
     // with n entries written there in place: its old area keeps its words for undo, so only
-    // the list's place, room and count are logged.
-    void MoveToArea(PoolListData& list, int32_t start, int capacity, int n)
+    // the list's place, room and count are logged, between the trail's Open and Close with
+    // next its next free entry and room for three entries. The room and the count are logged
+    // only when they change, without a branch on it.
+    void MoveToAreaInRun(PoolListData& list, int32_t start, int capacity, int n, Trail::Entry*& next)
     {
-        m_trail.Write(list.start, start);
-        if (list.capacity != capacity)
-            m_trail.Write(list.capacity, capacity);
-        if (list.count != n)
-            m_trail.Write(list.count, n);
+        Trail::Entry* e = next;
+        e[0] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.start), static_cast<uint32_t>(list.start)};
+        e[1] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.capacity), static_cast<uint32_t>(list.capacity)};
+        e += 1 + (list.capacity != capacity);
+        *e = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(list.count)};
+        e += list.count != n;
+        next = e;
+        list.start = start;
+        list.capacity = capacity;
+        list.count = n;
     }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
     // An empty list with room for capacity words, taken at reset without logging.

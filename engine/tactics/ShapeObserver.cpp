@@ -450,8 +450,9 @@ int ShapeObserver::AddShape(int v, int a)
     const int coveredCount = m_table.CoveredCount(v);
     const int* steps = m_table.CoveredSteps(v);
     int counts[3];
-    // Covered points, members and blocks: the blocks are no more than the members.
-    const int most = coveredCount + 2 * room;
+    // Covered points, members and blocks (the blocks are no more than the members), and a
+    // reused id's three lists moved.
+    const int most = coveredCount + 2 * room + 9;
     Trail::Entry* e = m_trail.Open(most);
     uint32_t* words = m_pool.WordsAt(0);
     const int memberCount = m_table.MemberPoints(a, v, words + starts[MEMBERS]);
@@ -480,20 +481,20 @@ int ShapeObserver::AddShape(int v, int a)
         words[starts[BLOCKS] + k] = anchors[k];
         m_pool.AppendInRun(m_pointLists[BLOCKS][anchors[k]], value, e, words, most);
     }
-    m_trail.Close(e);
     counts[COVERED] = coveredCount;
     counts[BLOCKS] = blockCount;
     counts[MEMBERS] = memberCount;
     if (reused)
     {
         for (int t = 0; t < 3; ++t)
-            m_pool.MoveToArea(own[t], starts[t], rooms[t], counts[t]);
+            m_pool.MoveToAreaInRun(own[t], starts[t], rooms[t], counts[t], e);
     }
     else
     {
         for (int t = 0; t < 3; ++t)
             own[t].count = counts[t];
     }
+    m_trail.Close(e);
     const CoveredMask& bits = m_coveredMasks[v];
     const int low = a + bits.low;
     if (bits.mask != 0 && low >= 0)
