@@ -32,7 +32,6 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 #endif
 }
 
-inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
 
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
@@ -49,6 +48,7 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
     std::memset(m_codes, 0, sizeof(m_codes));
     std::memset(m_marks, 0, sizeof(m_marks));
     std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
+    std::memset(m_anchorStamps, 0, sizeof(m_anchorStamps));
     m_found.reserve(256);
 }
 
@@ -61,6 +61,16 @@ void ShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeLi
     m_changedBlocks = changedBlocks;
     m_stale = true;
     Update();
+}
+
+uint32_t ShapeObserver::NewAnchorStamp()
+{
+    if (++m_anchorStamp == 0)
+    {
+        std::memset(m_anchorStamps, 0, sizeof(m_anchorStamps));
+        m_anchorStamp = 1;
+    }
+    return m_anchorStamp;
 }
 
 void ShapeObserver::NewMarkGeneration()
@@ -462,19 +472,23 @@ int ShapeObserver::AddShape(int v, int a)
         words[starts[COVERED] + i] = static_cast<uint32_t>(p);
         m_pool.AppendInRun(m_pointLists[COVERED][p], value, e, words, most);
     }
-    // The block anchors found so far; 0 in the free places, which no anchor is.
-    static_assert(ShapeTable::MAX_CELLS == 12);
-    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
+    // The block anchors in the order found; each anchor seen is stamped with this add's stamp.
+    uint32_t anchors[ShapeTable::MAX_CELLS];
     int blockCount = 0;
+    const uint32_t stamp = NewAnchorStamp();
     for (int i = 0; i < memberCount; ++i)
     {
         const int r = static_cast<int>(words[starts[MEMBERS] + i]);
         m_pool.AppendInRun(m_pointLists[MEMBERS][r], value, e, words, most);
-        // An empty point's block record is stale but readable; its anchor is not kept.
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        const bool known = !board.IsOccupied(r) || HoldsWord(anchors, anchor);
-        anchors[blockCount] = known ? 0 : anchor;
-        blockCount += !known;
+        // An empty point's block record is stale but readable; its anchor is not kept: it
+        // goes to the stamp of point 0, which no anchor is. Members are empty or not, and
+        // their blocks new or not, from one to the next: no branch goes either way.
+        const uint32_t occupied = static_cast<uint32_t>(board.IsOccupied(r));
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r)) & (0u - occupied);
+        const uint32_t fresh = occupied & static_cast<uint32_t>(m_anchorStamps[anchor] != stamp);
+        m_anchorStamps[anchor] = stamp;
+        anchors[blockCount] = anchor;
+        blockCount += static_cast<int>(fresh);
     }
     for (int k = 0; k < blockCount; ++k)
     {
