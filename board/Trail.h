@@ -423,14 +423,16 @@ inline void TrailPool::ExcludeInRun(PoolListData* lists, int stride, const PoolL
         if (found < 0)
             continue;
         // The last slot is logged as well as the one it moves into: AppendToEach may write
-        // over it without logging.
+        // over it without logging. When they are the same slot, it is logged twice with the
+        // same word: the run then takes three entries a list whatever the place, so that where
+        // the next list's entries go does not wait for this list's search.
         const int32_t last = count - 1;
         const uint32_t moved = w[last];
         e[0] = Trail::Entry{w + last, moved};
         e[1] = Trail::Entry{w + found, value};
-        e += 1 + (found != last);
+        e[2] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        e += 3;
         w[found] = moved;
-        *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
         list.count = last;
     }
     next = e;
