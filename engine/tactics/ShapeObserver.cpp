@@ -32,7 +32,6 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 #endif
 }
 
-
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
 constexpr int POINT_WORDS[3] = {4, 8, 6};
