@@ -221,6 +221,10 @@ public:
         list.count = count + 1;
     }
     void ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value);
+    // ExcludeFromEach written between the trail's Open and Close, with next the trail's next
+    // free entry and room for three entries a key, so that several runs share one Open. The
+    // pool never moves.
+    void ExcludeInRun(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value, Trail::Entry*& next);
     // Single edits of such lists, made and logged as those two make them.
     void AppendCounted(PoolListData& list, uint32_t value)
     {
@@ -302,14 +306,21 @@ public:
     }
     // Moves the list to the area of capacity words at start, taken with Allocate in this unit,
     // with n entries written there in place: its old area keeps its words for undo, so only
-    // the list's place, room and count are logged.
-    void MoveToArea(PoolListData& list, int32_t start, int capacity, int n)
+    // the list's place, room and count are logged, between the trail's Open and Close with
+    // next its next free entry and room for three entries. The room and the count are logged
+    // only when they change, without a branch on it.
+    void MoveToAreaInRun(PoolListData& list, int32_t start, int capacity, int n, Trail::Entry*& next)
     {
-        m_trail.Write(list.start, start);
-        if (list.capacity != capacity)
-            m_trail.Write(list.capacity, capacity);
-        if (list.count != n)
-            m_trail.Write(list.count, n);
+        Trail::Entry* e = next;
+        e[0] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.start), static_cast<uint32_t>(list.start)};
+        e[1] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.capacity), static_cast<uint32_t>(list.capacity)};
+        e += 1 + (list.capacity != capacity);
+        *e = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(list.count)};
+        e += list.count != n;
+        next = e;
+        list.start = start;
+        list.capacity = capacity;
+        list.count = n;
     }
     void LogEntry(PoolListData& list, int i) { m_trail.LogWord(&m_words[list.start + i]); }
     // An empty list with room for capacity words, taken at reset without logging.
@@ -391,8 +402,16 @@ inline void TrailPool::AppendToEach(PoolListData* lists, int stride, const PoolL
 
 inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value)
 {
+    Trail::Entry* e = m_trail.Open(3 * keys.count);
+    ExcludeInRun(lists, stride, keys, value, e);
+    m_trail.Close(e);
+}
+
+inline void TrailPool::ExcludeInRun(PoolListData* lists, int stride, const PoolListData& keys, uint32_t value,
+                                    Trail::Entry*& next)
+{
     const int n = keys.count;
-    Trail::Entry* e = m_trail.Open(3 * n);
+    Trail::Entry* e = next;
     uint32_t* const words = m_words.Data();
     const uint32_t* const key = words + keys.start;
     for (int i = 0; i < n; ++i)
@@ -404,17 +423,19 @@ inline void TrailPool::ExcludeFromEach(PoolListData* lists, int stride, const Po
         if (found < 0)
             continue;
         // The last slot is logged as well as the one it moves into: AppendToEach may write
-        // over it without logging.
+        // over it without logging. When they are the same slot, it is logged twice with the
+        // same word: the run then takes three entries a list whatever the place, so that where
+        // the next list's entries go does not wait for this list's search.
         const int32_t last = count - 1;
         const uint32_t moved = w[last];
         e[0] = Trail::Entry{w + last, moved};
         e[1] = Trail::Entry{w + found, value};
-        e += 1 + (found != last);
+        e[2] = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
+        e += 3;
         w[found] = moved;
-        *e++ = Trail::Entry{reinterpret_cast<uint32_t*>(&list.count), static_cast<uint32_t>(count)};
         list.count = last;
     }
-    m_trail.Close(e);
+    next = e;
 }
 
 // A list in a TrailPool, for owners outside a board's block records.

@@ -32,8 +32,6 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 #endif
 }
 
-inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
-
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
 constexpr int POINT_WORDS[3] = {4, 8, 6};
@@ -72,6 +70,7 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
     std::memset(m_codes, 0, sizeof(m_codes));
     std::memset(m_marks, 0, sizeof(m_marks));
     std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
+    std::memset(m_anchorStamps, 0, sizeof(m_anchorStamps));
     m_found.reserve(256);
 }
 
@@ -84,6 +83,16 @@ void ShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeLi
     m_changedBlocks = changedBlocks;
     m_stale = true;
     Update();
+}
+
+uint32_t ShapeObserver::NewAnchorStamp()
+{
+    if (++m_anchorStamp == 0)
+    {
+        std::memset(m_anchorStamps, 0, sizeof(m_anchorStamps));
+        m_anchorStamp = 1;
+    }
+    return m_anchorStamp;
 }
 
 void ShapeObserver::NewMarkGeneration()
@@ -445,9 +454,15 @@ bool ShapeObserver::IsPresent(int v, int a) const
     return false;
 }
 
-void ShapeObserver::UnlistAtPoints(Table t, int id)
+void ShapeObserver::UnlistAtPoints(int id)
 {
-    m_pool.ExcludeFromEach(&m_pointLists[t][0], 1, m_shapeLists[id][t], static_cast<uint32_t>(id));
+    // The three tables in one run of the trail.
+    const PoolListData* own = m_shapeLists[id];
+    const uint32_t value = static_cast<uint32_t>(id);
+    Trail::Entry* e = m_trail.Open(3 * (own[COVERED].count + own[BLOCKS].count + own[MEMBERS].count));
+    for (int t = 0; t < 3; ++t)
+        m_pool.ExcludeInRun(m_pointLists[t], 1, own[t], value, e);
+    m_trail.Close(e);
 }
 
 int ShapeObserver::AddShape(int v, int a)
@@ -502,8 +517,9 @@ int ShapeObserver::AddShape(int v, int a)
     const int coveredCount = m_table.CoveredCount(v);
     const int* steps = m_table.CoveredSteps(v);
     int counts[3];
-    // Covered points, members and blocks: the blocks are no more than the members.
-    const int most = coveredCount + 2 * room;
+    // Covered points, members and blocks (the blocks are no more than the members), and a
+    // reused id's three lists moved.
+    const int most = coveredCount + 2 * room + 9;
     Trail::Entry* e = m_trail.Open(most);
     uint32_t* words = m_pool.WordsAt(0);
     const int memberCount = m_table.MemberPoints(a, v, words + starts[MEMBERS]);
@@ -513,39 +529,43 @@ int ShapeObserver::AddShape(int v, int a)
         words[starts[COVERED] + i] = static_cast<uint32_t>(p);
         m_pool.AppendInRun(m_pointLists[COVERED][p], value, e, words, most);
     }
-    // The block anchors found so far; 0 in the free places, which no anchor is.
-    static_assert(ShapeTable::MAX_CELLS == 12);
-    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
+    // The block anchors in the order found; each anchor seen is stamped with this add's stamp.
+    uint32_t anchors[ShapeTable::MAX_CELLS];
     int blockCount = 0;
+    const uint32_t stamp = NewAnchorStamp();
     for (int i = 0; i < memberCount; ++i)
     {
         const int r = static_cast<int>(words[starts[MEMBERS] + i]);
         m_pool.AppendInRun(m_pointLists[MEMBERS][r], value, e, words, most);
-        // An empty point's block record is stale but readable; its anchor is not kept.
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        const bool known = !board.IsOccupied(r) || HoldsWord(anchors, anchor);
-        anchors[blockCount] = known ? 0 : anchor;
-        blockCount += !known;
+        // An empty point's block record is stale but readable; its anchor is not kept: it
+        // goes to the stamp of point 0, which no anchor is. Members are empty or not, and
+        // their blocks new or not, from one to the next: no branch goes either way.
+        const uint32_t occupied = static_cast<uint32_t>(board.IsOccupied(r));
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r)) & (0u - occupied);
+        const uint32_t fresh = occupied & static_cast<uint32_t>(m_anchorStamps[anchor] != stamp);
+        m_anchorStamps[anchor] = stamp;
+        anchors[blockCount] = anchor;
+        blockCount += static_cast<int>(fresh);
     }
     for (int k = 0; k < blockCount; ++k)
     {
         words[starts[BLOCKS] + k] = anchors[k];
         m_pool.AppendInRun(m_pointLists[BLOCKS][anchors[k]], value, e, words, most);
     }
-    m_trail.Close(e);
     counts[COVERED] = coveredCount;
     counts[BLOCKS] = blockCount;
     counts[MEMBERS] = memberCount;
     if (reused)
     {
         for (int t = 0; t < 3; ++t)
-            m_pool.MoveToArea(own[t], starts[t], rooms[t], counts[t]);
+            m_pool.MoveToAreaInRun(own[t], starts[t], rooms[t], counts[t], e);
     }
     else
     {
         for (int t = 0; t < 3; ++t)
             own[t].count = counts[t];
     }
+    m_trail.Close(e);
     const CoveredMask& bits = m_coveredMasks[v];
     const int low = a + bits.low;
     if (bits.mask != 0 && low >= 0)
@@ -585,9 +605,7 @@ void ShapeObserver::RemoveShape(int id)
         ShapeActivated(id, false);
     }
     ++m_coveredVersion;
-    UnlistAtPoints(COVERED, id);
-    UnlistAtPoints(BLOCKS, id);
-    UnlistAtPoints(MEMBERS, id);
+    UnlistAtPoints(id);
     m_pool.Append(m_freeIds, static_cast<uint32_t>(id));
 }
 

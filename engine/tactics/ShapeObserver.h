@@ -119,8 +119,8 @@ private:
     static int CodeAnchor(int32_t code) { return (code < 0 ? -code : code) >> 8; }
     static_assert(ShapeTable::PROTOTYPES <= 256);
 
-    // Removes the id from the point lists of table t at every entry of its own list.
-    void UnlistAtPoints(Table t, int id);
+    // Removes the id from the point lists of each table at every entry of its own list there.
+    void UnlistAtPoints(int id);
     // Appends the ids listed at p (or at each point of points) in table t that are not
     // marked yet, marking them; returns the new count.
     int CollectAtPoint(Table t, int p, int* ids, int n);
@@ -137,6 +137,8 @@ private:
     // are gone), not just other liberties or more stones.
     bool StonesChanged(int b) const;
     void NewMarkGeneration();
+    // A stamp for the blocks seen by one add that no anchor holds yet.
+    uint32_t NewAnchorStamp();
     // The finder's calls for each shape found: add it, or add it unless it is present.
     static void AddFoundShape(void* store, int v, int a);
     static void AddFoundShapeIfAbsent(void* store, int v, int a);
@@ -167,6 +169,10 @@ private:
     };
     IdMarks m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
+    // Per point, the stamp of the last add that found a member block anchored there; kept
+    // apart from the trail, as nothing but one add reads it.
+    uint32_t m_anchorStamps[POINT_ARRAY_SIZE];
+    uint32_t m_anchorStamp = 0;
     bool m_everyBlockChanged = false;
     // 1 from a move that placed a stone over a stone until that move is taken back.
     int32_t m_placedOverStone = 0;

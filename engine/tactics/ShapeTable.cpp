@@ -445,65 +445,95 @@ constexpr int CELL_STEPS[4] = {0, 1, 20, 21};
 
 } // namespace
 
+inline unsigned ShapeTable::ChunkFits(const PlaceChunk& chunk, const uint16_t* around)
+{
+#ifdef __SSE2__
+    __m128i others = _mm_cvtsi32_si128(around[chunk.otherStep[0]]);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[1]], 1);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[2]], 2);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[3]], 3);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[4]], 4);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[5]], 5);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[6]], 6);
+    others = _mm_insert_epi16(others, around[chunk.otherStep[7]], 7);
+    const __m128i codes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.code));
+    const __m128i odd = _mm_set1_epi16(0x55);
+    const __m128i masks = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi16(codes, 1), odd), _mm_slli_epi16(_mm_and_si128(codes, odd), 1)),
+        codes);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(others, masks), codes)));
+#else
+    unsigned fits = 0;
+    for (int lane = 0; lane < LANES; ++lane)
+    {
+        const uint32_t code = chunk.code[lane];
+        if ((around[chunk.otherStep[lane]] & (PatternMask(code & 0xFF) | code)) == code)
+            fits |= 3u << (2 * lane);
+    }
+    return fits;
+#endif
+}
+
+template <typename Found>
+inline void ShapeTable::ReadLane(int q, int c, int lane, Found& found) const
+{
+    const int a = q + m_placeChunks[c].step[lane];
+    const PlaceLanes& lanes = m_placeLanes[c];
+    if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
+        return;
+    found(lanes.variant[lane], a);
+}
+
 template <typename Found>
 inline void ShapeTable::ReadPlaceLists(int p, Found&& found) const
 {
     // The squares that hold p in the order CollectShapesAtPoints reads them, each with p's
     // place in it. A square off the board has key 0, whose lists are empty; an other square
     // off the board reads key 0, which fails its test; and the anchor lies in one of the two
-    // squares, so it is on the board when both fit. Most lists fill one chunk, whose eight
-    // tests give one mask: the loops seldom go another way than the time before.
+    // squares, so it is on the board when both fit. The first chunks of the four lists are
+    // tested before any lane is read, free ones too (a free lane never fits): their masks
+    // make one word, walked in order, so that a move costs few branches that go another way
+    // than the time before. A list that goes on past its first chunk is read chunk by chunk.
     const uint16_t* keys = m_patterns.SquareKeys();
     const PlaceChunk* chunks = m_placeChunks.data();
+    int first[4];
+    uint64_t fits = 0;
+    uint32_t links = 0;
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k)
     {
-        const int q = p - SQUARE_STEPS[k];
-        const uint16_t* around = keys + q;
-        int c = 4 * around[0] + PLACES[k];
-        for (;;)
+        const uint16_t* around = keys + p - SQUARE_STEPS[k];
+        const int c = 4 * around[0] + PLACES[k];
+        first[k] = c;
+        fits |= static_cast<uint64_t>(ChunkFits(chunks[c], around)) << (16 * k);
+        links |= chunks[c].code[LANES - 1];
+    }
+    if (__builtin_expect(links < 0x8000, 1))
+    {
+        // Two bits a lane, sixteen a square.
+        while (fits != 0)
         {
-            const PlaceChunk& chunk = chunks[c];
-            if (chunk.code[0] == 0x7FFF)
-                break;
-#ifdef __SSE2__
-            __m128i others = _mm_cvtsi32_si128(around[chunk.otherStep[0]]);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[1]], 1);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[2]], 2);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[3]], 3);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[4]], 4);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[5]], 5);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[6]], 6);
-            others = _mm_insert_epi16(others, around[chunk.otherStep[7]], 7);
-            const __m128i codes = _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.code));
-            const __m128i odd = _mm_set1_epi16(0x55);
-            const __m128i masks = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(codes, 1), odd), _mm_slli_epi16(_mm_and_si128(codes, odd), 1)),
-                codes);
-            // Two bits a lane.
-            unsigned fits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(others, masks), codes)));
-            while (fits != 0)
-            {
-                const int lane = __builtin_ctz(fits) >> 1;
-                fits &= fits - 1;
-                fits &= fits - 1;
-#else
-            for (int lane = 0; lane < LANES; ++lane)
-            {
-                const uint32_t code = chunk.code[lane];
-                if ((around[chunk.otherStep[lane]] & (PatternMask(code & 0xFF) | code)) != code)
-                    continue;
-#endif
-                const int a = q + chunk.step[lane];
-                const PlaceLanes& lanes = m_placeLanes[c];
-                if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
-                    continue;
-                found(lanes.variant[lane], a);
-            }
-            const uint32_t link = chunk.code[LANES - 1];
+            const int bit = __builtin_ctzll(fits);
+            fits &= fits - 1;
+            fits &= fits - 1;
+            const int k = bit >> 4;
+            ReadLane(p - SQUARE_STEPS[k], first[k], (bit >> 1) & (LANES - 1), found);
+        }
+        return;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        const int q = p - SQUARE_STEPS[k];
+        unsigned chunkFits = static_cast<unsigned>(fits >> (16 * k)) & 0xFFFF;
+        for (int c = first[k];;)
+        {
+            for (; chunkFits != 0; chunkFits &= chunkFits - 1, chunkFits &= chunkFits - 1)
+                ReadLane(q, c, __builtin_ctz(chunkFits) >> 1, found);
+            const uint32_t link = chunks[c].code[LANES - 1];
             if (link < 0x8000)
                 break;
             c = static_cast<int>(link & 0x7FFF);
+            chunkFits = ChunkFits(chunks[c], keys + q);
         }
     }
 }

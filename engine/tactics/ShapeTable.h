@@ -195,6 +195,13 @@ private:
     // in the order CollectShapesAtPoints reads them.
     template <typename Found>
     void ReadPlaceLists(int p, Found&& found) const;
+    // The lanes of the chunk whose other square fits, two bits a lane, for the square whose
+    // keys start at around.
+    static unsigned ChunkFits(const PlaceChunk& chunk, const uint16_t* around);
+    // Calls found(v, a) for the lane of chunk c of square q, which fits, when it lies on its
+    // required line.
+    template <typename Found>
+    void ReadLane(int q, int c, int lane, Found& found) const;
     // Where CollectShapesAtPoints first reads the fitting variant v at a, as a number that
     // orders the readings: the place of the first point of m_pointOrder in one of its
     // squares, the square's turn among that point's squares, then the variant and the word
