@@ -200,7 +200,9 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         // holds the blocks of one reading (at most MAX_JOINED); it is written once.
         uint32_t kept[2 * MAX_JOINED];
         int k = list.count;
-        std::memcpy(kept, EntriesOf(list), sizeof(uint32_t) * k);
+        const uint32_t* listed = EntriesOf(list);
+        for (int i = 0; i < k; ++i)
+            kept[i] = listed[i];
         for (int i = k - 1; i >= 0; --i)
             if (std::find(anchors, anchors + n, kept[i]) == anchors + n)
                 kept[i] = kept[--k];
@@ -442,12 +444,17 @@ uint8_t& ConnShapeObserver::Memo(int id)
     return m_memo[id];
 }
 
-bool ConnShapeObserver::IsDominated(int id)
+inline bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
     if ((m_dirtyMarks[id] | 2) != (m_updateGeneration | 3))
         return m_states[id] == DOMINATED;
+    return MemoDominated(id);
+}
+
+bool ConnShapeObserver::MemoDominated(int id)
+{
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
         memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));
@@ -511,7 +518,7 @@ int ConnShapeObserver::ComputeState(int id)
     return HOLDING;
 }
 
-void ConnShapeObserver::SetState(int id, int state)
+inline void ConnShapeObserver::SetState(int id, int state)
 {
     const int old = static_cast<int>(m_states[id]);
     if (old == state)

@@ -54,6 +54,8 @@ private:
     int CurrentBlocks(int id, uint32_t* anchors);
     int ComputeState(int id);
     bool IsDominated(int id);
+    // IsDominated of a shape whose dominance may have changed: computed once per flush.
+    bool MemoDominated(int id);
     bool HasTwin(int id);
     bool ComputeDominated(int id);
     bool ComputeTwin(int id);
