@@ -218,7 +218,7 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         NoteChanged(id, !same);
 }
 
-int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
+inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
 {
     if (++m_shareGeneration == 0)
     {
@@ -253,7 +253,7 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     return n;
 }
 
-void ConnShapeObserver::LinkSharing(int id)
+inline void ConnShapeObserver::LinkSharing(int id)
 {
     // The ids are gathered first: appending may move the pool under the lists being read.
     int sharing[MAX_SHARING];
@@ -313,7 +313,7 @@ void ConnShapeObserver::NoteSharing(int id)
     }
 }
 
-void ConnShapeObserver::UnlinkSharing(int id)
+inline void ConnShapeObserver::UnlinkSharing(int id)
 {
     PoolListData& own = m_activeSharing[id];
     for (int i = 0; i < own.count; ++i)
