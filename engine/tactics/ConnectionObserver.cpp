@@ -111,7 +111,7 @@ void ConnShapeObserver::FillVariantInfo(const ShapeTable& matcher, int v)
     info.kind = static_cast<uint8_t>(kind);
 }
 
-int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
+inline int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const int a = AnchorQuiet(id);
@@ -569,7 +569,7 @@ void ConnShapeObserver::NoteOrder(int id)
     }
 }
 
-void ConnShapeObserver::NoteChanged(int id, bool spread)
+inline void ConnShapeObserver::NoteChanged(int id, bool spread)
 {
     // The sharing shapes are taken now: a removed shape's id may serve a new shape before
     // the states are settled. The setting order takes every shape sharing a covered point,
