@@ -393,7 +393,7 @@ bool IsSubset(const uint32_t* a, int na, const uint32_t* b, int nb)
 // active, so they need not be listed. The joined blocks are read as listed: after every
 // update they are the current anchors of the shapes' blocks, each once, as a board set up
 // from the same stones lists them.
-bool ConnShapeObserver::ComputeDominated(int id)
+inline bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
     // and the own blocks are read only once such a shape turns up.
@@ -417,7 +417,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
     return false;
 }
 
-bool ConnShapeObserver::ComputeTwin(int id)
+inline bool ConnShapeObserver::ComputeTwin(int id)
 {
     const PoolListData& own = m_blockLists[id];
     const int colour = Info(id).colour;
