@@ -469,7 +469,7 @@ bool ConnShapeObserver::HasTwin(int id)
     return (memo & 8) != 0;
 }
 
-int ConnShapeObserver::ComputeState(int id)
+inline int ConnShapeObserver::ComputeState(int id)
 {
     if (!ActiveQuiet(id))
         return INACTIVE;
@@ -477,6 +477,11 @@ int ConnShapeObserver::ComputeState(int id)
     const VariantInfo& info = Info(id);
     if (info.kind != ConnShape::PROT_LIB && IsDominated(id))
         return DOMINATED;
+    return ConflictState(id, info);
+}
+
+int ConnShapeObserver::ConflictState(int id, const VariantInfo& info)
+{
     // A conflict is a live shape of the same colour that shares a key point, is not
     // dominated and has no twin. The own key points are read at the first shape of the
     // colour; without any, no shape can conflict.

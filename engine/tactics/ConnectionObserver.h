@@ -82,6 +82,8 @@ private:
         uint64_t keyStepMask = 0;
     };
     const VariantInfo& Info(int id) const { return m_variantInfo[VariantQuiet(id)]; }
+    // The state of a live shape that is not dominated: in conflict or holding.
+    int ConflictState(int id, const VariantInfo& info);
     void FillVariantInfo(const ShapeTable& matcher, int v);
     int KindOf(int id) const { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
