@@ -487,14 +487,19 @@ int ConnShapeObserver::ConflictState(int id, const VariantInfo& info)
     // colour; without any, no shape can conflict.
     // Key point sets are compared through a mask of the points modulo 64 first: nearby
     // points seldom meet there.
+    // The list is read through its own pointer: the key point reads mark touched points,
+    // which the compiler cannot tell apart from the pool's words (nothing in the flush
+    // moves the pool).
     const int colour = info.colour;
     const PoolListData& sharing = m_activeSharing[id];
+    const uint32_t* const sharingIds = EntriesOf(sharing);
+    const int sharingCount = sharing.count;
     int own[ConnShape::MAX_POINTS];
     uint64_t ownMask = 0;
     int ownCount = -1;
-    for (int i = 0; i < sharing.count; ++i)
+    for (int i = 0; i < sharingCount; ++i)
     {
-        const int t = static_cast<int>(Pool().At(sharing, i));
+        const int t = static_cast<int>(sharingIds[i]);
         const VariantInfo& other = Info(t);
         if (other.colour != colour)
             continue;
@@ -728,6 +733,6 @@ void ConnShapeObserver::FlushStates()
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-            m_updateGeneration = 4;
+        m_updateGeneration = 4;
     }
 }
