@@ -92,8 +92,12 @@ bool ChainObserver::SettingOrderMatters(const int* ids, int n)
 void ChainObserver::AfterUpdate()
 {
     ConnShapeObserver::AfterUpdate();
-    if (!AnyChainBuilt())
-        return;
+    if (AnyChainBuilt())
+        DissolveChanged();
+}
+
+void ChainObserver::DissolveChanged()
+{
     GoBoard& board = TheBoard();
     int noted[2 * POINT_ARRAY_SIZE];
     int n = 0;

@@ -40,6 +40,8 @@ private:
     // change has nothing to dissolve.
     bool AnyChainBuilt() const { return m_chainCount != m_freeChains.count; }
     int BuildChain(int anchor);
+    // Dissolves the chains of the update's changed blocks and of its captured stones.
+    void DissolveChanged();
     // Frees a built chain; chain 0 and chains without blocks are left as they are.
     void Dissolve(int chain)
     {

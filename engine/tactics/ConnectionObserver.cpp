@@ -111,7 +111,7 @@ void ConnShapeObserver::FillVariantInfo(const ShapeTable& matcher, int v)
     info.kind = static_cast<uint8_t>(kind);
 }
 
-int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
+inline int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
 {
     GoBoard& board = TheBoard();
     const int a = AnchorQuiet(id);
@@ -200,7 +200,9 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         // holds the blocks of one reading (at most MAX_JOINED); it is written once.
         uint32_t kept[2 * MAX_JOINED];
         int k = list.count;
-        std::memcpy(kept, EntriesOf(list), sizeof(uint32_t) * k);
+        const uint32_t* listed = EntriesOf(list);
+        for (int i = 0; i < k; ++i)
+            kept[i] = listed[i];
         for (int i = k - 1; i >= 0; --i)
             if (std::find(anchors, anchors + n, kept[i]) == anchors + n)
                 kept[i] = kept[--k];
@@ -216,7 +218,7 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         NoteChanged(id, !same);
 }
 
-int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
+inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
 {
     if (++m_shareGeneration == 0)
     {
@@ -251,7 +253,7 @@ int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     return n;
 }
 
-void ConnShapeObserver::LinkSharing(int id)
+inline void ConnShapeObserver::LinkSharing(int id)
 {
     // The ids are gathered first: appending may move the pool under the lists being read.
     int sharing[MAX_SHARING];
@@ -311,7 +313,7 @@ void ConnShapeObserver::NoteSharing(int id)
     }
 }
 
-void ConnShapeObserver::UnlinkSharing(int id)
+inline void ConnShapeObserver::UnlinkSharing(int id)
 {
     PoolListData& own = m_activeSharing[id];
     for (int i = 0; i < own.count; ++i)
@@ -391,7 +393,7 @@ bool IsSubset(const uint32_t* a, int na, const uint32_t* b, int nb)
 // active, so they need not be listed. The joined blocks are read as listed: after every
 // update they are the current anchors of the shapes' blocks, each once, as a board set up
 // from the same stones lists them.
-bool ConnShapeObserver::ComputeDominated(int id)
+inline bool ConnShapeObserver::ComputeDominated(int id)
 {
     // Only a shape of a larger kind dominates, so a protected liberty never is dominated,
     // and the own blocks are read only once such a shape turns up.
@@ -415,7 +417,7 @@ bool ConnShapeObserver::ComputeDominated(int id)
     return false;
 }
 
-bool ConnShapeObserver::ComputeTwin(int id)
+inline bool ConnShapeObserver::ComputeTwin(int id)
 {
     const PoolListData& own = m_blockLists[id];
     const int colour = Info(id).colour;
@@ -442,12 +444,17 @@ uint8_t& ConnShapeObserver::Memo(int id)
     return m_memo[id];
 }
 
-bool ConnShapeObserver::IsDominated(int id)
+inline bool ConnShapeObserver::IsDominated(int id)
 {
     // Dominance reads the shape's own activity and blocks and those of its sharing shapes;
     // when none of them changed, the state the last flush set still tells it.
     if ((m_dirtyMarks[id] | 2) != (m_updateGeneration | 3))
         return m_states[id] == DOMINATED;
+    return MemoDominated(id);
+}
+
+bool ConnShapeObserver::MemoDominated(int id)
+{
     uint8_t& memo = Memo(id);
     if (!(memo & 1))
         memo = static_cast<uint8_t>(memo | 1 | (ComputeDominated(id) ? 2 : 0));
@@ -462,7 +469,7 @@ bool ConnShapeObserver::HasTwin(int id)
     return (memo & 8) != 0;
 }
 
-int ConnShapeObserver::ComputeState(int id)
+inline int ConnShapeObserver::ComputeState(int id)
 {
     if (!ActiveQuiet(id))
         return INACTIVE;
@@ -470,19 +477,29 @@ int ConnShapeObserver::ComputeState(int id)
     const VariantInfo& info = Info(id);
     if (info.kind != ConnShape::PROT_LIB && IsDominated(id))
         return DOMINATED;
+    return ConflictState(id, info);
+}
+
+int ConnShapeObserver::ConflictState(int id, const VariantInfo& info)
+{
     // A conflict is a live shape of the same colour that shares a key point, is not
     // dominated and has no twin. The own key points are read at the first shape of the
     // colour; without any, no shape can conflict.
     // Key point sets are compared through a mask of the points modulo 64 first: nearby
     // points seldom meet there.
+    // The list is read through its own pointer: the key point reads mark touched points,
+    // which the compiler cannot tell apart from the pool's words (nothing in the flush
+    // moves the pool).
     const int colour = info.colour;
     const PoolListData& sharing = m_activeSharing[id];
+    const uint32_t* const sharingIds = EntriesOf(sharing);
+    const int sharingCount = sharing.count;
     int own[ConnShape::MAX_POINTS];
     uint64_t ownMask = 0;
     int ownCount = -1;
-    for (int i = 0; i < sharing.count; ++i)
+    for (int i = 0; i < sharingCount; ++i)
     {
-        const int t = static_cast<int>(Pool().At(sharing, i));
+        const int t = static_cast<int>(sharingIds[i]);
         const VariantInfo& other = Info(t);
         if (other.colour != colour)
             continue;
@@ -511,7 +528,7 @@ int ConnShapeObserver::ComputeState(int id)
     return HOLDING;
 }
 
-void ConnShapeObserver::SetState(int id, int state)
+inline void ConnShapeObserver::SetState(int id, int state)
 {
     const int old = static_cast<int>(m_states[id]);
     if (old == state)
@@ -562,7 +579,7 @@ void ConnShapeObserver::NoteOrder(int id)
     }
 }
 
-void ConnShapeObserver::NoteChanged(int id, bool spread)
+inline void ConnShapeObserver::NoteChanged(int id, bool spread)
 {
     // The sharing shapes are taken now: a removed shape's id may serve a new shape before
     // the states are settled. The setting order takes every shape sharing a covered point,
@@ -716,6 +733,6 @@ void ConnShapeObserver::FlushStates()
     {
         std::memset(m_notedMarks, 0, sizeof(m_notedMarks));
         std::memset(m_dirtyMarks, 0, sizeof(m_dirtyMarks));
-            m_updateGeneration = 4;
+        m_updateGeneration = 4;
     }
 }

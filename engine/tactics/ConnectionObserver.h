@@ -54,6 +54,8 @@ private:
     int CurrentBlocks(int id, uint32_t* anchors);
     int ComputeState(int id);
     bool IsDominated(int id);
+    // IsDominated of a shape whose dominance may have changed: computed once per flush.
+    bool MemoDominated(int id);
     bool HasTwin(int id);
     bool ComputeDominated(int id);
     bool ComputeTwin(int id);
@@ -80,6 +82,8 @@ private:
         uint64_t keyStepMask = 0;
     };
     const VariantInfo& Info(int id) const { return m_variantInfo[VariantQuiet(id)]; }
+    // The state of a live shape that is not dominated: in conflict or holding.
+    int ConflictState(int id, const VariantInfo& info);
     void FillVariantInfo(const ShapeTable& matcher, int v);
     int KindOf(int id) const { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
