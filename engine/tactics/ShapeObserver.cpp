@@ -535,7 +535,7 @@ void ShapeObserver::RemoveShape(int id)
 
 void ShapeObserver::RefreshShapeBlocks(int id)
 {
-    GoBoard& board = Board();
+    const GoBoard& board = Board();
     // The anchors found, 0 in the free places (no anchor is 0), so that they can be searched
     // twelve at a time.
     alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
@@ -543,11 +543,6 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
     const int count = members.count;
-    PoolListData& blocks = m_shapeLists[id][BLOCKS];
-    const uint32_t* listed = m_pool.Begin(blocks);
-    const int listedCount = blocks.count;
-    // The list was made by this walk, so an unchanged one matches it entry by entry.
-    bool inOrder = true;
     for (int i = 0; i < count; ++i)
     {
         const int r = static_cast<int>(points[i]);
@@ -558,19 +553,21 @@ void ShapeObserver::RefreshShapeBlocks(int id)
         for (int k = 0; k < n; ++k)
             known |= anchors[k] == anchor;
         if (!known && n < 8)
-        {
-            inOrder &= n < listedCount && listed[n] == anchor;
             anchors[n++] = anchor;
-        }
     }
-    if (inOrder && n == listedCount)
-        return;
-    // The same blocks in another order keep the list as it is.
-    bool same = listedCount == n;
-    for (int k = 0; k < n && same; ++k)
-        same = m_pool.Contains(blocks, anchors[k]);
-    if (same)
-        return;
+    PoolListData& blocks = m_shapeLists[id][BLOCKS];
+    const uint32_t* listed = m_pool.Begin(blocks);
+    const int listedCount = blocks.count;
+    // The same blocks, in this order or another, keep the list as it is: both lists hold
+    // each anchor once, so the same count and every listed block found is the same set.
+    if (listedCount == n)
+    {
+        bool same = true;
+        for (int k = 0; k < n; ++k)
+            same &= HoldsWord(anchors, listed[k]);
+        if (same)
+            return;
+    }
     // The id leaves the lists of the blocks it no longer touches and joins those of the new
     // ones. At a block it keeps, it goes to the end of the list, where leaving and joining
     // again would put it, without a change of count.
