@@ -40,24 +40,29 @@ void PatternObserver::Reset()
         const bool edge = column == 1 || column == n - 1 || row == 1 || row == n - 1;
         m_keys[KEY_BIAS + *q] = static_cast<uint16_t>(code | (edge ? 256 : 0));
     }
+    // The squares at p - 21, p - 20, p - 1 and p hold p as cell 3, 2, 1 and 0; a square that
+    // reaches off the board (key 0) has no bit, so that it stays 0.
+    std::memset(m_flips, 0, sizeof(m_flips));
+    const auto bit = [this](int q, int cell, int half) {
+        return m_keys[KEY_BIAS + q] != 0 ? uint32_t(1) << (2 * cell + 16 * half) : 0;
+    };
+    for (const uint16_t* q = GoBoardConst::Get(n).onBoardPoints; *q; ++q)
+    {
+        const int p = *q;
+        m_flips[p].upper = bit(p - 21, 3, 0) | bit(p - 20, 2, 1);
+        m_flips[p].lower = bit(p - 1, 1, 0) | bit(p, 0, 1);
+    }
 }
 
 void PatternObserver::Update(int p, int colour)
 {
     // A cell of colour c holds 3 - c and an empty cell 3, so a stone of colour c that comes
-    // or goes flips the bits c of its cell. The squares at p, p - 1, p - 20 and p - 21 hold p
-    // as cell 0, 1, 2 and 3; a square that reaches off the board (key 0) stays 0.
-    uint16_t* keys = m_keys + KEY_BIAS + p;
-    const uint32_t c = static_cast<uint32_t>(colour);
-    const auto flip = [c](uint16_t& key, int cell) {
-        // 1 for a key other than 0, without a branch.
-        const uint32_t onBoard = (static_cast<uint32_t>(key) + 0xFFFFu) >> 16;
-        key = static_cast<uint16_t>(key ^ ((c * onBoard) << (2 * cell)));
-    };
-    flip(keys[0], 0);
-    flip(keys[-1], 1);
-    flip(keys[-20], 2);
-    flip(keys[-21], 3);
+    // or goes flips the bits c of its cell: the point's flip words for colour 1, shifted once
+    // for colour 2. The squares at p - 21 and p - 20, and those at p - 1 and p, lie side by
+    // side, each pair in one word.
+    const unsigned shift = static_cast<unsigned>(colour) - 1;
+    FlipPair(KEY_BIAS + p - 21, m_flips[p].upper << shift);
+    FlipPair(KEY_BIAS + p - 1, m_flips[p].lower << shift);
 }
 
 void PatternObserver::StoneAdded(int p, int colour)
