@@ -352,7 +352,7 @@ bool ShapeObserver::StonesChanged(int b) const
     return !board.IsOccupied(b) || board.AnchorQuiet(b) != b;
 }
 
-int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
+inline int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
 {
     for (uint32_t p : points)
         n = CollectAtPoint(t, static_cast<int>(p), ids, n);
