@@ -549,8 +549,8 @@ void ShapeObserver::RefreshShapeBlocks(int id)
 {
     const GoBoard& board = Board();
     // The anchors found, 0 in the free places (no anchor is 0), so that they can be searched
-    // twelve at a time.
-    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
+    // all at once.
+    alignas(16) uint32_t anchors[MOST_BLOCKS] = {};
     int n = 0;
     const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
