@@ -95,14 +95,8 @@ private:
     // a square that reaches off the board keeps key 0 under every update.
     static constexpr int KEY_BIAS = 21;
     uint16_t m_keys[KEY_BIAS + POINT_ARRAY_SIZE];
-    // Per on-board point, the key bits a stone of colour 1 there flips: in upper the squares
-    // at p - 21 and p - 20, in lower those at p - 1 and p, as FlipPair takes them.
-    struct Flips
-    {
-        uint32_t upper;
-        uint32_t lower;
-    };
-    Flips m_flips[POINT_ARRAY_SIZE];
+    // The board's record of the on-board neighbours of each point (its size's geometry).
+    const uint8_t* m_neighbourBits = nullptr;
 };
 
 // The matches of a code at the points of a set; owns its list.
