@@ -13,12 +13,12 @@ namespace {
 
 constexpr int FREE_ID_WORDS = 64;
 
-// Bit k set when words[k] == value, for the first count words (four, eight or twelve),
-// without a branch per word.
+// Bit k set when words[k] == value, for the first count words (eight or twelve), without a
+// branch per word.
 template <int count = 12>
 inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 {
-    static_assert(count % 4 == 0 && count <= 12);
+    static_assert(count == 8 || count == 12);
 #ifdef __SSE2__
     const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
     const __m128i* w = reinterpret_cast<const __m128i*>(words);
@@ -26,9 +26,7 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
         return static_cast<unsigned>(
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_load_si128(w + i), needle))));
     };
-    if constexpr (count == 4)
-        return lanes(0);
-    else if constexpr (count == 8)
+    if constexpr (count == 8)
         return lanes(0) | lanes(1) << 4;
     else
         return lanes(0) | lanes(1) << 4 | lanes(2) << 8;
