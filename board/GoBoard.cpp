@@ -44,7 +44,6 @@ void Unregister(std::vector<T*>& list, T* item)
 GoBoard::GoBoard(const GameSettings& settings)
     : BaseBoard(ValidSettings(settings).size),
       m_settings(ValidSettings(settings)),
-      m_touched(new uint8_t[POINT_ARRAY_SIZE]()),
       m_trail(TRAIL_WORDS),
       m_pool(POOL_WORDS, m_trail),
       m_blocks(new BlockRecord[INITIAL_BLOCKS]()),
@@ -139,7 +138,7 @@ void GoBoard::Init(const GameSettings& requested)
 
 void GoBoard::ClearTouched()
 {
-    std::memset(m_touched.get(), 0, POINT_ARRAY_SIZE);
+    std::memset(m_touched, 0, sizeof(m_touched));
 }
 
 void GoBoard::NewGeneration()

@@ -163,7 +163,7 @@ public:
     bool IsRepetition() const;
 
     // ---- touched points (read and cleared by the engine)
-    uint8_t* Touched() { return m_touched.get(); }
+    uint8_t* Touched() { return m_touched; }
     void Touch(int p) { m_touched[p] = 1; }
     void ClearTouched();
     PointSet CollectTouchedArea() const;
@@ -345,7 +345,6 @@ private:
     int32_t m_moveNumber = 0;
     int32_t m_prisoners[3] = {0, 0, 0};
     CouponState m_couponState;
-    std::unique_ptr<uint8_t[]> m_touched;
     PointSet m_black;
     PointSet m_white;
     PointSet m_empty;
@@ -354,6 +353,8 @@ private:
     CellList m_captured;
     uint8_t m_generation = 1;
     uint8_t m_marks[POINT_ARRAY_SIZE];
+    // Kept in the board itself, so that touching a point needs no pointer to be read first.
+    uint8_t m_touched[POINT_ARRAY_SIZE];
     int m_stoneCount[3] = {0, 0, 0};
     int32_t m_positionValid = 1;
     std::vector<BoardObserver*> m_boardObservers;

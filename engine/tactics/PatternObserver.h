@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "board/BoardObservers.h"
 #include "board/PointSet.h"
@@ -80,12 +81,22 @@ public:
 
 private:
     void Update(int p, int colour);
+    // Flips the given bits of the two keys from index i on (the one at i in the low half).
+    void FlipPair(int i, uint32_t bits)
+    {
+        uint32_t pair;
+        std::memcpy(&pair, m_keys + i, sizeof(pair));
+        pair ^= bits;
+        std::memcpy(m_keys + i, &pair, sizeof(pair));
+    }
 
     // The square keys (code plus edge word), shifted by room for the squares above and left of
     // the first line: a stone's four squares are updated without a test for the edge, since
     // a square that reaches off the board keeps key 0 under every update.
     static constexpr int KEY_BIAS = 21;
     uint16_t m_keys[KEY_BIAS + POINT_ARRAY_SIZE];
+    // The board's record of the on-board neighbours of each point (its size's geometry).
+    const uint8_t* m_neighbourBits = nullptr;
 };
 
 // The matches of a code at the points of a set; owns its list.

@@ -13,9 +13,12 @@ namespace {
 
 constexpr int FREE_ID_WORDS = 64;
 
-// Bit k set when words[k] == value, for the twelve words, without a branch per word.
+// Bit k set when words[k] == value, for the first count words (eight or twelve), without a
+// branch per word.
+template <int count = 12>
 inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 {
+    static_assert(count == 8 || count == 12);
 #ifdef __SSE2__
     const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
     const __m128i* w = reinterpret_cast<const __m128i*>(words);
@@ -23,14 +26,23 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
         return static_cast<unsigned>(
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_load_si128(w + i), needle))));
     };
-    return lanes(0) | lanes(1) << 4 | lanes(2) << 8;
+    if constexpr (count == 8)
+        return lanes(0) | lanes(1) << 4;
+    else
+        return lanes(0) | lanes(1) << 4 | lanes(2) << 8;
 #else
     unsigned bits = 0;
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < count; ++k)
         bits |= unsigned(words[k] == value) << k;
     return bits;
 #endif
 }
+
+template <int count = 12>
+inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords<count>(words, value) != 0; }
+
+// A shape's blocks list holds at most this many anchors.
+constexpr int MOST_BLOCKS = 8;
 
 // Words reserved per shape and per point in tables A, B and C.
 constexpr int SHAPE_WORDS[3] = {10, 6, 6};
@@ -407,7 +419,7 @@ bool ShapeObserver::StonesChanged(int b) const
     return !board.IsOccupied(b) || board.AnchorQuiet(b) != b;
 }
 
-int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
+inline int ShapeObserver::CollectAtPoints(Table t, const ChangeList& points, int* ids, int n)
 {
     for (uint32_t p : points)
         n = CollectAtPoint(t, static_cast<int>(p), ids, n);
@@ -611,42 +623,36 @@ void ShapeObserver::RemoveShape(int id)
 
 void ShapeObserver::RefreshShapeBlocks(int id)
 {
-    GoBoard& board = Board();
+    const GoBoard& board = Board();
     // The anchors found, 0 in the free places (no anchor is 0), so that they can be searched
-    // twelve at a time.
-    alignas(16) uint32_t anchors[ShapeTable::MAX_CELLS] = {};
+    // all at once.
+    alignas(16) uint32_t anchors[MOST_BLOCKS] = {};
     int n = 0;
     const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
     const int count = members.count;
-    PoolListData& blocks = m_shapeLists[id][BLOCKS];
-    const uint32_t* listed = m_pool.Begin(blocks);
-    const int listedCount = blocks.count;
-    // The list was made by this walk, so an unchanged one matches it entry by entry.
-    bool inOrder = true;
     for (int i = 0; i < count; ++i)
     {
         const int r = static_cast<int>(points[i]);
         if (!board.IsOccupied(r))
             continue;
         const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        bool known = false;
-        for (int k = 0; k < n; ++k)
-            known |= anchors[k] == anchor;
-        if (!known && n < 8)
-        {
-            inOrder &= n < listedCount && listed[n] == anchor;
+        if (!HoldsWord<MOST_BLOCKS>(anchors, anchor) && n < MOST_BLOCKS)
             anchors[n++] = anchor;
-        }
     }
-    if (inOrder && n == listedCount)
-        return;
-    // The same blocks in another order keep the list as it is.
-    bool same = listedCount == n;
-    for (int k = 0; k < n && same; ++k)
-        same = m_pool.Contains(blocks, anchors[k]);
-    if (same)
-        return;
+    PoolListData& blocks = m_shapeLists[id][BLOCKS];
+    const uint32_t* listed = m_pool.Begin(blocks);
+    const int listedCount = blocks.count;
+    // The same blocks, in this order or another, keep the list as it is: both lists hold
+    // each anchor once, so the same count and every listed block found is the same set.
+    if (listedCount == n)
+    {
+        bool same = true;
+        for (int k = 0; k < n && same; ++k)
+            same = HoldsWord<MOST_BLOCKS>(anchors, listed[k]);
+        if (same)
+            return;
+    }
     // The id leaves the lists of the blocks it no longer touches and joins those of the new
     // ones. At a block it keeps, it goes to the end of the list, where leaving and joining
     // again would put it, without a change of count.
@@ -656,7 +662,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     for (int k = 0; k < listedCount; ++k)
     {
         const uint32_t b = listed[k];
-        const unsigned matches = MatchingWords(anchors, b);
+        const unsigned matches = MatchingWords<MOST_BLOCKS>(anchors, b);
         // A list that lacked the id gains it below, with the new blocks.
         const bool held = m_pool.DropOrMoveLast(atBlock[b], value, matches != 0);
         kept |= held ? matches : 0;

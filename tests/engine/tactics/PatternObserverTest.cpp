@@ -52,6 +52,29 @@ std::vector<uint32_t> BruteForceMatches(const GoBoard& board, uint32_t code, con
     return out;
 }
 
+// Every stored key against the stones: the orientation-0 reading of every whole square, and
+// no code and no edge word for a square that reaches off the board.
+::testing::AssertionResult CodesMatchStones(const MivoBoard& board)
+{
+    const int size = board.Size();
+    for (int q = 0; q < POINT_ARRAY_SIZE; ++q)
+    {
+        const uint32_t key = board.Patterns().SquareKey(q);
+        if (!IsOnBoardOfSize(q, size) || PointColumn(q) == size || PointRow(q) == size)
+        {
+            if (key != 0)
+                return ::testing::AssertionFailure() << "square " << q << " off the board has key " << key;
+            continue;
+        }
+        const uint32_t code = CellValue(board, q) | CellValue(board, q + 1) << 2 | CellValue(board, q + 20) << 4 |
+                              CellValue(board, q + 21) << 6;
+        if (board.Patterns().Code(q) != code)
+            return ::testing::AssertionFailure() << "square " << q << " has code " << int(board.Patterns().Code(q))
+                                                 << ", stones say " << code;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(PatternObserverTest, CodesOnlyForSquaresWhollyOnTheBoard)
@@ -170,19 +193,7 @@ TEST_F(PatternObserverTest, FindMatchesEqualsBruteForceInAllOrientations)
                 if (board.IsEmpty(p))
                     board.Play(p, board.GetToPlay());
             }
-            // Stored codes are the orientation-0 reading of every whole square; a square that
-            // reaches off the board keeps no code and no edge word.
-            for (int q = 0; q < POINT_ARRAY_SIZE; ++q)
-            {
-                if (!all.Contains(q) || PointColumn(q) == size || PointRow(q) == size)
-                {
-                    ASSERT_EQ(0u, board.Patterns().SquareKey(q)) << q;
-                    continue;
-                }
-                const uint32_t code = CellValue(board, q) | CellValue(board, q + 1) << 2 | CellValue(board, q + 20) << 4 |
-                                      CellValue(board, q + 21) << 6;
-                ASSERT_EQ(code, board.Patterns().Code(q)) << q;
-            }
+            ASSERT_TRUE(CodesMatchStones(board));
             for (int trial = 0; trial < 10; ++trial)
             {
                 uint32_t code = rng() & 0xFF;
@@ -195,5 +206,25 @@ TEST_F(PatternObserverTest, FindMatchesEqualsBruteForceInAllOrientations)
                 ASSERT_EQ(BruteForceMatches(board, code, all), found) << "code " << code;
             }
         }
+    }
+}
+
+TEST_F(PatternObserverTest, CodesFollowTheBoardToAnotherSize)
+{
+    // A board that starts over at another size has other edges: stones along them and their
+    // capture and undo must leave every square off the new board without a key.
+    MivoBoard board(GameSettings(19, 0, 6.5, 0));
+    for (int size : {9, 13, 19, 7})
+    {
+        board.Init(GameSettings(size, 0, 6.5, 0));
+        int played = 0;
+        for (int i = 1; i <= size; ++i)
+            for (int p : {Pt(i, 1), Pt(size, i), Pt(size + 1 - i, size), Pt(1, size + 1 - i)})
+                if (board.IsEmpty(p) && board.Play(p, board.GetToPlay()))
+                    ++played;
+        ASSERT_TRUE(CodesMatchStones(board)) << "size " << size;
+        for (; played > 0; --played)
+            board.Undo();
+        ASSERT_TRUE(CodesMatchStones(board)) << "size " << size;
     }
 }
