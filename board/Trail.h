@@ -3,6 +3,7 @@
 // Also the growable word array and the trail-logged list pool the boards keep lists in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -105,7 +106,9 @@ public:
     // between nothing else may log or move the trail.
     Entry* Open(int n)
     {
-        if (m_end - m_next <= n)
+        // The room is compared in bytes: a count of 12-byte entries would take a division.
+        const std::ptrdiff_t room = reinterpret_cast<const char*>(m_end) - reinterpret_cast<const char*>(m_next);
+        if (room <= static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(sizeof(Entry)))
             ReserveFree(n, n + 8000);
         return m_next;
     }
