@@ -13,12 +13,9 @@ namespace {
 
 constexpr int FREE_ID_WORDS = 64;
 
-// Bit k set when words[k] == value, for the first count words (eight or twelve), without a
-// branch per word.
-template <int count = 12>
+// Bit k set when words[k] == value, for the eight words, without a branch per word.
 inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 {
-    static_assert(count == 8 || count == 12);
 #ifdef __SSE2__
     const __m128i needle = _mm_set1_epi32(static_cast<int>(value));
     const __m128i* w = reinterpret_cast<const __m128i*>(words);
@@ -26,22 +23,18 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
         return static_cast<unsigned>(
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_load_si128(w + i), needle))));
     };
-    if constexpr (count == 8)
-        return lanes(0) | lanes(1) << 4;
-    else
-        return lanes(0) | lanes(1) << 4 | lanes(2) << 8;
+    return lanes(0) | lanes(1) << 4;
 #else
     unsigned bits = 0;
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < 8; ++k)
         bits |= unsigned(words[k] == value) << k;
     return bits;
 #endif
 }
 
-template <int count = 12>
-inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords<count>(words, value) != 0; }
+inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
 
-// A shape's blocks list holds at most this many anchors.
+// A shape's blocks list holds at most this many anchors, the words the search above reads.
 constexpr int MOST_BLOCKS = 8;
 
 // Words reserved per shape and per point in tables A, B and C.
@@ -637,7 +630,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
         if (!board.IsOccupied(r))
             continue;
         const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        if (!HoldsWord<MOST_BLOCKS>(anchors, anchor) && n < MOST_BLOCKS)
+        if (!HoldsWord(anchors, anchor) && n < MOST_BLOCKS)
             anchors[n++] = anchor;
     }
     PoolListData& blocks = m_shapeLists[id][BLOCKS];
@@ -649,7 +642,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     {
         bool same = true;
         for (int k = 0; k < n && same; ++k)
-            same = HoldsWord<MOST_BLOCKS>(anchors, listed[k]);
+            same = HoldsWord(anchors, listed[k]);
         if (same)
             return;
     }
@@ -662,7 +655,7 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     for (int k = 0; k < listedCount; ++k)
     {
         const uint32_t b = listed[k];
-        const unsigned matches = MatchingWords<MOST_BLOCKS>(anchors, b);
+        const unsigned matches = MatchingWords(anchors, b);
         // A list that lacked the id gains it below, with the new blocks.
         const bool held = m_pool.DropOrMoveLast(atBlock[b], value, matches != 0);
         kept |= held ? matches : 0;
