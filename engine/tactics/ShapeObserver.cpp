@@ -90,7 +90,7 @@ void ShapeObserver::BlocksChanged(const ChangeList& placedPoints, const ChangeLi
     Update();
 }
 
-uint32_t ShapeObserver::NewAnchorStamp()
+uint8_t ShapeObserver::NewAnchorStamp()
 {
     if (++m_anchorStamp == 0)
     {
@@ -537,7 +537,7 @@ int ShapeObserver::AddShape(int v, int a)
     // The block anchors in the order found; each anchor seen is stamped with this add's stamp.
     uint32_t anchors[ShapeTable::MAX_CELLS];
     int blockCount = 0;
-    const uint32_t stamp = NewAnchorStamp();
+    const uint8_t stamp = NewAnchorStamp();
     for (int i = 0; i < memberCount; ++i)
     {
         const int r = static_cast<int>(words[starts[MEMBERS] + i]);

@@ -138,7 +138,7 @@ private:
     bool StonesChanged(int b) const;
     void NewMarkGeneration();
     // A stamp for the blocks seen by one add that no anchor holds yet.
-    uint32_t NewAnchorStamp();
+    uint8_t NewAnchorStamp();
     // The finder's calls for each shape found: add it, or add it unless it is present.
     static void AddFoundShape(void* store, int v, int a);
     static void AddFoundShapeIfAbsent(void* store, int v, int a);
@@ -170,9 +170,10 @@ private:
     IdMarks m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
     // Per point, the stamp of the last add that found a member block anchored there; kept
-    // apart from the trail, as nothing but one add reads it.
-    uint32_t m_anchorStamps[POINT_ARRAY_SIZE];
-    uint32_t m_anchorStamp = 0;
+    // apart from the trail, as nothing but one add reads it. A byte a point keeps the array
+    // on few cache lines; the stamps start over every 255 adds.
+    uint8_t m_anchorStamps[POINT_ARRAY_SIZE];
+    uint8_t m_anchorStamp = 0;
     bool m_everyBlockChanged = false;
     // 1 from a move that placed a stone over a stone until that move is taken back.
     int32_t m_placedOverStone = 0;
