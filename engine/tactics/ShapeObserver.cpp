@@ -571,7 +571,7 @@ int ShapeObserver::AddShape(int v, int a)
             own[t].count = counts[t];
     }
     m_trail.Close(e);
-    const CoveredMask& bits = m_coveredMasks[v];
+    const ShapeTable::CoveredBits& bits = m_table.CoveredMask(v);
     const int low = a + bits.low;
     if (bits.mask != 0 && low >= 0)
     {
@@ -734,25 +734,6 @@ void ShapeObserver::ResetTables()
     m_table.Clear();
     std::memset(m_everyRefresh, 0, sizeof(m_everyRefresh));
     DefineShapes(m_table);
-    for (int v = 1; v <= m_table.VariantCount(); ++v)
-    {
-        int low = 0;
-        int high = 0;
-        bool first = true;
-        for (uint32_t offset : m_table.Prototype(v).CoveredCells())
-        {
-            const int step = OffsetPoint(0, offset);
-            low = first ? step : std::min(low, step);
-            high = first ? step : std::max(high, step);
-            first = false;
-        }
-        m_coveredMasks[v] = CoveredMask();
-        if (first || high - low >= 64)
-            continue;
-        m_coveredMasks[v].low = low;
-        for (uint32_t offset : m_table.Prototype(v).CoveredCells())
-            m_coveredMasks[v].mask |= uint64_t(1) << (OffsetPoint(0, offset) - low);
-    }
 
     GoBoard& board = Board();
     StrictRulesGuard rules(board);

@@ -186,15 +186,7 @@ private:
     // Undo brings back the cleared bits and leaves the set ones, so the set always holds every
     // point that lists a shape. Word w holds points 32 w to 32 w + 31.
     static constexpr int COVERED_WORDS = (POINT_ARRAY_SIZE + 63) / 64 * 2;
-    uint32_t m_maybeCovered[COVERED_WORDS + 2]; // two spare words for the masks below
-    // Per variant, its covered points as bits from the lowest one (its step from the anchor
-    // in low), or mask 0 when they span more than 64 points.
-    struct CoveredMask
-    {
-        int32_t low = 0;
-        uint64_t mask = 0;
-    };
-    CoveredMask m_coveredMasks[ShapeTable::PROTOTYPES];
+    uint32_t m_maybeCovered[COVERED_WORDS + 2]; // two spare words for the variants' covered-point masks
     // Per variant, whether ShapeRefreshed hears of its refreshes when the blocks stayed.
     bool m_everyRefresh[ShapeTable::PROTOTYPES] = {};
     // The shapes found around the placed points; kept to reuse its storage.

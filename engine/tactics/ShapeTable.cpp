@@ -142,11 +142,23 @@ bool ShapeTable::AddShapeKind(const Shape& kind)
             m_wordSteps[v][0] = static_cast<int16_t>(data.wordCount > 0 ? data.words[0].step : 0);
             m_wordSteps[v][1] = static_cast<int16_t>(data.wordCount > 0 ? data.words[data.wordCount - 1].step : 0);
             for (uint32_t offset : prototype->CoveredCells())
-                data.covered[data.coveredCount++] = OffsetColumn(offset) + 20 * OffsetRow(offset);
+                data.covered[data.coveredCount++] = OffsetPoint(0, offset);
+            if (data.coveredCount > 0)
+            {
+                const int* covered = data.covered;
+                const int low = *std::min_element(covered, covered + data.coveredCount);
+                const int high = *std::max_element(covered, covered + data.coveredCount);
+                if (high - low < 64)
+                {
+                    data.coveredBits.low = low;
+                    for (int i = 0; i < data.coveredCount; ++i)
+                        data.coveredBits.mask |= uint64_t(1) << (covered[i] - low);
+                }
+            }
             for (uint32_t offset : prototype->MemberPoints())
             {
-                const int x = OffsetColumn(offset);
-                const int y = OffsetRow(offset);
+                const int16_t x = static_cast<int16_t>(OffsetColumn(offset));
+                const int16_t y = static_cast<int16_t>(OffsetRow(offset));
                 data.lowX = data.memberCount == 0 ? x : std::min(data.lowX, x);
                 data.highX = data.memberCount == 0 ? x : std::max(data.highX, x);
                 data.lowY = data.memberCount == 0 ? y : std::min(data.lowY, y);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -115,7 +116,15 @@ public:
         }
         return MemberPointsNearEdge(a, v, out);
     }
-    int ListRoom(int v) const { return std::max(m_variants[v].coveredCount, m_variants[v].memberCount); }
+    int ListRoom(int v) const { return std::max<int>(m_variants[v].coveredCount, m_variants[v].memberCount); }
+    // A variant's covered points as bits from the lowest one, whose step from the anchor is
+    // low; mask 0 when they span 64 points or more.
+    struct CoveredBits
+    {
+        int32_t low = 0;
+        uint64_t mask = 0;
+    };
+    const CoveredBits& CoveredMask(int v) const { return m_variants[v].coveredBits; }
 
 private:
     // A pattern word taken apart: the square's anchor at (dx, dy) from the shape's anchor
@@ -147,26 +156,29 @@ private:
         uint32_t otherMask;
         uint32_t otherCode;
     };
-    // What matching and listing read of a variant, taken from its prototype once.
-    struct VariantData
+    // What matching and listing read of a variant, taken from its prototype once. What the
+    // listing of a shape reads comes first and fills two cache lines.
+    struct alignas(64) VariantData
     {
+        int16_t coveredCount = 0;
+        int16_t memberCount = 0;
+        // The members' bounds: an anchor whose column lies in [1 - lowX, n - highX] and whose
+        // row in [-lowY, n - 1 - highY] (rows from 0) has every member on the board.
+        int16_t lowX = 0;
+        int16_t highX = 0;
+        int16_t lowY = 0;
+        int16_t highY = 0;
+        CoveredBits coveredBits;
+        int covered[MAX_CELLS] = {}; // point steps from the anchor; the cells are on the board
+        int memberStep[MAX_CELLS] = {}; // memberX + 20 memberY
         int colour = 0;
         int line = 0;
         int wordCount = 0;
         SquareTest words[2];
-        int coveredCount = 0;
-        int covered[MAX_CELLS] = {}; // point steps from the anchor; the cells are on the board
-        int memberCount = 0;
         int8_t memberX[MAX_CELLS] = {};
         int8_t memberY[MAX_CELLS] = {};
-        int memberStep[MAX_CELLS] = {}; // memberX + 20 memberY
-        // The members' bounds: an anchor whose column lies in [1 - lowX, n - highX] and whose
-        // row in [-lowY, n - 1 - highY] (rows from 0) has every member on the board.
-        int lowX = 0;
-        int highX = 0;
-        int lowY = 0;
-        int highY = 0;
     };
+    static_assert(offsetof(VariantData, colour) <= 128);
 
     // Up to eight filed words as the single-point finder reads them, side by side so that
     // their other squares are tested at once; no lane needs a range test (see
