@@ -318,7 +318,6 @@ void ShapeTable::MakePlaceLists()
 {
     m_placeListsStale = false;
     m_placeChunks.clear();
-    m_placeLanes.clear();
     // The lists skip shapes that fitted before the change: that needs a store which found
     // every fitting shape from the stones alone, words that each ask for something, and
     // a required line that only single words leave unread.
@@ -346,11 +345,9 @@ void ShapeTable::MakePlaceLists()
     std::fill(std::begin(freeChunk.code), std::end(freeChunk.code), uint16_t(0x7FFF));
     std::fill(std::begin(freeChunk.otherStep), std::end(freeChunk.otherStep), int8_t(0));
     std::fill(std::begin(freeChunk.step), std::end(freeChunk.step), int8_t(0));
-    PlaceLanes freeLanes;
-    std::fill(std::begin(freeLanes.variant), std::end(freeLanes.variant), uint8_t(0));
-    std::fill(std::begin(freeLanes.line), std::end(freeLanes.line), int8_t(0));
+    std::fill(std::begin(freeChunk.variant), std::end(freeChunk.variant), uint8_t(0));
+    std::fill(std::begin(freeChunk.line), std::end(freeChunk.line), int8_t(0));
     m_placeChunks.assign(4 * KEYS, freeChunk);
-    m_placeLanes.assign(4 * KEYS, freeLanes);
     // The square places in the order CollectShapesAtPoints reads the squares of a point.
     constexpr int READ_ORDER[4] = {0, 2, 1, 3};
     std::vector<const KeyEntry*> kept;
@@ -425,7 +422,6 @@ void ShapeTable::MakePlaceLists()
                     m_findsByPlace &= next < 0x8000;
                     m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(0x8000 | (next & 0x7FFF));
                     m_placeChunks.push_back(freeChunk);
-                    m_placeLanes.push_back(freeLanes);
                     chunk = next;
                     lane = 0;
                 }
@@ -433,15 +429,14 @@ void ShapeTable::MakePlaceLists()
                 m_placeChunks[chunk].code[lane] = static_cast<uint16_t>(e.otherCode);
                 m_placeChunks[chunk].otherStep[lane] = static_cast<int8_t>(e.otherStep);
                 m_placeChunks[chunk].step[lane] = static_cast<int8_t>(e.step);
-                m_placeLanes[chunk].variant[lane] = static_cast<uint8_t>(e.variant);
-                m_placeLanes[chunk].line[lane] = e.line;
+                m_placeChunks[chunk].variant[lane] = static_cast<uint8_t>(e.variant);
+                m_placeChunks[chunk].line[lane] = e.line;
                 ++lane;
             }
         }
     if (!m_findsByPlace)
     {
         m_placeChunks.clear();
-        m_placeLanes.clear();
     }
 }
 
@@ -489,8 +484,8 @@ inline unsigned ShapeTable::ChunkFits(const PlaceChunk& chunk, const uint16_t* a
 template <typename Found>
 inline void ShapeTable::ReadLane(int q, int c, int lane, Found& found) const
 {
-    const int a = q + m_placeChunks[c].step[lane];
-    const PlaceLanes& lanes = m_placeLanes[c];
+    const PlaceChunk& lanes = m_placeChunks[c];
+    const int a = q + lanes.step[lane];
     if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
         return;
     found(lanes.variant[lane], a);

@@ -185,16 +185,14 @@ private:
     // MakePlaceLists). A lane's mask is PatternMask(code) with the code's higher bits, so that
     // a code of 0x8000 or above never fits: 0x7FFF marks a free lane, and a last lane of
     // 0x8000 + c sends the list on to chunk c.
+    // What a fitting lane adds (its anchor, variant and required line) lies on the chunk's
+    // cache line too, so that reading it costs no other line.
     static constexpr int LANES = 8;
-    struct alignas(32) PlaceChunk
+    struct alignas(64) PlaceChunk
     {
         uint16_t code[LANES];
         int8_t otherStep[LANES];
         int8_t step[LANES]; // the anchor from the square
-    };
-    // What a fitting lane adds, apart from the chunk so that the lists stay small.
-    struct PlaceLanes
-    {
         uint8_t variant[LANES];
         int8_t line[LANES];
     };
@@ -250,9 +248,8 @@ private:
     KeyRange m_ranges[KEYS];
     // The single-point finder's lists: for key k and place j (0 the square's anchor, 1 its
     // right neighbour, 2 the point below, 3 below right) the list starts at chunk 4k + j;
-    // chunks past 4 KEYS continue longer lists. m_placeLanes runs beside the chunks.
+    // chunks past 4 KEYS continue longer lists.
     std::vector<PlaceChunk> m_placeChunks;
-    std::vector<PlaceLanes> m_placeLanes;
     bool m_findsByPlace = false;
     bool m_findsOnlyAsking = false;
     bool m_placeListsStale = true;
