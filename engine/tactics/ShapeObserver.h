@@ -148,10 +148,16 @@ private:
     bool m_stale = false;
     ChangeList m_placedPoints;
     ChangeList m_changedBlocks;
-    // The lists of the three tables side by side for each shape, so that the work on one id
-    // stays on few cache lines. The point lists are kept table by table: the update reads one
-    // table at many neighbouring points.
-    PoolListData m_shapeLists[MAX_SHAPES][3];
+    // The lists of the three tables side by side for each shape, on one cache line of their
+    // own, so that the work on one id touches one line of them. The point lists are kept table
+    // by table: the update reads one table at many neighbouring points.
+    struct alignas(64) OwnLists
+    {
+        PoolListData lists[3];
+        operator PoolListData*() { return lists; }
+        operator const PoolListData*() const { return lists; }
+    };
+    OwnLists m_shapeLists[MAX_SHAPES];
     PoolListData m_pointLists[3][POINT_ARRAY_SIZE];
     // +code for an active shape, -code for an inactive one (MakeCode).
     int32_t m_codes[MAX_SHAPES];
