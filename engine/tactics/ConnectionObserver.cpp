@@ -17,6 +17,8 @@ constexpr int BLOCK_LIST_WORDS = 4;
 constexpr int MAX_JOINED = 8;
 constexpr int MAX_SHARING = 256;
 constexpr int SHARING_LIST_WORDS = 8;
+// Words of a list at a covered point that SharingShapes copies at once.
+constexpr int SHARING_COPY = 4;
 
 } // namespace
 
@@ -218,7 +220,7 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         NoteChanged(id, !same);
 }
 
-inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
+inline int ConnShapeObserver::SharingShapes(int id, uint32_t* out, int capacity)
 {
     if (++m_shareGeneration == 0)
     {
@@ -227,10 +229,44 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     }
     const uint32_t generation = m_shareGeneration;
     m_shareMarks[id] = generation;
-    int n = 0;
     const PoolListData& covered = OwnList(COVERED, id);
     const uint32_t* points = EntriesOf(covered);
     const int pointCount = covered.count;
+    // The lists at the covered points are copied into out whole, and the ids then taken in
+    // place without a branch on their marks: each is written in any case and counted when it
+    // is new. Most lists hold one to four ids: their first four words are copied at once
+    // (words read past a list's count lie in the pool, which keeps spare words at its end;
+    // out has room for four words past capacity) and the copy advances by the count.
+    int m = 0;
+    bool fits = true;
+    for (int i = 0; i < pointCount; ++i)
+    {
+        const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
+        const int count = atPoint.count;
+        const uint32_t* ids = EntriesOf(atPoint);
+        fits = m + count <= capacity;
+        if (!fits)
+            break;
+        std::memcpy(out + m, ids, SHARING_COPY * sizeof(uint32_t));
+        for (int j = SHARING_COPY; j < count; ++j)
+            out[m + j] = ids[j];
+        m += count;
+    }
+    if (fits)
+    {
+        int n = 0;
+        for (int j = 0; j < m; ++j)
+        {
+            const uint32_t t = out[j];
+            const bool fresh = m_shareMarks[t] != generation;
+            m_shareMarks[t] = generation;
+            out[n] = t;
+            n += fresh;
+        }
+        return n;
+    }
+    // A long list, or more ids than the room holds: one by one.
+    int n = 0;
     for (int i = 0; i < pointCount; ++i)
     {
         const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
@@ -247,7 +283,7 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
                 ReportFailure(false, "ConnShapeObserver::SharingShapes", __FILE__, __LINE__);
                 return n;
             }
-            out[n++] = static_cast<int>(t);
+            out[n++] = t;
         }
     }
     return n;
@@ -256,7 +292,7 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
 inline void ConnShapeObserver::LinkSharing(int id)
 {
     // The ids are gathered first: appending may move the pool under the lists being read.
-    int sharing[MAX_SHARING];
+    uint32_t sharing[MAX_SHARING + SHARING_COPY];
     int n = SharingShapes(id, sharing, MAX_SHARING);
     // The same shapes take their places in the setting order, which the change of activity
     // that follows would otherwise gather again.
@@ -265,7 +301,7 @@ inline void ConnShapeObserver::LinkSharing(int id)
         m_orderedVersion[id] = CoveredVersion();
         Note(id);
         for (int i = 0; i < n; ++i)
-            Note(sharing[i]);
+            Note(static_cast<int>(sharing[i]));
         MarkPointsNoted(id);
     }
     // The own list is written once (the trail keeps only the slots that change); the id is
@@ -274,8 +310,8 @@ inline void ConnShapeObserver::LinkSharing(int id)
     int m = 0;
     for (int i = 0; i < n; ++i)
     {
-        active[m] = static_cast<uint32_t>(sharing[i]);
-        m += ActiveQuiet(sharing[i]);
+        active[m] = sharing[i];
+        m += ActiveQuiet(static_cast<int>(sharing[i]));
     }
     Pool().Assign(m_activeSharing[id], active, m);
     for (int i = 0; i < m; ++i)

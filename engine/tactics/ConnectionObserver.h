@@ -87,8 +87,9 @@ private:
     void FillVariantInfo(const ShapeTable& matcher, int v);
     int KindOf(int id) const { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
-    // covered points and of the lists at them; returns the count.
-    int SharingShapes(int id, int* out, int capacity);
+    // covered points and of the lists at them; returns the count. out has room for capacity
+    // ids and four words more.
+    int SharingShapes(int id, uint32_t* out, int capacity);
     // Links a shape that has just become active with the active shapes sharing a covered
     // point with it, and unlinks one that has just stopped being active.
     void LinkSharing(int id);
