@@ -711,26 +711,25 @@ void ConnShapeObserver::NewFlushGeneration()
 void ConnShapeObserver::FlushStates()
 {
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
-    // twins of their sharing shapes in turn. The shapes a change began at have all theirs
-    // marked already.
-    const int marked = m_dirtyCount;
-    for (int i = 0; i < marked; ++i)
-    {
-        const int id = m_dirty[i];
-        if (m_dirtyMarks[id] != (m_updateGeneration | 1))
-            continue;
-        const PoolListData& active = m_activeSharing[id];
-        MarkDirty(EntriesOf(active), active.count, false);
-    }
+    // twins of their sharing shapes in turn: they are marked as the shapes the update marked
+    // are passed (those a change began at have all theirs marked already). The states do not
+    // read the marks this adds, only those of spread changes, so each state is computed in
+    // the same pass.
     // Nothing below changes a shape, a block or a list until the states are set, so the
     // answers about one shape are computed once per flush. First every state, then the
     // changes: a change dissolves chains, which reads nothing the states depend on, but the
     // answers stay those of one position.
+    const int marked = m_dirtyCount;
     int changes = 0;
     int holdingChanges = 0;
     for (int i = 0; i < m_dirtyCount; ++i)
     {
         const int id = m_dirty[i];
+        if (i < marked && m_dirtyMarks[id] == (m_updateGeneration | 1))
+        {
+            const PoolListData& active = m_activeSharing[id];
+            MarkDirty(EntriesOf(active), active.count, false);
+        }
         const int state = ComputeState(id);
         const int old = static_cast<int>(m_states[id]);
         if (state == old)
