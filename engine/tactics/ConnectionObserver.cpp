@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,7 +153,8 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
     else
     {
         // At once: a removed shape's id may serve a new shape before the states are settled,
-        // and its chains must go with it. Key points computed for the id are no longer its.
+        // and its chains must go with it. A reading of key points marked for the id is no
+        // longer its.
         SetState(id, INACTIVE);
         m_keyEntries[id].generation = 0;
         NoteChanged(id, true);
@@ -357,13 +357,15 @@ inline void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
+void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry, uint32_t* words)
 {
     entry.generation = m_flushGeneration;
     int keys[ConnShape::MAX_POINTS] = {};
-    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
+    uint16_t packed[2 * 3];
+    packed[0] = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
     for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
-        entry.keys[i] = static_cast<uint16_t>(keys[i]);
+        packed[1 + i] = static_cast<uint16_t>(keys[i]);
+    std::memcpy(words, packed, sizeof(packed));
 }
 
 inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask)
@@ -664,11 +666,11 @@ bool ConnShapeObserver::ChangedNear(int p) const
 
 void ConnShapeObserver::CheckKeys(int id, bool markSharing)
 {
-    KeyEntry& keys = CachedKeys(id);
+    // The update changes no stone, so a shape checked more than once in it reads the same
+    // key points each time.
+    KeyEntry& keys = m_keyEntries[id];
     uint32_t fresh[3];
-    static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
-                  offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
-    std::memcpy(fresh, &keys.count, sizeof(fresh));
+    ComputeKeys(id, keys, fresh);
     uint32_t* stored = keys.stored;
     if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
         return;
