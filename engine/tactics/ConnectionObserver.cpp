@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +16,8 @@ constexpr int BLOCK_LIST_WORDS = 4;
 constexpr int MAX_JOINED = 8;
 constexpr int MAX_SHARING = 256;
 constexpr int SHARING_LIST_WORDS = 8;
+// Words of a list at a covered point that SharingShapes copies at once.
+constexpr int SHARING_COPY = 4;
 
 } // namespace
 
@@ -152,7 +153,8 @@ void ConnShapeObserver::ShapeActivated(int id, bool active)
     else
     {
         // At once: a removed shape's id may serve a new shape before the states are settled,
-        // and its chains must go with it. Key points computed for the id are no longer its.
+        // and its chains must go with it. A reading of key points marked for the id is no
+        // longer its.
         SetState(id, INACTIVE);
         m_keyEntries[id].generation = 0;
         NoteChanged(id, true);
@@ -218,7 +220,7 @@ void ConnShapeObserver::RefreshJoinedBlocks(int id)
         NoteChanged(id, !same);
 }
 
-inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
+inline int ConnShapeObserver::SharingShapes(int id, uint32_t* out, int capacity)
 {
     if (++m_shareGeneration == 0)
     {
@@ -227,10 +229,44 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
     }
     const uint32_t generation = m_shareGeneration;
     m_shareMarks[id] = generation;
-    int n = 0;
     const PoolListData& covered = OwnList(COVERED, id);
     const uint32_t* points = EntriesOf(covered);
     const int pointCount = covered.count;
+    // The lists at the covered points are copied into out whole, and the ids then taken in
+    // place without a branch on their marks: each is written in any case and counted when it
+    // is new. Most lists hold one to four ids: their first four words are copied at once
+    // (words read past a list's count lie in the pool, which keeps spare words at its end;
+    // out has room for four words past capacity) and the copy advances by the count.
+    int m = 0;
+    bool fits = true;
+    for (int i = 0; i < pointCount; ++i)
+    {
+        const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
+        const int count = atPoint.count;
+        const uint32_t* ids = EntriesOf(atPoint);
+        fits = m + count <= capacity;
+        if (!fits)
+            break;
+        std::memcpy(out + m, ids, SHARING_COPY * sizeof(uint32_t));
+        for (int j = SHARING_COPY; j < count; ++j)
+            out[m + j] = ids[j];
+        m += count;
+    }
+    if (fits)
+    {
+        int n = 0;
+        for (int j = 0; j < m; ++j)
+        {
+            const uint32_t t = out[j];
+            const bool fresh = m_shareMarks[t] != generation;
+            m_shareMarks[t] = generation;
+            out[n] = t;
+            n += fresh;
+        }
+        return n;
+    }
+    // A long list, or more ids than the room holds: one by one.
+    int n = 0;
     for (int i = 0; i < pointCount; ++i)
     {
         const PoolListData& atPoint = ListAtPoint(COVERED, static_cast<int>(points[i]));
@@ -247,7 +283,7 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
                 ReportFailure(false, "ConnShapeObserver::SharingShapes", __FILE__, __LINE__);
                 return n;
             }
-            out[n++] = static_cast<int>(t);
+            out[n++] = t;
         }
     }
     return n;
@@ -256,7 +292,7 @@ inline int ConnShapeObserver::SharingShapes(int id, int* out, int capacity)
 inline void ConnShapeObserver::LinkSharing(int id)
 {
     // The ids are gathered first: appending may move the pool under the lists being read.
-    int sharing[MAX_SHARING];
+    uint32_t sharing[MAX_SHARING + SHARING_COPY];
     int n = SharingShapes(id, sharing, MAX_SHARING);
     // The same shapes take their places in the setting order, which the change of activity
     // that follows would otherwise gather again.
@@ -265,7 +301,7 @@ inline void ConnShapeObserver::LinkSharing(int id)
         m_orderedVersion[id] = CoveredVersion();
         Note(id);
         for (int i = 0; i < n; ++i)
-            Note(sharing[i]);
+            Note(static_cast<int>(sharing[i]));
         MarkPointsNoted(id);
     }
     // The own list is written once (the trail keeps only the slots that change); the id is
@@ -274,8 +310,8 @@ inline void ConnShapeObserver::LinkSharing(int id)
     int m = 0;
     for (int i = 0; i < n; ++i)
     {
-        active[m] = static_cast<uint32_t>(sharing[i]);
-        m += ActiveQuiet(sharing[i]);
+        active[m] = sharing[i];
+        m += ActiveQuiet(static_cast<int>(sharing[i]));
     }
     Pool().Assign(m_activeSharing[id], active, m);
     for (int i = 0; i < m; ++i)
@@ -321,13 +357,15 @@ inline void ConnShapeObserver::UnlinkSharing(int id)
     Pool().Clear(own);
 }
 
-void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry)
+void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry, uint32_t* words)
 {
     entry.generation = m_flushGeneration;
     int keys[ConnShape::MAX_POINTS] = {};
-    entry.count = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
+    uint16_t packed[2 * 3];
+    packed[0] = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
     for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
-        entry.keys[i] = static_cast<uint16_t>(keys[i]);
+        packed[1 + i] = static_cast<uint16_t>(keys[i]);
+    std::memcpy(words, packed, sizeof(packed));
 }
 
 inline int ConnShapeObserver::KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask)
@@ -628,11 +666,11 @@ bool ConnShapeObserver::ChangedNear(int p) const
 
 void ConnShapeObserver::CheckKeys(int id, bool markSharing)
 {
-    KeyEntry& keys = CachedKeys(id);
+    // The update changes no stone, so a shape checked more than once in it reads the same
+    // key points each time.
+    KeyEntry& keys = m_keyEntries[id];
     uint32_t fresh[3];
-    static_assert(offsetof(KeyEntry, keys) - offsetof(KeyEntry, count) == 2 &&
-                  offsetof(KeyEntry, stored) - offsetof(KeyEntry, count) == sizeof(fresh));
-    std::memcpy(fresh, &keys.count, sizeof(fresh));
+    ComputeKeys(id, keys, fresh);
     uint32_t* stored = keys.stored;
     if (((fresh[0] ^ stored[0]) | (fresh[1] ^ stored[1]) | (fresh[2] ^ stored[2])) == 0)
         return;
@@ -675,26 +713,25 @@ void ConnShapeObserver::NewFlushGeneration()
 void ConnShapeObserver::FlushStates()
 {
     // A spread change reaches, through the shapes sharing a point with it, the dominance and
-    // twins of their sharing shapes in turn. The shapes a change began at have all theirs
-    // marked already.
-    const int marked = m_dirtyCount;
-    for (int i = 0; i < marked; ++i)
-    {
-        const int id = m_dirty[i];
-        if (m_dirtyMarks[id] != (m_updateGeneration | 1))
-            continue;
-        const PoolListData& active = m_activeSharing[id];
-        MarkDirty(EntriesOf(active), active.count, false);
-    }
+    // twins of their sharing shapes in turn: they are marked as the shapes the update marked
+    // are passed (those a change began at have all theirs marked already). The states do not
+    // read the marks this adds, only those of spread changes, so each state is computed in
+    // the same pass.
     // Nothing below changes a shape, a block or a list until the states are set, so the
     // answers about one shape are computed once per flush. First every state, then the
     // changes: a change dissolves chains, which reads nothing the states depend on, but the
     // answers stay those of one position.
+    const int marked = m_dirtyCount;
     int changes = 0;
     int holdingChanges = 0;
     for (int i = 0; i < m_dirtyCount; ++i)
     {
         const int id = m_dirty[i];
+        if (i < marked && m_dirtyMarks[id] == (m_updateGeneration | 1))
+        {
+            const PoolListData& active = m_activeSharing[id];
+            MarkDirty(EntriesOf(active), active.count, false);
+        }
         const int state = ComputeState(id);
         const int old = static_cast<int>(m_states[id]);
         if (state == old)

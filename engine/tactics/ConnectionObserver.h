@@ -87,8 +87,9 @@ private:
     void FillVariantInfo(const ShapeTable& matcher, int v);
     int KindOf(int id) const { return Info(id).kind; }
     // The other shapes, active or not, sharing a covered point with id, in the order of its
-    // covered points and of the lists at them; returns the count.
-    int SharingShapes(int id, int* out, int capacity);
+    // covered points and of the lists at them; returns the count. out has room for capacity
+    // ids and four words more.
+    int SharingShapes(int id, uint32_t* out, int capacity);
     // Links a shape that has just become active with the active shapes sharing a covered
     // point with it, and unlinks one that has just stopped being active.
     void LinkSharing(int id);
@@ -98,26 +99,18 @@ private:
     void NoteSharing(int id);
     // Records that the lists at id's covered points were read whole for the setting order.
     void MarkPointsNoted(int id);
-    // The key points of a protected liberty: those computed for the coming flush (at most
-    // once; count and points in three words, unused points 0) and those the last check left
-    // (logged), which are the shape's own; the generation also tells that their reading was
-    // marked for the flush.
-    struct alignas(32) KeyEntry
+    // The key points of a protected liberty that the last check left (logged: count and
+    // points in three words, unused points 0), which are the shape's own, and the flush
+    // whose reading of them was marked already. Four entries share a cache line.
+    struct alignas(16) KeyEntry
     {
         uint32_t generation = 0;
-        uint16_t count = 0;
-        uint16_t keys[ConnShape::MAX_POINTS] = {};
         uint32_t stored[3] = {};
     };
     static_assert(ConnShape::MAX_POINTS == 5, "count and key points fill three words");
-    KeyEntry& CachedKeys(int id)
-    {
-        KeyEntry& entry = m_keyEntries[id];
-        if (entry.generation != m_flushGeneration)
-            ComputeKeys(id, entry);
-        return entry;
-    }
-    void ComputeKeys(int id, KeyEntry& entry);
+    // The shape's key points read from the board, as stored (count and points in three
+    // words); the reading is marked for the coming flush.
+    void ComputeKeys(int id, KeyEntry& entry, uint32_t* words);
     // The shape's key points into out (room for MAX_POINTS) and a mask of them modulo 64;
     // returns their number.
     int KeysOf(int id, const VariantInfo& info, int* out, uint64_t& mask);
