@@ -169,8 +169,8 @@ private:
     };
     IdMarks m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
-    // Per point, the stamp of the last add that found a member block anchored there; kept
-    // apart from the trail, as nothing but one add reads it.
+    // Per point, the stamp of the last add or block refresh that found a member block
+    // anchored there; kept apart from the trail, as nothing but that one step reads it.
     uint32_t m_anchorStamps[POINT_ARRAY_SIZE];
     uint32_t m_anchorStamp = 0;
     bool m_everyBlockChanged = false;
