@@ -32,8 +32,6 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 #endif
 }
 
-inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
-
 // A shape's blocks list holds at most this many anchors, the words the search above reads.
 constexpr int MOST_BLOCKS = 8;
 
@@ -647,11 +645,12 @@ void ShapeObserver::RefreshShapeBlocks(int id)
     const int listedCount = blocks.count;
     // The same blocks, in this order or another, keep the list as it is: both lists hold
     // each anchor once, so the same count and every listed block found is the same set.
+    // The anchors taken, and only they, carry this refresh's stamp.
     if (listedCount == n)
     {
         bool same = true;
-        for (int k = 0; k < n && same; ++k)
-            same = HoldsWord(anchors, listed[k]);
+        for (int k = 0; k < n; ++k)
+            same &= m_anchorStamps[listed[k]] == stamp;
         if (same)
             return;
     }
