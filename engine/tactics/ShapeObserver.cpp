@@ -32,8 +32,6 @@ inline unsigned MatchingWords(const uint32_t* words, uint32_t value)
 #endif
 }
 
-inline bool HoldsWord(const uint32_t* words, uint32_t value) { return MatchingWords(words, value) != 0; }
-
 // A shape's blocks list holds at most this many anchors, the words the search above reads.
 constexpr int MOST_BLOCKS = 8;
 
@@ -618,31 +616,41 @@ void ShapeObserver::RefreshShapeBlocks(int id)
 {
     const GoBoard& board = Board();
     // The anchors found, 0 in the free places (no anchor is 0), so that they can be searched
-    // all at once.
-    alignas(16) uint32_t anchors[MOST_BLOCKS] = {};
+    // all at once; one spare place takes the write of a member that adds no anchor.
+    alignas(16) uint32_t anchors[MOST_BLOCKS + 1] = {};
     int n = 0;
     const PoolListData& members = m_shapeLists[id][MEMBERS];
     const uint32_t* points = m_pool.Begin(members);
     const int count = members.count;
+    // An anchor already taken is known by its stamp, a load of one word, rather than by a
+    // search of the anchors just written, which would wait for those writes. Members are
+    // empty or not, and their blocks new or not, from one to the next: no branch goes
+    // either way. An empty point's block record is stale but readable; its anchor goes to
+    // point 0, which no anchor is.
+    const uint32_t stamp = NewAnchorStamp();
     for (int i = 0; i < count; ++i)
     {
         const int r = static_cast<int>(points[i]);
-        if (!board.IsOccupied(r))
-            continue;
-        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r));
-        if (!HoldsWord(anchors, anchor) && n < MOST_BLOCKS)
-            anchors[n++] = anchor;
+        const uint32_t occupied = static_cast<uint32_t>(board.IsOccupied(r));
+        const uint32_t anchor = static_cast<uint32_t>(board.AnchorQuiet(r)) & (0u - occupied);
+        const uint32_t seen = m_anchorStamps[anchor];
+        const bool added = occupied != 0 && seen != stamp && n < MOST_BLOCKS;
+        m_anchorStamps[anchor] = added ? stamp : seen;
+        anchors[n] = anchor;
+        n += added;
     }
+    anchors[n] = 0;
     PoolListData& blocks = m_shapeLists[id][BLOCKS];
     const uint32_t* listed = m_pool.Begin(blocks);
     const int listedCount = blocks.count;
     // The same blocks, in this order or another, keep the list as it is: both lists hold
     // each anchor once, so the same count and every listed block found is the same set.
+    // The anchors taken, and only they, carry this refresh's stamp.
     if (listedCount == n)
     {
         bool same = true;
-        for (int k = 0; k < n && same; ++k)
-            same = HoldsWord(anchors, listed[k]);
+        for (int k = 0; k < n; ++k)
+            same &= m_anchorStamps[listed[k]] == stamp;
         if (same)
             return;
     }

@@ -175,9 +175,9 @@ private:
     };
     IdMarks m_marks[MAX_SHAPES];
     uint32_t m_generation = 1;
-    // Per point, the stamp of the last add that found a member block anchored there; kept
-    // apart from the trail, as nothing but one add reads it. A byte a point keeps the array
-    // on few cache lines; the stamps start over every 255 adds.
+    // Per point, the stamp of the last add or block refresh that found a member block
+    // anchored there; kept apart from the trail, as nothing but that one step reads it. A
+    // byte a point keeps the array on few cache lines; the stamps start over every 255 steps.
     uint8_t m_anchorStamps[POINT_ARRAY_SIZE];
     uint8_t m_anchorStamp = 0;
     bool m_everyBlockChanged = false;
