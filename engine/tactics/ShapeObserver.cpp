@@ -72,7 +72,7 @@ ShapeObserver::ShapeObserver(GoBoard& board, const PatternObserver& patterns)
 {
     std::memset(m_codes, 0, sizeof(m_codes));
     std::memset(m_marks, 0, sizeof(m_marks));
-    std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
+    std::memset(m_covered, 0, sizeof(m_covered));
     std::memset(m_anchorStamps, 0, sizeof(m_anchorStamps));
     m_found.reserve(256);
 }
@@ -260,8 +260,8 @@ void ShapeObserver::RetestNearChanges(int* ids)
             spill[x >> 6] |= SHIFTED_CROSS.spill[x & 63];
         });
     }
-    // The first step read the whole lists at the placed points. Only points that may list a
-    // shape are read (points past the per-point arrays have no bit). The shapes are read in
+    // The first step read the whole lists at the placed points. Only points that list a shape
+    // are read (points past the per-point arrays have no bit). The shapes are read in
     // point order, word by word.
     for (uint32_t placed : m_placedPoints)
     {
@@ -271,11 +271,10 @@ void ShapeObserver::RetestNearChanges(int* ids)
         spill[(x >> 6) - 1] &= kept;
     }
     static_assert(2 * WORDS == COVERED_WORDS);
-    // Most near points list no shape or one or two: each point's first four entries are
-    // copied whole (every point list has room for them) and the copy advances by its count,
-    // so a short list costs no branch of its own. A longer list sends what was copied on
-    // first and reads the point's list itself. One word of points copies at most 64 * 4
-    // entries.
+    // Most near points list one or two shapes: each point's first four entries are copied
+    // whole (every point list has room for them) and the copy advances by its count, so a
+    // short list costs no branch of its own. A longer list sends what was copied on first and
+    // reads the point's list itself. One word of points copies at most 64 * 4 entries.
     static_assert(POINT_WORDS[COVERED] >= 4);
     constexpr int CHUNK = 256;
     uint32_t entries[CHUNK + 64 * 4 + 4];
@@ -287,27 +286,19 @@ void ShapeObserver::RetestNearChanges(int* ids)
     int n = 0;
     for (size_t w = 0; w < WORDS; ++w)
     {
-        uint64_t maybe;
-        std::memcpy(&maybe, m_maybeCovered + 2 * w, sizeof(maybe));
-        uint64_t bits = (near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]) & maybe;
+        uint64_t covered;
+        std::memcpy(&covered, m_covered + 2 * w, sizeof(covered));
+        uint64_t bits = (near[w + BIAS / 64] | spill[w + BIAS / 64 - 1]) & covered;
         if (bits == 0)
             continue;
-        // The points read whose lists are empty, whose bits go.
-        uint64_t empty = 0;
         do
         {
             const size_t p = 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
             const PoolListData& list = coveredLists[p];
             const int count = list.count;
             std::memcpy(copied, poolWords + list.start, 4 * sizeof(uint32_t));
-            // An empty list and one longer than the copy are the rare cases: one test finds both.
-            if (__builtin_expect(static_cast<unsigned>(count - 1) > 3, 0))
+            if (__builtin_expect(count > 4, 0))
             {
-                if (count == 0)
-                {
-                    empty |= uint64_t(1) << (p & 63);
-                    continue;
-                }
                 n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
                 copied = entries;
                 n = CollectAtPoint(COVERED, static_cast<int>(p), ids, n);
@@ -315,13 +306,6 @@ void ShapeObserver::RetestNearChanges(int* ids)
             }
             copied += count;
         } while ((bits &= bits - 1) != 0);
-        if (empty != 0)
-        {
-            if (static_cast<uint32_t>(empty) != 0)
-                m_trail.Write(m_maybeCovered[2 * w], m_maybeCovered[2 * w] & ~static_cast<uint32_t>(empty));
-            if ((empty >> 32) != 0)
-                m_trail.Write(m_maybeCovered[2 * w + 1], m_maybeCovered[2 * w + 1] & ~static_cast<uint32_t>(empty >> 32));
-        }
         if (copied >= chunkEnd)
         {
             n = CollectFresh(entries, static_cast<int>(copied - entries), ids, n);
@@ -459,12 +443,25 @@ bool ShapeObserver::IsPresent(int v, int a) const
 
 void ShapeObserver::UnlistAtPoints(int id)
 {
-    // The three tables in one run of the trail.
+    // The three tables in one run of the trail, and then the bits of the covered points whose
+    // lists are now empty. Points are emptied or not from one to the next: each one's word
+    // is logged in place and the entry kept only when its bit goes, without a branch.
     const PoolListData* own = m_shapeLists[id];
     const uint32_t value = static_cast<uint32_t>(id);
-    Trail::Entry* e = m_trail.Open(3 * (own[COVERED].count + own[BLOCKS].count + own[MEMBERS].count));
+    const int coveredCount = own[COVERED].count;
+    Trail::Entry* e = m_trail.Open(4 * coveredCount + 3 * (own[BLOCKS].count + own[MEMBERS].count));
     for (int t = 0; t < 3; ++t)
         m_pool.ExcludeInRun(m_pointLists[t], 1, own[t], value, e);
+    const uint32_t* points = m_pool.Begin(own[COVERED]);
+    for (int i = 0; i < coveredCount; ++i)
+    {
+        const uint32_t p = points[i];
+        uint32_t& word = m_covered[p >> 5];
+        const uint32_t emptied = static_cast<uint32_t>(m_pointLists[COVERED][p].count == 0);
+        *e = Trail::Entry{&word, word};
+        e += emptied;
+        word &= ~(emptied << (p & 31));
+    }
     m_trail.Close(e);
 }
 
@@ -520,9 +517,9 @@ int ShapeObserver::AddShape(int v, int a)
     const int coveredCount = m_table.CoveredCount(v);
     const int* steps = m_table.CoveredSteps(v);
     int counts[3];
-    // Covered points, members and blocks (the blocks are no more than the members), and a
-    // reused id's three lists moved.
-    const int most = coveredCount + 2 * room + 9;
+    // Covered points, members and blocks (the blocks are no more than the members), a reused
+    // id's three lists moved, and the covered points' bits.
+    const int most = 2 * coveredCount + 2 * room + 12;
     Trail::Entry* e = m_trail.Open(most);
     uint32_t* words = m_pool.WordsAt(0);
     const int memberCount = m_table.MemberPoints(a, v, words + starts[MEMBERS]);
@@ -568,7 +565,7 @@ int ShapeObserver::AddShape(int v, int a)
         for (int t = 0; t < 3; ++t)
             own[t].count = counts[t];
     }
-    m_trail.Close(e);
+    // The covered points' bits, logged in the same run: undo clears them again.
     const ShapeTable::CoveredBits& bits = m_table.CoveredMask(v);
     const int low = a + bits.low;
     if (bits.mask != 0 && low >= 0)
@@ -577,18 +574,25 @@ int ShapeObserver::AddShape(int v, int a)
         const int shift = low & 31;
         const uint64_t first = bits.mask << shift;
         const uint64_t last = (bits.mask >> 1) >> (63 - shift);
-        uint32_t* words = m_maybeCovered + (low >> 5);
-        words[0] |= static_cast<uint32_t>(first);
-        words[1] |= static_cast<uint32_t>(first >> 32);
-        words[2] |= static_cast<uint32_t>(last);
+        uint32_t* coveredWords = m_covered + (low >> 5);
+        for (int k = 0; k < 3; ++k)
+            e[k] = Trail::Entry{coveredWords + k, coveredWords[k]};
+        e += 3;
+        coveredWords[0] |= static_cast<uint32_t>(first);
+        coveredWords[1] |= static_cast<uint32_t>(first >> 32);
+        coveredWords[2] |= static_cast<uint32_t>(last);
     }
     else
     {
-        const PoolListData& covered = m_shapeLists[id][COVERED];
-        const uint32_t* points = m_pool.Begin(covered);
-        for (int i = 0; i < covered.count; ++i)
-            m_maybeCovered[points[i] >> 5] |= uint32_t(1) << (points[i] & 31);
+        for (int i = 0; i < coveredCount; ++i)
+        {
+            const uint32_t p = static_cast<uint32_t>(a + steps[i]);
+            uint32_t& word = m_covered[p >> 5];
+            *e++ = Trail::Entry{&word, word};
+            word |= uint32_t(1) << (p & 31);
+        }
     }
+    m_trail.Close(e);
     const bool active = m_table.TestShape(a, v);
     const int32_t code = active ? MakeCode(v, a) : -MakeCode(v, a);
     if (reused)
@@ -726,7 +730,7 @@ void ShapeObserver::ResetTables()
     m_placedOverStone = 0;
     m_missedShape = 0;
     std::memset(m_codes, 0, sizeof(m_codes));
-    std::memset(m_maybeCovered, 0, sizeof(m_maybeCovered));
+    std::memset(m_covered, 0, sizeof(m_covered));
     for (int t = 0; t < 3; ++t)
     {
         for (int id = 0; id < MAX_SHAPES; ++id)

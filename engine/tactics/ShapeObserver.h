@@ -187,12 +187,11 @@ private:
     // lacks a fitting shape, which a later change next to it adds.
     int32_t m_missedShape = 0;
     uint64_t m_coveredVersion = 1;
-    // A bit for every point whose covered-point list may hold an id: set for the points of
-    // each new shape, cleared on the trail when the near-change retest finds the list empty.
-    // Undo brings back the cleared bits and leaves the set ones, so the set always holds every
-    // point that lists a shape. Word w holds points 32 w to 32 w + 31.
+    // A bit for every point whose covered-point list holds an id: set on the trail for the
+    // points of each new shape, cleared on the trail by the removal that empties a point's
+    // list, so that undo brings back both. Word w holds points 32 w to 32 w + 31.
     static constexpr int COVERED_WORDS = (POINT_ARRAY_SIZE + 63) / 64 * 2;
-    uint32_t m_maybeCovered[COVERED_WORDS + 2]; // two spare words for the variants' covered-point masks
+    uint32_t m_covered[COVERED_WORDS + 2]; // two spare words for the variants' covered-point masks
     // Per variant, whether ShapeRefreshed hears of its refreshes when the blocks stayed.
     bool m_everyRefresh[ShapeTable::PROTOTYPES] = {};
     // The shapes found around the placed points; kept to reuse its storage.
