@@ -134,7 +134,7 @@ inline int ConnShapeObserver::CurrentBlocks(int id, uint32_t* anchors)
     }
     // A protected liberty's stones are already the distinct anchors of its own blocks.
     int blocks[ConnShape::MAX_POINTS];
-    const int count = QuietTemplate(id).StonePoints(board, a, blocks);
+    const int count = ProtLibShape::StonesOf(board, info.colour, a, blocks);
     for (int i = 0; i < count; ++i)
         anchors[i] = static_cast<uint32_t>(blocks[i]);
     return count;
@@ -359,10 +359,11 @@ inline void ConnShapeObserver::UnlinkSharing(int id)
 
 void ConnShapeObserver::ComputeKeys(int id, KeyEntry& entry, uint32_t* words)
 {
+    assert(KindOf(id) == ConnShape::PROT_LIB);
     entry.generation = m_flushGeneration;
     int keys[ConnShape::MAX_POINTS] = {};
     uint16_t packed[2 * 3];
-    packed[0] = static_cast<uint16_t>(QuietTemplate(id).KeyPointArray(TheBoard(), AnchorQuiet(id), keys));
+    packed[0] = static_cast<uint16_t>(ProtLibShape::KeysOf(TheBoard(), Info(id).colour, AnchorQuiet(id), keys));
     for (int i = 0; i < ConnShape::MAX_POINTS; ++i)
         packed[1 + i] = static_cast<uint16_t>(keys[i]);
     std::memcpy(words, packed, sizeof(packed));

@@ -61,11 +61,6 @@ private:
     bool ComputeTwin(int id);
     // The memo bits of id in the running flush, reset when they belong to an older one.
     uint8_t& Memo(int id);
-    // The template for the update's own steps, which run with the tables current.
-    const ConnShape& QuietTemplate(int id) const
-    {
-        return static_cast<const ConnShape&>(Matcher().Prototype(VariantQuiet(id)));
-    }
     // What the update reads of a variant, filled when the kinds are defined: its connection
     // kind, its colour, and for the two-stone kinds the step from the first stone to the
     // second and the key points as steps from the anchor (they stay where the pattern put
@@ -108,8 +103,8 @@ private:
         uint32_t stored[3] = {};
     };
     static_assert(ConnShape::MAX_POINTS == 5, "count and key points fill three words");
-    // The shape's key points read from the board, as stored (count and points in three
-    // words); the reading is marked for the coming flush.
+    // The key points of a protected liberty read from the board, as stored (count and points
+    // in three words); the reading is marked for the coming flush.
     void ComputeKeys(int id, KeyEntry& entry, uint32_t* words);
     // The shape's key points into out (room for MAX_POINTS) and a mask of them modulo 64;
     // returns their number.

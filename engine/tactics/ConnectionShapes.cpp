@@ -475,7 +475,12 @@ bool ProtLibShape::IsIntact(GoBoard& board, int p) const
 
 int ProtLibShape::StonePoints(GoBoard& board, int p, int* out) const
 {
-    return BlocksNextTo(board, p, Colour(), out);
+    return StonesOf(board, Colour(), p, out);
+}
+
+int ProtLibShape::StonesOf(GoBoard& board, int c, int p, int* out)
+{
+    return BlocksNextTo(board, p, c, out);
 }
 
 void ProtLibShape::AddInnerPoints(GoBoard& /*board*/, int /*p*/, CellList& /*list*/) const
@@ -483,6 +488,11 @@ void ProtLibShape::AddInnerPoints(GoBoard& /*board*/, int /*p*/, CellList& /*lis
 }
 
 int ProtLibShape::KeyPointArray(GoBoard& board, int p, int* out) const
+{
+    return KeysOf(board, Colour(), p, out);
+}
+
+int ProtLibShape::KeysOf(GoBoard& board, int c, int p, int* out)
 {
     board.Touch(p);
     if (board.NumNeighbours(p, EMPTY) != 1)
@@ -494,7 +504,7 @@ int ProtLibShape::KeyPointArray(GoBoard& board, int p, int* out) const
     // empty nor a stone.
     const uint32_t word = board.Masks().Word(e);
     const bool firstLine = ((word | word >> 8 | word >> 16) & 15) != 15;
-    if (!(firstLine && board.NumNeighbours(e, Opponent(Colour())) == 0))
+    if (!(firstLine && board.NumNeighbours(e, Opponent(c)) == 0))
         out[n++] = e;
     // The empty neighbours of e are distinct points other than e.
     const int empties = board.NumNeighbours(e, EMPTY);

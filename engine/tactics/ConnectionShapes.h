@@ -102,6 +102,12 @@ public:
     void AddInnerPoints(GoBoard& board, int p, CellList& list) const override;
     int KeyPointArray(GoBoard& board, int p, int* out) const override;
     int ShapeKind() const override { return PROT_LIB; }
+
+    // StonePoints and KeyPointArray of a protected liberty of colour c, for callers that
+    // keep the colour beside the shape and need no template: a direct call in place of a
+    // virtual one.
+    static int StonesOf(GoBoard& board, int c, int p, int* out);
+    static int KeysOf(GoBoard& board, int c, int p, int* out);
 };
 
 // Registers the fourteen connection kinds, in their fixed order, with a shape table.
