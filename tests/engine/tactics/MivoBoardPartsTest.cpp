@@ -398,3 +398,64 @@ TEST_F(MivoBoardPartsTest, InactiveShapeKeepsItsIdAndLists)
     EXPECT_TRUE(chains.IsActive(kosumi));
     EXPECT_NE(ConnShapeObserver::INACTIVE, chains.ConnectionState(kosumi));
 }
+
+TEST_F(MivoBoardPartsTest, BlocksListKeepsItsOrderUntilItsBlocksChange)
+{
+    // The protected liberty at (3, 3) has the three black stones around it as its first
+    // members and the points around (3, 2) after them: (2, 2), (3, 1), (4, 2).
+    const char* diagram = R"(
+        . . O . . . . . .
+        O . . O O . . . .
+        O X . X O . . . .
+        O . X . O . . . .
+        O O O O O . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    MivoBoard board(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
+    SetUpDiagram(board, diagram);
+    ChainObserver& chains = board.Chains();
+    auto blocksAtLiberty = [&chains] {
+        std::vector<uint32_t> blocks;
+        for (int id = 1; id <= chains.ShapeCount(); ++id)
+            if (chains.Exists(id) && chains.AnchorOf(id) == Pt(3, 3) && chains.ColourOf(id) == BLACK)
+            {
+                const PoolListData& list = chains.ShapeList(ShapeObserver::BLOCKS, id);
+                for (int i = 0; i < list.count; ++i)
+                    blocks.push_back(chains.ListEntry(list, i));
+            }
+        return blocks;
+    };
+    const uint32_t left = Pt(2, 3), right = Pt(4, 3), below = Pt(3, 4);
+    struct Step
+    {
+        int point;
+        int colour;
+        std::vector<uint32_t> blocks;
+    };
+    const std::vector<Step> steps = {
+        // The member at (2, 2) joins the white stones listed last: the same blocks, which
+        // keep their order although the members now meet them the other way round.
+        {Pt(2, 2), WHITE, {left, right, below, Pt(3, 1), Pt(1, 2)}},
+        // Those white stones take the anchor (1, 1), no member's stone changing: the list is
+        // made again in the members' order.
+        {Pt(1, 1), WHITE, {left, right, below, Pt(1, 1), Pt(3, 1)}},
+        // Two listed black blocks joined by a stone off the members become one entry.
+        {Pt(2, 4), BLACK, {left, right, Pt(1, 1), Pt(3, 1)}},
+        {Pt(4, 4), BLACK, {left, Pt(1, 1), Pt(3, 1)}},
+    };
+    std::vector<std::vector<uint32_t>> before{blocksAtLiberty()};
+    ASSERT_EQ((std::vector<uint32_t>{left, right, below, Pt(3, 1), Pt(1, 2)}), before.back());
+    for (const Step& step : steps)
+    {
+        ASSERT_TRUE(board.Play(step.point, step.colour));
+        EXPECT_EQ(step.blocks, blocksAtLiberty()) << "after " << step.point;
+        before.push_back(blocksAtLiberty());
+    }
+    for (before.pop_back(); !before.empty(); before.pop_back())
+    {
+        board.Undo();
+        EXPECT_EQ(before.back(), blocksAtLiberty()) << "undo to move " << board.MoveNumber();
+    }
+}

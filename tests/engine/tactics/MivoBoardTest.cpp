@@ -1,5 +1,6 @@
 // The engine board against itself: random games played and taken back must leave every
 // derived table exactly as it was, and equal to tables rebuilt from the stones alone.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -216,7 +217,107 @@ void ReplayMatchesFirstPlay(int size, int moves, unsigned seed)
     EXPECT_EQ(0, DropFailureReports());
 }
 
+// A shape's blocks in the order of its members, each once: the anchors of its occupied
+// members, all of them, or the first eight (the most a refresh lists).
+std::vector<uint32_t> BlocksByMembers(MivoBoard& board, int id, size_t most)
+{
+    ChainObserver& shapes = board.Chains();
+    const PoolListData& members = shapes.ShapeList(ShapeObserver::MEMBERS, id);
+    std::vector<uint32_t> blocks;
+    for (int i = 0; i < members.count; ++i)
+    {
+        const int r = static_cast<int>(shapes.ListEntry(members, i));
+        if (!board.IsOccupied(r))
+            continue;
+        const uint32_t anchor = static_cast<uint32_t>(board.Anchor(r));
+        if (blocks.size() < most && std::find(blocks.begin(), blocks.end(), anchor) == blocks.end())
+            blocks.push_back(anchor);
+    }
+    return blocks;
+}
+
+struct ListedBlocks
+{
+    int variant = 0;
+    int anchor = 0;
+    std::vector<uint32_t> blocks;
+};
+
+std::vector<ListedBlocks> AllListedBlocks(MivoBoard& board)
+{
+    ChainObserver& shapes = board.Chains();
+    std::vector<ListedBlocks> all(static_cast<size_t>(shapes.ShapeCount()) + 1);
+    for (int id = 1; id <= shapes.ShapeCount(); ++id)
+    {
+        if (!shapes.Exists(id))
+            continue;
+        const PoolListData& list = shapes.ShapeList(ShapeObserver::BLOCKS, id);
+        all[id].variant = shapes.VariantOf(id);
+        all[id].anchor = shapes.AnchorOf(id);
+        for (int i = 0; i < list.count; ++i)
+            all[id].blocks.push_back(shapes.ListEntry(list, i));
+    }
+    return all;
+}
+
+bool SameSet(std::vector<uint32_t> a, std::vector<uint32_t> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+// A shape's blocks list keeps its order while its blocks stay the same set, and otherwise
+// lists its members' blocks in the order of its members; a new shape lists them all. Checked
+// for every shape after every move of a random walk of play and undo, whichever way the move
+// changed the blocks (a stone on a member, blocks joined, an anchor taken by a new stone,
+// blocks captured).
+void BlocksFollowMembers(int size, int steps, unsigned seed)
+{
+    MivoBoard board(GameSettings(size, 0, 6.5, 0));
+    std::mt19937 rng(seed);
+    std::vector<std::vector<ListedBlocks>> history{AllListedBlocks(board)};
+    for (int step = 0; step < steps; ++step)
+    {
+        if (history.size() > 1 && rng() % 8 == 0)
+        {
+            board.Undo();
+            history.pop_back();
+            continue;
+        }
+        if (!PlayRandomMove(board, rng))
+            continue;
+        const std::vector<ListedBlocks>& before = history.back();
+        std::vector<ListedBlocks> after = AllListedBlocks(board);
+        for (size_t id = 1; id < after.size(); ++id)
+        {
+            const ListedBlocks& now = after[id];
+            if (now.variant == 0)
+                continue;
+            const int shape = static_cast<int>(id);
+            const std::vector<uint32_t> all = BlocksByMembers(board, shape, 12);
+            const std::vector<uint32_t> first = BlocksByMembers(board, shape, 8);
+            std::vector<uint32_t> expected = all;
+            if (id < before.size() && before[id].variant == now.variant && before[id].anchor == now.anchor)
+            {
+                const std::vector<uint32_t>& old = before[id].blocks;
+                expected = SameSet(old, all) || SameSet(old, first) ? old : first;
+            }
+            ASSERT_EQ(expected, now.blocks) << "seed " << seed << " step " << step << " shape " << id;
+        }
+        history.push_back(std::move(after));
+    }
+    EXPECT_EQ(0, DropFailureReports());
+}
+
 } // namespace
+
+TEST_F(MivoBoardTest, BlocksListsFollowTheMembers)
+{
+    for (unsigned seed : Seeds({2u, 9u}))
+        for (int size : {9, 19})
+            BlocksFollowMembers(size, 800, seed);
+}
 
 TEST_F(MivoBoardTest, RandomPlayAndUndoKeepsDerivedState9x9)
 {
