@@ -200,54 +200,81 @@ std::vector<uint32_t> Unknown(const std::vector<uint32_t>& found, const std::vec
 
 } // namespace
 
+namespace {
+
+// Kinds for the search by place: the connection kinds, and sixteen copies of a one-stone kind
+// added after the lists were first made, so that every list of a square with a stone runs over
+// three chunks and the lists are made again.
+void DefineConnections(ShapeTable& table) { DefineConnectionShapes(table); }
+
+void DefineStackedStones(ShapeTable& table)
+{
+    table.AddShapeKind(Kind({0x02}));
+    ASSERT_TRUE(table.FindsByPlace());
+    for (int copy = 1; copy < 16; ++copy)
+        table.AddShapeKind(Kind({0x02}));
+}
+
+} // namespace
+
 TEST_F(ShapeTableTest, FindingByPlaceAddsWhatTheFullSearchAddsInItsOrder)
 {
     // Random play with captures, stones turned to the other colour and stones taken off,
     // on a full board and a small one: after each change, the shapes that the search by
     // place finds beyond those that fitted before are the full search's, in its order.
-    for (int size : {9, 19})
+    // The stacked kinds find sixteen shapes a stone, which the comparison reads whole: fewer
+    // steps keep it short.
+    struct Setup
     {
-        MivoBoard board(GameSettings(size, 0, 6.5, 0));
-        ShapeTable table(board.Patterns());
-        DefineConnectionShapes(table);
-        ASSERT_TRUE(table.FindsByPlace());
-        std::mt19937 rng(static_cast<unsigned>(size));
-        int several = 0;
-        int added = 0;
-        for (int step = 0; step < 1500; ++step)
+        void (*define)(ShapeTable&);
+        int steps;
+        int several; // the changes of more than one point outnumber this
+    };
+    for (const Setup& setup : {Setup{DefineConnections, 1500, 20}, Setup{DefineStackedStones, 250, 0}})
+        for (int size : {9, 19})
         {
-            CellList stones;
-            for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
-                if (board.IsOnBoard(p) && board.IsOccupied(p))
-                    stones.Append(static_cast<uint32_t>(p));
-            std::vector<uint32_t> known;
-            table.CollectShapesAtPoints(stones, known);
+            void (*define)(ShapeTable&) = setup.define;
+            MivoBoard board(GameSettings(size, 0, 6.5, 0));
+            ShapeTable table(board.Patterns());
+            define(table);
+            ASSERT_TRUE(table.FindsByPlace());
+            std::mt19937 rng(static_cast<unsigned>(size));
+            int several = 0;
+            int added = 0;
+            for (int step = 0; step < setup.steps; ++step)
+            {
+                CellList stones;
+                for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+                    if (board.IsOnBoard(p) && board.IsOccupied(p))
+                        stones.Append(static_cast<uint32_t>(p));
+                std::vector<uint32_t> known;
+                table.CollectShapesAtPoints(stones, known);
 
-            // Mostly on the smaller board's part of it, so that blocks get captured.
-            const int reach = step % 3 == 0 ? size : std::min(size, 7);
-            const int p = Pt(1 + static_cast<int>(rng() % reach), 1 + static_cast<int>(rng() % reach));
-            const int colour = 1 + static_cast<int>(rng() % 2);
-            if (step % 10 == 9 && board.IsOccupied(p))
-                board.EraseStone(p);
-            else if (step % 10 == 8)
-                board.SetupStone(colour, p);
-            else if (!board.IsEmpty(p) || !board.Play(p, colour))
-                continue;
-            const ChangeList changed = board.ChangedPoints();
-            several += changed.count > 1 ? 1 : 0;
-            std::vector<uint32_t> full;
-            table.CollectShapesAtPoints(changed.items, changed.count, full);
-            std::vector<uint32_t> byPlace;
-            table.CollectShapesMadeAt(changed.items, changed.count, byPlace);
-            for (uint32_t f : byPlace)
-                EXPECT_NE(full.end(), std::find(full.begin(), full.end(), f)) << "step " << step;
-            const std::vector<uint32_t> unknown = Unknown(full, known);
-            EXPECT_EQ(unknown, Unknown(byPlace, known)) << "size " << size << " step " << step;
-            added += static_cast<int>(unknown.size());
+                // Mostly on the smaller board's part of it, so that blocks get captured.
+                const int reach = step % 3 == 0 ? size : std::min(size, 7);
+                const int p = Pt(1 + static_cast<int>(rng() % reach), 1 + static_cast<int>(rng() % reach));
+                const int colour = 1 + static_cast<int>(rng() % 2);
+                if (step % 10 == 9 && board.IsOccupied(p))
+                    board.EraseStone(p);
+                else if (step % 10 == 8)
+                    board.SetupStone(colour, p);
+                else if (!board.IsEmpty(p) || !board.Play(p, colour))
+                    continue;
+                const ChangeList changed = board.ChangedPoints();
+                several += changed.count > 1 ? 1 : 0;
+                std::vector<uint32_t> full;
+                table.CollectShapesAtPoints(changed.items, changed.count, full);
+                std::vector<uint32_t> byPlace;
+                table.CollectShapesMadeAt(changed.items, changed.count, byPlace);
+                for (uint32_t f : byPlace)
+                    EXPECT_NE(full.end(), std::find(full.begin(), full.end(), f)) << "step " << step;
+                const std::vector<uint32_t> unknown = Unknown(full, known);
+                EXPECT_EQ(unknown, Unknown(byPlace, known)) << "size " << size << " step " << step;
+                added += static_cast<int>(unknown.size());
+            }
+            EXPECT_GT(several, setup.several) << "size " << size;
+            EXPECT_GT(added, 100) << "size " << size;
         }
-        EXPECT_GT(several, 20) << "size " << size;
-        EXPECT_GT(added, 100) << "size " << size;
-    }
 }
 
 TEST_F(ShapeTableTest, KindsThatAskForNoStoneAreFoundByTheFullSearch)
