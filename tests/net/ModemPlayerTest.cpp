@@ -145,7 +145,7 @@ public:
         fcntl(m_master, F_SETFD, FD_CLOEXEC);
         fcntl(m_slave, F_SETFD, FD_CLOEXEC);
         std::vector<std::string> words = {GtpTestEngine::GnuGoPath, "--mode", "gmp", "--boardsize", "9", "--level",
-                                          "1", "--komi", "6.5", "--color", colour};
+                                          "1", "--seed", "1", "--komi", "6.5", "--color", colour};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());

@@ -30,7 +30,9 @@ void NetTest::SetUp()
     for (int option : {Opt::GTPSendCommandID, Opt::GTPDebug})
         m_options.push_back(std::make_unique<SgfOptionScope>(option, 0));
     m_options.push_back(std::make_unique<SgfOptionScope>(Opt::GTPTimeout, 5000));
-    SetEntry(0, "GNU Go", "/usr/games/gnugo", "gnugo --mode gtp --level 1");
+    // GNU Go seeds its choices from the clock unless told otherwise: a fixed seed makes every
+    // game against it the same game on every run, so a failure can be replayed.
+    SetEntry(0, "GNU Go", "/usr/games/gnugo", "gnugo --mode gtp --level 1 --seed 1");
     TakeFailureReports();
 }
 
