@@ -435,9 +435,7 @@ void ShapeTable::MakePlaceLists()
             }
         }
     if (!m_findsByPlace)
-    {
         m_placeChunks.clear();
-    }
 }
 
 namespace {
@@ -484,11 +482,11 @@ inline unsigned ShapeTable::ChunkFits(const PlaceChunk& chunk, const uint16_t* a
 template <typename Found>
 inline void ShapeTable::ReadLane(int q, int c, int lane, Found& found) const
 {
-    const PlaceChunk& lanes = m_placeChunks[c];
-    const int a = q + lanes.step[lane];
-    if (lanes.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != lanes.line[lane])
+    const PlaceChunk& chunk = m_placeChunks[c];
+    const int a = q + chunk.step[lane];
+    if (chunk.line[lane] != 0 && GoBoardConst::Get(BoardSize()).MinLine(a) != chunk.line[lane])
         return;
-    found(lanes.variant[lane], a);
+    found(chunk.variant[lane], a);
 }
 
 template <typename Found>
