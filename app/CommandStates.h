@@ -46,8 +46,8 @@ bool IsCheckCommand(int id);
 // The state of one id now.
 CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id);
 
-// The menu texts that follow the current node or the options (4073, 4078, 4163-4165 and 4244);
-// false for any other id.
+// The menu texts that follow the current node or the options (DeleteMove, CountNodes, the
+// replay speeds and LimitRangeOfMoveNumbers); false for any other id.
 bool GetCommandMenuText(UserInterface& ui, int id, WideString& text);
 
 // A clock field: empty for -1 ms (no clock), " (0:00)" when the time is over, else the time
