@@ -716,6 +716,67 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
     return std::move(b.plan);
 }
 
+namespace {
+
+constexpr CommandIdSpan kIdsStillToCome[] = {
+    {CommandId::FirstCannedComment, CommandId::LastCannedComment}, CommandId::GameInfo, CommandId::NodeName,
+    CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
+    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
+    CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
+    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
+    {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
+    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
+    CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
+    CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
+    CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::SaveCopyAs,
+    CommandId::LibrarySettings, CommandId::RevertToSaved, CommandId::DeleteProperties, CommandId::TimeLeft,
+    CommandId::PlayingMoveField, CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams,
+    CommandId::BlackPlayerInfo, CommandId::WhitePlayerInfo, CommandId::BlackPlayerName,
+    CommandId::WhitePlayerName, CommandId::FindKoCaptures, CommandId::OpenFolder, CommandId::FindBlunders,
+    CommandId::FindPassCoupon, CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
+    CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
+    CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
+    CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
+    CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
+    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
+    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
+    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
+    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
+    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::SaveCopyOfGameAs,
+    CommandId::ObserveGame, CommandId::Close, CommandId::SaveAll, CommandId::NewTab, CommandId::TabOptions,
+    CommandId::CloseTab, CommandId::FilterGamesDialog, CommandId::RefreshGamesAndPlayers,
+    {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
+    CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
+    CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
+    CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
+    CommandId::ShowTerminalWindow, CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
+    {CommandId::FirstLanguage, CommandId::LastLanguage},
+    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
+    CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
+    CommandId::Language, CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
+    CommandId::MergeTranslations, CommandId::DeleteTextElement, CommandId::AcceptChange,
+    CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
+    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
+    CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
+    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::Save, CommandId::SaveAs,
+    CommandId::PageSetup, CommandId::PrintSetup, CommandId::Print, CommandId::About, CommandId::Hint,
+};
+
+} // namespace
+
+std::span<const CommandIdSpan> CommandIdsStillToCome()
+{
+    return kIdsStillToCome;
+}
+
+bool IsStillToCome(int id)
+{
+    for (const CommandIdSpan& span : kIdsStillToCome)
+        if (id >= span.first && id <= span.last)
+            return true;
+    return false;
+}
+
 void ShowNotYetImplemented(UserInterface& ui, const CommandStep& step)
 {
     std::string text = step.name;

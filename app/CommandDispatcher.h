@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,22 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 // id has a case (including ids accepted without action).
 bool ExecuteCommand(UserInterface& ui, CommandHandlers& handlers, int id, bool shiftDown,
                     bool fromAccelerator);
+
+// An id, or a range of ids, of the list of ids still to come.
+struct CommandIdSpan
+{
+    int first;
+    int last;
+
+    constexpr CommandIdSpan(int id) : first(id), last(id) {}
+    constexpr CommandIdSpan(int firstId, int lastId) : first(firstId), last(lastId) {}
+};
+
+// The ids that the menus, tool bands and accelerators can send but that reach no command or
+// handler of this program yet: they show the not-yet message, or do nothing where the id has no
+// case. Building a command or a handler takes its ids off the list.
+std::span<const CommandIdSpan> CommandIdsStillToCome();
+bool IsStillToCome(int id);
 
 // Shows "<name>: Not Yet Implemented" (for a command, "<name>::Perform: ...").
 void ShowNotYetImplemented(UserInterface& ui, const CommandStep& step);
