@@ -23,30 +23,30 @@ constexpr AcceleratorEntry kTable[] = {
     {S, 119, CommandId::CopyNodePath}, {P, 120, CommandId::PlayOneMove}, {P, 122, CommandId::AnalyzePosition},
     {C, 122, CommandId::AnalyzePositionAgain}, {C, 'A', CommandId::SelectAll},
     {C, 'B', CommandId::ShowBoardCoordinates}, {CS, 'B', CommandId::ShowDiagramCaption},
-    {C, 'C', CommandId::Copy},
-    {CS, 'C', CommandId::CopyAsASCII}, {C, 'D', CommandId::FocusOnGameFilter},
+    {C, 'C', CommandId::Copy}, {CS, 'C', CommandId::CopyAsASCII}, {C, 'D', CommandId::FocusOnGameFilter},
     {C, 'F', CommandId::FindDialog}, {CS, 'F', CommandId::FocusOnFiles}, {C, 'G', CommandId::AnalyzeGame},
     {CS, 'G', CommandId::FocusOnGames}, {C, 'H', CommandId::Hint}, {C, 'I', CommandId::GameInfo},
     {C, 'J', CommandId::JosekiMatchingCornerArea}, {CS, 'J', CommandId::FusekiMatchingWholeBoard},
     {C, 'L', CommandId::NodeName}, {CS, 'M', CommandId::MakeMainBranch}, {C, 'M', CommandId::MakeMainLine},
-    {C, 'N', CommandId::NewGame}, {C, 'O', CommandId::Open},
-    {C, 'P', CommandId::Print}, {CS, 'P', CommandId::FocusOnPlayers}, {C, 'Q', CommandId::Exit},
-    {C, 'R', CommandId::GuessNextMove}, {C, 'S', CommandId::Save},
-    {CS, 'S', CommandId::SaveAll}, {C, 'T', CommandId::ScoreMode}, {C, 'V', CommandId::Paste},
-    {C, 'W', CommandId::OpponentToPlay}, {C, 'X', CommandId::Cut},
+    {C, 'N', CommandId::NewGame}, {C, 'O', CommandId::Open}, {C, 'P', CommandId::Print},
+    {CS, 'P', CommandId::FocusOnPlayers}, {C, 'Q', CommandId::Exit}, {C, 'R', CommandId::GuessNextMove},
+    {C, 'S', CommandId::Save}, {CS, 'S', CommandId::SaveAll}, {C, 'T', CommandId::ScoreMode},
+    {C, 'V', CommandId::Paste}, {C, 'W', CommandId::OpponentToPlay}, {C, 'X', CommandId::Cut},
     {C, 'Z', CommandId::Undo}, {P, 27, CommandId::StopClock}, {C, 3, CommandId::StopClock},
     {P, 19, CommandId::StopClock}, {CS, 38, CommandId::MoveTextElementUp},
     {CS, 40, CommandId::MoveTextElementDown},
+    // The board pane's.
     {P, 46, CommandId::DeleteMarksOrLastMove}, {S, 46, CommandId::DeleteThisBranch},
     {P, 35, CommandId::EndOfCurrentLineOfPlay}, {C, 35, CommandId::EndOfMainLineOfPlay},
-    {C, 38, CommandId::MainLineOfPlay},
-    {P, 34, CommandId::ForwardTenMoves}, {C, 39, CommandId::ForwardToNextBranch},
-    {P, 39, CommandId::NextMove}, {P, 40, CommandId::NextAlternative}, {P, 33, CommandId::BackTenMoves},
+    {C, 38, CommandId::MainLineOfPlay}, {P, 34, CommandId::ForwardTenMoves},
+    {C, 39, CommandId::ForwardToNextBranch}, {P, 39, CommandId::NextMove},
+    {P, 40, CommandId::NextAlternative}, {P, 33, CommandId::BackTenMoves},
     {C, 37, CommandId::BackToPreviousBranch}, {P, 37, CommandId::PreviousMove},
     {P, 38, CommandId::PreviousAlternative}, {P, 36, CommandId::StartOfGame},
-    {P, 36, CommandId::BackToStartOfProblem},
-    {P, 13, CommandId::GameInfo}, {P, 166, CommandId::BackUndoPreviousGoTo},
-    {P, 167, CommandId::ForwardRedoPreviousGoTo}, {P, 9, CommandId::NextProblem},
+    {P, 36, CommandId::BackToStartOfProblem}, {P, 13, CommandId::GameInfo},
+    {P, 166, CommandId::BackUndoPreviousGoTo}, {P, 167, CommandId::ForwardRedoPreviousGoTo},
+    {P, 9, CommandId::NextProblem},
+    // The games list's.
     {P, 46, CommandId::DeleteGame},
 };
 constexpr size_t kBoardGroupSize = 19;
@@ -165,8 +165,9 @@ WideString MenuTextWithShortcut(int command, ShortcutForm form, UserInterface* u
 {
     WideString label;
     label.LoadString(command);
-    if (form == ShortcutForm::Parenthesised && ui && (command == CommandId::BlackPlayer || command == CommandId::WhitePlayer)) {
-        const int colour = command - CommandId::ShowBoardCoordinates;
+    const bool player = command == CommandId::BlackPlayer || command == CommandId::WhitePlayer;
+    if (form == ShortcutForm::Parenthesised && ui && player) {
+        const int colour = command == CommandId::BlackPlayer ? BLACK : WHITE;
         WideString player;
         ui->Record().GetPlayerText(colour, player);
         label += u": ";

@@ -45,9 +45,8 @@ struct AnnotationImage
 };
 constexpr AnnotationImage kAnnotationImages[] = {
     {CommandId::HotspotButton, Prop::HO, 0, 12}, {CommandId::CheckmarkButton, Prop::CH, 1, 13},
-    {CommandId::GoodForBlackButton, Prop::GB, 3, 14},
-    {CommandId::GoodForWhiteButton, Prop::GW, 2, 15}, {CommandId::EvenPositionButton, Prop::DM, 4, 16},
-    {CommandId::UnclearPositionButton, Prop::UC, 5, 17},
+    {CommandId::GoodForBlackButton, Prop::GB, 3, 14}, {CommandId::GoodForWhiteButton, Prop::GW, 2, 15},
+    {CommandId::EvenPositionButton, Prop::DM, 4, 16}, {CommandId::UnclearPositionButton, Prop::UC, 5, 17},
 };
 
 // The find button's picture of each find property.

@@ -133,7 +133,8 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
     }
 
     // Navigation and finding
-    if ((id >= CommandId::EndOfMainLineOfPlay && id <= CommandId::NextAlternative) || id == CommandId::BackTenMoves || id == CommandId::ForwardTenMoves || id == CommandId::BackToStartOfProblem) {
+    if ((id >= CommandId::EndOfMainLineOfPlay && id <= CommandId::NextAlternative) || id == CommandId::BackTenMoves ||
+        id == CommandId::ForwardTenMoves || id == CommandId::BackToStartOfProblem) {
         b.Cmd(CommandClass::GoInDirectionCmd, {GetCommandDirection(ui, id)});
         return true;
     }
@@ -213,7 +214,8 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
     }
 
     // Board marks and annotations
-    if ((id >= CommandId::AddRemoveTextLabels && id <= CommandId::MarkSelected) || id == CommandId::MarkKoTerritory || id == CommandId::AddRemoveBlackStones || id == CommandId::AddRemoveWhiteStones) {
+    if ((id >= CommandId::AddRemoveTextLabels && id <= CommandId::MarkSelected) || id == CommandId::MarkKoTerritory ||
+        id == CommandId::AddRemoveBlackStones || id == CommandId::AddRemoveWhiteStones) {
         b.Cmd(CommandClass::SetMouseModeCmd, {GetCommandMouseMode(id)});
         return true;
     }
@@ -381,8 +383,11 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     const bool onTab = context.kind == ContextKind::GamesTab;
 
     // List columns: games list (1), players list (11), files list (7).
+    const bool playersColumn =
+        (id >= CommandId::PlayersColumnAvailability && id <= CommandId::PlayersColumnStdDev) ||
+        (id >= CommandId::PlayersColumnGames && id <= CommandId::PlayersColumnNameInChineseTraditional);
     const int listKind = id >= CommandId::GamesColumnOvertime && id <= CommandId::GamesColumnNumberOfMoves ? 1
-                       : (id >= CommandId::PlayersColumnAvailability && id <= CommandId::PlayersColumnStdDev) || (id >= CommandId::PlayersColumnGames && id <= CommandId::PlayersColumnNameInChineseTraditional) ? 11
+                       : playersColumn                                                                 ? 11
                        : id >= CommandId::FilesColumnFileName && id <= CommandId::FilesColumnCompressed ? 7 : 0;
     if (listKind != 0) {
         const int code = GetColumnPropertyOfCommand(id);
@@ -893,7 +898,9 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::SetDisplayModeCmd] = [](U ui, S s) {
             return Make<SetDisplayModeCmd>(ui, static_cast<uint32_t>(s.args.at(0)));
         };
-        f[CommandClass::ShowMoveNumberCmd] = [](U ui, S s) { return Make<ShowMoveNumberCmd>(ui, Arg(s, 0), BoolArg(s, 1)); };
+        f[CommandClass::ShowMoveNumberCmd] = [](U ui, S s) {
+            return Make<ShowMoveNumberCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+        };
         f[CommandClass::PartialBoardCmd] = [](U ui, S s) { return Make<PartialBoardCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::AutoReplayCmd] = [](U ui, S) { return Make<AutoReplayCmd>(ui); };
         f[CommandClass::AutoSpeedCmd] = [](U ui, S s) { return Make<AutoSpeedCmd>(ui, Arg(s, 0)); };
@@ -925,8 +932,12 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::PlayPassCmd] = [](U ui, S) { return Make<PlayPassCmd>(ui); };
         f[CommandClass::ResignCmd] = [](U ui, S) { return Make<ResignCmd>(ui); };
         f[CommandClass::AdjournCmd] = [](U ui, S) { return Make<AdjournCmd>(ui); };
-        f[CommandClass::ComputerPlayerCmd] = [](U ui, S s) { return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
-        f[CommandClass::ToggleComputerPlayerCmd] = [](U ui, S s) { return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ComputerPlayerCmd] = [](U ui, S s) {
+            return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::ToggleComputerPlayerCmd] = [](U ui, S s) {
+            return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0));
+        };
         f[CommandClass::ResumePlayCmd] = [](U ui, S s) { return Make<ResumePlayCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::SetTimeLeftCmd] = [](U ui, S s) {
             return Make<SetTimeLeftCmd>(ui, Arg(s, 0), Arg(s, 1), Arg(s, 2), Arg(s, 3));
@@ -942,14 +953,18 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::ReplaySolutionCmd] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
         f[CommandClass::DeleteGameCmd] = [](U ui, S) { return Make<DeleteGameCmd>(ui); };
         f[CommandClass::MarkGameCmd] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, Arg(s, 0)); };
-        f[CommandClass::FilterGamesCmd] = [](U ui, S s) { return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
+        f[CommandClass::FilterGamesCmd] = [](U ui, S s) {
+            return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
+        };
         f[CommandClass::QuickFilterCmd] = [](U ui, S s) { return Make<QuickFilterCmd>(ui, s.text); };
         f[CommandClass::FilterPlayerCmd] = [](U ui, S s) { return Make<FilterPlayerCmd>(ui, s.text); };
         f[CommandClass::NamedGameFilterCmd] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, Arg(s, 0)); };
         f[CommandClass::UseFilteredGamesCmd] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
         f[CommandClass::DeleteTabCmd] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
         f[CommandClass::AddTabCmd] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
-        f[CommandClass::AdjustDiagramCmd] = [](U ui, S s) { return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
+        f[CommandClass::AdjustDiagramCmd] = [](U ui, S s) {
+            return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1));
+        };
         return f;
     }();
     return factories;

@@ -160,8 +160,8 @@ public:
 const char16_t* HelpPageAddress();
 const char16_t* ProductSiteAddress();
 
-// The steps of id (CommandId::RangeFirst to RangeLast). shiftDown: the Shift key was down; fromAccelerator: the id came
-// from a keyboard accelerator. Reads the command context; changes nothing.
+// The steps of id (CommandId::RangeFirst to RangeLast). shiftDown: the Shift key was down;
+// fromAccelerator: the id came from a keyboard accelerator. Reads the command context; changes nothing.
 CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int id, bool shiftDown,
                              bool fromAccelerator);
 

@@ -37,8 +37,16 @@ struct CommandState
     bool operator==(const CommandState&) const = default;
 };
 
-// The ids whose state the window keeps, each with where it shows: 1 menu entries only, 9 menu
-// entries and tool buttons.
+// Where an id's state shows: in menu entries only, or in menu entries and tool buttons.
+namespace StateShown {
+enum : int
+{
+    Menu = 1,
+    MenuAndButton = 9,
+};
+}
+
+// The ids whose state the window keeps, each with where it shows (StateShown).
 std::span<const std::pair<int, int>> CommandStateIds();
 // Whether the id's entry can carry a tick (menus make such entries check items).
 bool IsCheckCommand(int id);

@@ -78,12 +78,11 @@ int GetCommandMouseMode(int id)
     static const IdValue rows[] = {
         {CommandId::BlackToPlay, 0}, {CommandId::WhiteToPlay, 1}, {CommandId::AddRemoveBlackStones, 2},
         {CommandId::AddRemoveWhiteStones, 3}, {CommandId::AddRemoveTextLabels, 4},
-        {CommandId::MarkTriangles, 5}, {CommandId::MarkCrosses, 6},
-        {CommandId::MarkDiamonds, 7}, {CommandId::MarkSquares, 8}, {CommandId::MarkCircles, 9},
-        {CommandId::MarkEnclosedTerritory, 10}, {CommandId::MarkBlackTerritory, 11},
-        {CommandId::MarkWhiteTerritory, 12}, {CommandId::MarkMoyoTerritory, 13},
-        {CommandId::MarkUnsettledArea, 14}, {CommandId::MarkDimmed, 15}, {CommandId::MarkSelected, 16},
-        {CommandId::ModifySelectedArea, 16}, {CommandId::MarkKoTerritory, 18},
+        {CommandId::MarkTriangles, 5}, {CommandId::MarkCrosses, 6}, {CommandId::MarkDiamonds, 7},
+        {CommandId::MarkSquares, 8}, {CommandId::MarkCircles, 9}, {CommandId::MarkEnclosedTerritory, 10},
+        {CommandId::MarkBlackTerritory, 11}, {CommandId::MarkWhiteTerritory, 12},
+        {CommandId::MarkMoyoTerritory, 13}, {CommandId::MarkUnsettledArea, 14}, {CommandId::MarkDimmed, 15},
+        {CommandId::MarkSelected, 16}, {CommandId::ModifySelectedArea, 16}, {CommandId::MarkKoTerritory, 18},
     };
     return LookUp(rows, id, 0);
 }
@@ -108,9 +107,8 @@ int GetFindPropertyOfCommand(UserInterface& ui, int id)
         {CommandId::FindHotspots, 94}, {CommandId::FindCheckMarks, 92}, {CommandId::FindTriangles, 53},
         {CommandId::FindComments, 90}, {CommandId::FindNodeNames, 91}, {CommandId::FindEndPoints, 150},
         {CommandId::FindUnknownProperty, 1}, {CommandId::FindDiagrams, 107},
-        {CommandId::FindPositionSetup, 28},
-        {CommandId::FindTerritoryMarks, 36}, {CommandId::FindKoCaptures, 153}, {CommandId::FindBlunders, 154},
-        {CommandId::FindPassCoupon, 151},
+        {CommandId::FindPositionSetup, 28}, {CommandId::FindTerritoryMarks, 36},
+        {CommandId::FindKoCaptures, 153}, {CommandId::FindBlunders, 154}, {CommandId::FindPassCoupon, 151},
     };
     return LookUp(rows, id, 0);
 }
@@ -148,11 +146,10 @@ int GetColumnPropertyOfCommand(int id)
         {CommandId::PlayersColumnGames, "_G"}, {CommandId::PlayersColumnResignationWins, "_B"},
         {CommandId::PlayersColumnResignationLosses, "_H"}, {CommandId::PlayersColumnNameInJapanese, "~J"},
         {CommandId::PlayersColumnNameInKorean, "~K"}, {CommandId::PlayersColumnNameInChineseSimplified, "~C"},
-        {CommandId::PlayersColumnNameInChineseTraditional, "~T"},
-        {CommandId::FilesColumnFileName, "_N"}, {CommandId::FilesColumnPathName, "_P"},
-        {CommandId::FilesColumnGames, "_M"}, {CommandId::FilesColumnChanged, "_D"},
-        {CommandId::FilesColumnQ, "_Q"}, {CommandId::FilesColumnZ, "_Z"},
-        {CommandId::FilesColumnCompressed, "_K"},
+        {CommandId::PlayersColumnNameInChineseTraditional, "~T"}, {CommandId::FilesColumnFileName, "_N"},
+        {CommandId::FilesColumnPathName, "_P"}, {CommandId::FilesColumnGames, "_M"},
+        {CommandId::FilesColumnChanged, "_D"}, {CommandId::FilesColumnQ, "_Q"},
+        {CommandId::FilesColumnZ, "_Z"}, {CommandId::FilesColumnCompressed, "_K"},
     };
     for (const IdColumn& row : rows)
         if (row.id == id)

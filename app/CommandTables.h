@@ -30,7 +30,8 @@ CommandContext GetCommandContext();
 void ResetCommandContext();
 
 // The navigation direction of a go-in-direction command id (the Go To entries, FindPrevious,
-// FindNext, BackToStartOfProblem); 16 (the root) for any other id. Reads the current game's variation style and option FindBranchFirst.
+// FindNext, BackToStartOfProblem); 16 (the root) for any other id. Reads the current game's
+// variation style and option FindBranchFirst.
 int GetCommandDirection(UserInterface& ui, int id);
 // The board mouse mode of a mouse-mode command id; 0 for any other id.
 int GetCommandMouseMode(int id);

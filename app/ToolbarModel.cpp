@@ -168,16 +168,25 @@ std::vector<ToolItem> ToolBandItems(int band, bool smallScreen)
     }
     case 7: keep(1); break;
     case 8: keep(10); arrows({CommandId::ConnectToGoServer}); break;
-    case 9: keep(14); Insert(items, 6,
-                             ToolItem{CommandId::CurrentMoveNumber}); arrows({CommandId::AutomaticReplay}); break;
+    case 9:
+        keep(14);
+        Insert(items, 6, ToolItem{CommandId::CurrentMoveNumber});
+        arrows({CommandId::AutomaticReplay});
+        break;
     case 10: keep(4); arrows({CommandId::PropertyToSearchFor, CommandId::WhereToSearch}); break;
     case 13: keep(6); arrows({CommandId::MarkBoardPoints, CommandId::MarkTerritory}); break;
-    case 14: keep(6); arrows({CommandId::ShowBoardMarks, CommandId::MarkMovesWithLetters,
-                              CommandId::ShowMoveNumber, CommandId::ShowComputerLookahead}); break;
+    case 14:
+        keep(6);
+        arrows({CommandId::ShowBoardMarks, CommandId::MarkMovesWithLetters, CommandId::ShowMoveNumber,
+                CommandId::ShowComputerLookahead});
+        break;
     case 16: keep(8); break;
     case 18: keep(9); arrows({CommandId::ProblemSolvingOptions}); break;
-    case 19: keep(8); Insert(items, 0,
-                             ToolItem{CommandId::MatchCountField}); arrows({CommandId::JosekiMatchingCornerArea}); break;
+    case 19:
+        keep(8);
+        Insert(items, 0, ToolItem{CommandId::MatchCountField});
+        arrows({CommandId::JosekiMatchingCornerArea});
+        break;
     case 21:
         Insert(items, 1, ToolItem{CommandId::PlayingMoveField});
         arrows({CommandId::ShowComputerLookahead});
@@ -192,8 +201,10 @@ std::vector<ToolItem> ToolBandItems(int band, bool smallScreen)
         text(CommandId::ResetScoring, 3283);
         text(CommandId::ScoringDone, 3284);
         break;
-    case 24: Insert(items, 0,
-                    ToolItem{CommandId::TranslationLanguage}); arrows({CommandId::TranslationLanguage}); break;
+    case 24:
+        Insert(items, 0, ToolItem{CommandId::TranslationLanguage});
+        arrows({CommandId::TranslationLanguage});
+        break;
     case 25: Insert(items, 1, ToolItem{CommandId::ChatPlayer}); break;
     case 26: arrows({CommandId::GuessNextMoveSettings}); break;
     default: break;

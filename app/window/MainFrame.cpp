@@ -486,7 +486,7 @@ void MainFrame::UpdateUIState()
         if (m_toolbars[band] && m_toolbars[band]->IsShownOnScreen())
             shown[band] = m_toolbars[band];
     for (const auto& [id, kind] : CommandStateIds()) {
-        if (kind != 9)
+        if (kind != StateShown::MenuAndButton)
             continue;
         ToolStrip* strip = nullptr;
         for (ToolStrip* candidate : shown)
@@ -512,7 +512,8 @@ void MainFrame::UpdateButtonImages()
         // Hidden bands of the marks, the annotations and the find keep their pictures.
         if ((button.band == 13 || button.band == 16 || button.band == 10) && !IsBandShown(button.band))
             continue;
-        const int image = button.id == CommandId::PropertyToSearchFor ? FindButtonImage(m_ui) : GetButtonImage(m_ui, facts, button.id);
+        const int image = button.id == CommandId::PropertyToSearchFor ? FindButtonImage(m_ui)
+                                                                      : GetButtonImage(m_ui, facts, button.id);
         if (image >= 0)
             SetButtonImage(button.band, button.id, image);
     }
