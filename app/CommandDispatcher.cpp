@@ -481,7 +481,7 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     case CommandId::Friends: b.Cmd(CommandClass::FilterFriendsCmd); return true;
     case CommandId::RefreshPlayers: b.Handler(HandlerKey::OnRefreshPlayers); return true;
     case CommandId::RefreshGamesAndPlayers: b.Handler(HandlerKey::OnRefreshGamesAndPlayers); return true;
-    case CommandId::ServerOption21: b.Option(21); return true;
+    case CommandId::BeepAfterServerMove: b.Option(21); return true;
     case CommandId::Adjourn: b.Handler(HandlerKey::OnAdjourn); return true;
     case CommandId::ScoringDone: b.Cmd(CommandClass::ScoringDoneCmd); return true;
     case CommandId::ResetScoring: b.Cmd(CommandClass::ScoringUndoCmd); return true;

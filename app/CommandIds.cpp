@@ -1,9 +1,8 @@
-// The names of the catalogued command ids.
+// The names of the catalogued command ids, for messages that name an id.
 
 #include "app/CommandIds.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 namespace {
@@ -400,7 +399,7 @@ constexpr Entry kEntries[] = {
     ENTRY(RefreshPlayers),
     ENTRY(RefreshGamesAndPlayers),
     ENTRY(ObservePlayer),
-    ENTRY(ServerOption21),
+    ENTRY(BeepAfterServerMove),
     ENTRY(PaneScoreGraph),
     ENTRY(PaneMoveTree),
     ENTRY(PaneComment),
@@ -559,13 +558,6 @@ constexpr bool InNumberOrder()
 }
 static_assert(InNumberOrder());
 
-constexpr auto kIds = [] {
-    std::array<int, std::size(kEntries)> ids{};
-    for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = kEntries[i].id;
-    return ids;
-}();
-
 } // namespace
 
 const char* CommandIdName(int id)
@@ -573,9 +565,4 @@ const char* CommandIdName(int id)
     const auto found = std::lower_bound(std::begin(kEntries), std::end(kEntries), id,
                                         [](const Entry& entry, int wanted) { return entry.id < wanted; });
     return found != std::end(kEntries) && found->id == id ? found->name : nullptr;
-}
-
-std::span<const int> CatalogueIds()
-{
-    return kIds;
 }

@@ -2,11 +2,9 @@
 // and context-menu entry is named here once, and every other table (menus, tool bands,
 // accelerators, command states, button pictures, the dispatcher) uses the name. A command id
 // is also the string id of its label. The numbers are kept as they are: settings and stored
-// tool-band layouts may hold them. Ranges keep named first and last ids.
-// Platform-neutral.
+// tool-band layouts may hold them. Ranges keep named first and last ids. An entry added here
+// gets its row in the name table of CommandIds.cpp too. Platform-neutral.
 #pragma once
-
-#include <span>
 
 namespace CommandId {
 enum : int
@@ -119,7 +117,7 @@ enum : int
     ShowTopLevelMoves = 4138,
     ShowViewDividers = 4139,
     ShowLookaheadTerritory = 4140,
-    ShowDisplayBit16 = 4141,
+    ShowDisplayBit16 = 4141,  // lookahead display bit 16; no label
     ShowMoveNumber = 4142,
     MarkKoTerritory = 4143,
     MarkTerritory = 4144,
@@ -135,7 +133,7 @@ enum : int
     PlayOneMove = 4154,
     InsertNode = 4155,
     MarkBoardPoints = 4156,
-    AnalyzePositionAgain = 4157,
+    AnalyzePositionAgain = 4157,  // the second form of position analysis; no label
     ComputerTourney = 4158,
     ExportGameList = 4159,
     LadderTactics = 4160,
@@ -149,7 +147,7 @@ enum : int
     ShowBoardMarks = 4169,
     BoardGraphics = 4170,
     DeleteLabelsAndMarks = 4171,
-    ShowDisplayBit512 = 4172,
+    ShowDisplayBit512 = 4172,  // lookahead display bit 512; no label
     CurrentMoveNumber = 4173,
     FindNodesWithoutMove = 4175,
     FindBlackMoves = 4176,
@@ -223,8 +221,8 @@ enum : int
     ComputerPlaysBoth = 4256,
     ShowContext = 4257,
     SortMovesByContext = 4258,
-    PlayingMoveField = 4259,
-    ScoreField = 4260,
+    PlayingMoveField = 4259,  // the move field while playing
+    ScoreField = 4260,  // the score field while scoring
     ShowPrisonerDifference = 4261,
     ShowComputerLookahead = 4262,
     ShowMoveSequence = 4263,
@@ -254,7 +252,7 @@ enum : int
     ComputerPlaysWhite = 4302,
     RightMoveField = 4303,
     FindKoCaptures = 4304,
-    MarkupBandSpare = 4305,
+    MarkupBandSpare = 4305,  // a button of the band's resource that the band leaves out
     FindMatchingPosition = 4306,
     CopyNodePath = 4307,
     FocusOnGameFilter = 4308,
@@ -283,9 +281,9 @@ enum : int
     TestCrash = 4333,
     Fonts = 4335,
     CommentCleanup = 4337,
-    FindBandSpare1 = 4351,
-    FindBandSpare2 = 4352,
-    FindBandSpare3 = 4353,
+    FindBandSpare1 = 4351,  // a button of the band's resource that the band leaves out
+    FindBandSpare2 = 4352,  // a button of the band's resource that the band leaves out
+    FindBandSpare3 = 4353,  // a button of the band's resource that the band leaves out
     NextProblem = 4355,
     BackToStartOfProblem = 4356,
     BackToPreviousChoice = 4357,
@@ -293,13 +291,13 @@ enum : int
     ProblemStatus = 4359,
     ShowUnsettledKo = 4362,
     ShowUnsettledGroups = 4363,
-    ProblemBandSpare1 = 4364,
+    ProblemBandSpare1 = 4364,  // a button of the band's resource that the band leaves out
     ProblemSolvingOptions = 4365,
     ProblemSolving = 4367,
     DeleteTerritoryMarks = 4368,
-    ProblemBandSpare2 = 4369,
-    ProblemBandSpare3 = 4370,
-    ProblemBandSpare4 = 4371,
+    ProblemBandSpare2 = 4369,  // a button of the band's resource that the band leaves out
+    ProblemBandSpare3 = 4370,  // a button of the band's resource that the band leaves out
+    ProblemBandSpare4 = 4371,  // a button of the band's resource that the band leaves out
     RandomColor = 4372,
     PresentProblemsInRandomOrder = 4373,
     RandomOrientation = 4374,
@@ -323,7 +321,7 @@ enum : int
     GuessRightAreaWrongMove = 4397,
     GuessRightMoveWrongTiming = 4398,
     EngineDataField = 4399,
-    GoToGameOfRow = 4436,
+    GoToGameOfRow = 4436,  // the game of a games-list row; no label
     DeleteGame = 4437,
     MarkGame = 4438,
     CheckGame = 4439,
@@ -396,7 +394,7 @@ enum : int
     NewTab = 4537,
     TabOptions = 4538,
     CloseTab = 4539,
-    QuickFilterBox = 4541,
+    QuickFilterBox = 4541,  // where the quick-filter box stands on band 1
     FilterByPlayer = 4542,
     FilterGames = 4543,
     FilterGamesDialog = 4544,
@@ -407,7 +405,7 @@ enum : int
     RefreshPlayers = 4550,
     RefreshGamesAndPlayers = 4551,
     ObservePlayer = 4552,
-    ServerOption21 = 4553,
+    BeepAfterServerMove = 4553,
     PaneScoreGraph = 4554,
     PaneMoveTree = 4555,
     PaneComment = 4556,
@@ -433,8 +431,8 @@ enum : int
     FilesColumnPathName = 4577,
     FilesColumnGames = 4578,
     FilesColumnChanged = 4579,
-    FilesColumnQ = 4580,
-    FilesColumnZ = 4581,
+    FilesColumnQ = 4580,  // files-list column _Q
+    FilesColumnZ = 4581,  // files-list column _Z
     FilesColumnCompressed = 4582,
     PlayersColumnGames = 4583,
     PlayersColumnResignationWins = 4584,
@@ -451,24 +449,24 @@ enum : int
     WebKoreanGoAssociation = 4604,
     Adjourn = 4605,
     WebGoDiscussions = 4606,
-    BlackCaptures = 4607,
-    WhiteCaptures = 4608,
+    BlackCaptures = 4607,  // the stones Black has captured
+    WhiteCaptures = 4608,  // the stones White has captured
     MatchRequest = 4610,
     Chat = 4611,
     Kibitz = 4612,
     Command = 4614,
     ConnectToGoServer = 4615,
-    ServerBandSpare = 4616,
+    ServerBandSpare = 4616,  // a button of the band's resource that the band leaves out
     GoServerSettings = 4617,
     NotAvailableForGames = 4618,
     OpenForGames = 4619,
     LookingForGame = 4620,
     ShowTerminalWindow = 4621,
     PlayerInfo = 4622,
-    BlackPlayerBandSpare1 = 4623,
-    BlackPlayerBandSpare2 = 4624,
-    WhitePlayerBandSpare1 = 4625,
-    WhitePlayerBandSpare2 = 4626,
+    BlackPlayerBandSpare1 = 4623,  // a button of the band's resource that the band leaves out
+    BlackPlayerBandSpare2 = 4624,  // a button of the band's resource that the band leaves out
+    WhitePlayerBandSpare1 = 4625,  // a button of the band's resource that the band leaves out
+    WhitePlayerBandSpare2 = 4626,  // a button of the band's resource that the band leaves out
     ScoringDone = 4627,
     ResetScoring = 4628,
     UndoPreviousMove = 4629,
@@ -570,8 +568,7 @@ enum : int
 };
 }
 
-// The name of a catalogued id ("Save" for Save); null for an id without an entry.
+// The name of a catalogued id ("Save" for CommandId::Save), for messages; null for an id
+// without an entry.
 const char* CommandIdName(int id);
 
-// Every catalogued id, in number order.
-std::span<const int> CatalogueIds();

@@ -173,7 +173,7 @@ constexpr std::pair<int, int> kStateIds[] = {
     {CommandId::ConnectToGoServer, kMenuAndButton}, {CommandId::ServerBandSpare, kMenuAndButton},
     {CommandId::NotAvailableForGames, kMenuAndButton}, {CommandId::LookingForGame, kMenuAndButton},
     {CommandId::OpenForGames, kMenuAndButton}, {CommandId::ShowTerminalWindow, kMenuAndButton},
-    {CommandId::RefreshGamesAndPlayers, kMenuAndButton}, {CommandId::ServerOption21, kMenuAndButton},
+    {CommandId::RefreshGamesAndPlayers, kMenuAndButton}, {CommandId::BeepAfterServerMove, kMenuAndButton},
     {CommandId::MatchRequest, kMenuAndButton}, {CommandId::PlayerInfo, kMenuAndButton},
     {CommandId::ObservePlayer, kMenuAndButton}, {CommandId::ObserveGame, kMenuAndButton},
     {CommandId::Chat, kMenuAndButton}, {CommandId::Kibitz, kMenuAndButton},

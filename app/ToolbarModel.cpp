@@ -24,7 +24,7 @@ const std::vector<int>& ResourceItems(int band)
         {CommandId::NewFile, CommandId::Open, CommandId::Save, CommandId::GameInfo},
         {CommandId::ConnectToGoServer, CommandId::GoServerSettings, 0, CommandId::NotAvailableForGames,
          CommandId::OpenForGames, CommandId::LookingForGame, 0, CommandId::RefreshGamesAndPlayers,
-         CommandId::ShowTerminalWindow, CommandId::ServerOption21, CommandId::ServerBandSpare},
+         CommandId::ShowTerminalWindow, CommandId::BeepAfterServerMove, CommandId::ServerBandSpare},
         {CommandId::ResumePlay, CommandId::MainLineOfPlay, CommandId::NextAlternative, CommandId::StartOfGame,
          CommandId::BackTenMoves, CommandId::PreviousMove, CommandId::NextMove, CommandId::ForwardTenMoves,
          CommandId::EndOfCurrentLineOfPlay, 0, CommandId::AutomaticReplay, CommandId::DeleteMarksOrLastMove,
