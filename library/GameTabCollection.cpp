@@ -16,7 +16,7 @@ namespace {
 
 const char* const kTypes[7] = {"games", "problems", "library", "matching", "server", "tourney", "translate"};
 
-// Messages on a damaged settings file: its path, the line, and the copy's name or why there
+// Messages on a damaged settings file: the line, its path, and the copy's name or why there
 // is none.
 constexpr int kSettingsSetAside = 5950;
 constexpr int kSettingsLeftAlone = 5951;
@@ -522,8 +522,8 @@ void SetDamagedSettingsAside(const WideString& path, int line, GameTabCollection
     std::string why;
     const bool moved = MoveDamagedFileAside(NarrowString(path, 65001).Data(), copy, &why);
     WideString message(moved ? kSettingsSetAside : kSettingsLeftAlone);
-    message.FillPlaceholder(u'^', path);
     message.FillPlaceholder(u'^', line);
+    message.FillPlaceholder(u'^', path);
     message.FillPlaceholder(u'^', WideString(NarrowString(moved ? copy.c_str() : why.c_str()), 65001));
     if (!moved)
         tabs.LeaveSettingsFileAlone();

@@ -285,8 +285,8 @@ TEST_F(GamesTabTest, ADamagedSettingsFileKeepsEveryTabThatReadsAndIsSetAside)
         ASSERT_EQ(messages.size(), 1u) << "told once, as an error and not as a failure of the program";
         const std::string& message = messages[0];
         EXPECT_EQ(message.rfind(std::to_string(PendingError::Error) + ": ", 0), 0u) << message;
-        EXPECT_NE(message.find(file + " are damaged at " + c.line + "."), std::string::npos) << message;
-        EXPECT_NE(message.find("set aside as " + file + ".damaged."), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("damaged at ") + c.line + ":\n" + file + "\n"), std::string::npos) << message;
+        EXPECT_NE(message.find("set aside as:\n" + file + ".damaged"), std::string::npos) << message;
         EXPECT_EQ(message.find(".cpp"), std::string::npos) << message;
 
         EXPECT_FALSE(std::filesystem::exists(file));
@@ -313,7 +313,7 @@ TEST_F(GamesTabTest, ADamagedSettingsFileThatCannotBeSetAsideIsNotWrittenOver)
     EXPECT_EQ(TabNames(*m_tabs), (std::vector<std::string>{"first", "third"}));
     const std::vector<std::string> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(file + " are damaged at line 4."), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("damaged at line 4:\n" + file + "\n"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("could not be set aside ("), std::string::npos) << messages[0];
 
     EXPECT_TRUE(WriteSettingsFile(W(file), *m_tabs, *m_tabUi));
