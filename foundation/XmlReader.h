@@ -55,7 +55,7 @@ public:
     // Damage is the user's to hear of, from the caller, with FirstDamageLine: no failure
     // report is queued for it.
     void LeaveDamageToCaller() { m_reportsDamage = false; }
-    // The file was found damaged (reported once).
+    // The file was found damaged (reported once, unless left to the caller).
     bool HasError() const { return m_error; }
     // The line of the first damage found, also when the reading went on past it; 0 for none.
     int FirstDamageLine() const { return m_firstDamageLine; }

@@ -228,7 +228,7 @@ std::vector<std::string> TabNames(GameTabCollection& tabs)
     return names;
 }
 
-// The messages waiting for the user, as "level: text", and whether any is a failure report.
+// The messages waiting for the user, as "level: text".
 std::vector<std::string> TakeMessages()
 {
     std::vector<std::string> messages;
