@@ -89,7 +89,7 @@ TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const Tm
                 if (reader.HasError())
                 {
                     // One damaged unit (reported with its line) costs that unit only.
-                    if (!reader.SkipDamagedElement("tu", level))
+                    if (!reader.SkipDamagedElement(level))
                         return TmxStatus::Damaged;
                     damaged = true;
                     continue;

@@ -197,7 +197,9 @@ void XMLReader::Back(int c)
 
 bool XMLReader::Fail(const char* what)
 {
-    if (!m_error) {
+    if (m_firstDamageLine == 0)
+        m_firstDamageLine = m_line;
+    if (!m_error && m_reportsDamage) {
         std::string message = "XMLReader::NextElement: ";
         message += what;
         message += " at line " + std::to_string(m_line) + " of ";
@@ -302,10 +304,14 @@ bool XMLReader::ReadStartTag()
     const bool empty = trimmed.EndsWith("/");
     if (empty)
         m_rawAttributes = NarrowString(trimmed.Data(), trimmed.Length() - 1);
-    if (!HasOnlyReferences(m_rawAttributes))
-        return Fail("an ampersand that starts no reference in an attribute");
     if (m_depth == MaxDepth)
         return Fail("elements nested more than 10 deep");
+    if (!HasOnlyReferences(m_rawAttributes)) {
+        // The element is open, so that a caller can pass over it up to its end tag.
+        if (!empty)
+            m_open[m_depth++] = m_tagName;
+        return Fail("an ampersand that starts no reference in an attribute");
+    }
     m_open[m_depth++] = m_tagName;
     m_emptyElementOpen = empty;
     m_collecting = true;
@@ -335,8 +341,10 @@ bool XMLReader::ReadEndTag(const char* enclosing, bool& atEnclosingEnd)
         return Fail(what.c_str());
     }
     --m_depth;
-    if (!HasOnlyReferences(m_text))
+    if (!HasOnlyReferences(m_text)) {
+        m_damagedAtClose = true;
         return Fail("an ampersand that starts no reference in a text");
+    }
     m_decodedText = DecodeEntities(m_text.Data(), m_text.Length(), false);
     atEnclosingEnd = m_tagName == enclosing;
     if (atEnclosingEnd)
@@ -405,13 +413,17 @@ bool XMLReader::SkipMarkup()
     return Fail("a declaration that is not closed");
 }
 
-bool XMLReader::SkipDamagedElement(const char* name, int level)
+bool XMLReader::SkipDamagedElement(int level)
 {
     if (!m_error || m_stream.HasReadError() || level < 1)
         return false;
     if (m_depth < level) {
-        // The damage was found at the element's own end tag: it has closed already.
+        // Only damage found in the element's own text at its end tag leaves it closed already;
+        // any other lies outside it.
+        if (!m_damagedAtClose || m_depth != level - 1)
+            return false;
         m_error = false;
+        m_damagedAtClose = false;
         m_utf8Pending = 0;
         m_back = -1;
         m_text.Clear();
@@ -420,7 +432,7 @@ bool XMLReader::SkipDamagedElement(const char* name, int level)
     }
     // The raw bytes are searched for "</name" and its '>': what lies between is not read as
     // XML, so the damage cannot stop the search.
-    const std::string endTag = std::string("</") + name;
+    const std::string endTag = std::string("</") + m_open[level - 1].Data();
     size_t matched = 0;
     bool inEndTag = false;
     m_back = -1;
@@ -446,6 +458,7 @@ bool XMLReader::SkipDamagedElement(const char* name, int level)
             matched = c == '<' ? 1 : 0;
     }
     m_error = false;
+    m_damagedAtClose = false;
     m_utf8Pending = 0;
     m_depth = level - 1;
     m_emptyElementOpen = false;

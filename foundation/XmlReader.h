@@ -9,8 +9,8 @@
 // once; CDATA sections are not supported. Damaged files
 // (unclosed or crossed elements, more than MaxDepth levels, an ampersand that starts no
 // reference, bytes that are not UTF-8, an unterminated tag) end the reading: a failure report
-// is queued, HasError is set and NextElement gives false from then on. What was read before
-// stays with the caller.
+// is queued (unless the caller tells the user itself, LeaveDamageToCaller), HasError is set
+// and NextElement gives false from then on. What was read before stays with the caller.
 #pragma once
 
 #include "foundation/GameFileStream.h"
@@ -52,15 +52,21 @@ public:
     // "#RRGGBB" gives the RGB word with red in the low byte; anything else the default.
     uint32_t GetColorAttribute(const char* name, uint32_t defaultValue);
 
-    // The file was found damaged (reported once).
+    // Damage is the user's to hear of, from the caller, with FirstDamageLine: no failure
+    // report is queued for it.
+    void LeaveDamageToCaller() { m_reportsDamage = false; }
+    // The file was found damaged (reported once, unless left to the caller).
     bool HasError() const { return m_error; }
+    // The line of the first damage found, also when the reading went on past it; 0 for none.
+    int FirstDamageLine() const { return m_firstDamageLine; }
     // How many elements are open; an element just started counts.
     int GetDepth() const { return m_depth; }
-    // After damage inside the element name that was opened at depth level (GetDepth right
-    // after its start tag): the input is passed over up to that element's end tag and the
-    // reading goes on after it, as if the element had closed. False, with the error kept,
-    // when the file could not be read on or no such end tag follows.
-    bool SkipDamagedElement(const char* name, int level);
+    // After damage inside the element that is open at depth level (GetDepth right after its
+    // start tag; damage in the attributes of its own start tag counts as inside): the input is
+    // passed over up to that element's end tag and the reading goes on after it, as if the
+    // element had closed. False, with the error kept, when the damage lies outside such an
+    // element, the file could not be read on or no such end tag follows.
+    bool SkipDamagedElement(int level);
     // The line the reader is on, from 1.
     int GetLine() const { return m_line; }
 
@@ -83,6 +89,10 @@ private:
     // The last start tag was an empty-element tag: its end is read by the next NextElement.
     bool m_emptyElementOpen = false;
     bool m_error = false;
+    bool m_reportsDamage = true;
+    // The error was an ampersand in the text of the element that had just closed.
+    bool m_damagedAtClose = false;
+    int m_firstDamageLine = 0;
     int m_line = 1;
     // One byte given back by the name reader (-1: none).
     int m_back = -1;

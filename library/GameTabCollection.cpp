@@ -10,10 +10,16 @@
 #include "library/FileArray.h"
 #include "library/FusekiAnnotator.h"
 #include "library/GamesTab.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
 const char* const kTypes[7] = {"games", "problems", "library", "matching", "server", "tourney", "translate"};
+
+// Messages on a damaged settings file: the line, its path, and the copy's name or why there
+// is none.
+constexpr int kSettingsSetAside = 5950;
+constexpr int kSettingsLeftAlone = 5951;
 
 } // namespace
 
@@ -455,8 +461,17 @@ void GameTabCollection::WriteXML(XMLWriter& writer, UserInterface& ui)
 void GameTabCollection::ReadXML(XMLReader& reader, UserInterface& ui)
 {
     m_activeRead = reader.GetIntAttribute("active", 0);
-    while (reader.NextElement("tabs"))
+    // Damage costs the tab it lies in, from the damage on: the reading goes on after that
+    // tab's end tag.
+    const int tabLevel = reader.GetDepth() + 1;
+    for (;;)
     {
+        if (!reader.NextElement("tabs"))
+        {
+            if (reader.HasError() && reader.SkipDamagedElement(tabLevel))
+                continue;
+            break;
+        }
         int kind = -1;
         if (reader.IsTag("tab"))
         {
@@ -475,6 +490,8 @@ void GameTabCollection::ReadXML(XMLReader& reader, UserInterface& ui)
         std::unique_ptr<GamesTab> tab = CreateTab(kind, &ui, reader.GetAttribute("name"), false);
         tab->ReadTabXML(reader);
         AddTab(std::move(tab));
+        if (reader.HasError() && !reader.SkipDamagedElement(tabLevel))
+            break;
     }
     // Until another tab is shown, the one read stays the active one.
     if (m_active < 0 && m_activeRead >= 0 && m_activeRead < TabCount())
@@ -483,6 +500,8 @@ void GameTabCollection::ReadXML(XMLReader& reader, UserInterface& ui)
 
 bool WriteSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui)
 {
+    if (tabs.LeavesSettingsFileAlone())
+        return true;
     XMLWriter writer(path);
     if (!writer.IsOpen())
         return false;
@@ -493,9 +512,30 @@ bool WriteSettingsFile(const WideString& path, GameTabCollection& tabs, UserInte
     return writer.Close();
 }
 
+namespace {
+
+// The user hears once where the file is damaged; the file goes out of the way, so that the
+// tabs saved at exit do not take the place of what could not be read.
+void SetDamagedSettingsAside(const WideString& path, int line, GameTabCollection& tabs)
+{
+    std::string copy;
+    std::string why;
+    const bool moved = MoveDamagedFileAside(NarrowString(path, 65001).Data(), copy, &why);
+    WideString message(moved ? kSettingsSetAside : kSettingsLeftAlone);
+    message.FillPlaceholder(u'^', line);
+    message.FillPlaceholder(u'^', path);
+    message.FillPlaceholder(u'^', WideString(NarrowString(moved ? copy.c_str() : why.c_str()), 65001));
+    if (!moved)
+        tabs.LeaveSettingsFileAlone();
+    PostError(PendingError(0, message, PendingError::Error), true);
+}
+
+} // namespace
+
 bool ReadSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui)
 {
     XMLReader reader(path);
+    reader.LeaveDamageToCaller();
     bool found = false;
     while (reader.NextElement(""))
     {
@@ -519,7 +559,12 @@ bool ReadSettingsFile(const WideString& path, GameTabCollection& tabs, UserInter
             }
         }
     }
-    return found && !reader.HasError();
+    if (reader.FirstDamageLine() > 0)
+    {
+        SetDamagedSettingsAside(path, reader.FirstDamageLine(), tabs);
+        return false;
+    }
+    return found;
 }
 
 ServerLink* GameTabCollection::GetServerLink()

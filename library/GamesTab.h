@@ -267,7 +267,11 @@ public:
     std::vector<GameTabsObserver*>& Observers() { return m_observers; }
 
     void WriteXML(XMLWriter& writer, UserInterface& ui);
+    // Damage in a tab loses that tab from the damage on; the tabs after it are read.
     void ReadXML(XMLReader& reader, UserInterface& ui);
+    // The settings file was found damaged and could not be set aside: it is not written over.
+    void LeaveSettingsFileAlone() { m_leaveSettingsFile = true; }
+    bool LeavesSettingsFileAlone() const { return m_leaveSettingsFile; }
 
     // GamesTabs
     int TabCount() const override { return static_cast<int>(m_tabs.size()); }
@@ -350,10 +354,14 @@ private:
     int m_activeRead = 0;
     std::vector<GameTabsObserver*> m_observers;
     GamesArray m_globalGames{false};
+    bool m_leaveSettingsFile = false;
 };
 
 // The settings file: root element "mivorel" around the games tabs. Saved atomically; false
-// (old file kept) when it cannot be written.
+// (old file kept) when it cannot be written. A damaged file the collection leaves alone is
+// not written (true).
 bool WriteSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui);
-// False when the file is missing or damaged (what was read stays).
+// False when the file is missing or damaged. Every tab that reads is kept; a damaged file is
+// moved aside as "<file>.damaged" and the user is told once, by a message in the pending
+// queue, where it is damaged and where it went.
 bool ReadSettingsFile(const WideString& path, GameTabCollection& tabs, UserInterface& ui);

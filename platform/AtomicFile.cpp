@@ -272,6 +272,21 @@ bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxSiz
     return ok;
 }
 
+bool MoveDamagedFileAside(const std::string& path, std::string& copy, std::string* error)
+{
+    for (int n = 1; n <= kDamagedCopies; ++n) {
+        copy = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat existing;
+        if (lstat(copy.c_str(), &existing) != 0 && errno == ENOENT)
+            break;
+    }
+    if (rename(path.c_str(), copy.c_str()) == 0)
+        return true;
+    if (error)
+        *error = std::strerror(errno);
+    return false;
+}
+
 void IgnoreFileSizeSignal()
 {
     signal(SIGXFSZ, SIG_IGN);

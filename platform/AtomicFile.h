@@ -65,6 +65,15 @@ bool SaveFileAtomically(const std::string& path, std::string_view contents,
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxSize,
                    std::string* error = nullptr);
 
+// How many copies of damaged files are kept beside them.
+constexpr int kDamagedCopies = 5;
+
+// Moves a file found damaged out of the way, beside itself, as "<path>.damaged" (later ones as
+// "<path>.damaged-2" and up); past the last copy the newest one gives way, so the first ones,
+// most likely the user's real data, stay. True with copy naming the moved file; false, the file
+// left where it is, with error (when given) saying why in the system's words.
+bool MoveDamagedFileAside(const std::string& path, std::string& copy, std::string* error = nullptr);
+
 // Makes a write past the file-size limit (RLIMIT_FSIZE) fail with a write error that the save
 // reports, instead of the signal that would end the process. The program calls it at start.
 void IgnoreFileSizeSignal();

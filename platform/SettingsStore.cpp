@@ -406,20 +406,13 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
 
 void SettingsStore::MoveDamagedFileAside()
 {
-    // The first copies are kept: the earliest one most likely holds the user's real settings.
     std::string copy;
-    for (int n = 1; n <= kDamagedCopies; ++n) {
-        copy = m_path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
-        struct stat existing;
-        if (lstat(copy.c_str(), &existing) != 0 && errno == ENOENT)
-            break;
-    }
+    std::string why;
     std::string message = "SettingsStore: the settings file " + m_path + " is damaged; ";
-    if (rename(m_path.c_str(), copy.c_str()) == 0)
+    if (::MoveDamagedFileAside(m_path, copy, &why))
         message += "it was moved aside as " + copy + " and defaults are used";
     else
-        message += std::string("it could not be moved aside (") + std::strerror(errno) +
-                   ") and defaults are used";
+        message += "it could not be moved aside (" + why + ") and defaults are used";
     PLATFORM_FAILURE(message.c_str());
 }
 

@@ -87,9 +87,6 @@ public:
     static constexpr uint32_t kDefaultLockTimeoutMs = 3000;
     void SetLockTimeout(uint32_t ms) { m_lockTimeoutMs = ms; }
 
-    // How many copies of damaged files are kept beside the store.
-    static constexpr int kDamagedCopies = 5;
-
     const std::string& Path() const { return m_path; }
 
     struct Key

@@ -858,12 +858,26 @@ private:
     // Reads one game in the format its first character chooses. Null and found false at
     // the end of the input.
     Node ReadGame(CellList& games, NarrowString* textBefore, bool& ended, bool& ishiDone);
+    // At the end of a file that gave no game and no other problem: nodes written without a
+    // game tree around them are why.
+    void NoteStrayNodes(const CellList& games);
 
     RecordInput& m_input;
     GameReadObserver* m_observer;
     bool m_warnings;
     bool m_readTextAsUtf8 = false;
+    bool m_sawTree = false;
+    // The first ';' met outside a game tree (line 0: none). Text before a game may hold
+    // semicolons of its own, so it only counts when the file gives nothing else.
+    int m_strayNodeLine = 0;
+    int m_strayNodeColumn = 0;
 };
+
+void GameScanner::NoteStrayNodes(const CellList& games)
+{
+    if (m_strayNodeLine > 0 && !m_sawTree && games.IsEmpty() && m_input.ProblemCount() == 0)
+        m_input.Problem(m_strayNodeLine, m_strayNodeColumn, ReadProblemText::NodeOutsideTree);
+}
 
 Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ended, bool& ishiDone)
 {
@@ -882,10 +896,17 @@ Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ende
         {
             if (textBefore)
                 *textBefore = skipped;
+            m_sawTree = true;
+            const int line = m_input.Line();
+            const int column = std::max(1, m_input.Column() - 1);
+            const int problemsBefore = m_input.ProblemCount();
             SgfParser parser(m_input, m_observer, m_warnings);
             Node root = parser.ParseTree();
             m_readTextAsUtf8 = parser.ReadTextAsUtf8();
             parser.ReleaseWarnings(root.IsNull() || IsGameOfGo(root));
+            // "()" gives nothing to keep; unless the parser said why already, the user hears it.
+            if (root.IsNull() && m_input.ProblemCount() == problemsBefore)
+                m_input.Problem(line, column, ReadProblemText::EmptyTree);
             return root;
         }
         if (c == '$')
@@ -910,6 +931,11 @@ Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ende
             return result.root;
         if (result.kind == OldFormatResult::NotMine)
         {
+            if (c == ';' && m_strayNodeLine == 0)
+            {
+                m_strayNodeLine = m_input.Line();
+                m_strayNodeColumn = std::max(1, m_input.Column() - 1);
+            }
             if (textBefore && skipped.Length() < MaxTextBeforeLength)
                 skipped += static_cast<char>(c);
         }
@@ -933,6 +959,8 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
         textBefore = nullptr;
         if (reader.formatOneMarkup)
             legacy = true;
+        if (ended)
+            NoteStrayNodes(games);
         if (ended || ishiDone)
             return false;
         if (root.IsNull())

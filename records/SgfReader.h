@@ -47,6 +47,8 @@ enum : int
     Handicap = 5914,
     Komi = 5915,
     IshiPress = 5916,        // "... (error ^)"
+    EmptyTree = 5917,
+    NodeOutsideTree = 5918,
 };
 }
 

@@ -331,6 +331,52 @@ TEST_F(XmlTest, ReportsNameTheLine)
     EXPECT_NE(TakeFailureReports().find("line 4"), std::string::npos);
 }
 
+// A caller that passes over a damaged item reads on after the item's end tag, whether the
+// damage lies in its start tag, its text or deeper; damage outside any item ends the reading.
+// Left to the caller, damage is no failure report: the caller tells the first line.
+TEST_F(XmlTest, PassingOverADamagedElementGoesOnAfterItsEndOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        const char* seen;
+        int line;
+    } cases[] = {
+        {"start tag", "<list>\n<item>a</item>\n<item x=\"&\"><sub/></item>\n<item>c</item>\n</list>", "a skipped c ", 3},
+        {"text", "<list>\n<item>a</item>\n<item>b & c</item>\n<item>d</item>\n</list>", "a skipped d ", 3},
+        {"deeper", "<list><item>a</item><item><sub>\xE9</sub></item>\n<item>c</item></list>", "a skipped c ", 1},
+        {"outside any item", "<list>\n<item>a</item>\n</lost>\n<item>c</item></list>", "a ", 3},
+        {"cut off", "<list>\n<item>a</item>\n", "a ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path("items.xml");
+        WriteFile(path, c.file);
+        XMLReader reader(Wide(path));
+        reader.LeaveDamageToCaller();
+        ASSERT_TRUE(reader.NextElement(""));
+        const int itemLevel = reader.GetDepth() + 1;
+        std::string seen;
+        for (;;) {
+            if (reader.NextElement("list")) {
+                while (reader.NextElement("item")) {
+                }
+                if (!reader.HasError()) {
+                    seen += Utf8(reader.GetText()) + " ";
+                    continue;
+                }
+            }
+            if (!reader.HasError() || !reader.SkipDamagedElement(itemLevel))
+                break;
+            seen += "skipped ";
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(reader.FirstDamageLine(), c.line);
+        EXPECT_EQ(TakeFailureReports(), "");
+    }
+}
+
 TEST_F(XmlTest, TenLevelsAreReadAndWritten)
 {
     const std::string path = folder.Path("deep.xml");

@@ -8,6 +8,7 @@
 
 #include "commands/NavigationCommands.h"
 #include "commands/TreeEditCommands.h"
+#include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "foundation/XmlReader.h"
 #include "foundation/XmlWriter.h"
@@ -205,6 +206,118 @@ TEST_F(GamesTabTest, TabAttributesOutOfRangeGetTheirDefaults)
     EXPECT_EQ(m_tabs->Tab(0)->markup, 4);
     EXPECT_EQ(m_tabs->Tab(1)->GetColor(), 0xCDF4E4u);
     EXPECT_EQ(m_tabs->Tab(1)->NamedFilterCount(), 6);
+}
+
+namespace {
+
+// Three tabs, the second holding two files; damage goes in on line 4 or 5.
+std::string SettingsWithThreeTabs(const std::string& secondTab)
+{
+    return "<?xml version=\"1.0\"?>\n<mivorel><tabs active=\"0\">\n"
+           "<tab type=\"games\" name=\"first\"><file>one.sgf</file></tab>\n" +
+           secondTab +
+           "\n<tab type=\"games\" name=\"third\"><file>three.sgf</file></tab>\n"
+           "</tabs></mivorel>\n";
+}
+
+std::vector<std::string> TabNames(GameTabCollection& tabs)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < tabs.TabCount(); ++i)
+        names.push_back(U8(tabs.Tab(i)->GetName()));
+    return names;
+}
+
+// The messages waiting for the user, as "level: text".
+std::vector<std::string> TakeMessages()
+{
+    std::vector<std::string> messages;
+    while (auto record = TakePendingError())
+        messages.push_back(std::to_string(record->level) + ": " + U8(record->text));
+    return messages;
+}
+
+} // namespace
+
+// One stray ampersand costs the tab it stands in from there on, never the tabs after it: the
+// damaged file is set aside, the user hears once where it is damaged, in words, and the tabs
+// saved at exit go into a new file while the copy keeps what did not read.
+TEST_F(GamesTabTest, ADamagedSettingsFileKeepsEveryTabThatReadsAndIsSetAside)
+{
+    struct Case
+    {
+        const char* name;
+        std::string secondTab;
+        std::vector<std::string> tabs;
+        std::vector<int> files; // read of each tab
+        const char* line;
+    } cases[] = {
+        {"in a tab's name", "<tab type=\"games\" name=\"fish & chips\">\n<file>a.sgf</file></tab>", {"first", "third"}, {1, 1},
+         "line 4"},
+        {"in a file name", "<tab type=\"games\" name=\"second\"><file>a.sgf</file>\n<file>b & c.sgf</file></tab>",
+         {"first", "second", "third"}, {1, 1, 1}, "line 5"},
+        {"in a pane", "<tab type=\"games\" name=\"second\"><file>a.sgf</file><pane type=\"games\" sort=\"&\">\n"
+                      "<filter/></pane><file>b.sgf</file></tab>",
+         {"first", "second", "third"}, {1, 1, 1}, "line 4"},
+        {"in the tab's own text", "<tab type=\"games\" name=\"second\">\nR&D</tab>", {"first", "second", "third"},
+         {1, 0, 1}, "line 5"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TakeMessages();
+        const std::string folder = m_folder + "/" + std::to_string(&c - cases);
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/Settings.xml";
+        const std::string damaged = SettingsWithThreeTabs(c.secondTab);
+        std::ofstream(file, std::ios::binary) << damaged;
+
+        GameTabCollection tabs(*m_files);
+        HeadlessUserInterface ui(tabs);
+        EXPECT_FALSE(ReadSettingsFile(W(file), tabs, ui));
+        ASSERT_EQ(TabNames(tabs), c.tabs);
+        std::vector<int> files;
+        for (int i = 0; i < tabs.TabCount(); ++i)
+            files.push_back(tabs.Tab(i)->Files().Count());
+        EXPECT_EQ(files, c.files);
+
+        const std::vector<std::string> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u) << "told once, as an error and not as a failure of the program";
+        const std::string& message = messages[0];
+        EXPECT_EQ(message.rfind(std::to_string(PendingError::Error) + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(std::string("damaged at ") + c.line + ":\n" + file + "\n"), std::string::npos) << message;
+        EXPECT_NE(message.find("set aside as:\n" + file + ".damaged"), std::string::npos) << message;
+        EXPECT_EQ(message.find(".cpp"), std::string::npos) << message;
+
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadFile(W(file + ".damaged")), damaged);
+        ASSERT_TRUE(WriteSettingsFile(W(file), tabs, ui));
+        EXPECT_NE(ReadFile(W(file)).find("three.sgf"), std::string::npos);
+        EXPECT_EQ(ReadFile(W(file + ".damaged")), damaged) << "the copy stays";
+    }
+}
+
+// Where the damaged file cannot be set aside it stays as it is: the tabs that read are shown,
+// the user hears why, and the exit does not save the tabs over it.
+TEST_F(GamesTabTest, ADamagedSettingsFileThatCannotBeSetAsideIsNotWrittenOver)
+{
+    const std::string file = m_folder + "/Settings.xml";
+    const std::string damaged = SettingsWithThreeTabs("<tab type=\"games\" name=\"fish & chips\"></tab>");
+    std::ofstream(file, std::ios::binary) << damaged;
+    // Every name a copy could take is a folder already.
+    for (const char* suffix : {".damaged", ".damaged-2", ".damaged-3", ".damaged-4", ".damaged-5"})
+        std::filesystem::create_directories(file + suffix + "/inside");
+    TakeMessages();
+
+    EXPECT_FALSE(ReadSettingsFile(W(file), *m_tabs, *m_tabUi));
+    EXPECT_EQ(TabNames(*m_tabs), (std::vector<std::string>{"first", "third"}));
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("damaged at line 4:\n" + file + "\n"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("could not be set aside ("), std::string::npos) << messages[0];
+
+    EXPECT_TRUE(WriteSettingsFile(W(file), *m_tabs, *m_tabUi));
+    EXPECT_EQ(ReadFile(W(file)), damaged);
 }
 
 TEST_F(GamesTabTest, SwitchingRemembersNodesAndTemporaryTabsStayUnremembered)

@@ -560,6 +560,45 @@ TEST_F(SgfTest, DamagedInputReadsWhatItCanAndSaysWhere)
     }
 }
 
+// An empty game tree and nodes without a tree around them are damage like any other: the
+// report says where and what, while a semicolon in the text before a real game stays unsaid.
+TEST_F(SgfTest, EmptyTreesAndStrayNodesAreToldWithTheirPlace)
+{
+    struct Case
+    {
+        const char* text;
+        int games;
+        int line; // 0: nothing to report
+        int column;
+        int problem;
+    } cases[] = {
+        {"()", 0, 1, 1, ReadProblemText::EmptyTree},
+        {"\n  ( )\n", 0, 2, 3, ReadProblemText::EmptyTree},
+        {"(B[aa]C[no node])", 0, 1, 1, ReadProblemText::EmptyTree},
+        {"(;B[aa])\n()", 1, 2, 1, ReadProblemText::EmptyTree},
+        {";;;\n;;", 0, 1, 1, ReadProblemText::NodeOutsideTree},
+        {"\n\n  ;B[aa];W[bb]\n", 0, 3, 3, ReadProblemText::NodeOutsideTree},
+        {"Round 1; board 3\n(;B[aa])", 1, 0, 0, 0},
+        {"(;GM[2];B[aa]);", 0, 0, 0, 0},  // another game's record: skipped without a word
+    };
+    for (const Case& c : cases)
+    {
+        ReadReport report;
+        std::vector<Node> games = Read(c.text, &report);
+        EXPECT_EQ(static_cast<int>(games.size()), c.games) << c.text;
+        if (c.line == 0)
+        {
+            EXPECT_TRUE(report.IsEmpty()) << c.text << ": " << U8(report.Summary(u"f.sgf"));
+            continue;
+        }
+        ASSERT_EQ(report.Count(), 1) << c.text;
+        const ReadProblem& problem = report.Problems()[0];
+        EXPECT_EQ(problem.line, c.line) << c.text;
+        EXPECT_EQ(problem.column, c.column) << c.text;
+        EXPECT_EQ(U8(problem.text), U8(WideString(c.problem))) << c.text;
+    }
+}
+
 TEST_F(SgfTest, BinaryGarbageAndHugeValuesDoNotStopTheReader)
 {
     std::string garbage;
