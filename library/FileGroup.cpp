@@ -367,7 +367,17 @@ bool FileGroup::SaveFileAs(const WideString& path, int fileIndex, int format, bo
     }
     file->fileFormat = format;
     file->isCollection = collection;
+    file->compressed = collection;
     return m_fileArray.SaveFileAs(fileIndex, path, progress);
+}
+
+bool FileGroup::SaveTabAs(const WideString& path, int format, bool compressed, FileProgressDialog* progress)
+{
+    std::vector<Node> roots;
+    for (int row = 0; row < m_files.Count(); ++row)
+        if (FileInfo* file = FileAt(row))
+            roots.insert(roots.end(), file->games.begin(), file->games.end());
+    return m_fileArray.SaveGamesAs(path, roots, format, compressed, progress);
 }
 
 bool FileGroup::MergeFiles(const WideString& path, const std::vector<int>& fileIndexes, bool collection,

@@ -84,7 +84,11 @@ public:
     // hold the file or the row is out of range.
     bool MoveFile(int fileIndex, int newRow);
     bool SaveAll(FileProgressDialog* progress);
+    // collection: the file becomes a compressed collection.
     bool SaveFileAs(const WideString& path, int fileIndex, int format, bool collection, FileProgressDialog* progress);
+    // Writes the games of every file of the group, in the list's order, as one new file; the
+    // files themselves stay as they are (Save Copy As).
+    bool SaveTabAs(const WideString& path, int format, bool compressed, FileProgressDialog* progress);
     bool MergeFiles(const WideString& path, const std::vector<int>& fileIndexes, bool collection,
                     FileProgressDialog* progress);
     // Reads every file once; unreadable files are reported and dropped (into failed first).
