@@ -886,6 +886,7 @@ void MainFrame::OnOpen(bool add)
 void MainFrame::OnSave()
 {
     // A translation tab keeps no games: its translation memory is what it saves.
+    // TODO: the translation editor's own save replaces this message once that editor exists.
     if (m_ui.GetCurrentTabKind() == TabKind::Translation) {
         CommandStep step;
         step.kind = CommandStep::Kind::Handler;
