@@ -7,12 +7,9 @@
 #include "library/GamesTab.h"
 #include "foundation/CellList.h"
 #include "foundation/Failure.h"
-#include "foundation/Options.h"
-#include "platform/SettingsStore.h"
 #include "records/Property.h"
 #include "records/SgfReader.h"
 #include "tests/platform/ChildProcess.h"
-#include "tests/platform/TemporaryFolders.h"
 #include "tests/support/Utf8Text.h"
 #include "GtpTestEngine.h"
 #include "WindowTestSupport.h"
@@ -69,33 +66,9 @@ Lines MainLines(const std::string& path)
     return lines;
 }
 
-class SaveTest : public WindowTest
+class SaveTest : public MainWindowTest
 {
 protected:
-    static void SetUpTestSuite() { StartProgramModules(); }
-
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
-        m_options = std::make_unique<MivorelOptions>(*m_store);
-        m_options->RegisterAll();
-        while (TakePendingError()) {
-        }
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            m_frame->Destroy();
-            Settle();
-        }
-        m_options.reset();
-        WindowTest::TearDown();
-    }
-
     // A new main window whose message boxes answer OK (and are kept), and whose file dialogs
     // take the next of m_choices (cancelled when none is left).
     MainFrame& Start()
@@ -130,13 +103,6 @@ protected:
         ASSERT_EQ(wxTopLevelWindows.Find(frame), nullptr) << "the window closed";
     }
 
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        const std::string path = m_xdg.Root() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
     // Opens the file and goes to the end of its main line.
     void OpenAtEnd(const std::string& path)
     {
@@ -164,10 +130,6 @@ protected:
         int filterIndex;
     };
 
-    TemporaryXdgFolders m_xdg;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<MivorelOptions> m_options;
-    MainFrame* m_frame = nullptr;
     std::vector<std::string> m_messages;
     std::vector<FileDialogRequest> m_requests;
     std::vector<Choice> m_choices;
@@ -176,7 +138,7 @@ protected:
 TEST_F(SaveTest, SaveWritesThePlayedMoveUnderTheFilesNameAndClearsTheMark)
 {
     MainFrame& frame = Start();
-    const std::string path = Write("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])");
+    const std::string path = WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])");
     OpenAtEnd(path);
     Play(PointAt("ee"));
     EXPECT_EQ(frame.GetTitle(), "game.sgf* - Mivorel");
@@ -193,7 +155,7 @@ TEST_F(SaveTest, SaveWritesThePlayedMoveUnderTheFilesNameAndClearsTheMark)
 TEST_F(SaveTest, SaveAsWritesTheChosenFormatAndTheFileTakesTheNewName)
 {
     MainFrame& frame = Start();
-    const std::string old = Write("old.sgf", "(;GM[1]FF[4]SZ[9];B[cc])");
+    const std::string old = WriteScratchFile("old.sgf", "(;GM[1]FF[4]SZ[9];B[cc])");
     OpenAtEnd(old);
     Play(PointAt("gg"));
     const std::string renamed = m_xdg.Root() + "/renamed.sgf";
@@ -230,8 +192,8 @@ TEST_F(SaveTest, SaveAsWritesTheChosenFormatAndTheFileTakesTheNewName)
 TEST_F(SaveTest, SaveCopyAsWritesTheWholeTabAndLeavesTheFilesAsTheyAre)
 {
     MainFrame& frame = Start();
-    const std::string first = Write("first.sgf", "(;GM[1]SZ[9]GN[first];B[aa])");
-    const std::string second = Write("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
+    const std::string first = WriteScratchFile("first.sgf", "(;GM[1]SZ[9]GN[first];B[aa])");
+    const std::string second = WriteScratchFile("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
     OpenAtEnd(first);
     OpenAtEnd(second);
     Play(PointAt("ee"));
@@ -267,7 +229,7 @@ TEST_F(SaveTest, TheSaveDialogProposesANameThatFileNamesTake)
         SCOPED_TRACE(c.game);
         std::string path;
         if (c.name) {
-            path = Write(c.name, c.game);
+            path = WriteScratchFile(c.name, c.game);
             OpenAtEnd(path);
         } else {
             GamesTab& tab = *frame.Tabs().Tab(frame.Ui().GetCurrentTab());
@@ -293,8 +255,8 @@ TEST_F(SaveTest, TheSaveDialogProposesANameThatFileNamesTake)
 TEST_F(SaveTest, SaveAllWritesEveryChangedFileOfTheTab)
 {
     MainFrame& frame = Start();
-    const std::string first = Write("first.sgf", "(;GM[1]SZ[9]GN[first];B[aa])");
-    const std::string second = Write("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
+    const std::string first = WriteScratchFile("first.sgf", "(;GM[1]SZ[9]GN[first];B[aa])");
+    const std::string second = WriteScratchFile("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
     OpenAtEnd(first);
     Play(PointAt("cc"));
     OpenAtEnd(second);
@@ -329,7 +291,7 @@ TEST_F(SaveTest, ARefusedSaveSaysWhyOnceAndKeepsTheOldFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write(c.name, original);
+        const std::string path = WriteScratchFile(c.name, original);
         OpenAtEnd(path);
         Play(PointAt("ee"));
         if (!c.fullDisk) {
