@@ -28,7 +28,7 @@ bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
     wxFileDialog dialog(owner, wxEmptyString, proposed.GetPath(), proposed.GetFullName(),
                         ToWx(ToolkitFilter(request.filter)), style);
     dialog.SetFilterIndex(std::max(0, request.filterIndex));
-    if (dialog.ShowModal() != wxID_OK)
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return false;
     wxFileName chosen(dialog.GetPath());
     if (!request.open && !chosen.HasExt() && !request.defaultExtension.empty())

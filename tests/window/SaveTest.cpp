@@ -14,6 +14,8 @@
 #include "GtpTestEngine.h"
 #include "WindowTestSupport.h"
 
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/generic/msgdlgg.h>
 
 #include <fcntl.h>
@@ -325,6 +327,54 @@ TEST_F(SaveTest, ARefusedSaveSaysWhyOnceAndKeepsTheOldFile)
             EXPECT_EQ(std::filesystem::read_symlink(path), "back.sgf");
         }
     }
+}
+
+// The system's save dialog as the adapter sets it up: over the window, in the proposed file's
+// folder, with the rows in the toolkit's form. Cancelled (through the toolkit's hook for modal
+// dialogs, before it shows), it changes nothing.
+TEST_F(SaveTest, TheSystemSaveDialogShowsTheProposalAndCancelChangesNothing)
+{
+    MainFrame& frame = Start();
+    class Answer : public wxModalDialogHook
+    {
+    public:
+        wxFileDialog* seen = nullptr;
+        wxWindow* parent = nullptr;
+        std::string folder, name, wildcard;
+        int row = -1;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            seen = dynamic_cast<wxFileDialog*>(dialog);
+            if (!seen)
+                return wxID_NONE;
+            parent = seen->GetParent();
+            folder = seen->GetDirectory().ToStdString(wxConvUTF8);
+            name = seen->GetFilename().ToStdString(wxConvUTF8);
+            wildcard = seen->GetWildcard().ToStdString(wxConvUTF8);
+            row = seen->GetFilterIndex();
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    } hook;
+    hook.Register();
+    FileDialogRequest request;
+    request.overwritePrompt = true;
+    request.filter = u"Games (*.sgf)\t*.sgf;*.mgt\tCollections (*.mwc)\t*.mwc\t";
+    request.defaultExtension = u"sgf";
+    const std::u16string folder(m_xdg.Root().begin(), m_xdg.Root().end());
+    request.path = folder + u"/proposed";
+    request.filterIndex = 1;
+    EXPECT_FALSE(RunSystemFileDialog(&frame, request));
+    ASSERT_NE(hook.seen, nullptr);
+    EXPECT_EQ(hook.parent, &frame);
+    EXPECT_EQ(hook.folder, m_xdg.Root());
+    EXPECT_EQ(hook.name, "proposed");
+    EXPECT_EQ(hook.wildcard, "Games (*.sgf)|*.sgf;*.mgt|Collections (*.mwc)|*.mwc");
+    EXPECT_EQ(hook.row, 1);
+    EXPECT_EQ(request.path, folder + u"/proposed");
+    hook.Unregister();
 }
 
 // A game GNU Go played, two moves added on the board, Save As under a new name, quit; the
