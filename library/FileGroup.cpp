@@ -324,7 +324,8 @@ bool FileGroup::SaveAll(FileProgressDialog* progress)
     for (int row = 0; row < m_files.Count(); ++row)
     {
         FileInfo* file = FileAt(row);
-        if (!file)
+        // A file without a name has nowhere to go: the user interface names it first.
+        if (!file || file->path.IsEmpty())
             continue;
         if (file->readCancelled)
         {

@@ -83,6 +83,7 @@ public:
     // Moves a file of the group to another row of its file list. False when the group does not
     // hold the file or the row is out of range.
     bool MoveFile(int fileIndex, int newRow);
+    // Writes every file that has a name; false when one could not be written.
     bool SaveAll(FileProgressDialog* progress);
     // collection: the file becomes a compressed collection.
     bool SaveFileAs(const WideString& path, int fileIndex, int format, bool collection, FileProgressDialog* progress);

@@ -294,8 +294,15 @@ bool WindowUserInterface::SaveCollection()
     GamesTab* tab = m_tabs.Tab(GetCurrentTab());
     if (!tab)
         return false;
+    // A changed game that has no file name yet gets one first; cancelled, nothing is saved.
+    FileGroup& files = tab->Files();
+    for (int row = 0; row < files.Count(); ++row) {
+        const FileInfo* file = files.FileAt(row);
+        if (file && file->path.IsEmpty() && file->modified && !SaveFileAs(files.List().At(row), false))
+            return false;
+    }
     WindowProgress progress(*this, WideString(3129));
-    const bool saved = tab->Files().SaveAll(&progress);
+    const bool saved = files.SaveAll(&progress);
     m_frame.UpdateTitleState();
     return saved;
 }

@@ -47,7 +47,8 @@ public:
     // are. The dialog proposes the file's name (sgf for a format only read), else one made from
     // the game. False when cancelled or not saved; a failed save has told the user why.
     bool SaveFileAs(int fileIndex, bool wholeTab);
-    // Save All: writes every file of the current tab; false when one could not be written.
+    // Save All: writes every file of the current tab, a changed one without a name through the
+    // save dialog first; false when one could not be written or a name was not given.
     bool SaveCollection();
     // The system's file dialog over owner (the main window when null). Trailing separators
     // leave the path first; an open dialog takes only a file that exists; a save dialog asks

@@ -254,6 +254,7 @@ TEST_F(SaveTest, TheSaveDialogProposesANameThatFileNamesTake)
     }
 }
 
+// Save All writes every file of the tab; a new game without a file name is given one first.
 TEST_F(SaveTest, SaveAllWritesEveryChangedFileOfTheTab)
 {
     MainFrame& frame = Start();
@@ -261,11 +262,19 @@ TEST_F(SaveTest, SaveAllWritesEveryChangedFileOfTheTab)
     const std::string second = WriteScratchFile("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
     OpenAtEnd(first);
     Play(PointAt("cc"));
+    CellList read;
+    ReadGamesFromText("(;GM[1]SZ[9]GN[new];B[ff])", read);
+    frame.Tabs().Tab(frame.Ui().GetCurrentTab())->Files().NewFile({Node(read.First())}, -1, nullptr);
     OpenAtEnd(second);
     Play(PointAt("dd"));
+    const std::string named = m_xdg.Root() + "/named.sgf";
+    m_choices = {{named, 1}};
     frame.RunCommand(4536, false);
     Settle();
-    EXPECT_TRUE(m_requests.empty());
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(Proposed(0), "new.sgf");
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(MainLines(named), (Lines{{BlackAt("ff")}}));
     EXPECT_EQ(MainLines(first), (Lines{{BlackAt("aa"), WhiteAt("cc")}}));
     EXPECT_EQ(MainLines(second), (Lines{{BlackAt("bb"), WhiteAt("dd")}}));
     EXPECT_EQ(frame.GetTitle(), "second.sgf - Mivorel");
