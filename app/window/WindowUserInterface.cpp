@@ -2,8 +2,6 @@
 
 #include "app/window/WindowUserInterface.h"
 
-#include <algorithm>
-
 #include "app/PlayerFactories.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowProgress.h"
@@ -26,13 +24,14 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
 }
-
 
 long MessageStyle(int flags)
 {
