@@ -259,8 +259,13 @@ bool FileInfo::Save(FileProgressDialog* progress)
 
 bool FileInfo::SaveAs(const WideString& newPath, FileProgressDialog* progress)
 {
+    // A file that could not be written under the new name keeps its old one.
+    const WideString oldPath = path;
     path = newPath;
-    return Save(progress);
+    if (Save(progress))
+        return true;
+    path = oldPath;
+    return false;
 }
 
 WideString FileInfo::GetFileName() const

@@ -67,6 +67,7 @@ public:
     bool Load(FileProgressDialog* progress, bool notify, bool showWarnings = false);
     // Writes every game; false (with a message through the progress dialog) when it fails.
     bool Save(FileProgressDialog* progress);
+    // Save under newPath; the file keeps its old path when that fails.
     bool SaveAs(const WideString& newPath, FileProgressDialog* progress);
     // The name after the last separator ('/' or '\'); empty without one or at the end.
     WideString GetFileName() const;

@@ -366,10 +366,19 @@ bool FileGroup::SaveFileAs(const WideString& path, int fileIndex, int format, bo
             progress->ShowMessageParam(562, path, ProgressDialog::ErrorIcon);
         return false;
     }
+    const int oldFormat = file->fileFormat;
+    const bool oldCollection = file->isCollection;
+    const bool oldCompressed = file->compressed;
     file->fileFormat = format;
     file->isCollection = collection;
     file->compressed = collection;
-    return m_fileArray.SaveFileAs(fileIndex, path, progress);
+    if (m_fileArray.SaveFileAs(fileIndex, path, progress))
+        return true;
+    // Not written: the file stays what it was.
+    file->fileFormat = oldFormat;
+    file->isCollection = oldCollection;
+    file->compressed = oldCompressed;
+    return false;
 }
 
 bool FileGroup::SaveTabAs(const WideString& path, int format, bool compressed, FileProgressDialog* progress)

@@ -231,6 +231,25 @@ TEST_F(CollectionTest, CompressedCollectionsAndCopiesOfTheTabSaveAndReadBack)
     EXPECT_TRUE(m_files->At(b)->modified) << "a copy does not save the file itself";
 }
 
+// Save As that cannot write the new file leaves the file with its name and format.
+TEST_F(CollectionTest, AFailedSaveAsKeepsTheFilesNameAndFormat)
+{
+    FileGroup& group = NewGroup();
+    WideString path = WriteFile("kept.sgf", "(;FF[4]SZ[9]GN[kept];B[aa])");
+    int index = group.OpenFile(path, true, nullptr, true);
+    ASSERT_GE(index, 0);
+    FileInfo& file = *m_files->At(index);
+    file.SetModified(true);
+    RecordingProgress progress;
+    EXPECT_FALSE(group.SaveFileAs(W(m_dir + "/no/such/folder/new.mwc"), index, 3, true, &progress));
+    EXPECT_EQ(progress.messages.size(), 1u);
+    EXPECT_EQ(file.path, path);
+    EXPECT_EQ(file.fileFormat, 0);
+    EXPECT_FALSE(file.isCollection);
+    EXPECT_FALSE(file.compressed);
+    EXPECT_TRUE(file.modified);
+}
+
 TEST_F(CollectionTest, FileElementsOfTheSettingsReadBackIntoTheSameFiles)
 {
     FileGroup& group = NewGroup();
