@@ -122,6 +122,16 @@ protected:
         ASSERT_EQ(MovePoint(m_frame->Ui().GetCurrentGame().GetMove()), point) << "the click played there";
     }
 
+    // A game in a file without a name yet, as a new game has, in the current tab.
+    Node AddUnnamedGame(const char* sgf)
+    {
+        CellList read;
+        ReadGamesFromText(sgf, read);
+        const Node root(read.First());
+        m_frame->Tabs().Tab(m_frame->Ui().GetCurrentTab())->Files().NewFile({root}, -1, nullptr);
+        return root;
+    }
+
     std::string NewestRecent() { return m_frame->Recent().Count() > 0 ? m_frame->Recent().Entry(0) : ""; }
 
     std::string Proposed(size_t request) { return U8(WideString(m_requests.at(request).path.c_str())); }
@@ -234,12 +244,8 @@ TEST_F(SaveTest, TheSaveDialogProposesANameThatFileNamesTake)
             path = WriteScratchFile(c.name, c.game);
             OpenAtEnd(path);
         } else {
-            GamesTab& tab = *frame.Tabs().Tab(frame.Ui().GetCurrentTab());
-            CellList read;
-            ReadGamesFromText(c.game, read);
-            const Node root(read.First());
-            tab.Files().NewFile({root}, -1, nullptr);
-            GamesArray& shown = tab.Games().Games();
+            const Node root = AddUnnamedGame(c.game);
+            GamesArray& shown = frame.Tabs().Tab(frame.Ui().GetCurrentTab())->Games().Games();
             GoToGameCmd show(&frame.Ui(), &shown, shown.FindGame(root, false, -1), false, false);
             frame.Ui().Perform(show);
         }
@@ -262,9 +268,7 @@ TEST_F(SaveTest, SaveAllWritesEveryChangedFileOfTheTab)
     const std::string second = WriteScratchFile("second.sgf", "(;GM[1]SZ[9]GN[second];B[bb])");
     OpenAtEnd(first);
     Play(PointAt("cc"));
-    CellList read;
-    ReadGamesFromText("(;GM[1]SZ[9]GN[new];B[ff])", read);
-    frame.Tabs().Tab(frame.Ui().GetCurrentTab())->Files().NewFile({Node(read.First())}, -1, nullptr);
+    AddUnnamedGame("(;GM[1]SZ[9]GN[new];B[ff])");
     OpenAtEnd(second);
     Play(PointAt("dd"));
     const std::string named = m_xdg.Root() + "/named.sgf";
