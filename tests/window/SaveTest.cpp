@@ -407,8 +407,13 @@ TEST_F(SaveTest, TwoMovesAddedToAGnuGoGameAreThereAfterSaveAsAndARestart)
     });
     ASSERT_EQ(status, 0);
 
+    // Opened with File > Open.
     Start();
-    OpenAtEnd(played);
+    m_choices = {{played, 0}};
+    m_frame->RunCommand(4910, false);
+    m_frame->RunCommand(4086, false);
+    Settle();
+    ASSERT_TRUE(m_requests.at(0).open);
     const std::vector<uint32_t> before = MainLines(played).at(0);
     ASSERT_GE(before.size(), 8u);
     // The first two empty points along the top row.
@@ -426,6 +431,7 @@ TEST_F(SaveTest, TwoMovesAddedToAGnuGoGameAreThereAfterSaveAsAndARestart)
     EXPECT_EQ(m_frame->GetTitle(), "kept.sgf - Mivorel");
     Quit();
 
+    // The next start with the file on its command line.
     Start();
     OpenAtEnd(kept);
     const Node last = m_frame->Ui().GetCurrentGame();
