@@ -279,12 +279,12 @@ TEST_F(MainFrameTest, FileOpenAndTheRecentListOpenFilesAndKeepTheListInTheSettin
     const std::string second = WriteFile("second.sgf", "(;GM[1]SZ[9]GN[two];B[gg])");
     const std::string added = WriteFile("added.sgf", "(;GM[1]SZ[9]GN[added])");
     std::vector<std::string> chosen;
-    frame.SetFileChooser([&chosen](MainFrame::FileChoice& choice) {
+    frame.SetFileDialogRunner([&chosen](FileDialogRequest& request) {
+        EXPECT_TRUE(request.open);
         if (chosen.empty())
             return false;
-        choice.path = WideString(NarrowString(chosen.front().c_str()), 65001);
-        choice.name = WideString(NarrowString(std::filesystem::path(chosen.front()).filename().c_str()), 65001);
-        choice.filterIndex = 2;
+        request.path = std::u16string(chosen.front().begin(), chosen.front().end());
+        request.filterIndex = 2;
         chosen.erase(chosen.begin());
         return true;
     });
