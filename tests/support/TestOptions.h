@@ -7,6 +7,7 @@
 
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
+#include "tests/platform/TemporaryFolders.h"
 
 class TestOptions
 {
@@ -16,11 +17,10 @@ public:
     TestOptions(const TestOptions&) = delete;
     TestOptions& operator=(const TestOptions&) = delete;
 
-    const std::string& Folder() const { return m_folder; }
-    MivorelOptions& Options() { return *m_options; }
+    const std::string& Folder() const { return m_xdg.Root(); }
 
 private:
-    std::string m_folder;
+    TemporaryXdgFolders m_xdg;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<MivorelOptions> m_options;
 };
