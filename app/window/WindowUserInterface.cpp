@@ -10,6 +10,7 @@
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "display/DiagramExport.h"
+#include "engine/players/MivorelStatistics.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
@@ -350,9 +351,9 @@ bool WindowUserInterface::GetSearchFigures(SearchStatusFigures& figures)
     figures.timeUsed = statistics->timeUsed;
     figures.maxDepth = statistics->maxDepth;
     figures.partialDepth = statistics->partialDepth;
-    // TODO: the built-in engine's own statistics record carries the status flag (" U") once
-    // the engine players exist; a plain search record has none.
-    figures.statusFlag = false;
+    // Only the built-in engine's record carries the status flag; a plain search record has none.
+    const auto* engine = dynamic_cast<const MivorelStatistics*>(statistics.get());
+    figures.statusFlag = engine != nullptr && engine->StatusFlag();
     return true;
 }
 
