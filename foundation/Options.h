@@ -577,6 +577,22 @@ const WideString& TourneyStartPos();
 const WideString& TourneyComment();
 bool TourneySwapColors();
 
+// --- Engine options, read at every call
+
+// Letters on the best candidates; an analysis also labels them in the game tree.
+bool ShowMoves();
+// Candidate moves at the top level of the search, and below it.
+int GenTopLevel();
+int GenOtherLevel();
+// Levels 11 to 13 of the search settings widen the opponent's top level.
+bool GenOppTopLevel();
+// What a computer move or an analysis writes into the game tree: its value, its main motive,
+// a variation with the expected moves and the territory, and the candidates as labels.
+bool SaveScore();
+bool SaveMainMotive();
+bool SaveTerritory();
+bool SaveAllMotives();
+
 // --- Compound text options
 
 // The Time_<size>_<level> option of a level (0-4) and board size: 153 + level up to 9,

@@ -376,11 +376,16 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
     if (name == u"STRING")
         name = u"./STRING";
     GameFileReader writer(name, GameFileStream::Write, false);
+    if (extras)
+        writer.LeaveWriteFailuresToCaller();
     if (!writer.IsOpen())
     {
         if (extras)
+        {
             extras->failure = writer.IsReadOnly() ? SaveGameFileExtras::Failure::ReadOnly
                                                   : SaveGameFileExtras::Failure::CannotCreate;
+            extras->errorCode = writer.GetWriteErrorCode();
+        }
         else if (writer.IsReadOnly())
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file is read-only");
         else if (writer.IsFolderReadOnly())
@@ -393,6 +398,8 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
     {
         writer.SetFailed();
         writer.Close();
+        if (extras)
+            extras->failure = SaveGameFileExtras::Failure::WriteFailed;
         return false;
     }
     if (extras && extras->textBefore && !extras->textBefore->IsEmpty())
@@ -415,7 +422,10 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
         writer.SetFailed();
     bool saved = writer.Close() && written;
     if (!saved && extras)
+    {
         extras->failure = SaveGameFileExtras::Failure::WriteFailed;
+        extras->errorCode = writer.GetWriteErrorCode();
+    }
     return saved;
 }
 
@@ -431,7 +441,8 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
                   bool writeApplication, SaveGameFileExtras& extras)
 {
     extras.failure = SaveGameFileExtras::Failure::None;
-    return SaveGames(path, games, version, useSequences, writeApplication, false, &extras);
+    extras.errorCode = 0;
+    return SaveGames(path, games, version, useSequences, writeApplication, extras.compressed, &extras);
 }
 
 NarrowString WriteGamesToText(const CellList& games, int version, bool useSequences, bool writeApplication)

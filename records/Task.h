@@ -19,9 +19,11 @@ class ResultWriter
 {
 public:
     virtual ~ResultWriter() = default;
-    virtual std::unique_ptr<ResultWriter> Clone() const = 0;
+    virtual std::unique_ptr<ResultWriter> CloneWriter() const = 0;
     // Writes into node; justAdded is true when the node was made for the player's move.
-    virtual bool WriteToNode(Node node, bool justAdded, GoBoard& board) = 0;
+    // Returns the node that got the results (node itself or one made beside it), null when
+    // none did; the game layer adds the task's territory there.
+    virtual Node WriteToNode(Node node, bool justAdded, GoBoard& board) = 0;
     virtual void SetDisplayMode(int mode) = 0;
 };
 

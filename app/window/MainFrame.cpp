@@ -30,7 +30,6 @@
 
 #include <wx/accel.h>
 #include <wx/dialog.h>
-#include <wx/filedlg.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -60,6 +59,16 @@ WideString FromWxText(const wxString& text)
     WideString out;
     out.Append(units.data(), static_cast<int>(units.size()));
     return out;
+}
+
+// The name after the last separator of path.
+WideString FileNameOf(const WideString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    WideString name = path;
+    if (slash >= 0)
+        path.SubString(slash + 1, path.Length() - 1, name);
+    return name;
 }
 
 wxString UiText(int id)
@@ -116,6 +125,13 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.OnOpen(!step.args.empty() && step.args[0] != 0);
              }},
+            {HandlerKey::OnSave, [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnSave(); }},
+            {HandlerKey::SaveFileAs,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.Ui().SaveFileAs(static_cast<int>(step.args.at(0)), step.args.at(1) != 0);
+             }},
+            {HandlerKey::SaveCollection,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
             {HandlerKey::ToggleToolBand,
@@ -916,32 +932,35 @@ void MainFrame::OnFilterGames()
 
 void MainFrame::OnOpen(bool add)
 {
-    FileChoice choice;
-    choice.filterIndex = GetOption(Opt::FileOpenFilterIndex);
-    if (!(m_fileChooser ? m_fileChooser(choice) : RunOpenDialog(choice)))
+    WideString filter;
+    for (const OpenFilterRow& row : OpenDialogFilters()) {
+        filter += WideString(row.labelId);
+        filter += WidePath(std::string(" (") + row.patterns + ")\t" + row.patterns + "\t");
+    }
+    const int rows = static_cast<int>(OpenDialogFilters().size());
+    int filterIndex = std::clamp(GetOption(Opt::FileOpenFilterIndex), 0, rows - 1);
+    WideString path;
+    if (!m_ui.RunFileDialog(nullptr, WideString(), filter, path, filterIndex, false, true))
         return;
-    SetOption(Opt::FileOpenFilterIndex, choice.filterIndex);
-    if (OpenFile(choice.path, choice.name, true, 0, false, add) && !add)
-        AddRecentFile(choice.path, true);
+    SetOption(Opt::FileOpenFilterIndex, filterIndex);
+    if (OpenFile(path, FileNameOf(path), true, 0, false, add) && !add)
+        AddRecentFile(path, true);
 }
 
-bool MainFrame::RunOpenDialog(FileChoice& choice)
+void MainFrame::OnSave()
 {
-    wxString filter;
-    for (const OpenFilterRow& row : OpenDialogFilters()) {
-        if (!filter.empty())
-            filter += "|";
-        filter += ToWx(View(WideString(row.labelId))) + " (" + row.patterns + ")|" + row.patterns;
+    // A translation tab keeps no games: its translation memory is what it saves.
+    // TODO: the translation editor's own save replaces this message once that editor exists.
+    if (m_ui.GetCurrentTabKind() == TabKind::Translation) {
+        RunHandlerStep(HandlerKey::OnSaveTranslation);
+        return;
     }
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    const int rows = static_cast<int>(OpenDialogFilters().size());
-    dialog.SetFilterIndex(std::clamp(choice.filterIndex, 0, rows - 1));
-    if (ShowModal(dialog) != wxID_OK)
-        return false;
-    choice.filterIndex = dialog.GetFilterIndex();
-    choice.path = FromWxText(dialog.GetPath());
-    choice.name = FromWxText(dialog.GetFilename());
-    return true;
+    m_ui.SaveGameAs(-1);
+}
+
+bool MainFrame::RunFileDialog(wxWindow* owner, FileDialogRequest& request)
+{
+    return m_fileDialogRunner ? m_fileDialogRunner(request) : RunSystemFileDialog(owner, request);
 }
 
 void MainFrame::OnFileRecent(int id)
@@ -952,11 +971,7 @@ void MainFrame::OnFileRecent(int id)
         return;
     }
     const WideString widePath = WidePath(path);
-    const int slash = std::max(widePath.ReverseFind(u'/'), widePath.ReverseFind(u'\\'));
-    WideString name = widePath;
-    if (slash >= 0)
-        widePath.SubString(slash + 1, widePath.Length() - 1, name);
-    if (OpenFile(widePath, name, true, 0, false, false))
+    if (OpenFile(widePath, FileNameOf(widePath), true, 0, false, false))
         m_recent.MoveToNewest(id);
     else
         m_recent.Remove(id);

@@ -4,14 +4,10 @@
 #include "app/window/MainFrame.h"
 #include "display/window/BoardPane.h"
 #include "foundation/Failure.h"
-#include "foundation/Options.h"
-#include "platform/SettingsStore.h"
 #include "records/GameContest.h"
-#include "tests/platform/TemporaryFolders.h"
 #include "WindowTestSupport.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -20,38 +16,20 @@ int P(const char* sgf)
     return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
 }
 
-class BoardClickTest : public WindowTest
+class BoardClickTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        StartProgramModules();
-        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
-        m_options = std::make_unique<MivorelOptions>(*m_store);
-        m_options->RegisterAll();
-        while (TakePendingError()) {
-        }
         m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
         m_frame->Show();
         Settle();
-        const std::string path = m_xdg.Root() + "/game.sgf";
-        std::ofstream(path) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
-        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])"), 0));
         m_frame->RunCommand(4086, false);  // the end of the main line
         Settle();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            m_frame->Destroy();
-            Settle();
-        }
-        m_options.reset();
-        WindowTest::TearDown();
     }
 
     // Sends a mouse event of type at the middle of point (or at pixel 1, 1 for 381) to the pane.
@@ -76,11 +54,6 @@ protected:
     }
 
     Node Current() { return m_frame->Ui().GetCurrentGame(); }
-
-    TemporaryXdgFolders m_xdg;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<MivorelOptions> m_options;
-    MainFrame* m_frame = nullptr;
 };
 
 TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
