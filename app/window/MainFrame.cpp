@@ -718,9 +718,7 @@ void MainFrame::RefreshBoard(bool full)
     BoardPane* board = Board();
     if (!board)
         return;
-    if (full)
-        board->Refresh(false);
-    board->ShowRecord(m_ui.Record().DisplayData());
+    board->ShowRecord(m_ui.Record().DisplayData(), full);
 }
 
 void MainFrame::UpdateComment()

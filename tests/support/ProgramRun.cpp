@@ -102,6 +102,17 @@ bool HasEnded(pid_t pid)
 
 } // namespace
 
+bool WaitUntilEnded(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HasEnded(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 namespace {
 
 // The first shown window of process pid that is a dialog or not, as asked, and for a dialog
@@ -189,6 +200,35 @@ bool CloseProgramWindow(const std::string& id)
     g_closeFailed = false;
     const auto previous = XSetErrorHandler(&NoteCloseFailure);
     XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return !g_closeFailed;
+}
+
+bool PressControlKey(const std::string& id, char letter)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = std::strtoul(id.c_str(), nullptr, 16);
+    g_closeFailed = false;
+    const auto previous = XSetErrorHandler(&NoteCloseFailure);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const char name[2] = {letter, 0};
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.subwindow = 0;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.state = ControlMask;
+        event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym(name));
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);

@@ -6,9 +6,12 @@
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/WxText.h"
 #include "records/GameContest.h"
 #include "tests/platform/TemporaryFolders.h"
 #include "WindowTestSupport.h"
+
+#include <wx/generic/msgdlgg.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +112,36 @@ TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
     Mouse(wxEVT_LEFT_DOWN, P("cc"), true);
     Mouse(wxEVT_LEFT_UP, P("cc"), true);
     EXPECT_EQ(Current().GetMove(), MakeMove(P("cc"), BLACK));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Score turns the board to marking dead stones; Done writes the counted result into RE, leaves
+// the scoring mode and tells the user the result.
+TEST_F(BoardClickTest, ScoringDoneWritesTheResultAndTellsIt)
+{
+    std::vector<wxString> told;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+            told.push_back(box->GetMessage());
+        return wxID_OK;
+    });
+    m_frame->RunCommand(4931, false);  // Score
+    Settle();
+    ASSERT_EQ(m_frame->Ui().GetMouseMode(), MouseMode::Score);
+    // The white stone is marked dead.
+    Mouse(wxEVT_LEFT_DOWN, P("gg"));
+    Mouse(wxEVT_LEFT_UP, P("gg"));
+    EXPECT_TRUE(told.empty());
+    m_frame->RunCommand(4627, false);  // Done
+    Settle();
+    EXPECT_NE(m_frame->Ui().GetMouseMode(), MouseMode::Score);
+    WideString re;
+    ASSERT_TRUE(Current().Root().GetTextProp(Prop::RE, re));
+    const wxString result = ToWx(std::u16string_view(re.Data(), static_cast<size_t>(re.Length())));
+    EXPECT_EQ(result.substr(0, 2), "B+");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Result: " + result);
+    EXPECT_TRUE(m_frame->Ui().IsFileModified()) << "the result is written into the game";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

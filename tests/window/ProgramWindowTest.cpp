@@ -293,6 +293,56 @@ TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
         << " of " << BuildFile("program-window.png");
 }
 
+// A start without a file brings back the games tab of the last run with its game and node, and
+// the board shows them as a start with the file does, whether the last run was closed from the
+// keyboard (Ctrl+Q) or ended as a session end ends it (SIGTERM).
+TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
+{
+    REQUIRE_DISPLAY();
+    ViewData data(19);
+    LoadShownNode(data);
+    if (HasFatalFailure())
+        return;
+    const struct
+    {
+        const char* quit;
+        bool keyboard;
+    } cases[] = {{"Ctrl+Q", true}, {"SIGTERM", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quit);
+        ProgramWindow first;
+        bool ended = false;
+        const ProgramRun withFile = RunProgram({"game.sgf"}, m_work.Path(), [&](pid_t pid) {
+            first = FindProgramWindow(pid);
+            if (!first.id.empty() && c.keyboard)
+                PressControlKey(first.id, 'q');
+            else
+                kill(pid, SIGTERM);
+            ended = WaitUntilEnded(pid);
+            if (!ended)
+                kill(pid, SIGKILL);
+        });
+        ASSERT_FALSE(first.id.empty()) << withFile.err;
+        EXPECT_TRUE(ended) << "the program did not quit";
+        EXPECT_EQ(withFile.exitCode, 0) << withFile.err;
+
+        ProgramWindow shown;
+        std::string title;
+        PaneMatch match;
+        const ProgramRun restored = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+            shown = FindProgramWindow(pid);
+            title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+            match = MatchBoardPane(shown, data, std::string("program-restored-") + (c.keyboard ? "key" : "signal"));
+            kill(pid, SIGTERM);
+        });
+        ASSERT_FALSE(shown.id.empty()) << restored.err;
+        EXPECT_NE(title.find("\"game.sgf - Mivorel\""), std::string::npos) << title;
+        ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-restored.png");
+        EXPECT_LE(match.different, kMostDifferentPixels) << "the restored board differs from its game";
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    }
+}
+
 // Started with a file that is no game record, the program says so before its window shows;
 // once the message is closed the window is there without a game, and a file handed over by a
 // second start shows its game in the board pane.
