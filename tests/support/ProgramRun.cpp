@@ -18,6 +18,10 @@
 // Last: its macros (None, Status, True) would clash with the headers above.
 #include <X11/Xlib.h>
 
+// The X test extension types keys as the keyboard does (the toolkit takes no keys sent as
+// events to a window). Its library comes with the X client libraries, its header not always.
+extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool press, unsigned long delay);
+
 extern char** environ;
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
@@ -215,24 +219,17 @@ bool PressControlKey(const std::string& id, char letter)
     g_closeFailed = false;
     const auto previous = XSetErrorHandler(&NoteCloseFailure);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
     const char name[2] = {letter, 0};
-    for (const int type : {KeyPress, KeyRelease}) {
-        XEvent event{};
-        event.xkey.type = type;
-        event.xkey.display = display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.subwindow = 0;
-        event.xkey.time = CurrentTime;
-        event.xkey.same_screen = True;
-        event.xkey.state = ControlMask;
-        event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym(name));
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
+    const unsigned int control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
+    const unsigned int key = XKeysymToKeycode(display, XStringToKeysym(name));
+    const bool typed = !g_closeFailed && XTestFakeKeyEvent(display, control, True, 0) &&
+                       XTestFakeKeyEvent(display, key, True, 0) && XTestFakeKeyEvent(display, key, False, 0) &&
+                       XTestFakeKeyEvent(display, control, False, 0);
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return !g_closeFailed;
+    return typed && !g_closeFailed;
 }
 
 bool HaveDisplayAndXTools()

@@ -190,10 +190,10 @@ protected:
 
     // The view data of the node that the program shows first: the end of the main line,
     // as option ShowEndOfGame asks by default.
-    void LoadShownNode(ViewData& data)
+    void LoadShownNode(ViewData& data, const char* game = kProgramGame)
     {
         CellList read;
-        ReadGamesFromText(kProgramGame, read);
+        ReadGamesFromText(game, read);
         ASSERT_EQ(read.Length(), 1);
         m_root = Node(*CellListIterator(read));
         m_game.AddGames({m_root}, false, false);
@@ -299,8 +299,11 @@ TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
 TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
 {
     REQUIRE_DISPLAY();
-    ViewData data(19);
-    LoadShownNode(data);
+    // A board of another size than the one the pane starts with.
+    const char* const game = "(;GM[1]FF[4]SZ[9]PB[GNU Go]PW[Human];B[ee];W[cc];B[gc];W[cg];B[gg])";
+    std::ofstream(m_work / "small.sgf") << game;
+    ViewData data(9);
+    LoadShownNode(data, game);
     if (HasFatalFailure())
         return;
     const struct
@@ -312,7 +315,7 @@ TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
         SCOPED_TRACE(c.quit);
         ProgramWindow first;
         bool ended = false;
-        const ProgramRun withFile = RunProgram({"game.sgf"}, m_work.Path(), [&](pid_t pid) {
+        const ProgramRun withFile = RunProgram({"small.sgf"}, m_work.Path(), [&](pid_t pid) {
             first = FindProgramWindow(pid);
             if (!first.id.empty() && c.keyboard)
                 PressControlKey(first.id, 'q');
@@ -331,13 +334,13 @@ TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
         PaneMatch match;
         const ProgramRun restored = RunProgram({}, m_work.Path(), [&](pid_t pid) {
             shown = FindProgramWindow(pid);
-            title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
             match = MatchBoardPane(shown, data, std::string("program-restored-") + (c.keyboard ? "key" : "signal"));
+            title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
             kill(pid, SIGTERM);
         });
         ASSERT_FALSE(shown.id.empty()) << restored.err;
-        EXPECT_NE(title.find("\"game.sgf - Mivorel\""), std::string::npos) << title;
-        ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-restored.png");
+        EXPECT_NE(title.find("\"small.sgf - Mivorel\""), std::string::npos) << title;
+        ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-restored-*.png");
         EXPECT_LE(match.different, kMostDifferentPixels) << "the restored board differs from its game";
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
     }
