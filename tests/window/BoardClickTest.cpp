@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,46 @@ TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
     Mouse(wxEVT_LEFT_DOWN, P("cc"), true);
     Mouse(wxEVT_LEFT_UP, P("cc"), true);
     EXPECT_EQ(Current().GetMove(), MakeMove(P("cc"), BLACK));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Edit > Undo undoes typing in the comment pane: moves clicked on the board leave it greyed,
+// typing a comment brings it on, and it takes the typing back (and again brings it back).
+TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
+{
+    auto undoEnabled = [this] {
+        bool enabled = false;
+        bool checked = false;
+        m_frame->CommandState(4919, enabled, checked);
+        return enabled;
+    };
+    Mouse(wxEVT_LEFT_DOWN, P("ee"));
+    Mouse(wxEVT_LEFT_UP, P("ee"));
+    EXPECT_FALSE(undoEnabled());
+
+    m_frame->RunCommand(4556, false);  // the comment pane
+    Settle();
+    auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+    ASSERT_NE(comment, nullptr);
+    comment->SetFocus();
+    Settle();
+    ASSERT_TRUE(m_frame->PaneHasFocus(Pane::Comment));
+    EXPECT_FALSE(undoEnabled()) << "nothing typed yet";
+    comment->WriteText("A good ");
+    comment->WriteText("move.");
+    EXPECT_TRUE(undoEnabled());
+    m_frame->RunCommand(4919, false);
+    EXPECT_EQ(comment->GetValue(), "");
+    EXPECT_TRUE(undoEnabled());
+    m_frame->RunCommand(4919, false);
+    EXPECT_EQ(comment->GetValue(), "A good move.");
+
+    // Another node's comment starts with nothing to undo.
+    m_frame->RunCommand(4089, false);
+    Settle();
+    comment->SetFocus();
+    Settle();
+    EXPECT_FALSE(undoEnabled());
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
