@@ -147,6 +147,8 @@ TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
          true},
         {"coordinates off on 19x19", [&] { m_frame->RunCommand(4146, false); }, false},
         {"a 9x9 game without coordinates", [&] { ASSERT_TRUE(m_frame->OpenCommandLineFile(small, 0)); }, false},
+        {"a smaller window", [&] { m_frame->SetSize(wxSize(760, 620)); }, false},
+        {"coordinates on in the smaller window", [&] { m_frame->RunCommand(4146, false); }, true},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
@@ -155,7 +157,9 @@ TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
         EXPECT_EQ(GetOption(Opt::ShowCoordSystem) != 0, c.coordinates);
         const PixelImage expected = Expected();
         EXPECT_TRUE(board.BackBuffer() == expected);
-        EXPECT_EQ(ShownDifferences(expected, c.coordinates ? "board-pane-coordinates.png" : "board-pane-layout.png"), 0);
+        // The first picture with coordinates is kept as board-pane-coordinates.png.
+        const bool kept = &c == &changes[0];
+        EXPECT_EQ(ShownDifferences(expected, kept ? "board-pane-coordinates.png" : "board-pane-layout.png"), 0);
     }
 }
 
