@@ -34,8 +34,8 @@ public:
     void RedrawAll();
 
 protected:
-    // The window's size changed (or it is painted the first time): draw everything anew into
-    // the fresh buffer with drawer.
+    // The window's size changed, it is painted the first time, or RedrawAll asks: draw
+    // everything anew into the buffer with drawer.
     virtual void DrawAll(Drawer& drawer, const PixelRect& rect) = 0;
 
 private:
