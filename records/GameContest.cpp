@@ -543,21 +543,24 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
     return node;
 }
 
-void GameContest::WriteResult(bool force)
+bool GameContest::WriteResult(bool force, WideString* text)
 {
     int32_t score = 0;
     bool computed = false;
     const Node current = GetCurrentNode();
     if (!current || !GetScore(true, score, computed))
-        return;
+        return false;
     current.SetIntProp(Prop::V, score);
+    WideString result;
+    SearchValueToText(score, result, 16, true);
+    if (text)
+        *text = result;
     const Node info = GameInfoNode();
     if (!force && HasText(info, Prop::RE))
-        return;
-    WideString text;
-    SearchValueToText(score, text, 16, true);
-    info.SetTextProp(Prop::RE, text);
+        return true;
+    info.SetTextProp(Prop::RE, result);
     info.NoteChanged();
+    return true;
 }
 
 bool GameContest::StartPlayerToMove()
