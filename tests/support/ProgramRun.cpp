@@ -17,10 +17,9 @@
 
 // Last: its macros (None, Status, True) would clash with the headers above.
 #include <X11/Xlib.h>
-
 // The X test extension types keys as the keyboard does (the toolkit takes no keys sent as
-// events to a window). Its library comes with the X client libraries, its header not always.
-extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool press, unsigned long delay);
+// events to a window).
+#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
