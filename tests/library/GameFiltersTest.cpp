@@ -87,6 +87,38 @@ TEST_F(GameFiltersTest, ConditionsSelectTheExpectedGames)
         EXPECT_EQ(Passing(*Cond(c.code, c.op, c.value)), c.games) << c.code << " " << c.op << " " << c.value;
 }
 
+TEST_F(GameFiltersTest, AnEmptyOrAbsentValueIsComparedAsEmptyText)
+{
+    for (Node game : m_games)
+        game.DeleteTree();
+    m_games.clear();
+    CellList read;
+    ReadGamesFromText("(;GN[e]SO[]RE[])(;GN[s]SO[Go Weekly]RE[B+R])(;GN[m])", read);
+    for (uint32_t h : read)
+        m_games.push_back(Node(h));
+    struct Case
+    {
+        const char* code;
+        const char* op;
+        const char* value;
+        const char* games;
+    };
+    const Case cases[] = {
+        // A source that is empty or not given reads as the empty text, which sorts before any
+        // other.
+        {"SO", ">=", "", "e s m "},
+        {"SO", "<=", "Go", "e m "},
+        {"SO", "==", "", "e m "},
+        {"SO", "!=", "", "s "},
+        // A game's result is kept as a text of the game record, where an empty one is no
+        // result at all: RE[] is a game without a result.
+        {"RE", "~~", "", "s "},
+        {"RE", "==", "", "e m "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Passing(*Cond(c.code, c.op, c.value)), c.games) << c.code << " " << c.op << " " << c.value;
+}
+
 TEST_F(GameFiltersTest, AndAndOrStopAtTheFirstDecidingChild)
 {
     // PB == Lee OR (KM >= 5.5 AND RE ~~ W+): g3, then g2.
