@@ -47,6 +47,7 @@ enum : int
     Handicap = 5914,
     Komi = 5915,
     IshiPress = 5916,        // "... (error ^)"
+    SkippedText = 5917,
 };
 }
 
