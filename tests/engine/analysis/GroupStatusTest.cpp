@@ -59,17 +59,7 @@ using GroupStatusPositionTest = EvaluatorFixture;
 TEST_F(GroupStatusPositionTest, PositionsForceTheirStatusClasses)
 {
     // Two real eyes inside a wall: alive, and safe.
-    Start(R"(
-        . . . . . . . . .
-        . O O O O O O O .
-        . O X X X X X O .
-        . O X . X . X O .
-        . O X X X X X O .
-        . O O O O O O O .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-    )");
+    Start(TwoEyesInAWall);
     Evaluate();
     const GroupRecord* living = m_evaluator->Groups().GroupAt(MakePoint(3, 3));
     ASSERT_NE(living, nullptr);
@@ -79,17 +69,7 @@ TEST_F(GroupStatusPositionTest, PositionsForceTheirStatusClasses)
 
     // One eye of two points inside the same wall: the black stones are dead, and their group
     // is joined to the wall that kills them.
-    Start(R"(
-        . . . . . . . . .
-        . O O O O O O . .
-        . O X X X X O . .
-        . O X . . X O . .
-        . O X X X X O . .
-        . O O O O O O . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-    )");
+    Start(OneEyeInAWall);
     Evaluate();
     const GroupRecord* wall = m_evaluator->Groups().GroupAt(MakePoint(3, 3));
     ASSERT_NE(wall, nullptr);
