@@ -401,8 +401,9 @@ bool GameContest::ApplyResult(bool& moved, bool& attention, int& move)
         if (p == NO_MOVE)
         {
             // A player that gave no answer has failed; playing a pass for it could end the
-            // game, so the clock stops and the user decides.
-            ReportFailure(false, "GameContest::ApplyResult: the player gave no move", __FILE__, __LINE__);
+            // game, so the clock stops and the user decides. A player that declined has told
+            // the user about its peer already: that is no fault of this program.
+            ReportFailure(t->IsDeclined(), "GameContest::ApplyResult: the player gave no move", __FILE__, __LINE__);
             attention = true;
             RunClock(false);
             return false;
