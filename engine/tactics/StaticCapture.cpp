@@ -386,7 +386,10 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
                         f.Add(*nb);
             if (f.Count() < 5)
                 continue;
+            // Open points count only while no hunter stands among them: hunters there may
+            // already form a net around the stone, which only reading can tell.
             PointSet g;
+            bool hunterNear = false;
             for (PointSetIterator q(f); q.NotDone(); ++q)
                 for (const uint16_t* nb = Neighbours(*q); *nb; ++nb)
                 {
@@ -395,8 +398,10 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
                         g.Add(*nb);
                     else if (board.GetColour(*nb) == c && !board.InSameBlock(*nb, p))
                         g.Add(*nb);
+                    else if (board.GetColour(*nb) == a)
+                        hunterNear = true;
                 }
-            if (g.Count() >= (n >= 4 ? 7 : 8))
+            if (!hunterNear && g.Count() >= (n >= 4 ? 7 : 8))
                 return true;
         }
     }
@@ -638,6 +643,9 @@ bool IsBlockSafe(GoBoard& board, int p, bool multi)
     for (int i = 0; i < inAtari.count; ++i)
     {
         const int hunter = inAtari.anchors[i];
+        // A hunter that can take one of our blocks in atari gets out that way instead.
+        if (!board.OnlyRecaptureTraps(hunter))
+            continue;
         if (board.NumStones(hunter) >= 3 || (n >= 3 && IsCapturableHunter(board, hunter)))
         {
             const int lib = board.TheLiberty(hunter);
