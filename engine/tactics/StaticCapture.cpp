@@ -314,8 +314,21 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
         return false;
     const int limit = CaptureLibertyLimit();
     const int k = board.GetToPlay() == c ? limit : limit + 1;
-    if (n >= k)
+    if (n > k)
         return true;
+    if (n == k)
+    {
+        // The count holds with the owner to move because its move takes the block to the
+        // count that is safe with the attacker to move; a block that no liberty takes there
+        // is left to the other rules and to reading. Deep in the tree, where a block counts
+        // as safe one liberty sooner to bound the search, the count stands as it is.
+        if (board.GetToPlay() != c || limit < SHALLOW_CAPTURE_LIMIT)
+            return true;
+        bool gains = false;
+        board.ForEachLiberty(p, [&](int x) { gains = gains || board.LibertiesAfterMove(x, c, limit) > limit; });
+        if (gains)
+            return true;
+    }
     CellList liberties;
     board.GetLiberties(p, liberties);
     int counted = 0;

@@ -375,7 +375,8 @@ TEST_F(CaptureSearchTest, LongLadderAcrossTheBoardIsReadWithinTheBudget)
 // A mid-game block of GNU Go self-play (the seventh position of the set: the black block at
 // S9, White to move; GNU Go finds no attack). Its search once walked one line again and
 // again without growing the tree; a fuse on the moves played turns that into a failure here
-// rather than a hang.
+// rather than a hang. The search may leave it open: the blocks of four liberties that cannot
+// gain a fifth are read, not called safe, and that takes more than 10000 nodes here.
 TEST_F(CaptureSearchTest, MidGameQuestionEndsWithinEveryBudget)
 {
     const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/gnugo-midgame.sgf"));
@@ -407,7 +408,6 @@ TEST_F(CaptureSearchTest, MidGameQuestionEndsWithinEveryBudget)
         EXPECT_LE(result.nodes, search.NodeLimit(effort) + LargestExpansion(search.Tree())) << effort;
         EXPECT_TRUE(result.status == STATUS_UNKNOWN || result.status == STATUS_ESCAPED) << effort;
     }
-    EXPECT_EQ(result.status, STATUS_ESCAPED);
 }
 
 // A search whose node count the test sets, for the stop control.
