@@ -3,7 +3,12 @@
 // judgement's edge cases; the status words, the budgets and the board's own search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "DiagramBoardTest.h"
+#include "LifeProblems.h"
 #include "MivoBoardTestSupport.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/LifeSearch.h"
@@ -106,12 +111,13 @@ TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
     }
 }
 
-// Enclosed corners and sides against the solver's answers for the same shapes (the solver's
-// fixtures of the bridge tests): the life search, with either side first, answers the class
-// of the solver's result (a seki counts as life) or leaves the question open, never another
+// Enclosed corners and sides against the solver's answers for them (the fixtures of the
+// solver bridge's tests, each checked there against the solver): the life search, with either
+// side first, answers the class of the solver's result (lives, dies, or a ko; a seki counts as
+// life) or leaves the question open where the budget does not read it out, never another
 // class. One difference is by design: the life search lets only the side that moves first
-// retake a ko, so a double ko, where the defender always has a ko to take back and lives, is a
-// ko for the attacker moving first.
+// retake a ko, so in a double ko, where the defender always has a ko to take back and lives,
+// the attacker moving first wins by ko.
 namespace {
 
 enum LifeClass
@@ -121,159 +127,35 @@ enum LifeClass
     KO
 };
 
-struct EnclosedShape
+LifeClass ClassOf(const LifeAnswer& answer)
 {
-    const char* name;
-    const char* diagram;
-    int target;
-    LifeClass attackerFirst;
-    LifeClass defenderFirst;
-    bool mayStayOpen; // a large eye space or a ko that the budget does not read out
-};
-
-const EnclosedShape ENCLOSED_SHAPES[] = {
-    {"corner straight three", R"(
-        . . . O X . . . .
-        O O O O X . . . .
-        X X X X X . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 2), DIES, LIVES, false},
-    {"corner bent three", R"(
-        . . O X . . . . .
-        . O O X . . . . .
-        O O X X . . . . .
-        X X X . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), DIES, LIVES, false},
-    {"corner square four", R"(
-        . . O X . . . . .
-        . . O X . . . . .
-        O O O X . . . . .
-        X X X X . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), DIES, DIES, false},
-    {"corner bulky five", R"(
-        . . . O X . . . .
-        . . O O X . . . .
-        O O O X X . . . .
-        X X X X . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), DIES, LIVES, false},
-    {"side pyramid four", R"(
-        . X O . . . O X .
-        . X O O . O O X .
-        . X X O O O X X .
-        . . X X X X X . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(3, 1), DIES, LIVES, false},
-    {"corner two eyes", R"(
-        . O . O X . . . .
-        O O O O X . . . .
-        X X X X X . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 2), LIVES, LIVES, false},
-    {"corner rabbity six", R"(
-        . . . . O X . . .
-        . . . O O X . . .
-        O O O O X X . . .
-        X X X X X . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), KO, LIVES, true},
-    {"side bulky five", R"(
-        . X O . . . O X .
-        . X O . . O O X .
-        . X O O O O X X .
-        . X X X X X X . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(3, 1), DIES, LIVES, false},
-    {"side rectangular six", R"(
-        . X O . . . O X .
-        . X O . . . O X .
-        . X O O O O O X .
-        . X X X X X X X .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(3, 1), LIVES, LIVES, false},
-    {"corner double ko", R"(
-        . O X . X O X . .
-        O X . X O O X . .
-        O O O O O X X . .
-        X X X X X X . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), KO, LIVES, false},
-    {"corner square nine", R"(
-        . . . O X . . . .
-        . . . O X . . . .
-        . . . O X . . . .
-        O O O O X . . . .
-        X X X X X . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 4), LIVES, LIVES, true},
-    {"corner seki", R"(
-        . X . O . O X . .
-        X X . O O O X . .
-        O O O O X X X . .
-        X X X X X . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .)", Pt(1, 3), LIVES, LIVES, false},
-};
+    return answer.koLevel > 0 ? KO : answer.result == 'd' ? DIES : LIVES;
+}
 
 } // namespace
 
 TEST_F(LifeSearchTest, EnclosedShapesGetTheSolversClass)
 {
-    for (const EnclosedShape& c : ENCLOSED_SHAPES)
+    // A large eye space, and a ko that takes a threat, are more than the budget reads out.
+    const std::vector<std::string> mayStayOpen = {"corner square nine", "corner rabbity six"};
+    for (const LifeProblemFixture& f : LifeProblemFixtures())
     {
-        SCOPED_TRACE(c.name);
-        auto board = Board(c.diagram, BLACK);
-        const int owner = board->GetColour(c.target);
-        const CellList targets(static_cast<uint32_t>(c.target));
+        SCOPED_TRACE(f.name);
+        auto board = Board(f.diagram, BLACK);
+        const int owner = board->GetColour(f.target);
+        const CellList targets(static_cast<uint32_t>(f.target));
         for (const int first : {Opponent(owner), owner})
         {
             SCOPED_TRACE(first);
             const int status = board->RunTactics(board->GetLifeSearch(), targets, first, 3);
-            const LifeClass expected = first == owner ? c.defenderFirst : c.attackerFirst;
             if (status == STATUS_UNKNOWN)
             {
-                EXPECT_TRUE(c.mayStayOpen);
+                EXPECT_NE(std::find(mayStayOpen.begin(), mayStayOpen.end(), f.name), mayStayOpen.end());
                 continue;
             }
+            LifeClass expected = ClassOf(f.Answer(first));
+            if (std::string(f.name) == "corner double ko" && first != owner)
+                expected = KO;
             const LifeClass found = status == STATUS_ESCAPED    ? LIVES
                                     : status == STATUS_CAPTURED ? DIES
                                                                 : KO;
