@@ -163,10 +163,15 @@ void AppendShortcutText(int command, ShortcutForm form, WideString& label)
 
 WideString MenuTextWithShortcut(int command, ShortcutForm form, UserInterface* ui)
 {
+    // The captures buttons have no label of their own: their tooltip is the player's, which
+    // ends with the count of stones that colour captured.
+    const bool captures = command == CommandId::BlackCaptures || command == CommandId::WhiteCaptures;
+    if (form == ShortcutForm::Parenthesised && ui && captures)
+        command = command == CommandId::BlackCaptures ? CommandId::BlackPlayer : CommandId::WhitePlayer;
     WideString label;
     label.LoadString(command);
-    const bool player = command == CommandId::BlackPlayer || command == CommandId::WhitePlayer;
-    if (form == ShortcutForm::Parenthesised && ui && player) {
+    const bool playerButton = command == CommandId::BlackPlayer || command == CommandId::WhitePlayer;
+    if (form == ShortcutForm::Parenthesised && ui && playerButton) {
         const int colour = command == CommandId::BlackPlayer ? BLACK : WHITE;
         WideString player;
         ui->Record().GetPlayerText(colour, player);

@@ -529,6 +529,8 @@ void RegisterStringOption(int n, const char* key, const WideString& defaultText)
 // --- Values. n must be a registered option of the right kind (not checked).
 
 int GetOption(int n);
+// The value n is registered with.
+int GetOptionDefault(int n);
 // Stores value; the option becomes dirty only when the value changes.
 void SetOption(int n, int value);
 const WideString& GetStringOption(int n);

@@ -78,7 +78,7 @@ void Player::ComputeTask(Task& task)
 // decides what to play instead.
 void Player::CheckAnswer(PlayerMoveTask& task)
 {
-    if (task.IsAnalysisOnly() || task.IsHintOnly() || IsAbortRequested())
+    if (task.IsAnalysisOnly() || task.IsHintOnly() || task.IsDeclined() || IsAbortRequested())
         return;
     const int move = task.GetMove();
     if (move == NO_MOVE)

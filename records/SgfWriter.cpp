@@ -241,13 +241,14 @@ void SgfWriter::WriteProperty(int number, const NarrowString& value, const Prope
 }
 
 
-// Whether the game holds something that version 3 cannot say: a property that came later,
-// or a view that is not one rectangle (version 3 writes a view as its two corners).
-bool NeedsVersionFour(Node root, int size)
+// Whether the game holds something that its older version cannot say: a view that is not one
+// rectangle (versions 1 to 3 write a view as its two corners) or, for version 3, a property
+// that came later.
+bool NeedsVersionFour(Node root, int version, int size)
 {
-    auto newer = [](int number) {
+    auto newer = [version](int number) {
         const uint32_t flags = PropertyFlags(number);
-        return (flags & PropFlag::NotInFF3) && !(flags & PropFlag::NeverWritten);
+        return version == 3 && (flags & PropFlag::NotInFF3) && !(flags & PropFlag::NeverWritten);
     };
     for (int number : Node::RootFieldOrder)
         if (newer(number) && root.HasRootField(number))
@@ -326,7 +327,7 @@ bool WriteGames(GameFileReader& writer, Node root, int version, bool useSequence
         writer.boardSize = size >= 1 && size <= MAX_BOARD_SIZE ? size : MAX_BOARD_SIZE;
         // Saved in its own version, a game keeps everything it holds: an older game that has
         // gained what its version cannot say is saved as version 4.
-        if (version == 0 && writer.formatVersion == 3 && NeedsVersionFour(root, writer.boardSize))
+        if (version == 0 && writer.formatVersion < 4 && NeedsVersionFour(root, writer.formatVersion, writer.boardSize))
             writer.formatVersion = 4;
         root.SetRootIntField(Prop::FF, writer.formatVersion);
         root.SetRootIntField(Prop::GM, 1);

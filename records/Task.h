@@ -89,6 +89,14 @@ public:
     // The answer: a point, 382 pass or 384 resign; 381 until the player answers.
     int GetMove() const { return m_move; }
     void SetMove(int move) { m_move = move; }
+    // The player has no move to give because its outside peer answered with something that
+    // cannot be played, and it has told the user so: no move is played, the game waits.
+    void Decline()
+    {
+        m_move = NO_MOVE;
+        m_declined = true;
+    }
+    bool IsDeclined() const { return m_declined; }
     TerritorySets& Territory() { return m_territory; }
     const TerritorySets& Territory() const { return m_territory; }
 
@@ -100,6 +108,7 @@ private:
     bool m_hintOnly;
     bool m_resign;
     int32_t m_move;
+    bool m_declined = false;
     TerritorySets m_territory;
 };
 

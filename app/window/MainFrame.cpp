@@ -26,6 +26,7 @@
 #include "platform/gui/BandBar.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/ToolStrip.h"
+#include "platform/gui/UndoableText.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/accel.h>
@@ -267,8 +268,7 @@ void MainFrame::CreatePanes()
     m_views[Pane::Board] = board;
     // A size of its own, however small: the layout places the pane, and the toolkit need not
     // lay out sample text for a best size that nothing asks for.
-    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
-                               wxTE_MULTILINE | wxBORDER_NONE);
+    m_comment = new UndoableText(this, wxSize(1, 1), wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");
     m_comment->Hide();
     // Taking and leaving the focus exchanges the comment with the current node: the text is
@@ -807,9 +807,7 @@ void MainFrame::RefreshBoard(bool full)
     BoardPane* board = Board();
     if (!board)
         return;
-    if (full)
-        board->Refresh(false);
-    board->ShowRecord(m_ui.Record().DisplayData());
+    board->ShowRecord(m_ui.Record().DisplayData(), full);
 }
 
 void MainFrame::UpdateComment()

@@ -163,6 +163,16 @@ void DrawStone(wxGraphicsContext& gc, double s, bool black, bool plus)
     }
 }
 
+// The stones a colour has captured: two stones of the other colour, one behind the other.
+void DrawCaptures(wxGraphicsContext& gc, double s, bool capturedBlack)
+{
+    gc.SetPen(wxPen(wxColour(30, 30, 30), std::max(1.0, s / 24)));
+    gc.SetBrush(wxBrush(capturedBlack ? wxColour(20, 20, 20) : wxColour(250, 250, 250)));
+    const double d = s * 0.56;
+    gc.DrawEllipse(s * 0.08, s * 0.08, d, d);
+    gc.DrawEllipse(s * 0.36, s * 0.36, d, d);
+}
+
 void DrawTile(wxGraphicsContext& gc, int id, double s)
 {
     gc.SetPen(*wxTRANSPARENT_PEN);
@@ -271,6 +281,8 @@ void DrawPicture(wxImage& image, int id, int size)
     const Glyph glyph = NavigationGlyph(id);
     if (id == CommandId::BlackToPlay || id == CommandId::WhiteToPlay)
         DrawStone(*gc, s, id == CommandId::BlackToPlay, false);
+    else if (id == CommandId::BlackCaptures || id == CommandId::WhiteCaptures)
+        DrawCaptures(*gc, s, id == CommandId::WhiteCaptures);
     else if (id == CommandId::AddRemoveBlackStones || id == CommandId::AddRemoveWhiteStones)
         DrawStone(*gc, s, id == CommandId::AddRemoveBlackStones, true);
     else if (glyph != Glyph::None)
