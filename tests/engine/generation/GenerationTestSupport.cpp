@@ -1,0 +1,104 @@
+#include "GenerationTestSupport.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "BoardSetUp.h"
+#include "board/BoardContext.h"
+#include "engine/analysis/GroupWeights.h"
+#include "engine/analysis/InfluenceMap.h"
+#include "engine/tactics/BlockAnalysis.h"
+#include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/LifeArea.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/PatternObserver.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "records/Observer.h"
+
+namespace gentest
+{
+
+namespace {
+
+void InitWorker()
+{
+    InitBoardThreadModules();
+}
+
+void ExitWorker()
+{
+    FreeBlockAnalysisContext();
+    ExitBoardThreadModules();
+}
+
+} // namespace
+
+void StartGenerationModules()
+{
+    StartBoardModules();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitPatternTables();
+        // The life-area record pools go at exit, before the board's share. They are made now,
+        // before their release is registered, so that they are destroyed only after it ran.
+        FreeLifeAreaPools();
+        std::atexit(&FreeLifeAreaPools);
+        SetRegistrationHook(EngineModule::Group, &InitGroup);
+        SetRegistrationHook(EngineModule::Influence, &InitInfluence);
+        if (!RegisterEngineModules())
+            std::abort();
+        SetWorkerThreadHooks(&InitWorker, &ExitWorker);
+        SetOption(Opt::TacticsNodes, 800);
+    });
+    UseTacticsWorkers(0);
+}
+
+void UseTacticsWorkers(int n)
+{
+    SetOption(Opt::MultiThreadTactics, n > 0 ? 1 : 0);
+    SetOption(Opt::NumTacticsThreads, n);
+}
+
+std::unique_ptr<PlayerContext> ContextOn(const char* diagram, int toPlay)
+{
+    const int n = DiagramSize(diagram);
+    SetCurrentBoardSize(n);
+    auto context = std::make_unique<PlayerContext>(GameSettings(n, 0, 6.5, 0));
+    SetUpDiagram(context->Board(), diagram);
+    context->Board().SetToPlay(toPlay);
+    return context;
+}
+
+std::string Compact(const char* diagram)
+{
+    std::string out;
+    for (const char* c = diagram; *c; ++c)
+        if (*c != ' ' && *c != '\n')
+            out += *c;
+    return out;
+}
+
+std::string Grid(int size, const std::function<char(int)>& at)
+{
+    std::string out;
+    for (int row = 1; row <= size; ++row)
+        for (int column = 1; column <= size; ++column)
+            out += at(Pt(column, row));
+    return out;
+}
+
+std::string SetGrid(int size, const PointSet& set)
+{
+    return Grid(size, [&](int p) { return set.Contains(p) ? 'x' : '.'; });
+}
+
+int DropReports()
+{
+    int n = 0;
+    while (TakePendingError())
+        ++n;
+    return n;
+}
+
+} // namespace gentest
