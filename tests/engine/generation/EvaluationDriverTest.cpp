@@ -195,3 +195,30 @@ TEST_F(EvaluationDriverTest, WorkersGiveTheSameFlagsAndUrgentPoints)
 }
 
 } // namespace
+
+namespace {
+
+// White's cut at C3 between Black's stones around the captured White stone is the one urgent
+// point, with the two Black stones it separates as its targets.
+TEST_F(EvaluationDriverTest, UrgentPointsOfAFight)
+{
+    auto context = ContextOn(FIGHT);
+    MivoBoard& board = context->Board();
+    context->EvaluateForSearch(20, 2, 0);
+    EXPECT_EQ(Grid(board.Size(), [&](int p) { return board.GetStateBits(p, UrgentPointMark) ? '!' : '.'; }),
+              Compact(R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . ! . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)"));
+    CellList targets(static_cast<uint32_t>(Pt(3, 2)));
+    targets.Append(static_cast<uint32_t>(Pt(2, 3)));
+    EXPECT_TRUE(board.PointList(Pt(3, 3)) == targets);
+}
+
+} // namespace
