@@ -298,15 +298,17 @@ bool FindLocalReply(MivoBoard& board, uint32_t& reply, uint32_t move)
     if ((c != BLACK && c != WHITE) || !Holds(board, p, c))
         return false;
     ReplyContext r{board, p, c, Opponent(c)};
-    int answer = AtariReply(r);
-    if (answer == NO_MOVE)
-        answer = TwoLibertyReply(r);
-    if (answer == NO_MOVE)
-        answer = EdgeShapeReply(r);
-    if (answer == NO_MOVE)
-        answer = TwoLibertyNeighbourReply(r);
-    if (answer == NO_MOVE)
-        answer = LastResortReply(r);
+    // A step's point that the replying colour may not play (suicide, a ko retake) is no reply:
+    // the next step is tried.
+    int answer = NO_MOVE;
+    for (int (*step)(ReplyContext&) :
+         {&AtariReply, &TwoLibertyReply, &EdgeShapeReply, &TwoLibertyNeighbourReply, &LastResortReply})
+    {
+        answer = step(r);
+        if (answer != NO_MOVE && board.IsLegal(answer, r.o))
+            break;
+        answer = NO_MOVE;
+    }
     if (answer == NO_MOVE)
         return false;
     reply = MakeMove(answer, r.o);
