@@ -68,9 +68,11 @@ int TwoLibertyReply(ReplyContext& r)
         const int block = blocks[i];
         if (board.NumLiberties(block) != 2 || !board.CanCapture(block, r.c, 2))
             continue;
+        // Saved: the capture question with the owner moving first is not lost, and its line
+        // starts with the saving move.
         CellList moves;
-        if (board.CaptureResult(CellList(static_cast<uint32_t>(block)), r.o, 2, &moves) != STATUS_ESCAPED
-            || moves.IsEmpty() || static_cast<int>(moves.First()) == NO_MOVE)
+        if (board.CaptureResult(CellList(static_cast<uint32_t>(block)), r.o, 2, &moves) == STATUS_CAPTURED
+            || moves.IsEmpty() || MovePoint(moves.First()) == NO_MOVE)
             continue;
         const int key = MovePoint(moves.First());
         // On the second line the hane under the threatening stone saves more than the key move.
