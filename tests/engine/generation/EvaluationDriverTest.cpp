@@ -63,8 +63,8 @@ std::string FlagGrid(MivoBoard& board)
 const char* FIGHT = R"(
     . X O . . . . . .
     X O X . . . . . .
-    . X . . . . . . .
-    . . . . O . . . .
+    X . X . . . . . .
+    . X . . O . . . .
     . . . O X . . . .
     . . . . . . . . .
     . . . . . . . . .
@@ -79,8 +79,8 @@ TEST_F(EvaluationDriverTest, PrePassWritesEachBlocksStatusAsFlags)
     EXPECT_EQ(FlagGrid(board), Compact(R"(
         . k b . . . . . .
         s c s . . . . . .
-        . s . . . . . . .
-        . . . . s . . . .
+        s . s . . . . . .
+        . s . . s . . . .
         . . . s s . . . .
         . . . . . . . . .
         . . . . . . . . .
@@ -198,27 +198,38 @@ TEST_F(EvaluationDriverTest, WorkersGiveTheSameFlagsAndUrgentPoints)
 
 namespace {
 
-// White's cut at C3 between Black's stones around the captured White stone is the one urgent
-// point, with the two Black stones it separates as its targets.
-TEST_F(EvaluationDriverTest, UrgentPointsOfAFight)
+// White's stone at C1 is taken if Black moves first and saved if White does: Black to play,
+// its capturing point D1 becomes urgent with the stone as its target, and the stone is
+// flagged as an equally important target.
+TEST_F(EvaluationDriverTest, OpenTargetsMarkTheKeyPointOfTheColourToPlay)
 {
     auto context = ContextOn(FIGHT);
     MivoBoard& board = context->Board();
-    context->EvaluateForSearch(20, 2, 0);
+    const CellList target(static_cast<uint32_t>(Pt(3, 1)));
+    EXPECT_TRUE(MarkUrgentTargets(board, context->Evaluator(), target, 2, NO_MOVE, NO_MOVE, true));
     EXPECT_EQ(Grid(board.Size(), [&](int p) { return board.GetStateBits(p, UrgentPointMark) ? '!' : '.'; }),
               Compact(R"(
+        . . . ! . . . . .
         . . . . . . . . .
         . . . . . . . . .
-        . . ! . . . . . .
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .)"));
-    CellList targets(static_cast<uint32_t>(Pt(3, 2)));
-    targets.Append(static_cast<uint32_t>(Pt(2, 3)));
-    EXPECT_TRUE(board.PointList(Pt(3, 3)) == targets);
+    EXPECT_TRUE(board.PointList(Pt(4, 1)) == target);
+    EXPECT_EQ(board.BlockFlags(Pt(3, 1)) & PrePassFlag::All, PrePassFlag::WeakGroup | PrePassFlag::Unsafe);
+    // With extra and at given, at is marked instead of the key point, extra follows the
+    // targets in its list, and the targets are not flagged.
+    auto other = ContextOn(FIGHT);
+    MivoBoard& second = other->Board();
+    EXPECT_TRUE(MarkUrgentTargets(second, other->Evaluator(), target, 2, Pt(5, 1), Pt(5, 2), true));
+    EXPECT_TRUE(second.GetStateBits(Pt(5, 2), UrgentPointMark) && !second.GetStateBits(Pt(4, 1), UrgentPointMark));
+    CellList withExtra(target);
+    withExtra.Append(static_cast<uint32_t>(Pt(5, 1)));
+    EXPECT_TRUE(second.PointList(Pt(5, 2)) == withExtra);
+    EXPECT_EQ(second.BlockFlags(Pt(3, 1)) & PrePassFlag::All, 0u);
 }
 
 } // namespace
