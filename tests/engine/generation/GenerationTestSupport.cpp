@@ -1,18 +1,15 @@
 #include "GenerationTestSupport.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "BoardSetUp.h"
+#include "MivoBoardTestSupport.h"
 #include "board/BoardContext.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
-#include "engine/tactics/LifeArea.h"
 #include "engine/tactics/MivoBoard.h"
-#include "engine/tactics/PatternObserver.h"
-#include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "records/Observer.h"
 
@@ -36,14 +33,9 @@ void ExitWorker()
 
 void StartGenerationModules()
 {
-    StartBoardModules();
+    mivotest::StartEngineBoard();
     static std::once_flag once;
     std::call_once(once, [] {
-        InitPatternTables();
-        // The life-area record pools go at exit, before the board's share. They are made now,
-        // before their release is registered, so that they are destroyed only after it ran.
-        FreeLifeAreaPools();
-        std::atexit(&FreeLifeAreaPools);
         SetRegistrationHook(EngineModule::Group, &InitGroup);
         SetRegistrationHook(EngineModule::Influence, &InitInfluence);
         if (!RegisterEngineModules())
@@ -95,10 +87,7 @@ std::string SetGrid(int size, const PointSet& set)
 
 int DropReports()
 {
-    int n = 0;
-    while (TakePendingError())
-        ++n;
-    return n;
+    return mivotest::DropFailureReports();
 }
 
 } // namespace gentest

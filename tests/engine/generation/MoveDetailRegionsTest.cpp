@@ -2,7 +2,11 @@
 // second and third sets, shifted and not, and the flags that double a detail's value.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GenerationTestSupport.h"
+#include "engine/analysis/GroupRecord.h"
+#include "engine/analysis/GroupStatus.h"
 #include "engine/generation/SharedGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 
@@ -104,6 +108,71 @@ TEST_F(MoveDetailRegionsTest, ImportantBlockFlagsTheDetailAndTakesItsWeakNeighbo
     EXPECT_EQ(detail.whiteFlag, 0);
     MoveDetail plain(detail);
     EXPECT_DOUBLE_EQ(detail.Value(), 2 * plain.Value());
+}
+
+} // namespace
+
+namespace {
+
+// A group record of Black's stones of the position with the status given.
+std::unique_ptr<GroupRecord> BlackGroup(MivoBoard& board, int status)
+{
+    auto group = std::make_unique<GroupRecord>(board, nullptr, nullptr, nullptr, BLACK, 1, 0);
+    group->area = board.Stones(BLACK);
+    group->boundary = group->area;
+    group->status = status;
+    return group;
+}
+
+const char* LONE = R"(
+    . . . . . . . . .
+    . X . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .)";
+
+TEST_F(MoveDetailRegionsTest, GroupsGoInByStatus)
+{
+    auto context = ContextOn(LONE);
+    MivoBoard& board = context->Board();
+    MoveList list;
+    SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+    MoveDetail alive;
+    EXPECT_FALSE(generator.AddGroupToDetail(*BlackGroup(board, GroupStatus::Alive), alive, false));
+    EXPECT_TRUE(alive.first.IsEmpty() && alive.second.IsEmpty() && alive.third.IsEmpty());
+    MoveDetail vulnerable;
+    EXPECT_TRUE(generator.AddGroupToDetail(*BlackGroup(board, GroupStatus::Vulnerable), vulnerable, false));
+    EXPECT_TRUE(vulnerable.first.IsEmpty() && vulnerable.third.IsEmpty());
+    EXPECT_EQ(vulnerable.second, board.Stones(BLACK));
+    MoveDetail weak;
+    EXPECT_TRUE(generator.AddGroupToDetail(*BlackGroup(board, GroupStatus::Weak), weak, true));
+    EXPECT_TRUE(weak.first.IsEmpty());
+    EXPECT_TRUE(weak.second.Contains(Pt(2, 2)));
+}
+
+TEST_F(MoveDetailRegionsTest, GroupReachStopsAfterFiveSteps)
+{
+    auto context = ContextOn(LONE);
+    MivoBoard& board = context->Board();
+    MoveList list;
+    SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+    auto group = BlackGroup(board, GroupStatus::Weak);
+    for (int target : {Pt(2, 2), Pt(8, 8), Pt(7, 2)})
+    {
+        MoveDetail detail;
+        generator.AddGroupReachToDetail(*group, target, detail);
+        const bool reached = target == Pt(7, 2);
+        EXPECT_EQ(detail.first.IsEmpty(), !reached) << "target " << target;
+        if (reached)
+        {
+            EXPECT_TRUE(detail.first.Contains(target));
+            EXPECT_FALSE(detail.first.Contains(Pt(2, 2)));
+        }
+    }
 }
 
 } // namespace
