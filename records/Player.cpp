@@ -44,13 +44,13 @@ void Player::AnalyzePosition(GameClock&, AnalyzePositionTask&) {}
 
 void Player::SetDisplayMode(int mode)
 {
-    LockGuard<PlainLock> guard(m_playerLock);
+    LockGuard<ReentrantLock> guard(m_playerLock);
     m_displayMode = mode;
 }
 
 int Player::GetDisplayMode() const
 {
-    LockGuard<PlainLock> guard(m_playerLock);
+    LockGuard<ReentrantLock> guard(m_playerLock);
     return m_displayMode;
 }
 
