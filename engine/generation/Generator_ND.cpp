@@ -17,6 +17,7 @@ constexpr uint32_t UnsafeBlock = 0x1;
 Generator_ND::Generator_ND(MivoBoard& board, int colour, MoveList& out, const PointSet& excluded)
     : Generator(board, colour, out, excluded), m_engine(board)
 {
+    m_threatsWhileCounted = true;
 }
 
 bool Generator_ND::AddMoveChecked(int p, double value, const MoveReason& reason, const MoveDetail* detail,

@@ -49,12 +49,15 @@ bool Generator::AddMoveIfLegal(uint32_t move, double value, const MoveReason& re
 {
     if (IsExcluded(move))
         return false;
-    if (m_board.IsLegal(MovePoint(move), m_board.GetToPlay()))
+    const int p = MovePoint(move);
+    // A pass or a ko-threat move is no point on the board: there is nothing to test.
+    const int colour = m_threatsWhileCounted ? m_board.GetToPlay() : m_toPlay;
+    if (IsSpecialMove(p) || m_board.IsLegal(p, colour))
     {
         AddMove(move, value, reason, detail, factor);
         return true;
     }
-    if (KoThreatMayHelp(m_board, m_toPlay))
+    if (m_threatsWhileCounted ? KoThreatMayHelp(m_board, m_toPlay) : m_board.MoveFlag(GoBoard::FLAG_KO_VIOLATION))
         m_koThreat = true;
     return false;
 }

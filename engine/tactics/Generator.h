@@ -34,9 +34,11 @@ public:
                  double factor = 1.0);
     // Adds the move unless its point is excluded; passes and ko threats are not tested.
     void AddMoveUnlessExcluded(uint32_t move, double value, const MoveReason& reason, double factor = 1.0);
-    // AddMove for a move that is not excluded and is legal for the board's colour to play;
-    // true when added. A refused move sets the ko-threat flag while the board counts ko
-    // threats for a ko this generator's colour may not retake (fewer than 3 threats so far).
+    // AddMove for a move that is not excluded and is legal; true when added. The searches
+    // test legality for the generator's colour and note every move refused by ko. The
+    // full-board generators test it for the board's colour to play and set the ko-threat flag
+    // only while the board counts ko threats for a ko this generator's colour may not retake
+    // (fewer than 3 threats so far).
     bool AddMoveIfLegal(uint32_t move, double value, const MoveReason& reason, const MoveDetail* detail = nullptr,
                         double factor = 1.0);
     // Adds a move legal for the board's colour to play, excluded or not; true when added.
@@ -68,5 +70,7 @@ protected:
     // The factor of a move for which a better-shaped alternative was proposed.
     double m_shapeWeight = 0.5;
     bool m_koThreat = false;
+    // Set by the full-board generators: see AddMoveIfLegal.
+    bool m_threatsWhileCounted = false;
     PointSet m_excluded;
 };
