@@ -332,15 +332,18 @@ TEST_F(TaskListTest, WorkersGiveTheCallingThreadsAnswers)
         const std::vector<Question> questions = AllQuestions(*alone);
         const std::string expected = Answers(*alone, questions, false);
 
-        UseWorkers(3);
-        auto board = PositionBoard(position, true);
-        ASSERT_EQ(board->Tasks()->WorkerCount(), 3);
-        // A batch on the workers, read back from the cache.
-        EXPECT_EQ(Answers(*board, questions, true), expected);
-        // Questions asked one at a time run at once on a worker.
-        auto single = PositionBoard(position, true);
-        EXPECT_EQ(Answers(*single, questions, false), expected);
-        EXPECT_GT(single->ResultCache()->Count(), 0);
+        for (int workers : {1, 2, 4})
+        {
+            UseWorkers(workers);
+            auto board = PositionBoard(position, true);
+            ASSERT_EQ(board->Tasks()->WorkerCount(), workers);
+            // A batch on the workers, read back from the cache.
+            EXPECT_EQ(Answers(*board, questions, true), expected) << workers;
+            // Questions asked one at a time run at once on a worker.
+            auto single = PositionBoard(position, true);
+            EXPECT_EQ(Answers(*single, questions, false), expected) << workers;
+            EXPECT_GT(single->ResultCache()->Count(), 0);
+        }
     }
 }
 
