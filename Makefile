@@ -42,13 +42,14 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	$(SANITIZE_ENV) scripts/run-tests build-sanitize
 
-# The worker-thread tests (workers, players, the game being played) under ThreadSanitizer,
-# in a build folder of its own: only the game-record layer's test program is built.
+# The worker-thread tests (workers, players, the game being played, the engine board's task
+# list) under ThreadSanitizer, in a build folder of its own: only the test programs of the
+# game-record layer, of the tactics and of the players are built.
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_THREAD_SANITIZE=ON
-	cmake --build build-tsan --target test_records -j $(JOBS)
+	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest)\.'
+	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest)\.'
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-tsan

@@ -72,6 +72,12 @@ public:
     // Raises the priority and sets the abort event without waiting (the worker notices at
     // its next abort test).
     void RequestAbort();
+    // The done event, for an owner that waits on several workers at once (Event::WaitAny).
+    // Only waited on, never set or reset, by the owner.
+    Event& DoneEvent() { return m_done; }
+    // The abort event: set while the worker is asked to stop, for waits of its own that
+    // must end then. Only waited on by others.
+    Event& AbortEvent() { return m_abort; }
 
     // An error code set by a player kind when it fails; read and cleared by the owner.
     void SetPendingError(int32_t code) { m_pendingError.store(code); }

@@ -2,6 +2,7 @@
 #include "engine/tactics/TaskList.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureSearch.h"
@@ -114,17 +115,107 @@ MoveSequenceGuard::~MoveSequenceGuard()
         m_board.Undo();
 }
 
+// ---- what the list shares with its workers
+
+TaskListCore::TaskListCore(int workers)
+    : workerCount(std::clamp(workers, 0, MAX_WORKERS)), records(new TaskListRecord[SLOTS]),
+      taken(new bool[SLOTS]()), stored(new bool[SLOTS]()), entries(new TaskListEntry[SLOTS]),
+      results(new TaskListResult[SLOTS])
+{
+}
+
+int TaskListCore::PreferredWorker(int index) const
+{
+    if (workerCount == 0)
+        return -1;
+    uint32_t sum = 0;
+    for (uint32_t block : entries[index].blocks)
+        sum += block;
+    return static_cast<int>(sum % static_cast<uint32_t>(workerCount));
+}
+
+bool TaskListCore::TakeNextTask(int worker, uint32_t workerBatch, int& index)
+{
+    LockGuard<PlainLock> guard(lock);
+    if (!open || workerBatch != batch)
+        return false;
+    if (direct)
+    {
+        if (taken[0])
+            return false;
+        taken[0] = true;
+        index = 0;
+        return true;
+    }
+    int other = 0;
+    for (int i = firstIndex; i <= taskCount; ++i)
+    {
+        if (taken[i])
+            continue;
+        if (PreferredWorker(i) == worker)
+        {
+            taken[i] = true;
+            index = i;
+            return true;
+        }
+        other = i;
+    }
+    if (other == 0)
+        return false;
+    taken[other] = true;
+    index = other;
+    return true;
+}
+
+void TaskListCore::CopyTask(int index, TaskListRecord& record, CellList& blocks)
+{
+    LockGuard<PlainLock> guard(lock);
+    record.CopyFrom(records[index]);
+    blocks.CopyFrom(entries[index].blocks);
+}
+
+void TaskListCore::StoreResult(uint32_t workerBatch, int index, const TaskListResult& result)
+{
+    {
+        LockGuard<PlainLock> guard(lock);
+        if (!open || workerBatch != batch)
+            return;
+        results[index] = result;
+        stored[index] = true;
+        ++storedCount;
+    }
+    progress.Set();
+}
+
+void TaskListCore::WorkerFinished(int worker, uint32_t workerBatch)
+{
+    LockGuard<PlainLock> guard(lock);
+    working[worker] = false;
+    // Set under the lock, so that a late worker of a closed batch cannot signal the next one.
+    if (open && workerBatch == batch && --activeWorkers == 0)
+        done.Set();
+}
+
+uint32_t TaskListCore::WokenBatch(int worker)
+{
+    LockGuard<PlainLock> guard(lock);
+    return wokenBatch[worker];
+}
+
+SearchBase& TaskListCore::SearchFor(MivoBoard& board, int kind)
+{
+    return chooser ? chooser(board, kind) : *board.SearchOfKind(kind);
+}
+
 // ---- the list
 
 TaskList::TaskList(MivoBoard& board, int workerCount)
-    : m_board(board), m_records(new TaskListRecord[SLOTS]), m_taken(new bool[SLOTS]()),
-      m_entries(new TaskListEntry[SLOTS]), m_results(new TaskListResult[SLOTS])
+    : m_board(board), m_core(std::make_shared<TaskListCore>(workerCount))
 {
     Reset();
-    m_workerCount = std::clamp(workerCount, 0, MAX_WORKERS);
-    for (int i = 0; i < m_workerCount; ++i)
+    for (int i = 0; i < m_core->workerCount; ++i)
     {
-        m_workers[i] = MakeWorker<TaskListThread>(board, *this, i);
+        m_workers[i] = MakeWorker<TaskListThread>(board, m_core, i);
         m_workers[i]->Resume();
     }
 }
@@ -132,7 +223,7 @@ TaskList::TaskList(MivoBoard& board, int workerCount)
 TaskList::~TaskList()
 {
     Reset();
-    for (int i = 0; i < m_workerCount; ++i)
+    for (int i = 0; i < m_core->workerCount; ++i)
     {
         m_workers[i]->Stop();
         m_workers[i].reset();
@@ -141,177 +232,179 @@ TaskList::~TaskList()
 
 void TaskList::Reset()
 {
-    LockGuard<PlainLock> guard(m_lock);
-    m_taskCount = 0;
-    m_storedCount = 0;
-    m_firstIndex = 1;
+    LockGuard<PlainLock> guard(m_core->lock);
+    m_core->taskCount = 0;
+    m_core->storedCount = 0;
+    m_core->firstIndex = 1;
     m_baseHash = m_board.GetHashCode();
     m_baseMoveCount = m_board.MoveNumber();
 }
 
+bool TaskList::IsBehindBase() const
+{
+    return m_board.MoveNumber() < m_baseMoveCount;
+}
+
+void TaskList::SetSearchChooser(TaskListCore::SearchChooser chooser)
+{
+    LockGuard<PlainLock> guard(m_core->lock);
+    m_core->chooser = std::move(chooser);
+}
+
 bool TaskList::AddTask(const TaskListRecord& record, const TaskListEntry& entry, bool checkDuplicates)
 {
-    if (m_busy)
+    // Behind the base there is no line of moves from the base to replay: such a question
+    // is asked on the calling thread.
+    if (m_busy || IsBehindBase())
         return false;
+    TaskListCore& core = *m_core;
     int index = 0;
     {
-        LockGuard<PlainLock> guard(m_lock);
+        LockGuard<PlainLock> guard(core.lock);
         if (checkDuplicates)
-            for (int i = 1; i <= m_taskCount; ++i)
-                if (m_records[i].SameQuestion(record))
+            for (int i = 1; i <= core.taskCount; ++i)
+                if (core.records[i].SameQuestion(record))
                     return true;
-        if (m_taskCount == MAX_TASKS)
+        if (core.taskCount == MAX_TASKS)
             return false;
-        index = ++m_taskCount;
-        m_records[index].CopyFrom(record);
-        m_entries[index].CopyFrom(entry);
-        m_taken[index] = false;
+        index = ++core.taskCount;
+        core.records[index].CopyFrom(record);
+        core.entries[index].CopyFrom(entry);
+        core.taken[index] = false;
     }
-    m_results[index].Clear();
-    m_records[index].movesSinceBase.Clear();
+    core.results[index].Clear();
+    core.records[index].movesSinceBase.Clear();
     if (!(record.positionHash == m_baseHash))
     {
         const int played = m_board.MoveNumber() - m_baseMoveCount;
         if (played > 0)
-            m_board.GetLastMoves(played, m_records[index].movesSinceBase);
+            m_board.GetLastMoves(played, core.records[index].movesSinceBase);
     }
     return true;
 }
 
+void TaskList::RunOnCaller(int index, SearchBase* search)
+{
+    TaskListCore& core = *m_core;
+    SearchBase& chosen = search ? *search : *m_board.SearchOfKind(core.records[index].kind);
+    RunRecord(m_board, chosen, core.records[index], core.entries[index].blocks, core.results[index]);
+    core.stored[index] = true;
+}
+
 void TaskList::RunTasks()
 {
-    const int n = m_taskCount;
+    TaskListCore& core = *m_core;
+    const int n = core.taskCount;
     if (n == 0)
         return;
-    if (m_workerCount == 0)
+    if (core.workerCount == 0 || !RunOnWorkers(n))
     {
         for (int i = 1; i <= n; ++i)
         {
-            SearchBase* search = m_board.SearchOfKind(m_records[i].kind);
-            RunRecord(m_board, *search, m_records[i], m_entries[i].blocks, m_results[i]);
-            m_board.StoreTacticsResult(m_records[i], m_entries[i], m_results[i]);
+            RunOnCaller(i, nullptr);
+            m_board.StoreTacticsResult(core.records[i], core.entries[i], core.results[i]);
         }
         return;
     }
-    RunOnWorkers(n);
     for (int i = 1; i <= n; ++i)
-        m_board.StoreTacticsResult(m_records[i], m_entries[i], m_results[i]);
+        if (core.stored[i])
+            m_board.StoreTacticsResult(core.records[i], core.entries[i], core.results[i]);
 }
 
 bool TaskList::RunNow(const TaskListRecord& record, const TaskListEntry& entry, TaskListResult& out,
                       SearchBase* callerSearch)
 {
-    if (m_busy || !m_board.NotifiesObservers())
+    if (m_busy || IsBehindBase() || !m_board.NotifiesObservers())
         return false;
-    const bool savedDirect = m_direct;
-    m_direct = true;
+    TaskListCore& core = *m_core;
     {
-        LockGuard<PlainLock> guard(m_lock);
-        m_records[0].CopyFrom(record);
-        m_entries[0].CopyFrom(entry);
-        m_taken[0] = false;
+        LockGuard<PlainLock> guard(core.lock);
+        core.records[0].CopyFrom(record);
+        core.entries[0].CopyFrom(entry);
+        core.taken[0] = false;
+        core.direct = true;
     }
-    m_results[0].Clear();
-    if (m_workerCount > 0)
+    core.results[0].Clear();
+    const bool onWorker = core.workerCount > 0 && RunOnWorkers(0);
     {
-        RunOnWorkers(0);
+        LockGuard<PlainLock> guard(core.lock);
+        core.direct = false;
     }
-    else
-    {
-        SearchBase* search = callerSearch ? callerSearch : m_board.SearchOfKind(record.kind);
-        RunRecord(m_board, *search, m_records[0], m_entries[0].blocks, m_results[0]);
-    }
-    m_board.StoreTacticsResult(m_records[0], m_entries[0], m_results[0]);
-    out = m_results[0];
-    m_direct = savedDirect;
+    if (!onWorker)
+        RunOnCaller(0, callerSearch);
+    if (core.stored[0])
+        m_board.StoreTacticsResult(core.records[0], core.entries[0], core.results[0]);
+    out = core.results[0];
     return true;
 }
 
-void TaskList::RunOnWorkers(int taskCount)
+int TaskList::ChooseWorkers(int taskCount, int (&chosen)[MAX_WORKERS]) const
 {
-    {
-        LockGuard<PlainLock> guard(m_lock);
-        m_storedCount = 0;
-        m_activeWorkers = taskCount <= 1 ? 1 : m_workerCount;
-    }
+    const TaskListCore& core = *m_core;
+    int count = 0;
     if (taskCount <= 1)
     {
-        m_workers[PreferredWorker(taskCount)]->Wake();
-    }
-    else
-    {
-        for (int i = 0; i < m_workerCount; ++i)
-            m_workers[i]->Wake();
-    }
-    // Workers never stop half-way through a batch: each runs until no task is left for it.
-    m_done.Wait();
-}
-
-int TaskList::PreferredWorker(int index) const
-{
-    if (m_workerCount == 0)
-        return -1;
-    uint32_t sum = 0;
-    for (uint32_t block : m_entries[index].blocks)
-        sum += block;
-    return static_cast<int>(sum % static_cast<uint32_t>(m_workerCount));
-}
-
-bool TaskList::TakeNextTask(int worker, int& index)
-{
-    LockGuard<PlainLock> guard(m_lock);
-    if (m_direct)
-    {
-        if (m_taken[0])
-            return false;
-        m_taken[0] = true;
-        index = 0;
-        return true;
-    }
-    int other = 0;
-    for (int i = m_firstIndex; i <= m_taskCount; ++i)
-    {
-        if (m_taken[i])
-            continue;
-        if (PreferredWorker(i) == worker)
+        // A single task wakes one worker: its preferred one, or the next idle one when that
+        // is still busy with an abandoned task.
+        const int preferred = core.PreferredWorker(taskCount);
+        for (int k = 0; k < core.workerCount && count == 0; ++k)
         {
-            m_taken[i] = true;
-            index = i;
-            return true;
+            const int w = (preferred + k) % core.workerCount;
+            if (!core.working[w])
+                chosen[count++] = w;
         }
-        other = i;
+        return count;
     }
-    if (other == 0)
-        return false;
-    m_taken[other] = true;
-    index = other;
-    return true;
+    for (int w = 0; w < core.workerCount; ++w)
+        if (!core.working[w])
+            chosen[count++] = w;
+    return count;
 }
 
-void TaskList::CopyTask(int index, TaskListRecord& record, CellList& blocks)
+bool TaskList::RunOnWorkers(int taskCount)
 {
-    LockGuard<PlainLock> guard(m_lock);
-    record.CopyFrom(m_records[index]);
-    blocks.CopyFrom(m_entries[index].blocks);
-}
-
-void TaskList::StoreResult(int index, const TaskListResult& result)
-{
-    // Each slot has one writer; the owner reads it after the done event.
-    m_results[index] = result;
-    LockGuard<PlainLock> guard(m_lock);
-    ++m_storedCount;
-}
-
-void TaskList::WorkerFinished()
-{
-    bool last = false;
+    TaskListCore& core = *m_core;
+    int chosen[MAX_WORKERS] = {};
+    int count = 0;
     {
-        LockGuard<PlainLock> guard(m_lock);
-        last = --m_activeWorkers == 0;
+        LockGuard<PlainLock> guard(core.lock);
+        count = ChooseWorkers(taskCount, chosen);
+        if (count == 0)
+            return false;
+        ++core.batch;
+        core.open = true;
+        core.storedCount = 0;
+        std::fill(core.stored.get(), core.stored.get() + SLOTS, false);
+        core.done.Reset();
+        core.progress.Reset();
+        core.activeWorkers = count;
+        for (int k = 0; k < count; ++k)
+        {
+            core.working[chosen[k]] = true;
+            core.wokenBatch[chosen[k]] = core.batch;
+        }
     }
-    if (last)
-        m_done.Set();
+    for (int k = 0; k < count; ++k)
+        m_workers[chosen[k]]->Wake();
+
+    // Every wait is bounded: a worker that gives no answer for the time-out is reported,
+    // and the tasks still open answer empty; the owner's abort ends the wait at once.
+    Event* events[] = {&core.done, &core.progress, m_abort};
+    const std::span<Event* const> waitFor(events, m_abort ? 3 : 2);
+    int released = 0;
+    do
+        released = Event::WaitAny(waitFor, m_waitTimeoutMs);
+    while (released == 1);
+    {
+        LockGuard<PlainLock> guard(core.lock);
+        core.open = false;
+        for (int i = 0; i <= taskCount; ++i)
+            if (!core.stored[i])
+                core.results[i].Clear();
+    }
+    if (released == kWaitTimedOut)
+        MIVOREL_REPORT_FAILURE(false, "TaskList::RunOnWorkers");
+    return true;
 }
 
 void TaskList::RunRecord(MivoBoard& board, SearchBase& search, const TaskListRecord& record, const CellList& blocks,
@@ -340,8 +433,8 @@ void TaskList::RunRecord(MivoBoard& board, SearchBase& search, const TaskListRec
 
 // ---- the workers
 
-TaskListThread::TaskListThread(MivoBoard& owner, TaskList& list, int index)
-    : Observer(owner), m_index(index), m_list(list)
+TaskListThread::TaskListThread(MivoBoard& owner, std::shared_ptr<TaskListCore> core, int index)
+    : Observer(owner), m_index(index), m_core(std::move(core))
 {
 }
 
@@ -376,34 +469,48 @@ void TaskListThread::Run()
         m_wake.Wait();
         if (m_stop.load())
             break;
+        const uint32_t batch = m_core->WokenBatch(m_index);
+        ++m_batchesRun;
         try
         {
             Synchronizer().Synchronize();
-            RunTakenTasks();
+            RunTakenTasks(batch);
         }
         catch (...)
         {
-            // The owner waits for every woken worker: this one still reports back.
+            // Without a board in step no task can run: the owner hears of it at once.
             MIVOREL_REPORT_FAILURE(false, "TaskListThread::Run");
         }
-        m_list.WorkerFinished();
+        m_core->WorkerFinished(m_index, batch);
     }
 }
 
-void TaskListThread::RunTakenTasks()
+void TaskListThread::RunTakenTasks(uint32_t batch)
+{
+    int index = 0;
+    while (!m_stop.load() && m_core->TakeNextTask(m_index, batch, index))
+    {
+        try
+        {
+            RunOneTask(batch, index);
+        }
+        catch (...)
+        {
+            // Only this task is lost: it keeps its empty answer and the worker goes on.
+            MIVOREL_REPORT_FAILURE(false, "TaskListThread::Run");
+        }
+    }
+}
+
+void TaskListThread::RunOneTask(uint32_t batch, int index)
 {
     TaskListRecord record;
     CellList blocks;
     TaskListResult result;
-    int index = 0;
-    while (!m_stop.load() && m_list.TakeNextTask(m_index, index))
-    {
-        m_list.CopyTask(index, record, blocks);
-        MoveSequenceGuard line(*m_board, record.movesSinceBase);
-        if (!line.IsValid())
-            continue; // the task keeps its empty answer
-        SearchBase* search = m_board->SearchOfKind(record.kind);
-        TaskList::RunRecord(*m_board, *search, record, blocks, result);
-        m_list.StoreResult(index, result);
-    }
+    m_core->CopyTask(index, record, blocks);
+    MoveSequenceGuard line(*m_board, record.movesSinceBase);
+    if (!line.IsValid())
+        return; // the task keeps its empty answer
+    TaskList::RunRecord(*m_board, m_core->SearchFor(*m_board, record.kind), record, blocks, result);
+    m_core->StoreResult(batch, index, result);
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "board/PointSet.h"
@@ -77,12 +78,64 @@ struct TaskListResult
     void GetMoves(CellList& out) const;
 };
 
+// What a task list shares with its workers. A worker still running when its list ends (it was
+// asked to stop and did not answer in time) keeps this alive until its thread returns, so its
+// late answer lands in memory that is still there and is thrown away.
+class TaskListCore
+{
+public:
+    static constexpr int MAX_WORKERS = 4;
+    static constexpr int SLOTS = 380;
+
+    // Picks the search a worker runs a record with; the worker board's own search of the
+    // record's kind when none is set.
+    using SearchChooser = std::function<SearchBase&(MivoBoard& board, int kind)>;
+
+    explicit TaskListCore(int workerCount);
+
+    int PreferredWorker(int index) const;
+    // Takes the next task of batch for worker w: its own first, else another worker's. False
+    // once the batch is closed.
+    bool TakeNextTask(int worker, uint32_t batch, int& index);
+    void CopyTask(int index, TaskListRecord& record, CellList& blocks);
+    // Keeps the answer only while its batch is open; each slot has one writer.
+    void StoreResult(uint32_t batch, int index, const TaskListResult& result);
+    // Worker w ran out of tasks of batch; the last worker of the open batch signals the owner.
+    void WorkerFinished(int worker, uint32_t batch);
+    uint32_t WokenBatch(int worker);
+    SearchBase& SearchFor(MivoBoard& board, int kind);
+
+    PlainLock lock;
+    const int workerCount;
+    Event done{false, false};
+    // Set whenever a worker stores an answer: the owner's wait is bounded per answer, not
+    // per batch.
+    Event progress{false, false};
+    int activeWorkers = 0;
+    int taskCount = 0;
+    bool direct = false;
+    int firstIndex = 1;
+    int storedCount = 0;
+    // Numbers the hand-overs to the workers; answers and takes of a closed batch are refused.
+    uint32_t batch = 0;
+    bool open = false;
+    uint32_t wokenBatch[MAX_WORKERS] = {};
+    // The worker has been woken and has not yet reported back.
+    bool working[MAX_WORKERS] = {};
+    SearchChooser chooser;
+    std::unique_ptr<TaskListRecord[]> records;
+    std::unique_ptr<bool[]> taken;
+    std::unique_ptr<bool[]> stored;
+    std::unique_ptr<TaskListEntry[]> entries;
+    std::unique_ptr<TaskListResult[]> results;
+};
+
 // A worker of a task list: a thread with its own engine board (no cache, no task list),
 // kept in step with the owner's board, that runs the list's tasks when woken.
 class TaskListThread : public Observer
 {
 public:
-    TaskListThread(MivoBoard& owner, TaskList& list, int index);
+    TaskListThread(MivoBoard& owner, std::shared_ptr<TaskListCore> core, int index);
     ~TaskListThread() override;
 
     // Sets the stop flag, wakes the worker and waits for its thread to end (bounded; a
@@ -90,6 +143,8 @@ public:
     void Stop() override;
     void Wake() { m_wake.Set(); }
     int Index() const { return m_index; }
+    // The batches this worker has been woken for.
+    int BatchesRun() const { return m_batchesRun.load(); }
 
 protected:
     void Run() override;
@@ -97,89 +152,93 @@ protected:
     void OnThreadEnd() override;
 
 private:
-    void RunTakenTasks();
+    void RunTakenTasks(uint32_t batch);
+    void RunOneTask(uint32_t batch, int index);
 
     int m_index;
-    TaskList& m_list;
+    std::shared_ptr<TaskListCore> m_core;
     std::unique_ptr<MivoBoard> m_board;
     Event m_wake{false, false};
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_batchesRun{0};
 };
 
 class TaskList
 {
 public:
-    static constexpr int MAX_WORKERS = 4;
+    static constexpr int MAX_WORKERS = TaskListCore::MAX_WORKERS;
     // Slot 0 serves RunNow; tasks are numbered from 1.
-    static constexpr int SLOTS = 380;
+    static constexpr int SLOTS = TaskListCore::SLOTS;
     static constexpr int MAX_TASKS = SLOTS - 1;
 
     // Starts workerCount workers (clamped to 0..MAX_WORKERS), each with a copy of board.
     TaskList(MivoBoard& board, int workerCount);
-    // Stops and joins the workers.
+    // Stops the workers (bounded waits; see TaskListThread::Stop).
     ~TaskList();
     TaskList(const TaskList&) = delete;
     TaskList& operator=(const TaskList&) = delete;
 
     // Empties the list and takes the board's position as the base.
     void Reset();
-    // Queues a question. False when the list is busy or full; true without a new slot when
-    // checkDuplicates finds the same question queued.
+    // Queues a question. False when the list is busy or full, or when the board stands
+    // behind the base position (the workers could not replay it); true without a new slot
+    // when checkDuplicates finds the same question queued.
     bool AddTask(const TaskListRecord& record, const TaskListEntry& entry, bool checkDuplicates);
-    // Runs every queued task and stores the answers in the board's result cache.
+    // Runs every queued task and stores the answers in the board's result cache. A task the
+    // workers did not answer (abort, or no answer within the wait time-out) answers empty and
+    // leaves the cache alone.
     void RunTasks();
     // Runs one question at once on a worker, or on the calling thread with callerSearch (the
     // board's own search of the kind when null) without workers, and stores the answer.
-    // False when the list is busy or the board is inside a search (not notifying).
+    // False when the list is busy, the board is inside a search (not notifying) or stands
+    // behind the base position.
     bool RunNow(const TaskListRecord& record, const TaskListEntry& entry, TaskListResult& out,
                 SearchBase* callerSearch = nullptr);
 
     // The worker whose board has seen the task's blocks before; -1 without workers.
-    int PreferredWorker(int index) const;
-    // Takes the next task for worker w: its own first, else another worker's.
-    bool TakeNextTask(int worker, int& index);
+    int PreferredWorker(int index) const { return m_core->PreferredWorker(index); }
+    // Fewer moves on the board than at the reset.
+    bool IsBehindBase() const;
+
+    // The owner's abort or stop: when it is set, a wait for the workers ends at once. Not
+    // owned; must outlive the list. Owner's thread, before use.
+    void SetAbortEvent(Event* abort) { m_abort = abort; }
+    // The longest wait for the workers' next answer; a worker silent for longer is reported
+    // and its tasks answer empty.
+    void SetWaitTimeout(uint32_t ms) { m_waitTimeoutMs = ms; }
+    // Owner's thread, while no batch runs.
+    void SetSearchChooser(TaskListCore::SearchChooser chooser);
 
     // Runs one question on board with search and fills result (region included).
     static void RunRecord(MivoBoard& board, SearchBase& search, const TaskListRecord& record, const CellList& blocks,
                           TaskListResult& result);
 
-    int WorkerCount() const { return m_workerCount; }
-    int TaskCount() const { return m_taskCount; }
+    int WorkerCount() const { return m_core->workerCount; }
+    int TaskCount() const { return m_core->taskCount; }
     bool IsBusy() const { return m_busy; }
-    const TaskListRecord& Record(int index) const { return m_records[index]; }
-    const TaskListResult& Result(int index) const { return m_results[index]; }
+    const TaskListRecord& Record(int index) const { return m_core->records[index]; }
+    const TaskListResult& Result(int index) const { return m_core->results[index]; }
     // The owner's hold on worker i, for tests that watch the threads.
     std::shared_ptr<TaskListThread> Worker(int i) const { return m_workers[i]; }
 
 private:
     friend class TaskListGuard;
-    friend class TaskListThread;
 
-    // Worker's side: copies task index out under the lock.
-    void CopyTask(int index, TaskListRecord& record, CellList& blocks);
-    void StoreResult(int index, const TaskListResult& result);
-    // Called by a worker that found no more tasks; the last one signals the owner.
-    void WorkerFinished();
-    // Wakes the workers for the tasks queued (or for slot 0) and waits for them.
-    void RunOnWorkers(int taskCount);
+    // Hands the tasks queued (or slot 0) to the idle workers and waits for their answers.
+    // False, with nothing handed over, when no worker is idle.
+    bool RunOnWorkers(int taskCount);
+    // The workers to wake for a batch of taskCount tasks; under the core's lock.
+    int ChooseWorkers(int taskCount, int (&chosen)[MAX_WORKERS]) const;
+    void RunOnCaller(int index, SearchBase* search);
 
     MivoBoard& m_board;
     HashCode m_baseHash;
     int m_baseMoveCount = 0;
-    PlainLock m_lock;
-    int m_workerCount = 0;
+    std::shared_ptr<TaskListCore> m_core;
     std::shared_ptr<TaskListThread> m_workers[MAX_WORKERS];
-    Event m_done{false, false};
-    int m_activeWorkers = 0;
-    int m_taskCount = 0;
-    std::unique_ptr<TaskListRecord[]> m_records;
     bool m_busy = false;
-    bool m_direct = false;
-    int m_firstIndex = 1;
-    int m_storedCount = 0;
-    std::unique_ptr<bool[]> m_taken;
-    std::unique_ptr<TaskListEntry[]> m_entries;
-    std::unique_ptr<TaskListResult[]> m_results;
+    Event* m_abort = nullptr;
+    uint32_t m_waitTimeoutMs = Observer::DEFAULT_WAIT_MS;
 };
 
 // Marks the list busy while its owner walks the answers: no task is added or run through it.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MivoBoardTestSupport.h"
@@ -17,6 +19,7 @@
 #include "engine/tactics/Search.h"
 #include "engine/tactics/TaskList.h"
 #include "foundation/Options.h"
+#include "platform/Event.h"
 #include "records/Observer.h"
 
 using namespace mivotest;
@@ -77,6 +80,9 @@ protected:
         auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0), tactics);
         SetUpDiagram(*board, diagram);
         board->SetToPlay(BLACK);
+        // The set-up stones are moves: the position with them is the base.
+        if (board->Tasks())
+            board->Tasks()->Reset();
         return board;
     }
 };
@@ -99,15 +105,50 @@ public:
     {
         return board.GetColour(static_cast<int>(targets.First()));
     }
-    int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair*, int, int, CellList* moves,
+    int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair*, int colour, int, CellList* moves,
                     PositionPattern*, SearchValue*) override
     {
         ++runs;
         board.Touch(static_cast<int>(targets.First()));
         if (moves)
-            moves->SetSingle(static_cast<uint32_t>(Pt(1, 1)));
-        return status;
+            moves->SetSingle(static_cast<uint32_t>(colour == BLACK ? Pt(1, 1) : Pt(2, 2)));
+        return colour == WHITE && whiteStatus >= 0 ? whiteStatus : status;
     }
+    // The answer with White to move, when set; status otherwise.
+    int whiteStatus = -1;
+};
+
+// A search for the workers that fails on the block at `faulty`: it throws, or it waits until
+// the test releases it, telling the test when it has started.
+class FaultySearch : public FixedSearch
+{
+public:
+    enum Fault
+    {
+        Throws,
+        Hangs
+    };
+    FaultySearch(int faulty, Fault fault) : m_faulty(faulty), m_fault(fault) {}
+
+    int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits, int colour, int effort,
+                    CellList* moves, PositionPattern* region, SearchValue* value) override
+    {
+        if (static_cast<int>(targets.First()) == m_faulty)
+        {
+            if (m_fault == Throws)
+                throw std::runtime_error("search fault");
+            started.Set();
+            release.Wait();
+        }
+        return FixedSearch::SolveTarget(board, targets, limits, colour, effort, moves, region, value);
+    }
+
+    Event started{true, false};
+    Event release{true, false};
+
+private:
+    int m_faulty;
+    Fault m_fault;
 };
 
 TEST_F(TaskListTest, AnswersComeFromTheCacheWhileThePositionAroundStaysTheSame)
@@ -291,15 +332,18 @@ TEST_F(TaskListTest, WorkersGiveTheCallingThreadsAnswers)
         const std::vector<Question> questions = AllQuestions(*alone);
         const std::string expected = Answers(*alone, questions, false);
 
-        UseWorkers(3);
-        auto board = PositionBoard(position, true);
-        ASSERT_EQ(board->Tasks()->WorkerCount(), 3);
-        // A batch on the workers, read back from the cache.
-        EXPECT_EQ(Answers(*board, questions, true), expected);
-        // Questions asked one at a time run at once on a worker.
-        auto single = PositionBoard(position, true);
-        EXPECT_EQ(Answers(*single, questions, false), expected);
-        EXPECT_GT(single->ResultCache()->Count(), 0);
+        for (int workers : {1, 2, 4})
+        {
+            UseWorkers(workers);
+            auto board = PositionBoard(position, true);
+            ASSERT_EQ(board->Tasks()->WorkerCount(), workers);
+            // A batch on the workers, read back from the cache.
+            EXPECT_EQ(Answers(*board, questions, true), expected) << workers;
+            // Questions asked one at a time run at once on a worker.
+            auto single = PositionBoard(position, true);
+            EXPECT_EQ(Answers(*single, questions, false), expected) << workers;
+            EXPECT_GT(single->ResultCache()->Count(), 0);
+        }
     }
 }
 
@@ -353,6 +397,196 @@ TEST_F(TaskListTest, ABoardsWorkersEndWithItAndLeaveNoContextBehind)
     EXPECT_EQ(BlockAnalysisContext::LiveCount(), before);
     // The workers' board copies outlive their threads and go with the last hold on them.
     workers.clear();
+}
+
+TEST_F(TaskListTest, TheTwoSidedStatusCombinesBothAnswers)
+{
+    struct Row
+    {
+        int attackFirst;
+        int defendFirst; // -1: the defender's question is not asked
+        int status;
+        bool keyMoves;
+    };
+    // The block at (5,4) is White's: Black attacks.
+    const Row rows[] = {
+        {STATUS_SEKI, -1, STATUS_SEKI, false},
+        {STATUS_ESCAPED, -1, STATUS_ESCAPED, false},
+        {STATUS_CAPTURED, STATUS_UNKNOWN, STATUS_CAN_BE_CAPTURED, true},
+        {STATUS_CAPTURED, STATUS_CAPTURED_KO, STATUS_KO_OR_CAPTURED, true},
+        {STATUS_CAPTURED, STATUS_ESCAPED_KO, STATUS_KO_OR_CAPTURED, true},
+        {STATUS_CAPTURED, STATUS_SEKI, STATUS_SEKI_OR_CAPTURED, true},
+        {STATUS_CAPTURED, STATUS_ESCAPED, STATUS_UNSETTLED, true},
+        {STATUS_CAPTURED, STATUS_CAPTURED, STATUS_CAPTURED, false},
+        {STATUS_CAPTURED_KO, STATUS_SEKI, STATUS_KO_OR_ESCAPED, true},
+        {STATUS_CAPTURED_KO, STATUS_ESCAPED, STATUS_KO_OR_ESCAPED, true},
+        {STATUS_CAPTURED_KO, STATUS_CAPTURED_KO, STATUS_UNSETTLED_KO, true},
+        {STATUS_CAPTURED_KO, STATUS_UNKNOWN, STATUS_KO_OR_CAPTURED, true},
+        {STATUS_UNKNOWN, STATUS_SEKI, STATUS_CAN_SEKI, true},
+        {STATUS_UNKNOWN, STATUS_ESCAPED, STATUS_CAN_ESCAPE, true},
+        {STATUS_UNKNOWN, STATUS_CAPTURED, STATUS_UNKNOWN, true},
+        {STATUS_CAN_ESCAPE, STATUS_UNKNOWN, STATUS_UNKNOWN, true},
+    };
+    const CellList target(static_cast<uint32_t>(Pt(5, 4)));
+    for (const Row& row : rows)
+    {
+        auto board = Board(FIGHT);
+        FixedSearch search;
+        search.status = row.attackFirst;
+        search.whiteStatus = row.defendFirst < 0 ? 99 : row.defendFirst;
+        CellList keyMoves;
+        EXPECT_EQ(board->TacticalStatus(search, target, 3, &keyMoves), row.status)
+            << row.attackFirst << " " << row.defendFirst;
+        EXPECT_EQ(search.runs, row.defendFirst < 0 ? 1 : 2) << row.attackFirst;
+        const int attackMove = row.keyMoves ? Pt(1, 1) : NO_MOVE;
+        const int defendMove = row.keyMoves ? Pt(2, 2) : NO_MOVE;
+        ASSERT_EQ(keyMoves.Length(), 2);
+        EXPECT_EQ(static_cast<int>(keyMoves.First()), attackMove) << row.attackFirst << " " << row.defendFirst;
+        EXPECT_EQ(static_cast<int>(keyMoves.Last()), row.defendFirst < 0 ? NO_MOVE : defendMove) << row.attackFirst;
+    }
+}
+
+TEST_F(TaskListTest, TheWorkerCountIsClampedToFour)
+{
+    const int asked[][2] = {{-3, 0}, {0, 0}, {2, 2}, {4, 4}, {9, 4}};
+    for (const auto& [count, workers] : asked)
+    {
+        UseWorkers(count);
+        SetOption(Opt::MultiThreadTactics, 1);
+        EXPECT_EQ(Board(FIGHT)->Tasks()->WorkerCount(), workers) << count;
+    }
+}
+
+TEST_F(TaskListTest, ASingleTaskWakesOnlyItsPreferredWorker)
+{
+    UseWorkers(4);
+    auto board = Board(FIGHT);
+    TaskList& tasks = *board->Tasks();
+    const CellList ladder(static_cast<uint32_t>(Pt(5, 4)));
+    board->RunTactics(board->GetCaptureSearch(), ladder, BLACK, 3, nullptr, nullptr, nullptr, nullptr, nullptr, true,
+                      true);
+    ASSERT_EQ(tasks.TaskCount(), 1);
+    const int preferred = tasks.PreferredWorker(1);
+    tasks.RunTasks();
+    for (int w = 0; w < 4; ++w)
+        EXPECT_EQ(tasks.Worker(w)->BatchesRun(), w == preferred ? 1 : 0) << w << " preferred " << preferred;
+    EXPECT_EQ(board->CaptureResult(ladder, BLACK, 0), STATUS_CAPTURED);
+}
+
+// Queues a capture question with each colour to move about each of blocks.
+void QueueBoth(MivoBoard& board, SearchBase& search, const std::vector<int>& blocks)
+{
+    for (int p : blocks)
+        for (int colour : {BLACK, WHITE})
+            board.RunTactics(search, CellList(static_cast<uint32_t>(p)), colour, 3, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, true, true);
+}
+
+// The cached answer about the block at p with colour to move.
+int Cached(MivoBoard& board, SearchBase& search, int p, int colour)
+{
+    return board.RunTactics(search, CellList(static_cast<uint32_t>(p)), colour, 0);
+}
+
+TEST_F(TaskListTest, AThrowingSearchLosesOnlyItsOwnTasks)
+{
+    UseWorkers(1);
+    auto board = Board(FIGHT);
+    TaskList& tasks = *board->Tasks();
+    FaultySearch search(Pt(5, 4), FaultySearch::Throws);
+    search.status = STATUS_CAPTURED;
+    tasks.SetSearchChooser([&](MivoBoard&, int) -> SearchBase& { return search; });
+    QueueBoth(*board, search, {Pt(5, 4), Pt(2, 7), Pt(7, 7)});
+    tasks.RunTasks();
+    EXPECT_EQ(DropFailureReports(), 1);
+    for (int colour : {BLACK, WHITE})
+    {
+        EXPECT_EQ(Cached(*board, search, Pt(5, 4), colour), STATUS_UNKNOWN);
+        EXPECT_EQ(Cached(*board, search, Pt(2, 7), colour), STATUS_CAPTURED);
+        EXPECT_EQ(Cached(*board, search, Pt(7, 7), colour), STATUS_CAPTURED);
+    }
+    // The next batch finds the worker ready.
+    tasks.Reset();
+    search.status = STATUS_ESCAPED;
+    QueueBoth(*board, search, {Pt(7, 8)});
+    tasks.RunTasks();
+    EXPECT_EQ(Cached(*board, search, Pt(7, 8), BLACK), STATUS_ESCAPED);
+}
+
+TEST_F(TaskListTest, AWorkerThatNeverAnswersDoesNotHoldUpTheOwner)
+{
+    enum Ending
+    {
+        OwnerAborts,
+        WaitTimesOut
+    };
+    for (Ending ending : {OwnerAborts, WaitTimesOut})
+    {
+        UseWorkers(2);
+        auto board = Board(FIGHT);
+        TaskList& tasks = *board->Tasks();
+        Event abort(true, false);
+        tasks.SetAbortEvent(&abort);
+        FaultySearch stuck(Pt(5, 4), FaultySearch::Hangs);
+        stuck.status = STATUS_CAPTURED;
+        tasks.SetSearchChooser([&](MivoBoard&, int) -> SearchBase& { return stuck; });
+        QueueBoth(*board, stuck, {Pt(5, 4)});
+        if (ending == OwnerAborts)
+        {
+            // The owner aborts once a worker is inside the search.
+            std::thread aborter([&] {
+                stuck.started.Wait();
+                abort.Set();
+            });
+            tasks.RunTasks();
+            aborter.join();
+            EXPECT_EQ(DropFailureReports(), 0);
+            abort.Reset();
+        }
+        else
+        {
+            tasks.SetWaitTimeout(0);
+            tasks.RunTasks();
+            EXPECT_EQ(DropFailureReports(), 1);
+            tasks.SetWaitTimeout(Observer::DEFAULT_WAIT_MS);
+        }
+        for (int colour : {BLACK, WHITE})
+            EXPECT_EQ(Cached(*board, stuck, Pt(5, 4), colour), STATUS_UNKNOWN);
+
+        // The next batch is answered, by a worker that is free or on the calling thread (the
+        // board's own search, which finds the lone stone escaped).
+        tasks.Reset();
+        stuck.status = STATUS_ESCAPED;
+        QueueBoth(*board, stuck, {Pt(2, 7)});
+        tasks.RunTasks();
+        EXPECT_EQ(Cached(*board, stuck, Pt(2, 7), BLACK), STATUS_ESCAPED);
+        EXPECT_EQ(DropFailureReports(), 0);
+        stuck.release.Set();
+        board.reset();
+    }
+}
+
+TEST_F(TaskListTest, QuestionsBehindTheBasePositionRunOnTheCallingThread)
+{
+    UseWorkers(2);
+    auto board = Board(FIGHT);
+    auto alone = Board(FIGHT, false);
+    for (auto* b : {board.get(), alone.get()})
+    {
+        ASSERT_TRUE(b->Play(Pt(6, 4), BLACK));
+        ASSERT_TRUE(b->Play(Pt(9, 9), WHITE));
+    }
+    board->Tasks()->Reset();
+    board->Undo();
+    alone->Undo();
+    const CellList ladder(static_cast<uint32_t>(Pt(5, 4)));
+    const int status = board->RunTactics(board->GetCaptureSearch(), ladder, BLACK, 3, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, true, true);
+    EXPECT_EQ(board->Tasks()->TaskCount(), 0);
+    EXPECT_EQ(status, alone->CaptureResult(ladder, BLACK, 3));
+    EXPECT_EQ(board->CaptureResult(ladder, BLACK, 0), status);
+    for (int w = 0; w < 2; ++w)
+        EXPECT_EQ(board->Tasks()->Worker(w)->BatchesRun(), 0);
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+// Task-list throughput: every block of the GNU Go mid-game positions asked with each colour to
+// move, queued and run as one batch per position, with 0 (the calling thread), 1, 2 and 4
+// workers; questions answered per wall-clock second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "BoardSetUp.h"
+#include "SgfPositions.h"
+#include "board/BoardContext.h"
+#include "engine/tactics/BlockAnalysis.h"
+#include "engine/tactics/CaptureSearch.h"
+#include "engine/tactics/EngineRegistration.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/TaskList.h"
+#include "foundation/Options.h"
+#include "records/Observer.h"
+
+namespace {
+
+const std::string DATA = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/gnugo-midgame.sgf";
+
+void InitWorker()
+{
+    InitBoardThreadModules();
+}
+
+void ExitWorker()
+{
+    FreeBlockAnalysisContext();
+    ExitBoardThreadModules();
+}
+
+void StartEngine()
+{
+    StartBoardModules();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitPatternTables();
+        RegisterEngineModules();
+        SetOption(Opt::TacticsNodes, 800);
+        SetWorkerThreadHooks(&InitWorker, &ExitWorker);
+    });
+}
+
+std::unique_ptr<MivoBoard> PositionBoard(const SgfPosition& position)
+{
+    auto board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0), true);
+    for (int colour : {BLACK, WHITE})
+        for (int p : colour == BLACK ? position.black : position.white)
+            board->SetupStone(colour, p);
+    board->SetToPlay(position.toPlay);
+    board->Tasks()->Reset();
+    return board;
+}
+
+void BM_TaskListCaptureQuestionsPerSecond(benchmark::State& state)
+{
+    StartEngine();
+    const int workers = static_cast<int>(state.range(0));
+    SetOption(Opt::MultiThreadTactics, workers > 0 ? 1 : 0);
+    SetOption(Opt::NumTacticsThreads, workers);
+    const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
+    int64_t questions = 0;
+    for (auto _ : state)
+        for (const SgfPosition& position : positions)
+        {
+            state.PauseTiming();
+            auto board = PositionBoard(position);
+            CellList blocks;
+            board->AllBlocks(blocks);
+            state.ResumeTiming();
+            for (uint32_t block : blocks)
+                for (int colour : {BLACK, WHITE})
+                    board->RunTactics(board->GetCaptureSearch(), CellList(block), colour, 3, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, true, true);
+            questions += board->Tasks()->TaskCount();
+            board->Tasks()->RunTasks();
+            state.PauseTiming();
+            board.reset();
+            state.ResumeTiming();
+        }
+    state.counters["questions/s"] = benchmark::Counter(static_cast<double>(questions), benchmark::Counter::kIsRate);
+    SetOption(Opt::MultiThreadTactics, 0);
+}
+BENCHMARK(BM_TaskListCaptureQuestionsPerSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+} // namespace

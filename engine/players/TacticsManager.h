@@ -1,0 +1,113 @@
+// TacticsManager: runs the engine player's expensive tactical questions (life and death
+// through the solver) on three worker threads of its own, keeps every question with its
+// answer in two queues (work: no answer yet; results) and hands the answers back to the
+// position analysis. A caller is never blocked on an unanswered question: LifeStatus reads
+// finished answers and queues new questions; RunTacticsTasks runs the queue for a budget.
+//
+// Threads: every operation is called on the engine player's thread. The workers run the
+// tasks' clones on their own boards and touch no manager state; results come back only
+// through Observer::TakeResult and Observer::CancelTask.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/analysis/EvaluatorTactics.h"
+#include "engine/players/TacticsTaskQueue.h"
+#include "records/Observer.h"
+
+class EscapeSearch;
+class Event;
+class LifeTacticsTask;
+class MivoBoard;
+
+// A worker of the tactics manager: its own engine board with tactics (a result cache and a
+// task list), kept in step with the manager's board, running one task at a time.
+class TacticsThread : public Observer
+{
+public:
+    explicit TacticsThread(MivoBoard& board);
+    ~TacticsThread() override;
+
+protected:
+    void OnThreadStart() override;
+    void OnThreadEnd() override;
+    void ComputeTask(Task& task) override;
+
+private:
+    std::unique_ptr<MivoBoard> m_board;
+};
+
+class TacticsManager : public EvaluatorTactics
+{
+public:
+    static constexpr int THREADS = 3;
+    // Kind-mask bits of RunTacticsTasks beyond the search kinds.
+    static constexpr int ONE_AT_A_TIME = 0x2;
+    static constexpr int WITH_UNDECIDED_RESULTS = 0x80;
+    static constexpr int WITH_PROVISIONAL = 0x100;
+
+    // Works on board; abort is the owning player's abort event (the wait loop ends when it is
+    // set). Both must outlive the manager.
+    TacticsManager(MivoBoard& board, Event& abort);
+    ~TacticsManager() override;
+    TacticsManager(const TacticsManager&) = delete;
+    TacticsManager& operator=(const TacticsManager&) = delete;
+
+    // Starts task's clone on worker with the time limit and effort; false for a missing or
+    // busy worker.
+    bool StartTask(TacticsTask& task, int worker, int timeLimit, int effort);
+    // Hands the runnable tasks of kindMask to idle workers and collects their answers until
+    // budget ms have passed (then the busy workers are cancelled) or nothing runs.
+    void RunTacticsTasks(int budget, int kindMask, int effort, bool activeOnly);
+    // The two-sided life status of problem from the answers there are; new questions are
+    // queued with create. keyMoves (Black's, White's) may be null; provisional is set when
+    // an answer may still improve.
+    int LifeStatus(LifeProblem& problem, bool create, int keyMoves[2], bool* provisional);
+    // The two-sided escape status of the block at p, searched at once; values (Black to
+    // move first) may be null.
+    int EscapeStatus(int p, int keyMoves[2], int values[2]);
+    // A clone of the queued task for the question, or a new queued task with create, or null.
+    std::unique_ptr<LifeTacticsTask> GetLifeTask(const LifeProblem& problem, int colour, bool create);
+    void NewGeneration(int generation);
+    void ClearQueues();
+    bool FindIdleThread(int& index);
+    bool AnyThreadBusy();
+
+    // ---- what the position evaluator asks
+    int EscapeStatus(int p, int keyMoves[2]) override { return EscapeStatus(p, keyMoves, nullptr); }
+    int LifeStatus(LifeProblem& problem, bool post, int keyMoves[2], bool& notFinal) override;
+    void RunTasks(int mode, int32_t budget) override;
+    void SetBudget(int32_t budget) override { m_budget = budget; }
+
+    TacticsTaskQueue& WorkQueue() { return m_work; }
+    TacticsTaskQueue& ResultQueue() { return m_results; }
+    int CreatedCount() const { return m_created; }
+    int FinishedCount() const { return m_finished; }
+    int Generation() const { return m_generation; }
+    // The owner's hold on worker i, for tests that watch the threads.
+    std::shared_ptr<TacticsThread> Worker(int i) const { return m_threads[i]; }
+
+private:
+    // Runnable tasks of the queues (both locks held), those never tried first.
+    bool CollectRunnable(int timeLimit, int kindMask, bool activeOnly, std::vector<TacticsTask*>& out);
+    int StartCollected(int remaining, int kindMask, bool activeOnly, int& perTask);
+    // Books a worker's finished or cancelled task; deletes it.
+    void TaskDone(std::unique_ptr<Task> task);
+    bool IsRunning(const TacticsTask* task) const;
+
+    MivoBoard& m_board;
+    Event& m_abort;
+    int m_generation = 0;
+    uint8_t m_taskMode = 0;
+    int32_t m_budget = 0;
+    std::shared_ptr<TacticsThread> m_threads[THREADS];
+    TacticsTask* m_running[THREADS] = {};
+    int m_created = 0;
+    int m_finished = 0;
+    int m_finishedTime = 0;
+    int m_finishedNodes = 0;
+    TacticsTaskQueue m_results;
+    TacticsTaskQueue m_work;
+    std::unique_ptr<EscapeSearch> m_escape;
+};

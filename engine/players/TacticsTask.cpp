@@ -1,0 +1,104 @@
+// TacticsTask: the question, its comparisons, its time budget and the take-over of answers.
+#include "engine/players/TacticsTask.h"
+
+#include "board/GoBoard.h"
+#include "board/Point.h"
+
+TacticsTask::TacticsTask(const GoBoard& board, int taskKind, const CellList& taskTargets, int toMove,
+                         const CellList& hints)
+    : Task(board), colour(toMove), kind(taskKind)
+{
+    Position() = PositionPattern::FromBoard(board.ColourSets());
+    targets.CopyFrom(taskTargets);
+    moves.CopyFrom(hints);
+}
+
+TacticsTask::TacticsTask(const TacticsTask& other)
+    : Task(other), colour(other.colour), status(other.status), value(other.value), kind(other.kind),
+      timeUsed(other.timeUsed), nodes(other.nodes), timeLimit(other.timeLimit), stamp(other.stamp),
+      effort(other.effort), decided(other.decided), mode(other.mode), takenOver(other.takenOver),
+      provisional(other.provisional)
+{
+    targets.CopyFrom(other.targets);
+    moves.CopyFrom(other.moves);
+}
+
+TacticsTask::~TacticsTask() = default;
+
+int TacticsTask::IsSameQuestion(const GoBoard& board, const TacticsTask& other, const PointSet* mask) const
+{
+    if (other.kind != kind || other.colour != colour || !(other.targets == targets))
+        return 0;
+    if (board.GetHashCode() == GetHashCode() || Position().MatchesBoard(board.ColourSets()))
+        return 1;
+    if (mask && Position().MatchesBoardWithin(board.ColourSets(), *mask))
+        return 2;
+    return 0;
+}
+
+bool TacticsTask::IsSameRegion(const TacticsTask&, const GoBoard&) const
+{
+    return false;
+}
+
+HashCode TacticsTask::GetKey() const
+{
+    HashCode key;
+    if (!targets.IsEmpty())
+        key.XorEntry((colour - 1) * 380 + static_cast<int>(targets.First()));
+    return key;
+}
+
+void TacticsTask::AddStatistics(const TacticsTask& other)
+{
+    timeUsed += other.timeUsed;
+    nodes += other.nodes;
+    Position() = other.Position();
+}
+
+bool TacticsTask::HasTimeLeft(int limit) const
+{
+    if (limit < 1)
+        return false;
+    return status == 0 ? 2 * timeUsed <= limit : timeUsed <= 2 * limit;
+}
+
+void TacticsTask::TakeResult(const TacticsTask& other, const GoBoard&, int move, const PositionPattern& pattern)
+{
+    if (State() == ANSWERED)
+        return;
+    status = other.status;
+    value = other.value;
+    timeUsed = other.timeUsed;
+    nodes = other.nodes;
+    mode = other.mode;
+    provisional = other.provisional;
+    SetState(ANSWERED);
+    decided = false;
+    moves.SetSingle(static_cast<uint32_t>(move));
+    Position() = pattern;
+    takenOver = true;
+}
+
+void TacticsTask::Reinit(const GoBoard& board)
+{
+    SetHashCode(board.GetHashCode());
+    Position() = PositionPattern::FromBoard(board.ColourSets());
+    status = 0;
+    value = 0;
+    timeUsed = 0;
+    nodes = 0;
+    timeLimit = -1;
+    decided = false;
+    mode = 0;
+    takenOver = false;
+    provisional = false;
+}
+
+int TacticsTask::KeyMove() const
+{
+    for (uint32_t move : moves)
+        if (MoveColour(move) == colour)
+            return IsSpecialMoveWord(move) ? NO_MOVE : MovePoint(move);
+    return NO_MOVE;
+}
