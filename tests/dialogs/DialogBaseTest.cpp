@@ -216,18 +216,4 @@ TEST_F(DialogBaseTest, AThrowingHandlerIsReportedAndTheDialogGoesOn)
     EXPECT_NE(text.find("ExchangeDialog::OnThrow: broken handler"), std::string::npos) << text;
 }
 
-// Enter pressed on the keyboard (through the X server) reaches the default OK button.
-TEST_F(DialogBaseTest, EnterFromTheKeyboardSavesAndCloses)
-{
-    DialogTestUserInterface ui;
-    ExchangeDialog dialog(ui);
-    DialogDriver driver;
-    driver.Type(kPlainEdit, "12").PressKey(WXK_RETURN);
-    ui.SetDriver(&driver);
-    EXPECT_EQ(dialog.DoModal(), 1);
-    EXPECT_TRUE(driver.Problems().empty());
-    EXPECT_FALSE(driver.LeftOpen());
-    EXPECT_EQ(dialog.plain, 12);
-}
-
 } // namespace

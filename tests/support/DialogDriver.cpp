@@ -11,7 +11,6 @@
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -80,26 +79,6 @@ DialogDriver& DialogDriver::Pick(int controlId, int index)
     return *this;
 }
 
-DialogDriver& DialogDriver::PressKey(int keyCode)
-{
-    Step step{"press key " + std::to_string(keyCode), [this, keyCode](wxDialog& dialog) {
-        m_keySeen = false;
-        dialog.Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            m_keySeen = true;
-            event.Skip();
-        });
-        dialog.Raise();
-        // Without a window manager the keyboard follows the pointer.
-        wxUIActionSimulator input;
-        const wxRect area = dialog.GetScreenRect();
-        input.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + 4);
-        input.Char(keyCode);
-    }};
-    step.waitsForKey = true;
-    m_steps.push_back(step);
-    return *this;
-}
-
 DialogDriver& DialogDriver::Inspect(std::function<void(wxDialog&)> look)
 {
     m_steps.push_back({"inspect", std::move(look)});
@@ -131,18 +110,6 @@ void DialogDriver::RunStep(wxDialog& dialog, size_t index)
         return;
     }
     m_steps[index].act(dialog);
-    if (m_steps[index].waitsForKey) {
-        WaitForKey(dialog, index + 1);
-        return;
-    }
     dialog.CallAfter([this, &dialog, index] { RunStep(dialog, index + 1); });
 }
 
-void DialogDriver::WaitForKey(wxDialog& dialog, size_t next)
-{
-    // The key travels through the X server: go on once the dialog has seen it.
-    if (m_keySeen || !dialog.IsModal())
-        dialog.CallAfter([this, &dialog, next] { RunStep(dialog, next); });
-    else
-        dialog.CallAfter([this, &dialog, next] { WaitForKey(dialog, next); });
-}

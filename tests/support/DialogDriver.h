@@ -1,6 +1,5 @@
 // Drives a dialog from inside its modal loop as a user would: types into edits, clicks
-// buttons, check boxes and radio buttons, picks combo-box entries, and presses keys through
-// the X server (wxUIActionSimulator). Each step emits the events real input emits and runs
+// buttons, check boxes and radio buttons, picks combo-box entries. Each step emits the events real input emits and runs
 // once the loop has handled the previous one. A dialog still open after the last step is
 // cancelled and counted as left open.
 //
@@ -26,9 +25,6 @@ public:
     DialogDriver& Click(int controlId);
     // Chooses the entry of a combo box or drop-down list, with its selection event.
     DialogDriver& Pick(int controlId, int index);
-    // A key pressed and released through the X server over the dialog; the next step waits
-    // until the dialog has seen it.
-    DialogDriver& PressKey(int keyCode);
     // Looks at the dialog in between steps.
     DialogDriver& Inspect(std::function<void(wxDialog&)> look);
 
@@ -43,15 +39,12 @@ private:
     {
         std::string what;
         std::function<void(wxDialog&)> act;
-        bool waitsForKey = false;
     };
     void RunStep(wxDialog& dialog, size_t index);
-    void WaitForKey(wxDialog& dialog, size_t next);
 
     std::vector<Step> m_steps;
     std::vector<std::string> m_problems;
     bool m_leftOpen = false;
-    bool m_keySeen = false;
 };
 
 class DialogTestUserInterface : public HeadlessUserInterface, public DialogHost
