@@ -68,8 +68,10 @@ protected:
     virtual void OnDataExchangeError(int controlId, bool save);
     virtual void OnDataValidateError(int controlId, bool save, const ExchangeEntry& entry);
 
+    // OK and Cancel: Cancel ends with 2; any other id saves, applies and ends with it.
+    virtual void OnCloseCmd(int controlId);
+
 private:
-    void OnCloseCmd(int controlId);
     void RunHandler(const char* handlerName, const std::function<void()>& handler, wxEvent& event);
 
     UserInterface& m_owner;
