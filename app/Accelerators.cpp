@@ -144,6 +144,10 @@ void AppendShortcutText(int command, ShortcutForm form, WideString& label)
 
 WideString MenuTextWithShortcut(int command, ShortcutForm form, UserInterface* ui)
 {
+    // The captures buttons (4607 Black, 4608 White) have no label of their own: their tooltip
+    // is the player's, which ends with the count of stones that colour captured.
+    if (form == ShortcutForm::Parenthesised && ui && (command == 4607 || command == 4608))
+        command -= 4607 - 4147;
     WideString label;
     label.LoadString(command);
     if (form == ShortcutForm::Parenthesised && ui && (command == 4147 || command == 4148)) {

@@ -5,10 +5,15 @@
 
 #include <initializer_list>
 
-int32_t FixedMultiply(int32_t a, int32_t b)
+namespace {
+
+// weight x count, the count taken as a whole dyadic number.
+int32_t Weighted(int32_t weight, int count)
 {
-    return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> 18);
+    return Q_multiply(weight, Q_from_integer(count));
 }
+
+}  // namespace
 
 PointSet TerritorySets::Excluded(bool restrict) const
 {
@@ -24,9 +29,9 @@ int32_t TerritorySets::Score(int32_t w1, int32_t w2, int32_t w4, int* outCount, 
     const int cB = black.CountIntersection(m_sets[2]);
     const int nW = white.Count();
     const int cW = white.CountIntersection(m_sets[2]);
-    int32_t score = (nB - cB - nW + cW) * SCORE_ONE + w1 * cB - w1 * cW;
+    int32_t score = Q_subtract(Q_add(Q_from_integer(nB - cB - nW + cW), Weighted(w1, cB)), Weighted(w1, cW));
     if (w2 != 0)
-        score += w2 * (m_sets[11].Count() - m_sets[12].Count());
+        score = Q_add(score, Weighted(w2, m_sets[11].Count() - m_sets[12].Count()));
     if (outCount)
         *outCount = 0;
     const PointSet territory = PointSet::Union(m_sets[0], m_sets[1]);
@@ -48,12 +53,13 @@ int32_t TerritorySets::Score(int32_t w1, int32_t w2, int32_t w4, int* outCount, 
         const int kW = near(m_sets[1]);
         if (outCount)
             *outCount += kB + kW;
-        score -= w4 * kB;
-        score += w4 * kW;
+        score = Q_add(Q_subtract(score, Weighted(w4, kB)), Weighted(w4, kW));
     }
-    score += (SCORE_ONE / 4) * (m_sets[15].CountIntersection(m_sets[0]) - m_sets[15].CountIntersection(m_sets[1]));
-    score += SCORE_THIRD * (m_sets[4].CountIntersection(territory) - m_sets[5].CountIntersection(territory));
-    return m_base * (1 << 14) + score;
+    score = Q_add(score, Weighted(Q_QUARTER, m_sets[15].CountIntersection(m_sets[0]) -
+                                                 m_sets[15].CountIntersection(m_sets[1])));
+    score = Q_add(score, Weighted(Q_THIRD, m_sets[4].CountIntersection(territory) -
+                                               m_sets[5].CountIntersection(territory)));
+    return Q_add(Q_from_sixteenths(m_base), score);
 }
 
 int32_t TerritorySets::ScoreAdjustment(int32_t score, int extraPoints, bool restrict) const

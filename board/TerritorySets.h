@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "board/Dyadic.h"
 #include "board/PointSet.h"
 
-// Scores are fixed point with 18 fractional bits (one point = 1 << 18).
-constexpr int32_t SCORE_ONE = 1 << 18;
-constexpr int32_t SCORE_THIRD = 87381;
-int32_t FixedMultiply(int32_t a, int32_t b);
+// Scores are dyadic numbers: fixed point with 18 fractional bits (one point = 1 << 18).
+constexpr int32_t SCORE_ONE = Q_ONE;
+constexpr int32_t SCORE_THIRD = Q_THIRD;
 
 class TerritorySets
 {

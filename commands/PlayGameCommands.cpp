@@ -259,12 +259,23 @@ bool ScoringDoneCmd::Perform()
     Node current = record.GetCurrentNode();
     // At the end of the main line the counted score replaces any earlier result.
     bool forced = record.IsOnMainLine() && !current.HasChild();
+    WideString counted;
+    bool written = false;
     {
         GameChangeGuard guard(record.GameInfoNode());
-        record.WriteResult(forced);
+        written = record.WriteResult(forced, &counted);
     }
     record.DetachGame(current.Root());
     m_owner->SetColorToPlay(record.GetColorToPlay());
+    // Leaving the scoring mode closes the band that showed the count: the user is told the
+    // result that was counted.
+    if (written)
+    {
+        WideString text(3393);
+        text += u": ";
+        text += counted;
+        m_owner->ShowMessageText(text, 0);
+    }
     return true;
 }
 

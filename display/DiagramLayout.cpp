@@ -42,7 +42,7 @@ void DiagramLayout::Compute()
         m_step = 0.0;
     }
     // A step too large for the page leaves no cell; IsUsable tells the caller.
-    if (!IsUsable())
+    if (m_columns < 1 || m_rows < 1)
         return;
     m_cellWidth = (m_cropWidth - (m_columns - 1) * m_horizontalGap) / m_columns;
     m_cellHeight = (availableHeight - (m_rows - 1) * m_verticalGap) / m_rows;

@@ -40,8 +40,9 @@ public:
     int CellHeight() const { return m_cellHeight; }
     int BoardSize() const { return m_boardSize; }
     double Step() const { return m_step; }
-    // False when not even one board fits on the page (a fixed step too large for it).
-    bool IsUsable() const { return m_columns >= 1 && m_rows >= 1; }
+    // False when not even one board fits on the page: a fixed step too large for it, or a crop
+    // that leaves a board of less than one point.
+    bool IsUsable() const { return m_columns >= 1 && m_rows >= 1 && m_boardSize >= 1; }
 
 private:
     int m_columns;

@@ -173,6 +173,7 @@ void GameFileStream::OpenForWriting(const NarrowString& path, bool append)
     if (!saver->IsOk()) {
         // The file may be writable while its folder takes no new file (the temporary one).
         const int code = saver->ErrorCode();
+        m_writeErrorCode = code;
         m_folderReadOnly = code == EACCES || code == EROFS || code == EPERM;
         if (!m_folderReadOnly)
             MarkReadOnlyIfExists(path);
@@ -455,7 +456,7 @@ void GameFileStream::WriteOut(const unsigned char* bytes, int n)
         m_outputText.Append(reinterpret_cast<const char*>(bytes), n);
     }
     else if (m_saver && !m_saver->Write(bytes, static_cast<size_t>(n)))
-        FailWriting(m_saver->Error().c_str());
+        FailWriting(m_saver->Error().c_str(), m_saver->ErrorCode());
 }
 
 void GameFileStream::Deflate(const unsigned char* bytes, int n, bool finish)
@@ -467,7 +468,7 @@ void GameFileStream::Deflate(const unsigned char* bytes, int n, bool finish)
         stream.next_out = m_deflater->out.get();
         stream.avail_out = BufferSize;
         if (deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
-            FailWriting("cannot compress");
+            FailWriting("cannot compress", 0);
             return;
         }
         WriteOut(m_deflater->out.get(), BufferSize - static_cast<int>(stream.avail_out));
@@ -503,10 +504,13 @@ void GameFileStream::SeekToEnd()
     }
 }
 
-void GameFileStream::FailWriting(const char* what)
+void GameFileStream::FailWriting(const char* what, int code)
 {
-    if (!m_failed)
-        ReportStreamFailure("GameFileStream::Close", what, m_fileName);
+    if (!m_failed) {
+        m_writeErrorCode = code;
+        if (m_reportsWriteFailures)
+            ReportStreamFailure("GameFileStream::Close", what, m_fileName);
+    }
     m_failed = true;
 }
 
@@ -519,7 +523,7 @@ bool GameFileStream::FinishWriting()
     }
     if (m_saver) {
         if (!m_failed && !m_saver->Commit())
-            FailWriting(m_saver->Error().c_str());
+            FailWriting(m_saver->Error().c_str(), m_saver->ErrorCode());
         m_saver->Discard();
         m_saver.reset();
     }

@@ -113,6 +113,14 @@ public:
     // byte is put; false otherwise. (Appending to a compressed file compresses by itself.)
     bool SetCompressed();
 
+    // A write that fails (a full disk, a folder that takes no file) is a problem for the user
+    // to solve, not a fault of the program: after this call the stream keeps the reason for
+    // its caller to tell instead of sending a failure report.
+    void LeaveWriteFailuresToCaller() { m_reportsWriteFailures = false; }
+    // The errno of the step that stopped the write (opening, writing, saving); 0 when none
+    // did or the reason was not a system error.
+    int GetWriteErrorCode() const { return m_writeErrorCode; }
+
     // Abandons the write: Close then saves nothing and the old file stays as it was.
     // Set by the writers when an error breaks off a save half-way.
     void SetFailed() { m_failed = true; }
@@ -145,7 +153,7 @@ private:
     void WriteOut(const unsigned char* bytes, int n);
     bool StartDeflating();
     void Deflate(const unsigned char* bytes, int n, bool finish);
-    void FailWriting(const char* what);
+    void FailWriting(const char* what, int code);
     bool FinishWriting();
 
     int m_fd = -1;
@@ -158,6 +166,8 @@ private:
     bool m_readOnly = false;
     bool m_folderReadOnly = false;
     bool m_failed = false;
+    bool m_reportsWriteFailures = true;
+    int m_writeErrorCode = 0;
     bool m_closed = false;
     bool m_saved = true;
     std::unique_ptr<unsigned char[]> m_buffer;

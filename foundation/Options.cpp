@@ -281,6 +281,11 @@ void SetDoubleOption(int n, int decimals, double value)
     SetStringOption(n, text);
 }
 
+int GetOptionDefault(int n)
+{
+    return g_options[n].intDefault;
+}
+
 double GetDoubleOptionDefault(int n)
 {
     return g_options[n].textDefault.ParseDouble();

@@ -529,6 +529,8 @@ void RegisterStringOption(int n, const char* key, const WideString& defaultText)
 // --- Values. n must be a registered option of the right kind (not checked).
 
 int GetOption(int n);
+// The value n is registered with.
+int GetOptionDefault(int n);
 // Stores value; the option becomes dirty only when the value changes.
 void SetOption(int n, int value);
 const WideString& GetStringOption(int n);
@@ -576,6 +578,22 @@ double TourneyTimeFactor();
 const WideString& TourneyStartPos();
 const WideString& TourneyComment();
 bool TourneySwapColors();
+
+// --- Engine options, read at every call
+
+// Letters on the best candidates; an analysis also labels them in the game tree.
+bool ShowMoves();
+// Candidate moves at the top level of the search, and below it.
+int GenTopLevel();
+int GenOtherLevel();
+// Levels 11 to 13 of the search settings widen the opponent's top level.
+bool GenOppTopLevel();
+// What a computer move or an analysis writes into the game tree: its value, its main motive,
+// a variation with the expected moves and the territory, and the candidates as labels.
+bool SaveScore();
+bool SaveMainMotive();
+bool SaveTerritory();
+bool SaveAllMotives();
 
 // --- Compound text options
 

@@ -1,4 +1,4 @@
-// The engine's options 340 to 392, registered after the general ones.
+// The engine's options 340 to 392, registered after the general ones, and their readers.
 #include "foundation/Options.h"
 
 void MivorelOptions::RegisterAll()
@@ -58,4 +58,44 @@ void MivorelOptions::RegisterAll()
     RegisterIntOption(390, "AnalyzeAllGames", 0);
     RegisterIntOption(391, "AnalyzeTimeLimit", 3000);
     RegisterIntOption(392, "AnalyzeIncrease", 0);
+}
+
+bool ShowMoves()
+{
+    return GetOption(Opt::ShowMoves) != 0;
+}
+
+int GenTopLevel()
+{
+    return GetOption(Opt::GenTopLevel);
+}
+
+int GenOtherLevel()
+{
+    return GetOption(Opt::GenOtherLevel);
+}
+
+bool GenOppTopLevel()
+{
+    return GetOption(Opt::GenOppTopLevel) != 0;
+}
+
+bool SaveScore()
+{
+    return GetOption(Opt::SaveScore) != 0;
+}
+
+bool SaveMainMotive()
+{
+    return GetOption(Opt::SaveMainMotive) != 0;
+}
+
+bool SaveTerritory()
+{
+    return GetOption(Opt::SaveTerritory) != 0;
+}
+
+bool SaveAllMotives()
+{
+    return GetOption(Opt::SaveAllMotives) != 0;
 }

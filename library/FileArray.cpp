@@ -3,6 +3,7 @@
 #include "library/FileArray.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
@@ -180,6 +181,8 @@ bool FileInfo::Load(FileProgressDialog* progress, bool notify, bool showWarnings
     if (progress)
         observer = std::make_unique<ReadProgress>(*progress);
     ReadGameFile(reader, read, legacy, &before, showWarnings, observer.get(), &readReport);
+    // A compressed file is saved compressed again.
+    compressed = reader.IsCompressed();
     reader.Close();
     games.clear();
     for (uint32_t handle : read)
@@ -216,6 +219,7 @@ bool FileInfo::Save(FileProgressDialog* progress)
     if (GetOption(Opt::KeepTextBeforeSGF) && textBeforeGames && !textBeforeGames->IsEmpty())
         extras.textBefore = textBeforeGames.get();
     extras.applicationOnFirstOnly = isCollection;
+    extras.compressed = compressed;
     if (progress)
     {
         progress->SetText(WideString(3047));
@@ -232,8 +236,15 @@ bool FileInfo::Save(FileProgressDialog* progress)
     {
         if (progress)
         {
+            // The path, and under it what the system gave as the reason.
+            WideString named = path;
+            if (extras.errorCode != 0)
+            {
+                named += u"\n\n";
+                named += WideString(NarrowString(std::strerror(extras.errorCode)), 65001);
+            }
             bool readOnly = extras.failure == SaveGameFileExtras::Failure::ReadOnly;
-            progress->ShowMessageParam(readOnly ? 531 : 532, path,
+            progress->ShowMessageParam(readOnly ? 531 : 532, named,
                                        readOnly ? ProgressDialog::WarningIcon : ProgressDialog::ErrorIcon);
         }
         return false;
@@ -248,8 +259,13 @@ bool FileInfo::Save(FileProgressDialog* progress)
 
 bool FileInfo::SaveAs(const WideString& newPath, FileProgressDialog* progress)
 {
+    // A file that could not be written under the new name keeps its old one.
+    const WideString oldPath = path;
     path = newPath;
-    return Save(progress);
+    if (Save(progress))
+        return true;
+    path = oldPath;
+    return false;
 }
 
 WideString FileInfo::GetFileName() const
@@ -446,6 +462,23 @@ bool FileArray::SaveFileAs(int index, const WideString& path, FileProgressDialog
 {
     FileInfo* file = At(index);
     return file && file->SaveAs(path, progress);
+}
+
+bool FileArray::SaveGamesAs(const WideString& path, const std::vector<Node>& roots, int format, bool compressed,
+                            FileProgressDialog* progress) const
+{
+    if (FindFile(path) >= 0)
+    {
+        if (progress)
+            progress->ShowMessageParam(562, path, ProgressDialog::ErrorIcon);
+        return false;
+    }
+    FileInfo file(path, false);
+    file.games = roots;
+    file.fileFormat = format;
+    file.isCollection = compressed;
+    file.compressed = compressed;
+    return file.Save(progress);
 }
 
 void FileArray::AddGamesToFile(int index, const std::vector<Node>& roots)

@@ -38,6 +38,8 @@ public:
     bool modified = false;
     bool enabled = true;
     bool isCollection = false;
+    // Written as one zlib stream.
+    bool compressed = false;
     bool loaded;
     bool readFailed = false;
     bool readCancelled = false;
@@ -65,6 +67,7 @@ public:
     bool Load(FileProgressDialog* progress, bool notify, bool showWarnings = false);
     // Writes every game; false (with a message through the progress dialog) when it fails.
     bool Save(FileProgressDialog* progress);
+    // Save under newPath; the file keeps its old path when that fails.
     bool SaveAs(const WideString& newPath, FileProgressDialog* progress);
     // The name after the last separator ('/' or '\'); empty without one or at the end.
     WideString GetFileName() const;
@@ -116,6 +119,11 @@ public:
     bool ReloadFile(int index, FileInfoObserver* observer, FileProgressDialog* progress);
     bool SaveFile(int index, FileProgressDialog* progress);
     bool SaveFileAs(int index, const WideString& path, FileProgressDialog* progress);
+    // Writes the roots as one new file at path (compressed: one zlib stream, and only the
+    // first game stamped); the games stay with their own files. Refused with message 562
+    // when an open file has that path.
+    bool SaveGamesAs(const WideString& path, const std::vector<Node>& roots, int format, bool compressed,
+                     FileProgressDialog* progress) const;
     void AddGamesToFile(int index, const std::vector<Node>& roots);
     void DeleteGames(int index, const std::vector<Node>& roots);
     // Moves the games out when observer is the file's only observer, else deep copies.

@@ -324,7 +324,8 @@ bool FileGroup::SaveAll(FileProgressDialog* progress)
     for (int row = 0; row < m_files.Count(); ++row)
     {
         FileInfo* file = FileAt(row);
-        if (!file)
+        // A file without a name has nowhere to go: the user interface names it first.
+        if (!file || file->path.IsEmpty())
             continue;
         if (file->readCancelled)
         {
@@ -365,9 +366,28 @@ bool FileGroup::SaveFileAs(const WideString& path, int fileIndex, int format, bo
             progress->ShowMessageParam(562, path, ProgressDialog::ErrorIcon);
         return false;
     }
+    const int oldFormat = file->fileFormat;
+    const bool oldCollection = file->isCollection;
+    const bool oldCompressed = file->compressed;
     file->fileFormat = format;
     file->isCollection = collection;
-    return m_fileArray.SaveFileAs(fileIndex, path, progress);
+    file->compressed = collection;
+    if (m_fileArray.SaveFileAs(fileIndex, path, progress))
+        return true;
+    // Not written: the file stays what it was.
+    file->fileFormat = oldFormat;
+    file->isCollection = oldCollection;
+    file->compressed = oldCompressed;
+    return false;
+}
+
+bool FileGroup::SaveTabAs(const WideString& path, int format, bool compressed, FileProgressDialog* progress)
+{
+    std::vector<Node> roots;
+    for (int row = 0; row < m_files.Count(); ++row)
+        if (FileInfo* file = FileAt(row))
+            roots.insert(roots.end(), file->games.begin(), file->games.end());
+    return m_fileArray.SaveGamesAs(path, roots, format, compressed, progress);
 }
 
 bool FileGroup::MergeFiles(const WideString& path, const std::vector<int>& fileIndexes, bool collection,

@@ -83,8 +83,13 @@ public:
     // Moves a file of the group to another row of its file list. False when the group does not
     // hold the file or the row is out of range.
     bool MoveFile(int fileIndex, int newRow);
+    // Writes every file that has a name; false when one could not be written.
     bool SaveAll(FileProgressDialog* progress);
+    // collection: the file becomes a compressed collection.
     bool SaveFileAs(const WideString& path, int fileIndex, int format, bool collection, FileProgressDialog* progress);
+    // Writes the games of every file of the group, in the list's order, as one new file; the
+    // files themselves stay as they are (Save Copy As).
+    bool SaveTabAs(const WideString& path, int format, bool compressed, FileProgressDialog* progress);
     bool MergeFiles(const WideString& path, const std::vector<int>& fileIndexes, bool collection,
                     FileProgressDialog* progress);
     // Reads every file once; unreadable files are reported and dropped (into failed first).

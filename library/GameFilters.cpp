@@ -161,7 +161,8 @@ void MwGameFilterCond::Set(const WideString& propertyText, const WideString& opT
 bool MwGameFilterCond::MatchProperty(Node root, int number) const
 {
     WideString text;
-    if (!root.GetPropText(number, text) || text.IsEmpty())
+    // A property given with an empty value (RE[]) is compared as the empty text it is.
+    if (!root.GetPropText(number, text))
         return MissingPropertyResult(op, value);
     return FilterCompare(number, op, text, value);
 }

@@ -135,21 +135,11 @@ void GameGroup::FilesOfSelectedGames(std::vector<int>& fileIndexes)
 
 bool GameGroup::SaveSelectedGames(const WideString& path, int format, FileProgressDialog* progress)
 {
-    if (m_fileArray.FindFile(path) >= 0)
-    {
-        if (progress)
-            progress->ShowMessageParam(562, path, ProgressDialog::ErrorIcon);
-        return false;
-    }
     std::vector<Node> roots;
     for (int i = 0; i < m_games.ShownCount(); ++i)
         if (m_games.IsGameSelected(i))
             roots.push_back(m_games.At(i).Root());
-    // A file of its own that does not own the games: they stay with their files.
-    FileInfo file(path, false);
-    file.games = roots;
-    file.fileFormat = format;
-    return file.Save(progress);
+    return m_fileArray.SaveGamesAs(path, roots, format, false, progress);
 }
 
 void GameGroup::DeleteGames(const std::vector<int>& entries)

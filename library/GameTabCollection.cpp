@@ -251,7 +251,8 @@ bool GameTabCollection::SwitchTab(UserInterface& ui, int index, GameContest& rec
     int game = remembered ? games.FindGame(remembered, false, -1) : -1;
     if (game >= 0)
     {
-        record.GoToNode(remembered, false, game);
+        // Notified, so that the display data is made for the node: the board shows it.
+        record.GoToNode(remembered, true, game);
         return true;
     }
     bool showEnd = GetOption(Opt::ShowEndOfGame) != 0;

@@ -617,8 +617,7 @@ bool LibrarySearch::MatchGame(Node root)
 
 bool LibrarySearch::FindContinuation(uint32_t move, const std::vector<int>& matches)
 {
-    if (!tenuki)
-        matchedVariant = m_variants.At(matches.front()).map;
+    matchedVariant = m_variants.At(matches.front()).map;
     int point = MovePoint(move);
     int best = -1;
     int bestPoint = 0;

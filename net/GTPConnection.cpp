@@ -5,6 +5,7 @@
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
+#include "platform/SystemClock.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ GTPConnection::ReadResult GTPConnection::ReadReply(std::string& raw, int timeout
     if (!IsUsable())
         return ReadResult::Failed;
     char chunk[ReadChunk];
+    // The time-out bounds the whole reply: an engine that trickles its reply out a byte at a
+    // time must not keep its caller waiting for ever.
+    const uint64_t deadline = SteadyMilliseconds() + static_cast<uint64_t>(timeoutMs);
     for (;;)
     {
         // Carriage returns go before the end test, so engines that end lines with CR LF are
@@ -110,9 +114,13 @@ GTPConnection::ReadResult GTPConnection::ReadReply(std::string& raw, int timeout
             return ReadResult::Failed;
         }
         size_t got = 0;
-        // The time-out limits each wait for more output, not the whole reply.
-        const ChildProcess::ReadStatus status =
-            m_child.Read(chunk, sizeof chunk, got, timeoutMs == 0 ? -1 : timeoutMs, m_abort);
+        int waitMs = -1;
+        if (timeoutMs > 0)
+        {
+            const uint64_t now = SteadyMilliseconds();
+            waitMs = now >= deadline ? 0 : static_cast<int>(deadline - now);
+        }
+        const ChildProcess::ReadStatus status = m_child.Read(chunk, sizeof chunk, got, waitMs, m_abort);
         switch (status)
         {
         case ChildProcess::ReadStatus::Data:

@@ -3,7 +3,7 @@
 // complete or the time-out passes. Used from one thread at a time (the GTP player's worker,
 // or the GUI thread while the engines dialog tries an engine).
 //
-// A reply that does not begin within the time-out makes the connection unusable for good
+// A reply that is not complete within the time-out makes the connection unusable for good
 // (the timed-out flag is sticky), and so do a failed start and a reply longer than any
 // engine needs; the owner then treats the engine as gone. A wait that the abort test ends
 // leaves its reply owed: it is read (and remembered as a late reply) before the next command.
@@ -46,7 +46,7 @@ public:
     // set, when the process cannot be started.
     bool Start(const WideString& path, const WideString& commandLine);
 
-    // Sends command and waits for the reply, at most timeoutMs for each piece of it (0: no
+    // Sends command and waits for the reply, at most timeoutMs for the whole of it (0: no
     // limit). True for a success reply; response then holds its text without the status
     // character, the id and the line structure. A failed reply leaves the raw text read in
     // response when reading failed, else leaves response as it was.

@@ -18,6 +18,9 @@ constexpr int CommunicationErrorText = 3060;
 constexpr int EngineNotFoundText = 3061;
 constexpr int EngineSetupErrorText = 3062;
 constexpr int SetUpEngineHint = 3063;
+constexpr int UnplayableReplyMessage = 5960;
+// The most of an engine's reply quoted to the user.
+constexpr size_t QuotedReplyLimit = 200;
 
 WideString FromEngineText(const std::string& text)
 {
@@ -340,8 +343,35 @@ void GTPPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
         return;
     }
     const int point = ReadVertex(response, m_board->Size());
-    task.SetMove(point);
+    // A genmove plays the move on the engine's board: a point it named is taken back there
+    // before the next command unless the game plays it.
     m_lastEngineMove = point == NO_MOVE ? NO_MOVE : MakeMove(point, colour);
+    if (point == NO_MOVE || (point <= MAX_POINT && !m_board->IsLegal(point, colour)))
+    {
+        // The engine's reply is outside input, not a fault of this program: the user hears
+        // of it once, and the game waits instead of playing a pass the engine never chose.
+        ReportUnplayableReply(response);
+        task.Decline();
+        return;
+    }
+    task.SetMove(point);
+}
+
+void GTPPlayer::ReportUnplayableReply(const std::string& response) const
+{
+    WideString engine;
+    GetName(engine);
+    std::string quoted = response.substr(0, QuotedReplyLimit);
+    for (char& c : quoted)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    if (response.size() > QuotedReplyLimit)
+        quoted += "...";
+    WideString text = engine;
+    text += u": \"";
+    text += FromEngineText(quoted);
+    text += u"\"";
+    PostError(PendingError(UnplayableReplyMessage, text, PendingError::Error), false);
 }
 
 // ---- GTPPlayerFactory

@@ -77,6 +77,8 @@ private:
     // cancelled as the player is removed.
     void ReportLostEngine();
     void ReportError(ErrorCode code);
+    // Tells the user that the engine's genmove reply cannot be played, naming the engine.
+    void ReportUnplayableReply(const std::string& response) const;
 
     std::unique_ptr<GoBoard> m_board;
     std::unique_ptr<GTPBoardObserver> m_observer;

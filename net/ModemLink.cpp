@@ -421,7 +421,9 @@ void ModemLink::HandleCommand(int command, int value)
     case Move:
         if (m_state != GameReady)
             break;
-        if (((value >> 9) & 1) + 1 != m_localColour)
+        // A position past the board cannot be played here: acknowledging it would let the
+        // two programs' games part without either knowing.
+        if (((value >> 9) & 1) + 1 != m_localColour && (value & 0x1FF) <= m_boardSize * m_boardSize)
         {
             SendPacket(Ok, 0);
             StoreMove(value);

@@ -82,22 +82,25 @@ void RemoveStaleTemporaryFiles(const std::string& folder)
 
 // The file a save to path writes: path itself, or the final target of a chain of symbolic
 // links, so that a saved link stays a link. A link to nowhere yet is followed as well: the
-// save creates its target.
-std::string ResolveLinks(const std::string& path)
+// save creates its target. False (errno ELOOP) for a chain that loops or runs longer than the
+// system itself follows: renaming over any of its links would replace that link, not save.
+bool ResolveLinks(const std::string& path, std::string& resolved)
 {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
+    constexpr int kMostLinks = 40;
+    resolved = path;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
         struct stat info;
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
+        if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
         std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
-        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<size_t>(length) >= target.size())
-            return current;
+            return true;
         target.resize(static_cast<size_t>(length));
-        current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
+        resolved = target.front() == '/' ? target : FolderOf(resolved) + "/" + target;
     }
-    return current; // a loop: the rename fails on it and says so
+    errno = ELOOP;
+    return false;
 }
 
 std::string ErrnoText(const char* step, int code)
@@ -114,7 +117,12 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath, mode_t mode)
         m_error = "no file name given";
         return;
     }
-    m_target = ResolveLinks(m_target);
+    std::string resolved;
+    if (!ResolveLinks(m_target, resolved)) {
+        Fail("follow the symbolic links (they form a loop)");
+        return;
+    }
+    m_target = std::move(resolved);
     RemoveStaleTemporaryFiles(FolderOf(m_target));
     // An existing target keeps its permissions, narrowed to mode: a private file stays private.
     struct stat existing;

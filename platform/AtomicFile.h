@@ -3,7 +3,8 @@
 // renamed over the target. A failed or abandoned save leaves the old file as it was.
 //
 // A target that is a symbolic link is saved through the link: its final target gets the new
-// contents and the link stays. A hard link does not survive a save: the saved name gets a new
+// contents and the link stays; a chain of links that loops fails the save and changes nothing
+// (ErrorCode ELOOP). A hard link does not survive a save: the saved name gets a new
 // file, the other names keep the old contents. Temporary files left by a process that died in
 // the middle of a save are removed by the next save into their folder.
 #pragma once

@@ -401,8 +401,9 @@ bool GameContest::ApplyResult(bool& moved, bool& attention, int& move)
         if (p == NO_MOVE)
         {
             // A player that gave no answer has failed; playing a pass for it could end the
-            // game, so the clock stops and the user decides.
-            ReportFailure(false, "GameContest::ApplyResult: the player gave no move", __FILE__, __LINE__);
+            // game, so the clock stops and the user decides. A player that declined has told
+            // the user about its peer already: that is no fault of this program.
+            ReportFailure(t->IsDeclined(), "GameContest::ApplyResult: the player gave no move", __FILE__, __LINE__);
             attention = true;
             RunClock(false);
             return false;
@@ -543,21 +544,24 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
     return node;
 }
 
-void GameContest::WriteResult(bool force)
+bool GameContest::WriteResult(bool force, WideString* text)
 {
     int32_t score = 0;
     bool computed = false;
     const Node current = GetCurrentNode();
     if (!current || !GetScore(true, score, computed))
-        return;
+        return false;
     current.SetIntProp(Prop::V, score);
+    WideString result;
+    SearchValueToText(score, result, 16, true);
+    if (text)
+        *text = result;
     const Node info = GameInfoNode();
     if (!force && HasText(info, Prop::RE))
-        return;
-    WideString text;
-    SearchValueToText(score, text, 16, true);
-    info.SetTextProp(Prop::RE, text);
+        return true;
+    info.SetTextProp(Prop::RE, result);
     info.NoteChanged();
+    return true;
 }
 
 bool GameContest::StartPlayerToMove()

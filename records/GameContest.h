@@ -73,7 +73,10 @@ public:
     // --- Moves
     bool IsMoveAllowed(int point, int colour, bool skipLegality);
     bool PlayMove(int point, int colour, bool skipLegality, bool flag, bool* changed, bool* gameOver);
-    void WriteResult(bool force);
+    // Writes the score counted at the current node into its V and, at the end of the main line
+    // (force) or while the game has no result, into RE; text gets the score as written (B+3.5).
+    // False when no score could be counted: nothing is written then.
+    bool WriteResult(bool force, WideString* text = nullptr);
     bool StartPlayerToMove();
     // The nearest node at or above the current node that holds game information; else the
     // root (null without a current node).

@@ -840,8 +840,9 @@ Node GameRecord::AddMove(uint32_t move, bool flag, ResultWriter* writer, const T
     if (writer)
     {
         changed = true;
-        if (writer->WriteToNode(child, true, m_board) && territory && territory->HasGroupPoints())
-            WriteTerritoryToNode(*territory, child);
+        const Node results = writer->WriteToNode(child, true, m_board);
+        if (results && territory && territory->HasGroupPoints())
+            WriteTerritoryToNode(*territory, results);
     }
     if (m_clock.GetState() != GameClock::Stopped)
     {

@@ -242,7 +242,7 @@ void IshiPressReader::ReadLines()
             {
                 if (!m_comment.IsEmpty())
                     m_comment += u' ';
-                m_comment += WideString(m_line.text, 0);
+                m_comment += WideString(m_line.text, m_input.TextCodePage(m_line.text));
             }
             continue;
         }
@@ -434,14 +434,14 @@ void IshiPressReader::HandleText(const Keyword& keyword)
         name.TrimRight();
         rank.TrimLeft();
         if (!name.IsEmpty())
-            m_current.SetTextProp(number, WideString(name, 0));
+            m_current.SetTextProp(number, WideString(name, m_input.TextCodePage(name)));
         if (!rank.IsEmpty())
-            m_current.SetTextProp(number == Prop::PB ? Prop::BR : Prop::WR, WideString(rank, 0));
+            m_current.SetTextProp(number == Prop::PB ? Prop::BR : Prop::WR, WideString(rank, m_input.TextCodePage(rank)));
         return;
     }
     if (text.IsEmpty() || m_current.HasProp(number))
         return;
-    m_current.SetTextProp(number, WideString(text, 0));
+    m_current.SetTextProp(number, WideString(text, m_input.TextCodePage(text)));
 }
 
 void IshiPressReader::HandleSetup()
@@ -507,7 +507,8 @@ void IshiPressReader::HandleMarks()
                     continue;
                 }
             }
-            labels->SetLabel(p, WideString(NarrowString(token.Data(), at), 0));
+            const NarrowString label(token.Data(), at);
+            labels->SetLabel(p, WideString(label, m_input.TextCodePage(label)));
         }
     }
     for (int k = 0; k < 4; ++k)
@@ -545,7 +546,13 @@ bool ReadIshiPress(RecordInput& input, CellList& games, GameReadObserver* observ
 {
     IshiPressReader reader(input, games);
     const int line = input.Line();
+    const int gamesBefore = games.Length();
     int error = reader.DoRead();
+    // The file's games share its encoding.
+    int index = 0;
+    for (uint32_t handle : games)
+        if (index++ >= gamesBefore)
+            input.StampCharset(Node(handle));
     if (error != 0)
     {
         WideString text = WideString(ReadProblemText::IshiPress);

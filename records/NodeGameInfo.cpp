@@ -347,7 +347,9 @@ void Node::PlaceHandicapStones(int size, int handicap) const
     }
     HandicapPoints(size, handicap, stones->Points());
     player->SetColour(2);
-    if (!AddProp(stones))
+    // A board too small for handicap points gets no stones, and no empty list that a save
+    // would leave out.
+    if (stones->Points().IsEmpty() || !AddProp(stones))
         delete stones;
     if (!AddProp(player))
         delete player;

@@ -55,16 +55,16 @@ NarrowString Field(const std::vector<NarrowString>& fields, size_t i)
 }
 
 // Sets a text of the node (a fixed root field or a property object); empty texts set nothing.
-// Tabs, vertical tabs and form feeds in a text become blanks, as the SGF reader reads them:
-// the game then reads the same again once saved.
-void SetText(Node node, int number, const NarrowString& text, int codePage)
+// Tabs, vertical tabs and form feeds in a text become blanks and the code page follows the SGF
+// reader's rule, as the SGF reader reads them: the game then reads the same again once saved.
+void SetText(RecordInput& input, Node node, int number, const NarrowString& text)
 {
     if (text.IsEmpty())
         return;
     NarrowString blanked = text;
     for (char blank : {'\t', '\v', '\f'})
         blanked.Replace(blank, ' ');
-    node.SetTextProp(number, WideString(blanked, codePage));
+    node.SetTextProp(number, WideString(blanked, input.TextCodePage(blanked)));
 }
 
 void AddPoint(Node node, int number, int point)
@@ -114,7 +114,7 @@ void ReadUgfHeaderLine(RecordInput& input, Node root, const NarrowString& line)
     {
         if (key == entry.key)
         {
-            SetText(root, entry.number, value, reader.codePage);
+            SetText(input, root, entry.number, value);
             return;
         }
     }
@@ -151,14 +151,14 @@ void ReadUgfHeaderLine(RecordInput& input, Node root, const NarrowString& line)
             result += "R";
         else
             result += f2;
-        SetText(root, Prop::RE, result, reader.codePage);
+        SetText(input, root, Prop::RE, result);
     }
     else if (key == "PLAYERB" || key == "PLAYERW")
     {
         const bool black = key == "PLAYERB";
-        SetText(root, black ? Prop::PB : Prop::PW, f1, reader.codePage);
-        SetText(root, black ? Prop::BR : Prop::WR, f2, reader.codePage);
-        SetText(root, black ? Prop::BT : Prop::WT, Field(fields, 3), reader.codePage);
+        SetText(input, root, black ? Prop::PB : Prop::PW, f1);
+        SetText(input, root, black ? Prop::BR : Prop::WR, f2);
+        SetText(input, root, black ? Prop::BT : Prop::WT, Field(fields, 3));
     }
 }
 
@@ -361,7 +361,6 @@ OldFormatResult ReadOro2000(RecordInput& input)
     }
     result.kind = OldFormatResult::Game;
     result.root = root;
-    const int cp = reader.codePage;
 
     int size = next().ParseInt();
     if (size < 1 || size > MAX_BOARD_SIZE)
@@ -374,10 +373,10 @@ OldFormatResult ReadOro2000(RecordInput& input)
     for (int number : {Prop::PW, Prop::PB})
     {
         std::vector<NarrowString> words = SplitWords(next());
-        SetText(root, number, Field(words, 0), cp);
-        SetText(root, number == Prop::PW ? Prop::WR : Prop::BR, Field(words, 1), cp);
+        SetText(input, root, number, Field(words, 0));
+        SetText(input, root, number == Prop::PW ? Prop::WR : Prop::BR, Field(words, 1));
     }
-    SetText(root, Prop::SO, next(), cp);
+    SetText(input, root, Prop::SO, next());
     int handicap = next().ParseInt();
     if (handicap < 0 || handicap > 9)
     {
@@ -404,7 +403,7 @@ OldFormatResult ReadOro2000(RecordInput& input)
         date.Insert(6, '-');
     if (date.Length() > 4)
         date.Insert(4, '-');
-    SetText(root, Prop::DT, date, cp);
+    SetText(input, root, Prop::DT, date);
     next();
     static const struct
     {
@@ -420,7 +419,7 @@ OldFormatResult ReadOro2000(RecordInput& input)
     for (const auto& entry : results)
         if (outcome.StartsWith(entry.text))
             outcome = entry.result;
-    SetText(root, Prop::RE, outcome, cp);
+    SetText(input, root, Prop::RE, outcome);
     next();
     Node previous = root;
     while (next().StartsWith("PM"))
@@ -490,7 +489,7 @@ OldFormatResult ReadDollarProblem(RecordInput& input)
     if (root.IsNull())
         return result;
     root.SetRootIntField(Prop::SZ, MAX_BOARD_SIZE);
-    root.SetTextProp(Prop::N, WideString(title, 0));
+    SetText(input, root, Prop::N, title);
     const struct
     {
         int number;

@@ -44,13 +44,13 @@ void Player::AnalyzePosition(GameClock&, AnalyzePositionTask&) {}
 
 void Player::SetDisplayMode(int mode)
 {
-    LockGuard<PlainLock> guard(m_playerLock);
+    LockGuard<ReentrantLock> guard(m_playerLock);
     m_displayMode = mode;
 }
 
 int Player::GetDisplayMode() const
 {
-    LockGuard<PlainLock> guard(m_playerLock);
+    LockGuard<ReentrantLock> guard(m_playerLock);
     return m_displayMode;
 }
 
@@ -78,7 +78,7 @@ void Player::ComputeTask(Task& task)
 // decides what to play instead.
 void Player::CheckAnswer(PlayerMoveTask& task)
 {
-    if (task.IsAnalysisOnly() || task.IsHintOnly() || IsAbortRequested())
+    if (task.IsAnalysisOnly() || task.IsHintOnly() || task.IsDeclined() || IsAbortRequested())
         return;
     const int move = task.GetMove();
     if (move == NO_MOVE)

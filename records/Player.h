@@ -90,9 +90,26 @@ private:
     WideString m_name;
     std::atomic<int32_t> m_colour;
     int32_t m_kind;
-    mutable PlainLock m_playerLock; // over the display mode
+    friend class PlayerLock;
+    // The player's one lock, over the display mode and the data the display reads of the
+    // player (PlayerLock); re-entrant, so a holder may still ask for the display mode.
+    mutable ReentrantLock m_playerLock;
     std::shared_ptr<void> m_pending;
     int32_t m_displayMode = 0;
+};
+
+// Holds the player's lock for a scope: the lock under which the player's shared data is
+// written and the display reads it.
+class PlayerLock
+{
+public:
+    explicit PlayerLock(const Player& player) : m_lock(player.m_playerLock) { m_lock.lock(); }
+    ~PlayerLock() { m_lock.unlock(); }
+    PlayerLock(const PlayerLock&) = delete;
+    PlayerLock& operator=(const PlayerLock&) = delete;
+
+private:
+    ReentrantLock& m_lock;
 };
 
 // Makes the players of some kinds. Owners keep a list of factories; a player kind is an

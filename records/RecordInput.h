@@ -8,6 +8,7 @@
 
 #include "foundation/GameFileStream.h"
 #include "foundation/NarrowString.h"
+#include "records/Node.h"
 #include "records/SgfReader.h"
 
 class RecordInput
@@ -52,6 +53,20 @@ public:
     // Skips CR and LF bytes.
     void SkipLineEnds();
 
+    // The code page a text of the current game is read in: the reader's, except that in a
+    // game that names no charset and so reads as ISO 8859-1, a text whose bytes can only be
+    // UTF-8 is read as UTF-8, as most programs today write it without saying so. Every record
+    // format reads its texts by this one rule, so that a saved game reads back the same.
+    int TextCodePage(const NarrowString& text);
+    // Some text of the current game was read as UTF-8 (by the rule above, or because the file
+    // is UTF-16): the game is then stamped UTF-8. Cleared at the start of each game.
+    bool TextReadAsUtf8() const { return m_textReadAsUtf8; }
+    void NoteTextReadAsUtf8() { m_textReadAsUtf8 = true; }
+    void StartGameTexts() { m_textReadAsUtf8 = false; }
+    // Gives a game that names no charset the one its texts were read in (CA), so that it is
+    // saved in it again.
+    void StampCharset(Node root);
+
 private:
     // The next byte of the file, or of its text as UTF-8 when the file is UTF-16.
     int NextByte();
@@ -77,6 +92,7 @@ private:
     // end puts the column at 1, which is close enough for messages.
     int m_line = 1;
     int m_column = 1;
+    bool m_textReadAsUtf8 = false;
 };
 
 // Limits that keep hostile input from exhausting memory.

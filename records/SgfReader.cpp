@@ -200,15 +200,13 @@ public:
         {
             // The game's texts are UTF-8 now, and it is stamped so.
             m_reader.codePage = 65001;
-            m_readTextAsUtf8 = true;
+            m_input.NoteTextReadAsUtf8();
         }
         m_value.Reserve(5000);
     }
 
     // Reads from just after a '(' to the matching ')' or the end; the root, or null.
     Node ParseTree();
-    // Some text of a game that names no charset was read as UTF-8.
-    bool ReadTextAsUtf8() const { return m_readTextAsUtf8; }
     // The warnings of the game are held until it is known to be kept: shown, or dropped for
     // a game that is skipped.
     void ReleaseWarnings(bool show);
@@ -236,7 +234,6 @@ private:
     NarrowString m_value;
     // The code page m_value is read in.
     int m_valueCodePage = 28591;
-    bool m_readTextAsUtf8 = false;
     struct HeldWarning
     {
         bool* flag;
@@ -288,14 +285,30 @@ Node SgfParser::ParseTree()
     std::vector<Node> open;
     Node root;
     Node current;
+    // Inside a run of characters that mean nothing in a game tree: the run is skipped and
+    // reported once, at its start.
+    bool skipping = false;
     for (;;)
     {
+        const int line = m_input.Line();
+        const int column = m_input.Column();
         int c = m_input.Get();
         if (c < 0)
         {
             m_input.Problem(ReadProblemText::UnclosedGame);
             break;
         }
+        const bool meaningful = IsUpper(c) || c == '(' || c == ')' || c == ';' || c == '[';
+        if (!meaningful)
+        {
+            if (!skipping && !IsSpaceBetween(c))
+            {
+                skipping = true;
+                m_input.Problem(line, column, ReadProblemText::SkippedText);
+            }
+            continue;
+        }
+        skipping = false;
         if (IsUpper(c))
         {
             if (!current.IsNull())
@@ -597,14 +610,7 @@ void SgfParser::ReadValue(Node& node)
         m_input.Problem(startLine, startColumn, ReadProblemText::LongValue);
     if (node.IsNull())
         return;
-    // Without CA a game is ISO 8859-1, but most programs today write UTF-8 without saying so:
-    // a text whose bytes can only be UTF-8 is read as UTF-8.
-    m_valueCodePage = m_reader.codePage;
-    if (m_reader.charset.IsEmpty() && m_reader.codePage == 28591 && IsMultiByteUtf8(m_value))
-    {
-        m_valueCodePage = 65001;
-        m_readTextAsUtf8 = true;
-    }
+    m_valueCodePage = m_input.TextCodePage(m_value);
     StoreValue(node);
 }
 
@@ -865,7 +871,6 @@ private:
     RecordInput& m_input;
     GameReadObserver* m_observer;
     bool m_warnings;
-    bool m_readTextAsUtf8 = false;
     bool m_sawTree = false;
     // The first ';' met outside a game tree (line 0: none). Text before a game may hold
     // semicolons of its own, so it only counts when the file gives nothing else.
@@ -902,7 +907,6 @@ Node GameScanner::ReadGame(CellList& games, NarrowString* textBefore, bool& ende
             const int problemsBefore = m_input.ProblemCount();
             SgfParser parser(m_input, m_observer, m_warnings);
             Node root = parser.ParseTree();
-            m_readTextAsUtf8 = parser.ReadTextAsUtf8();
             parser.ReleaseWarnings(root.IsNull() || IsGameOfGo(root));
             // "()" gives nothing to keep; unless the parser said why already, the user hears it.
             if (root.IsNull() && m_input.ProblemCount() == problemsBefore)
@@ -953,7 +957,7 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
         reader.codePage = GetOption(Opt::DefaultEncoding);
         bool ended = false;
         bool ishiDone = false;
-        m_readTextAsUtf8 = false;
+        m_input.StartGameTexts();
         const int problemsBefore = m_input.ProblemCount();
         Node root = ReadGame(games, textBefore, ended, ishiDone);
         textBefore = nullptr;
@@ -973,16 +977,7 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
             continue;
         }
         LiftGameInfo(root);
-        // A game that names no charset gets the one its texts were read in, so that it is
-        // saved in it again.
-        // A UTF-16 file was read as UTF-8 whatever it names.
-        const int readIn = m_readTextAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
-        if (readIn != 28591 && (reader.charset.IsEmpty() || m_input.IsTranscoded()))
-        {
-            WideString name;
-            if (GetCodePageName(readIn, name))
-                root.SetRootTextField(Prop::CA, name);
-        }
+        m_input.StampCharset(root);
         games.Append(root.Handle());
         return !reader.IsCancelled();
     }
@@ -991,6 +986,27 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
 } // namespace
 
 // --- RecordInput
+
+// A game that names no charset gets the one its texts were read in, so that it is saved in it
+// again. A UTF-16 file was read as UTF-8 whatever it names.
+void RecordInput::StampCharset(Node root)
+{
+    const int readIn = m_textReadAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
+    if (readIn != 28591 && (m_reader.charset.IsEmpty() || IsTranscoded()))
+    {
+        WideString name;
+        if (GetCodePageName(readIn, name))
+            root.SetRootTextField(Prop::CA, name);
+    }
+}
+
+int RecordInput::TextCodePage(const NarrowString& text)
+{
+    if (!m_reader.charset.IsEmpty() || m_reader.codePage != 28591 || !IsMultiByteUtf8(text))
+        return m_reader.codePage;
+    m_textReadAsUtf8 = true;
+    return 65001;
+}
 
 int RecordInput::NextUtf16Unit()
 {

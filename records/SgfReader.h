@@ -49,6 +49,7 @@ enum : int
     IshiPress = 5916,        // "... (error ^)"
     EmptyTree = 5917,
     NodeOutsideTree = 5918,
+    SkippedText = 5919,
 };
 }
 

@@ -241,13 +241,14 @@ void SgfWriter::WriteProperty(int number, const NarrowString& value, const Prope
 }
 
 
-// Whether the game holds something that version 3 cannot say: a property that came later,
-// or a view that is not one rectangle (version 3 writes a view as its two corners).
-bool NeedsVersionFour(Node root, int size)
+// Whether the game holds something that its older version cannot say: a view that is not one
+// rectangle (versions 1 to 3 write a view as its two corners) or, for version 3, a property
+// that came later.
+bool NeedsVersionFour(Node root, int version, int size)
 {
-    auto newer = [](int number) {
+    auto newer = [version](int number) {
         const uint32_t flags = PropertyFlags(number);
-        return (flags & PropFlag::NotInFF3) && !(flags & PropFlag::NeverWritten);
+        return version == 3 && (flags & PropFlag::NotInFF3) && !(flags & PropFlag::NeverWritten);
     };
     for (int number : Node::RootFieldOrder)
         if (newer(number) && root.HasRootField(number))
@@ -326,7 +327,7 @@ bool WriteGames(GameFileReader& writer, Node root, int version, bool useSequence
         writer.boardSize = size >= 1 && size <= MAX_BOARD_SIZE ? size : MAX_BOARD_SIZE;
         // Saved in its own version, a game keeps everything it holds: an older game that has
         // gained what its version cannot say is saved as version 4.
-        if (version == 0 && writer.formatVersion == 3 && NeedsVersionFour(root, writer.boardSize))
+        if (version == 0 && writer.formatVersion < 4 && NeedsVersionFour(root, writer.formatVersion, writer.boardSize))
             writer.formatVersion = 4;
         root.SetRootIntField(Prop::FF, writer.formatVersion);
         root.SetRootIntField(Prop::GM, 1);
@@ -376,11 +377,16 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
     if (name == u"STRING")
         name = u"./STRING";
     GameFileReader writer(name, GameFileStream::Write, false);
+    if (extras)
+        writer.LeaveWriteFailuresToCaller();
     if (!writer.IsOpen())
     {
         if (extras)
+        {
             extras->failure = writer.IsReadOnly() ? SaveGameFileExtras::Failure::ReadOnly
                                                   : SaveGameFileExtras::Failure::CannotCreate;
+            extras->errorCode = writer.GetWriteErrorCode();
+        }
         else if (writer.IsReadOnly())
             MIVOREL_REPORT_FAILURE(false, "SaveGameFile: the file is read-only");
         else if (writer.IsFolderReadOnly())
@@ -393,6 +399,8 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
     {
         writer.SetFailed();
         writer.Close();
+        if (extras)
+            extras->failure = SaveGameFileExtras::Failure::WriteFailed;
         return false;
     }
     if (extras && extras->textBefore && !extras->textBefore->IsEmpty())
@@ -415,7 +423,10 @@ bool SaveGames(const WideString& path, const CellList& games, int version, bool 
         writer.SetFailed();
     bool saved = writer.Close() && written;
     if (!saved && extras)
+    {
         extras->failure = SaveGameFileExtras::Failure::WriteFailed;
+        extras->errorCode = writer.GetWriteErrorCode();
+    }
     return saved;
 }
 
@@ -431,7 +442,8 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
                   bool writeApplication, SaveGameFileExtras& extras)
 {
     extras.failure = SaveGameFileExtras::Failure::None;
-    return SaveGames(path, games, version, useSequences, writeApplication, false, &extras);
+    extras.errorCode = 0;
+    return SaveGames(path, games, version, useSequences, writeApplication, extras.compressed, &extras);
 }
 
 NarrowString WriteGamesToText(const CellList& games, int version, bool useSequences, bool writeApplication)

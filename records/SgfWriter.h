@@ -30,8 +30,9 @@ bool SaveGameFile(const WideString& path, const CellList& games, int version, bo
                   bool writeApplication, bool compressed = false);
 
 // What a collection's save adds to SaveGameFile: the bytes that stood before the first game,
-// the application stamp on the first game only, a call after each game written, and why a
-// save failed (told to the caller instead of the failure queue: the user picks another name).
+// the application stamp on the first game only, compression, a call after each game written,
+// and why a save failed (told to the caller instead of the failure queue: the user frees space
+// or picks another name).
 struct SaveGameFileExtras
 {
     enum class Failure
@@ -44,9 +45,12 @@ struct SaveGameFileExtras
 
     const NarrowString* textBefore = nullptr;
     bool applicationOnFirstOnly = false;
+    bool compressed = false;
     void (*afterGame)(void* context) = nullptr;
     void* context = nullptr;
     Failure failure = Failure::None;
+    // The errno behind the failure ("No space left on device"); 0 when there is none.
+    int errorCode = 0;
 };
 bool SaveGameFile(const WideString& path, const CellList& games, int version, bool useSequences,
                   bool writeApplication, SaveGameFileExtras& extras);

@@ -6,7 +6,7 @@ Task::Task(const GoBoard& board) : m_hash(board.GetHashCode()) {}
 
 Task::Task(const Task& other)
     : m_id(other.m_id),
-      m_payload(other.m_payload ? other.m_payload->Clone() : nullptr),
+      m_payload(other.m_payload ? other.m_payload->CloneWriter() : nullptr),
       m_position(other.m_position),
       m_hash(other.m_hash),
       m_continue(other.m_continue)
@@ -29,7 +29,7 @@ bool Task::IsSamePosition(const GoBoard& board) const
 
 void Task::SetPayload(const ResultWriter* payload)
 {
-    m_payload = payload ? payload->Clone() : nullptr;
+    m_payload = payload ? payload->CloneWriter() : nullptr;
 }
 
 PlayerMoveTask::PlayerMoveTask(const GoBoard& board, int colour, const GameClock& clock, bool keepTree,

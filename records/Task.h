@@ -19,9 +19,11 @@ class ResultWriter
 {
 public:
     virtual ~ResultWriter() = default;
-    virtual std::unique_ptr<ResultWriter> Clone() const = 0;
+    virtual std::unique_ptr<ResultWriter> CloneWriter() const = 0;
     // Writes into node; justAdded is true when the node was made for the player's move.
-    virtual bool WriteToNode(Node node, bool justAdded, GoBoard& board) = 0;
+    // Returns the node that got the results (node itself or one made beside it), null when
+    // none did; the game layer adds the task's territory there.
+    virtual Node WriteToNode(Node node, bool justAdded, GoBoard& board) = 0;
     virtual void SetDisplayMode(int mode) = 0;
 };
 
@@ -87,6 +89,14 @@ public:
     // The answer: a point, 382 pass or 384 resign; 381 until the player answers.
     int GetMove() const { return m_move; }
     void SetMove(int move) { m_move = move; }
+    // The player has no move to give because its outside peer answered with something that
+    // cannot be played, and it has told the user so: no move is played, the game waits.
+    void Decline()
+    {
+        m_move = NO_MOVE;
+        m_declined = true;
+    }
+    bool IsDeclined() const { return m_declined; }
     TerritorySets& Territory() { return m_territory; }
     const TerritorySets& Territory() const { return m_territory; }
 
@@ -98,6 +108,7 @@ private:
     bool m_hintOnly;
     bool m_resign;
     int32_t m_move;
+    bool m_declined = false;
     TerritorySets m_territory;
 };
 

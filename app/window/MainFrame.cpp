@@ -25,11 +25,11 @@
 #include "platform/gui/BandBar.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/ToolStrip.h"
+#include "platform/gui/UndoableText.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/accel.h>
 #include <wx/dialog.h>
-#include <wx/filedlg.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -59,6 +59,16 @@ WideString FromWxText(const wxString& text)
     WideString out;
     out.Append(units.data(), static_cast<int>(units.size()));
     return out;
+}
+
+// The name after the last separator of path.
+WideString FileNameOf(const WideString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    WideString name = path;
+    if (slash >= 0)
+        path.SubString(slash + 1, path.Length() - 1, name);
+    return name;
 }
 
 wxString UiText(int id)
@@ -98,6 +108,18 @@ public:
         }
         if (name == "OnOpen") {
             m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
+            return true;
+        }
+        if (name == "OnSave") {
+            m_frame.OnSave();
+            return true;
+        }
+        if (name == "SaveFileAs") {
+            m_frame.Ui().SaveFileAs(static_cast<int>(step.args.at(0)), step.args.at(1) != 0);
+            return true;
+        }
+        if (name == "SaveCollection") {
+            m_frame.Ui().SaveCollection();
             return true;
         }
         if (name == "OnFilterGames") {
@@ -237,8 +259,7 @@ void MainFrame::CreatePanes()
     m_views[Pane::Board] = board;
     // A size of its own, however small: the layout places the pane, and the toolkit need not
     // lay out sample text for a best size that nothing asks for.
-    m_comment = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
-                               wxTE_MULTILINE | wxBORDER_NONE);
+    m_comment = new UndoableText(this, wxSize(1, 1), wxTE_MULTILINE | wxBORDER_NONE);
     m_comment->SetName("Comment");
     m_comment->Hide();
     // Taking and leaving the focus exchanges the comment with the current node: the text is
@@ -718,9 +739,7 @@ void MainFrame::RefreshBoard(bool full)
     BoardPane* board = Board();
     if (!board)
         return;
-    if (full)
-        board->Refresh(false);
-    board->ShowRecord(m_ui.Record().DisplayData());
+    board->ShowRecord(m_ui.Record().DisplayData(), full);
 }
 
 void MainFrame::UpdateComment()
@@ -847,32 +866,38 @@ void MainFrame::OnFilterGames()
 
 void MainFrame::OnOpen(bool add)
 {
-    FileChoice choice;
-    choice.filterIndex = GetOption(Opt::FileOpenFilterIndex);
-    if (!(m_fileChooser ? m_fileChooser(choice) : RunOpenDialog(choice)))
+    WideString filter;
+    for (const OpenFilterRow& row : OpenDialogFilters()) {
+        filter += WideString(row.labelId);
+        filter += WidePath(std::string(" (") + row.patterns + ")\t" + row.patterns + "\t");
+    }
+    const int rows = static_cast<int>(OpenDialogFilters().size());
+    int filterIndex = std::clamp(GetOption(Opt::FileOpenFilterIndex), 0, rows - 1);
+    WideString path;
+    if (!m_ui.RunFileDialog(nullptr, WideString(), filter, path, filterIndex, false, true))
         return;
-    SetOption(Opt::FileOpenFilterIndex, choice.filterIndex);
-    if (OpenFile(choice.path, choice.name, true, 0, false, add) && !add)
-        AddRecentFile(choice.path, true);
+    SetOption(Opt::FileOpenFilterIndex, filterIndex);
+    if (OpenFile(path, FileNameOf(path), true, 0, false, add) && !add)
+        AddRecentFile(path, true);
 }
 
-bool MainFrame::RunOpenDialog(FileChoice& choice)
+void MainFrame::OnSave()
 {
-    wxString filter;
-    for (const OpenFilterRow& row : OpenDialogFilters()) {
-        if (!filter.empty())
-            filter += "|";
-        filter += ToWx(View(WideString(row.labelId))) + " (" + row.patterns + ")|" + row.patterns;
+    // A translation tab keeps no games: its translation memory is what it saves.
+    // TODO: the translation editor's own save replaces this message once that editor exists.
+    if (m_ui.GetCurrentTabKind() == TabKind::Translation) {
+        CommandStep step;
+        step.kind = CommandStep::Kind::Handler;
+        step.name = "OnSaveTranslation";
+        ShowNotYetImplemented(m_ui, step);
+        return;
     }
-    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    const int rows = static_cast<int>(OpenDialogFilters().size());
-    dialog.SetFilterIndex(std::clamp(choice.filterIndex, 0, rows - 1));
-    if (ShowModal(dialog) != wxID_OK)
-        return false;
-    choice.filterIndex = dialog.GetFilterIndex();
-    choice.path = FromWxText(dialog.GetPath());
-    choice.name = FromWxText(dialog.GetFilename());
-    return true;
+    m_ui.SaveGameAs(-1);
+}
+
+bool MainFrame::RunFileDialog(wxWindow* owner, FileDialogRequest& request)
+{
+    return m_fileDialogRunner ? m_fileDialogRunner(request) : RunSystemFileDialog(owner, request);
 }
 
 void MainFrame::OnFileRecent(int id)
@@ -883,11 +908,7 @@ void MainFrame::OnFileRecent(int id)
         return;
     }
     const WideString widePath = WidePath(path);
-    const int slash = std::max(widePath.ReverseFind(u'/'), widePath.ReverseFind(u'\\'));
-    WideString name = widePath;
-    if (slash >= 0)
-        widePath.SubString(slash + 1, widePath.Length() - 1, name);
-    if (OpenFile(widePath, name, true, 0, false, false))
+    if (OpenFile(widePath, FileNameOf(widePath), true, 0, false, false))
         m_recent.MoveToNewest(id);
     else
         m_recent.Remove(id);

@@ -29,6 +29,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "library/FileArray.h"
 #include "platform/gui/AlphaImageList.h"
+#include "platform/gui/FileDialog.h"
 
 class BandBar;
 class BoardPane;
@@ -69,15 +70,12 @@ public:
     // File > Open (add clear) and Add File (add set): the Open dialog, then the open routine;
     // a file opened with Open joins the recent documents.
     void OnOpen(bool add);
-    // What the Open dialog gives: the full path, the file name and the file-type row.
-    struct FileChoice
-    {
-        WideString path;
-        WideString name;
-        int filterIndex = 0;
-    };
-    // Tests choose the files themselves instead of the dialog (false: cancelled).
-    void SetFileChooser(std::function<bool(FileChoice&)> chooser) { m_fileChooser = std::move(chooser); }
+    // File > Save: the current game's file under its name (Save As for a file without one).
+    void OnSave();
+    // Shows the system's open or save dialog over owner; false when cancelled.
+    bool RunFileDialog(wxWindow* owner, FileDialogRequest& request);
+    // Tests answer the open and save dialogs themselves (false: cancelled).
+    void SetFileDialogRunner(std::function<bool(FileDialogRequest&)> runner) { m_fileDialogRunner = std::move(runner); }
     // The toolkit's menus take ids below 0x7FFF: the recent-file items 57616 to 57631 carry
     // these ids in the menu.
     static constexpr int kRecentMenuId = 0x7F00;
@@ -94,6 +92,8 @@ public:
     // The pane of a splitter was dragged by delta pixels (Pane::Count for the main splitter).
     void OnSplitterDrag(int pane, int delta);
     void UpdateWindowTitle();
+    // The title follows the current game's file and its modified mark.
+    void UpdateTitleState();
     void RefreshBoard(bool full);
     void RefreshPanes();
     // Hands the comment pane's text to the current game and shows the node's comment.
@@ -146,8 +146,6 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
     void SaveState();
-    // The title follows the current game's file and its modified mark.
-    void UpdateTitleState();
     void UpdateMenuTexts();
     // The text fields and shown buttons of the tool bands.
     void UpdateFields();
@@ -165,7 +163,6 @@ private:
     void ReadTabs();
     void InitRecentMenu();
     bool WriteRecentList();
-    bool RunOpenDialog(FileChoice& choice);
     void RememberRestoredRect();
     void OnRepeatTimer(wxTimerEvent& event);
     void OnToggleToolBand(int id);
@@ -208,7 +205,7 @@ private:
     wxTimer m_repeatTimer;
     CommandRepeater m_repeater;
     std::function<int(wxDialog&)> m_modalRunner;
-    std::function<bool(FileChoice&)> m_fileChooser;
+    std::function<bool(FileDialogRequest&)> m_fileDialogRunner;
     int m_menuPane = -1;
     wxRect m_restoredRect;
     bool m_created = false;

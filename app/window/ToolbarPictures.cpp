@@ -160,6 +160,16 @@ void DrawStone(wxGraphicsContext& gc, double s, bool black, bool plus)
     }
 }
 
+// The stones a colour has captured: two stones of the other colour, one behind the other.
+void DrawCaptures(wxGraphicsContext& gc, double s, bool capturedBlack)
+{
+    gc.SetPen(wxPen(wxColour(30, 30, 30), std::max(1.0, s / 24)));
+    gc.SetBrush(wxBrush(capturedBlack ? wxColour(20, 20, 20) : wxColour(250, 250, 250)));
+    const double d = s * 0.56;
+    gc.DrawEllipse(s * 0.08, s * 0.08, d, d);
+    gc.DrawEllipse(s * 0.36, s * 0.36, d, d);
+}
+
 void DrawTile(wxGraphicsContext& gc, int id, double s)
 {
     gc.SetPen(*wxTRANSPARENT_PEN);
@@ -266,6 +276,8 @@ void DrawPicture(wxImage& image, int id, int size)
     const Glyph glyph = NavigationGlyph(id);
     if (id == 4081 || id == 4082)
         DrawStone(*gc, s, id == 4081, false);
+    else if (id == 4607 || id == 4608)
+        DrawCaptures(*gc, s, id == 4608);
     else if (id == 4271 || id == 4272)
         DrawStone(*gc, s, id == 4271, true);
     else if (glyph != Glyph::None)

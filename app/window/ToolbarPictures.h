@@ -1,7 +1,7 @@
 // The program's own toolbar pictures: each command's button picture drawn in code, 32-bit
 // with alpha, at the band's picture size. Stones for the colour buttons, arrows for the
-// navigation buttons, and for the others a tile in the colour of the command's family with
-// the initials of its label.
+// navigation buttons, the captured stones for the captures counters, and for the others a
+// tile in the colour of the command's family with the initials of its label.
 #pragma once
 
 #include <cstdint>

@@ -10,20 +10,23 @@
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "display/DiagramExport.h"
+#include "engine/players/MivorelStatistics.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/WxText.h"
 #include "records/SgfReader.h"
 
 #include <wx/evtloop.h>
 #include <wx/clipbrd.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,15 +34,6 @@ std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
 }
-
-WideString FromWxText(const wxString& text)
-{
-    const std::u16string units = FromWx(text);
-    WideString out;
-    out.Append(units.data(), static_cast<int>(units.size()));
-    return out;
-}
-
 
 long MessageStyle(int flags)
 {
@@ -178,10 +172,59 @@ bool WindowUserInterface::CanCloseTab(int tab, bool prompt)
     return true;
 }
 
+namespace {
+
+// A path in a format the program reads but does not write (.go, .ug?) with the extension sgf in
+// its place; any other path as it is.
+WideString WritablePath(const WideString& path, bool& converted)
+{
+    const int dot = path.ReverseFind(u'.');
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    converted = dot > slash && (path.EndsWith(u".go", false) ||
+                                (dot + 2 < path.Length() && (path[dot + 1] | 0x20) == u'u' &&
+                                 (path[dot + 2] | 0x20) == u'g'));
+    if (!converted)
+        return path;
+    WideString sgf = path;
+    sgf.Delete(dot + 1, sgf.Length() - dot - 1);
+    sgf += u"sgf";
+    return sgf;
+}
+
+// The name a file without one is offered under: the game name, else white-black-date, with
+// the characters that file names do not take replaced.
+WideString ProposedName(Node root)
+{
+    WideString name;
+    if (!root)
+        return name;
+    root.GetTextProp(Prop::GN, name);
+    if (name.IsEmpty()) {
+        WideString white, black, date;
+        root.GetTextProp(Prop::PW, white);
+        root.GetTextProp(Prop::PB, black);
+        root.GetTextProp(Prop::DT, date);
+        name = white;
+        name += u"-";
+        name += black;
+        name += u"-";
+        name += date;
+    }
+    name.ReplaceReservedChars();
+    return name;
+}
+
+} // namespace
+
+int WindowUserInterface::CurrentFileIndex()
+{
+    return Files().IndexOfGame(GetCurrentGame());
+}
+
 bool WindowUserInterface::SaveGameAs(int fileIndex)
 {
     if (fileIndex == -1)
-        fileIndex = Files().IndexOfGame(GetCurrentGame());
+        fileIndex = CurrentFileIndex();
     FileInfo* file = Files().At(fileIndex);
     if (!file)
         return false;
@@ -190,74 +233,99 @@ bool WindowUserInterface::SaveGameAs(int fileIndex)
         ShowMessageParam(574, path, MsgBox::WarningIcon);
         path = WideString();
     }
-    // Formats the program reads but does not write are saved as SGF under a new name.
-    const int dot = path.ReverseFind(u'.');
-    const bool readOnlyFormat = path.EndsWith(u".go", false) ||
-                                (dot >= 0 && dot + 3 <= path.Length() && (path[dot + 1] | 0x20) == u'u' &&
-                                 (path[dot + 2] | 0x20) == u'g');
-    if (!path.IsEmpty() && !readOnlyFormat) {
+    bool converted = false;
+    WritablePath(path, converted);
+    if (!path.IsEmpty() && !converted) {
         FileProgressDialogImpl progress(*this, WideString(3129));
         if (!Files().SaveFile(fileIndex, &progress))
             return false;
         m_frame.AddRecentFile(path, true);
-        m_frame.UpdateWindowTitle();
+        m_frame.UpdateTitleState();
         return true;
     }
-    if (!SaveFileAs(fileIndex))
-        return false;
-    m_frame.UpdateWindowTitle();
-    return true;
+    return SaveFileAs(fileIndex, false);
 }
 
-bool WindowUserInterface::SaveFileAs(int fileIndex)
+bool WindowUserInterface::SaveFileAs(int fileIndex, bool wholeTab)
 {
+    if (fileIndex == -1)
+        fileIndex = CurrentFileIndex();
     FileInfo* file = Files().At(fileIndex);
     GamesTab* tab = m_tabs.Tab(GetCurrentTab());
     if (!file || !tab)
         return false;
-    WideString name = file->GetFileName();
-    const int dot = name.ReverseFind(u'.');
-    if (dot > 0)
-        name.Delete(dot, name.Length() - dot);
-    if (name.IsEmpty() && !file->games.empty()) {
-        Node root = file->games.front();
-        root.GetTextProp(Prop::GN, name);
-        if (name.IsEmpty()) {
-            WideString white, black, date;
-            root.GetTextProp(Prop::PW, white);
-            root.GetTextProp(Prop::PB, black);
-            root.GetTextProp(Prop::DT, date);
-            name = white;
-            name += u"-";
-            name += black;
-            name += u"-";
-            name += date;
-        }
-    }
-    name.ReplaceReservedChars();
+    bool converted = false;
+    WideString path = file->readCancelled ? WideString() : WritablePath(file->path, converted);
     const bool collection = file->isCollection;
-    wxString filter;
-    const auto row = [&filter](int label, const char* patterns, const char* shown) {
-        if (!filter.empty())
-            filter += "|";
-        filter += ToWx(View(WideString(label))) + " (" + shown + ")|" + patterns;
+    if (path.IsEmpty()) {
+        Node current = GetCurrentGame();
+        path = ProposedName(Files().IndexOfGame(current) == fileIndex || file->games.empty() ? current.Root()
+                                                                                             : file->games.front());
+        path += collection ? u".mwc" : u".sgf";
+    }
+    // The rows' order gives the format: FF[3], FF[4], FF[4] compressed; the problems row FF[4].
+    WideString filter;
+    const auto row = [&filter](int label, const char16_t* shown, const char16_t* patterns) {
+        filter += WideString(label);
+        filter += shown;
+        filter += u"\t";
+        filter += patterns;
+        filter += u"\t";
     };
-    row(3071, "*.sgf;*.prb;*.mgt", "*.sgf");
-    row(3072, "*.sgf;*.prb;*.mgt", "*.sgf");
-    row(3073, "*.mwc", "*.mwc");
-    row(3276, "*.prb", "*.prb");
-    wxFileDialog dialog(m_frame.Window(), wxEmptyString, wxEmptyString,
-                        ToWx(View(name)) + (collection ? ".mwc" : ".sgf"), filter,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(collection ? 2 : 1);
-    if (m_frame.ShowModal(dialog) != wxID_OK)
+    row(3071, u" (*.sgf)", u"*.sgf;*.prb;*.mgt");
+    row(3072, u" (*.sgf)", u"*.sgf;*.prb;*.mgt");
+    row(3073, u" (*.mwc)", u"*.mwc");
+    row(3276, u" (*.prb)", u"*.prb");
+    int chosen = collection ? 2 : 1;
+    if (!RunFileDialog(nullptr, WideString(collection ? u"mwc" : u"sgf"), filter, path, chosen, true, false))
         return false;
-    const int chosen = dialog.GetFilterIndex();
-    const WideString target = FromWxText(dialog.GetPath());
+    const int format = chosen == 0 ? 3 : 4;
     FileProgressDialogImpl progress(*this, WideString(3129));
-    if (!tab->Files().SaveFileAs(target, fileIndex, chosen == 0 ? 3 : 4, chosen == 2, &progress))
+    const bool saved = wholeTab ? tab->Files().SaveTabAs(path, format, chosen == 2, &progress)
+                                : tab->Files().SaveFileAs(path, fileIndex, format, chosen == 2, &progress);
+    if (!saved)
         return false;
-    m_frame.AddRecentFile(target, true);
+    m_frame.AddRecentFile(path, true);
+    m_frame.UpdateTitleState();
+    return true;
+}
+
+bool WindowUserInterface::SaveCollection()
+{
+    GamesTab* tab = m_tabs.Tab(GetCurrentTab());
+    if (!tab)
+        return false;
+    // A changed game that has no file name yet gets one first; cancelled, nothing is saved.
+    FileGroup& files = tab->Files();
+    for (int row = 0; row < files.Count(); ++row) {
+        const FileInfo* file = files.FileAt(row);
+        if (file && file->path.IsEmpty() && file->modified && !SaveFileAs(files.List().At(row), false))
+            return false;
+    }
+    FileProgressDialogImpl progress(*this, WideString(3129));
+    const bool saved = files.SaveAll(&progress);
+    m_frame.UpdateTitleState();
+    return saved;
+}
+
+bool WindowUserInterface::RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
+                                        WideString& path, int& filterIndex, bool overwritePrompt, bool open)
+{
+    FileDialogRequest request;
+    request.open = open;
+    request.overwritePrompt = overwritePrompt;
+    request.filter = std::u16string(View(filter));
+    request.defaultExtension = std::u16string(View(defaultExtension));
+    request.path = std::u16string(View(path));
+    // A path that ends in a separator would name a folder, not a file.
+    while (!request.path.empty() && (request.path.back() == u'\\' || request.path.back() == u'/'))
+        request.path.pop_back();
+    request.filterIndex = filterIndex;
+    if (!m_frame.RunFileDialog(owner ? owner : m_frame.Window(), request))
+        return false;
+    path = WideString();
+    path.Append(request.path.data(), static_cast<int>(request.path.size()));
+    filterIndex = request.filterIndex;
     return true;
 }
 
@@ -284,9 +352,9 @@ bool WindowUserInterface::GetSearchFigures(SearchStatusFigures& figures)
     figures.timeUsed = statistics->timeUsed;
     figures.maxDepth = statistics->maxDepth;
     figures.partialDepth = statistics->partialDepth;
-    // TODO: the built-in engine's own statistics record carries the status flag (" U") once
-    // the engine players exist; a plain search record has none.
-    figures.statusFlag = false;
+    // Only the built-in engine's record carries the status flag; a plain search record has none.
+    const auto* engine = dynamic_cast<const MivorelStatistics*>(statistics.get());
+    figures.statusFlag = engine != nullptr && engine->StatusFlag();
     return true;
 }
 

@@ -42,6 +42,22 @@ public:
     // Saves the file (the current game's file for -1) under its name; an unnamed file, or one
     // whose format is read only (.go, .ug?), goes through the Save As dialog.
     bool SaveGameAs(int fileIndex) override;
+    // Save As (wholeTab clear): the file (-1: the current game's) is written under the name and
+    // in the format chosen in the save dialog, and takes that name. Save Copy As (wholeTab set):
+    // every game of the current tab goes into the chosen file, and the open files stay as they
+    // are. The dialog proposes the file's name (sgf for a format only read), else one made from
+    // the game. False when cancelled or not saved; a failed save has told the user why.
+    bool SaveFileAs(int fileIndex, bool wholeTab);
+    // Save All: writes every file of the current tab, a changed one without a name through the
+    // save dialog first; false when one could not be written or a name was not given.
+    bool SaveCollection();
+    // The system's file dialog over owner (the main window when null). Trailing separators
+    // leave the path first; an open dialog takes only a file that exists; a save dialog asks
+    // before it replaces a file when overwritePrompt is set, and gives a name without an
+    // extension defaultExtension. On OK path and filterIndex hold the choice and the result
+    // is true. filter: label, tab, patterns, tab, for each row.
+    bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
+                       WideString& path, int& filterIndex, bool overwritePrompt, bool open);
     bool LoadGamesTab(int tab, bool refresh) override;
     // The figures of the running engine player's search; false while none searches.
     bool GetSearchFigures(SearchStatusFigures& figures) override;
@@ -93,7 +109,8 @@ public:
     void OnBoardMouse(BoardMouseEvent kind, int point, const BoardMouseKeys& keys);
 
 private:
-    bool SaveFileAs(int fileIndex);
+    // The index of the current game's file; -1 without one.
+    int CurrentFileIndex();
 
     WindowTabs& m_tabs;
     MainFrame& m_frame;

@@ -23,11 +23,13 @@ namespace {
 // library has them.
 GamesArray& Collection(int count)
 {
+    // The modules first: their release at exit is then registered before the arrays exist,
+    // and so runs after the arrays, which still hold nodes of the pools, are gone.
+    StartRecordModules();
     static std::map<int, std::unique_ptr<GamesArray>> arrays;
     auto& array = arrays[count];
     if (!array)
     {
-        StartRecordModules();
         GeneratedGamesOptions options;
         options.count = count;
         options.seed = 2026;

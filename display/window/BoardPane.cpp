@@ -64,7 +64,7 @@ void BoardPane::OnMouse(BoardMouseEvent kind, const wxMouseEvent& event)
 
 BoardPane::~BoardPane() = default;
 
-void BoardPane::ShowRecord(const RecordDisplayData& record)
+void BoardPane::ShowRecord(const RecordDisplayData& record, bool full)
 {
     LoadRecordDisplay(content, record);
     ForgetRedrawn();
@@ -72,10 +72,17 @@ void BoardPane::ShowRecord(const RecordDisplayData& record)
         return;
     // Draws the points that changed into the buffer and marks them for the next paint.
     GoBoardView::Update();
+    // A new layout moves the board: the coordinates, the margins and the edges that the old
+    // board covered are drawn only by a paint of the whole view.
+    if (full || m_layoutChanged)
+        RedrawAll();
+    m_layoutChanged = false;
 }
 
-void BoardPane::InvalidatePoints(int left, int top, int right, int bottom, bool)
+void BoardPane::InvalidatePoints(int left, int top, int right, int bottom, bool erase)
 {
+    if (erase)
+        m_layoutChanged = true;
     InvalidateBuffer(left, top, right, bottom);
 }
 

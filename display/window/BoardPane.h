@@ -45,8 +45,9 @@ public:
     explicit BoardPane(wxWindow* parent);
     ~BoardPane() override;
 
-    // Shows the record's current node, redrawing the points that changed.
-    void ShowRecord(const RecordDisplayData& record);
+    // Shows the record's current node, redrawing the points that changed, or the whole pane
+    // when the layout changed (board size, coordinates, caption, font) or full is set.
+    void ShowRecord(const RecordDisplayData& record, bool full = false);
     // Where the left-button presses, drags and releases go; none drops them.
     void SetMouseHandler(BoardMouseHandler handler) { m_mouseHandler = std::move(handler); }
 
@@ -60,6 +61,8 @@ private:
     void OnMouse(BoardMouseEvent kind, const wxMouseEvent& event);
 
     BoardMouseHandler m_mouseHandler;
+    // The view laid itself out anew: the bands around the board are to be drawn again too.
+    bool m_layoutChanged = false;
     // A press was handed on and its release is still to come.
     bool m_buttonDown = false;
 };

@@ -73,6 +73,24 @@ void BufferedPane::InvalidateBuffer(int left, int top, int right, int bottom)
     RefreshRect(wxRect(left, top, right - left, bottom - top), false);
 }
 
+void BufferedPane::RedrawAll()
+{
+    if (m_buffer.IsEmpty())
+        return;
+    DrawWhole();
+    Refresh(false);
+}
+
+void BufferedPane::DrawWhole()
+{
+    const PixelRect whole{0, 0, m_buffer.Width(), m_buffer.Height()};
+    SoftwareDrawer drawer(m_buffer);
+    DrawAll(drawer, whole);
+    m_redrawn.push_back(whole);
+    m_stale.assign(1, whole);
+    m_staleArea = static_cast<long>(whole.Width()) * whole.Height();
+}
+
 void BufferedPane::MarkStale(const PixelRect& rect)
 {
     const PixelRect whole{0, 0, m_buffer.Width(), m_buffer.Height()};
@@ -97,9 +115,7 @@ void BufferedPane::OnPaint(wxPaintEvent&)
     if (m_buffer.Width() != size.GetWidth() || m_buffer.Height() != size.GetHeight()) {
         m_buffer = PixelImage(size.GetWidth(), size.GetHeight(), MakePixel(255, 255, 255));
         m_shown.Create(size, 24);
-        SoftwareDrawer drawer(m_buffer);
-        DrawAll(drawer, PixelRect{0, 0, size.GetWidth(), size.GetHeight()});
-        m_stale.assign(1, PixelRect{0, 0, size.GetWidth(), size.GetHeight()});
+        DrawWhole();
     }
     // What the buffer drew since the last paint goes into the window's picture once.
     if (!m_stale.empty()) {

@@ -28,15 +28,20 @@ public:
     // A drawer on the buffer; what it draws is shown at the next paint. The caller deletes it.
     Drawer* NewBufferDrawer();
     void InvalidateBuffer(int left, int top, int right, int bottom);
+    // Draws the whole pane anew into the buffer (nothing before the first paint made it) and
+    // shows all of it at the next paint: what a change of layout needs, since parts that no
+    // longer hold anything would otherwise keep their old pixels.
+    void RedrawAll();
 
 protected:
-    // The window's size changed (or it is painted the first time): draw everything anew into
-    // the fresh buffer with drawer.
+    // The window's size changed, it is painted the first time, or RedrawAll asks: draw
+    // everything anew into the buffer with drawer.
     virtual void DrawAll(Drawer& drawer, const PixelRect& rect) = 0;
 
 private:
     friend class BufferDrawer;
     void OnPaint(wxPaintEvent& event);
+    void DrawWhole();
     // The buffer changed in the rectangle: the window's copy is out of date there.
     void MarkStale(const PixelRect& rect);
 

@@ -6,14 +6,13 @@ namespace {
 thread_local int t_captureMode = 0;
 
 constexpr int DEEP_DEPTH = 12;
-constexpr int SHALLOW_LIMIT = 4;
-constexpr int DEEP_LIMIT = 3;
+constexpr int DEEP_LIMIT = SHALLOW_CAPTURE_LIMIT - 1;
 
 } // namespace
 
 void SetCaptureSearchMode(int depth)
 {
-    t_captureMode = depth < DEEP_DEPTH ? SHALLOW_LIMIT : DEEP_LIMIT;
+    t_captureMode = depth < DEEP_DEPTH ? SHALLOW_CAPTURE_LIMIT : DEEP_LIMIT;
 }
 
 void ClearCaptureSearchMode()
@@ -28,5 +27,5 @@ int CaptureSearchMode()
 
 int CaptureLibertyLimit()
 {
-    return t_captureMode == 0 ? SHALLOW_LIMIT : t_captureMode;
+    return t_captureMode == 0 ? SHALLOW_CAPTURE_LIMIT : t_captureMode;
 }

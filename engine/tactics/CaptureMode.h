@@ -4,6 +4,9 @@
 // liberty sooner.
 #pragma once
 
+// The limit outside a capture search and in its first 12 plies; deeper it is one less.
+constexpr int SHALLOW_CAPTURE_LIMIT = 4;
+
 // 4 below depth 12, 3 from depth 12 on.
 void SetCaptureSearchMode(int depth);
 void ClearCaptureSearchMode();

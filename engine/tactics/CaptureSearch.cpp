@@ -12,8 +12,8 @@
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MoveList.h"
 #include "engine/tactics/NamedWeights.h"
+#include "engine/tactics/PNBoardSearch.h"
 #include "engine/tactics/StaticCapture.h"
-#include "foundation/Options.h"
 
 namespace {
 
@@ -132,9 +132,9 @@ int CaptureSearch::NodeLimit(int effort) const
     case 2:
         return 150;
     case 3:
-        return m_targets.HasAtLeast(2) ? GetOption(Opt::TacticsNodes) / 2 : GetOption(Opt::TacticsNodes);
+        return m_targets.HasAtLeast(2) ? TacticsNodeBudget() / 2 : TacticsNodeBudget();
     case 4:
-        return GetOption(Opt::TacticsNodes) * 5;
+        return TacticsNodeBudget() * 5;
     case 5:
         return 10000;
     default:

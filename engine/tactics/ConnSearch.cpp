@@ -33,6 +33,28 @@ bool HoldsColour(MivoBoard& board, int p, int c)
     return board.IsOnBoard(p) && board.GetColour(p) == c;
 }
 
+enum class Taken
+{
+    NO,
+    YES,
+    ONLY_BY_KO
+};
+
+// Whether the cutter, moving first, takes the block at p; proof gets the line. A block in atari
+// whose capture retakes a ko (a threat first, or barred outright) is left to the reading.
+Taken TakenByCutter(MivoBoard& board, int p, int cutter, CellList& proof)
+{
+    if (board.NumLiberties(p) > 1)
+        return BlockCanBeCaptured(board, p, cutter, proof) ? Taken::YES : Taken::NO;
+    const int liberty = board.TheLiberty(p);
+    const int threats = board.ThreatCount();
+    BoardMoveGuard capture(board, MakeMove(liberty, cutter));
+    if (!capture.IsLegal() || board.ThreatCount() != threats)
+        return Taken::ONLY_BY_KO;
+    proof.SetSingle(static_cast<uint32_t>(liberty));
+    return Taken::YES;
+}
+
 } // namespace
 
 bool AlreadyConnected(MivoBoard& board, int first, const CellList& others)
@@ -70,19 +92,11 @@ int StaticConnResult(MivoBoard& board, int first, const CellList& others, CellLi
     const bool cutterMoves = board.GetToPlay() == o;
     if (cutterMoves)
     {
-        if (board.NumLiberties(first) <= 1)
-        {
-            proof.Append(static_cast<uint32_t>(board.TheLiberty(first)));
-            return STATUS_CAPTURED;
-        }
-        if (BlockCanBeCaptured(board, first, o, proof))
-            return STATUS_CAPTURED;
-        if (others.IsSingle())
-        {
-            const int other = static_cast<int>(others.First());
-            if (HoldsColour(board, other, c) && BlockCanBeCaptured(board, other, o, proof))
-                return STATUS_CAPTURED;
-        }
+        Taken taken = TakenByCutter(board, first, o, proof);
+        if (taken == Taken::NO && others.IsSingle() && HoldsColour(board, static_cast<int>(others.First()), c))
+            taken = TakenByCutter(board, static_cast<int>(others.First()), o, proof);
+        if (taken != Taken::NO)
+            return taken == Taken::YES ? STATUS_CAPTURED : STATUS_UNKNOWN;
         proof.Clear();
     }
     if (AlreadyConnected(board, first, others))

@@ -4,40 +4,89 @@
 #include "board/GoBoard.h"
 #include "board/GoBoardConst.h"
 
+namespace {
+
+// A ko fight counts threats, the colour may not retake, and its threats are not used up.
+bool KoThreatMayHelp(GoBoard& board, int colour)
+{
+    return board.KoThreatMode() && board.BarredColour() == colour && board.ThreatCount() < 3;
+}
+
+} // namespace
+
 Generator::Generator(GoBoard& board, int toPlay, MoveList& out, const PointSet& excluded)
     : m_board(board), m_toPlay(toPlay), m_opponent(Opponent(toPlay)), m_out(out), m_excluded(excluded)
 {
 }
 
-void Generator::AddMoveUnlessExcluded(uint32_t move, double value, const MoveReason& reason)
+bool Generator::TouchesMarkedBlock(int)
 {
-    const int p = MovePoint(move);
-    if (!IsSpecialMove(p) && m_excluded.Contains(p))
-        return;
-    m_out.Add(move, value, reason);
+    return false;
 }
 
-void Generator::AddMoveIfLegal(uint32_t move, double value, const MoveReason& reason, double factor)
+bool Generator::IsExcluded(uint32_t move) const
 {
     const int p = MovePoint(move);
-    if (!IsSpecialMove(p))
+    return !IsPass(p) && m_excluded.Contains(p);
+}
+
+void Generator::AddMove(uint32_t move, double value, const MoveReason& reason, const MoveDetail* detail, double factor)
+{
+    if (detail)
+        m_out.AddDetailed(move, *detail, reason, factor);
+    else
+        m_out.Add(move, value * factor, reason);
+}
+
+void Generator::AddMoveUnlessExcluded(uint32_t move, double value, const MoveReason& reason, double factor)
+{
+    if (!IsExcluded(move))
+        AddMove(move, value, reason, nullptr, factor);
+}
+
+bool Generator::AddMoveIfLegal(uint32_t move, double value, const MoveReason& reason, const MoveDetail* detail,
+                               double factor)
+{
+    if (IsExcluded(move))
+        return false;
+    if (m_board.IsLegal(MovePoint(move), m_board.GetToPlay()))
     {
-        if (m_excluded.Contains(p))
-            return;
-        if (!m_board.IsLegal(p, m_toPlay))
-        {
-            if (m_board.MoveFlag(GoBoard::FLAG_KO_VIOLATION))
-                m_koThreat = true;
-            return;
-        }
+        AddMove(move, value, reason, detail, factor);
+        return true;
     }
-    m_out.Add(move, value * factor, reason);
+    if (KoThreatMayHelp(m_board, m_toPlay))
+        m_koThreat = true;
+    return false;
 }
 
-void Generator::AddKoThreatMove(double value)
+bool Generator::AddLegalMove(uint32_t move, double value, const MoveReason& reason, const MoveDetail* detail)
+{
+    if (!m_board.IsLegal(MovePoint(move), m_board.GetToPlay()))
+        return false;
+    AddMove(move, value, reason, detail, 1.0);
+    return true;
+}
+
+bool Generator::AddKoThreatMove(double value)
 {
     if (m_koThreat)
-        m_out.Add(MakeMove(KO_THREAT_MOVE, m_toPlay), value, MoveReason(motive::KoThreatMove));
+        AddMove(MakeMove(KO_THREAT_MOVE, m_toPlay), value, MoveReason(motive::KoThreatMove));
+    return m_koThreat;
+}
+
+bool Generator::BlockHasFlags(int p, uint32_t flags) const
+{
+    return m_board.HasAllBlockFlags(p, flags);
+}
+
+bool Generator::BlockLacksFlags(int p, uint32_t flags) const
+{
+    return !m_board.HasAllBlockFlags(p, flags);
+}
+
+bool Generator::LacksStateBits(int p, uint32_t bits) const
+{
+    return m_board.GetStateBits(p, bits) != bits;
 }
 
 bool Generator::TestFirstLineShape(int p, int& answer)

@@ -22,6 +22,9 @@ constexpr int DIRECT[4] = {-20, -1, 1, 20};
 constexpr int DIAGONAL[4] = {-21, -19, 19, 21};
 // An eye cost below this leaves the position open; from it on the targets are dead.
 constexpr int OPEN_COST_LIMIT = 13;
+// No dead eye shape holds more than six points; past twelve an area counts as open.
+constexpr int LARGE_EYE_AREA = 7;
+constexpr int ENCLOSED_AREA_BOUND = 12;
 
 int Line(const GoBoard& board, int p)
 {
@@ -58,6 +61,13 @@ public:
     }
 
     int EyeCostOfPosition();
+    // The opponent blocks short of liberties that share one with a target block: with them a
+    // capturing race or a seki may stand, whatever the eyes cost.
+    void ShortNeighbours(CellList& out);
+    // An enclosed area of more points than any dead eye shape holds is read, not judged by
+    // the cost of its eyes: adds a move at each of its empty points and answers true.
+    bool AddLargeEnclosedArea();
+    void AddFightingMoves(const CellList& weakBlocks);
 
 private:
     struct Candidate
@@ -236,6 +246,78 @@ int LifeGenerator::EyeCost(int p, CellList& fills, CellList& weakBlocks)
     return std::min(cost, impossible);
 }
 
+void LifeGenerator::AddFightingMoves(const CellList& weakBlocks)
+{
+    // Captures of the weak stones around the eyes and escapes of the targets.
+    GoBoard& board = Board();
+    CellList fighting;
+    fighting.CopyFrom(weakBlocks);
+    for (uint32_t b : m_blocks)
+        if (board.IsOccupied(static_cast<int>(b)))
+            fighting.AddIfAbsent(b);
+    for (uint32_t bw : fighting)
+    {
+        const int b = static_cast<int>(bw);
+        if (!board.IsOccupied(b))
+            continue;
+        CaptureGenerator capture(board, b, m_depth, 3, Out());
+        if (board.GetColour(b) == ToPlay())
+            capture.GenerateDefence(b, GetParam(LifeWeights::LifeEscMoveFactor));
+        else
+            capture.GenerateAttack(b, GetParam(LifeWeights::LifeCaptMoveFactor));
+    }
+}
+
+bool LifeGenerator::AddLargeEnclosedArea()
+{
+    // The area is walked from the targets' liberties over empty points and opponent stones;
+    // an area that runs past the bound is open, not enclosed.
+    GoBoard& board = Board();
+    PointSet area;
+    std::vector<int> open;
+    for (uint32_t b : m_blocks)
+        board.ForEachLiberty(static_cast<int>(b), [&](int lib) {
+            if (area.AddIfAbsent(lib))
+                open.push_back(lib);
+        });
+    while (!open.empty() && area.Count() <= ENCLOSED_AREA_BOUND)
+    {
+        const int p = open.back();
+        open.pop_back();
+        for (int d : DIRECT)
+        {
+            const int q = p + d;
+            if (board.IsOnBoard(q) && board.GetColour(q) != m_colour && area.AddIfAbsent(q))
+                open.push_back(q);
+        }
+    }
+    if (area.Count() < LARGE_EYE_AREA || area.Count() > ENCLOSED_AREA_BOUND)
+        return false;
+    const double value = GetParam(LifeWeights::LifeMinGenValue);
+    for (PointSetIterator it(area); it.NotDone(); ++it)
+        if (board.IsEmpty(*it))
+            AddMoveIfLegal(MakeMove(*it, ToPlay()), value, MoveReason(ToPlay() == m_colour ? motive::MakeEye : motive::RemoveEye, *it));
+    return true;
+}
+
+void LifeGenerator::ShortNeighbours(CellList& out)
+{
+    GoBoard& board = Board();
+    out.Clear();
+    for (uint32_t b : m_blocks)
+    {
+        NeighbourBlockList near;
+        board.AdjacentBlocks(static_cast<int>(b), near);
+        for (int i = 0; i < near.count; ++i)
+        {
+            const int block = near.anchors[i];
+            if (board.HaveCommonLiberty(block, static_cast<int>(b)) && board.NumLiberties(block) < 4
+                && !m_safe[m_other].Contains(block))
+                out.AddIfAbsent(static_cast<uint32_t>(block));
+        }
+    }
+}
+
 int LifeGenerator::EyeCostOfPosition()
 {
     GoBoard& board = Board();
@@ -291,23 +373,7 @@ int LifeGenerator::EyeCostOfPosition()
     if (finite == 2)
         for (int d : DIRECT)
             adjacentPair |= bestPoint[0] + d == bestPoint[1];
-    // Captures of the weak stones around the eyes and escapes of the targets.
-    CellList fighting;
-    fighting.CopyFrom(weakBlocks);
-    for (uint32_t b : m_blocks)
-        if (board.IsOccupied(static_cast<int>(b)))
-            fighting.AddIfAbsent(b);
-    for (uint32_t bw : fighting)
-    {
-        const int b = static_cast<int>(bw);
-        if (!board.IsOccupied(b))
-            continue;
-        CaptureGenerator capture(board, b, m_depth, 3, Out());
-        if (board.GetColour(b) == ToPlay())
-            capture.GenerateDefence(b, GetParam(LifeWeights::LifeEscMoveFactor));
-        else
-            capture.GenerateAttack(b, GetParam(LifeWeights::LifeCaptMoveFactor));
-    }
+    AddFightingMoves(weakBlocks);
     if (finite < 2 || adjacentPair)
         return impossible;
     return std::min(best[0] + best[1], impossible);
@@ -402,13 +468,26 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
         {
             LifeGenerator generator(board, blocks, m_safe, depth, list);
             cost = generator.EyeCostOfPosition();
+            // Eyes too dear mean death only where no fight with a short neighbour remains:
+            // a race or a seki is read out. In a seki the side that fills a shared liberty
+            // loses, so there a pass is a candidate like any other.
+            CellList race;
+            generator.ShortNeighbours(race);
+            if (cost >= OPEN_COST_LIMIT && !race.IsEmpty())
+            {
+                generator.AddFightingMoves(race);
+                cost = OPEN_COST_LIMIT - 1;
+            }
+            if (cost >= OPEN_COST_LIMIT && generator.AddLargeEnclosedArea())
+                cost = OPEN_COST_LIMIT - 1;
             if (cost >= OPEN_COST_LIMIT)
                 m_value = -w;
             else
             {
+                const double pass = GetParam(LifeWeights::LifeGenPassMove);
                 generator.AddKoThreatMove(GetParam(LifeWeights::LifeGenKoThreat));
                 generator.AddMoveUnlessExcluded(MakeMove(PASS_MOVE, board.GetToPlay()),
-                                                GetParam(LifeWeights::LifeGenPassMove),
+                                                !race.IsEmpty() ? std::max(pass, GetParam(LifeWeights::LifeMinGenValue)) : pass,
                                                 MoveReason(motive::LifeAndDeath));
                 m_decidedHash = HashCode();
                 m_value = -cost;

@@ -1,6 +1,8 @@
 // Packing of reason words and the value of a move detail.
 #include "engine/tactics/MoveReason.h"
 
+#include "board/GoBoard.h"
+
 MoveReason::MoveReason(int motiveId, int pointA, int pointB, int pointC, int secondMotive)
     : words{0, 0}
 {
@@ -44,4 +46,15 @@ void MoveDetail::MakeDisjoint()
     second.Subtract(first);
     third.Subtract(first);
     third.Subtract(second);
+}
+
+void MoveDetail::AddBlock(const GoBoard& board, int p, bool shifted)
+{
+    board.AddStonesToSet(p, Inner(shifted));
+    board.AddLibertiesToSet(p, Inner(shifted));
+}
+
+void MoveDetail::AddBlockLiberties(const GoBoard& board, int p, bool shifted)
+{
+    board.AddLibertiesToSet(p, Inner(shifted));
 }

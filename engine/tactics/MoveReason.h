@@ -8,6 +8,8 @@
 #include "board/Point.h"
 #include "board/PointSet.h"
 
+class GoBoard;
+
 // A motive id is family x 64 + index (index 0 to 63), a signed 12-bit number; the names
 // live in the motive table (MotiveTable.h).
 namespace motive
@@ -118,6 +120,16 @@ struct MoveDetail
     double Value() const;
     // Takes first out of second and third, then second out of third.
     void MakeDisjoint();
+
+    // The fillers; each adds to the sets and never removes. Inner is first, or second when
+    // shifted; outer is one set further. Requires for the block forms: p holds a stone.
+    PointSet& Inner(bool shifted) { return shifted ? second : first; }
+    PointSet& Outer(bool shifted) { return shifted ? third : second; }
+    void AddBlock(const GoBoard& board, int p, bool shifted);         // stones and liberties, to inner
+    void AddBlockLiberties(const GoBoard& board, int p, bool shifted); // liberties, to inner
+    void SetFlag(int colour) { FlagFor(colour) = 1; }
+    void AddSet(const PointSet& set, bool shifted) { Inner(shifted) |= set; }
+    void AddOuterSet(const PointSet& set, bool shifted) { Outer(shifted) |= set; }
 
     PointSet first;
     PointSet second;

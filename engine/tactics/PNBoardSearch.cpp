@@ -5,6 +5,7 @@
 
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Failure.h"
+#include "foundation/Options.h"
 
 PNBoardSearch::PNBoardSearch(MivoBoard& board, int kind, int nodeCount, int tableSize, SearchDisplay* display,
                              int displayFlags)
@@ -94,8 +95,14 @@ void PNBoardSearch::ShowSortedMoves(const CellList& moves, const CellList& seque
     }
 }
 
+int TacticsNodeBudget()
+{
+    const int nodes = GetOption(Opt::TacticsNodes);
+    return nodes >= 1 ? nodes : GetOptionDefault(Opt::TacticsNodes);
+}
+
 TimeNodeSearchControl::TimeNodeSearchControl(SearchProtocol& search, int timeBudgetMs, int nodeBudget)
-    : SearchControl(search), m_timeBudget(timeBudgetMs), m_nodeBudget(nodeBudget)
+    : SearchControl(search), m_timeBudget(timeBudgetMs), m_nodeBudget(nodeBudget >= 1 ? nodeBudget : TacticsNodeBudget())
 {
 }
 
@@ -103,7 +110,7 @@ TimeNodeSearchControl::~TimeNodeSearchControl() = default;
 
 bool TimeNodeSearchControl::ShouldStop()
 {
-    if (m_nodeBudget > 0 && ControlledSearch().NumNodes() >= static_cast<uint32_t>(m_nodeBudget))
+    if (ControlledSearch().NumNodes() >= static_cast<uint32_t>(m_nodeBudget))
         return true;
     if (m_timeBudget < 1)
         return false;

@@ -55,8 +55,13 @@ private:
     SearchTree m_tree;
 };
 
-// Stops a search once its node count reaches the node budget (when above 0) or its thread
-// time reaches the time budget (when above 0).
+// The node budget of a tactical question at the usual effort: the TacticsNodes option, or
+// its default when the stored value is below 1 (unset or damaged), never unbounded.
+int TacticsNodeBudget();
+
+// Stops a search once its node count reaches the node budget or its thread time reaches the
+// time budget (when above 0). A node budget below 1 is TacticsNodeBudget(): a search that
+// nothing bounds would grow until memory runs out.
 class TimeNodeSearchControl : public SearchControl
 {
 public:

@@ -43,6 +43,16 @@ public:
     // Marks the point of the move being searched at the root; NO_MOVE clears the mark.
     virtual void MarkSearchedMove(int point) = 0;
     virtual void Refresh() = 0;
+
+    // The engine's overlay of the position, two flag words per point. A display that shows
+    // no overlay ignores them.
+    // Clears the bits of the masks in every point's two words.
+    virtual void ClearPointFlags(uint32_t mask1, uint32_t mask2) { (void)mask1, (void)mask2; }
+    // ORs word1 and word2 into the point's words.
+    virtual void OrPointFlags(int point, uint32_t word1, uint32_t word2) { (void)point, (void)word1, (void)word2; }
+    // Gives every on-board point whose first word differs in mask1 from a direct neighbour's
+    // the outline bit towards that neighbour.
+    virtual void MarkBorders(uint32_t mask1) { (void)mask1; }
 };
 
 class SearchProtocol

@@ -314,8 +314,21 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
         return false;
     const int limit = CaptureLibertyLimit();
     const int k = board.GetToPlay() == c ? limit : limit + 1;
-    if (n >= k)
+    if (n > k)
         return true;
+    if (n == k)
+    {
+        // The count holds with the owner to move because its move takes the block to the
+        // count that is safe with the attacker to move; a block that no liberty takes there
+        // is left to the other rules and to reading. Deep in the tree, where a block counts
+        // as safe one liberty sooner to bound the search, the count stands as it is.
+        if (board.GetToPlay() != c || limit < SHALLOW_CAPTURE_LIMIT)
+            return true;
+        bool gains = false;
+        board.ForEachLiberty(p, [&](int x) { gains = gains || board.LibertiesAfterMove(x, c, limit) > limit; });
+        if (gains)
+            return true;
+    }
     CellList liberties;
     board.GetLiberties(p, liberties);
     int counted = 0;
@@ -386,7 +399,10 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
                         f.Add(*nb);
             if (f.Count() < 5)
                 continue;
+            // Open points count only while no hunter stands among them: hunters there may
+            // already form a net around the stone, which only reading can tell.
             PointSet g;
+            bool hunterNear = false;
             for (PointSetIterator q(f); q.NotDone(); ++q)
                 for (const uint16_t* nb = Neighbours(*q); *nb; ++nb)
                 {
@@ -395,8 +411,10 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
                         g.Add(*nb);
                     else if (board.GetColour(*nb) == c && !board.InSameBlock(*nb, p))
                         g.Add(*nb);
+                    else if (board.GetColour(*nb) == a)
+                        hunterNear = true;
                 }
-            if (g.Count() >= (n >= 4 ? 7 : 8))
+            if (!hunterNear && g.Count() >= (n >= 4 ? 7 : 8))
                 return true;
         }
     }
@@ -638,6 +656,9 @@ bool IsBlockSafe(GoBoard& board, int p, bool multi)
     for (int i = 0; i < inAtari.count; ++i)
     {
         const int hunter = inAtari.anchors[i];
+        // A hunter that can take one of our blocks in atari gets out that way instead.
+        if (!board.OnlyRecaptureTraps(hunter))
+            continue;
         if (board.NumStones(hunter) >= 3 || (n >= 3 && IsCapturableHunter(board, hunter)))
         {
             const int lib = board.TheLiberty(hunter);

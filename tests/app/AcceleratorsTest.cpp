@@ -63,6 +63,11 @@ TEST_F(AcceleratorsTest, PlayerButtonTooltipsShowThePlayerAndTheCaptures)
     GoTo("0+3");
     EXPECT_EQ(U8(ToolTipText(4147, &Ui())), "Black: Shusaku [+1]");
     EXPECT_EQ(U8(ToolTipText(4148, &Ui())), "White: Genan");
+    // The captures buttons, which show only a count, tell whose count it is.
+    EXPECT_EQ(U8(ToolTipText(4607, &Ui())), "Black: Shusaku [+1]");
+    Open("(;GM[1]SZ[9]PB[Shusaku]PW[Genan];B[aa];W[ba];B[ii];W[ab])");
+    GoTo("0+4");
+    EXPECT_EQ(U8(ToolTipText(4608, &Ui())), "White: Genan [+1]");
     // Tooltips are cut to 79 units.
     Open("(;GM[1]SZ[9]PB[Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku])");
     EXPECT_EQ(ToolTipText(4147, &Ui()).Length(), 79);

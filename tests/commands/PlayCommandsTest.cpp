@@ -143,6 +143,9 @@ TEST_F(PlayCommandsTest, ClicksPlayAGameAgainstTheComputerWithUndoPassAndScoring
     WideString result;
     ASSERT_TRUE(root.GetTextProp(Prop::RE, result));
     EXPECT_EQ(U8(result).substr(0, 2), "B+");
+    // The result that was counted is told.
+    ASSERT_FALSE(Ui().Messages().empty());
+    EXPECT_EQ(U8(Ui().Messages().back().text), "Result: " + U8(result));
     EXPECT_FALSE(Ui().Record().HasPlayer(WHITE));
     EXPECT_TRUE(Ui().IsPlayMode());
     EXPECT_TRUE(TakeFailures().empty());

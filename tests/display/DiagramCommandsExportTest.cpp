@@ -109,4 +109,35 @@ TEST_F(DiagramCommandsExportTest, EachDiagramBecomesAnEpsFile)
     EXPECT_NE(U8(ui.Messages()[1].text).find("fig Middle game.eps"), std::string::npos) << U8(ui.Messages()[1].text);
 }
 
+TEST_F(DiagramCommandsExportTest, ACropBelowOnePointIsRefusedWithAMessage)
+{
+    WriterUserInterface ui;
+    ui.OpenSgf(TwoGames);
+    const struct
+    {
+        int format;
+        int width;
+        int height;
+        const char* file;
+        int message;
+    } cases[] = {
+        {0, 0, 720, "/narrow.eps", 536},
+        {0, 540, 10, "/low.eps", 536},
+        {1, 0, 720, "/narrow.pdf", 520},
+    };
+    for (const auto& c : cases)
+    {
+        SetOptionForTest(Opt::ExportCropWidth, c.width);
+        SetOptionForTest(Opt::ExportCropHeight, c.height);
+        ExportDiagramsCmd::Settings settings = AllDiagrams(m_folder + c.file, c.format);
+        settings.what = ExportWhat::CurrentNode;
+        settings.columns = settings.rows = 1;
+        ExportDiagramsCmd command(&ui, settings);
+        ui.Perform(command);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.file;
+        EXPECT_FALSE(std::filesystem::exists(m_folder + c.file)) << c.file;
+        ui.ClearMessages();
+    }
+}
+
 } // namespace

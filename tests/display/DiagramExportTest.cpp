@@ -73,6 +73,19 @@ TEST_F(DiagramExportTest, LayoutCellsFollowThePageAndTheGrid)
     double step = 0;
     tooLarge.CellOrigin(3, origin, width, height, step);
     EXPECT_EQ(width, 0);
+
+    // A crop that leaves a board below one point is no layout either: a cell 0 points wide, or
+    // one whose height does not exceed its 20-point caption ((80 - 2 x 10) / 3 = 20).
+    const std::pair<const char*, DiagramLayout> cropped[] = {
+        {"no width", DiagramLayout(1, 1, 0, 20, 0, 720, 8, 10)},
+        {"no height", DiagramLayout(1, 1, 0, 20, 540, 0, 8, 10)},
+        {"only the gap wide", DiagramLayout(2, 3, 0, 20, 8, 720, 8, 10)},
+        {"cells no taller than their captions", DiagramLayout(2, 3, 0, 20, 540, 80, 8, 10)},
+        {"everything below the header", DiagramLayout(2, 3, 90, 20, 540, 90, 8, 10)},
+    };
+    for (const auto& [name, layout] : cropped)
+        EXPECT_FALSE(layout.IsUsable()) << name << ": board size " << layout.BoardSize();
+    EXPECT_TRUE(DiagramLayout(1, 1, 0, 20, 1, 21, 8, 10).IsUsable()) << "one point of board";
 }
 
 TEST_F(DiagramExportTest, MetricsAndHelpersGiveTheDocumentedNumbers)

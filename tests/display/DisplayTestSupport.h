@@ -7,22 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "TestOptions.h"
 #include "display/ViewData.h"
-#include "foundation/Options.h"
-#include "platform/SettingsStore.h"
 
 class DisplayTest : public ::testing::Test
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override { m_options = std::make_unique<TestOptions>(); }
+    void TearDown() override { m_options.reset(); }
 
-    std::string Folder() const { return m_folder; }
+    std::string Folder() const { return m_options->Folder(); }
 
 private:
-    std::string m_folder;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<MivorelOptions> m_options;
+    std::unique_ptr<TestOptions> m_options;
 };
 
 // Fills data from a diagram of the board's rows, top row (point row 1) first: '.' an empty point, 'X' a

@@ -190,6 +190,66 @@ TEST_F(CollectionTest, SavingAndMergingFilesRoundTrips)
     EXPECT_TRUE(m_files->At(index)->isCollection);
 }
 
+// A file saved as a compressed collection is one zlib stream, stays compressed when saved
+// again in place, and reads back; a copy of the whole tab holds every file's games and leaves
+// the files as they were.
+TEST_F(CollectionTest, CompressedCollectionsAndCopiesOfTheTabSaveAndReadBack)
+{
+    FileGroup& group = NewGroup();
+    int a = group.OpenFile(WriteFile("a.sgf", "(;SZ[9]GN[a1];B[aa])(;SZ[9]GN[a2];B[bb])"), true, nullptr, true);
+    int b = group.OpenFile(WriteFile("b.sgf", "(;SZ[9]GN[b1];B[cc])"), true, nullptr, true);
+    const auto isZlib = [this](const WideString& path) {
+        const std::string bytes = ReadFile(path);
+        return bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0x78;
+    };
+
+    WideString packed = W(m_dir + "/packed.mwc");
+    ASSERT_TRUE(group.SaveFileAs(packed, a, 4, true, nullptr));
+    EXPECT_TRUE(isZlib(packed));
+    m_files->At(a)->SetModified(true);
+    ASSERT_TRUE(m_files->SaveFile(a, nullptr));
+    EXPECT_TRUE(isZlib(packed)) << "saved again in place, still compressed";
+    FileGroup& reread = NewGroup();
+    int back = reread.OpenFile(packed, false, nullptr, true);
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(Names(*m_files->At(back)), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_TRUE(m_files->At(back)->compressed);
+
+    m_files->At(b)->SetModified(true);
+    WideString copy = W(m_dir + "/copy.sgf");
+    RecordingProgress progress;
+    EXPECT_FALSE(group.SaveTabAs(W(m_dir + "/b.sgf"), 4, false, &progress)) << "b.sgf is open";
+    ASSERT_EQ(progress.messages.size(), 1u);
+    ASSERT_TRUE(group.SaveTabAs(copy, 3, false, &progress));
+    EXPECT_FALSE(isZlib(copy));
+    EXPECT_NE(ReadFile(copy).find("FF[3]"), std::string::npos);
+    FileGroup& copied = NewGroup();
+    int whole = copied.OpenFile(copy, false, nullptr, true);
+    ASSERT_GE(whole, 0);
+    EXPECT_EQ(Names(*m_files->At(whole)), (std::vector<std::string>{"a1", "a2", "b1"}));
+    EXPECT_EQ(m_files->At(a)->path, packed);
+    EXPECT_TRUE(m_files->At(b)->modified) << "a copy does not save the file itself";
+}
+
+// Save As that cannot write the new file leaves the file with its name and format.
+TEST_F(CollectionTest, AFailedSaveAsKeepsTheFilesNameAndFormat)
+{
+    FileGroup& group = NewGroup();
+    WideString path = WriteFile("kept.sgf", "(;FF[4]SZ[9]GN[kept];B[aa])");
+    int index = group.OpenFile(path, true, nullptr, true);
+    ASSERT_GE(index, 0);
+    FileInfo& file = *m_files->At(index);
+    file.SetModified(true);
+    RecordingProgress progress;
+    EXPECT_FALSE(group.SaveFileAs(W(m_dir + "/no/such/folder/new.mwc"), index, 3, true, &progress));
+    EXPECT_EQ(progress.messages.size(), 1u);
+    EXPECT_EQ(file.path, path);
+    EXPECT_EQ(file.fileFormat, 0);
+    EXPECT_FALSE(file.isCollection);
+    EXPECT_FALSE(file.compressed);
+    EXPECT_TRUE(file.modified);
+}
+
 TEST_F(CollectionTest, FileElementsOfTheSettingsReadBackIntoTheSameFiles)
 {
     FileGroup& group = NewGroup();

@@ -3,7 +3,14 @@
 #include "LibraryTestSupport.h"
 
 #include "commands/TreeEditCommands.h"
+#include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "tests/platform/ChildProcess.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -122,6 +129,77 @@ TEST_F(FileArrayTest, FailedReadsAndSavesSayWhy)
     }
     m_files->RemoveObserver(index, &observer);
     m_files->RemoveObserver(missing, &observer);
+}
+
+// A save that the system refuses is the user's problem: one message names the file and the
+// system's reason, nothing goes to the failure queue, and the old file and the modified mark
+// stay. Each case runs in a child process: as an ordinary user, so that permissions apply
+// under root too, or under a file-size limit that acts as a full disk.
+TEST_F(FileArrayTest, AFailedSaveTellsTheFileAndTheReasonOnce)
+{
+    enum class Cause { LockedFolder, FullDisk, LinkLoop };
+    const struct
+    {
+        Cause cause;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {Cause::LockedFolder, "locked/one.sgf", "Permission denied"},
+        {Cause::FullDisk, "full/one.sgf", "File too large"},
+        {Cause::LinkLoop, "loop/one.sgf", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WideString path = WriteFile(c.name, kTwoGames);
+        const std::string file = U8(path);
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        RecordingObserver observer;
+        int index = m_files->AddFile(path, true);
+        m_files->AddObserverToFile(index, &observer, nullptr);
+        ASSERT_TRUE(m_files->LoadFile(index, nullptr, true));
+        m_files->At(index)->SetModified(true);
+        if (c.cause == Cause::LinkLoop)
+        {
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink("two.sgf", file);
+            std::filesystem::create_symlink("one.sgf", folder + "/two.sgf");
+        }
+        const int outcome = RunInChild([&] {
+            if (c.cause == Cause::LockedFolder)
+            {
+                GiveToUnprivilegedUser(folder);
+                chmod(folder.c_str(), 0555);
+                if (!DropRoot())
+                    return 10;
+            }
+            if (c.cause == Cause::FullDisk)
+            {
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit small = {16, 16};
+                if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                    return 11;
+            }
+            RecordingProgress progress;
+            if (m_files->SaveFile(index, &progress))
+                return 1;
+            if (progress.messages.size() != 1)
+                return 2;
+            const std::string message = U8(progress.messages[0]);
+            if (message.find(file) == std::string::npos || message.find(c.reason) == std::string::npos)
+                return 3;
+            if (TakePendingError())
+                return 4;
+            return m_files->At(index)->modified ? 0 : 5;
+        });
+        EXPECT_EQ(outcome, 0);
+        chmod(folder.c_str(), 0755);
+        if (c.cause == Cause::LinkLoop)
+            EXPECT_TRUE(std::filesystem::is_symlink(file)) << "the loop stays as it was";
+        else
+            EXPECT_EQ(ReadFile(path), kTwoGames) << "the old file stays";
+        m_files->RemoveObserver(index, &observer);
+    }
 }
 
 TEST_F(FileArrayTest, DeletingTwelveGamesAtOnceSendsOneNotice)

@@ -46,6 +46,19 @@ protected:
         cond->Set(W(std::string("(") + code + ")"), W(op), W(value));
         return cond;
     }
+    // A condition, and the names of the games it passes.
+    struct ConditionCase
+    {
+        const char* code;
+        const char* op;
+        const char* value;
+        const char* games;
+    };
+    void ExpectPassing(const std::vector<ConditionCase>& cases)
+    {
+        for (const ConditionCase& c : cases)
+            EXPECT_EQ(Passing(*Cond(c.code, c.op, c.value)), c.games) << c.code << " " << c.op << " " << c.value;
+    }
     std::vector<Node> m_games;
 };
 
@@ -53,14 +66,7 @@ protected:
 
 TEST_F(GameFiltersTest, ConditionsSelectTheExpectedGames)
 {
-    struct Case
-    {
-        const char* code;
-        const char* op;
-        const char* value;
-        const char* games;
-    };
-    const Case cases[] = {
+    ExpectPassing({
         {"PB", "|=", "cho", "g1 "},
         {"PB", "==", "LEE", "g3 "},
         {"PB", "!=", "Lee", "g1 g2 g4 "},
@@ -82,9 +88,30 @@ TEST_F(GameFiltersTest, ConditionsSelectTheExpectedGames)
         {"T:Opening", "~~", "4", "g1 g3 "},
         {"RE", "==", "", "g3 "},
         {"PB", "??", "x", "g1 g2 g3 g4 "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Passing(*Cond(c.code, c.op, c.value)), c.games) << c.code << " " << c.op << " " << c.value;
+    });
+}
+
+TEST_F(GameFiltersTest, AnEmptyOrAbsentValueIsComparedAsEmptyText)
+{
+    for (Node game : m_games)
+        game.DeleteTree();
+    m_games.clear();
+    CellList read;
+    ReadGamesFromText("(;GN[e]SO[]RE[])(;GN[s]SO[Go Weekly]RE[B+R])(;GN[m])", read);
+    for (uint32_t h : read)
+        m_games.push_back(Node(h));
+    ExpectPassing({
+        // A source that is empty or not given reads as the empty text, which sorts before any
+        // other.
+        {"SO", ">=", "", "e s m "},
+        {"SO", "<=", "Go", "e m "},
+        {"SO", "==", "", "e m "},
+        {"SO", "!=", "", "s "},
+        // A game's result is kept as a text of the game record, where an empty one is no
+        // result at all: RE[] is a game without a result.
+        {"RE", "~~", "", "s "},
+        {"RE", "==", "", "e m "},
+    });
 }
 
 TEST_F(GameFiltersTest, AndAndOrStopAtTheFirstDecidingChild)

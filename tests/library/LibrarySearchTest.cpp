@@ -319,3 +319,46 @@ TEST_F(LibrarySearchTest, MatchDataIsStoredOnceAndIndexFindsSymmetricCopies)
     EXPECT_FALSE(index.FindGame(m_roots[1], existing));
     copy.DeleteTree();
 }
+
+TEST(LibraryFollowUpTest, ATenukiWithoutReturnReportsAVariantThatStillMatches)
+{
+    StartRecordModules();
+    // An empty 3 x 3 corner: every corner of an empty board matches it.
+    PointSet area;
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 1; column <= 3; ++column)
+            area.Add(MakePoint(column, row));
+    const PositionPattern pattern = PositionPattern::FromBoardWithin({PointSet(), PointSet(), area}, area);
+    GamesArray games(false);
+    const LibrarySearch probe(games, true, pattern, PointSetPair{}, BLACK, false, true, false, 0);
+    ASSERT_EQ(probe.Variants().Kind(), PatternVariants::Corner);
+    // White plays into the corner of the first variant between two Black moves elsewhere.
+    const PatternVariants& variants = probe.Variants();
+    const int intruder = *PointSetIterator(variants.At(0).constrained);
+    int firstStillMatching = -1;
+    for (int v = 0; v < variants.Count() && firstStillMatching < 0; ++v)
+        if (!variants.At(v).constrained.Contains(intruder))
+            firstStillMatching = v;
+    ASSERT_GT(firstStillMatching, 0);
+
+    Node root = Node::NewRoot();
+    root.SetRootIntField(Prop::SZ, 19);
+    Node node = root;
+    for (uint32_t move : {MakeMove(MakePoint(10, 10), BLACK), MakeMove(intruder, WHITE), MakeMove(MakePoint(10, 12), BLACK)})
+    {
+        node = node.NewFirstChild(true);
+        node.SetMove(move, false);
+    }
+    games.AddGame(root);
+    LibrarySearch search(games, true, pattern, PointSetPair{}, BLACK, false, true, false, 0);
+    ASSERT_TRUE(search.HasMore());
+    EXPECT_EQ(search.matchNode, root);
+    EXPECT_TRUE(search.tenuki);
+    EXPECT_EQ(search.continuation, uint32_t(NO_MOVE));
+    // The header is that of the first variant matching when the game was last read, not that
+    // of the first variant matching at the matched position, whose corner White has taken.
+    EXPECT_EQ(search.matchedVariant, variants.At(firstStillMatching).map);
+    EXPECT_NE(search.matchedVariant, variants.At(0).map);
+    games.Clear();
+    root.DeleteTree();
+}

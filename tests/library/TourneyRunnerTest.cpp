@@ -16,6 +16,21 @@
 
 namespace {
 
+int g_idleClock = 0;
+
+// The process clock moved by hand, so that every idle pass does its work instead of being
+// passed over as too soon after the last.
+struct ManualIdleClock
+{
+    ManualIdleClock()
+    {
+        g_idleClock = GetClockMSec();
+        SetClockSource([] { return g_idleClock; });
+    }
+    ~ManualIdleClock() { SetClockSource(nullptr); }
+    void Advance() { g_idleClock += 1000; }
+};
+
 class TourneyRunnerTest : public LibraryTest
 {
 protected:
@@ -76,11 +91,14 @@ TEST_F(TourneyRunnerTest, ThreeGamesWithSwappedColoursAndStartPositionsStopAtThe
     EXPECT_TRUE(m_tabUi->IsTourneyRunning());
     ASSERT_TRUE(PlayUntilStopped());
 
-    // The finished last game starts no other.
-    for (int i = 0; i < 5; ++i)
+    // The finished last game starts no other, however many idle passes follow.
     {
-        m_tabUi->OnIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        ManualIdleClock clock;
+        for (int i = 0; i < 5; ++i)
+        {
+            clock.Advance();
+            m_tabUi->OnIdle();
+        }
     }
     ASSERT_EQ(Games().Count(), 3);
     auto* tab = dynamic_cast<TourneyGamesTab*>(m_tabs->Tab(m_tab));

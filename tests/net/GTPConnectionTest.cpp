@@ -92,11 +92,20 @@ TEST_F(GTPConnectionTest, RepliesInPiecesMultiLineAndCrLfAreRead)
     EXPECT_EQ(response, "a b");
     EXPECT_TRUE(connection.SendCommand("name", response));
     EXPECT_EQ(response, "Crlf");
-    // Each pause is well short of the time-out (a loaded machine must not fail it); the whole
-    // reply takes longer.
-    EXPECT_TRUE(connection.SendCommand("genmove b", response, 800));
+    // The whole reply comes well within the time-out (a loaded machine must not fail it).
+    EXPECT_TRUE(connection.SendCommand("genmove b", response, 20000));
     EXPECT_EQ(response, "D4");
     EXPECT_TRUE(connection.IsUsable());
+}
+
+TEST_F(GTPConnectionTest, TheTimeOutBoundsTheWholeReply)
+{
+    // Each byte comes well within the time-out; the whole reply takes several times as long.
+    Start("genmove: trickle 50 = D4 trickled out one byte at a time\\n\\n\n");
+    std::string response;
+    EXPECT_FALSE(connection.SendCommand("genmove b", response, 300));
+    EXPECT_TRUE(connection.HasTimedOut());
+    EXPECT_FALSE(connection.IsUsable());
 }
 
 TEST_F(GTPConnectionTest, IdsAreSentAndCheckedWhenTheOptionIsOn)
@@ -182,25 +191,26 @@ TEST_F(GTPConnectionTest, OversizedAndBinaryRepliesAreBounded)
 
 TEST_F(GTPConnectionTest, UnaskedOutputIsNotTakenForTheNextReply)
 {
-    Start("name: ok first; raw = stray\\n\\n\n"
+    Start("name: ok first; raw = stray\\n\\n; log stray written\n"
           "version: ok 2.0\n");
     std::string response;
     EXPECT_TRUE(connection.SendCommand("name", response));
     EXPECT_EQ(response, "first");
-    // The stray reply is there by the time of the next command.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The engine logs after writing the stray reply: it is in the pipe before the next command.
+    ASSERT_TRUE(WaitForLogged("stray written"));
     EXPECT_TRUE(connection.SendCommand("version", response));
     EXPECT_EQ(response, "2.0");
 }
 
 TEST_F(GTPConnectionTest, AnAbandonedReplyIsReadBeforeTheNextCommand)
 {
-    Start("genmove: sleep 300; ok C3\n"
+    Start("genmove: sleep 1000; ok C3\n"
           "play: ok\n");
     std::atomic<bool> abort{false};
     connection.SetAbortCheck([&] { return abort.load(); });
+    // The wait is abandoned once the engine has the command.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(WaitForLogged("genmove b"));
         abort = true;
     });
     std::string response;
@@ -224,8 +234,9 @@ TEST_F(GTPConnectionTest, AnEngineThatNeverAnswersIsAbandonedAndEnded)
     Start("genmove: hang\n");
     std::atomic<bool> abort{false};
     connection.SetAbortCheck([&] { return abort.load(); });
+    // The wait is abandoned once the engine has the command.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(WaitForLogged("genmove w"));
         abort = true;
     });
     std::string response;

@@ -168,6 +168,35 @@ TEST_F(GTPPlayerTest, AMoveTheEngineRefusesIsShownThroughTheQueue)
     EXPECT_EQ(messages[1].level, PendingError::Error);
 }
 
+TEST_F(GTPPlayerTest, AReplyThatCannotBePlayedIsShownOnceAndNothingIsPlayed)
+{
+    // White to play on 9 x 9 with a Black stone on E5.
+    const char* const replies[] = {"garbage", "K9", "D10", "ee", "E5"};
+    for (const char* reply : replies)
+    {
+        std::filesystem::remove(LogPath());
+        Load("(;SZ[9]AB[ee]PL[W])");
+        SeatScripted(WHITE, std::string("name: ok Scripted\nversion: ok 1.0\ngenmove: ok ") + reply + "\n");
+        Contest().RunClock(true);
+        ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); })) << reply;
+        bool moved = false, attention = false;
+        int move = 0;
+        EXPECT_FALSE(Contest().ApplyResult(moved, attention, move)) << reply;
+        EXPECT_FALSE(moved) << reply;
+        EXPECT_EQ(move, NO_MOVE) << reply;
+        EXPECT_TRUE(attention) << reply;
+        EXPECT_FALSE(Contest().GetCurrentNode().FirstChild()) << reply << ": no move was added";
+        EXPECT_NE(Contest().Clock().GetState(), GameClock::Running) << reply << ": the game waits";
+        // One message for the user, and no failure report beside it.
+        const std::vector<PendingError> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u) << reply;
+        EXPECT_EQ(messages[0].id, 5960) << reply;
+        EXPECT_EQ(messages[0].level, PendingError::Error) << reply;
+        EXPECT_EQ(U8(messages[0].text), std::string("Scripted 1.0: \"") + reply + "\"") << reply;
+        Contest().RemovePlayer(WHITE);
+    }
+}
+
 struct StartCase
 {
     const char* what;

@@ -117,6 +117,25 @@ TEST_F(ModemLinkTest, WrongColourIsDeniedAndARepeatIsAcknowledgedOnce)
     EXPECT_FALSE(link.WaitForMove(100));
 }
 
+TEST_F(ModemLinkTest, APositionBeyondTheBoardIsDeniedAndNotHandedOn)
+{
+    StartAsBlack(19);
+    // 361 is the last point of 19 x 19 (column 19 of the top row); 362 and above are not points.
+    for (const int position : {362, 400, 511})
+    {
+        peer.Command(ModemLink::Move, 512 + position);
+        peer.Expect(ModemLink::Deny, 0);
+        int column = 0, row = 0;
+        EXPECT_FALSE(link.TakeMove(column, row)) << position;
+    }
+    peer.Command(ModemLink::Move, 512 + 361);
+    peer.Expect(ModemLink::Ok);
+    int column = 0, row = 0;
+    ASSERT_TRUE(link.TakeMove(column, row));
+    EXPECT_EQ(column, 19);
+    EXPECT_EQ(row, 1);
+}
+
 TEST_F(ModemLinkTest, GarbledAndLostPacketsAreSentAgain)
 {
     StartAsBlack(9);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -148,6 +149,29 @@ TEST(AtomicFileTest, SaveThroughASymbolicLinkKeepsTheLink)
         EXPECT_EQ(Contents(c.target), std::string("saved through ") + c.link);
     }
     EXPECT_EQ(FilesIn(folder / "real"), 2u) << "no temporary file left";
+}
+
+// A chain of links that comes back to itself has no file to save: the save fails with ELOOP
+// and leaves every link of the loop as it was.
+TEST(AtomicFileTest, SaveThroughALoopOfLinksFailsAndChangesNothing)
+{
+    TemporaryFolder folder;
+    for (const std::vector<std::string>& loop : {std::vector<std::string>{"self"}, {"a", "b"}, {"p", "q", "r"}}) {
+        SCOPED_TRACE(loop.front());
+        for (size_t i = 0; i < loop.size(); ++i)
+            std::filesystem::create_symlink(loop[(i + 1) % loop.size()], folder / loop[i]);
+        AtomicFileWriter writer(folder / loop.front());
+        EXPECT_FALSE(writer.IsOk());
+        writer.Write("lost");
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(writer.ErrorCode(), ELOOP);
+        EXPECT_NE(writer.Error().find("loop"), std::string::npos) << writer.Error();
+        for (size_t i = 0; i < loop.size(); ++i) {
+            EXPECT_TRUE(std::filesystem::is_symlink(folder / loop[i])) << loop[i];
+            EXPECT_EQ(std::filesystem::read_symlink(folder / loop[i]), loop[(i + 1) % loop.size()]);
+        }
+    }
+    EXPECT_EQ(FilesIn(folder.Path()), 6u) << "no temporary file left";
 }
 
 // A save killed in the middle leaves its temporary file; the next save into that folder

@@ -16,13 +16,26 @@ namespace {
 class NoteWriter : public ResultWriter
 {
 public:
-    std::unique_ptr<ResultWriter> Clone() const override { return std::make_unique<NoteWriter>(); }
-    bool WriteToNode(Node node, bool, GoBoard&) override
+    std::unique_ptr<ResultWriter> CloneWriter() const override { return std::make_unique<NoteWriter>(); }
+    Node WriteToNode(Node node, bool, GoBoard&) override
     {
         node.SetTextProp(Prop::C, WideString(u"scripted"));
-        return true;
+        return node;
     }
     void SetDisplayMode(int) override {}
+};
+
+// A player's results that go beside its move, as a variation of their own (or nowhere).
+class BesideWriter : public ResultWriter
+{
+public:
+    explicit BesideWriter(bool writes) : m_writes(writes) {}
+    std::unique_ptr<ResultWriter> CloneWriter() const override { return std::make_unique<BesideWriter>(m_writes); }
+    Node WriteToNode(Node node, bool, GoBoard&) override { return m_writes ? node.Parent().NewChild(false) : Node(); }
+    void SetDisplayMode(int) override {}
+
+private:
+    bool m_writes;
 };
 
 // Answers a fixed list of moves, one per task; 381 (no move) after the end of the list. A
@@ -341,6 +354,24 @@ TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
     ASSERT_TRUE(root.GetTextProp(Prop::RE, result));
     EXPECT_TRUE(result == WideString(u"W+0.5"));
     EXPECT_EQ(Contest().GetPlayMode(), 0);
+}
+
+TEST_F(GameContestTest, TheTerritoryOfAComputerMoveGoesWhereItsWriterPutTheResults)
+{
+    const Node root = Load("(;SZ[9])");
+    TerritorySets territory;
+    territory.Set(0).Add(P("aa"));
+    for (bool writes : {false, true})
+    {
+        Contest().GoToNode(root);
+        BesideWriter writer(writes);
+        const Node move = Contest().AddMove(MakeMove(writes ? P("cc") : P("dd"), BLACK), false, &writer, &territory,
+                                            nullptr);
+        ASSERT_FALSE(move.IsNull());
+        EXPECT_FALSE(move.HasProp(Prop::TB)) << writes;
+        const Node beside = move.NextSibling();
+        EXPECT_EQ(!beside.IsNull() && beside.HasProp(Prop::TB), writes);
+    }
 }
 
 TEST_F(GameContestTest, AResultArrivingWhileTheUserBrowsesGoesBackToTheGameFirst)

@@ -234,6 +234,65 @@ TEST_F(SgfTest, AFailureInsideTheIshiPressReaderStaysInIt)
     EXPECT_NE(U8(failure->text).find("IshiPressReader::DoRead"), std::string::npos) << U8(failure->text);
 }
 
+// Each older format read, saved as SGF and read again gives the same game, and what the
+// first read made of the text is what the file meant.
+TEST_F(SgfTest, OlderFormatsReadBackTheSameOnceSaved)
+{
+    const std::string honinbo = "\xe6\x9c\xac\xe5\x9b\xa0\xe5\x9d\x8a"; // three kanji in UTF-8
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool file; // the Ishi Press reader reads files only
+        int property;
+        std::string expected;
+    } cases[] = {
+        {"problem name with a tab and a form feed", "$ P1\tBlack\fto live\nADD?EE\n", false, Prop::N,
+         "P1 Black to live"},
+        {"UGF player named in UTF-8", "[Header]\nPlayerB=Jos\xc3\xa9,3d\n[Data]\nAA,B1,1,0\n", false, Prop::PB,
+         "Jos\xc3\xa9"},
+        {"Oro2000 player named in UTF-8", "Oro2000\n9\n" + honinbo + " 5d\nB 3d\nS\n0\n-\n0\n20200101\n-\n-\n-\n",
+         false, Prop::PW, honinbo},
+        {"Ishi Press player named in UTF-8", "EVENT\nBlack " + honinbo + ", 9d\nB 1 Q4\n", true, Prop::PB, honinbo},
+        {"Oro2000 handicap on a board without handicap points", "Oro2000\n1\nW\nB\nS\n2\n-\n0\n20200101\n-\n-\n-\n",
+         false, Prop::AB, "-"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Node> games;
+        if (c.file)
+        {
+            const std::string path = TempPath("game.ishi");
+            WriteFileText(path, c.text);
+            games = ReadFile(path);
+        }
+        else
+            games = Read(c.text);
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(c.property == Prop::AB ? Points(games[0], c.property) : Text(games[0], c.property), c.expected);
+        const std::string written = Write(games[0]);
+        std::vector<Node> again = Read(written);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(DumpTree(again[0], Prop::E), DumpTree(games[0], Prop::E)) << written;
+    }
+}
+
+TEST_F(SgfTest, AnOlderVersionsViewOfSeveralPartsIsSavedAsVersionFour)
+{
+    for (const char* version : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(version);
+        Node root = Read(std::string("(;FF[") + version + "]SZ[9]VW[aa:bb][hh:ii];B[cc])")[0];
+        ASSERT_EQ(Points(root, Prop::VW), "aabaabbbhhihhiii");
+        const std::string written = Write(root);
+        EXPECT_NE(written.find("FF[4]"), std::string::npos) << written;
+        EXPECT_EQ(Points(Read(written)[0], Prop::VW), "aabaabbbhhihhiii") << written;
+    }
+    // One rectangle keeps its version.
+    EXPECT_NE(Write(Read("(;FF[1]SZ[9]VW[aa][bb];B[cc])")[0]).find("FF[1]"), std::string::npos);
+}
+
 TEST_F(SgfTest, IshiPressIsTriedOnlyForFiles)
 {
     // An in-memory text never goes to the Ishi Press reader; its letters are skipped text.

@@ -619,6 +619,26 @@ TEST_F(SgfTest, BinaryGarbageAndHugeValuesDoNotStopTheReader)
     EXPECT_FALSE(report.IsEmpty());
 }
 
+TEST_F(SgfTest, ASkippedStretchInsideAGameIsOneProblemAtItsStart)
+{
+    // A megabyte of junk over many lines between two moves: the moves read, the junk is one
+    // problem where it begins (line 2, column 8).
+    std::string junk;
+    for (int i = 0; i < 1024 * 1024; ++i)
+        junk += i % 61 == 60 ? '\n' : static_cast<char>("junk.42#\x01\xe9"[i % 10]);
+    const std::string text = "(;SZ[9]\n;B[aa] " + junk + " ;W[bb]\n  \t;B[cc])";
+    ReadReport report;
+    std::vector<Node> games = Read(text, &report);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(Letters(games[0].FirstChild()), "aa");
+    EXPECT_EQ(Letters(games[0].FirstChild().FirstChild()), "bb");
+    EXPECT_EQ(Letters(games[0].FirstChild().FirstChild().FirstChild()), "cc");
+    ASSERT_EQ(report.Count(), 1);
+    EXPECT_EQ(report.Problems()[0].line, 2);
+    EXPECT_EQ(report.Problems()[0].column, 8);
+    EXPECT_EQ(U8(report.Problems()[0].text), "text that is not part of the game was skipped");
+}
+
 TEST_F(SgfTest, ReportSummaryNamesFileAndPlace)
 {
     ReadReport report;

@@ -544,8 +544,8 @@ class TestWriter : public ResultWriter
 {
 public:
     explicit TestWriter(int value) : value(value) {}
-    std::unique_ptr<ResultWriter> Clone() const override { return std::make_unique<TestWriter>(value); }
-    bool WriteToNode(Node, bool, GoBoard&) override { return true; }
+    std::unique_ptr<ResultWriter> CloneWriter() const override { return std::make_unique<TestWriter>(value); }
+    Node WriteToNode(Node node, bool, GoBoard&) override { return node; }
     void SetDisplayMode(int) override {}
     int value;
 };

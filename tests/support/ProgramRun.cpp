@@ -17,6 +17,9 @@
 
 // Last: its macros (None, Status, True) would clash with the headers above.
 #include <X11/Xlib.h>
+// The X test extension types keys as the keyboard does (the toolkit takes no keys sent as
+// events to a window).
+#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
@@ -101,6 +104,17 @@ bool HasEnded(pid_t pid)
 }
 
 } // namespace
+
+bool WaitUntilEnded(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HasEnded(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
 
 namespace {
 
@@ -193,6 +207,28 @@ bool CloseProgramWindow(const std::string& id)
     XSetErrorHandler(previous);
     XCloseDisplay(display);
     return !g_closeFailed;
+}
+
+bool PressControlKey(const std::string& id, char letter)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = std::strtoul(id.c_str(), nullptr, 16);
+    g_closeFailed = false;
+    const auto previous = XSetErrorHandler(&NoteCloseFailure);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    const char name[2] = {letter, 0};
+    const unsigned int control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
+    const unsigned int key = XKeysymToKeycode(display, XStringToKeysym(name));
+    const bool typed = !g_closeFailed && XTestFakeKeyEvent(display, control, True, 0) &&
+                       XTestFakeKeyEvent(display, key, True, 0) && XTestFakeKeyEvent(display, key, False, 0) &&
+                       XTestFakeKeyEvent(display, control, False, 0);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return typed && !g_closeFailed;
 }
 
 bool HaveDisplayAndXTools()

@@ -43,6 +43,13 @@ ProgramWindow FindProgramDialog(pid_t pid, const std::string& title);
 // message); false when the display could not be reached or the window is gone.
 bool CloseProgramWindow(const std::string& id);
 
+// Waits for process pid (a child of this one) to end, at most a minute; false when it still runs.
+bool WaitUntilEnded(pid_t pid);
+
+// Types Ctrl and a lower-case letter into the window, as the keyboard would (the window gets
+// the keyboard focus first); false when the display could not be reached or the window is gone.
+bool PressControlKey(const std::string& id, char letter);
+
 // Whether there is a display and the X tools that find and picture the program's window.
 bool HaveDisplayAndXTools();
 

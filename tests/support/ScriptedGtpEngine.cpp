@@ -11,6 +11,9 @@
 //   ok TEXT     a success reply "=[id] TEXT" and the empty line
 //   err TEXT    an error reply "?[id] TEXT" and the empty line
 //   raw TEXT    TEXT as it stands, with \n, \r, \t, \\ and \xNN for those bytes
+//   trickle MS TEXT  TEXT as raw does, one byte at a time with a pause of MS milliseconds
+//               before each
+//   log TEXT    appends the line TEXT to LOG, so that a test can wait for what came before
 //   sleep MS    waits MS milliseconds
 //   flood N     N bytes of "x" without a line break
 //   hang        never answers again
@@ -84,6 +87,19 @@ void Sleep(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+std::ofstream logFile;
+
+void Trickle(const std::string& argument)
+{
+    const size_t space = argument.find(' ');
+    const int pause = std::atoi(argument.substr(0, space).c_str());
+    for (char c : Unescape(space == std::string::npos ? std::string() : argument.substr(space + 1)))
+    {
+        Sleep(pause);
+        Write(std::string(1, c));
+    }
+}
+
 void Run(const std::string& actions, const std::string& id)
 {
     std::stringstream list(actions);
@@ -100,6 +116,10 @@ void Run(const std::string& actions, const std::string& id)
             Write("?" + id + " " + argument + "\n\n");
         else if (verb == "raw")
             Write(Unescape(argument));
+        else if (verb == "trickle")
+            Trickle(argument);
+        else if (verb == "log" && logFile.is_open())
+            logFile << argument << std::endl;
         else if (verb == "sleep")
             Sleep(std::atoi(argument.c_str()));
         else if (verb == "flood")
@@ -132,14 +152,13 @@ int main(int argc, char** argv)
         script[Trim(line.substr(0, colon))].push_back(Trim(line.substr(colon + 1)));
     }
     std::map<std::string, size_t> used;
-    std::ofstream log;
     if (argc > 2)
-        log.open(argv[2], std::ios::app);
+        logFile.open(argv[2], std::ios::app);
 
     while (std::getline(std::cin, line))
     {
-        if (log.is_open())
-            log << line << std::endl;
+        if (logFile.is_open())
+            logFile << line << std::endl;
         std::string command = Trim(line);
         std::string id;
         size_t digits = 0;

@@ -3,6 +3,10 @@
 #include "WindowTestSupport.h"
 
 #include "app/GoInit.h"
+#include "app/window/MainFrame.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "platform/SettingsStore.h"
 #include "engine/tactics/LifeArea.h"
 #include "platform/gui/AssertHook.h"
 #include "records/Node.h"
@@ -15,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 
 extern char** environ;
@@ -106,6 +111,41 @@ void WindowTest::Settle()
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
     }
+}
+
+MainWindowTest::MainWindowTest() = default;
+
+MainWindowTest::~MainWindowTest() = default;
+
+void MainWindowTest::SetUp()
+{
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    StartProgramModules();
+    m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
+    m_options = std::make_unique<MivorelOptions>(*m_store);
+    m_options->RegisterAll();
+    while (TakePendingError()) {
+    }
+}
+
+void MainWindowTest::TearDown()
+{
+    if (m_frame) {
+        m_frame->Destroy();
+        Settle();
+        m_frame = nullptr;
+    }
+    m_options.reset();
+    WindowTest::TearDown();
+}
+
+std::string MainWindowTest::WriteScratchFile(const std::string& name, const std::string& text)
+{
+    const std::string path = m_xdg.Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 bool WindowTest::Screenshot(wxWindow& window, const std::string& path)

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/platform/TemporaryFolders.h"
+
+class MainFrame;
+class MivorelOptions;
+class SettingsStore;
 class wxWindow;
 
 class WindowTest : public ::testing::Test
@@ -21,6 +27,26 @@ protected:
     static void Settle();
     // Saves the window's screen rectangle as a PNG file; false when that failed.
     static bool Screenshot(wxWindow& window, const std::string& path);
+};
+
+// A window test of the main window: the program's modules started, the options in a settings
+// store of scratch XDG folders, no failure queued from earlier tests, and the window a test
+// makes in m_frame destroyed at its end.
+class MainWindowTest : public WindowTest
+{
+protected:
+    MainWindowTest();
+    ~MainWindowTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes text as the file name in the scratch folder and answers its path.
+    std::string WriteScratchFile(const std::string& name, const std::string& text);
+
+    TemporaryXdgFolders m_xdg;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<MivorelOptions> m_options;
+    MainFrame* m_frame = nullptr;
 };
 
 // Starts the program's modules (GoInit) once per process, as the program does before its

@@ -4,14 +4,14 @@
 #include "app/window/MainFrame.h"
 #include "display/window/BoardPane.h"
 #include "foundation/Failure.h"
-#include "foundation/Options.h"
-#include "platform/SettingsStore.h"
+#include "platform/gui/WxText.h"
 #include "records/GameContest.h"
-#include "tests/platform/TemporaryFolders.h"
 #include "WindowTestSupport.h"
 
+#include <wx/generic/msgdlgg.h>
+#include <wx/textctrl.h>
+
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -20,38 +20,20 @@ int P(const char* sgf)
     return MakePoint(sgf[0] - 'a' + 1, sgf[1] - 'a' + 1);
 }
 
-class BoardClickTest : public WindowTest
+class BoardClickTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        StartProgramModules();
-        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
-        m_options = std::make_unique<MivorelOptions>(*m_store);
-        m_options->RegisterAll();
-        while (TakePendingError()) {
-        }
         m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
         m_frame->Show();
         Settle();
-        const std::string path = m_xdg.Root() + "/game.sgf";
-        std::ofstream(path) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
-        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])"), 0));
         m_frame->RunCommand(4086, false);  // the end of the main line
         Settle();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            m_frame->Destroy();
-            Settle();
-        }
-        m_options.reset();
-        WindowTest::TearDown();
     }
 
     // Sends a mouse event of type at the middle of point (or at pixel 1, 1 for 381) to the pane.
@@ -76,11 +58,6 @@ protected:
     }
 
     Node Current() { return m_frame->Ui().GetCurrentGame(); }
-
-    TemporaryXdgFolders m_xdg;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<MivorelOptions> m_options;
-    MainFrame* m_frame = nullptr;
 };
 
 TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
@@ -109,6 +86,76 @@ TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
     Mouse(wxEVT_LEFT_DOWN, P("cc"), true);
     Mouse(wxEVT_LEFT_UP, P("cc"), true);
     EXPECT_EQ(Current().GetMove(), MakeMove(P("cc"), BLACK));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Edit > Undo undoes typing in the comment pane: moves clicked on the board leave it greyed,
+// typing a comment brings it on, and it takes the typing back (and again brings it back).
+TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
+{
+    auto undoEnabled = [this] {
+        bool enabled = false;
+        bool checked = false;
+        m_frame->CommandState(4919, enabled, checked);
+        return enabled;
+    };
+    Mouse(wxEVT_LEFT_DOWN, P("ee"));
+    Mouse(wxEVT_LEFT_UP, P("ee"));
+    EXPECT_FALSE(undoEnabled());
+
+    m_frame->RunCommand(4556, false);  // the comment pane
+    Settle();
+    auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+    ASSERT_NE(comment, nullptr);
+    comment->SetFocus();
+    Settle();
+    ASSERT_TRUE(m_frame->PaneHasFocus(Pane::Comment));
+    EXPECT_FALSE(undoEnabled()) << "nothing typed yet";
+    comment->WriteText("A good ");
+    comment->WriteText("move.");
+    EXPECT_TRUE(undoEnabled());
+    m_frame->RunCommand(4919, false);
+    EXPECT_EQ(comment->GetValue(), "");
+    EXPECT_TRUE(undoEnabled());
+    m_frame->RunCommand(4919, false);
+    EXPECT_EQ(comment->GetValue(), "A good move.");
+
+    // Another node's comment starts with nothing to undo.
+    m_frame->RunCommand(4089, false);
+    Settle();
+    comment->SetFocus();
+    Settle();
+    EXPECT_FALSE(undoEnabled());
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Score turns the board to marking dead stones; Done writes the counted result into RE, leaves
+// the scoring mode and tells the user the result.
+TEST_F(BoardClickTest, ScoringDoneWritesTheResultAndTellsIt)
+{
+    std::vector<wxString> told;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+            told.push_back(box->GetMessage());
+        return wxID_OK;
+    });
+    m_frame->RunCommand(4931, false);  // Score
+    Settle();
+    ASSERT_EQ(m_frame->Ui().GetMouseMode(), MouseMode::Score);
+    // The white stone is marked dead.
+    Mouse(wxEVT_LEFT_DOWN, P("gg"));
+    Mouse(wxEVT_LEFT_UP, P("gg"));
+    EXPECT_TRUE(told.empty());
+    m_frame->RunCommand(4627, false);  // Done
+    Settle();
+    EXPECT_NE(m_frame->Ui().GetMouseMode(), MouseMode::Score);
+    WideString re;
+    ASSERT_TRUE(Current().Root().GetTextProp(Prop::RE, re));
+    const wxString result = ToWx(std::u16string_view(re.Data(), static_cast<size_t>(re.Length())));
+    EXPECT_EQ(result.substr(0, 2), "B+");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Result: " + result);
+    EXPECT_TRUE(m_frame->Ui().IsFileModified()) << "the result is written into the game";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -123,6 +124,43 @@ TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
 
     // Stones, marks, grid and coordinates are drawn by the same code: no pixel differs.
     EXPECT_EQ(ShownDifferences(expected, "board-pane.png"), 0);
+}
+
+// Each change of layout draws the whole pane anew: the coordinates around the board when they
+// are switched on, and nothing of the former board at the edges after it moved or shrank.
+TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
+{
+    BoardPane& board = *m_frame->Board();
+    const std::string small = m_xdg.Root() + "/small.sgf";
+    std::ofstream(small) << "(;GM[1]FF[4]SZ[9]PB[Kato]PW[Sato];B[cc];W[gg];B[gc];W[cg])";
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        bool coordinates;
+    } changes[] = {
+        {"coordinates on", [&] { m_frame->RunCommand(4146, false); }, true},
+        {"coordinates off", [&] { m_frame->RunCommand(4146, false); }, false},
+        {"coordinates on again", [&] { m_frame->RunCommand(4146, false); }, true},
+        {"a 9x9 game", [&] { ASSERT_TRUE(m_frame->OpenCommandLineFile(small, 0)); }, true},
+        {"the 19x19 game again", [&] { ASSERT_TRUE(m_frame->OpenCommandLineFile(m_xdg.Root() + "/game.sgf", 0)); },
+         true},
+        {"coordinates off on 19x19", [&] { m_frame->RunCommand(4146, false); }, false},
+        {"a 9x9 game without coordinates", [&] { ASSERT_TRUE(m_frame->OpenCommandLineFile(small, 0)); }, false},
+        {"a smaller window", [&] { m_frame->SetSize(wxSize(760, 620)); }, false},
+        {"coordinates on in the smaller window", [&] { m_frame->RunCommand(4146, false); }, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        Settle();
+        EXPECT_EQ(GetOption(Opt::ShowCoordSystem) != 0, c.coordinates);
+        const PixelImage expected = Expected();
+        EXPECT_TRUE(board.BackBuffer() == expected);
+        // The first picture with coordinates is kept as board-pane-coordinates.png.
+        const bool kept = &c == &changes[0];
+        EXPECT_EQ(ShownDifferences(expected, kept ? "board-pane-coordinates.png" : "board-pane-layout.png"), 0);
+    }
 }
 
 TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)

@@ -15,6 +15,7 @@
 #include "records/PropertyValues.h"
 #include "display/LabelEditing.h"
 #include "display/window/LabelEditor.h"
+#include "engine/players/MivorelStatistics.h"
 #include "platform/gui/BandBar.h"
 #include "platform/gui/ToolStrip.h"
 #include "tests/platform/TemporaryFolders.h"
@@ -279,12 +280,12 @@ TEST_F(MainFrameTest, FileOpenAndTheRecentListOpenFilesAndKeepTheListInTheSettin
     const std::string second = WriteFile("second.sgf", "(;GM[1]SZ[9]GN[two];B[gg])");
     const std::string added = WriteFile("added.sgf", "(;GM[1]SZ[9]GN[added])");
     std::vector<std::string> chosen;
-    frame.SetFileChooser([&chosen](MainFrame::FileChoice& choice) {
+    frame.SetFileDialogRunner([&chosen](FileDialogRequest& request) {
+        EXPECT_TRUE(request.open);
         if (chosen.empty())
             return false;
-        choice.path = WideString(NarrowString(chosen.front().c_str()), 65001);
-        choice.name = WideString(NarrowString(std::filesystem::path(chosen.front()).filename().c_str()), 65001);
-        choice.filterIndex = 2;
+        request.path = std::u16string(chosen.front().begin(), chosen.front().end());
+        request.filterIndex = 2;
         chosen.erase(chosen.begin());
         return true;
     });
@@ -589,6 +590,57 @@ TEST_F(MainFrameTest, TheLabelEditorSuggestsStepsAndCommitsLabels)
     editor->ChangeValue("Z");
     frame.Ui().EditLabel(LabelEditor::kClosed, WideString(), true);
     EXPECT_EQ(label(dd), "X");
+}
+
+// An engine player whose search statistics the test chooses.
+class StatisticsPlayer : public Player
+{
+public:
+    StatisticsPlayer(GoBoard& board, std::shared_ptr<SearchStatistics> statistics)
+        : Player(board, nullptr, BLACK, 1, WideString(u"Engine"), nullptr), m_statistics(std::move(statistics))
+    {
+    }
+    std::shared_ptr<SearchStatistics> CloneStatistics() override
+    {
+        return std::shared_ptr<SearchStatistics>(m_statistics->Clone());
+    }
+    void GenerateMove(GameClock&, PlayerMoveTask&) override {}
+
+private:
+    std::shared_ptr<SearchStatistics> m_statistics;
+};
+
+TEST_F(MainFrameTest, TheSearchStatusShowsTheEnginesStatusFlag)
+{
+    MainFrame& frame = Open();
+    auto plain = std::make_shared<SearchStatistics>();
+    auto engineOff = std::make_shared<MivorelStatistics>();
+    auto engineOn = std::make_shared<MivorelStatistics>();
+    engineOn->SetStatusFlag(true);
+    for (auto* statistics : {&*plain, static_cast<SearchStatistics*>(&*engineOff), static_cast<SearchStatistics*>(&*engineOn)})
+    {
+        statistics->evaluations = 300;
+        statistics->timeUsed = 1000;
+        statistics->maxDepth = 2;
+        statistics->partialDepth = 4;
+    }
+    struct Case
+    {
+        std::shared_ptr<SearchStatistics> statistics;
+        const char* text;
+    };
+    const Case cases[] = {{plain, " E=300 (300/s) D=2.04"},
+                          {engineOff, " E=300 (300/s) D=2.04"},
+                          {engineOn, " E=300 (300/s) U D=2.04"}};
+    for (const Case& c : cases)
+    {
+        GameContest& contest = frame.Ui().Record();
+        contest.SetPlayer(BLACK, MakeWorker<StatisticsPlayer>(contest.GetBoard(), c.statistics));
+        WideString text;
+        frame.Ui().GetSearchStatusText(text);
+        EXPECT_EQ(U8(text), c.text);
+        contest.DeletePlayers();
+    }
 }
 
 TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)

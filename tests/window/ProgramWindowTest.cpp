@@ -190,10 +190,10 @@ protected:
 
     // The view data of the node that the program shows first: the end of the main line,
     // as option ShowEndOfGame asks by default.
-    void LoadShownNode(ViewData& data)
+    void LoadShownNode(ViewData& data, const char* game = kProgramGame)
     {
         CellList read;
-        ReadGamesFromText(kProgramGame, read);
+        ReadGamesFromText(game, read);
         ASSERT_EQ(read.Length(), 1);
         m_root = Node(*CellListIterator(read));
         m_game.AddGames({m_root}, false, false);
@@ -291,6 +291,59 @@ TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
     EXPECT_LE(match.different, kMostDifferentPixels)
         << "pane " << found.left << "," << found.top << " " << found.Width() << "x" << found.Height()
         << " of " << BuildFile("program-window.png");
+}
+
+// A start without a file brings back the games tab of the last run with its game and node, and
+// the board shows them as a start with the file does, whether the last run was closed from the
+// keyboard (Ctrl+Q) or ended as a session end ends it (SIGTERM).
+TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
+{
+    REQUIRE_DISPLAY();
+    // A board of another size than the one the pane starts with.
+    const char* const game = "(;GM[1]FF[4]SZ[9]PB[GNU Go]PW[Human];B[ee];W[cc];B[gc];W[cg];B[gg])";
+    std::ofstream(m_work / "small.sgf") << game;
+    ViewData data(9);
+    LoadShownNode(data, game);
+    if (HasFatalFailure())
+        return;
+    const struct
+    {
+        const char* quit;
+        bool keyboard;
+    } cases[] = {{"Ctrl+Q", true}, {"SIGTERM", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quit);
+        ProgramWindow first;
+        bool ended = false;
+        const ProgramRun withFile = RunProgram({"small.sgf"}, m_work.Path(), [&](pid_t pid) {
+            first = FindProgramWindow(pid);
+            if (!first.id.empty() && c.keyboard)
+                PressControlKey(first.id, 'q');
+            else
+                kill(pid, SIGTERM);
+            ended = WaitUntilEnded(pid);
+            if (!ended)
+                kill(pid, SIGKILL);
+        });
+        ASSERT_FALSE(first.id.empty()) << withFile.err;
+        EXPECT_TRUE(ended) << "the program did not quit";
+        EXPECT_EQ(withFile.exitCode, 0) << withFile.err;
+
+        ProgramWindow shown;
+        std::string title;
+        PaneMatch match;
+        const ProgramRun restored = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+            shown = FindProgramWindow(pid);
+            match = MatchBoardPane(shown, data, std::string("program-restored-") + (c.keyboard ? "key" : "signal"));
+            title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+            kill(pid, SIGTERM);
+        });
+        ASSERT_FALSE(shown.id.empty()) << restored.err;
+        EXPECT_NE(title.find("\"small.sgf - Mivorel\""), std::string::npos) << title;
+        ASSERT_GE(match.different, 0) << "no board found in " << BuildFile("program-restored-*.png");
+        EXPECT_LE(match.different, kMostDifferentPixels) << "the restored board differs from its game";
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    }
 }
 
 // Started with a file that is no game record, the program says so before its window shows;

@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "app/window/ToolbarPictures.h"
 #include "platform/gui/AlphaImageList.h"
 
 #include <wx/image.h>
@@ -82,4 +83,24 @@ TEST_F(ToolPicturesTest, APictureIsDrawnOnceWhenFirstShownAndEachStateShowsIt)
     EXPECT_EQ(partialImage.GetRed(0, 0), 10);
     EXPECT_EQ(partialImage.GetAlpha(0, 0), 255);
     EXPECT_EQ(partialImage.GetAlpha(kSize - 1, kSize - 1), 0);
+}
+
+// The captures counters show the stones captured, not a tile without a name: Black's counter a
+// white stone, White's a black one, at the middle of the picture.
+TEST_F(ToolPicturesTest, TheCapturesCountersShowTheCapturedStones)
+{
+    constexpr int kSize = 32;
+    const struct
+    {
+        int command;
+        int brightness;
+    } cases[] = {{4607, 250}, {4608, 20}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> rgba = DrawToolPicture(c.command, kSize);
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(kSize * kSize * 4));
+        const uint8_t* middle = &rgba[(kSize / 2 * kSize + kSize / 2) * 4];
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(middle[channel], c.brightness, 8) << c.command;
+        EXPECT_EQ(middle[3], 255) << c.command;
+    }
 }

@@ -55,6 +55,30 @@ void EvaluatorSetUp::Evaluate()
     m_evaluator->RunPasses(20, 3, 0);
 }
 
+const char* const TwoEyesInAWall = R"(
+    . . . . . . . . .
+    . O O O O O O O .
+    . O X X X X X O .
+    . O X . X . X O .
+    . O X X X X X O .
+    . O O O O O O O .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+
+const char* const OneEyeInAWall = R"(
+    . . . . . . . . .
+    . O O O O O O . .
+    . O X X X X O . .
+    . O X . . X O . .
+    . O X X X X O . .
+    . O O O O O O . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+
 void EvaluatorFixture::SetUp()
 {
     StartAnalysisModules();

@@ -12,6 +12,11 @@
 
 void StartAnalysisModules();
 
+// A black group with two real eyes inside a white wall, on 9 x 9.
+extern const char* const TwoEyesInAWall;
+// A black group with one eye of two points inside a white wall, on 9 x 9.
+extern const char* const OneEyeInAWall;
+
 // How a test position is made.
 struct PositionOptions
 {

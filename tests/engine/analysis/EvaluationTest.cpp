@@ -185,32 +185,12 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
 
 TEST_F(EvaluationTest, TheReasonsSayWhyAGroupLivesOrDies)
 {
-    Evaluation eyes(R"(
-        . . . . . . . . .
-        . O O O O O O O .
-        . O X X X X X O .
-        . O X . X . X O .
-        . O X X X X X O .
-        . O O O O O O O .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-    )");
+    Evaluation eyes(TwoEyesInAWall);
     eyes.Evaluate();
     EXPECT_STREQ(StatusReasonName(eyes.GroupAt(3, 3)->reason), StatusReasonName(StatusReason::HasSafeBlock));
 
     // The captured stones went to the wall: the wall's group was made by joining the dead group.
-    Evaluation dead(R"(
-        . . . . . . . . .
-        . O O O O O O . .
-        . O X X X X O . .
-        . O X . . X O . .
-        . O X X X X O . .
-        . O O O O O O . .
-        . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-    )");
+    Evaluation dead(OneEyeInAWall);
     dead.Evaluate();
     const GroupRecord* wall = dead.GroupAt(2, 2);
     EXPECT_EQ(wall->mergeReason, MergeReason::AdjToDeadGroup);

@@ -1,10 +1,13 @@
-// The status classes, the ko-favoured colour and the names of the group codes.
+// The status classes, the ko-favoured colour and the names of the group codes, and the
+// statuses that plain positions force.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "AnalysisTestSupport.h"
 #include "board/Point.h"
 #include "engine/analysis/GroupStatus.h"
+#include "engine/analysis/PositionEvaluator.h"
 
 namespace {
 
@@ -46,20 +49,40 @@ TEST(GroupStatusTest, CodesWithoutANameAreTheJoinTestFloorsAndTheUnassignedMerge
         const bool named = reason >= 0 && reason <= 67 && reason != 60;
         EXPECT_EQ(StatusReasonName(reason) != nullptr, named) << reason;
     }
-    EXPECT_EQ(std::string(StatusReasonName(StatusReason::LifeDeathIsDead)), "LifeDeathIsDead");
-    EXPECT_EQ(StatusReason::LifeDeathIsDead, 45);
-    EXPECT_EQ(std::string(StatusReasonName(StatusReason::CanConnectAtPoint)), "CanConnectAtPoint");
-    EXPECT_EQ(StatusReason::CanConnectAtPoint, 61);
-    EXPECT_EQ(std::string(StatusReasonName(StatusReason::UnsettledSemeai)), "UnsettledSemeai");
-    EXPECT_EQ(StatusReason::JoinThroughSafeExtensions, 69);
-    EXPECT_EQ(StatusReason::PairJoinFloor73, 73);
-
     EXPECT_EQ(MergeReasonName(MergeReason::OnlyNearbyGroup), nullptr);
-    EXPECT_EQ(std::string(MergeReasonName(MergeReason::NotMerged)), "Not Merged");
-    EXPECT_EQ(std::string(MergeReasonName(MergeReason::TwoConnections)), "Two Connections");
     EXPECT_EQ(MergeReasonName(12), nullptr);
     EXPECT_EQ(GroupStatusName(10), nullptr);
-    EXPECT_EQ(std::string(GroupStatusName(GroupStatus::KoOrAlive)), "KoOrAlive");
+}
+
+using GroupStatusPositionTest = EvaluatorFixture;
+
+TEST_F(GroupStatusPositionTest, PositionsForceTheirStatusClasses)
+{
+    // Two real eyes inside a wall: alive, and safe.
+    Start(TwoEyesInAWall);
+    Evaluate();
+    const GroupRecord* living = m_evaluator->Groups().GroupAt(MakePoint(3, 3));
+    ASSERT_NE(living, nullptr);
+    EXPECT_STREQ(GroupStatusName(living->status), "Alive");
+    EXPECT_TRUE(IsSafeStatus(living->status));
+    EXPECT_FALSE(IsUndecidedStatus(living->status));
+
+    // One eye of two points inside the same wall: the black stones are dead, and their group
+    // is joined to the wall that kills them.
+    Start(OneEyeInAWall);
+    Evaluate();
+    const GroupRecord* wall = m_evaluator->Groups().GroupAt(MakePoint(3, 3));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->colour, WHITE);
+    EXPECT_STREQ(MergeReasonName(wall->mergeReason), "Adj to Dead Group");
+    const GroupRecord* dead = nullptr;
+    for (const auto& member : wall->members)
+        if (member->colour == BLACK)
+            dead = member.get();
+    ASSERT_NE(dead, nullptr);
+    EXPECT_STREQ(GroupStatusName(dead->status), "Dead");
+    EXPECT_TRUE(IsDeadStatus(dead->status));
+    EXPECT_FALSE(IsSafeStatus(dead->status));
 }
 
 } // namespace

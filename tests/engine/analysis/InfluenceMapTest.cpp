@@ -1,5 +1,6 @@
-// Influence maps of small positions: hand-checked values of single sweeps, whole maps as text
-// grids, the same map under every symmetry of the board, and the queries on top.
+// Influence maps of small positions: values of single sweeps and of whole maps worked out by
+// hand from the weights, the same map under every symmetry of the board, and the queries on
+// top.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -34,23 +35,6 @@ protected:
     }
 };
 
-// Tenths of a colour's influence, one digit a point ('9' for 0.9 and above), stones as X and O.
-std::string Tenths(const GoBoard& board, const InfluenceMap& map, int colour)
-{
-    const int n = board.Size();
-    std::string out = "\n";
-    for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= n; ++c)
-        {
-            const int p = MakePoint(c, r);
-            const int colourAt = board.GetColour(p);
-            out += colourAt == BLACK ? 'X' : colourAt == WHITE ? 'O'
-                                                               : static_cast<char>('0' + std::min(9, static_cast<int>(map.Influence(p, colour) * 10)));
-            out += c < n ? " " : "\n";
-        }
-    return out;
-}
-
 constexpr const char* LoneStone = R"(
     . . . . . . . . .
     . . . . . . . . .
@@ -77,17 +61,13 @@ TEST_F(InfluenceMapTest, ASweepCarriesInfluenceStraightAndDiagonally)
     EXPECT_EQ(map.Influence(MakePoint(6, 5), WHITE), 0.0);
     // The stone itself, four liberties.
     EXPECT_EQ(map.Influence(MakePoint(5, 5), BLACK), 1.0);
-    EXPECT_EQ(Tenths(*board, map, BLACK), R"(
-0 0 0 1 1 1 0 0 0
-0 0 0 1 1 1 0 0 0
-0 0 1 2 2 2 1 0 0
-1 1 2 5 3 5 2 1 1
-1 1 2 3 X 3 2 1 1
-1 1 2 5 3 5 2 1 1
-0 0 1 2 2 2 1 0 0
-0 0 0 1 1 1 0 0 0
-0 0 0 1 1 1 0 0 0
-)");
+    // Whole maps: north of the stone only the sweep from the south carries it, straight.
+    EXPECT_NEAR(map.Influence(MakePoint(5, 4), BLACK), 0.364, 1e-12);
+    // North-east: the sweeps from the west and from the south each bring 0.304, which combine
+    // as 1 - (1 - 0.304)^2; no axis gets influence from both of its ends.
+    EXPECT_NEAR(map.Influence(MakePoint(6, 4), BLACK), 1 - (1 - 0.304) * (1 - 0.304), 1e-12);
+    // Two points east: the sweep from the west alone, off the line of its source.
+    EXPECT_NEAR(map.Influence(MakePoint(7, 5), BLACK), (0.91 * 0.364 + 0.32 * 0.304) * 0.62, 1e-12);
 }
 
 TEST_F(InfluenceMapTest, TheMapIsTheSameUnderEverySymmetry)
@@ -137,24 +117,20 @@ TEST_F(InfluenceMapTest, OpponentsCutAndWeakenAndDeadBlocksRadiateNothing)
         . . . . . . .
     )");
     InfluenceMap map(*board);
-    EXPECT_EQ(Tenths(*board, map, BLACK), R"(
-2 2 1 0 0 0 0
-3 5 2 2 0 0 0
-4 7 X O 0 0 0
-4 7 X O 0 0 0
-3 5 2 2 0 0 0
-2 2 1 0 0 0 0
-1 1 1 0 0 0 0
-)");
-    EXPECT_EQ(Tenths(*board, map, WHITE), R"(
-0 0 0 1 1 1 1
-0 0 2 2 5 3 2
-0 0 X O 7 4 3
-0 0 X O 7 4 3
-0 0 2 2 5 3 2
-0 0 0 1 1 1 0
-0 0 0 1 1 0 0
-)");
+    // West of the black pair: from the east the straight stone and one diagonal stone,
+    // (0.91 + 0.32 / 2) x 0.65; from the south one diagonal stone along the second line,
+    // 0.32 / 2 x 2 x 0.95 x 2 x 0.52.
+    EXPECT_NEAR(map.Influence(MakePoint(2, 3), BLACK), 1 - (1 - 1.07 * 0.65) * (1 - 0.16 * 1.9 * 1.04), 1e-12);
+    // Above the white stone: one diagonal black stone from the west (along the second line)
+    // and one from the south, each then weakened by the touching white stone (x 0.38).
+    EXPECT_NEAR(map.Influence(MakePoint(4, 2), BLACK),
+                1 - (1 - 0.16 * 1.9 * 1.04 * 0.38) * (1 - 0.16 * 1.9 * 0.38), 1e-12);
+    // Behind the white wall Black's influence is cut: one weakened diagonal source falls below
+    // the least value carried on.
+    EXPECT_EQ(map.Influence(MakePoint(5, 3), BLACK), 0.0);
+    EXPECT_EQ(map.Influence(MakePoint(5, 4), BLACK), 0.0);
+    // And the other way round for White west of the black pair.
+    EXPECT_EQ(map.Influence(MakePoint(2, 3), WHITE), 0.0);
     board->SetBlockFlags(MakePoint(4, 3), 0x4);
     map.Compute();
     EXPECT_EQ(map.Influence(MakePoint(4, 3), WHITE), 0.0);

@@ -254,6 +254,66 @@ TEST_F(CaptureSearchTest, FixturesGiveTheirVerdictsWithinTheBudgets)
     }
 }
 
+// A verdict at the root may not say more than the reading below it: where the attacker's
+// first move leaves a block that cannot be saved, the root may not call it escaped. A single
+// stone with three liberties in a net (GNU Go: attack E6, then no defence), and a stone with
+// two liberties next to a hunter in atari that gets out by capturing (GNU Go: attack H7,
+// then no defence; H3 works too).
+TEST_F(CaptureSearchTest, RootVerdictAgreesWithTheReadingBelowIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* diagram;
+        int target;
+        std::vector<int> attacks; // the first moves that capture
+    } cases[] = {
+        // (;SZ[9]AB[ee]AW[df][ef][ff][cd][gd]PL[W])
+        {"three liberties in a net", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . O . . . O . .
+            . . . . X . . . .
+            . . . O O O . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(5, 5), {Pt(5, 4)}},
+        {"a hunter in atari captures its way out", R"(
+            XXOOX....
+            .OOO.XOOO
+            XXXXOOO.X
+            OOXXO.OXO
+            .X..OX..O
+            O.O.X.OXO
+            .X..XO..X
+            OXXOOXXXO
+            X.XXO.XO.)", Pt(8, 4), {Pt(8, 3), Pt(8, 7)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = Board(c.diagram, WHITE);
+        const std::string before = ExactState(*board);
+        const CellList target(static_cast<uint32_t>(c.target));
+        for (int effort : {3, 4, 5})
+        {
+            SCOPED_TRACE(effort);
+            CellList moves;
+            EXPECT_EQ(STATUS_CAPTURED, board->CaptureResult(target, WHITE, effort, &moves));
+            ASSERT_FALSE(moves.IsEmpty());
+            const int attack = MovePoint(moves.First());
+            EXPECT_NE(std::find(c.attacks.begin(), c.attacks.end(), attack), c.attacks.end()) << attack;
+            // One move further the search agrees: the owner cannot save the block.
+            ASSERT_TRUE(board->Play(attack, WHITE));
+            const int below = board->CaptureResult(target, BLACK, effort);
+            EXPECT_TRUE(below == STATUS_CAPTURED || below == STATUS_CAPTURED_KO) << below;
+            board->Undo();
+            EXPECT_EQ(before, ExactState(*board));
+        }
+    }
+}
+
 TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
 {
     auto board = Board(CAPTURE_CASES[0].diagram);
@@ -266,6 +326,11 @@ TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
     two.Append(static_cast<uint32_t>(Pt(5, 4)));
     two.Append(static_cast<uint32_t>(Pt(4, 4)));
     search.SetTargets(two, 3);
+    EXPECT_EQ(search.NodeLimit(3), 400);
+    EXPECT_EQ(search.NodeLimit(4), 4000);
+    // An option of 0 is its default, never "no limit".
+    RegisterIntOption(Opt::TacticsNodes, "TacticsNodes", 800);
+    SetOption(Opt::TacticsNodes, 0);
     EXPECT_EQ(search.NodeLimit(3), 400);
     EXPECT_EQ(search.NodeLimit(4), 4000);
 
@@ -310,7 +375,8 @@ TEST_F(CaptureSearchTest, LongLadderAcrossTheBoardIsReadWithinTheBudget)
 // A mid-game block of GNU Go self-play (the seventh position of the set: the black block at
 // S9, White to move; GNU Go finds no attack). Its search once walked one line again and
 // again without growing the tree; a fuse on the moves played turns that into a failure here
-// rather than a hang.
+// rather than a hang. The search may leave it open: the blocks of four liberties that cannot
+// gain a fifth are read, not called safe, and that takes more than 10000 nodes here.
 TEST_F(CaptureSearchTest, MidGameQuestionEndsWithinEveryBudget)
 {
     const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/gnugo-midgame.sgf"));
@@ -342,7 +408,6 @@ TEST_F(CaptureSearchTest, MidGameQuestionEndsWithinEveryBudget)
         EXPECT_LE(result.nodes, search.NodeLimit(effort) + LargestExpansion(search.Tree())) << effort;
         EXPECT_TRUE(result.status == STATUS_UNKNOWN || result.status == STATUS_ESCAPED) << effort;
     }
-    EXPECT_EQ(result.status, STATUS_ESCAPED);
 }
 
 // A search whose node count the test sets, for the stop control.
@@ -360,24 +425,34 @@ public:
     int TargetColor(GoBoard&, const CellList&) const override { return BLACK; }
 };
 
-TEST(TimeNodeSearchControlTest, StopsAtTheNodeBudgetOnly)
+TEST_F(CaptureSearchTest, SearchControlStopsAtTheNodeBudgetOnly)
 {
+    // The engine's tests set options without registering them; here the default counts.
+    RegisterIntOption(Opt::TacticsNodes, "TacticsNodes", 800);
     CountingSearch search;
+    // A budget below 1 (an unset or damaged option) is the tactics budget, or that option's
+    // default when it is below 1 too: never unbounded.
+    const struct
     {
-        TimeNodeSearchControl unbounded(search, 0, 0);
-        EXPECT_EQ(search.GetSearchControl(), &unbounded);
-        search.nodes = 1000000;
-        EXPECT_FALSE(search.CheckAbort());
+        int option, budget, stopsAt;
+    } cases[] = {{800, 100, 100}, {300, 0, 300}, {0, 0, 800}, {-5, -1, 800}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        SetOption(Opt::TacticsNodes, c.option);
+        search.Reset(false);
+        {
+            TimeNodeSearchControl control(search, 0, c.budget);
+            EXPECT_EQ(search.GetSearchControl(), &control);
+            search.nodes = static_cast<uint32_t>(c.stopsAt - 1);
+            EXPECT_FALSE(search.CheckAbort());
+            search.nodes = static_cast<uint32_t>(c.stopsAt);
+            EXPECT_TRUE(search.CheckAbort());
+            search.nodes = 0;
+            EXPECT_TRUE(search.CheckAbort()); // an abort is sticky until Reset
+        }
+        EXPECT_EQ(search.GetSearchControl(), nullptr);
     }
-    EXPECT_EQ(search.GetSearchControl(), nullptr);
-    search.Reset(false);
-    search.nodes = 99;
-    TimeNodeSearchControl budget(search, 0, 100);
-    EXPECT_FALSE(search.CheckAbort());
-    search.nodes = 100;
-    EXPECT_TRUE(search.CheckAbort());
-    search.nodes = 0;
-    EXPECT_TRUE(search.CheckAbort()); // an abort is sticky until Reset
     search.Reset(false);
     EXPECT_FALSE(search.CheckAbort());
 }

@@ -189,6 +189,44 @@ TEST_F(ConnSearchTest, StaticVerdicts)
     }
 }
 
+// White's E5 has just taken the Black stone at F5: (;SZ[9]AB[de][ed][ef][fe]AW[fd][ff][ge];W[ee]).
+// Taking E5 back at F5 is a ko retake, so neither target, first or partner, is cut outright
+// with Black to move: Black cuts only by a ko that starts with a threat (GNU Go: disconnect 3
+// F5). A capture that is no retake stays a static cut.
+TEST_F(ConnSearchTest, KoRetakeIsNoOutrightCut)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0));
+    for (int p : {Pt(4, 5), Pt(5, 4), Pt(5, 6), Pt(6, 5)})
+        board.SetupStone(BLACK, p);
+    for (int p : {Pt(6, 4), Pt(6, 6), Pt(7, 5)})
+        board.SetupStone(WHITE, p);
+    board.SetToPlay(WHITE);
+    ASSERT_TRUE(board.Play(Pt(5, 5), WHITE));
+    ASSERT_TRUE(board.IsEmpty(Pt(6, 5)));
+    ASSERT_TRUE(board.IsKoIllegal(Pt(6, 5)));
+    const std::string before = CanonicalState(board);
+    SearchBase& search = *board.SearchOfKind(CONNECTION_SEARCH);
+    for (const CellList& targets : {Targets({Pt(5, 5), Pt(6, 6)}), Targets({Pt(6, 6), Pt(5, 5)})})
+    {
+        SCOPED_TRACE(static_cast<int>(targets.First()));
+        CellList proof;
+        EXPECT_EQ(STATUS_UNKNOWN, StaticConnResult(board, static_cast<int>(targets.First()),
+                                                   Targets({static_cast<int>(targets.Last())}), proof));
+        CellList moves;
+        EXPECT_EQ(STATUS_CAPTURED_KO, board.RunTactics(search, targets, BLACK, 3, &moves));
+        ASSERT_FALSE(moves.IsEmpty());
+        EXPECT_EQ(Pt(6, 5), MovePoint(moves.First()));
+        EXPECT_EQ(before, CanonicalState(board));
+    }
+    // Once a move elsewhere has lifted the ban, the capture is a plain cut.
+    ASSERT_TRUE(board.Play(Pt(1, 1), BLACK));
+    ASSERT_TRUE(board.Play(Pt(9, 9), WHITE));
+    CellList proof;
+    EXPECT_EQ(STATUS_CAPTURED, StaticConnResult(board, Pt(5, 5), Targets({Pt(6, 6)}), proof));
+    ASSERT_FALSE(proof.IsEmpty());
+    EXPECT_EQ(Pt(6, 5), MovePoint(proof.First()));
+}
+
 TEST_F(ConnSearchTest, GeneratorMoves)
 {
     // Two black blocks with two shared liberties: with Black to move both are candidates and

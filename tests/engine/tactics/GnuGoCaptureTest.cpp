@@ -22,15 +22,14 @@ using namespace mivotest;
 namespace {
 
 // Agreement levels. Most blocks of a mid-game position are not in danger and both readers
-// call them safe at once, so the overall rate is high (about 99 %); the blocks with at most
-// three liberties are where reading decides, and there the searches differ by design: ours
-// calls a block with three liberties safe only statically (four liberties with its owner to
-// move, five with the attacker to move, or an open running shape) and stops at the effort's
-// node budget, where GNU Go reads on. On this set the search agrees on 99.8 % (attack) and
-// 99.3 % (defence) of the compared blocks, and on 99.3 % and 98.7 % of those with at most
-// three liberties: one or two differences each. The levels leave room for a few more such
-// differences (about five among the 150 short blocks) and fail on a real fault of the
-// capture search, which shows at once on ladders and ataris.
+// call them safe at once, so the overall rate is high; the blocks with at most three
+// liberties are where reading decides. The searches differ by design: ours stops at the
+// effort's node budget and leaves a block open where GNU Go reads on, so the rates count the
+// blocks both decide. On this set every such verdict agrees (404 and 413 blocks, 143 and 152
+// of them short), and no decided answer of ours is refuted by GNU Go's reading one move on,
+// which the test requires. The levels leave room for a few differences in GNU Go's own
+// reading and fail on a real fault of the capture search, which shows at once on ladders
+// and ataris.
 constexpr double MIN_AGREEMENT = 0.98;
 constexpr double MIN_SHORT_AGREEMENT = 0.95;
 constexpr double MIN_MOVE_AGREEMENT = 0.9;
@@ -44,6 +43,7 @@ struct Tally
     int shortAgreed = 0;
     int movesChecked = 0;
     int movesWorking = 0;
+    int refuted = 0; // decided answers of ours that GNU Go's reading one move on refutes
     std::vector<std::string> disagreements;
 
     double Rate() const { return compared == 0 ? 0.0 : static_cast<double>(agreed) / compared; }
@@ -63,34 +63,33 @@ protected:
     void TearDown() override { DropFailureReports(); }
 };
 
-// GNU Go's answer to "attack" or "defend": the result code and the move.
-bool AskGnuGo(GtpTestEngine& engine, const std::string& command, int& code, std::string& move)
+// Whether GNU Go's reading one move on stands against a verdict of ours on the block at
+// vertex. mover moves first; other is the question of the other side ("defend" after an
+// attack); oursSays: the mover succeeds. Where GNU Go says the mover succeeds, its own move
+// must hold: after it the other side's question answers 0. Where GNU Go says the mover
+// fails, the move we give (each liberty when we give none: the owner to move needs no move
+// for a block that is safe as it stands) must fail: after it the other side's question
+// answers 1.
+bool RefutedByGnuGo(GtpTestEngine& engine, MivoBoard& board, int block, int mover, const std::string& other,
+                    bool oursSays, const GnuGoAnswer& theirs, const CellList& ours, int size)
 {
-    bool ok = false;
-    const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok));
-    if (!ok || words.empty())
+    const std::string vertex = GtpVertex(block, size);
+    const int otherGone = other == "defend" ? 0 : 1; // the block captured, in the other side's words
+    const auto followUp = [&](const std::string& move) {
+        return GnuGoFollowUp(engine, mover, move, other + " " + vertex, vertex, otherGone);
+    };
+    if (!oursSays)
+        return theirs.code == 1 && followUp(theirs.move) == 0;
+    if (!ours.IsEmpty() && !IsSpecialMove(static_cast<int>(ours.First())))
+        return followUp(GtpVertex(static_cast<int>(ours.First()), size)) == 1;
+    if (mover != board.GetColour(block))
         return false;
-    code = std::stoi(words[0]);
-    move = words.size() > 1 ? words[1] : "";
+    CellList liberties;
+    board.GetLiberties(block, liberties);
+    for (uint32_t lib : liberties)
+        if (followUp(GtpVertex(static_cast<int>(lib), size)) != 1)
+            return false;
     return true;
-}
-
-// Whether our move works in GNU Go's reading: after it the target is gone, or the other
-// side's question on it answers 0.
-bool MoveWorks(GtpTestEngine& engine, int colour, int move, int size, const std::string& target,
-               const std::string& followUp)
-{
-    bool ok = false;
-    engine.Send("play " + ColourWord(colour) + " " + GtpVertex(move, size), ok);
-    if (!ok)
-        return false;
-    bool works = engine.Send("color " + target, ok) == "empty";
-    int code = -1;
-    std::string reply;
-    if (!works)
-        works = AskGnuGo(engine, followUp + " " + target, code, reply) && code == 0;
-    engine.Send("undo", ok);
-    return works;
 }
 
 TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
@@ -122,37 +121,47 @@ TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
                 const int mover = attacking ? Opponent(owner) : owner;
                 CellList moves;
                 const int ours = board.CaptureResult(target, mover, 3, &moves);
-                int theirs = -1;
-                std::string theirMove;
-                ASSERT_TRUE(AskGnuGo(engine, (attacking ? "attack " : "defend ") + vertex, theirs, theirMove));
+                GnuGoAnswer theirs;
+                ASSERT_TRUE(AskGnuGo(engine, (attacking ? "attack " : "defend ") + vertex, theirs));
                 ++tally->blocks;
                 // Outright verdicts only: kos and unfinished readings are left out.
                 const bool oursDecided = ours == STATUS_CAPTURED || ours == STATUS_ESCAPED;
-                const bool theirsDecided = theirs == 0 || theirs == 1;
-                if (!oursDecided || !theirsDecided)
+                const bool theirsDecided = theirs.code == 0 || theirs.code == 1;
+                if (!oursDecided)
                     continue;
-                ++tally->compared;
-                const bool isShort = board.NumLibertiesQuiet(block) <= 3;
-                tally->shortCompared += isShort ? 1 : 0;
                 // attack: 1 means captured; defend: 1 means saved.
                 const bool oursSays = attacking ? ours == STATUS_CAPTURED : ours == STATUS_ESCAPED;
-                if (oursSays == (theirs == 1))
+                const std::string other = attacking ? "defend" : "attack";
+                const bool agree = theirsDecided && oursSays == (theirs.code == 1);
+                if (theirsDecided)
                 {
-                    ++tally->agreed;
-                    tally->shortAgreed += isShort ? 1 : 0;
+                    ++tally->compared;
+                    const bool isShort = board.NumLibertiesQuiet(block) <= 3;
+                    tally->shortCompared += isShort ? 1 : 0;
+                    tally->agreed += agree ? 1 : 0;
+                    tally->shortAgreed += agree && isShort ? 1 : 0;
                 }
-                else
+                if (!agree && theirsDecided)
                     tally->disagreements.push_back(where + (attacking ? " attack" : " defend") + ": ours "
-                                                   + std::to_string(ours) + ", GNU Go " + std::to_string(theirs));
-                if (oursSays && theirs == 1 && !moves.IsEmpty() && !IsSpecialMove(static_cast<int>(moves.First())))
+                                                   + std::to_string(ours) + ", GNU Go " + std::to_string(theirs.code));
+                bool moveFails = false;
+                if (agree && oursSays && !moves.IsEmpty() && !IsSpecialMove(static_cast<int>(moves.First())))
                 {
                     ++tally->movesChecked;
-                    if (MoveWorks(engine, mover, static_cast<int>(moves.First()), position.size, vertex,
-                                  attacking ? "defend" : "attack"))
-                        ++tally->movesWorking;
-                    else
-                        tally->disagreements.push_back(where + " move " + GtpVertex(static_cast<int>(moves.First()), position.size)
-                                                       + " fails for GNU Go");
+                    const std::string move = GtpVertex(static_cast<int>(moves.First()), position.size);
+                    moveFails = GnuGoFollowUp(engine, mover, move, other + " " + vertex, vertex, attacking ? 0 : 1) != 0;
+                    tally->movesWorking += moveFails ? 0 : 1;
+                    if (moveFails)
+                        tally->disagreements.push_back(where + " move " + move + " fails for GNU Go");
+                }
+                // A decided answer of ours that GNU Go does not share (a ko of GNU Go's too), or
+                // whose move fails for GNU Go, is checked against GNU Go's reading one move on.
+                if ((!agree || moveFails)
+                    && RefutedByGnuGo(engine, board, block, mover, other, oursSays, theirs, moves, position.size))
+                {
+                    ++tally->refuted;
+                    tally->disagreements.push_back(where + (attacking ? " attack" : " defend")
+                                                   + ": refuted by GNU Go's reading one move on");
                 }
             }
         }
@@ -161,10 +170,10 @@ TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
     for (const Tally* tally : {&attack, &defence})
     {
         std::printf("%s: %d blocks, %d compared, %d agree (%.1f%%); at most three liberties: %d of %d agree "
-                    "(%.1f%%); moves %d of %d work for GNU Go (%.1f%%)\n",
+                    "(%.1f%%); moves %d of %d work for GNU Go (%.1f%%); refuted by GNU Go one move on: %d\n",
                     tally == &attack ? "attack" : "defend", tally->blocks, tally->compared, tally->agreed,
                     100.0 * tally->Rate(), tally->shortAgreed, tally->shortCompared, 100.0 * tally->ShortRate(),
-                    tally->movesWorking, tally->movesChecked, 100.0 * tally->MoveRate());
+                    tally->movesWorking, tally->movesChecked, 100.0 * tally->MoveRate(), tally->refuted);
         for (const std::string& d : tally->disagreements)
             std::printf("  %s\n", d.c_str());
     }
@@ -175,6 +184,8 @@ TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
     EXPECT_GE(defence.ShortRate(), MIN_SHORT_AGREEMENT);
     EXPECT_GE(attack.MoveRate(), MIN_MOVE_AGREEMENT);
     EXPECT_GE(defence.MoveRate(), MIN_MOVE_AGREEMENT);
+    EXPECT_EQ(attack.refuted, 0);
+    EXPECT_EQ(defence.refuted, 0);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // moving first against its "disconnect". Where both give an outright verdict they should
 // agree. The search is the engine's quick test, five nodes at every effort, so it decides
 // mostly from its static rules and leaves many pairs open; the agreement is counted over the
-// pairs both decide.
+// pairs both decide, and no decided answer of ours may be refuted by GNU Go's reading one
+// move on (on this set 291 and 217 decided answers, one difference, T18-S17, which GNU Go's
+// own follow-up does not bear out).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
@@ -30,17 +33,13 @@ constexpr int MAX_PAIRS_PER_POSITION = 40;
 constexpr int PAIR_DISTANCE = 3;
 constexpr double MIN_CONNECTION_AGREEMENT = 0.9;
 
-std::string ColourWord(int colour)
-{
-    return colour == BLACK ? "black" : "white";
-}
-
 struct ConnectionTally
 {
     int pairs = 0;
     int decidedByUs = 0;
     int compared = 0;
     int agreed = 0;
+    int refuted = 0; // decided answers of ours that GNU Go's reading one move on refutes
     std::vector<std::string> disagreements;
 
     double Rate() const { return compared == 0 ? 0.0 : static_cast<double>(agreed) / compared; }
@@ -75,15 +74,24 @@ bool Near(MivoBoard& board, int a, int b)
     return false;
 }
 
-// GNU Go's result code for "connect" or "disconnect" (0 fails, 1 succeeds, 2 and 3 by ko).
-bool AskGnuGo(GtpTestEngine& engine, const std::string& command, int& code)
+// Whether GNU Go's reading one move on stands against a verdict of ours on the pair a-b.
+// mover moves first; question is the mover's ("connect" or "disconnect"); oursSays: the mover
+// succeeds. Where GNU Go says the mover succeeds, its own move must hold: after it the other
+// side's question answers 0. Where GNU Go says the mover fails, the move we give (none where
+// the verdict needs none) must fail: after it the other side's question answers 1.
+bool RefutedByGnuGo(GtpTestEngine& engine, const std::string& a, const std::string& b, int mover,
+                    const std::string& question, bool oursSays, const GnuGoAnswer& theirs, const CellList& ours,
+                    int size)
 {
-    bool ok = false;
-    const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok));
-    if (!ok || words.empty())
-        return false;
-    code = std::stoi(words[0]);
-    return true;
+    const std::string other = question == "connect" ? "disconnect" : "connect";
+    const int otherGone = other == "connect" ? 0 : 1; // a captured, in the other side's words
+    const auto followUp = [&](const std::string& move) {
+        return GnuGoFollowUp(engine, mover, move, other + " " + a + " " + b, a, otherGone);
+    };
+    if (!oursSays)
+        return theirs.code == 1 && followUp(theirs.move) == 0;
+    const bool ourMove = !ours.IsEmpty() && !IsSpecialMove(static_cast<int>(ours.First()));
+    return followUp(ourMove ? GtpVertex(static_cast<int>(ours.First()), size) : "") == 1;
 }
 
 TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
@@ -98,19 +106,8 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
         const SgfPosition& position = positions[g];
         GtpTestEngine engine;
         ASSERT_TRUE(engine.Start());
-        bool ok = false;
-        engine.Send("boardsize " + std::to_string(position.size), ok);
-        ASSERT_TRUE(ok);
-        engine.Send("clear_board", ok);
         MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
-        for (int colour : {BLACK, WHITE})
-            for (int p : colour == BLACK ? position.black : position.white)
-            {
-                board.SetupStone(colour, p);
-                engine.Send("play " + ColourWord(colour) + " " + GtpVertex(p, position.size), ok);
-                ASSERT_TRUE(ok) << GtpVertex(p, position.size);
-            }
-        board.SetToPlay(position.toPlay);
+        ASSERT_TRUE(SetUpOnBoth(position, engine, board));
         SearchBase* search = board.SearchOfKind(CONNECTION_SEARCH);
         ASSERT_NE(search, nullptr);
         CellList blocks;
@@ -131,32 +128,46 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
             for (ConnectionTally* tally : {&connect, &disconnect})
             {
                 const bool connecting = tally == &connect;
-                const int ours = board.RunTactics(*search, targets, connecting ? owner : Opponent(owner), 3);
-                int theirs = -1;
-                ASSERT_TRUE(AskGnuGo(engine, (connecting ? "connect " : "disconnect ") + va + " " + vb, theirs));
+                const int mover = connecting ? owner : Opponent(owner);
+                const std::string question = connecting ? "connect" : "disconnect";
+                CellList moves;
+                const int ours = board.RunTactics(*search, targets, mover, 3, &moves);
+                GnuGoAnswer theirs;
+                ASSERT_TRUE(AskGnuGo(engine, question + " " + va + " " + vb, theirs));
                 ++tally->pairs;
                 const bool oursDecided = ours == STATUS_CAPTURED || ours == STATUS_ESCAPED;
                 tally->decidedByUs += oursDecided ? 1 : 0;
-                if (!oursDecided || (theirs != 0 && theirs != 1))
+                if (!oursDecided)
                     continue;
-                ++tally->compared;
                 // connect: 1 means connected; disconnect: 1 means cut.
                 const bool oursSays = connecting ? ours == STATUS_ESCAPED : ours == STATUS_CAPTURED;
-                if (oursSays == (theirs == 1))
-                    ++tally->agreed;
-                else
-                    tally->disagreements.push_back("game " + std::to_string(g + 1) + " " + va + "-" + vb
-                                                   + (connecting ? " connect" : " disconnect") + ": ours "
-                                                   + std::to_string(ours) + ", GNU Go " + std::to_string(theirs));
+                const bool theirsDecided = theirs.code == 0 || theirs.code == 1;
+                const bool agree = theirsDecided && oursSays == (theirs.code == 1);
+                const std::string where = "game " + std::to_string(g + 1) + " " + va + "-" + vb + " " + question;
+                if (theirsDecided)
+                {
+                    ++tally->compared;
+                    tally->agreed += agree ? 1 : 0;
+                    if (!agree)
+                        tally->disagreements.push_back(where + ": ours " + std::to_string(ours) + ", GNU Go "
+                                                       + std::to_string(theirs.code));
+                }
+                // A decided answer of ours that GNU Go does not share (a ko of GNU Go's too) is
+                // checked against GNU Go's reading one move on.
+                if (!agree && RefutedByGnuGo(engine, va, vb, mover, question, oursSays, theirs, moves, position.size))
+                {
+                    ++tally->refuted;
+                    tally->disagreements.push_back(where + ": refuted by GNU Go's reading one move on");
+                }
             }
         }
         engine.Stop();
     }
     for (const ConnectionTally* tally : {&connect, &disconnect})
     {
-        std::printf("%s: %d pairs, %d decided by us, %d compared, %d agree (%.1f%%)\n",
+        std::printf("%s: %d pairs, %d decided by us, %d compared, %d agree (%.1f%%); refuted by GNU Go one move on: %d\n",
                     tally == &connect ? "connect" : "disconnect", tally->pairs, tally->decidedByUs, tally->compared,
-                    tally->agreed, 100.0 * tally->Rate());
+                    tally->agreed, 100.0 * tally->Rate(), tally->refuted);
         for (const std::string& d : tally->disagreements)
             std::printf("  %s\n", d.c_str());
     }
@@ -165,6 +176,8 @@ TEST_F(GnuGoConnectionTest, VerdictsAgreeWithGnuGoReading)
     EXPECT_GE(disconnect.compared, 20);
     EXPECT_GE(connect.Rate(), MIN_CONNECTION_AGREEMENT);
     EXPECT_GE(disconnect.Rate(), MIN_CONNECTION_AGREEMENT);
+    EXPECT_EQ(connect.refuted, 0);
+    EXPECT_EQ(disconnect.refuted, 0);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ constexpr int MAX_ENCLOSED_AREA = 50;
 // The searches differ by design: ours judges eyes by the cost of the two cheapest ones and
 // stops at the effort's node budget (about half of the groups stay open at effort 3), GNU
 // Go's reading knows many more eye shapes and reads on. On this set the verdicts that both
-// give agree on 20 of 22 groups (attack) and 17 of 17 (defence); the two differences are
+// give agree on 19 of 21 groups (attack) and 16 of 16 (defence); the two differences are
 // small groups that our eye count calls dead while GNU Go finds them a way to live. The test
 // prints the figures and every difference. The level leaves room for a few more and fails on
 // a real fault of the life search, which shows at once on groups with two clear eyes or none.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GtpTestEngine.h"
 #include "SgfPositions.h"
@@ -34,4 +35,46 @@ inline ::testing::AssertionResult SetUpOnBoth(const SgfPosition& position, GtpTe
         }
     board.SetToPlay(position.toPlay);
     return ::testing::AssertionSuccess();
+}
+
+// GNU Go's answer to a reading command ("attack", "defend", "connect", "disconnect"): the
+// result code (0 fails, 1 succeeds, 2 and 3 by ko) and the move that achieves it.
+struct GnuGoAnswer
+{
+    int code = -1;
+    std::string move;
+};
+
+inline bool AskGnuGo(GtpTestEngine& engine, const std::string& command, GnuGoAnswer& answer)
+{
+    bool ok = false;
+    const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok));
+    if (!ok || words.empty())
+        return false;
+    answer.code = std::stoi(words[0]);
+    answer.move = words.size() > 1 ? words[1] : "";
+    return true;
+}
+
+// GNU Go's reading one move on: colour plays vertex (nothing when empty), then question is
+// asked; gone is the code that stands for it when the stone on watched has been captured.
+// The move is taken back. -1 when the move is refused or the question fails.
+inline int GnuGoFollowUp(GtpTestEngine& engine, int colour, const std::string& vertex, const std::string& question,
+                         const std::string& watched, int gone)
+{
+    bool ok = true;
+    if (!vertex.empty())
+    {
+        engine.Send("play " + ColourWord(colour) + " " + vertex, ok);
+        if (!ok)
+            return -1;
+    }
+    GnuGoAnswer answer;
+    if (engine.Send("color " + watched, ok) == "empty")
+        answer.code = gone;
+    else if (!AskGnuGo(engine, question, answer))
+        answer.code = -1;
+    if (!vertex.empty())
+        engine.Send("undo", ok);
+    return answer.code;
 }

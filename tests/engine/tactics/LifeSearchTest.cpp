@@ -3,7 +3,12 @@
 // judgement's edge cases; the status words, the budgets and the board's own search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "DiagramBoardTest.h"
+#include "LifeProblems.h"
 #include "MivoBoardTestSupport.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/LifeSearch.h"
@@ -102,6 +107,59 @@ TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
             EXPECT_EQ(board->LifeStatus(targets, nullptr, effort, &keys), c.twoSided);
             EXPECT_EQ(ExactState(*board), before) << "the search leaves the board as it found it";
             EXPECT_EQ(board->GetToPlay(), BLACK);
+        }
+    }
+}
+
+// Enclosed corners and sides against the solver's answers for them (the fixtures of the
+// solver bridge's tests, each checked there against the solver): the life search, with either
+// side first, answers the class of the solver's result (lives, dies, or a ko; a seki counts as
+// life) or leaves the question open where the budget does not read it out, never another
+// class. One difference is by design: the life search lets only the side that moves first
+// retake a ko, so in a double ko, where the defender always has a ko to take back and lives,
+// the attacker moving first wins by ko.
+namespace {
+
+enum LifeClass
+{
+    LIVES,
+    DIES,
+    KO
+};
+
+LifeClass ClassOf(const LifeAnswer& answer)
+{
+    return answer.koLevel > 0 ? KO : answer.result == 'd' ? DIES : LIVES;
+}
+
+} // namespace
+
+TEST_F(LifeSearchTest, EnclosedShapesGetTheSolversClass)
+{
+    // A large eye space, and a ko that takes a threat, are more than the budget reads out.
+    const std::vector<std::string> mayStayOpen = {"corner square nine", "corner rabbity six"};
+    for (const LifeProblemFixture& f : LifeProblemFixtures())
+    {
+        SCOPED_TRACE(f.name);
+        auto board = Board(f.diagram, BLACK);
+        const int owner = board->GetColour(f.target);
+        const CellList targets(static_cast<uint32_t>(f.target));
+        for (const int first : {Opponent(owner), owner})
+        {
+            SCOPED_TRACE(first);
+            const int status = board->RunTactics(board->GetLifeSearch(), targets, first, 3);
+            if (status == STATUS_UNKNOWN)
+            {
+                EXPECT_NE(std::find(mayStayOpen.begin(), mayStayOpen.end(), f.name), mayStayOpen.end());
+                continue;
+            }
+            LifeClass expected = ClassOf(f.Answer(first));
+            if (std::string(f.name) == "corner double ko" && first != owner)
+                expected = KO;
+            const LifeClass found = status == STATUS_ESCAPED    ? LIVES
+                                    : status == STATUS_CAPTURED ? DIES
+                                                                : KO;
+            EXPECT_EQ(found, expected) << status;
         }
     }
 }

@@ -53,6 +53,7 @@ void RandomPlayAndUndo(int size, int steps, unsigned seed)
         CanonicalState(board); // builds the chains the next move will dissolve
         before.push_back(ExactState(board));
         ASSERT_TRUE(PlayRandomMove(board, rng));
+        ASSERT_EQ(RebuiltCanonicalState(board), CanonicalState(board)) << "seed " << seed << " step " << step;
         // Block flags written during a move go back with it.
         if (rng() % 3 == 0)
         {

@@ -635,10 +635,12 @@ TEST_F(BoardSearchTest, FailingDisplayIsReportedAndTheSearchGoesOn)
     TargetSearch search(*board, LIFE_SEARCH, &display, SHOW_ROOT_CANDIDATES | SHOW_TERRITORY);
     CellList moves;
     moves.Append(MakeMove(Pt(2, 2), BLACK));
-    EXPECT_NO_THROW(search.ShowSortedMoves(moves, moves, 1));
-    EXPECT_NO_THROW(search.ShowTerritory(TerritorySets()));
+    // A display that throws is the display's fault: each call reports it and returns.
+    search.ShowSortedMoves(moves, moves, 1);
+    search.ShowTerritory(TerritorySets());
     search.Reset(false);
     EXPECT_TRUE(search.Execute(MakeMove(Pt(5, 5), BLACK)));
+    EXPECT_EQ(board->GetColour(Pt(5, 5)), BLACK) << "the move is played all the same";
     int reports = 0;
     bool sorted = false;
     while (auto report = TakePendingError())

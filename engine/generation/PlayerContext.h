@@ -1,0 +1,104 @@
+// PlayerContext: the engine context of the full-board player, owned by the player's thread.
+// It holds the engine board the generators work on, the tactics behind the evaluator, the
+// position evaluator with its group table, the evaluation cache, the shape-search points and
+// the context's own random generator; the players layer adds the tactics manager, the area
+// manager and the player's data to it. Nothing here locks: other threads see the player's
+// results only through the player's data, written under the player's lock (PlayerLock).
+#pragma once
+
+#include <memory>
+
+#include "board/GameSettings.h"
+#include "board/PointSet.h"
+#include "engine/analysis/PositionChangeTest.h"
+#include "engine/tactics/SearchStatistics.h"
+#include "foundation/Random.h"
+
+class DirectTactics;
+class EvaluatorTactics;
+class GroupTable;
+class MivoBoard;
+class Player;
+class PositionEvaluator;
+class TerritorySets;
+
+// The data a player keeps for its search; the engine player's record derives from it.
+class PlayerData
+{
+public:
+    PlayerData() = default;
+    virtual ~PlayerData() = default;
+
+    SearchStatistics statistics;
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+class PlayerContext : public PositionChangeTest
+{
+public:
+    // A fresh engine board of the settings, with tactics (and the task list's workers while
+    // MultiThreadTactics is on), and an evaluator over the whole board. player may be null;
+    // it gives the display mode.
+    explicit PlayerContext(const GameSettings& settings, Player* player = nullptr);
+    ~PlayerContext() override;
+    PlayerContext(const PlayerContext&) = delete;
+    PlayerContext& operator=(const PlayerContext&) = delete;
+
+    MivoBoard& Board() { return *m_board; }
+    PositionEvaluator& Evaluator() { return *m_evaluator; }
+    GroupTable& Groups();
+    EvaluatorTactics& Tactics();
+    // The context's own generator, seeded 1: the generators' random choices draw from it,
+    // never from the program's shared one, which other threads use.
+    RandomGenerator& Random() { return m_random; }
+    // The points the shape and tactics steps restrict their pattern searches to.
+    PointSet& ShapeSearchPoints() { return m_shapeSearchPoints; }
+    int DisplayMode() const { return m_displayMode; }
+
+    // True when the board's position and colour to play are those of the last call and
+    // effort is not above its effort; otherwise both are kept and the answer is false.
+    bool IsPositionUnchanged(int effort) override;
+
+    // 0 when the game is over or the last move was a pass; else from 5.5 on an empty board
+    // down to 0.5 once stones cover three fifths of it.
+    double GamePhase() const;
+    // Block flags of the pre-pass. Requires: p holds a stone.
+    bool IsBlockFlagged(int p) const; // captured (0x4)
+    bool HasBlockFlag1(int p) const;  // open (0x1)
+    bool LacksFlags205(int p) const;  // none of 0x1, 0x4, 0x200
+    // The library has opening data for the board size (loaded while the move number is below 31).
+    bool CanUseLibrary();
+
+    // Runs the evaluation driver unless this position was evaluated with this tactics time
+    // (the level of the evaluation) or more, then fills result. True when the driver ran.
+    bool EvaluateForAnalysis(int tacticsTime, int effort, TerritorySets& result);
+    // Runs the evaluation driver always; the search then reads the evaluator.
+    void EvaluateForSearch(int tacticsTime, int effort, int32_t taskBudget);
+    // The larger of the two biggest open fights among the blocks of area (stones), or their
+    // sum when they are two adjacent blocks of both colours.
+    int LargestOpenFight(GoBoard& board, const PointSet& area);
+    // Points a move is worth in this position, from 0 to 7.
+    double MoveValueEstimate();
+    // A group of status Weak to KoOrAlive with at least n stones.
+    bool HasUndecidedGroupOfSize(int n);
+    // The block's status from its pre-pass flags: 1 Captured, 7 UnsettledKo, 6 Unsettled or
+    // 13 Escaped. Requires: p holds a stone.
+    int BlockStatusCode(int p) const;
+
+private:
+    void TakeDisplayMode();
+
+    Player* m_player;
+    std::unique_ptr<MivoBoard> m_board;
+    // TODO: the players layer's TacticsManager replaces this stand-in behind the evaluator.
+    std::unique_ptr<DirectTactics> m_tactics;
+    std::unique_ptr<PositionEvaluator> m_evaluator;
+    RandomGenerator m_random{1};
+    PointSet m_shapeSearchPoints;
+    int m_displayMode = 0;
+    bool m_positionKnown = false;
+    HashCode m_positionHash;
+    int m_positionToPlay = 0;
+    int m_positionEffort = 0;
+};

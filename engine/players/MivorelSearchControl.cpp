@@ -1,0 +1,234 @@
+// The time budget of a decision and the control that enforces it.
+#include "engine/players/MivorelSearchControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "board/GoBoard.h"
+#include "engine/tactics/Interpolation.h"
+#include "foundation/Clock.h"
+
+namespace {
+
+constexpr int MinimumMoveTime = 2000;
+constexpr int StatisticsInterval = 1000;
+
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
+}
+
+int64_t Now()
+{
+    return GetClockMSec();
+}
+
+// The time the clock leaves colour for this move: its time left less what the clock charges
+// after the move, and a whole overtime period when the main time runs into it. -1 (no bound)
+// when the colour has no time limit.
+int64_t ClockAllowance(const GameClock& clock, int colour, bool inOvertime)
+{
+    const int64_t left = clock.GetTimeLeft(colour);
+    if (left < 0)
+        return -1;
+    int64_t allowance = left - clock.GetMoveAmount(colour);
+    if (clock.GetStonesPerPeriod() > 0 && !inOvertime)
+        allowance += clock.GetPeriodTime();
+    return std::max<int64_t>(allowance, 0);
+}
+
+}  // namespace
+
+int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode)
+{
+    const int size = board.Size();
+    const int moves = board.MoveNumber();
+    const int colour = board.GetToPlay();
+    const int empty = size * size - board.StoneCount(BLACK) - board.StoneCount(WHITE);
+    const int stonesPerPeriod = clock.GetStonesPerPeriod();
+    const int periodTime = clock.GetPeriodTime();
+    const int64_t moveAmount = clock.GetMoveAmount(colour);
+    const int64_t timeLeft = clock.GetTimeLeft(colour);
+    const int stonesLeft = clock.GetStonesLeft(colour);
+
+    const bool inOvertime = stonesPerPeriod > 0 && stonesLeft > 0;
+    // Moves still to come for this colour: at most 70 % of the empty points, falling to 50 %
+    // from move 330 on, half of them this colour's.
+    int movesToCome = inOvertime
+                          ? stonesLeft
+                          : static_cast<int>(std::trunc(InterpolateLinear(moves, 200, 330, 0.7, 0.5) * empty)) / 2;
+    if (movesToCome < 2)
+        movesToCome = 1;
+    int64_t perMove = timeLeft / movesToCome - moveAmount;
+
+    int64_t result;
+    if (inOvertime)
+    {
+        result = static_cast<int64_t>(std::trunc(InterpolateLinear(movesToCome, 1, 4, 0.5, 1.4) * perMove));
+    }
+    else
+    {
+        if (stonesPerPeriod > 0 && perMove <= periodTime / stonesPerPeriod)
+            perMove = periodTime / stonesPerPeriod;  // never less than the overtime rate
+        const double opening = InterpolateLinear(moves, 2, std::trunc(2 * size / 3), 0.15, 1.0);
+        const double stage = InterpolateLinear(moves, 0, std::trunc(size * size / 3), 0.85, 1.1);
+        const double plenty = stonesPerPeriod > 0 ? 1.4 : InterpolateLinear(timeLeft, 0, 720000, 1.0, 1.4);
+        result = static_cast<int64_t>(std::trunc(perMove * opening * stage * plenty));
+    }
+    if (!moveMode)
+        return ClampToInt(result);
+
+    if (result <= MinimumMoveTime)
+        result = MinimumMoveTime;
+    // The floor must not make the engine lose on time: the clock's allowance caps the budget.
+    const int64_t allowance = ClockAllowance(clock, colour, inOvertime);
+    if (allowance >= 0)
+        result = std::min(result, allowance);
+    return ClampToInt(result);
+}
+
+// ---- MivorelSearchControl
+
+MivorelSearchControl::MivorelSearchControl(TimedSearch& search, SearchControlPlayer& player, int budget, int width,
+                                           int flag, int level)
+    : SearchControl(search.GetSearch()), m_search(search), m_player(player),
+      m_lastStatisticsTime(static_cast<int>(Now())), m_budget(budget), m_savedWidth(search.TopLevelWidth()),
+      m_level(level), m_savedFlag(search.SearchFlag())
+{
+    search.SetTopLevelWidth(width);
+    search.SetSearchFlag(flag);
+    search.GetSearch().SetTimeDivisor(1);
+}
+
+MivorelSearchControl::~MivorelSearchControl()
+{
+    m_search.SetTopLevelWidth(m_savedWidth);
+    m_search.SetSearchFlag(m_savedFlag);
+}
+
+int MivorelSearchControl::IterationTime() const
+{
+    const int divisor = std::max(1, m_search.GetSearch().TimeDivisor());
+    return (m_budget - m_budget / 20) / divisor;
+}
+
+int MivorelSearchControl::Deadline() const
+{
+    return static_cast<int>(m_search.GetSearch().StartTick()) + IterationTime();
+}
+
+int MivorelSearchControl::Iteration() const
+{
+    return m_search.GetSearch().Iteration();
+}
+
+int MivorelSearchControl::TimeRemaining() const
+{
+    return ClampToInt(int64_t(Deadline()) - Now());
+}
+
+void MivorelSearchControl::CopyStatisticsWhenDue()
+{
+    const int now = static_cast<int>(Now());
+    if (now - m_lastStatisticsTime < StatisticsInterval)
+        return;
+    m_player.UpdateStatistics();
+    m_lastStatisticsTime = now;
+}
+
+bool MivorelSearchControl::ShouldStop()
+{
+    CopyStatisticsWhenDue();
+    const int iteration = Iteration();
+    if (m_level != 0)
+        return iteration > m_level;
+    if (m_player.IsAbortRequested())
+        return true;
+    const int64_t now = Now();
+    const int64_t deadline = Deadline();
+    const int64_t t = IterationTime();
+    // The root moves searched in the running iteration: an iteration that has looked at a few
+    // of them may run past the deadline to finish, one that has looked at none stops on time
+    // only from the fifth iteration on.
+    const int rootMoves = m_player.RootMovesSearched();
+    const bool thirdRule = (rootMoves >= 11 && now >= deadline + t / 10) ||
+                           (rootMoves >= 3 && now >= deadline + t / 5) || now >= deadline + t / 3;
+    switch (iteration)
+    {
+    case 0:
+        return now >= deadline;
+    case 1:
+        return (rootMoves >= 3 && now >= deadline + t) || (rootMoves >= 5 && now >= deadline + t / 2);
+    case 2:
+        return now >= deadline + t / 2;
+    case 3:
+        return thirdRule;
+    case 4:
+        return (rootMoves >= 3 && now >= deadline) || thirdRule;
+    default:
+        return now >= deadline;
+    }
+}
+
+bool MivorelSearchControl::ShouldStopIteration(int kind, int percent)
+{
+    CopyStatisticsWhenDue();
+    const int64_t now = Now();
+    const int64_t deadline = Deadline();
+    if (m_level != 0)
+    {
+        if (Iteration() > m_level)
+            return true;
+        if (m_budget == 0)
+            return false;
+        return m_player.IsAbortRequested() || now >= deadline;
+    }
+    const int64_t t = IterationTime();
+    int64_t reserve;
+    switch (kind)
+    {
+    case 1: reserve = -t / 10; break;
+    case 2: reserve = 0; break;
+    case 3: reserve = t / 4; break;
+    case 4: reserve = t / 2; break;
+    default: reserve = -t / 5; break;
+    }
+    const int64_t elapsed = std::max<int64_t>(now - m_search.GetSearch().StartTick(), 0);
+    if (m_player.IsAbortRequested())
+        return true;
+    // The time used so far, scaled by percent, forecasts the next step.
+    return now + elapsed * percent / 100 >= deadline + reserve;
+}
+
+int MivorelSearchControl::TacticsTimeForDepth(int depth) const
+{
+    const int remaining = TimeRemaining();
+    if (remaining <= 0)
+        return 0;
+    if (!m_search.TacticsTimeFlag())
+        return remaining;
+    const int iteration = Iteration();
+    int share = 1;  // 6 to the power min(depth, 5)
+    for (int k = 0; k < std::min(depth, 5); ++k)
+        share *= 6;
+    const int quota = iteration <= 2 && depth == iteration ? remaining / (5 * share) : remaining / (10 * share);
+    int t = iteration == 1 ? 3 * quota : depth == iteration + 1 ? quota : quota / 10;
+    t /= 2;
+    int floor;
+    switch (depth)
+    {
+    case 1: floor = 3000; break;
+    case 2: floor = 750; break;
+    case 3: floor = 120; break;
+    case 4: floor = 20; break;
+    default: floor = 2; break;
+    }
+    if (t <= floor)
+        return floor;
+    // Time above four seconds counts a quarter.
+    if (t >= 4000)
+        t = (t - 4000) / 4 + 4000;
+    return t;
+}

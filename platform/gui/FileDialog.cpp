@@ -1,0 +1,39 @@
+// The system's file dialog.
+
+#include "platform/gui/FileDialog.h"
+
+#include "platform/gui/WxText.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+
+std::u16string ToolkitFilter(const std::u16string& filter)
+{
+    std::u16string rows = filter;
+    // A trailing tab ends the last row; the toolkit wants no empty row after it.
+    while (!rows.empty() && rows.back() == u'\t')
+        rows.pop_back();
+    std::replace(rows.begin(), rows.end(), u'\t', u'|');
+    return rows;
+}
+
+bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
+{
+    const wxFileName proposed(ToWx(request.path));
+    long style = request.open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE;
+    if (!request.open && request.overwritePrompt)
+        style |= wxFD_OVERWRITE_PROMPT;
+    wxFileDialog dialog(owner, wxEmptyString, proposed.GetPath(), proposed.GetFullName(),
+                        ToWx(ToolkitFilter(request.filter)), style);
+    dialog.SetFilterIndex(std::max(0, request.filterIndex));
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return false;
+    wxFileName chosen(dialog.GetPath());
+    if (!request.open && !chosen.HasExt() && !request.defaultExtension.empty())
+        chosen.SetExt(ToWx(request.defaultExtension));
+    request.path = FromWx(chosen.GetFullPath());
+    request.filterIndex = dialog.GetFilterIndex();
+    return true;
+}

@@ -1,0 +1,138 @@
+// The player's context: the evaluation cache and the summary measures the search reads.
+#include <gtest/gtest.h>
+
+#include "GenerationTestSupport.h"
+#include "board/TerritorySets.h"
+#include "engine/generation/EvaluationDriver.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/MivoBoard.h"
+
+using namespace gentest;
+
+namespace {
+
+class PlayerContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { StartGenerationModules(); }
+    void TearDown() override { DropReports(); }
+};
+
+const char* FEW = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . X . . . O . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . O . . . X . .
+    . . . . . . . . .
+    . . . . . . . . .)";
+
+TEST_F(PlayerContextTest, AnalysisRunsAgainOnlyForANewPositionOrMoreTime)
+{
+    auto context = ContextOn(FEW);
+    TerritorySets result;
+    EXPECT_TRUE(context->EvaluateForAnalysis(20, 2, result));
+    EXPECT_FALSE(context->EvaluateForAnalysis(20, 2, result));
+    EXPECT_FALSE(context->EvaluateForAnalysis(10, 2, result));
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result));
+    ASSERT_TRUE(context->Board().Play(Pt(5, 5), BLACK));
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result));
+    ASSERT_TRUE(context->Board().Play(PASS_MOVE, WHITE));
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result)) << "the colour to play changed";
+}
+
+TEST_F(PlayerContextTest, MoveValueEstimateStaysWithinSevenPoints)
+{
+    auto few = ContextOn(R"(
+        . . . . .
+        . X . . .
+        . . . O .
+        . X . . .
+        . . . . .)");
+    EXPECT_DOUBLE_EQ(few->MoveValueEstimate(), 7.0);
+
+    auto open = ContextOn(R"(
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . X . . . . . . . . . . . O . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . O . . . . . . . . . . . X . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . X . .
+        . . . . . . . . . . . . . . . . . . .)");
+    open->EvaluateForSearch(20, 2, 0);
+    const double estimate = open->MoveValueEstimate();
+    EXPECT_LE(estimate, 7.0);
+    EXPECT_GE(estimate, 0.5);
+}
+
+TEST_F(PlayerContextTest, LargestOpenFightCountsOpenBlocksAndTheirOpenNeighbours)
+{
+    auto context = ContextOn(R"(
+        . . . . . . . . .
+        . X X X X X . . .
+        . O O O . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . X .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)");
+    MivoBoard& board = context->Board();
+    const PointSet& all = PointSet::AllPoints(board.Size());
+    const int five = Pt(2, 2);
+    const int three = Pt(2, 3);
+    const int far = Pt(8, 6);
+    EXPECT_EQ(context->LargestOpenFight(board, all), 0);
+    board.SetBlockFlags(five, PrePassFlag::Open);
+    EXPECT_EQ(context->LargestOpenFight(board, all), 5);
+    // An open neighbour of the other colour joins the fight of the block counted first.
+    board.SetBlockFlags(three, PrePassFlag::Open);
+    EXPECT_EQ(context->LargestOpenFight(board, all), 8);
+    board.SetBlockFlags(far, PrePassFlag::Open);
+    EXPECT_EQ(context->LargestOpenFight(board, all), 7);
+    // A captured block is no fight; one outside the area is not counted.
+    board.SetBlockFlags(five, PrePassFlag::Captured);
+    EXPECT_EQ(context->LargestOpenFight(board, all), 2);
+    PointSet corner;
+    corner.Add(far);
+    EXPECT_EQ(context->LargestOpenFight(board, corner), 1);
+}
+
+TEST_F(PlayerContextTest, BlockStatusCodeReadsTheFlags)
+{
+    auto context = ContextOn(FEW);
+    MivoBoard& board = context->Board();
+    const int p = Pt(3, 3);
+    const struct
+    {
+        uint32_t flags;
+        int code;
+    } cases[] = {
+        {0, STATUS_ESCAPED},
+        {PrePassFlag::Open, STATUS_UNSETTLED},
+        {PrePassFlag::Open | PrePassFlag::Ko, STATUS_UNSETTLED_KO},
+        {PrePassFlag::Captured | PrePassFlag::Open, STATUS_CAPTURED},
+        {PrePassFlag::Ko, STATUS_ESCAPED},
+    };
+    for (const auto& c : cases)
+    {
+        board.SetBlockFlagField(p, PrePassFlag::All, c.flags);
+        EXPECT_EQ(context->BlockStatusCode(p), c.code) << "flags " << c.flags;
+    }
+}
+
+} // namespace
