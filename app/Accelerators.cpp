@@ -2,6 +2,8 @@
 
 #include "app/Accelerators.h"
 
+#include "app/CommandIds.h"
+
 #include "commands/UserInterface.h"
 
 namespace {
@@ -13,22 +15,39 @@ constexpr uint8_t CS = C | AccelFlag::Shift;
 
 // Entries 0-50 are the main window's, 51-69 the board pane's, 70 the games list's.
 constexpr AcceleratorEntry kTable[] = {
-    {P, 112, 4918}, {S, 112, 57669}, {P, 113, 4393}, {S, 113, 4392}, {P, 114, 4097},
-    {S, 114, 4096}, {P, 115, 4386}, {S, 115, 4385}, {P, 116, 4162}, {P, 117, 4316},
-    {S, 117, 4317}, {P, 118, 4211}, {S, 119, 4307}, {P, 120, 4154}, {P, 122, 4153},
-    {C, 122, 4157}, {C, 'A', 4926}, {C, 'B', 4146}, {CS, 'B', 4137}, {C, 'C', 4922},
-    {CS, 'C', 4927}, {C, 'D', 4308}, {C, 'F', 4085}, {CS, 'F', 4313}, {C, 'G', 4380},
-    {CS, 'G', 4318}, {C, 'H', 4930}, {C, 'I', 4072}, {C, 'J', 4504}, {CS, 'J', 4503},
-    {C, 'L', 4076}, {CS, 'M', 4264}, {C, 'M', 4077}, {C, 'N', 4800}, {C, 'O', 4910},
-    {C, 'P', 4915}, {CS, 'P', 4314}, {C, 'Q', 4917}, {C, 'R', 4312}, {C, 'S', 4911},
-    {CS, 'S', 4536}, {C, 'T', 4931}, {C, 'V', 4923}, {C, 'W', 4247}, {C, 'X', 4921},
-    {C, 'Z', 4919}, {P, 27, 4084}, {C, 3, 4084}, {P, 19, 4084}, {CS, 38, 4843},
-    {CS, 40, 4844},
-    {P, 46, 4145}, {S, 46, 4265}, {P, 35, 4092}, {C, 35, 4086}, {C, 38, 4093},
-    {P, 34, 4099}, {C, 39, 4091}, {P, 39, 4090}, {P, 40, 4095}, {P, 33, 4098},
-    {C, 37, 4088}, {P, 37, 4089}, {P, 38, 4094}, {P, 36, 4087}, {P, 36, 4356},
-    {P, 13, 4072}, {P, 166, 4331}, {P, 167, 4332}, {P, 9, 4355},
-    {P, 46, 4437},
+    {P, 112, CommandId::Help}, {S, 112, 57669}, {P, 113, CommandId::FindNextEngineDataPosition},
+    {S, 113, CommandId::FindPreviousEngineDataPosition}, {P, 114, CommandId::FindNext},
+    {S, 114, CommandId::FindPrevious}, {P, 115, CommandId::NextGame}, {S, 115, CommandId::PreviousGame},
+    {P, 116, CommandId::AutomaticReplay}, {P, 117, CommandId::FocusOnBoard},
+    {S, 117, CommandId::FocusOnComment}, {P, 118, CommandId::CaptureTactics},
+    {S, 119, CommandId::CopyNodePath}, {P, 120, CommandId::PlayOneMove}, {P, 122, CommandId::AnalyzePosition},
+    {C, 122, CommandId::AnalyzePositionAgain}, {C, 'A', CommandId::SelectAll},
+    {C, 'B', CommandId::ShowBoardCoordinates}, {CS, 'B', CommandId::ShowDiagramCaption},
+    {C, 'C', CommandId::Copy}, {CS, 'C', CommandId::CopyAsASCII}, {C, 'D', CommandId::FocusOnGameFilter},
+    {C, 'F', CommandId::FindDialog}, {CS, 'F', CommandId::FocusOnFiles}, {C, 'G', CommandId::AnalyzeGame},
+    {CS, 'G', CommandId::FocusOnGames}, {C, 'H', CommandId::Hint}, {C, 'I', CommandId::GameInfo},
+    {C, 'J', CommandId::JosekiMatchingCornerArea}, {CS, 'J', CommandId::FusekiMatchingWholeBoard},
+    {C, 'L', CommandId::NodeName}, {CS, 'M', CommandId::MakeMainBranch}, {C, 'M', CommandId::MakeMainLine},
+    {C, 'N', CommandId::NewGame}, {C, 'O', CommandId::Open}, {C, 'P', CommandId::Print},
+    {CS, 'P', CommandId::FocusOnPlayers}, {C, 'Q', CommandId::Exit}, {C, 'R', CommandId::GuessNextMove},
+    {C, 'S', CommandId::Save}, {CS, 'S', CommandId::SaveAll}, {C, 'T', CommandId::ScoreMode},
+    {C, 'V', CommandId::Paste}, {C, 'W', CommandId::OpponentToPlay}, {C, 'X', CommandId::Cut},
+    {C, 'Z', CommandId::Undo}, {P, 27, CommandId::StopClock}, {C, 3, CommandId::StopClock},
+    {P, 19, CommandId::StopClock}, {CS, 38, CommandId::MoveTextElementUp},
+    {CS, 40, CommandId::MoveTextElementDown},
+    // The board pane's.
+    {P, 46, CommandId::DeleteMarksOrLastMove}, {S, 46, CommandId::DeleteThisBranch},
+    {P, 35, CommandId::EndOfCurrentLineOfPlay}, {C, 35, CommandId::EndOfMainLineOfPlay},
+    {C, 38, CommandId::MainLineOfPlay}, {P, 34, CommandId::ForwardTenMoves},
+    {C, 39, CommandId::ForwardToNextBranch}, {P, 39, CommandId::NextMove},
+    {P, 40, CommandId::NextAlternative}, {P, 33, CommandId::BackTenMoves},
+    {C, 37, CommandId::BackToPreviousBranch}, {P, 37, CommandId::PreviousMove},
+    {P, 38, CommandId::PreviousAlternative}, {P, 36, CommandId::StartOfGame},
+    {P, 36, CommandId::BackToStartOfProblem}, {P, 13, CommandId::GameInfo},
+    {P, 166, CommandId::BackUndoPreviousGoTo}, {P, 167, CommandId::ForwardRedoPreviousGoTo},
+    {P, 9, CommandId::NextProblem},
+    // The games list's.
+    {P, 46, CommandId::DeleteGame},
 };
 constexpr size_t kBoardGroupSize = 19;
 constexpr size_t kGamesListGroupSize = 1;
@@ -144,14 +163,16 @@ void AppendShortcutText(int command, ShortcutForm form, WideString& label)
 
 WideString MenuTextWithShortcut(int command, ShortcutForm form, UserInterface* ui)
 {
-    // The captures buttons (4607 Black, 4608 White) have no label of their own: their tooltip
-    // is the player's, which ends with the count of stones that colour captured.
-    if (form == ShortcutForm::Parenthesised && ui && (command == 4607 || command == 4608))
-        command -= 4607 - 4147;
+    // The captures buttons have no label of their own: their tooltip is the player's, which
+    // ends with the count of stones that colour captured.
+    const bool captures = command == CommandId::BlackCaptures || command == CommandId::WhiteCaptures;
+    if (form == ShortcutForm::Parenthesised && ui && captures)
+        command = command == CommandId::BlackCaptures ? CommandId::BlackPlayer : CommandId::WhitePlayer;
     WideString label;
     label.LoadString(command);
-    if (form == ShortcutForm::Parenthesised && ui && (command == 4147 || command == 4148)) {
-        const int colour = command - 4146;
+    const bool playerButton = command == CommandId::BlackPlayer || command == CommandId::WhitePlayer;
+    if (form == ShortcutForm::Parenthesised && ui && playerButton) {
+        const int colour = command == CommandId::BlackPlayer ? BLACK : WHITE;
         WideString player;
         ui->Record().GetPlayerText(colour, player);
         label += u": ";

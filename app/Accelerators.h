@@ -58,7 +58,7 @@ enum class ShortcutForm
 void AppendShortcutText(int command, ShortcutForm form, WideString& label);
 
 // The label of a command id with its shortcut. With the parenthesised form and a user
-// interface, Black (4147) and White (4148) also get ": " and the player text and, once that
+// interface, BlackPlayer and WhitePlayer also get ": " and the player text and, once that
 // colour has captured stones, " [+n]".
 WideString MenuTextWithShortcut(int command, ShortcutForm form, UserInterface* ui = nullptr);
 

@@ -3,6 +3,7 @@
 #include "app/ButtonStates.h"
 
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "board/SearchValue.h"
 #include "commands/Command.h"
@@ -24,9 +25,14 @@
 namespace {
 
 constexpr StateButton kStateButtons[] = {
-    {13, 4156}, {13, 4144}, {13, 4224}, {9, 4145}, {2, 4081}, {4, 4082},
-    {16, 4131}, {16, 4134}, {16, 4119}, {16, 4122}, {16, 4125}, {16, 4128}, {16, 4113}, {16, 4116},
-    {10, 4178}, {10, 4323}, {14, 4168}, {14, 4142}, {8, 4615}, {19, 4504}, {18, 4359},
+    {13, CommandId::MarkBoardPoints}, {13, CommandId::MarkTerritory}, {13, CommandId::PartialBoard},
+    {9, CommandId::DeleteMarksOrLastMove}, {2, CommandId::BlackToPlay}, {4, CommandId::WhiteToPlay},
+    {16, CommandId::HotspotButton}, {16, CommandId::CheckmarkButton}, {16, CommandId::GoodForBlackButton},
+    {16, CommandId::GoodForWhiteButton}, {16, CommandId::EvenPositionButton},
+    {16, CommandId::UnclearPositionButton}, {16, CommandId::GoodMoveButton}, {16, CommandId::BadMoveButton},
+    {10, CommandId::PropertyToSearchFor}, {10, CommandId::WhereToSearch},
+    {14, CommandId::MarkMovesWithLetters}, {14, CommandId::ShowMoveNumber}, {8, CommandId::ConnectToGoServer},
+    {19, CommandId::JosekiMatchingCornerArea}, {18, CommandId::ProblemStatus},
 };
 
 // The annotation buttons with a picture of their own for the value 2 of their property.
@@ -38,8 +44,9 @@ struct AnnotationImage
     int doubled;
 };
 constexpr AnnotationImage kAnnotationImages[] = {
-    {4131, Prop::HO, 0, 12}, {4134, Prop::CH, 1, 13}, {4119, Prop::GB, 3, 14},
-    {4122, Prop::GW, 2, 15}, {4125, Prop::DM, 4, 16}, {4128, Prop::UC, 5, 17},
+    {CommandId::HotspotButton, Prop::HO, 0, 12}, {CommandId::CheckmarkButton, Prop::CH, 1, 13},
+    {CommandId::GoodForBlackButton, Prop::GB, 3, 14}, {CommandId::GoodForWhiteButton, Prop::GW, 2, 15},
+    {CommandId::EvenPositionButton, Prop::DM, 4, 16}, {CommandId::UnclearPositionButton, Prop::UC, 5, 17},
 };
 
 // The find button's picture of each find property.
@@ -51,12 +58,9 @@ constexpr std::pair<int, int> kFindImages[] = {
 };
 
 // The answers of a command that may not be built yet (then disabled and unchecked).
-void Ask(UserInterface& ui, const char* name, std::vector<int64_t> args, bool& enabled, bool& checked)
+void Ask(UserInterface& ui, CommandClass name, std::vector<int64_t> args, bool& enabled, bool& checked)
 {
-    CommandStep step;
-    step.name = name;
-    step.args = std::move(args);
-    const std::unique_ptr<Command> command = BuildCommand(ui, step);
+    const std::unique_ptr<Command> command = BuildCommand(ui, CommandStep::Build(name, std::move(args)));
     enabled = command && ui.IsEnabled(*command);
     checked = command && ui.IsChecked(*command);
 }
@@ -77,7 +81,7 @@ int AnnotationImageOf(Node node, int id)
     for (const AnnotationImage& a : kAnnotationImages)
         if (a.id == id)
             return node.GetIntProp(a.property) == 2 ? a.doubled : a.single;
-    if (id == 4113)
+    if (id == CommandId::GoodMoveButton)
         return node.GetIntProp(Prop::TE) == 2 ? 8 : node.HasProp(Prop::IT) ? 9 : 6;
     return node.GetIntProp(Prop::BM) == 2 ? 11 : node.HasProp(Prop::DO) ? 10 : 7;
 }
@@ -193,33 +197,35 @@ int GetButtonImage(UserInterface& ui, const ButtonStateFacts& facts, int id)
 {
     const Node node = ui.GetCurrentGame();
     switch (id) {
-    case 4156: return GetMarkModeImage(ui.GetBoardMarkMode());
-    case 4144: return GetMarkModeImage(ui.GetTerritoryMode());
-    case 4224: return ui.GetMouseMode() == 17 ? 19 : 3;
-    case 4145: {
+    case CommandId::MarkBoardPoints: return GetMarkModeImage(ui.GetBoardMarkMode());
+    case CommandId::MarkTerritory: return GetMarkModeImage(ui.GetTerritoryMode());
+    case CommandId::PartialBoard: return ui.GetMouseMode() == 17 ? 19 : 3;
+    case CommandId::DeleteMarksOrLastMove: {
         bool enabled = false, checked = false;
-        Ask(ui, "DeleteAllMarksCmd", {1}, enabled, checked);
+        Ask(ui, CommandClass::DeleteAllMarksCmd, {1}, enabled, checked);
         return enabled ? 12 : 10;
     }
-    case 4081: return ColourToPlayImage(ui, facts, BLACK);
-    case 4082: return ColourToPlayImage(ui, facts, WHITE);
-    case 4113: case 4116: case 4119: case 4122: case 4125: case 4128: case 4131: case 4134:
+    case CommandId::BlackToPlay: return ColourToPlayImage(ui, facts, BLACK);
+    case CommandId::WhiteToPlay: return ColourToPlayImage(ui, facts, WHITE);
+    case CommandId::GoodMoveButton: case CommandId::BadMoveButton: case CommandId::GoodForBlackButton:
+    case CommandId::GoodForWhiteButton: case CommandId::EvenPositionButton:
+    case CommandId::UnclearPositionButton: case CommandId::HotspotButton: case CommandId::CheckmarkButton:
         return node ? AnnotationImageOf(node, id) : -1;
-    case 4323: {
+    case CommandId::WhereToSearch: {
         const int scope = GetOption(Opt::FindOnMainLine) ? 4 : GetOption(Opt::FindInVariations) ? 5 : 3;
         return scope + (GetOption(Opt::FindInRange) != 0 ? 3 : 0);
     }
-    case 4168:
+    case CommandId::MarkMovesWithLetters:
         return ui.IsGuessing() ? 7 : (ui.Record().VariationStyle() & 1) != 0 ? 6 : 3;
-    case 4142:
+    case CommandId::ShowMoveNumber:
         return 8 + (GetOption(Opt::MarkNotNumber) != 0 ? 0 : std::clamp(GetOption(Opt::MoveNumbersToShow), 1, 3));
-    case 4615: {
+    case CommandId::ConnectToGoServer: {
         bool enabled = false, checked = false;
-        Ask(ui, "ConnectIGSCmd", {}, enabled, checked);
+        Ask(ui, CommandClass::ConnectIGSCmd, {}, enabled, checked);
         return checked ? 8 : 0;
     }
-    case 4504: return MatchAreaImage(ui.GetMatchArea());
-    case 4359: {
+    case CommandId::JosekiMatchingCornerArea: return MatchAreaImage(ui.GetMatchArea());
+    case CommandId::ProblemStatus: {
         if (ui.GetCurrentTabKind() != TabKind::Problems)
             return -1;
         const int status = ui.GetProblemStatus(node);
@@ -263,12 +269,12 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
     const bool problems = ui.GetCurrentTabKind() == TabKind::Problems;
     text = WideString();
     switch (id) {
-    case 4359:
+    case CommandId::ProblemStatus:
         if (!problems)
             return false;
         text = ProblemStatusText(ui);
         return true;
-    case 4355: {
+    case CommandId::NextProblem: {
         if (!problems)
             return false;
         int marked = 0, hotspots = 0;
@@ -279,28 +285,29 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
         text.AppendInt(marked);
         return true;
     }
-    case 4395: case 4396: case 4397: case 4398: {
+    case CommandId::GuessRightMove: case CommandId::GuessWrongMove: case CommandId::GuessRightAreaWrongMove:
+    case CommandId::GuessRightMoveWrongTiming: {
         if (mode != 3)
             return false;
         const int total = GetOption(Opt::GuessRight) + GetOption(Opt::GuessRight + 1) +
                           GetOption(Opt::GuessRight + 2) + GetOption(Opt::GuessRight + 3);
-        text = GuessFieldText(GetOption(Opt::GuessRight + (id - 4395)), total);
+        text = GuessFieldText(GetOption(Opt::GuessRight + (id - CommandId::GuessRightMove)), total);
         return true;
     }
-    case 4501:
+    case CommandId::MatchCountField:
         if (ui.IsMatchingShown()) {
             text = Number(LibraryMatchCount());
             if (LibraryTimedOut())
                 text += u"+";
         }
         return true;
-    case 4508:
+    case CommandId::TenukiPercentage:
         if (ui.IsMatchingShown() && ui.GetMatchArea() != 0) {
             text = Number(Percent(LibraryTenukiCount(), LibraryMatchCount()));
             text += u"%";
         }
         return true;
-    case 4260: {
+    case CommandId::ScoreField: {
         if (mode != 2)
             return false;
         text = WideString(3285);
@@ -313,17 +320,17 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
         }
         return true;
     }
-    case 4259:
+    case CommandId::PlayingMoveField:
         if (mode != 1)
             return false;
         text = PlayingMoveText(ui);
         return true;
-    case 4173:
+    case CommandId::CurrentMoveNumber:
         if (mode == 1 || mode == 2 || !ui.GetCurrentGame())
             return false;
         text = MoveNumberText(ui);
         return true;
-    case 4178:
+    case CommandId::PropertyToSearchFor:
         text = ui.GetFindText();
         return true;
     default:
@@ -338,12 +345,13 @@ bool GetModeButtonShown(UserInterface& ui, int id, bool& shown)
     // The scoring buttons.
     // TODO: hidden while the server connection's last prompt says the server scores, once the
     // server connection exists; until then no game is scored on a server.
-    case 4106: case 4107: case 4108:
+    case CommandId::MarkEnclosedTerritory: case CommandId::MarkBlackTerritory:
+    case CommandId::MarkWhiteTerritory:
         if (mode != 2)
             return false;
         shown = true;
         return true;
-    case 4262:
+    case CommandId::ShowComputerLookahead:
         if (mode != 1)
             return false;
         shown = ui.GetCurrentTabKind() != TabKind::Server;

@@ -31,7 +31,8 @@ struct ButtonStateFacts
 
 // The picture index of a state button now; -1 when the pass leaves the button alone (the
 // annotation buttons without a current node, the problem button outside a problems tab, any
-// id that is not a state button). The find button's picture (4178) comes from FindButtonImage.
+// id that is not a state button). The find button's picture (PropertyToSearchFor) comes from
+// FindButtonImage.
 int GetButtonImage(UserInterface& ui, const ButtonStateFacts& facts, int id);
 
 // The find button's picture for the current find property. A property without a picture
@@ -41,12 +42,12 @@ int FindButtonImage(UserInterface& ui);
 // The first find property that the find button shows with the picture; 0 for none.
 int FindPropertyOfImage(int image);
 
-// The text of a status field that follows the modes (4359, 4355, 4395-4398, 4501, 4508,
-// 4260, 4259, 4173, 4178); false when the pass leaves the field alone now.
+// The text of a status field that follows the modes (the problem, guess, matching, scoring,
+// playing, move-number and find fields); false when the pass leaves the field alone now.
 bool GetStatusFieldText(UserInterface& ui, int id, WideString& text);
 
-// Whether a button that only some play modes show is shown now (4106, 4107 and 4108 while
-// scoring, 4262 while playing); false when the pass leaves it alone.
+// Whether a button that only some play modes show is shown now (the territory marks while
+// scoring, the computer lookahead while playing); false when the pass leaves it alone.
 bool GetModeButtonShown(UserInterface& ui, int id, bool& shown);
 
 // A guess-statistics field: the count (option GuessShowCount) and its share of total in

@@ -2,6 +2,7 @@
 
 #include "app/CommandDispatcher.h"
 
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -32,13 +33,15 @@ class PlanBuilder
 public:
     CommandPlan plan;
 
-    PlanBuilder& Cmd(const char* name, std::initializer_list<int64_t> args = {})
+    PlanBuilder& Cmd(CommandClass command, std::initializer_list<int64_t> args = {})
     {
-        return Add(CommandStep::Kind::Command, name, args);
+        plan.steps.push_back(CommandStep::Build(command, args));
+        return *this;
     }
-    PlanBuilder& Handler(const char* name, std::initializer_list<int64_t> args = {})
+    PlanBuilder& Handler(HandlerKey handler, std::initializer_list<int64_t> args = {})
     {
-        return Add(CommandStep::Kind::Handler, name, args);
+        plan.steps.push_back(CommandStep::Call(handler, args));
+        return *this;
     }
     PlanBuilder& Text(const WideString& text)
     {
@@ -48,15 +51,7 @@ public:
     // A toggle of option n.
     PlanBuilder& Option(int n, std::initializer_list<int64_t> args = {})
     {
-        std::string name = "OptionOnOffCmd<" + std::to_string(n) + ">";
-        plan.steps.push_back({CommandStep::Kind::Command, std::move(name), args, {}, nullptr});
-        return *this;
-    }
-
-private:
-    PlanBuilder& Add(CommandStep::Kind kind, const char* name, std::initializer_list<int64_t> args)
-    {
-        plan.steps.push_back({kind, name, args, {}, nullptr});
+        plan.steps.push_back(CommandStep::Option(n, args));
         return *this;
     }
 };
@@ -100,7 +95,7 @@ bool IsIn(int id, std::initializer_list<int> ids)
     return false;
 }
 
-// Ids 4072-4443. False when the id has no row.
+// Ids from GameInfo to UnmarkGame. False when the id has no row.
 bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id, bool shift,
                            PlanBuilder& b)
 {
@@ -109,255 +104,277 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
 
     // Game tree editing
     switch (id) {
-    case 4072: b.Handler("OnGameInfo", {0}); return true;
-    case 4298: b.Handler("OnGameInfo", {1}); return true;
-    case 4301: b.Handler("OnGameInfo", {2}); return true;
-    case 4073: b.Cmd("DeleteMoveCmd"); return true;
-    case 4074: case 4075: b.Cmd("InsertMoveCmd", {id - 4073}); return true;
-    case 4076: b.Handler("OnNodeName"); return true;
-    case 4077: b.Cmd("MakeMainBranchCmd", {0}); return true;
-    case 4264: b.Cmd("MakeMainBranchCmd", {1}); return true;
-    case 4078: b.Cmd("CountNodesCmd"); return true;
-    case 4145: b.Cmd("DeleteLastMoveCmd"); return true;
-    case 4155: b.Handler("OnInsertNode"); return true;
-    case 4171: b.Cmd("DeleteAllMarksCmd", {0}); return true;
-    case 4368: b.Cmd("DeleteAllMarksCmd", {1}); return true;
-    case 4251: b.Handler("OnDeleteProperties"); return true;
-    case 4265: b.Cmd("DeleteNodesCmd", {2}); return true;
-    case 4266: b.Handler("OnDeleteNodes"); return true;
-    case 4250: b.Handler("RevertSelectedFiles"); return true;
-    case 4307: b.Handler("CopyNodePath"); return true;
-    case 4199: b.Cmd("RotateGameCmd", {6}); return true;
-    case 4200: b.Cmd("RotateGameCmd", {3}); return true;
-    case 4201: b.Cmd("RotateGameCmd", {5}); return true;
-    case 4202: b.Cmd("RotateGameCmd", {4}); return true;
-    case 4203: b.Cmd("RotateGameCmd", {2}); return true;
-    case 4358: b.Cmd("SwitchColorsCmd"); return true;
+    case CommandId::GameInfo: b.Handler(HandlerKey::OnGameInfo, {0}); return true;
+    case CommandId::BlackPlayerName: b.Handler(HandlerKey::OnGameInfo, {1}); return true;
+    case CommandId::WhitePlayerName: b.Handler(HandlerKey::OnGameInfo, {2}); return true;
+    case CommandId::DeleteMove: b.Cmd(CommandClass::DeleteMoveCmd); return true;
+    case CommandId::InsertMove: b.Cmd(CommandClass::InsertMoveCmd, {1}); return true;
+    case CommandId::InsertMovePair: b.Cmd(CommandClass::InsertMoveCmd, {2}); return true;
+    case CommandId::NodeName: b.Handler(HandlerKey::OnNodeName); return true;
+    case CommandId::MakeMainLine: b.Cmd(CommandClass::MakeMainBranchCmd, {0}); return true;
+    case CommandId::MakeMainBranch: b.Cmd(CommandClass::MakeMainBranchCmd, {1}); return true;
+    case CommandId::CountNodes: b.Cmd(CommandClass::CountNodesCmd); return true;
+    case CommandId::DeleteMarksOrLastMove: b.Cmd(CommandClass::DeleteLastMoveCmd); return true;
+    case CommandId::InsertNode: b.Handler(HandlerKey::OnInsertNode); return true;
+    case CommandId::DeleteLabelsAndMarks: b.Cmd(CommandClass::DeleteAllMarksCmd, {0}); return true;
+    case CommandId::DeleteTerritoryMarks: b.Cmd(CommandClass::DeleteAllMarksCmd, {1}); return true;
+    case CommandId::DeleteProperties: b.Handler(HandlerKey::OnDeleteProperties); return true;
+    case CommandId::DeleteThisBranch: b.Cmd(CommandClass::DeleteNodesCmd, {2}); return true;
+    case CommandId::DeleteNodes: b.Handler(HandlerKey::OnDeleteNodes); return true;
+    case CommandId::RevertToSaved: b.Handler(HandlerKey::RevertSelectedFiles); return true;
+    case CommandId::CopyNodePath: b.Handler(HandlerKey::CopyNodePath); return true;
+    case CommandId::TransposeGameToOpponentsView: b.Cmd(CommandClass::RotateGameCmd, {6}); return true;
+    case CommandId::RotateGameClockwise: b.Cmd(CommandClass::RotateGameCmd, {3}); return true;
+    case CommandId::RotateGameCounterClockwise: b.Cmd(CommandClass::RotateGameCmd, {5}); return true;
+    case CommandId::MirrorGameVertically: b.Cmd(CommandClass::RotateGameCmd, {4}); return true;
+    case CommandId::MirrorGameHorizontally: b.Cmd(CommandClass::RotateGameCmd, {2}); return true;
+    case CommandId::SwitchBlackAndWhiteStones: b.Cmd(CommandClass::SwitchColorsCmd); return true;
     default: break;
     }
 
     // Navigation and finding
-    if ((id >= 4086 && id <= 4095) || id == 4098 || id == 4099 || id == 4356) {
-        b.Cmd("GoInDirectionCmd", {GetCommandDirection(ui, id)});
+    if ((id >= CommandId::EndOfMainLineOfPlay && id <= CommandId::NextAlternative) || id == CommandId::BackTenMoves ||
+        id == CommandId::ForwardTenMoves || id == CommandId::BackToStartOfProblem) {
+        b.Cmd(CommandClass::GoInDirectionCmd, {GetCommandDirection(ui, id)});
         return true;
     }
-    if (IsIn(id, {4175, 4176, 4177, 4179, 4180, 4181, 4182, 4183, 4184, 4185, 4186, 4187, 4188,
-                  4189, 4190, 4191, 4196, 4225, 4243, 4246, 4304, 4306, 4321, 4322})) {
+    if (IsIn(id, {CommandId::FindNodesWithoutMove, CommandId::FindBlackMoves, CommandId::FindWhiteMoves,
+                  CommandId::FindAnnotations, CommandId::FindBoardMarks, CommandId::FindGameInfo,
+                  CommandId::FindGoodMoves, CommandId::FindBadMoves, CommandId::FindHotspots,
+                  CommandId::FindCheckMarks, CommandId::FindTriangles, CommandId::FindComments,
+                  CommandId::FindNodeNames,
+                  CommandId::FindEndPoints, CommandId::FindBranchPoints, CommandId::FindUnknownProperty,
+                  CommandId::FindEveryNode, CommandId::FindDiagrams, CommandId::FindPositionSetup,
+                  CommandId::FindTerritoryMarks, CommandId::FindKoCaptures, CommandId::FindMatchingPosition,
+                  CommandId::FindBlunders, CommandId::FindPassCoupon})) {
         WideString text(u" ");
         text += PlainLabel(id);
-        b.Handler("OnFindProperty", {GetFindPropertyOfCommand(ui, id)}).Text(text);
+        b.Handler(HandlerKey::OnFindProperty, {GetFindPropertyOfCommand(ui, id)}).Text(text);
         return true;
     }
     switch (id) {
-    case 4096: b.Cmd("FindAgainCmd", {1}); return true;
-    case 4097: b.Cmd("FindAgainCmd", {0}); return true;
-    case 4331: b.Cmd("UndoGoToCmd"); return true;
-    case 4332: b.Cmd("RedoGoToCmd"); return true;
-    case 4223: b.Cmd("GoToMoveCmd", {point, 1}); return true;
-    case 4385: b.Cmd("GoToNextGameCmd", {1, Flag(ShowEndFlag()), 0}); return true;
-    case 4386: b.Cmd("GoToNextGameCmd", {0, Flag(ShowEndFlag()), 0}); return true;
-    case 4436:
+    case CommandId::FindPrevious: b.Cmd(CommandClass::FindAgainCmd, {1}); return true;
+    case CommandId::FindNext: b.Cmd(CommandClass::FindAgainCmd, {0}); return true;
+    case CommandId::BackUndoPreviousGoTo: b.Cmd(CommandClass::UndoGoToCmd); return true;
+    case CommandId::ForwardRedoPreviousGoTo: b.Cmd(CommandClass::RedoGoToCmd); return true;
+    case CommandId::GoToMove: b.Cmd(CommandClass::GoToMoveCmd, {point, 1}); return true;
+    case CommandId::PreviousGame: b.Cmd(CommandClass::GoToNextGameCmd, {1, Flag(ShowEndFlag()), 0}); return true;
+    case CommandId::NextGame: b.Cmd(CommandClass::GoToNextGameCmd, {0, Flag(ShowEndFlag()), 0}); return true;
+    case CommandId::GoToGameOfRow:
         if (GamesArray* games = handlers.GamesListArray()) {
-            b.Cmd("GoToGameCmd", {context.item, Flag(ShowEndFlag()), 0});
+            b.Cmd(CommandClass::GoToGameCmd, {context.item, Flag(ShowEndFlag()), 0});
             b.plan.steps.back().games = games;
         }
         return true;
-    case 4085: case 4178: b.Handler("OnFind", {1}); return true;
-    case 4173: b.Handler("OnFind", {0}); return true;
-    case 4195: b.Cmd("FindAllCmd"); return true;
-    case 4193: b.Option(194); return true;
-    case 4323: b.Cmd("FindWhereCmd"); return true;
-    case 4277: b.Cmd("FindInWholeTreeCmd"); return true;
-    case 4273: b.Cmd("FindOnMainLineCmd"); return true;
-    case 4274: b.Cmd("FindInVariationsCmd"); return true;
-    case 4268: b.Option(200); return true;
-    case 4237: b.Cmd("FindAllGamesCmd"); return true;
-    case 4244: b.Handler("OnLimitRangeOfMoveNumbers"); return true;
+    case CommandId::FindDialog: case CommandId::PropertyToSearchFor: b.Handler(HandlerKey::OnFind, {1}); return true;
+    case CommandId::CurrentMoveNumber: b.Handler(HandlerKey::OnFind, {0}); return true;
+    case CommandId::FindAll: b.Cmd(CommandClass::FindAllCmd); return true;
+    case CommandId::CaseSensitiveSearch: b.Option(194); return true;
+    case CommandId::WhereToSearch: b.Cmd(CommandClass::FindWhereCmd); return true;
+    case CommandId::SearchWholeTree: b.Cmd(CommandClass::FindInWholeTreeCmd); return true;
+    case CommandId::MainLineOnly: b.Cmd(CommandClass::FindOnMainLineCmd); return true;
+    case CommandId::VariationsOnly: b.Cmd(CommandClass::FindInVariationsCmd); return true;
+    case CommandId::SearchVariationsBeforeMainLine: b.Option(200); return true;
+    case CommandId::FindInAllGames: b.Cmd(CommandClass::FindAllGamesCmd); return true;
+    case CommandId::LimitRangeOfMoveNumbers: b.Handler(HandlerKey::OnLimitRangeOfMoveNumbers); return true;
     default: break;
     }
 
     // Play
     switch (id) {
-    case 4079: b.Cmd("ResumePlayCmd", {Flag(ui.GetCurrentTabKind() == TabKind::Tourney)}); return true;
-    case 4080: b.Cmd("PlayPassCmd"); return true;
-    case 4081: case 4082: b.Cmd("SetToPlayCmd", {id - 4080}); return true;
-    case 4247: b.Cmd("OppToPlayCmd"); return true;
-    case 4083: b.Handler("OnResign"); return true;
-    case 4084: b.Cmd("StopSearchCmd"); return true;
-    case 4149: case 4150: case 4252: b.Handler("OnTimeLeft"); return true;
-    case 4253: b.Handler("OnComputerPlays", {0, 0}); return true;
-    case 4254: b.Handler("OnComputerPlays", {1, 0}); return true;
-    case 4255: b.Handler("OnComputerPlays", {0, 1}); return true;
-    case 4256: b.Handler("OnComputerPlays", {1, 1}); return true;
-    case 4299: b.Cmd("ToggleComputerPlayerCmd", {1}); return true;
-    case 4302: b.Cmd("ToggleComputerPlayerCmd", {2}); return true;
-    case 4324: {
+    case CommandId::ResumePlay: b.Cmd(CommandClass::ResumePlayCmd,
+                                      {Flag(ui.GetCurrentTabKind() == TabKind::Tourney)}); return true;
+    case CommandId::Pass: b.Cmd(CommandClass::PlayPassCmd); return true;
+    case CommandId::BlackToPlay: b.Cmd(CommandClass::SetToPlayCmd, {1}); return true;
+    case CommandId::WhiteToPlay: b.Cmd(CommandClass::SetToPlayCmd, {2}); return true;
+    case CommandId::OpponentToPlay: b.Cmd(CommandClass::OppToPlayCmd); return true;
+    case CommandId::Resign: b.Handler(HandlerKey::OnResign); return true;
+    case CommandId::StopClock: b.Cmd(CommandClass::StopSearchCmd); return true;
+    case CommandId::BlackTimeRemaining: case CommandId::WhiteTimeRemaining: case CommandId::TimeLeft:
+        b.Handler(HandlerKey::OnTimeLeft); return true;
+    case CommandId::ComputerPlaysNeither: b.Handler(HandlerKey::OnComputerPlays, {0, 0}); return true;
+    case CommandId::ComputerPlaysBlackOnly: b.Handler(HandlerKey::OnComputerPlays, {1, 0}); return true;
+    case CommandId::ComputerPlaysWhiteOnly: b.Handler(HandlerKey::OnComputerPlays, {0, 1}); return true;
+    case CommandId::ComputerPlaysBoth: b.Handler(HandlerKey::OnComputerPlays, {1, 1}); return true;
+    case CommandId::ComputerPlaysBlack: b.Cmd(CommandClass::ToggleComputerPlayerCmd, {1}); return true;
+    case CommandId::ComputerPlaysWhite: b.Cmd(CommandClass::ToggleComputerPlayerCmd, {2}); return true;
+    case CommandId::PlayIllegalMove: {
         const int colour = ui.Record().GetColorToPlay();
-        b.Cmd("PlayMoveCmd", {point, colour, 1, 0, 0});
+        b.Cmd(CommandClass::PlayMoveCmd, {point, colour, 1, 0, 0});
         return true;
     }
-    case 4326: {
+    case CommandId::AddAlternateMove: {
         const int colour = ui.Record().GetColorToPlay();
-        b.Cmd("PlayMoveCmd", {point, 3 - colour, 0, 0, 1});
+        b.Cmd(CommandClass::PlayMoveCmd, {point, 3 - colour, 0, 0, 1});
         return true;
     }
-    case 4296: b.Handler("OnPlayerInfo", {1}); return true;
-    case 4297: b.Handler("OnPlayerInfo", {2}); return true;
+    case CommandId::BlackPlayerInfo: b.Handler(HandlerKey::OnPlayerInfo, {1}); return true;
+    case CommandId::WhitePlayerInfo: b.Handler(HandlerKey::OnPlayerInfo, {2}); return true;
     default: break;
     }
 
     // Board marks and annotations
-    if ((id >= 4100 && id <= 4112) || id == 4143 || id == 4271 || id == 4272) {
-        b.Cmd("SetMouseModeCmd", {GetCommandMouseMode(id)});
+    if ((id >= CommandId::AddRemoveTextLabels && id <= CommandId::MarkSelected) || id == CommandId::MarkKoTerritory ||
+        id == CommandId::AddRemoveBlackStones || id == CommandId::AddRemoveWhiteStones) {
+        b.Cmd(CommandClass::SetMouseModeCmd, {GetCommandMouseMode(id)});
         return true;
     }
-    if (id >= 4113 && id <= 4136) {
+    if (id >= CommandId::GoodMoveButton && id <= CommandId::DoubleCheckmark) {
         // Each group of three: the tool button, then its two menu entries.
         static const int properties[] = {102, 103, 97, 98, 99, 100, 94, 92};
-        const int group = (id - 4113) / 3;
-        const int button = 4113 + 3 * group;
+        const int group = (id - CommandId::GoodMoveButton) / 3;
+        const int button = CommandId::GoodMoveButton + 3 * group;
         const int64_t level = id == button ? (shift ? 2 : 0) : id - button;
-        b.Cmd("AnnotationCmd", {properties[group], level});
+        b.Cmd(CommandClass::AnnotationCmd, {properties[group], level});
         return true;
     }
     switch (id) {
-    case 4156: b.Cmd("SetMouseModeCmd", {ui.GetBoardMarkMode()}); return true;
-    case 4144: b.Cmd("SetMouseModeCmd", {ui.GetTerritoryMode()}); return true;
-    case 4151: b.Cmd("AnnotationCmd", {104, 0}); return true;
-    case 4152: b.Cmd("AnnotationCmd", {105, 0}); return true;
-    case 4275: b.Cmd("DeletePropCmd", {101}); return true;
-    case 4276: b.Cmd("DeletePropCmd", {96}); return true;
-    case 4220: b.Cmd("MarkMoveCmd", {0, point}); return true;
-    case 4221: b.Cmd("MarkMoveCmd", {1, point}); return true;
-    case 4198: case 4222: b.Cmd("MarkStonesCmd", {point}); return true;
-    case 4227: b.Cmd("EditLabelCmd", {point}); return true;
-    case 4328: {
+    case CommandId::MarkBoardPoints: b.Cmd(CommandClass::SetMouseModeCmd, {ui.GetBoardMarkMode()}); return true;
+    case CommandId::MarkTerritory: b.Cmd(CommandClass::SetMouseModeCmd, {ui.GetTerritoryMode()}); return true;
+    case CommandId::InterestingMove: b.Cmd(CommandClass::AnnotationCmd, {104, 0}); return true;
+    case CommandId::DoubtfulMove: b.Cmd(CommandClass::AnnotationCmd, {105, 0}); return true;
+    case CommandId::NoMoveAnnotation: b.Cmd(CommandClass::DeletePropCmd, {101}); return true;
+    case CommandId::NoPositionAnnotation: b.Cmd(CommandClass::DeletePropCmd, {96}); return true;
+    case CommandId::GoodMoveAtPoint: b.Cmd(CommandClass::MarkMoveCmd, {0, point}); return true;
+    case CommandId::BadMoveAtPoint: b.Cmd(CommandClass::MarkMoveCmd, {1, point}); return true;
+    case CommandId::MarkPoint: case CommandId::MarkStones: b.Cmd(CommandClass::MarkStonesCmd, {point}); return true;
+    case CommandId::EditLabel: b.Cmd(CommandClass::EditLabelCmd, {point}); return true;
+    case CommandId::LabelWithNumber: {
         const int number = MoveNumberAtPoint(ui, point);
         if (number != 0) {
             WideString text;
             text.AppendInt(number);
-            b.Cmd("TextLabelCmd", {point}).Text(text);
+            b.Cmd(CommandClass::TextLabelCmd, {point}).Text(text);
         }
         return true;
     }
-    case 4270: b.Cmd("MarkLongestMovesCmd", {GetOption(Opt::NumLongestMoves)}); return true;
+    case CommandId::MarkLongestMoves: b.Cmd(CommandClass::MarkLongestMovesCmd,
+                                            {GetOption(Opt::NumLongestMoves)}); return true;
     default: break;
     }
 
     // Display
     switch (id) {
-    case 4146: b.Option(0).Handler("CommitLabelEdit"); return true;
-    case 4137: b.Option(1).Handler("CommitLabelEdit"); return true;
-    case 4138: b.Cmd("SetDisplayModeCmd", {1}); return true;
-    case 4263: b.Cmd("SetDisplayModeCmd", {4}); return true;
-    case 4140: b.Cmd("SetDisplayModeCmd", {64}); return true;
-    case 4363: b.Cmd("SetDisplayModeCmd", {256}); return true;
-    case 4292: b.Cmd("SetDisplayModeCmd", {1024}); return true;
-    case 4362: b.Cmd("SetDisplayModeCmd", {2048}); return true;
-    case 4139: b.Cmd("SetDisplayModeCmd", {128}); return true;
-    case 4141: b.Cmd("SetDisplayModeCmd", {16}); return true;
-    case 4172: b.Cmd("SetDisplayModeCmd", {512}); return true;
-    case 4262: b.Option(27); return true;
-    case 4142: b.Cmd("ShowMoveNumberCmd", {-1, 0}); return true;
-    case 4205: case 4206: case 4207: case 4208: b.Cmd("ShowMoveNumberCmd", {id - 4205, 0}); return true;
-    case 4327: b.Cmd("ShowMoveNumberCmd", {1, 1}); return true;
-    case 4267: b.Option(29); return true;
-    case 4168: b.Cmd("ShowNextMoveCmd", {0}); return true;
-    case 4310: b.Cmd("ShowNextMoveCmd", {1}); return true;
-    case 4309: b.Cmd("ShowNextMoveCmd", {2}); return true;
-    case 4311: b.Cmd("ShowNextMoveCmd", {3}); return true;
-    case 4312: b.Cmd("GuessNextMoveCmd"); return true;
-    case 4337: b.Option(35); return true;
-    case 4169: b.Option(19); return true;
-    case 4224: b.Cmd("PartialBoardCmd", {0}); return true;
-    case 4238: b.Option(178, {1, 0}); return true;
-    case 4261: b.Option(178, {1, 1}); return true;
-    case 4226: b.Handler("OnMarkupStyle"); return true;
-    case 4170: b.Handler("OnBoardGraphics"); return true;
-    case 4335: b.Handler("OnFonts"); return true;
-    case 4316: b.Handler("FocusBoard"); return true;
-    case 4317: b.Handler("FocusComment"); return true;
-    case 4313: b.Handler("FocusFiles"); return true;
-    case 4318: b.Handler("FocusGames"); return true;
-    case 4314: b.Handler("FocusPlayers"); return true;
-    case 4315: b.Handler("FocusMoveTree"); return true;
-    case 4319: b.Handler("FocusInput"); return true;
-    case 4308: b.Handler("FocusQuickFilter"); return true;
+    case CommandId::ShowBoardCoordinates: b.Option(0).Handler(HandlerKey::CommitLabelEdit); return true;
+    case CommandId::ShowDiagramCaption: b.Option(1).Handler(HandlerKey::CommitLabelEdit); return true;
+    case CommandId::ShowTopLevelMoves: b.Cmd(CommandClass::SetDisplayModeCmd, {1}); return true;
+    case CommandId::ShowMoveSequence: b.Cmd(CommandClass::SetDisplayModeCmd, {4}); return true;
+    case CommandId::ShowLookaheadTerritory: b.Cmd(CommandClass::SetDisplayModeCmd, {64}); return true;
+    case CommandId::ShowUnsettledGroups: b.Cmd(CommandClass::SetDisplayModeCmd, {256}); return true;
+    case CommandId::ShowUnsettledBlocks: b.Cmd(CommandClass::SetDisplayModeCmd, {1024}); return true;
+    case CommandId::ShowUnsettledKo: b.Cmd(CommandClass::SetDisplayModeCmd, {2048}); return true;
+    case CommandId::ShowViewDividers: b.Cmd(CommandClass::SetDisplayModeCmd, {128}); return true;
+    case CommandId::ShowDisplayBit16: b.Cmd(CommandClass::SetDisplayModeCmd, {16}); return true;
+    case CommandId::ShowDisplayBit512: b.Cmd(CommandClass::SetDisplayModeCmd, {512}); return true;
+    case CommandId::ShowComputerLookahead: b.Option(27); return true;
+    case CommandId::ShowMoveNumber: b.Cmd(CommandClass::ShowMoveNumberCmd, {-1, 0}); return true;
+    case CommandId::NoMoveNumbers: case CommandId::NumberLastMove: case CommandId::NumberLastTwoMoves:
+    case CommandId::NumberAllMoves:
+        b.Cmd(CommandClass::ShowMoveNumberCmd, {id - CommandId::NoMoveNumbers, 0}); return true;
+    case CommandId::MarkLastMove: b.Cmd(CommandClass::ShowMoveNumberCmd, {1, 1}); return true;
+    case CommandId::StartVariationsAt1: b.Option(29); return true;
+    case CommandId::MarkMovesWithLetters: b.Cmd(CommandClass::ShowNextMoveCmd, {0}); return true;
+    case CommandId::NoMoveMarkup: b.Cmd(CommandClass::ShowNextMoveCmd, {1}); return true;
+    case CommandId::ShowNextMoves: b.Cmd(CommandClass::ShowNextMoveCmd, {2}); return true;
+    case CommandId::ShowAlternateMoves: b.Cmd(CommandClass::ShowNextMoveCmd, {3}); return true;
+    case CommandId::GuessNextMove: b.Cmd(CommandClass::GuessNextMoveCmd); return true;
+    case CommandId::CommentCleanup: b.Option(35); return true;
+    case CommandId::ShowBoardMarks: b.Option(19); return true;
+    case CommandId::PartialBoard: b.Cmd(CommandClass::PartialBoardCmd, {0}); return true;
+    case CommandId::ShowScoreEstimate: b.Option(178, {1, 0}); return true;
+    case CommandId::ShowPrisonerDifference: b.Option(178, {1, 1}); return true;
+    case CommandId::MarkupStyle: b.Handler(HandlerKey::OnMarkupStyle); return true;
+    case CommandId::BoardGraphics: b.Handler(HandlerKey::OnBoardGraphics); return true;
+    case CommandId::Fonts: b.Handler(HandlerKey::OnFonts); return true;
+    case CommandId::FocusOnBoard: b.Handler(HandlerKey::FocusBoard); return true;
+    case CommandId::FocusOnComment: b.Handler(HandlerKey::FocusComment); return true;
+    case CommandId::FocusOnFiles: b.Handler(HandlerKey::FocusFiles); return true;
+    case CommandId::FocusOnGames: b.Handler(HandlerKey::FocusGames); return true;
+    case CommandId::FocusOnPlayers: b.Handler(HandlerKey::FocusPlayers); return true;
+    case CommandId::FocusOnMoveTree: b.Handler(HandlerKey::FocusMoveTree); return true;
+    case CommandId::FocusOnInput: b.Handler(HandlerKey::FocusInput); return true;
+    case CommandId::FocusOnGameFilter: b.Handler(HandlerKey::FocusQuickFilter); return true;
     default: break;
     }
 
     // Automatic replay, engine and analysis, diagrams
     switch (id) {
-    case 4162: b.Cmd("AutoReplayCmd"); return true;
-    case 4163: b.Cmd("AutoSpeedCmd", {0}); return true;
-    case 4164: b.Cmd("AutoSpeedCmd", {1}); return true;
-    case 4165: b.Cmd("AutoSpeedCmd", {2}); return true;
-    case 4167: b.Cmd("AutoSpeedCmd", {-1}); return true;
-    case 4166: b.Cmd("AutoSpeedCmd", {3}); return true;
-    case 4293: b.Option(185); return true;
-    case 4294: b.Option(186); return true;
-    case 4153: b.Cmd("AnalyzePositionCmd", {0}); return true;
-    case 4157: b.Cmd("AnalyzePositionCmd", {1}); return true;
-    case 4380: b.Handler("OnAnalyzeGame"); return true;
-    case 4154: b.Cmd("PlayOneMoveCmd", {0}); return true;
-    case 4160: case 4211: case 4212: case 4214:
-        b.Cmd("ShowPaneCmd", {128, 1}).Cmd("TacticsProblemCmd", {GetTacticsKindOfCommand(id)});
+    case CommandId::AutomaticReplay: b.Cmd(CommandClass::AutoReplayCmd); return true;
+    case CommandId::Slow: b.Cmd(CommandClass::AutoSpeedCmd, {0}); return true;
+    case CommandId::Medium: b.Cmd(CommandClass::AutoSpeedCmd, {1}); return true;
+    case CommandId::Fast: b.Cmd(CommandClass::AutoSpeedCmd, {2}); return true;
+    case CommandId::Slower: b.Cmd(CommandClass::AutoSpeedCmd, {-1}); return true;
+    case CommandId::Faster: b.Cmd(CommandClass::AutoSpeedCmd, {3}); return true;
+    case CommandId::UseFindNext: b.Option(185); return true;
+    case CommandId::StopAtComments: b.Option(186); return true;
+    case CommandId::AnalyzePosition: b.Cmd(CommandClass::AnalyzePositionCmd, {0}); return true;
+    case CommandId::AnalyzePositionAgain: b.Cmd(CommandClass::AnalyzePositionCmd, {1}); return true;
+    case CommandId::AnalyzeGame: b.Handler(HandlerKey::OnAnalyzeGame); return true;
+    case CommandId::PlayOneMove: b.Cmd(CommandClass::PlayOneMoveCmd, {0}); return true;
+    case CommandId::LadderTactics: case CommandId::CaptureTactics: case CommandId::ConnectionTactics:
+    case CommandId::LifeAndDeathTactics:
+        b.Cmd(CommandClass::ShowPaneCmd, {128, 1}).Cmd(CommandClass::TacticsProblemCmd, {GetTacticsKindOfCommand(id)});
         return true;
-    case 4158: b.Handler("OnComputerTourney"); return true;
-    case 4383: b.Handler("OnPerformanceCheck", {0}); return true;
-    case 4333: b.Handler("OnTestCrash"); return true;
-    case 4230: b.Handler("OnInsertDiagram", {0}); return true;
-    case 4228: b.Handler("OnInsertDiagram", {1}); return true;
-    case 4231: b.Cmd("AdjustDiagramCmd", {1, -1}); return true;
-    case 4232: b.Cmd("AdjustDiagramCmd", {1, 1}); return true;
-    case 4233: b.Cmd("AdjustDiagramCmd", {0, -1}); return true;
-    case 4234: b.Cmd("AdjustDiagramCmd", {0, 1}); return true;
-    case 4236: b.Cmd("FindDiagramCmd", {1}); return true;
-    case 4235: b.Cmd("FindDiagramCmd", {0}); return true;
-    case 4269: b.Handler("OnExportDiagrams"); return true;
-    case 4159: b.Handler("OnExportGameList"); return true;
+    case CommandId::ComputerTourney: b.Handler(HandlerKey::OnComputerTourney); return true;
+    case CommandId::PerformanceCheck: b.Handler(HandlerKey::OnPerformanceCheck, {0}); return true;
+    case CommandId::TestCrash: b.Handler(HandlerKey::OnTestCrash); return true;
+    case CommandId::InsertDiagram: b.Handler(HandlerKey::OnInsertDiagram, {0}); return true;
+    case CommandId::DiagramSettings: b.Handler(HandlerKey::OnInsertDiagram, {1}); return true;
+    case CommandId::StartDiagramEarlier: b.Cmd(CommandClass::AdjustDiagramCmd, {1, -1}); return true;
+    case CommandId::StartDiagramLater: b.Cmd(CommandClass::AdjustDiagramCmd, {1, 1}); return true;
+    case CommandId::EndDiagramEarlier: b.Cmd(CommandClass::AdjustDiagramCmd, {0, -1}); return true;
+    case CommandId::EndDiagramLater: b.Cmd(CommandClass::AdjustDiagramCmd, {0, 1}); return true;
+    case CommandId::FindPreviousDiagram: b.Cmd(CommandClass::FindDiagramCmd, {1}); return true;
+    case CommandId::FindNextDiagram: b.Cmd(CommandClass::FindDiagramCmd, {0}); return true;
+    case CommandId::ExportDiagrams: b.Handler(HandlerKey::OnExportDiagrams); return true;
+    case CommandId::ExportGameList: b.Handler(HandlerKey::OnExportGameList); return true;
     default: break;
     }
 
     // Problems and guessing, lists and files, other
     switch (id) {
-    case 4365: case 4367: b.Cmd("SolveProblemsCmd", {0}); return true;
-    case 4375: b.Option(272); return true;
-    case 4378: b.Option(273); return true;
-    case 4379: b.Option(274); return true;
-    case 4373: b.Option(268); return true;
-    case 4377: b.Option(271); return true;
-    case 4374: b.Option(269); return true;
-    case 4372: b.Option(270); return true;
-    case 4355: b.Cmd("NextProblemCmd"); return true;
-    case 4357: b.Cmd("BackToChoiceCmd"); return true;
-    case 4359: b.Cmd("ReplaySolutionCmd"); return true;
-    case 4376: b.Cmd("ResetProblemsCmd"); return true;
-    case 4387: b.Cmd("ResetGuessCmd"); return true;
-    case 4388: b.Option(281); return true;
-    case 4389: b.Option(282); return true;
-    case 4437: b.Cmd("DeleteGameCmd"); return true;
-    case 4438: b.Cmd("MarkGameCmd", {94}); return true;
-    case 4439: b.Cmd("MarkGameCmd", {92}); return true;
-    case 4443: b.Cmd("MarkGameCmd", {0}); return true;
-    case 4440: b.Handler("OnFilterByPlayers"); return true;
-    case 4257: b.Cmd("LibShowContextCmd"); return true;
-    case 4258: b.Cmd("LibSortByContextCmd"); return true;
-    case 4215: b.Handler("OnAddToCollection"); return true;
-    case 4249: b.Handler("OnLibrarySettings"); return true;
-    case 4320: b.Handler("OnOpenFolder", {0}); return true;
-    case 4441: b.Handler("OnOpen", {1}); return true;
-    case 4248: b.Handler("SaveFileAs", {-1, 1}); return true;
-    case 4219: b.Handler("OnOptions"); return true;
-    case 4204: b.Handler("OnWebLinkProductSite"); return true;
-    case 4325: b.Handler("OnWebLinkGoLinks"); return true;
+    case CommandId::ProblemSolvingOptions: case CommandId::ProblemSolving:
+        b.Cmd(CommandClass::SolveProblemsCmd, {0}); return true;
+    case CommandId::RepeatMissedProblems: b.Option(272); return true;
+    case CommandId::HideRedDotsAtCurrentMove: b.Option(273); return true;
+    case CommandId::TreatTrianglesAsBadMoves: b.Option(274); return true;
+    case CommandId::PresentProblemsInRandomOrder: b.Option(268); return true;
+    case CommandId::RandomChoiceOfCorrectAnswers: b.Option(271); return true;
+    case CommandId::RandomOrientation: b.Option(269); return true;
+    case CommandId::RandomColor: b.Option(270); return true;
+    case CommandId::NextProblem: b.Cmd(CommandClass::NextProblemCmd); return true;
+    case CommandId::BackToPreviousChoice: b.Cmd(CommandClass::BackToChoiceCmd); return true;
+    case CommandId::ProblemStatus: b.Cmd(CommandClass::ReplaySolutionCmd); return true;
+    case CommandId::ResetStatisticsForThisFile: b.Cmd(CommandClass::ResetProblemsCmd); return true;
+    case CommandId::ResetGuessStatistics: b.Cmd(CommandClass::ResetGuessCmd); return true;
+    case CommandId::ShowNumberOfGuesses: b.Option(281); return true;
+    case CommandId::ShowPercentageOfGuesses: b.Option(282); return true;
+    case CommandId::DeleteGame: b.Cmd(CommandClass::DeleteGameCmd); return true;
+    case CommandId::MarkGame: b.Cmd(CommandClass::MarkGameCmd, {94}); return true;
+    case CommandId::CheckGame: b.Cmd(CommandClass::MarkGameCmd, {92}); return true;
+    case CommandId::UnmarkGame: b.Cmd(CommandClass::MarkGameCmd, {0}); return true;
+    case CommandId::FilterByPlayers: b.Handler(HandlerKey::OnFilterByPlayers); return true;
+    case CommandId::ShowContext: b.Cmd(CommandClass::LibShowContextCmd); return true;
+    case CommandId::SortMovesByContext: b.Cmd(CommandClass::LibSortByContextCmd); return true;
+    case CommandId::AddToCollection: b.Handler(HandlerKey::OnAddToCollection); return true;
+    case CommandId::LibrarySettings: b.Handler(HandlerKey::OnLibrarySettings); return true;
+    case CommandId::OpenFolder: b.Handler(HandlerKey::OnOpenFolder, {0}); return true;
+    case CommandId::AddFile: b.Handler(HandlerKey::OnOpen, {1}); return true;
+    case CommandId::SaveCopyAs: b.Handler(HandlerKey::SaveFileAs, {-1, 1}); return true;
+    case CommandId::Options: b.Handler(HandlerKey::OnOptions); return true;
+    case CommandId::WebProductSite: b.Handler(HandlerKey::OnWebLinkProductSite); return true;
+    case CommandId::WebGoLinks: b.Handler(HandlerKey::OnWebLinkGoLinks); return true;
     default: break;
     }
     // Text fields and drop-down buttons of the tool bands: accepted, nothing done.
-    return IsIn(id, {4147, 4148, 4209, 4210, 4300, 4303, 4391, 4395, 4396, 4397, 4398});
+    return IsIn(id, {CommandId::BlackPlayer, CommandId::WhitePlayer, CommandId::SearchStatus,
+                     CommandId::TimeSearched, CommandId::GuessNextMoveSettingsField,
+                     CommandId::RightMoveField, CommandId::GuessNextMoveSettings, CommandId::GuessRightMove,
+                     CommandId::GuessWrongMove, CommandId::GuessRightAreaWrongMove,
+                     CommandId::GuessRightMoveWrongTiming});
 }
 
-// Ids 4450-4931. False when the id has no row.
+// Ids from GamesColumnOvertime to ScoreMode. False when the id has no row.
 bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, bool fromAccelerator,
                           PlanBuilder& b)
 {
@@ -366,57 +383,62 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     const bool onTab = context.kind == ContextKind::GamesTab;
 
     // List columns: games list (1), players list (11), files list (7).
-    const int listKind = id >= 4450 && id <= 4477 ? 1
-                       : (id >= 4560 && id <= 4575) || (id >= 4583 && id <= 4589) ? 11
-                       : id >= 4576 && id <= 4582 ? 7 : 0;
+    const bool playersColumn =
+        (id >= CommandId::PlayersColumnAvailability && id <= CommandId::PlayersColumnStdDev) ||
+        (id >= CommandId::PlayersColumnGames && id <= CommandId::PlayersColumnNameInChineseTraditional);
+    const int listKind = id >= CommandId::GamesColumnOvertime && id <= CommandId::GamesColumnNumberOfMoves ? 1
+                       : playersColumn                                                                 ? 11
+                       : id >= CommandId::FilesColumnFileName && id <= CommandId::FilesColumnCompressed ? 7 : 0;
     if (listKind != 0) {
         const int code = GetColumnPropertyOfCommand(id);
-        b.Handler("OnToggleColumn", {code, listKind, column, 0}).Text(PropertyName(code));
+        b.Handler(HandlerKey::OnToggleColumn, {code, listKind, column, 0}).Text(PropertyName(code));
         return true;
     }
     switch (id) {
-    case 4478: b.Handler("OnPlayers"); return true;
-    case 4479: b.Handler("OnRanks"); return true;
-    case 4481: b.Handler("OnAddColumn", {column, 1}); return true;
-    case 4480: b.Handler("OnCloseColumn", {column, 1}); return true;
-    case 4483: b.Handler("OnCloseColumn", {column, 11}); return true;
-    case 4485: b.Handler("OnCloseColumn", {column, 7}); return true;
-    case 4482: b.Handler("OnRenameColumn", {column, 1}); return true;
-    case 4484: b.Handler("OnRenameColumn", {column, 11}); return true;
-    case 4486: b.Handler("OnRenameColumn", {column, 7}); return true;
+    case CommandId::GamesColumnPlayers: b.Handler(HandlerKey::OnPlayers); return true;
+    case CommandId::GamesColumnRanks: b.Handler(HandlerKey::OnRanks); return true;
+    case CommandId::AddGamesColumn: b.Handler(HandlerKey::OnAddColumn, {column, 1}); return true;
+    case CommandId::CloseGamesColumn: b.Handler(HandlerKey::OnCloseColumn, {column, 1}); return true;
+    case CommandId::ClosePlayersColumn: b.Handler(HandlerKey::OnCloseColumn, {column, 11}); return true;
+    case CommandId::CloseFilesColumn: b.Handler(HandlerKey::OnCloseColumn, {column, 7}); return true;
+    case CommandId::RenameGamesColumn: b.Handler(HandlerKey::OnRenameColumn, {column, 1}); return true;
+    case CommandId::RenamePlayersColumn: b.Handler(HandlerKey::OnRenameColumn, {column, 11}); return true;
+    case CommandId::RenameFilesColumn: b.Handler(HandlerKey::OnRenameColumn, {column, 7}); return true;
     default: break;
     }
 
     // Library matching and filters
-    if (id >= CommandRange::FirstNamedFilter && id <= CommandRange::LastNamedFilter) {
-        b.Cmd("NamedGameFilterCmd", {id - CommandRange::FirstNamedFilter});
+    if (id >= CommandId::FirstNamedFilter && id <= CommandId::LastNamedFilter) {
+        b.Cmd(CommandClass::NamedGameFilterCmd, {id - CommandId::FirstNamedFilter});
         return true;
     }
     const int selected = handlers.SelectedPlayer();
     switch (id) {
-    case 4503: case 4504:
+    case CommandId::FusekiMatchingWholeBoard: case CommandId::JosekiMatchingCornerArea:
         // The pattern-matching band comes into view, unless a key asked for the matching.
         if (!fromAccelerator)
-            b.Handler("ToggleToolBand", {19});
-        b.Cmd("LibraryJosekiCmd", {id - 4503});
+            b.Handler(HandlerKey::ToggleToolBand, {19});
+        b.Cmd(CommandClass::LibraryJosekiCmd, {id - CommandId::FusekiMatchingWholeBoard});
         return true;
-    case 4489: b.Cmd("LibraryJosekiCmd", {2}); return true;
-    case 4498: b.Cmd("LibraryJosekiCmd", {3}); return true;
-    case 4490: case 4491: case 4492: case 4493: b.Cmd("LibraryJosekiCmd", {id - 4486}); return true;
-    case 4499: b.Cmd("MarkJosekiCmd"); return true;
-    case 4500: b.Cmd("ClearSelectedCmd"); return true;
-    case 4505: b.Cmd("JosekiCornerCmd", {context.item}); return true;
-    case 4508: b.Cmd("LibFollowUpMovesCmd"); return true;
-    case 4509: b.Cmd("UseFilteredGamesCmd"); return true;
-    case 4543: b.Handler("OnFilterGames"); return true;
-    case 4544: b.Handler("OnFilterGamesDialog"); return true;
-    case 4512: b.Cmd("FilterPlayerCmd"); return true;
-    case 4542:
+    case CommandId::NearLastMove: b.Cmd(CommandClass::LibraryJosekiCmd, {2}); return true;
+    case CommandId::InSelectedArea: b.Cmd(CommandClass::LibraryJosekiCmd, {3}); return true;
+    case CommandId::TopLeftCorner: case CommandId::TopRightCorner: case CommandId::BottomLeftCorner:
+    case CommandId::BottomRightCorner:
+        b.Cmd(CommandClass::LibraryJosekiCmd, {id - CommandId::TopLeftCorner + 4}); return true;
+    case CommandId::ModifySelectedArea: b.Cmd(CommandClass::MarkJosekiCmd); return true;
+    case CommandId::ClearSelectedArea: b.Cmd(CommandClass::ClearSelectedCmd); return true;
+    case CommandId::ShowJoseki: b.Cmd(CommandClass::JosekiCornerCmd, {context.item}); return true;
+    case CommandId::TenukiPercentage: b.Cmd(CommandClass::LibFollowUpMovesCmd); return true;
+    case CommandId::RestrictToFilteredGames: b.Cmd(CommandClass::UseFilteredGamesCmd); return true;
+    case CommandId::FilterGames: b.Handler(HandlerKey::OnFilterGames); return true;
+    case CommandId::FilterGamesDialog: b.Handler(HandlerKey::OnFilterGamesDialog); return true;
+    case CommandId::FilterBySpecificPlayers: b.Cmd(CommandClass::FilterPlayerCmd); return true;
+    case CommandId::FilterByPlayer:
         if (context.item != -1) {
             WideString name = handlers.PlayerNameAt(context.item);
             if (name.Length() > 0) {
                 TranslateGameInfo(name, true);
-                b.Cmd("FilterPlayerCmd").Text(name);
+                b.Cmd(CommandClass::FilterPlayerCmd).Text(name);
             }
         }
         return true;
@@ -424,104 +446,104 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     }
 
     // Go server
-    if (id >= CommandRange::FirstServer && id <= CommandRange::LastServer) {
-        b.Cmd("GoServerDefaultCmd", {id - CommandRange::FirstServer, 1});
+    if (id >= CommandId::FirstServer && id <= CommandId::LastServer) {
+        b.Cmd(CommandClass::GoServerDefaultCmd, {id - CommandId::FirstServer, 1});
         return true;
     }
     switch (id) {
-    case 4615: b.Cmd("ConnectIGSCmd"); return true;
-    case 4617: b.Handler("OnGoServerSettings"); return true;
-    case 4618: b.Cmd("IGSAvailabilityCmd", {1}); return true;
-    case 4620: b.Cmd("IGSAvailabilityCmd", {2}); return true;
-    case 4619: b.Cmd("IGSAvailabilityCmd", {3}); return true;
-    case 4621: b.Handler("OnShowTerminalWindow"); return true;
-    case 4622: b.Handler("OnPlayerInfo", {0}); return true;
-    case 4612: b.Cmd("IGSInputModeCmd", {2}); return true;
-    case 4614: b.Cmd("IGSInputModeCmd", {3}); return true;
-    case 4611:
+    case CommandId::ConnectToGoServer: b.Cmd(CommandClass::ConnectIGSCmd); return true;
+    case CommandId::GoServerSettings: b.Handler(HandlerKey::OnGoServerSettings); return true;
+    case CommandId::NotAvailableForGames: b.Cmd(CommandClass::IGSAvailabilityCmd, {1}); return true;
+    case CommandId::LookingForGame: b.Cmd(CommandClass::IGSAvailabilityCmd, {2}); return true;
+    case CommandId::OpenForGames: b.Cmd(CommandClass::IGSAvailabilityCmd, {3}); return true;
+    case CommandId::ShowTerminalWindow: b.Handler(HandlerKey::OnShowTerminalWindow); return true;
+    case CommandId::PlayerInfo: b.Handler(HandlerKey::OnPlayerInfo, {0}); return true;
+    case CommandId::Kibitz: b.Cmd(CommandClass::IGSInputModeCmd, {2}); return true;
+    case CommandId::Command: b.Cmd(CommandClass::IGSInputModeCmd, {3}); return true;
+    case CommandId::Chat:
         if (handlers.PlayersPaneHasFocus() && selected >= 0)
-            b.Cmd("ChatPlayerCmd", {selected});
-        b.Handler("OnChatPlayer", {1});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
+        b.Handler(HandlerKey::OnChatPlayer, {1});
         return true;
-    case 4839: b.Handler("OnChatPlayer", {0}); return true;
-    case 4809:
+    case CommandId::ChatPlayer: b.Handler(HandlerKey::OnChatPlayer, {0}); return true;
+    case CommandId::ChatWithPlayer:
         if (selected >= 0)
-            b.Cmd("ChatPlayerCmd", {selected});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
         return true;
-    case 4552:
+    case CommandId::ObservePlayer:
         if (selected >= 0)
-            b.Cmd("ObservePlayerCmd", {selected});
+            b.Cmd(CommandClass::ObservePlayerCmd, {selected});
         return true;
-    case 4518: b.Cmd("ObserveGameCmd"); return true;
-    case 4610: b.Handler("OnMatchRequest"); return true;
-    case 4510: b.Cmd("FilterAvailCmd"); return true;
-    case 4511: b.Cmd("FilterStrengthCmd"); return true;
-    case 4513: b.Cmd("FilterFriendsCmd"); return true;
-    case 4550: b.Handler("OnRefreshPlayers"); return true;
-    case 4551: b.Handler("OnRefreshGamesAndPlayers"); return true;
-    case 4553: b.Option(21); return true;
-    case 4605: b.Handler("OnAdjourn"); return true;
-    case 4627: b.Cmd("ScoringDoneCmd"); return true;
-    case 4628: b.Cmd("ScoringUndoCmd"); return true;
-    case 4629: b.Cmd("PlayingUndoCmd"); return true;
+    case CommandId::ObserveGame: b.Cmd(CommandClass::ObserveGameCmd); return true;
+    case CommandId::MatchRequest: b.Handler(HandlerKey::OnMatchRequest); return true;
+    case CommandId::AvailablePlayers: b.Cmd(CommandClass::FilterAvailCmd); return true;
+    case CommandId::StrongPlayers: b.Cmd(CommandClass::FilterStrengthCmd); return true;
+    case CommandId::Friends: b.Cmd(CommandClass::FilterFriendsCmd); return true;
+    case CommandId::RefreshPlayers: b.Handler(HandlerKey::OnRefreshPlayers); return true;
+    case CommandId::RefreshGamesAndPlayers: b.Handler(HandlerKey::OnRefreshGamesAndPlayers); return true;
+    case CommandId::BeepAfterServerMove: b.Option(21); return true;
+    case CommandId::Adjourn: b.Handler(HandlerKey::OnAdjourn); return true;
+    case CommandId::ScoringDone: b.Cmd(CommandClass::ScoringDoneCmd); return true;
+    case CommandId::ResetScoring: b.Cmd(CommandClass::ScoringUndoCmd); return true;
+    case CommandId::UndoPreviousMove: b.Cmd(CommandClass::PlayingUndoCmd); return true;
     default: break;
     }
 
     // Games tabs, panes and windows
-    if (id >= CommandRange::FirstTabColor && id <= CommandRange::LastTabColor) {
+    if (id >= CommandId::FirstTabColor && id <= CommandId::LastTabColor) {
         if (onTab)
-            b.Handler("OnTabColor", {context.item, GetTabColorOfCommand(id)});
+            b.Handler(HandlerKey::OnTabColor, {context.item, GetTabColorOfCommand(id)});
         return true;
     }
     switch (id) {
-    case 4537: b.Handler("OnNewTab"); return true;
-    case 4538:
+    case CommandId::NewTab: b.Handler(HandlerKey::OnNewTab); return true;
+    case CommandId::TabOptions:
         if (onTab)
-            b.Handler("OnTabOptions", {context.item});
+            b.Handler(HandlerKey::OnTabOptions, {context.item});
         return true;
-    case 4539:
+    case CommandId::CloseTab:
         if (onTab)
-            b.Handler("OnCloseTab", {context.item});
+            b.Handler(HandlerKey::OnCloseTab, {context.item});
         return true;
-    case 4545: b.Cmd("ShowPaneCmd", {8, 0}); return true;
-    case 4546: b.Cmd("ShowPaneCmd", {16, 0}); return true;
-    case 4547: b.Cmd("ShowPaneCmd", {32, 0}); return true;
-    case 4554: b.Cmd("ShowPaneCmd", {64, 0}); return true;
-    case 4555: b.Cmd("ShowPaneCmd", {128, 0}); return true;
-    case 4556: b.Cmd("ShowPaneCmd", {32768, 0}); return true;
-    case 4557: b.Cmd("ShowPaneCmd", {2048, 0}); return true;
-    case 4558: b.Cmd("ShowPaneCmd", {256, 0}); return true;
-    case 4548: b.Cmd("ShowPaneCmd", {8192, 0}); return true;
-    case 4810: b.Option(31); return true;
-    case 4811: b.Option(32); return true;
-    case 4812: b.Option(33); return true;
-    case 4813: b.Option(34); return true;
-    case 4814: b.Handler("OnMaximizeBoard"); return true;
-    case 4532: b.Handler("OnNewBoardWindow"); return true;
+    case CommandId::PaneFiles: b.Cmd(CommandClass::ShowPaneCmd, {8, 0}); return true;
+    case CommandId::PaneGames: b.Cmd(CommandClass::ShowPaneCmd, {16, 0}); return true;
+    case CommandId::PanePlayers: b.Cmd(CommandClass::ShowPaneCmd, {32, 0}); return true;
+    case CommandId::PaneScoreGraph: b.Cmd(CommandClass::ShowPaneCmd, {64, 0}); return true;
+    case CommandId::PaneMoveTree: b.Cmd(CommandClass::ShowPaneCmd, {128, 0}); return true;
+    case CommandId::PaneComment: b.Cmd(CommandClass::ShowPaneCmd, {32768, 0}); return true;
+    case CommandId::PaneTimeLeft: b.Cmd(CommandClass::ShowPaneCmd, {2048, 0}); return true;
+    case CommandId::PaneLookahead: b.Cmd(CommandClass::ShowPaneCmd, {256, 0}); return true;
+    case CommandId::PaneTools: b.Cmd(CommandClass::ShowPaneCmd, {8192, 0}); return true;
+    case CommandId::ShowBoardMarksMarks: b.Option(31); return true;
+    case CommandId::ShowBoardMarksLabels: b.Option(32); return true;
+    case CommandId::ShowBoardMarksTerritory: b.Option(33); return true;
+    case CommandId::ShowBoardMarksKoPoint: b.Option(34); return true;
+    case CommandId::MaximizeBoard: b.Handler(HandlerKey::OnMaximizeBoard); return true;
+    case CommandId::NewBoardWindow: b.Handler(HandlerKey::OnNewBoardWindow); return true;
     default: break;
     }
 
     // Files, edit and play
     switch (id) {
-    case 4800: b.Handler("OnNewGame"); return true;
-    case 4801: b.Cmd("NewFileCmd"); return true;
-    case 4910: b.Handler("OnOpen", {0}); return true;
-    case 4535: case 4907: b.Handler("CloseSelectedFiles"); return true;
-    case 4536: b.Handler("SaveCollection"); return true;
-    case 4911: b.Handler("OnSave"); return true;
-    case 4912: b.Handler("SaveFileAs", {-1, 0}); return true;
-    case 4517: b.Handler("SaveFileAs", {-1, 1}); return true;
-    case 4805: b.Handler("OnAssignUniqueGameIDs"); return true;
-    case 4919: b.Cmd("EditUndoCmd"); return true;
-    case 4921: b.Cmd("EditCutCmd"); return true;
-    case 4922: b.Cmd("EditCopyCmd"); return true;
-    case 4923: b.Cmd("EditPasteCmd"); return true;
-    case 4924: b.Cmd("EditClearCmd"); return true;
-    case 4926: b.Cmd("EditSelectAllCmd"); return true;
-    case 4927: b.Cmd("EditCopyASCIICmd"); return true;
-    case 4930: b.Cmd("PlayOneMoveCmd", {1}); return true;
-    case 4931: b.Cmd("SetMouseModeCmd", {10}); return true;
-    case 4806: b.Handler("ClearCache"); return true;
+    case CommandId::NewGame: b.Handler(HandlerKey::OnNewGame); return true;
+    case CommandId::NewFile: b.Cmd(CommandClass::NewFileCmd); return true;
+    case CommandId::Open: b.Handler(HandlerKey::OnOpen, {0}); return true;
+    case CommandId::Close: case CommandId::CloseFile: b.Handler(HandlerKey::CloseSelectedFiles); return true;
+    case CommandId::SaveAll: b.Handler(HandlerKey::SaveCollection); return true;
+    case CommandId::Save: b.Handler(HandlerKey::OnSave); return true;
+    case CommandId::SaveAs: b.Handler(HandlerKey::SaveFileAs, {-1, 0}); return true;
+    case CommandId::SaveCopyOfGameAs: b.Handler(HandlerKey::SaveFileAs, {-1, 1}); return true;
+    case CommandId::AssignUniqueGameIDs: b.Handler(HandlerKey::OnAssignUniqueGameIDs); return true;
+    case CommandId::Undo: b.Cmd(CommandClass::EditUndoCmd); return true;
+    case CommandId::Cut: b.Cmd(CommandClass::EditCutCmd); return true;
+    case CommandId::Copy: b.Cmd(CommandClass::EditCopyCmd); return true;
+    case CommandId::Paste: b.Cmd(CommandClass::EditPasteCmd); return true;
+    case CommandId::Clear: b.Cmd(CommandClass::EditClearCmd); return true;
+    case CommandId::SelectAll: b.Cmd(CommandClass::EditSelectAllCmd); return true;
+    case CommandId::CopyAsASCII: b.Cmd(CommandClass::EditCopyASCIICmd); return true;
+    case CommandId::Hint: b.Cmd(CommandClass::PlayOneMoveCmd, {1}); return true;
+    case CommandId::ScoreMode: b.Cmd(CommandClass::SetMouseModeCmd, {10}); return true;
+    case CommandId::ClearCache: b.Handler(HandlerKey::ClearCache); return true;
     default: break;
     }
 
@@ -529,61 +551,63 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     const auto isLanguageIndex = [](int n) {
         return n == 0 || (n >= 4 && n <= 14) || (n >= 16 && n <= 25) || n == 27 || n >= 29;
     };
-    if (id >= CommandRange::FirstLanguage && id <= CommandRange::LastLanguage) {
-        const int n = id - CommandRange::FirstLanguage;
+    if (id >= CommandId::FirstLanguage && id <= CommandId::LastLanguage) {
+        const int n = id - CommandId::FirstLanguage;
         if (!isLanguageIndex(n))
             return false;
-        b.Handler("SetLanguage", {n});
+        b.Handler(HandlerKey::SetLanguage, {n});
         return true;
     }
-    if (id >= CommandRange::FirstTranslationLanguage && id <= CommandRange::LastTranslationLanguage) {
-        const int n = id - CommandRange::FirstTranslationLanguage;
+    if (id >= CommandId::FirstTranslationLanguage && id <= CommandId::LastTranslationLanguage) {
+        const int n = id - CommandId::FirstTranslationLanguage;
         if (!isLanguageIndex(n))
             return false;
-        b.Handler("OnTranslationLanguage", {n});
+        b.Handler(HandlerKey::OnTranslationLanguage, {n});
         return true;
     }
     switch (id) {
-    case 4824: b.Handler("OnLanguage"); return true;
-    case 4826: b.Handler("OnTranslate"); return true;
-    case 4825: b.Handler("OnEditTranslation"); return true;
-    case 4827: b.Handler("OnSaveTranslation"); return true;
-    case 4828: b.Handler("OnNewTextElement"); return true;
-    case 4831: b.Handler("OnDeleteTextElement"); return true;
-    case 4830: b.Handler("OnMergeTranslations"); return true;
-    case 4841: b.Handler("OnAcceptAllChanges"); return true;
-    case 4840: b.Handler("OnRejectAllChanges"); return true;
-    case 4832: b.Handler("OnAcceptChange", {1}); return true;
-    case 4833: b.Handler("OnAcceptChange", {0}); return true;
-    case 4835: b.Handler("OnGoToNextConflict"); return true;
-    case 4836: b.Handler("OnFindText", {0}); return true;
-    case 4837: b.Handler("OnFindText", {1}).Text(GetStringOption(Opt::TransFindText)); return true;
-    case 4838: b.Handler("OnFindText", {0}).Text(GetStringOption(Opt::TransFindText)); return true;
-    case 4843: b.Handler("OnMoveTextElement", {1}); return true;
-    case 4844: b.Handler("OnMoveTextElement", {0}); return true;
-    case 4834: b.Handler("OnExportChanges"); return true;
-    case 4842: b.Handler("OnExportTranslation"); return true;
-    case 4845: b.Cmd("CheckTranslateTextCmd"); return true;
+    case CommandId::Language: b.Handler(HandlerKey::OnLanguage); return true;
+    case CommandId::Translate: b.Handler(HandlerKey::OnTranslate); return true;
+    case CommandId::EditTranslation: b.Handler(HandlerKey::OnEditTranslation); return true;
+    case CommandId::SaveTranslation: b.Handler(HandlerKey::OnSaveTranslation); return true;
+    case CommandId::NewTextElement: b.Handler(HandlerKey::OnNewTextElement); return true;
+    case CommandId::DeleteTextElement: b.Handler(HandlerKey::OnDeleteTextElement); return true;
+    case CommandId::MergeTranslations: b.Handler(HandlerKey::OnMergeTranslations); return true;
+    case CommandId::AcceptAllChanges: b.Handler(HandlerKey::OnAcceptAllChanges); return true;
+    case CommandId::RejectAllChanges: b.Handler(HandlerKey::OnRejectAllChanges); return true;
+    case CommandId::AcceptChange: b.Handler(HandlerKey::OnAcceptChange, {1}); return true;
+    case CommandId::RejectChange: b.Handler(HandlerKey::OnAcceptChange, {0}); return true;
+    case CommandId::GoToNextConflict: b.Handler(HandlerKey::OnGoToNextConflict); return true;
+    case CommandId::FindText: b.Handler(HandlerKey::OnFindText, {0}); return true;
+    case CommandId::FindPreviousText: b.Handler(HandlerKey::OnFindText,
+                                                {1}).Text(GetStringOption(Opt::TransFindText)); return true;
+    case CommandId::FindNextText: b.Handler(HandlerKey::OnFindText,
+                                            {0}).Text(GetStringOption(Opt::TransFindText)); return true;
+    case CommandId::MoveTextElementUp: b.Handler(HandlerKey::OnMoveTextElement, {1}); return true;
+    case CommandId::MoveTextElementDown: b.Handler(HandlerKey::OnMoveTextElement, {0}); return true;
+    case CommandId::ExportChanges: b.Handler(HandlerKey::OnExportChanges); return true;
+    case CommandId::ExportTranslation: b.Handler(HandlerKey::OnExportTranslation); return true;
+    case CommandId::CheckTranslatableText: b.Cmd(CommandClass::CheckTranslateTextCmd); return true;
     default: break;
     }
 
     // Help and web links
     switch (id) {
-    case 4916: b.Handler("OnAbout"); return true;
-    case 4918: b.Handler("OnHelp"); return true;
-    case 4808: b.Handler("OnMoreOptions"); return true;
-    case 4822: b.Handler("OnContactSupport"); return true;
-    case 4821: b.Handler("OnWebLinkDiscussionGroup"); return true;
-    case 4601: b.Handler("OnWebLinkGoWiki"); return true;
-    case 4606: b.Handler("OnWebLinkDiscussions"); return true;
-    case 4602: b.Handler("OnWebLinkGoAssociation", {9}); return true;
-    case 4603: b.Handler("OnWebLinkGoAssociation", {17}); return true;
-    case 4604: b.Handler("OnWebLinkGoAssociation", {18}); return true;
+    case CommandId::About: b.Handler(HandlerKey::OnAbout); return true;
+    case CommandId::Help: b.Handler(HandlerKey::OnHelp); return true;
+    case CommandId::MoreOptions: b.Handler(HandlerKey::OnMoreOptions); return true;
+    case CommandId::ContactSupport: b.Handler(HandlerKey::OnContactSupport); return true;
+    case CommandId::WebDiscussionGroup: b.Handler(HandlerKey::OnWebLinkDiscussionGroup); return true;
+    case CommandId::WebGoWiki: b.Handler(HandlerKey::OnWebLinkGoWiki); return true;
+    case CommandId::WebGoDiscussions: b.Handler(HandlerKey::OnWebLinkDiscussions); return true;
+    case CommandId::WebAmericanGoAssociation: b.Handler(HandlerKey::OnWebLinkGoAssociation, {9}); return true;
+    case CommandId::WebJapaneseGoAssociation: b.Handler(HandlerKey::OnWebLinkGoAssociation, {17}); return true;
+    case CommandId::WebKoreanGoAssociation: b.Handler(HandlerKey::OnWebLinkGoAssociation, {18}); return true;
     default: break;
     }
     // A text field and a drop-down button of the tool bands: accepted, nothing done.
     (void)ui;
-    return id == 4501 || id == 4829;
+    return id == CommandId::MatchCountField || id == CommandId::TranslationLanguage;
 }
 
 std::string DescribeText(const WideString& text)
@@ -597,6 +621,51 @@ std::string DescribeText(const WideString& text)
 }
 
 } // namespace
+
+const char* CommandClassName(CommandClass command)
+{
+    static const char* const names[] = {
+#define MIVOREL_NAME(name) #name,
+        MIVOREL_COMMAND_CLASSES(MIVOREL_NAME)
+        "OptionOnOffCmd",
+    };
+    return names[static_cast<size_t>(command)];
+}
+
+const char* HandlerName(HandlerKey handler)
+{
+    static const char* const names[] = {MIVOREL_COMMAND_HANDLERS(MIVOREL_NAME)};
+#undef MIVOREL_NAME
+    return names[static_cast<size_t>(handler)];
+}
+
+CommandStep CommandStep::Build(CommandClass command, std::vector<int64_t> args)
+{
+    CommandStep step;
+    step.kind = Kind::Command;
+    step.command = command;
+    step.name = CommandClassName(command);
+    step.args = std::move(args);
+    return step;
+}
+
+CommandStep CommandStep::Option(int option, std::vector<int64_t> args)
+{
+    CommandStep step = Build(CommandClass::OptionOnOffCmd, std::move(args));
+    step.option = option;
+    step.name += "<" + std::to_string(option) + ">";
+    return step;
+}
+
+CommandStep CommandStep::Call(HandlerKey handler, std::vector<int64_t> args)
+{
+    CommandStep step;
+    step.kind = Kind::Handler;
+    step.handler = handler;
+    step.name = HandlerName(handler);
+    step.args = std::move(args);
+    return step;
+}
 
 std::string CommandStep::Describe() const
 {
@@ -638,18 +707,79 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
                              bool fromAccelerator)
 {
     PlanBuilder b;
-    if (id >= 4072 && id <= 4443)
+    if (id >= CommandId::GameInfo && id <= CommandId::UnmarkGame)
         b.plan.handled = ResolveBoardAndGameId(ui, handlers, id, shiftDown, b);
-    else if (id >= 4450 && id <= 4931)
+    else if (id >= CommandId::GamesColumnOvertime && id <= CommandId::ScoreMode)
         b.plan.handled = ResolveListAndFileId(ui, handlers, id, fromAccelerator, b);
-    else if (id >= CommandRange::FirstCannedComment && id <= CommandRange::LastCannedComment) {
+    else if (id >= CommandId::FirstCannedComment && id <= CommandId::LastCannedComment) {
         b.plan.handled = true;
         if (ui.GetCurrentGame())
-            b.Handler("InsertCannedComment", {id});
+            b.Handler(HandlerKey::InsertCannedComment, {id});
     }
     if (!b.plan.handled)
         b.plan.steps.clear();
     return std::move(b.plan);
+}
+
+namespace {
+
+constexpr CommandIdSpan kIdsStillToCome[] = {
+    {CommandId::FirstCannedComment, CommandId::LastCannedComment}, CommandId::GameInfo, CommandId::NodeName,
+    CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
+    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
+    CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
+    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
+    {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
+    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
+    CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
+    CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
+    CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
+    CommandId::RevertToSaved, CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
+    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
+    CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
+    CommandId::FindKoCaptures, CommandId::OpenFolder, CommandId::FindBlunders, CommandId::FindPassCoupon,
+    CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
+    CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
+    CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
+    CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
+    CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
+    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
+    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
+    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
+    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
+    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
+    CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
+    CommandId::FilterGamesDialog, CommandId::RefreshGamesAndPlayers,
+    {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
+    CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
+    CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
+    CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
+    CommandId::ShowTerminalWindow, CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
+    {CommandId::FirstLanguage, CommandId::LastLanguage},
+    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
+    CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
+    CommandId::Language, CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
+    CommandId::MergeTranslations, CommandId::DeleteTextElement, CommandId::AcceptChange,
+    CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
+    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
+    CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
+    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::PageSetup, CommandId::PrintSetup,
+    CommandId::Print, CommandId::About, CommandId::Hint,
+};
+
+} // namespace
+
+std::span<const CommandIdSpan> CommandIdsStillToCome()
+{
+    return kIdsStillToCome;
+}
+
+bool IsStillToCome(int id)
+{
+    for (const CommandIdSpan& span : kIdsStillToCome)
+        if (id >= span.first && id <= span.last)
+            return true;
+    return false;
 }
 
 void ShowNotYetImplemented(UserInterface& ui, const CommandStep& step)
@@ -707,145 +837,173 @@ bool BoolArg(const CommandStep& step, size_t i)
 }
 
 template <int N>
-void AddOptionFactory(std::map<std::string, CommandFactory>& factories)
+void AddOptionFactory(std::map<int, CommandFactory>& factories)
 {
-    factories["OptionOnOffCmd<" + std::to_string(N) + ">"] = [](UserInterface& ui, const CommandStep& s) {
+    factories[N] = [](UserInterface& ui, const CommandStep& s) {
         return Make<OptionOnOffCmd<N>>(ui, BoolArg(s, 0), BoolArg(s, 1));
     };
 }
 
+// The toggles of the options, by option number.
 template <int... N>
-void AddOptionFactories(std::map<std::string, CommandFactory>& factories)
+std::map<int, CommandFactory> OptionFactories()
 {
+    std::map<int, CommandFactory> factories;
     (AddOptionFactory<N>(factories), ...);
+    return factories;
 }
 
-// The command classes that exist, by name. A name missing here is a command still to come.
-const std::map<std::string, CommandFactory>& Factories()
+// The command classes that exist. A class missing here is a command still to come.
+const std::map<CommandClass, CommandFactory>& Factories()
 {
-    static const std::map<std::string, CommandFactory> factories = [] {
-        std::map<std::string, CommandFactory> f;
+    static const std::map<CommandClass, CommandFactory> factories = [] {
+        std::map<CommandClass, CommandFactory> f;
         using S = const CommandStep&;
         using U = UserInterface&;
-        f["DeleteMoveCmd"] = [](U ui, S) { return Make<DeleteMoveCmd>(ui); };
-        f["InsertMoveCmd"] = [](U ui, S s) { return Make<InsertMoveCmd>(ui, Arg(s, 0)); };
-        f["MakeMainBranchCmd"] = [](U ui, S s) { return Make<MakeMainBranchCmd>(ui, BoolArg(s, 0)); };
-        f["CountNodesCmd"] = [](U ui, S) { return Make<CountNodesCmd>(ui); };
-        f["DeleteLastMoveCmd"] = [](U ui, S) { return Make<DeleteLastMoveCmd>(ui); };
-        f["DeleteAllMarksCmd"] = [](U ui, S s) { return Make<DeleteAllMarksCmd>(ui, BoolArg(s, 0)); };
-        f["DeleteNodesCmd"] = [](U ui, S s) { return Make<DeleteNodesCmd>(ui, Arg(s, 0)); };
-        f["RotateGameCmd"] = [](U ui, S s) { return Make<RotateGameCmd>(ui, Arg(s, 0)); };
-        f["SwitchColorsCmd"] = [](U ui, S) { return Make<SwitchColorsCmd>(ui); };
-        f["GoInDirectionCmd"] = [](U ui, S s) { return Make<GoInDirectionCmd>(ui, Arg(s, 0)); };
-        f["FindAgainCmd"] = [](U ui, S s) { return Make<FindAgainCmd>(ui, BoolArg(s, 0)); };
-        f["UndoGoToCmd"] = [](U ui, S) { return Make<UndoGoToCmd>(ui); };
-        f["RedoGoToCmd"] = [](U ui, S) { return Make<RedoGoToCmd>(ui); };
-        f["GoToMoveCmd"] = [](U ui, S s) { return Make<GoToMoveCmd>(ui, Arg(s, 0), BoolArg(s, 1)); };
-        f["GoToNextGameCmd"] = [](U ui, S s) {
+        f[CommandClass::DeleteMoveCmd] = [](U ui, S) { return Make<DeleteMoveCmd>(ui); };
+        f[CommandClass::InsertMoveCmd] = [](U ui, S s) { return Make<InsertMoveCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MakeMainBranchCmd] = [](U ui, S s) { return Make<MakeMainBranchCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::CountNodesCmd] = [](U ui, S) { return Make<CountNodesCmd>(ui); };
+        f[CommandClass::DeleteLastMoveCmd] = [](U ui, S) { return Make<DeleteLastMoveCmd>(ui); };
+        f[CommandClass::DeleteAllMarksCmd] = [](U ui, S s) { return Make<DeleteAllMarksCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::DeleteNodesCmd] = [](U ui, S s) { return Make<DeleteNodesCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::RotateGameCmd] = [](U ui, S s) { return Make<RotateGameCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::SwitchColorsCmd] = [](U ui, S) { return Make<SwitchColorsCmd>(ui); };
+        f[CommandClass::GoInDirectionCmd] = [](U ui, S s) { return Make<GoInDirectionCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::FindAgainCmd] = [](U ui, S s) { return Make<FindAgainCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::UndoGoToCmd] = [](U ui, S) { return Make<UndoGoToCmd>(ui); };
+        f[CommandClass::RedoGoToCmd] = [](U ui, S) { return Make<RedoGoToCmd>(ui); };
+        f[CommandClass::GoToMoveCmd] = [](U ui, S s) { return Make<GoToMoveCmd>(ui, Arg(s, 0), BoolArg(s, 1)); };
+        f[CommandClass::GoToNextGameCmd] = [](U ui, S s) {
             return Make<GoToNextGameCmd>(ui, BoolArg(s, 0), BoolArg(s, 1), BoolArg(s, 2));
         };
-        f["GoToGameCmd"] = [](U ui, S s) {
+        f[CommandClass::GoToGameCmd] = [](U ui, S s) {
             return Make<GoToGameCmd>(ui, s.games, Arg(s, 0), BoolArg(s, 1), BoolArg(s, 2));
         };
-        f["FindAllCmd"] = [](U ui, S) { return Make<FindAllCmd>(ui); };
-        f["FindWhereCmd"] = [](U ui, S) { return Make<FindWhereCmd>(ui); };
-        f["FindInWholeTreeCmd"] = [](U ui, S) { return Make<FindInWholeTreeCmd>(ui); };
-        f["FindOnMainLineCmd"] = [](U ui, S) { return Make<FindOnMainLineCmd>(ui); };
-        f["FindInVariationsCmd"] = [](U ui, S) { return Make<FindInVariationsCmd>(ui); };
-        f["FindAllGamesCmd"] = [](U ui, S) { return Make<FindAllGamesCmd>(ui); };
-        f["SetToPlayCmd"] = [](U ui, S s) { return Make<SetToPlayCmd>(ui, Arg(s, 0)); };
-        f["OppToPlayCmd"] = [](U ui, S) { return Make<OppToPlayCmd>(ui); };
-        f["SetMouseModeCmd"] = [](U ui, S s) { return Make<SetMouseModeCmd>(ui, Arg(s, 0)); };
-        f["DeletePropCmd"] = [](U ui, S s) { return Make<DeletePropCmd>(ui, Arg(s, 0)); };
-        f["MarkStonesCmd"] = [](U ui, S s) { return Make<MarkStonesCmd>(ui, Arg(s, 0)); };
-        f["EditLabelCmd"] = [](U ui, S s) { return Make<EditLabelCmd>(ui, Arg(s, 0)); };
-        f["TextLabelCmd"] = [](U ui, S s) {
+        f[CommandClass::FindAllCmd] = [](U ui, S) { return Make<FindAllCmd>(ui); };
+        f[CommandClass::FindWhereCmd] = [](U ui, S) { return Make<FindWhereCmd>(ui); };
+        f[CommandClass::FindInWholeTreeCmd] = [](U ui, S) { return Make<FindInWholeTreeCmd>(ui); };
+        f[CommandClass::FindOnMainLineCmd] = [](U ui, S) { return Make<FindOnMainLineCmd>(ui); };
+        f[CommandClass::FindInVariationsCmd] = [](U ui, S) { return Make<FindInVariationsCmd>(ui); };
+        f[CommandClass::FindAllGamesCmd] = [](U ui, S) { return Make<FindAllGamesCmd>(ui); };
+        f[CommandClass::SetToPlayCmd] = [](U ui, S s) { return Make<SetToPlayCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::OppToPlayCmd] = [](U ui, S) { return Make<OppToPlayCmd>(ui); };
+        f[CommandClass::SetMouseModeCmd] = [](U ui, S s) { return Make<SetMouseModeCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::DeletePropCmd] = [](U ui, S s) { return Make<DeletePropCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkStonesCmd] = [](U ui, S s) { return Make<MarkStonesCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::EditLabelCmd] = [](U ui, S s) { return Make<EditLabelCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::TextLabelCmd] = [](U ui, S s) {
             return Make<TextLabelCmd>(ui, Arg(s, 0), ui.GetCurrentGame(), s.text);
         };
-        f["SetDisplayModeCmd"] = [](U ui, S s) {
+        f[CommandClass::SetDisplayModeCmd] = [](U ui, S s) {
             return Make<SetDisplayModeCmd>(ui, static_cast<uint32_t>(s.args.at(0)));
         };
-        f["ShowMoveNumberCmd"] = [](U ui, S s) { return Make<ShowMoveNumberCmd>(ui, Arg(s, 0), BoolArg(s, 1)); };
-        f["PartialBoardCmd"] = [](U ui, S s) { return Make<PartialBoardCmd>(ui, BoolArg(s, 0)); };
-        f["AutoReplayCmd"] = [](U ui, S) { return Make<AutoReplayCmd>(ui); };
-        f["AutoSpeedCmd"] = [](U ui, S s) { return Make<AutoSpeedCmd>(ui, Arg(s, 0)); };
-        f["ShowPaneCmd"] = [](U ui, S s) {
+        f[CommandClass::ShowMoveNumberCmd] = [](U ui, S s) {
+            return Make<ShowMoveNumberCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::PartialBoardCmd] = [](U ui, S s) { return Make<PartialBoardCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::AutoReplayCmd] = [](U ui, S) { return Make<AutoReplayCmd>(ui); };
+        f[CommandClass::AutoSpeedCmd] = [](U ui, S s) { return Make<AutoSpeedCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ShowPaneCmd] = [](U ui, S s) {
             return Make<ShowPaneCmd>(ui, static_cast<uint64_t>(s.args.at(0)), BoolArg(s, 1));
         };
-        f["FindDiagramCmd"] = [](U ui, S s) { return Make<FindDiagramCmd>(ui, BoolArg(s, 0)); };
-        f["LibShowContextCmd"] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
-        f["LibSortByContextCmd"] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
-        f["LibFollowUpMovesCmd"] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
-        f["NewFileCmd"] = [](U ui, S) { return Make<NewFileCmd>(ui); };
-        f["EditUndoCmd"] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
-        f["EditCutCmd"] = [](U ui, S) { return Make<EditCutCmd>(ui); };
-        f["EditCopyCmd"] = [](U ui, S) { return Make<EditCopyCmd>(ui); };
-        f["EditPasteCmd"] = [](U ui, S) { return Make<EditPasteCmd>(ui); };
-        f["EditClearCmd"] = [](U ui, S) { return Make<EditClearCmd>(ui); };
-        f["EditSelectAllCmd"] = [](U ui, S) { return Make<EditSelectAllCmd>(ui); };
-        f["EditCopyASCIICmd"] = [](U ui, S) { return Make<EditCopyASCIICmd>(ui); };
-        f["AnnotationCmd"] = [](U ui, S s) { return Make<AnnotationCmd>(ui, Arg(s, 0), Arg(s, 1)); };
-        f["MarkMoveCmd"] = [](U ui, S s) { return Make<MarkMoveCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
-        f["CheckTranslateTextCmd"] = [](U ui, S) { return Make<CheckTranslateTextCmd>(ui); };
-        f["ShowNextMoveCmd"] = [](U ui, S s) { return Make<ShowNextMoveCmd>(ui, Arg(s, 0)); };
-        f["GuessNextMoveCmd"] = [](U ui, S) { return Make<GuessNextMoveCmd>(ui); };
-        f["ResetGuessCmd"] = [](U ui, S) { return Make<ResetGuessCmd>(ui); };
-        f["MarkLongestMovesCmd"] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, Arg(s, 0)); };
-        f["PlayMoveCmd"] = [](U ui, S s) {
+        f[CommandClass::FindDiagramCmd] = [](U ui, S s) { return Make<FindDiagramCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
+        f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
+        f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
+        f[CommandClass::EditUndoCmd] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
+        f[CommandClass::EditCutCmd] = [](U ui, S) { return Make<EditCutCmd>(ui); };
+        f[CommandClass::EditCopyCmd] = [](U ui, S) { return Make<EditCopyCmd>(ui); };
+        f[CommandClass::EditPasteCmd] = [](U ui, S) { return Make<EditPasteCmd>(ui); };
+        f[CommandClass::EditClearCmd] = [](U ui, S) { return Make<EditClearCmd>(ui); };
+        f[CommandClass::EditSelectAllCmd] = [](U ui, S) { return Make<EditSelectAllCmd>(ui); };
+        f[CommandClass::EditCopyASCIICmd] = [](U ui, S) { return Make<EditCopyASCIICmd>(ui); };
+        f[CommandClass::AnnotationCmd] = [](U ui, S s) { return Make<AnnotationCmd>(ui, Arg(s, 0), Arg(s, 1)); };
+        f[CommandClass::MarkMoveCmd] = [](U ui, S s) { return Make<MarkMoveCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
+        f[CommandClass::CheckTranslateTextCmd] = [](U ui, S) { return Make<CheckTranslateTextCmd>(ui); };
+        f[CommandClass::ShowNextMoveCmd] = [](U ui, S s) { return Make<ShowNextMoveCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::GuessNextMoveCmd] = [](U ui, S) { return Make<GuessNextMoveCmd>(ui); };
+        f[CommandClass::ResetGuessCmd] = [](U ui, S) { return Make<ResetGuessCmd>(ui); };
+        f[CommandClass::MarkLongestMovesCmd] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::PlayMoveCmd] = [](U ui, S s) {
             return Make<PlayMoveCmd>(ui, Arg(s, 0), Arg(s, 1), BoolArg(s, 2), BoolArg(s, 3), BoolArg(s, 4));
         };
-        f["PlayPassCmd"] = [](U ui, S) { return Make<PlayPassCmd>(ui); };
-        f["ResignCmd"] = [](U ui, S) { return Make<ResignCmd>(ui); };
-        f["AdjournCmd"] = [](U ui, S) { return Make<AdjournCmd>(ui); };
-        f["ComputerPlayerCmd"] = [](U ui, S s) { return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
-        f["ToggleComputerPlayerCmd"] = [](U ui, S s) { return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0)); };
-        f["ResumePlayCmd"] = [](U ui, S s) { return Make<ResumePlayCmd>(ui, BoolArg(s, 0)); };
-        f["SetTimeLeftCmd"] = [](U ui, S s) {
+        f[CommandClass::PlayPassCmd] = [](U ui, S) { return Make<PlayPassCmd>(ui); };
+        f[CommandClass::ResignCmd] = [](U ui, S) { return Make<ResignCmd>(ui); };
+        f[CommandClass::AdjournCmd] = [](U ui, S) { return Make<AdjournCmd>(ui); };
+        f[CommandClass::ComputerPlayerCmd] = [](U ui, S s) {
+            return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::ToggleComputerPlayerCmd] = [](U ui, S s) {
+            return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0));
+        };
+        f[CommandClass::ResumePlayCmd] = [](U ui, S s) { return Make<ResumePlayCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::SetTimeLeftCmd] = [](U ui, S s) {
             return Make<SetTimeLeftCmd>(ui, Arg(s, 0), Arg(s, 1), Arg(s, 2), Arg(s, 3));
         };
-        f["ScoringDoneCmd"] = [](U ui, S) { return Make<ScoringDoneCmd>(ui); };
-        f["ScoringUndoCmd"] = [](U ui, S) { return Make<ScoringUndoCmd>(ui); };
-        f["PlayingUndoCmd"] = [](U ui, S) { return Make<PlayingUndoCmd>(ui); };
-        f["StopSearchCmd"] = [](U ui, S) { return Make<StopSearchCmd>(ui); };
-        f["SolveProblemsCmd"] = [](U ui, S s) { return Make<SolveProblemsCmd>(ui, BoolArg(s, 0)); };
-        f["NextProblemCmd"] = [](U ui, S) { return Make<NextProblemCmd>(ui); };
-        f["ResetProblemsCmd"] = [](U ui, S) { return Make<ResetProblemsCmd>(ui); };
-        f["BackToChoiceCmd"] = [](U ui, S) { return Make<BackToChoiceCmd>(ui); };
-        f["ReplaySolutionCmd"] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
-        f["DeleteGameCmd"] = [](U ui, S) { return Make<DeleteGameCmd>(ui); };
-        f["MarkGameCmd"] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, Arg(s, 0)); };
-        f["FilterGamesCmd"] = [](U ui, S s) { return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1)); };
-        f["QuickFilterCmd"] = [](U ui, S s) { return Make<QuickFilterCmd>(ui, s.text); };
-        f["FilterPlayerCmd"] = [](U ui, S s) { return Make<FilterPlayerCmd>(ui, s.text); };
-        f["NamedGameFilterCmd"] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, Arg(s, 0)); };
-        f["UseFilteredGamesCmd"] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
-        f["DeleteTabCmd"] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
-        f["AddTabCmd"] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
-        f["AdjustDiagramCmd"] = [](U ui, S s) { return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
-        AddOptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268,
-                           269, 270, 271, 272, 273, 274, 281, 282>(f);
+        f[CommandClass::ScoringDoneCmd] = [](U ui, S) { return Make<ScoringDoneCmd>(ui); };
+        f[CommandClass::ScoringUndoCmd] = [](U ui, S) { return Make<ScoringUndoCmd>(ui); };
+        f[CommandClass::PlayingUndoCmd] = [](U ui, S) { return Make<PlayingUndoCmd>(ui); };
+        f[CommandClass::StopSearchCmd] = [](U ui, S) { return Make<StopSearchCmd>(ui); };
+        f[CommandClass::SolveProblemsCmd] = [](U ui, S s) { return Make<SolveProblemsCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::NextProblemCmd] = [](U ui, S) { return Make<NextProblemCmd>(ui); };
+        f[CommandClass::ResetProblemsCmd] = [](U ui, S) { return Make<ResetProblemsCmd>(ui); };
+        f[CommandClass::BackToChoiceCmd] = [](U ui, S) { return Make<BackToChoiceCmd>(ui); };
+        f[CommandClass::ReplaySolutionCmd] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
+        f[CommandClass::DeleteGameCmd] = [](U ui, S) { return Make<DeleteGameCmd>(ui); };
+        f[CommandClass::MarkGameCmd] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, Arg(s, 0)); };
+        f[CommandClass::FilterGamesCmd] = [](U ui, S s) {
+            return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::QuickFilterCmd] = [](U ui, S s) { return Make<QuickFilterCmd>(ui, s.text); };
+        f[CommandClass::FilterPlayerCmd] = [](U ui, S s) { return Make<FilterPlayerCmd>(ui, s.text); };
+        f[CommandClass::NamedGameFilterCmd] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::UseFilteredGamesCmd] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
+        f[CommandClass::DeleteTabCmd] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::AddTabCmd] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
+        f[CommandClass::AdjustDiagramCmd] = [](U ui, S s) {
+            return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1));
+        };
         return f;
     }();
     return factories;
 }
 
-const char16_t* Address(const char* name)
+const std::map<int, CommandFactory>& OptionToggles()
+{
+    static const std::map<int, CommandFactory> toggles =
+        OptionFactories<0, 1, 19, 21, 27, 29, 31, 32, 33, 34, 35, 178, 185, 186, 194, 200, 268, 269, 270, 271,
+                        272, 273, 274, 281, 282>();
+    return toggles;
+}
+
+// The command of step from the factory under key; null when there is none.
+template <class Key>
+std::unique_ptr<Command> BuildFrom(const std::map<Key, CommandFactory>& factories, Key key, UserInterface& ui,
+                                   const CommandStep& step)
+{
+    auto found = factories.find(key);
+    return found == factories.end() ? nullptr : found->second(ui, step);
+}
+
+const char16_t* Address(HandlerKey handler)
 {
     struct Link
     {
-        const char* handler;
+        HandlerKey handler;
         const char16_t* address;
     };
     static const Link links[] = {
-        {"OnHelp", u"https://www.mivorel.org/help/"},
-        {"OnWebLinkProductSite", u"https://www.mivorel.org/"},
-        {"OnWebLinkDiscussionGroup", u"https://support.mivorel.org/?mivorel"},
-        {"OnWebLinkGoLinks", u"https://www.mivorel.org/links.htm"},
-        {"OnWebLinkGoWiki", u"https://senseis.xmp.net/"},
-        {"OnWebLinkDiscussions", u"https://www.lifein19x19.com/"},
+        {HandlerKey::OnHelp, u"https://www.mivorel.org/help/"},
+        {HandlerKey::OnWebLinkProductSite, u"https://www.mivorel.org/"},
+        {HandlerKey::OnWebLinkDiscussionGroup, u"https://support.mivorel.org/?mivorel"},
+        {HandlerKey::OnWebLinkGoLinks, u"https://www.mivorel.org/links.htm"},
+        {HandlerKey::OnWebLinkGoWiki, u"https://senseis.xmp.net/"},
+        {HandlerKey::OnWebLinkDiscussions, u"https://www.lifein19x19.com/"},
     };
     for (const Link& link : links)
-        if (std::string(link.handler) == name)
+        if (link.handler == handler)
             return link.address;
     return nullptr;
 }
@@ -859,13 +1017,12 @@ const char16_t* GoAssociationAddress(int language)
     return u"https://www.usgo.org/";
 }
 
-// Asks question; on Yes performs the command step named.
-void ConfirmAndPerform(UserInterface& ui, int question, const char* command)
+// Asks question; on Yes performs the command.
+void ConfirmAndPerform(UserInterface& ui, int question, CommandClass command)
 {
     if (ui.ShowMessage(question, MsgBox::YesNoQuestion) != MsgBox::Yes)
         return;
-    CommandStep step;
-    step.name = command;
+    const CommandStep step = CommandStep::Build(command);
     std::unique_ptr<Command> built = BuildCommand(ui, step);
     if (built)
         ui.Perform(*built);
@@ -873,58 +1030,76 @@ void ConfirmAndPerform(UserInterface& ui, int question, const char* command)
         ShowNotYetImplemented(ui, step);
 }
 
+void OpenWebLink(UserInterface& ui, const CommandStep& step)
+{
+    ui.OpenDocument(WideString(Address(step.handler)));
+}
+
+using HandlerFunction = void (*)(UserInterface&, const CommandStep&);
+
+// The handlers that need nothing of a window.
+const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
+{
+    static const std::map<HandlerKey, HandlerFunction> handlers = {
+        {HandlerKey::OnHelp, OpenWebLink},
+        {HandlerKey::OnWebLinkProductSite, OpenWebLink},
+        {HandlerKey::OnWebLinkDiscussionGroup, OpenWebLink},
+        {HandlerKey::OnWebLinkGoLinks, OpenWebLink},
+        {HandlerKey::OnWebLinkGoWiki, OpenWebLink},
+        {HandlerKey::OnWebLinkDiscussions, OpenWebLink},
+        {HandlerKey::OnWebLinkGoAssociation,
+         [](UserInterface& ui, const CommandStep& step) {
+             ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
+         }},
+        {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
+        {HandlerKey::OnResign,
+         [](UserInterface& ui, const CommandStep&) { ConfirmAndPerform(ui, 545, CommandClass::ResignCmd); }},
+        {HandlerKey::OnAdjourn,
+         [](UserInterface& ui, const CommandStep&) { ConfirmAndPerform(ui, 552, CommandClass::AdjournCmd); }},
+        {HandlerKey::OnComputerPlays,
+         [](UserInterface& ui, const CommandStep& step) {
+             ComputerPlayerCmd command(&ui, BoolArg(step, 0), BoolArg(step, 1));
+             ui.Perform(command);
+         }},
+        {HandlerKey::OnTabColor,
+         [](UserInterface& ui, const CommandStep& step) {
+             TabColorCmd command(&ui, Arg(step, 0), static_cast<uint32_t>(step.args.at(1)));
+             ui.Perform(command);
+         }},
+    };
+    return handlers;
+}
+
 } // namespace
 
 const char16_t* HelpPageAddress()
 {
-    return Address("OnHelp");
+    return Address(HandlerKey::OnHelp);
 }
 
 const char16_t* ProductSiteAddress()
 {
-    return Address("OnWebLinkProductSite");
+    return Address(HandlerKey::OnWebLinkProductSite);
 }
 
 std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step)
 {
-    const auto& factories = Factories();
-    auto found = factories.find(step.name);
-    if (found == factories.end())
-        return nullptr;
-    return found->second(ui, step);
+    if (step.command == CommandClass::OptionOnOffCmd)
+        return BuildFrom(OptionToggles(), step.option, ui, step);
+    return BuildFrom(Factories(), step.command, ui, step);
 }
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (const char16_t* address = Address(step.name.c_str())) {
-        ui.OpenDocument(WideString(address));
-        return true;
-    }
-    if (step.name == "OnWebLinkGoAssociation") {
-        ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
-        return true;
-    }
-    if (step.name == "CopyNodePath") {
-        ui.CopyNodePath();
-        return true;
-    }
-    if (step.name == "OnResign") {
-        ConfirmAndPerform(ui, 545, "ResignCmd");
-        return true;
-    }
-    if (step.name == "OnAdjourn") {
-        ConfirmAndPerform(ui, 552, "AdjournCmd");
-        return true;
-    }
-    if (step.name == "OnComputerPlays") {
-        ComputerPlayerCmd command(&ui, BoolArg(step, 0), BoolArg(step, 1));
-        ui.Perform(command);
-        return true;
-    }
-    if (step.name == "OnTabColor") {
-        TabColorCmd command(&ui, Arg(step, 0), static_cast<uint32_t>(step.args.at(1)));
-        ui.Perform(command);
-        return true;
-    }
-    return false;
+    const auto& handlers = WindowFreeHandlers();
+    auto found = handlers.find(step.handler);
+    if (found == handlers.end())
+        return false;
+    found->second(ui, step);
+    return true;
+}
+
+bool CommandHandlers::HasHandler(HandlerKey handler) const
+{
+    return WindowFreeHandlers().count(handler) != 0;
 }

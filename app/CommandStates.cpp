@@ -3,6 +3,7 @@
 #include "app/CommandStates.h"
 
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "commands/Command.h"
 #include "commands/OptionCommands.h"
@@ -17,77 +18,301 @@
 
 namespace {
 
+constexpr int kMenu = StateShown::Menu;
+constexpr int kMenuAndButton = StateShown::MenuAndButton;
+
 constexpr std::pair<int, int> kStateIds[] = {
-    {4035, 1}, {4036, 1}, {4037, 1}, {4038, 1}, {4039, 1}, {4043, 1}, {4049, 1}, {4050, 9}, {4048, 9},
-    {4047, 9}, {4044, 9}, {4046, 9}, {4040, 9}, {4051, 9}, {4057, 9}, {4060, 1}, {4053, 9}, {4197, 1},
-    {4800, 9}, {4801, 9}, {4910, 9}, {4320, 9}, {4535, 9}, {4072, 9}, {4919, 1}, {4921, 1}, {4922, 1},
-    {4923, 1}, {4924, 1}, {4926, 1}, {4927, 1}, {4081, 9}, {4082, 9}, {4253, 1}, {4254, 1}, {4255, 1},
-    {4256, 1}, {4299, 1}, {4302, 1}, {4074, 9}, {4075, 9}, {4271, 9}, {4272, 9}, {4100, 9}, {4101, 9},
-    {4104, 9}, {4103, 9}, {4102, 9}, {4105, 9}, {4106, 9}, {4107, 9}, {4108, 9}, {4109, 9}, {4110, 9},
-    {4143, 9}, {4111, 9}, {4112, 9}, {4151, 9}, {4152, 9}, {4156, 9}, {4144, 9}, {4171, 9}, {4368, 9},
-    {4266, 9}, {4265, 9}, {4178, 9}, {4113, 9}, {4114, 9}, {4115, 9}, {4116, 9}, {4117, 9}, {4118, 9},
-    {4119, 9}, {4120, 9}, {4121, 9}, {4122, 9}, {4123, 9}, {4124, 9}, {4125, 9}, {4126, 9}, {4127, 9},
-    {4128, 9}, {4129, 9}, {4130, 9}, {4131, 9}, {4132, 9}, {4133, 9}, {4134, 9}, {4135, 9}, {4136, 9},
-    {4087, 9}, {4098, 9}, {4089, 9}, {4090, 9}, {4099, 9}, {4092, 9}, {4086, 1}, {4093, 9}, {4094, 9},
-    {4095, 9}, {4096, 9}, {4097, 9}, {4088, 1}, {4091, 1}, {4316, 1}, {4317, 1}, {4313, 1}, {4318, 1},
-    {4319, 1}, {4314, 1}, {4315, 1}, {4308, 1}, {4153, 9}, {4157, 1}, {4380, 9}, {4331, 9}, {4332, 9},
-    {4138, 9}, {4263, 9}, {4363, 9}, {4172, 9}, {4362, 9}, {4139, 9}, {4140, 9}, {4141, 9}, {4292, 9},
-    {4545, 9}, {4546, 9}, {4547, 9}, {4554, 9}, {4555, 9}, {4556, 9}, {4557, 9}, {4558, 9}, {4548, 9},
-    {4142, 9}, {4262, 9}, {4267, 9}, {4146, 9}, {4137, 9}, {4168, 9}, {4169, 9}, {4310, 1}, {4309, 1},
-    {4311, 1}, {4312, 1}, {4337, 1}, {4238, 1}, {4261, 1}, {4264, 1}, {4077, 1}, {4080, 9}, {4083, 9},
-    {4605, 9}, {4073, 1}, {4078, 1}, {4084, 9}, {4145, 9}, {4079, 1}, {4224, 9}, {4230, 9}, {4228, 9},
-    {4231, 9}, {4232, 9}, {4233, 9}, {4234, 9}, {4162, 9}, {4163, 9}, {4164, 9}, {4165, 9}, {4167, 9},
-    {4166, 9}, {4293, 9}, {4294, 9}, {4205, 9}, {4206, 9}, {4207, 9}, {4208, 9}, {4327, 9}, {4193, 9},
-    {4323, 9}, {4277, 9}, {4273, 9}, {4274, 9}, {4268, 9}, {4237, 9}, {4244, 9}, {4328, 1}, {4357, 9},
-    {4359, 9}, {4356, 9}, {4365, 9}, {4367, 1}, {4373, 1}, {4374, 1}, {4372, 1}, {4377, 1}, {4375, 1},
-    {4378, 1}, {4379, 1}, {4388, 1}, {4389, 1}, {4810, 1}, {4811, 1}, {4812, 1}, {4813, 1}, {4814, 1},
-    {4450, 1}, {4451, 1}, {4452, 1}, {4463, 1}, {4453, 1}, {4464, 1}, {4454, 1}, {4456, 1}, {4457, 1},
-    {4455, 1}, {4460, 1}, {4458, 1}, {4459, 1}, {4461, 1}, {4465, 1}, {4466, 1}, {4467, 1}, {4468, 1},
-    {4469, 1}, {4462, 1}, {4470, 1}, {4471, 1}, {4472, 1}, {4473, 1}, {4474, 1}, {4560, 1}, {4561, 1},
-    {4586, 1}, {4587, 1}, {4588, 1}, {4589, 1}, {4562, 1}, {4563, 1}, {4564, 1}, {4583, 1}, {4565, 1},
-    {4566, 1}, {4567, 1}, {4568, 1}, {4569, 1}, {4570, 1}, {4571, 1}, {4572, 1}, {4573, 1}, {4574, 1},
-    {4575, 1}, {4576, 1}, {4577, 1}, {4578, 1}, {4579, 1}, {4580, 1}, {4581, 1}, {4582, 1}, {4584, 1},
-    {4585, 1}, {4478, 1}, {4479, 1}, {4475, 1}, {4477, 1}, {4476, 1}, {4701, 1}, {4702, 1}, {4703, 1},
-    {4704, 1}, {4705, 1}, {4706, 1}, {4718, 1}, {4707, 1}, {4708, 1}, {4709, 1}, {4710, 1}, {4719, 1},
-    {4720, 1}, {4711, 1}, {4712, 1}, {4713, 1}, {4714, 1}, {4715, 1}, {4716, 1}, {4717, 1}, {4503, 9},
-    {4504, 9}, {4505, 9}, {4508, 9}, {4257, 9}, {4258, 9}, {4489, 9}, {4490, 9}, {4491, 9}, {4492, 9},
-    {4493, 9}, {4498, 9}, {4499, 9}, {4500, 9}, {4543, 9}, {4512, 9}, {4510, 9}, {4511, 9}, {4513, 9},
-    {4542, 9}, {4440, 9}, {4615, 9}, {4616, 9}, {4618, 9}, {4620, 9}, {4619, 9}, {4621, 9}, {4551, 9},
-    {4553, 9}, {4610, 9}, {4622, 9}, {4552, 9}, {4518, 9}, {4611, 9}, {4612, 9}, {4614, 9}, {4930, 9},
-    {4931, 9}, {4629, 9}, {4628, 9}, {4630, 1}, {4631, 1}, {4632, 1}, {4633, 1}, {4634, 1}, {4635, 1},
-    {4636, 1}, {4637, 1}, {4638, 1}, {4639, 1}, {4680, 1}, {4681, 1}, {4682, 1}, {4683, 1}, {4684, 1},
-    {4685, 1}, {4686, 1}, {4687, 1}, {4688, 1}, {4689, 1}, {4690, 1}, {4691, 1}, {4692, 1}, {4693, 1},
-    {4694, 1}, {4695, 1}, {4696, 1}, {4697, 1}, {4698, 1}, {4699, 1}, {4654, 1}, {4673, 1}, {4655, 1},
-    {4656, 1}, {4657, 1}, {4658, 1}, {4659, 1}, {4660, 1}, {4661, 1}, {4662, 1}, {4663, 1}, {4664, 1},
-    {4666, 1}, {4667, 1}, {4668, 1}, {4669, 1}, {4670, 1}, {4671, 1}, {4672, 1}, {4674, 1}, {4675, 1},
-    {4677, 1}, {4679, 1}, {4437, 1}, {4829, 9}, {4832, 9}, {4833, 9}, {4835, 9}, {4841, 9}, {4840, 9},
-    {4269, 1}, {4159, 1}, {4251, 1}, {4155, 1}, {4076, 1}, {4252, 1}, {4276, 1}, {4275, 1}, {4215, 1},
-    {4226, 1}, {4385, 1}, {4386, 1}, {4509, 9}, {4912, 1}, {4809, 1}, {4154, 1}, {4160, 9}, {4211, 9},
-    {4212, 9}, {4214, 9},
+    {CommandId::GamesFileBand, kMenu}, {CommandId::BlackPlayerBand, kMenu},
+    {CommandId::BlackClockBand, kMenu}, {CommandId::WhitePlayerBand, kMenu},
+    {CommandId::WhiteClockBand, kMenu}, {CommandId::NavigationBand, kMenu},
+    {CommandId::PaneTogglesBand, kMenu}, {CommandId::AnnotationsBand, kMenuAndButton},
+    {CommandId::ViewBand, kMenuAndButton}, {CommandId::MarkupBand, kMenuAndButton},
+    {CommandId::FindBand, kMenuAndButton}, {CommandId::RotateBoardBand, kMenuAndButton},
+    {CommandId::LookaheadBand, kMenuAndButton}, {CommandId::DiagramsBand, kMenuAndButton},
+    {CommandId::TacticsBand, kMenuAndButton}, {CommandId::EngineBand, kMenu},
+    {CommandId::PatternMatchingBand, kMenuAndButton}, {CommandId::ClosePane, kMenu},
+    {CommandId::NewGame, kMenuAndButton}, {CommandId::NewFile, kMenuAndButton},
+    {CommandId::Open, kMenuAndButton}, {CommandId::OpenFolder, kMenuAndButton},
+    {CommandId::Close, kMenuAndButton}, {CommandId::GameInfo, kMenuAndButton}, {CommandId::Undo, kMenu},
+    {CommandId::Cut, kMenu}, {CommandId::Copy, kMenu}, {CommandId::Paste, kMenu}, {CommandId::Clear, kMenu},
+    {CommandId::SelectAll, kMenu}, {CommandId::CopyAsASCII, kMenu}, {CommandId::BlackToPlay, kMenuAndButton},
+    {CommandId::WhiteToPlay, kMenuAndButton}, {CommandId::ComputerPlaysNeither, kMenu},
+    {CommandId::ComputerPlaysBlackOnly, kMenu}, {CommandId::ComputerPlaysWhiteOnly, kMenu},
+    {CommandId::ComputerPlaysBoth, kMenu}, {CommandId::ComputerPlaysBlack, kMenu},
+    {CommandId::ComputerPlaysWhite, kMenu}, {CommandId::InsertMove, kMenuAndButton},
+    {CommandId::InsertMovePair, kMenuAndButton}, {CommandId::AddRemoveBlackStones, kMenuAndButton},
+    {CommandId::AddRemoveWhiteStones, kMenuAndButton}, {CommandId::AddRemoveTextLabels, kMenuAndButton},
+    {CommandId::MarkTriangles, kMenuAndButton}, {CommandId::MarkDiamonds, kMenuAndButton},
+    {CommandId::MarkCrosses, kMenuAndButton}, {CommandId::MarkSquares, kMenuAndButton},
+    {CommandId::MarkCircles, kMenuAndButton}, {CommandId::MarkEnclosedTerritory, kMenuAndButton},
+    {CommandId::MarkBlackTerritory, kMenuAndButton}, {CommandId::MarkWhiteTerritory, kMenuAndButton},
+    {CommandId::MarkMoyoTerritory, kMenuAndButton}, {CommandId::MarkUnsettledArea, kMenuAndButton},
+    {CommandId::MarkKoTerritory, kMenuAndButton}, {CommandId::MarkDimmed, kMenuAndButton},
+    {CommandId::MarkSelected, kMenuAndButton}, {CommandId::InterestingMove, kMenuAndButton},
+    {CommandId::DoubtfulMove, kMenuAndButton}, {CommandId::MarkBoardPoints, kMenuAndButton},
+    {CommandId::MarkTerritory, kMenuAndButton}, {CommandId::DeleteLabelsAndMarks, kMenuAndButton},
+    {CommandId::DeleteTerritoryMarks, kMenuAndButton}, {CommandId::DeleteNodes, kMenuAndButton},
+    {CommandId::DeleteThisBranch, kMenuAndButton}, {CommandId::PropertyToSearchFor, kMenuAndButton},
+    {CommandId::GoodMoveButton, kMenuAndButton}, {CommandId::GoodMove, kMenuAndButton},
+    {CommandId::VeryGoodMove, kMenuAndButton}, {CommandId::BadMoveButton, kMenuAndButton},
+    {CommandId::BadMove, kMenuAndButton}, {CommandId::VeryBadMove, kMenuAndButton},
+    {CommandId::GoodForBlackButton, kMenuAndButton}, {CommandId::GoodForBlack, kMenuAndButton},
+    {CommandId::VeryGoodForBlack, kMenuAndButton}, {CommandId::GoodForWhiteButton, kMenuAndButton},
+    {CommandId::GoodForWhite, kMenuAndButton}, {CommandId::VeryGoodForWhite, kMenuAndButton},
+    {CommandId::EvenPositionButton, kMenuAndButton}, {CommandId::EvenPosition, kMenuAndButton},
+    {CommandId::VeryEvenPosition, kMenuAndButton}, {CommandId::UnclearPositionButton, kMenuAndButton},
+    {CommandId::UnclearPosition, kMenuAndButton}, {CommandId::VeryUnclearPosition, kMenuAndButton},
+    {CommandId::HotspotButton, kMenuAndButton}, {CommandId::Hotspot, kMenuAndButton},
+    {CommandId::DoubleHotspot, kMenuAndButton}, {CommandId::CheckmarkButton, kMenuAndButton},
+    {CommandId::Checkmark, kMenuAndButton}, {CommandId::DoubleCheckmark, kMenuAndButton},
+    {CommandId::StartOfGame, kMenuAndButton}, {CommandId::BackTenMoves, kMenuAndButton},
+    {CommandId::PreviousMove, kMenuAndButton}, {CommandId::NextMove, kMenuAndButton},
+    {CommandId::ForwardTenMoves, kMenuAndButton}, {CommandId::EndOfCurrentLineOfPlay, kMenuAndButton},
+    {CommandId::EndOfMainLineOfPlay, kMenu}, {CommandId::MainLineOfPlay, kMenuAndButton},
+    {CommandId::PreviousAlternative, kMenuAndButton}, {CommandId::NextAlternative, kMenuAndButton},
+    {CommandId::FindPrevious, kMenuAndButton}, {CommandId::FindNext, kMenuAndButton},
+    {CommandId::BackToPreviousBranch, kMenu}, {CommandId::ForwardToNextBranch, kMenu},
+    {CommandId::FocusOnBoard, kMenu}, {CommandId::FocusOnComment, kMenu}, {CommandId::FocusOnFiles, kMenu},
+    {CommandId::FocusOnGames, kMenu}, {CommandId::FocusOnInput, kMenu}, {CommandId::FocusOnPlayers, kMenu},
+    {CommandId::FocusOnMoveTree, kMenu}, {CommandId::FocusOnGameFilter, kMenu},
+    {CommandId::AnalyzePosition, kMenuAndButton}, {CommandId::AnalyzePositionAgain, kMenu},
+    {CommandId::AnalyzeGame, kMenuAndButton}, {CommandId::BackUndoPreviousGoTo, kMenuAndButton},
+    {CommandId::ForwardRedoPreviousGoTo, kMenuAndButton}, {CommandId::ShowTopLevelMoves, kMenuAndButton},
+    {CommandId::ShowMoveSequence, kMenuAndButton}, {CommandId::ShowUnsettledGroups, kMenuAndButton},
+    {CommandId::ShowDisplayBit512, kMenuAndButton}, {CommandId::ShowUnsettledKo, kMenuAndButton},
+    {CommandId::ShowViewDividers, kMenuAndButton}, {CommandId::ShowLookaheadTerritory, kMenuAndButton},
+    {CommandId::ShowDisplayBit16, kMenuAndButton}, {CommandId::ShowUnsettledBlocks, kMenuAndButton},
+    {CommandId::PaneFiles, kMenuAndButton}, {CommandId::PaneGames, kMenuAndButton},
+    {CommandId::PanePlayers, kMenuAndButton}, {CommandId::PaneScoreGraph, kMenuAndButton},
+    {CommandId::PaneMoveTree, kMenuAndButton}, {CommandId::PaneComment, kMenuAndButton},
+    {CommandId::PaneTimeLeft, kMenuAndButton}, {CommandId::PaneLookahead, kMenuAndButton},
+    {CommandId::PaneTools, kMenuAndButton}, {CommandId::ShowMoveNumber, kMenuAndButton},
+    {CommandId::ShowComputerLookahead, kMenuAndButton}, {CommandId::StartVariationsAt1, kMenuAndButton},
+    {CommandId::ShowBoardCoordinates, kMenuAndButton}, {CommandId::ShowDiagramCaption, kMenuAndButton},
+    {CommandId::MarkMovesWithLetters, kMenuAndButton}, {CommandId::ShowBoardMarks, kMenuAndButton},
+    {CommandId::NoMoveMarkup, kMenu}, {CommandId::ShowNextMoves, kMenu},
+    {CommandId::ShowAlternateMoves, kMenu}, {CommandId::GuessNextMove, kMenu},
+    {CommandId::CommentCleanup, kMenu}, {CommandId::ShowScoreEstimate, kMenu},
+    {CommandId::ShowPrisonerDifference, kMenu}, {CommandId::MakeMainBranch, kMenu},
+    {CommandId::MakeMainLine, kMenu}, {CommandId::Pass, kMenuAndButton}, {CommandId::Resign, kMenuAndButton},
+    {CommandId::Adjourn, kMenuAndButton}, {CommandId::DeleteMove, kMenu}, {CommandId::CountNodes, kMenu},
+    {CommandId::StopClock, kMenuAndButton}, {CommandId::DeleteMarksOrLastMove, kMenuAndButton},
+    {CommandId::ResumePlay, kMenu}, {CommandId::PartialBoard, kMenuAndButton},
+    {CommandId::InsertDiagram, kMenuAndButton}, {CommandId::DiagramSettings, kMenuAndButton},
+    {CommandId::StartDiagramEarlier, kMenuAndButton}, {CommandId::StartDiagramLater, kMenuAndButton},
+    {CommandId::EndDiagramEarlier, kMenuAndButton}, {CommandId::EndDiagramLater, kMenuAndButton},
+    {CommandId::AutomaticReplay, kMenuAndButton}, {CommandId::Slow, kMenuAndButton},
+    {CommandId::Medium, kMenuAndButton}, {CommandId::Fast, kMenuAndButton},
+    {CommandId::Slower, kMenuAndButton}, {CommandId::Faster, kMenuAndButton},
+    {CommandId::UseFindNext, kMenuAndButton}, {CommandId::StopAtComments, kMenuAndButton},
+    {CommandId::NoMoveNumbers, kMenuAndButton}, {CommandId::NumberLastMove, kMenuAndButton},
+    {CommandId::NumberLastTwoMoves, kMenuAndButton}, {CommandId::NumberAllMoves, kMenuAndButton},
+    {CommandId::MarkLastMove, kMenuAndButton}, {CommandId::CaseSensitiveSearch, kMenuAndButton},
+    {CommandId::WhereToSearch, kMenuAndButton}, {CommandId::SearchWholeTree, kMenuAndButton},
+    {CommandId::MainLineOnly, kMenuAndButton}, {CommandId::VariationsOnly, kMenuAndButton},
+    {CommandId::SearchVariationsBeforeMainLine, kMenuAndButton}, {CommandId::FindInAllGames, kMenuAndButton},
+    {CommandId::LimitRangeOfMoveNumbers, kMenuAndButton}, {CommandId::LabelWithNumber, kMenu},
+    {CommandId::BackToPreviousChoice, kMenuAndButton}, {CommandId::ProblemStatus, kMenuAndButton},
+    {CommandId::BackToStartOfProblem, kMenuAndButton}, {CommandId::ProblemSolvingOptions, kMenuAndButton},
+    {CommandId::ProblemSolving, kMenu}, {CommandId::PresentProblemsInRandomOrder, kMenu},
+    {CommandId::RandomOrientation, kMenu}, {CommandId::RandomColor, kMenu},
+    {CommandId::RandomChoiceOfCorrectAnswers, kMenu}, {CommandId::RepeatMissedProblems, kMenu},
+    {CommandId::HideRedDotsAtCurrentMove, kMenu}, {CommandId::TreatTrianglesAsBadMoves, kMenu},
+    {CommandId::ShowNumberOfGuesses, kMenu}, {CommandId::ShowPercentageOfGuesses, kMenu},
+    {CommandId::ShowBoardMarksMarks, kMenu}, {CommandId::ShowBoardMarksLabels, kMenu},
+    {CommandId::ShowBoardMarksTerritory, kMenu}, {CommandId::ShowBoardMarksKoPoint, kMenu},
+    {CommandId::MaximizeBoard, kMenu}, {CommandId::GamesColumnOvertime, kMenu},
+    {CommandId::GamesColumnGameID, kMenu}, {CommandId::GamesColumnBlack, kMenu},
+    {CommandId::GamesColumnBlackRank, kMenu}, {CommandId::GamesColumnWhite, kMenu},
+    {CommandId::GamesColumnWhiteRank, kMenu}, {CommandId::GamesColumnResult, kMenu},
+    {CommandId::GamesColumnWinner, kMenu}, {CommandId::GamesColumnLoser, kMenu},
+    {CommandId::GamesColumnDate, kMenu}, {CommandId::GamesColumnPlace, kMenu},
+    {CommandId::GamesColumnEvent, kMenu}, {CommandId::GamesColumnRound, kMenu},
+    {CommandId::GamesColumnTime, kMenu}, {CommandId::GamesColumnRules, kMenu},
+    {CommandId::GamesColumnHandicap, kMenu}, {CommandId::GamesColumnKomi, kMenu},
+    {CommandId::GamesColumnBoardSize, kMenu}, {CommandId::GamesColumnGameComment, kMenu},
+    {CommandId::GamesColumnSource, kMenu}, {CommandId::GamesColumnScore, kMenu},
+    {CommandId::GamesColumnPlayer, kMenu}, {CommandId::GamesColumnOpponent, kMenu},
+    {CommandId::GamesColumnNextMove, kMenu}, {CommandId::GamesColumnMoveNumber, kMenu},
+    {CommandId::PlayersColumnAvailability, kMenu}, {CommandId::PlayersColumnPlayer, kMenu},
+    {CommandId::PlayersColumnNameInJapanese, kMenu}, {CommandId::PlayersColumnNameInKorean, kMenu},
+    {CommandId::PlayersColumnNameInChineseSimplified, kMenu},
+    {CommandId::PlayersColumnNameInChineseTraditional, kMenu}, {CommandId::PlayersColumnRating, kMenu},
+    {CommandId::PlayersColumnIdle, kMenu}, {CommandId::PlayersColumnWins, kMenu},
+    {CommandId::PlayersColumnGames, kMenu}, {CommandId::PlayersColumnLosses, kMenu},
+    {CommandId::PlayersColumnPercentWins, kMenu}, {CommandId::PlayersColumnCountry, kMenu},
+    {CommandId::PlayersColumnInfo, kMenu}, {CommandId::PlayersColumnFlags, kMenu},
+    {CommandId::PlayersColumnListening, kMenu}, {CommandId::PlayersColumnPlaying, kMenu},
+    {CommandId::PlayersColumnObserving, kMenu}, {CommandId::PlayersColumnYear, kMenu},
+    {CommandId::PlayersColumnAverage, kMenu}, {CommandId::PlayersColumnStdDev, kMenu},
+    {CommandId::FilesColumnFileName, kMenu}, {CommandId::FilesColumnPathName, kMenu},
+    {CommandId::FilesColumnGames, kMenu}, {CommandId::FilesColumnChanged, kMenu},
+    {CommandId::FilesColumnQ, kMenu}, {CommandId::FilesColumnZ, kMenu},
+    {CommandId::FilesColumnCompressed, kMenu}, {CommandId::PlayersColumnResignationWins, kMenu},
+    {CommandId::PlayersColumnResignationLosses, kMenu}, {CommandId::GamesColumnPlayers, kMenu},
+    {CommandId::GamesColumnRanks, kMenu}, {CommandId::GamesColumnGameNumber, kMenu},
+    {CommandId::GamesColumnNumberOfMoves, kMenu}, {CommandId::GamesColumnObservers, kMenu},
+    {CommandId::TabColorBlue, kMenu}, {CommandId::TabColorYellow, kMenu}, {CommandId::TabColorGreen, kMenu},
+    {CommandId::TabColorPink, kMenu}, {CommandId::TabColorPurple, kMenu}, {CommandId::TabColorCyan, kMenu},
+    {CommandId::TabColorJade, kMenu}, {CommandId::TabColorOrange, kMenu}, {CommandId::TabColorMagenta, kMenu},
+    {CommandId::TabColorDarkBlue, kMenu}, {CommandId::TabColorDarkPurple, kMenu},
+    {CommandId::TabColorDarkTan, kMenu}, {CommandId::TabColorDarkGreen, kMenu},
+    {CommandId::TabColorTan, kMenu}, {CommandId::TabColorLemon, kMenu}, {CommandId::TabColorApple, kMenu},
+    {CommandId::TabColorTeal, kMenu}, {CommandId::TabColorRed, kMenu}, {CommandId::TabColorGray, kMenu},
+    {CommandId::TabColorWhite, kMenu}, {CommandId::FusekiMatchingWholeBoard, kMenuAndButton},
+    {CommandId::JosekiMatchingCornerArea, kMenuAndButton}, {CommandId::ShowJoseki, kMenuAndButton},
+    {CommandId::TenukiPercentage, kMenuAndButton}, {CommandId::ShowContext, kMenuAndButton},
+    {CommandId::SortMovesByContext, kMenuAndButton}, {CommandId::NearLastMove, kMenuAndButton},
+    {CommandId::TopLeftCorner, kMenuAndButton}, {CommandId::TopRightCorner, kMenuAndButton},
+    {CommandId::BottomLeftCorner, kMenuAndButton}, {CommandId::BottomRightCorner, kMenuAndButton},
+    {CommandId::InSelectedArea, kMenuAndButton}, {CommandId::ModifySelectedArea, kMenuAndButton},
+    {CommandId::ClearSelectedArea, kMenuAndButton}, {CommandId::FilterGames, kMenuAndButton},
+    {CommandId::FilterBySpecificPlayers, kMenuAndButton}, {CommandId::AvailablePlayers, kMenuAndButton},
+    {CommandId::StrongPlayers, kMenuAndButton}, {CommandId::Friends, kMenuAndButton},
+    {CommandId::FilterByPlayer, kMenuAndButton}, {CommandId::FilterByPlayers, kMenuAndButton},
+    {CommandId::ConnectToGoServer, kMenuAndButton}, {CommandId::ServerBandSpare, kMenuAndButton},
+    {CommandId::NotAvailableForGames, kMenuAndButton}, {CommandId::LookingForGame, kMenuAndButton},
+    {CommandId::OpenForGames, kMenuAndButton}, {CommandId::ShowTerminalWindow, kMenuAndButton},
+    {CommandId::RefreshGamesAndPlayers, kMenuAndButton}, {CommandId::BeepAfterServerMove, kMenuAndButton},
+    {CommandId::MatchRequest, kMenuAndButton}, {CommandId::PlayerInfo, kMenuAndButton},
+    {CommandId::ObservePlayer, kMenuAndButton}, {CommandId::ObserveGame, kMenuAndButton},
+    {CommandId::Chat, kMenuAndButton}, {CommandId::Kibitz, kMenuAndButton},
+    {CommandId::Command, kMenuAndButton}, {CommandId::Hint, kMenuAndButton},
+    {CommandId::ScoreMode, kMenuAndButton}, {CommandId::UndoPreviousMove, kMenuAndButton},
+    {CommandId::ResetScoring, kMenuAndButton}, {CommandId::FirstServer, kMenu},
+    {CommandId::FirstServer + 1, kMenu}, {CommandId::FirstServer + 2, kMenu},
+    {CommandId::FirstServer + 3, kMenu}, {CommandId::FirstServer + 4, kMenu},
+    {CommandId::FirstServer + 5, kMenu}, {CommandId::FirstServer + 6, kMenu},
+    {CommandId::FirstServer + 7, kMenu}, {CommandId::FirstServer + 8, kMenu}, {CommandId::LastServer, kMenu},
+    {CommandId::FirstFilterSlot, kMenu}, {CommandId::LastLanguage, kMenu},
+    {CommandId::FirstFilterSlot + 2, kMenu}, {CommandId::FirstFilterSlot + 3, kMenu},
+    {CommandId::FirstFilterSlot + 4, kMenu}, {CommandId::FirstFilterSlot + 5, kMenu},
+    {CommandId::FirstFilterSlot + 6, kMenu}, {CommandId::FirstFilterSlot + 7, kMenu},
+    {CommandId::FirstFilterSlot + 8, kMenu}, {CommandId::FirstFilterSlot + 9, kMenu},
+    {CommandId::FirstFilterSlot + 10, kMenu}, {CommandId::FirstFilterSlot + 11, kMenu},
+    {CommandId::FirstFilterSlot + 12, kMenu}, {CommandId::FirstFilterSlot + 13, kMenu},
+    {CommandId::FirstFilterSlot + 14, kMenu}, {CommandId::FirstFilterSlot + 15, kMenu},
+    {CommandId::FirstFilterSlot + 16, kMenu}, {CommandId::FirstFilterSlot + 17, kMenu},
+    {CommandId::FirstFilterSlot + 18, kMenu}, {CommandId::LastFilterSlot, kMenu},
+    {CommandId::FirstLanguage + 4, kMenu}, {CommandId::FirstLanguage + 23, kMenu},
+    {CommandId::FirstLanguage + 5, kMenu}, {CommandId::FirstLanguage + 6, kMenu},
+    {CommandId::FirstLanguage + 7, kMenu}, {CommandId::FirstLanguage + 8, kMenu},
+    {CommandId::FirstLanguage + 9, kMenu}, {CommandId::FirstLanguage + 10, kMenu},
+    {CommandId::FirstLanguage + 11, kMenu}, {CommandId::FirstLanguage + 12, kMenu},
+    {CommandId::FirstLanguage + 13, kMenu}, {CommandId::FirstLanguage + 14, kMenu},
+    {CommandId::FirstLanguage + 16, kMenu}, {CommandId::FirstLanguage + 17, kMenu},
+    {CommandId::FirstLanguage + 18, kMenu}, {CommandId::FirstLanguage + 19, kMenu},
+    {CommandId::FirstLanguage + 20, kMenu}, {CommandId::FirstLanguage + 21, kMenu},
+    {CommandId::FirstLanguage + 22, kMenu}, {CommandId::FirstLanguage + 24, kMenu},
+    {CommandId::FirstLanguage + 25, kMenu}, {CommandId::FirstLanguage + 27, kMenu},
+    {CommandId::FirstLanguage + 29, kMenu}, {CommandId::DeleteGame, kMenu},
+    {CommandId::TranslationLanguage, kMenuAndButton}, {CommandId::AcceptChange, kMenuAndButton},
+    {CommandId::RejectChange, kMenuAndButton}, {CommandId::GoToNextConflict, kMenuAndButton},
+    {CommandId::AcceptAllChanges, kMenuAndButton}, {CommandId::RejectAllChanges, kMenuAndButton},
+    {CommandId::ExportDiagrams, kMenu}, {CommandId::ExportGameList, kMenu},
+    {CommandId::DeleteProperties, kMenu}, {CommandId::InsertNode, kMenu}, {CommandId::NodeName, kMenu},
+    {CommandId::TimeLeft, kMenu}, {CommandId::NoPositionAnnotation, kMenu},
+    {CommandId::NoMoveAnnotation, kMenu}, {CommandId::AddToCollection, kMenu},
+    {CommandId::MarkupStyle, kMenu}, {CommandId::PreviousGame, kMenu}, {CommandId::NextGame, kMenu},
+    {CommandId::RestrictToFilteredGames, kMenuAndButton}, {CommandId::SaveAs, kMenu},
+    {CommandId::ChatWithPlayer, kMenu}, {CommandId::PlayOneMove, kMenu},
+    {CommandId::LadderTactics, kMenuAndButton}, {CommandId::CaptureTactics, kMenuAndButton},
+    {CommandId::ConnectionTactics, kMenuAndButton}, {CommandId::LifeAndDeathTactics, kMenuAndButton},
 };
 
 // The ids with a check rule and those with an enable rule, as ranges; the others stay
 // unchecked and enabled.
 constexpr std::pair<int, int> kCheckRanges[] = {
-    {4035, 4060}, {4074, 4075}, {4081, 4082}, {4100, 4144}, {4146, 4146}, {4151, 4153}, {4156, 4156},
-    {4162, 4165}, {4168, 4169}, {4172, 4172}, {4193, 4193}, {4205, 4208}, {4224, 4224}, {4237, 4238},
-    {4244, 4244}, {4253, 4258}, {4261, 4263}, {4267, 4268}, {4271, 4274}, {4277, 4277}, {4292, 4294},
-    {4299, 4299}, {4302, 4302}, {4308, 4319}, {4323, 4323}, {4327, 4327}, {4337, 4337}, {4362, 4363},
-    {4365, 4365}, {4367, 4367}, {4372, 4375}, {4377, 4380}, {4388, 4389}, {4440, 4440}, {4450, 4479},
-    {4489, 4493}, {4498, 4499}, {4503, 4505}, {4508, 4513}, {4518, 4518}, {4542, 4543}, {4545, 4548},
-    {4552, 4558}, {4560, 4589}, {4611, 4612}, {4614, 4615}, {4618, 4621}, {4630, 4639}, {4650, 4680},
-    {4701, 4720}, {4810, 4814}, {4931, 4931},
+    {CommandId::GamesFileBand, CommandId::EngineBand}, {CommandId::InsertMove, CommandId::InsertMovePair},
+    {CommandId::BlackToPlay, CommandId::WhiteToPlay},
+    {CommandId::AddRemoveTextLabels, CommandId::MarkTerritory},
+    {CommandId::ShowBoardCoordinates, CommandId::ShowBoardCoordinates},
+    {CommandId::InterestingMove, CommandId::AnalyzePosition},
+    {CommandId::MarkBoardPoints, CommandId::MarkBoardPoints}, {CommandId::AutomaticReplay, CommandId::Fast},
+    {CommandId::MarkMovesWithLetters, CommandId::ShowBoardMarks},
+    {CommandId::ShowDisplayBit512, CommandId::ShowDisplayBit512},
+    {CommandId::CaseSensitiveSearch, CommandId::CaseSensitiveSearch},
+    {CommandId::NoMoveNumbers, CommandId::NumberAllMoves}, {CommandId::PartialBoard, CommandId::PartialBoard},
+    {CommandId::FindInAllGames, CommandId::ShowScoreEstimate},
+    {CommandId::LimitRangeOfMoveNumbers, CommandId::LimitRangeOfMoveNumbers},
+    {CommandId::ComputerPlaysNeither, CommandId::SortMovesByContext},
+    {CommandId::ShowPrisonerDifference, CommandId::ShowMoveSequence},
+    {CommandId::StartVariationsAt1, CommandId::SearchVariationsBeforeMainLine},
+    {CommandId::AddRemoveBlackStones, CommandId::VariationsOnly},
+    {CommandId::SearchWholeTree, CommandId::SearchWholeTree},
+    {CommandId::ShowUnsettledBlocks, CommandId::StopAtComments},
+    {CommandId::ComputerPlaysBlack, CommandId::ComputerPlaysBlack},
+    {CommandId::ComputerPlaysWhite, CommandId::ComputerPlaysWhite},
+    {CommandId::FocusOnGameFilter, CommandId::FocusOnInput},
+    {CommandId::WhereToSearch, CommandId::WhereToSearch}, {CommandId::MarkLastMove, CommandId::MarkLastMove},
+    {CommandId::CommentCleanup, CommandId::CommentCleanup},
+    {CommandId::ShowUnsettledKo, CommandId::ShowUnsettledGroups},
+    {CommandId::ProblemSolvingOptions, CommandId::ProblemSolvingOptions},
+    {CommandId::ProblemSolving, CommandId::ProblemSolving},
+    {CommandId::RandomColor, CommandId::RepeatMissedProblems},
+    {CommandId::RandomChoiceOfCorrectAnswers, CommandId::AnalyzeGame},
+    {CommandId::ShowNumberOfGuesses, CommandId::ShowPercentageOfGuesses},
+    {CommandId::FilterByPlayers, CommandId::FilterByPlayers},
+    {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
+    {CommandId::NearLastMove, CommandId::BottomRightCorner},
+    {CommandId::InSelectedArea, CommandId::ModifySelectedArea},
+    {CommandId::FusekiMatchingWholeBoard, CommandId::ShowJoseki},
+    {CommandId::TenukiPercentage, CommandId::Friends}, {CommandId::ObserveGame, CommandId::ObserveGame},
+    {CommandId::FilterByPlayer, CommandId::FilterGames}, {CommandId::PaneFiles, CommandId::PaneTools},
+    {CommandId::ObservePlayer, CommandId::PaneLookahead},
+    {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
+    {CommandId::Chat, CommandId::Kibitz}, {CommandId::Command, CommandId::ConnectToGoServer},
+    {CommandId::NotAvailableForGames, CommandId::ShowTerminalWindow},
+    {CommandId::FirstServer, CommandId::LastServer}, {CommandId::FirstLanguage, CommandId::FirstFilterSlot},
+    {CommandId::TabColorBlue, CommandId::TabColorDarkGreen},
+    {CommandId::ShowBoardMarksMarks, CommandId::MaximizeBoard}, {CommandId::ScoreMode, CommandId::ScoreMode},
 };
 constexpr std::pair<int, int> kEnableRanges[] = {
-    {4040, 4040}, {4072, 4084}, {4086, 4136}, {4138, 4141}, {4143, 4145}, {4151, 4157}, {4159, 4160},
-    {4162, 4167}, {4171, 4172}, {4197, 4197}, {4211, 4212}, {4214, 4215}, {4226, 4226}, {4228, 4228},
-    {4230, 4234}, {4237, 4237}, {4251, 4258}, {4262, 4266}, {4269, 4269}, {4271, 4272}, {4275, 4276},
-    {4292, 4294}, {4299, 4299}, {4302, 4302}, {4319, 4320}, {4331, 4332}, {4356, 4357}, {4359, 4359},
-    {4362, 4363}, {4368, 4368}, {4380, 4380}, {4385, 4386}, {4437, 4437}, {4489, 4493}, {4498, 4500},
-    {4503, 4505}, {4508, 4508}, {4518, 4518}, {4535, 4535}, {4545, 4548}, {4551, 4552}, {4554, 4558},
-    {4605, 4605}, {4610, 4612}, {4614, 4615}, {4618, 4622}, {4628, 4629}, {4800, 4801}, {4809, 4813},
-    {4832, 4833}, {4835, 4835}, {4840, 4841}, {4910, 4910}, {4919, 4919}, {4921, 4924}, {4926, 4927},
-    {4930, 4931},
+    {CommandId::LookaheadBand, CommandId::LookaheadBand}, {CommandId::GameInfo, CommandId::StopClock},
+    {CommandId::EndOfMainLineOfPlay, CommandId::DoubleCheckmark},
+    {CommandId::ShowTopLevelMoves, CommandId::ShowDisplayBit16},
+    {CommandId::MarkKoTerritory, CommandId::DeleteMarksOrLastMove},
+    {CommandId::InterestingMove, CommandId::AnalyzePositionAgain},
+    {CommandId::ExportGameList, CommandId::LadderTactics}, {CommandId::AutomaticReplay, CommandId::Slower},
+    {CommandId::DeleteLabelsAndMarks, CommandId::ShowDisplayBit512},
+    {CommandId::ClosePane, CommandId::ClosePane}, {CommandId::CaptureTactics, CommandId::ConnectionTactics},
+    {CommandId::LifeAndDeathTactics, CommandId::AddToCollection},
+    {CommandId::MarkupStyle, CommandId::MarkupStyle},
+    {CommandId::DiagramSettings, CommandId::DiagramSettings},
+    {CommandId::InsertDiagram, CommandId::EndDiagramLater},
+    {CommandId::FindInAllGames, CommandId::FindInAllGames},
+    {CommandId::DeleteProperties, CommandId::SortMovesByContext},
+    {CommandId::ShowComputerLookahead, CommandId::DeleteNodes},
+    {CommandId::ExportDiagrams, CommandId::ExportDiagrams},
+    {CommandId::AddRemoveBlackStones, CommandId::AddRemoveWhiteStones},
+    {CommandId::NoMoveAnnotation, CommandId::NoPositionAnnotation},
+    {CommandId::ShowUnsettledBlocks, CommandId::StopAtComments},
+    {CommandId::ComputerPlaysBlack, CommandId::ComputerPlaysBlack},
+    {CommandId::ComputerPlaysWhite, CommandId::ComputerPlaysWhite},
+    {CommandId::FocusOnInput, CommandId::OpenFolder},
+    {CommandId::BackUndoPreviousGoTo, CommandId::ForwardRedoPreviousGoTo},
+    {CommandId::BackToStartOfProblem, CommandId::BackToPreviousChoice},
+    {CommandId::ProblemStatus, CommandId::ProblemStatus},
+    {CommandId::ShowUnsettledKo, CommandId::ShowUnsettledGroups},
+    {CommandId::DeleteTerritoryMarks, CommandId::DeleteTerritoryMarks},
+    {CommandId::AnalyzeGame, CommandId::AnalyzeGame}, {CommandId::PreviousGame, CommandId::NextGame},
+    {CommandId::DeleteGame, CommandId::DeleteGame}, {CommandId::NearLastMove, CommandId::BottomRightCorner},
+    {CommandId::InSelectedArea, CommandId::ClearSelectedArea},
+    {CommandId::FusekiMatchingWholeBoard, CommandId::ShowJoseki},
+    {CommandId::TenukiPercentage, CommandId::TenukiPercentage},
+    {CommandId::ObserveGame, CommandId::ObserveGame}, {CommandId::Close, CommandId::Close},
+    {CommandId::PaneFiles, CommandId::PaneTools},
+    {CommandId::RefreshGamesAndPlayers, CommandId::ObservePlayer},
+    {CommandId::PaneScoreGraph, CommandId::PaneLookahead}, {CommandId::Adjourn, CommandId::Adjourn},
+    {CommandId::MatchRequest, CommandId::Kibitz}, {CommandId::Command, CommandId::ConnectToGoServer},
+    {CommandId::NotAvailableForGames, CommandId::PlayerInfo},
+    {CommandId::ResetScoring, CommandId::UndoPreviousMove}, {CommandId::NewGame, CommandId::NewFile},
+    {CommandId::ChatWithPlayer, CommandId::ShowBoardMarksKoPoint},
+    {CommandId::AcceptChange, CommandId::RejectChange},
+    {CommandId::GoToNextConflict, CommandId::GoToNextConflict},
+    {CommandId::RejectAllChanges, CommandId::AcceptAllChanges}, {CommandId::Open, CommandId::Open},
+    {CommandId::Undo, CommandId::Undo}, {CommandId::Cut, CommandId::Clear},
+    {CommandId::SelectAll, CommandId::CopyAsASCII}, {CommandId::Hint, CommandId::ScoreMode},
 };
 
 bool InRanges(std::span<const std::pair<int, int>> ranges, int id)
@@ -96,12 +321,9 @@ bool InRanges(std::span<const std::pair<int, int>> ranges, int id)
                        [id](const std::pair<int, int>& r) { return id >= r.first && id <= r.second; });
 }
 
-CommandStep Step(const char* name, std::vector<int64_t> args = {})
+CommandStep Step(CommandClass command, std::vector<int64_t> args = {})
 {
-    CommandStep step;
-    step.name = name;
-    step.args = std::move(args);
-    return step;
+    return CommandStep::Build(command, std::move(args));
 }
 
 // The answers of one command; nothing when its class is not built yet.
@@ -135,35 +357,39 @@ CommandState Dispatched(UserInterface& ui, CommandHandlers& handlers, int id)
 // Where the state is taken from another command than the one the dispatcher performs.
 bool StateStep(UserInterface& ui, int id, CommandStep& step)
 {
-    if (id >= CommandRange::FirstTabColor && id <= CommandRange::LastTabColor) {
-        step = Step("TabColorCmd", {ui.GetCurrentTab(), GetTabColorOfCommand(id)});
+    if (id >= CommandId::FirstTabColor && id <= CommandId::LastTabColor) {
+        step = Step(CommandClass::TabColorCmd, {ui.GetCurrentTab(), GetTabColorOfCommand(id)});
         return true;
     }
     switch (id) {
-    case 4072: step = Step("GameInfoCmd"); return true;
-    case 4076: step = Step("NodeNameCmd", {0}); return true;
-    case 4155: step = Step("InsertNodeCmd", {-1}); return true;
-    case 4251: step = Step("DeletePropsCmd"); return true;
-    case 4266: step = Step("DeleteNodesCmd", {-1}); return true;
-    case 4083: step = Step("ResignCmd"); return true;
-    case 4605: step = Step("AdjournCmd"); return true;
-    case 4269: step = Step("ExportDiagramsCmd"); return true;
-    case 4159: step = Step("WriteStatisticsCmd", {0, 0}); return true;
-    case 4252: step = Step("SetTimeLeftCmd"); return true;
-    case 4215: step = Step("AddProblemCmd"); return true;
-    case 4226: step = Step("MarkupStyleCmd"); return true;
-    case 4380: step = Step("AnalyzeGameCmd", {0, 0, 0, 0}); return true;
-    case 4253: step = Step("ComputerPlayerCmd", {0, 0}); return true;
-    case 4254: step = Step("ComputerPlayerCmd", {1, 0}); return true;
-    case 4255: step = Step("ComputerPlayerCmd", {0, 1}); return true;
-    case 4256: step = Step("ComputerPlayerCmd", {1, 1}); return true;
-    case 4543: step = Step("FilterGamesCmd", {1, 0}); return true;
-    case 4611: step = Step("IGSInputModeCmd", {1}); return true;
-    case 4814: step = Step("MaximizeBoardCmd", {ui.GetCurrentTab(), 1}); return true;
-    case 4096: step = Step("GoInDirectionCmd", {GetCommandDirection(ui, 4096)}); return true;
-    case 4356: step = Step("GoInDirectionCmd", {GetCommandDirection(ui, 4087)}); return true;
-    case 4365: case 4367: step = Step("SolveProblemsCmd", {0}); return true;
-    case 4228: step = Step("DiagramCmd", {0, 0, 0, 0}); return true;
+    case CommandId::GameInfo: step = Step(CommandClass::GameInfoCmd); return true;
+    case CommandId::NodeName: step = Step(CommandClass::NodeNameCmd, {0}); return true;
+    case CommandId::InsertNode: step = Step(CommandClass::InsertNodeCmd, {-1}); return true;
+    case CommandId::DeleteProperties: step = Step(CommandClass::DeletePropsCmd); return true;
+    case CommandId::DeleteNodes: step = Step(CommandClass::DeleteNodesCmd, {-1}); return true;
+    case CommandId::Resign: step = Step(CommandClass::ResignCmd); return true;
+    case CommandId::Adjourn: step = Step(CommandClass::AdjournCmd); return true;
+    case CommandId::ExportDiagrams: step = Step(CommandClass::ExportDiagramsCmd); return true;
+    case CommandId::ExportGameList: step = Step(CommandClass::WriteStatisticsCmd, {0, 0}); return true;
+    case CommandId::TimeLeft: step = Step(CommandClass::SetTimeLeftCmd); return true;
+    case CommandId::AddToCollection: step = Step(CommandClass::AddProblemCmd); return true;
+    case CommandId::MarkupStyle: step = Step(CommandClass::MarkupStyleCmd); return true;
+    case CommandId::AnalyzeGame: step = Step(CommandClass::AnalyzeGameCmd, {0, 0, 0, 0}); return true;
+    case CommandId::ComputerPlaysNeither: step = Step(CommandClass::ComputerPlayerCmd, {0, 0}); return true;
+    case CommandId::ComputerPlaysBlackOnly: step = Step(CommandClass::ComputerPlayerCmd, {1, 0}); return true;
+    case CommandId::ComputerPlaysWhiteOnly: step = Step(CommandClass::ComputerPlayerCmd, {0, 1}); return true;
+    case CommandId::ComputerPlaysBoth: step = Step(CommandClass::ComputerPlayerCmd, {1, 1}); return true;
+    case CommandId::FilterGames: step = Step(CommandClass::FilterGamesCmd, {1, 0}); return true;
+    case CommandId::Chat: step = Step(CommandClass::IGSInputModeCmd, {1}); return true;
+    case CommandId::MaximizeBoard: step = Step(CommandClass::MaximizeBoardCmd, {ui.GetCurrentTab(),
+                                                                                1}); return true;
+    case CommandId::FindPrevious: step = Step(CommandClass::GoInDirectionCmd, {GetCommandDirection(ui,
+            CommandId::FindPrevious)}); return true;
+    case CommandId::BackToStartOfProblem: step = Step(CommandClass::GoInDirectionCmd, {GetCommandDirection(ui,
+            CommandId::StartOfGame)}); return true;
+    case CommandId::ProblemSolvingOptions: case CommandId::ProblemSolving:
+        step = Step(CommandClass::SolveProblemsCmd, {0}); return true;
+    case CommandId::DiagramSettings: step = Step(CommandClass::DiagramCmd, {0, 0, 0, 0}); return true;
     default: return false;
     }
 }
@@ -172,13 +398,13 @@ bool StateStep(UserInterface& ui, int id, CommandStep& step)
 int FocusPaneOfCommand(int id)
 {
     switch (id) {
-    case 4316: return Pane::Board;
-    case 4317: return Pane::Comment;
-    case 4313: return Pane::Files;
-    case 4318: return Pane::Games;
-    case 4319: return Pane::Input;
-    case 4314: return Pane::Players;
-    case 4315: return Pane::MoveTree;
+    case CommandId::FocusOnBoard: return Pane::Board;
+    case CommandId::FocusOnComment: return Pane::Comment;
+    case CommandId::FocusOnFiles: return Pane::Files;
+    case CommandId::FocusOnGames: return Pane::Games;
+    case CommandId::FocusOnInput: return Pane::Input;
+    case CommandId::FocusOnPlayers: return Pane::Players;
+    case CommandId::FocusOnMoveTree: return Pane::MoveTree;
     default: return -1;
     }
 }
@@ -186,7 +412,7 @@ int FocusPaneOfCommand(int id)
 bool Checked(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id,
              const CommandState& own)
 {
-    if (id >= CommandRange::FirstBandToggle && id <= CommandRange::LastBandToggle) {
+    if (id >= CommandId::FirstBandToggle && id <= CommandId::LastBandToggle) {
         const int band = BandOfToggleCommand(id);
         if (band == 27)
             return GetOption(Opt::ShowEngineToolbar) != 0;
@@ -194,27 +420,28 @@ bool Checked(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
         return band != 0 && display && ui.GetCurrentTab() >= 0 &&
                (display->GetDisplayFlags(ui.GetCurrentTab()) >> GetPaneBitOfToolbar(band) & 1) != 0;
     }
-    if (id == 4308)
+    if (id == CommandId::FocusOnGameFilter)
         return facts.quickFilterFocused;
     if (const int pane = FocusPaneOfCommand(id); pane >= 0)
         return !facts.quickFilterFocused && facts.focusPane == pane;
-    if (id >= CommandRange::FirstServer && id <= CommandRange::LastServer)
-        return ui.GetCurrentTabKind() == TabKind::Server && facts.serverIndex == id - CommandRange::FirstServer;
-    if (id >= CommandRange::FirstLanguage && id <= 4680)
-        return facts.translationLanguage == id - CommandRange::FirstLanguage;
+    if (id >= CommandId::FirstServer && id <= CommandId::LastServer)
+        return ui.GetCurrentTabKind() == TabKind::Server && facts.serverIndex == id - CommandId::FirstServer;
+    if (id >= CommandId::FirstLanguage && id <= CommandId::FirstFilterSlot)
+        return facts.translationLanguage == id - CommandId::FirstLanguage;
     switch (id) {
-    case 4261: return GetOption(Opt::ShowPrisoners) != 0;
-    case 4238: return GetOption(Opt::ShowPrisoners) == 0;
-    case 4810: case 4811: case 4812: case 4813:
+    case CommandId::ShowPrisonerDifference: return GetOption(Opt::ShowPrisoners) != 0;
+    case CommandId::ShowScoreEstimate: return GetOption(Opt::ShowPrisoners) == 0;
+    case CommandId::ShowBoardMarksMarks: case CommandId::ShowBoardMarksLabels:
+    case CommandId::ShowBoardMarksTerritory: case CommandId::ShowBoardMarksKoPoint:
         return GetOption(Opt::ShowProperties) != 0 && own.checked;
-    case 4244: return GetOption(Opt::FindInRange) != 0;
+    case CommandId::LimitRangeOfMoveNumbers: return GetOption(Opt::FindInRange) != 0;
     // The board's context menu alone asks about the corner under the cursor.
-    case 4505: return GetCommandContext().kind == ContextKind::BoardPoint && own.checked;
+    case CommandId::ShowJoseki: return GetCommandContext().kind == ContextKind::BoardPoint && own.checked;
     // The lists' context menus: unchecked without the lists.
-    case 4440: case 4542: case 4552:
+    case CommandId::FilterByPlayers: case CommandId::FilterByPlayer: case CommandId::ObservePlayer:
         return handlers.GamesListArray() != nullptr && own.checked;
     // The server window comes with the connections.
-    case 4621: return false;
+    case CommandId::ShowTerminalWindow: return false;
     default: return own.checked;
     }
 }
@@ -224,16 +451,22 @@ bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
 {
     const int kind = ui.GetCurrentTabKind();
     switch (id) {
-    case 4800: case 4801: return kind != TabKind::Problems && kind != TabKind::Matching;
-    case 4910: case 4320: case 4535: return kind != TabKind::Matching;
-    case 4810: case 4811: case 4812: case 4813: return GetOption(Opt::ShowProperties) != 0;
-    case 4040: case 4262: case 4299: case 4302: case 4621: return true;
-    case 4197: return IsClosablePane(facts.menuPane);
-    case 4319: return facts.hasInputLine && kind == TabKind::Server;
-    case 4551: return ui.IsConnected();
-    case 4622: case 4809: return ui.IsConnected() && handlers.SelectedPlayer() >= 0;
+    case CommandId::NewGame: case CommandId::NewFile:
+        return kind != TabKind::Problems && kind != TabKind::Matching;
+    case CommandId::Open: case CommandId::OpenFolder: case CommandId::Close: return kind != TabKind::Matching;
+    case CommandId::ShowBoardMarksMarks: case CommandId::ShowBoardMarksLabels:
+    case CommandId::ShowBoardMarksTerritory: case CommandId::ShowBoardMarksKoPoint:
+        return GetOption(Opt::ShowProperties) != 0;
+    case CommandId::LookaheadBand: case CommandId::ShowComputerLookahead: case CommandId::ComputerPlaysBlack:
+    case CommandId::ComputerPlaysWhite: case CommandId::ShowTerminalWindow: return true;
+    case CommandId::ClosePane: return IsClosablePane(facts.menuPane);
+    case CommandId::FocusOnInput: return facts.hasInputLine && kind == TabKind::Server;
+    case CommandId::RefreshGamesAndPlayers: return ui.IsConnected();
+    case CommandId::PlayerInfo: case CommandId::ChatWithPlayer:
+        return ui.IsConnected() && handlers.SelectedPlayer() >= 0;
     // No translation table is edited yet: nothing to store or revert.
-    case 4832: case 4833: case 4835: case 4840: case 4841: return false;
+    case CommandId::AcceptChange: case CommandId::RejectChange: case CommandId::GoToNextConflict:
+    case CommandId::RejectAllChanges: case CommandId::AcceptAllChanges: return false;
     default: return own.enabled;
     }
 }
@@ -257,10 +490,11 @@ CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const
     if (!StateStep(ui, id, step) || !Ask(ui, step, own))
         own = Dispatched(ui, handlers, id);
     // The mouse-mode group shares the answer of one test.
-    if ((id >= 4100 && id <= 4112) || id == 4271 || id == 4272 || id == 4143 || id == 4144 || id == 4156 ||
-        id == 4275 || id == 4276) {
+    if ((id >= CommandId::AddRemoveTextLabels && id <= CommandId::MarkSelected) || id == CommandId::AddRemoveBlackStones ||
+        id == CommandId::AddRemoveWhiteStones || id == CommandId::MarkKoTerritory || id == CommandId::MarkTerritory ||
+        id == CommandId::MarkBoardPoints || id == CommandId::NoMoveAnnotation || id == CommandId::NoPositionAnnotation) {
         CommandState mode;
-        if (Ask(ui, Step("SetMouseModeCmd", {5}), mode))
+        if (Ask(ui, Step(CommandClass::SetMouseModeCmd, {5}), mode))
             own.enabled = mode.enabled;
     }
     CommandState state;
@@ -273,7 +507,7 @@ bool GetCommandMenuText(UserInterface& ui, int id, WideString& text)
 {
     const Node node = ui.GetCurrentGame();
     switch (id) {
-    case 4073: {
+    case CommandId::DeleteMove: {
         int label = 3006;
         if (node && node.HasMove())
             label = 3003;
@@ -284,18 +518,18 @@ bool GetCommandMenuText(UserInterface& ui, int id, WideString& text)
         text = WideString(label);
         return true;
     }
-    case 4078:
+    case CommandId::CountNodes:
         text = WideString(node && node.HasProp(Prop::NN) ? 3017 : 3016);
         return true;
-    case 4163: case 4164: case 4165: {
-        const int milliseconds = GetOption(Opt::AutoReplaySpeedSlow + (id - 4163));
+    case CommandId::Slow: case CommandId::Medium: case CommandId::Fast: {
+        const int milliseconds = GetOption(Opt::AutoReplaySpeedSlow + (id - CommandId::Slow));
         text = WideString(id);
         text += u" (";
         text.AppendDouble(milliseconds / 1000.0, 1);
         text += u"s)";
         return true;
     }
-    case 4244:
+    case CommandId::LimitRangeOfMoveNumbers:
         if (GetOption(Opt::FindInRange) != 0) {
             text = WideString(3018);
             text.AppendInt(GetOption(Opt::FindFromNumber));

@@ -37,8 +37,16 @@ struct CommandState
     bool operator==(const CommandState&) const = default;
 };
 
-// The ids whose state the window keeps, each with where it shows: 1 menu entries only, 9 menu
-// entries and tool buttons.
+// Where an id's state shows: in menu entries only, or in menu entries and tool buttons.
+namespace StateShown {
+enum : int
+{
+    Menu = 1,
+    MenuAndButton = 9,
+};
+}
+
+// The ids whose state the window keeps, each with where it shows (StateShown).
 std::span<const std::pair<int, int>> CommandStateIds();
 // Whether the id's entry can carry a tick (menus make such entries check items).
 bool IsCheckCommand(int id);
@@ -46,8 +54,8 @@ bool IsCheckCommand(int id);
 // The state of one id now.
 CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id);
 
-// The menu texts that follow the current node or the options (4073, 4078, 4163-4165 and 4244);
-// false for any other id.
+// The menu texts that follow the current node or the options (DeleteMove, CountNodes, the
+// replay speeds and LimitRangeOfMoveNumbers); false for any other id.
 bool GetCommandMenuText(UserInterface& ui, int id, WideString& text);
 
 // A clock field: empty for -1 ms (no clock), " (0:00)" when the time is over, else the time

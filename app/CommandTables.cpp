@@ -2,6 +2,8 @@
 
 #include "app/CommandTables.h"
 
+#include "app/CommandIds.h"
+
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
 #include "records/Property.h"
@@ -53,20 +55,20 @@ int GetCommandDirection(UserInterface& ui, int id)
     const bool siblings = ui.Record().ShowsSiblingVariations();
     const bool branchFirst = GetOption(Opt::FindBranchFirst) != 0;
     switch (id) {
-    case 4086: return 18;
-    case 4087: case 4356: return 16;
-    case 4088: return siblings ? 19 : 9;
-    case 4089: return 0;
-    case 4090: return 1;
-    case 4091: return siblings ? 20 : 10;
-    case 4092: return 17;
-    case 4093: return siblings ? 21 : 15;
-    case 4094: return 13;
-    case 4095: return 14;
-    case 4096: return branchFirst ? 5 : 3;
-    case 4097: return branchFirst ? 6 : 4;
-    case 4098: return 11;
-    case 4099: return 12;
+    case CommandId::EndOfMainLineOfPlay: return 18;
+    case CommandId::StartOfGame: case CommandId::BackToStartOfProblem: return 16;
+    case CommandId::BackToPreviousBranch: return siblings ? 19 : 9;
+    case CommandId::PreviousMove: return 0;
+    case CommandId::NextMove: return 1;
+    case CommandId::ForwardToNextBranch: return siblings ? 20 : 10;
+    case CommandId::EndOfCurrentLineOfPlay: return 17;
+    case CommandId::MainLineOfPlay: return siblings ? 21 : 15;
+    case CommandId::PreviousAlternative: return 13;
+    case CommandId::NextAlternative: return 14;
+    case CommandId::FindPrevious: return branchFirst ? 5 : 3;
+    case CommandId::FindNext: return branchFirst ? 6 : 4;
+    case CommandId::BackTenMoves: return 11;
+    case CommandId::ForwardTenMoves: return 12;
     default: return 16;
     }
 }
@@ -74,9 +76,13 @@ int GetCommandDirection(UserInterface& ui, int id)
 int GetCommandMouseMode(int id)
 {
     static const IdValue rows[] = {
-        {4081, 0}, {4082, 1}, {4271, 2}, {4272, 3}, {4100, 4}, {4101, 5}, {4103, 6},
-        {4104, 7}, {4102, 8}, {4105, 9}, {4106, 10}, {4107, 11}, {4108, 12}, {4109, 13},
-        {4110, 14}, {4111, 15}, {4112, 16}, {4499, 16}, {4143, 18},
+        {CommandId::BlackToPlay, 0}, {CommandId::WhiteToPlay, 1}, {CommandId::AddRemoveBlackStones, 2},
+        {CommandId::AddRemoveWhiteStones, 3}, {CommandId::AddRemoveTextLabels, 4},
+        {CommandId::MarkTriangles, 5}, {CommandId::MarkCrosses, 6}, {CommandId::MarkDiamonds, 7},
+        {CommandId::MarkSquares, 8}, {CommandId::MarkCircles, 9}, {CommandId::MarkEnclosedTerritory, 10},
+        {CommandId::MarkBlackTerritory, 11}, {CommandId::MarkWhiteTerritory, 12},
+        {CommandId::MarkMoyoTerritory, 13}, {CommandId::MarkUnsettledArea, 14}, {CommandId::MarkDimmed, 15},
+        {CommandId::MarkSelected, 16}, {CommandId::ModifySelectedArea, 16}, {CommandId::MarkKoTerritory, 18},
     };
     return LookUp(rows, id, 0);
 }
@@ -92,13 +98,17 @@ int GetMarkModeImage(int mode)
 
 int GetFindPropertyOfCommand(UserInterface& ui, int id)
 {
-    if (id == 4190)
+    if (id == CommandId::FindBranchPoints)
         return ui.Record().ShowsSiblingVariations() ? 149 : 148;
     static const IdValue rows[] = {
-        {4085, 147}, {4175, 152}, {4176, 21}, {4177, 22}, {4179, 88}, {4180, 50},
-        {4181, 111}, {4182, 102}, {4183, 103}, {4184, 94}, {4185, 92}, {4186, 53},
-        {4187, 90}, {4188, 91}, {4189, 150}, {4191, 1}, {4225, 107}, {4243, 28},
-        {4246, 36}, {4304, 153}, {4321, 154}, {4322, 151},
+        {CommandId::FindDialog, 147}, {CommandId::FindNodesWithoutMove, 152}, {CommandId::FindBlackMoves, 21},
+        {CommandId::FindWhiteMoves, 22}, {CommandId::FindAnnotations, 88}, {CommandId::FindBoardMarks, 50},
+        {CommandId::FindGameInfo, 111}, {CommandId::FindGoodMoves, 102}, {CommandId::FindBadMoves, 103},
+        {CommandId::FindHotspots, 94}, {CommandId::FindCheckMarks, 92}, {CommandId::FindTriangles, 53},
+        {CommandId::FindComments, 90}, {CommandId::FindNodeNames, 91}, {CommandId::FindEndPoints, 150},
+        {CommandId::FindUnknownProperty, 1}, {CommandId::FindDiagrams, 107},
+        {CommandId::FindPositionSetup, 28}, {CommandId::FindTerritoryMarks, 36},
+        {CommandId::FindKoCaptures, 153}, {CommandId::FindBlunders, 154}, {CommandId::FindPassCoupon, 151},
     };
     return LookUp(rows, id, 0);
 }
@@ -111,17 +121,35 @@ int GetColumnPropertyOfCommand(int id)
         char code[3];
     };
     static const IdColumn rows[] = {
-        {4450, "OT"}, {4451, "GN"}, {4452, "PB"}, {4453, "PW"}, {4454, "RE"}, {4455, "DT"},
-        {4456, "_+"}, {4457, "_-"}, {4458, "EV"}, {4459, "RO"}, {4460, "PC"}, {4461, "TM"},
-        {4462, "SO"}, {4463, "BR"}, {4464, "WR"}, {4465, "RU"}, {4466, "HA"}, {4467, "KM"},
-        {4468, "SZ"}, {4469, "GC"}, {4470, "_="}, {4471, "_$"}, {4472, "_~"}, {4473, "_^"},
-        {4474, "_@"}, {4475, "_#"}, {4476, "NO"}, {4477, "NM"},
-        {4560, "_V"}, {4561, "_E"}, {4562, "_R"}, {4563, "_I"}, {4564, "_W"}, {4565, "_L"},
-        {4566, "_%"}, {4567, "_C"}, {4568, "_O"}, {4569, "_F"}, {4570, "_T"}, {4571, "_X"},
-        {4572, "_J"}, {4573, "_Y"}, {4574, "_A"}, {4575, "_S"}, {4583, "_G"}, {4584, "_B"},
-        {4585, "_H"}, {4586, "~J"}, {4587, "~K"}, {4588, "~C"}, {4589, "~T"},
-        {4576, "_N"}, {4577, "_P"}, {4578, "_M"}, {4579, "_D"}, {4580, "_Q"}, {4581, "_Z"},
-        {4582, "_K"},
+        {CommandId::GamesColumnOvertime, "OT"}, {CommandId::GamesColumnGameID, "GN"},
+        {CommandId::GamesColumnBlack, "PB"}, {CommandId::GamesColumnWhite, "PW"},
+        {CommandId::GamesColumnResult, "RE"}, {CommandId::GamesColumnDate, "DT"},
+        {CommandId::GamesColumnWinner, "_+"}, {CommandId::GamesColumnLoser, "_-"},
+        {CommandId::GamesColumnEvent, "EV"}, {CommandId::GamesColumnRound, "RO"},
+        {CommandId::GamesColumnPlace, "PC"}, {CommandId::GamesColumnTime, "TM"},
+        {CommandId::GamesColumnSource, "SO"}, {CommandId::GamesColumnBlackRank, "BR"},
+        {CommandId::GamesColumnWhiteRank, "WR"}, {CommandId::GamesColumnRules, "RU"},
+        {CommandId::GamesColumnHandicap, "HA"}, {CommandId::GamesColumnKomi, "KM"},
+        {CommandId::GamesColumnBoardSize, "SZ"}, {CommandId::GamesColumnGameComment, "GC"},
+        {CommandId::GamesColumnScore, "_="}, {CommandId::GamesColumnPlayer, "_$"},
+        {CommandId::GamesColumnOpponent, "_~"}, {CommandId::GamesColumnNextMove, "_^"},
+        {CommandId::GamesColumnMoveNumber, "_@"}, {CommandId::GamesColumnGameNumber, "_#"},
+        {CommandId::GamesColumnObservers, "NO"}, {CommandId::GamesColumnNumberOfMoves, "NM"},
+        {CommandId::PlayersColumnAvailability, "_V"}, {CommandId::PlayersColumnPlayer, "_E"},
+        {CommandId::PlayersColumnRating, "_R"}, {CommandId::PlayersColumnIdle, "_I"},
+        {CommandId::PlayersColumnWins, "_W"}, {CommandId::PlayersColumnLosses, "_L"},
+        {CommandId::PlayersColumnPercentWins, "_%"}, {CommandId::PlayersColumnCountry, "_C"},
+        {CommandId::PlayersColumnInfo, "_O"}, {CommandId::PlayersColumnFlags, "_F"},
+        {CommandId::PlayersColumnListening, "_T"}, {CommandId::PlayersColumnPlaying, "_X"},
+        {CommandId::PlayersColumnObserving, "_J"}, {CommandId::PlayersColumnYear, "_Y"},
+        {CommandId::PlayersColumnAverage, "_A"}, {CommandId::PlayersColumnStdDev, "_S"},
+        {CommandId::PlayersColumnGames, "_G"}, {CommandId::PlayersColumnResignationWins, "_B"},
+        {CommandId::PlayersColumnResignationLosses, "_H"}, {CommandId::PlayersColumnNameInJapanese, "~J"},
+        {CommandId::PlayersColumnNameInKorean, "~K"}, {CommandId::PlayersColumnNameInChineseSimplified, "~C"},
+        {CommandId::PlayersColumnNameInChineseTraditional, "~T"}, {CommandId::FilesColumnFileName, "_N"},
+        {CommandId::FilesColumnPathName, "_P"}, {CommandId::FilesColumnGames, "_M"},
+        {CommandId::FilesColumnChanged, "_D"}, {CommandId::FilesColumnQ, "_Q"},
+        {CommandId::FilesColumnZ, "_Z"}, {CommandId::FilesColumnCompressed, "_K"},
     };
     for (const IdColumn& row : rows)
         if (row.id == id)
@@ -131,7 +159,8 @@ int GetColumnPropertyOfCommand(int id)
 
 int GetTacticsKindOfCommand(int id)
 {
-    static const IdValue rows[] = {{4160, 16}, {4211, 1}, {4212, 4}, {4214, 2}};
+    static const IdValue rows[] = {{CommandId::LadderTactics, 16}, {CommandId::CaptureTactics, 1},
+                                   {CommandId::ConnectionTactics, 4}, {CommandId::LifeAndDeathTactics, 2}};
     return LookUp(rows, id, 16);
 }
 
@@ -142,9 +171,9 @@ uint32_t GetTabColorOfCommand(int id)
         0xE6C08F, 0xCDBAC5, 0xC2E3F1, 0xA9FBF9, 0xBFF1CF, 0xD4D18D, 0x9BB5F6, 0xD6D6D6,
         0xFFFFFF, 0xD9E8BB, 0xA8C3E1, 0xA8C3B0,
     };
-    if (id < 4701 || id > 4720)
+    if (id < CommandId::TabColorBlue || id > CommandId::TabColorDarkGreen)
         return colours[0];
-    return colours[id - 4701];
+    return colours[id - CommandId::TabColorBlue];
 }
 
 namespace {
@@ -188,11 +217,11 @@ bool IsClosableToolbar(int band)
 
 int BandOfToggleCommand(int id)
 {
-    if (id >= 4035 && id <= 4058)
-        return id - 4034;
-    if (id == 4059)
+    if (id >= CommandId::GamesFileBand && id <= CommandId::TranslationBand)
+        return id - CommandId::FirstBandToggle + 1;
+    if (id == CommandId::GuessStatisticsBand)
         return 26;
-    if (id == 4060)
+    if (id == CommandId::EngineBand)
         return 27;
     return 0;
 }

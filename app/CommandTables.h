@@ -29,8 +29,9 @@ void SetCommandContext(int kind, int item);
 CommandContext GetCommandContext();
 void ResetCommandContext();
 
-// The navigation direction of a go-in-direction command id (4086-4099, 4356); 16 (the root)
-// for any other id. Reads the current game's variation style and option FindBranchFirst.
+// The navigation direction of a go-in-direction command id (the Go To entries, FindPrevious,
+// FindNext, BackToStartOfProblem); 16 (the root) for any other id. Reads the current game's
+// variation style and option FindBranchFirst.
 int GetCommandDirection(UserInterface& ui, int id);
 // The board mouse mode of a mouse-mode command id; 0 for any other id.
 int GetCommandMouseMode(int id);
@@ -54,5 +55,6 @@ int GetPaneBitOfToolbar(int band);
 // Panes the user may close: negative ids, 2-8, 11 and 13 and above.
 bool IsClosablePane(int pane);
 bool IsClosableToolbar(int band);
-// The band a tool-band toggle command (4035-4060) switches; 0 for any other id.
+// The band a tool-band toggle command (FirstBandToggle to LastBandToggle) switches; 0 for any
+// other id.
 int BandOfToggleCommand(int id);

@@ -4,51 +4,63 @@
 
 #include "app/Accelerators.h"
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
 #include "foundation/MnemonicAssigner.h"
 #include "foundation/NarrowString.h"
 #include "foundation/Translation.h"
 #include "foundation/TranslationTable.h"
 
-#include <cstdlib>
 #include <map>
-#include <sstream>
-#include <string>
+#include <vector>
 
 namespace {
 
-// Builds a popup from a list text: ids, "|" for a separator, "S<id>" for a submenu defined in
-// the submenu table under that title id.
-MenuNode FromList(int title, const std::string& list, const std::map<int, std::string>& submenus)
+// One entry of a popup's list: a command id, a separator, or a submenu defined in the submenu
+// table under its title id.
+struct MenuItem
+{
+    int id = 0;
+    bool submenu = false;
+
+    MenuItem(int command) : id(command) {}
+    MenuItem(int title, bool isSubmenu) : id(title), submenu(isSubmenu) {}
+};
+
+const MenuItem Separator{0};
+
+MenuItem Sub(int title)
+{
+    return {title, true};
+}
+
+using MenuList = std::vector<MenuItem>;
+
+MenuNode FromList(int title, const MenuList& list, const std::map<int, MenuList>& submenus)
 {
     MenuNode node{title, true, {}};
-    std::istringstream words(list);
-    std::string word;
-    while (words >> word) {
-        if (word == "|") {
-            node.children.push_back({});
-        } else if (word[0] == 'S') {
-            const int id = std::atoi(word.c_str() + 1);
-            auto found = submenus.find(id);
-            node.children.push_back(found == submenus.end() ? MenuNode{id, true, {}}
-                                                            : FromList(id, found->second, submenus));
-        } else {
-            node.children.push_back({std::atoi(word.c_str()), false, {}});
+    for (const MenuItem& item : list) {
+        if (!item.submenu) {
+            node.children.push_back({item.id, false, {}});
+            continue;
         }
+        auto found = submenus.find(item.id);
+        node.children.push_back(found == submenus.end() ? MenuNode{item.id, true, {}}
+                                                        : FromList(item.id, found->second, submenus));
     }
     return node;
 }
 
 bool IsLanguageId(int id)
 {
-    return (id >= CommandRange::FirstLanguage && id <= CommandRange::LastLanguage) ||
-           (id >= CommandRange::FirstTranslationLanguage && id <= CommandRange::LastTranslationLanguage);
+    return (id >= CommandId::FirstLanguage && id <= CommandId::LastLanguage) ||
+           (id >= CommandId::FirstTranslationLanguage && id <= CommandId::LastTranslationLanguage);
 }
 
 // A language's native name, with its name in the interface language when that is another.
 WideString LanguageLabel(int id)
 {
-    const int n = id >= CommandRange::FirstTranslationLanguage ? id - CommandRange::FirstTranslationLanguage
-                                                               : id - CommandRange::FirstLanguage;
+    const int n = id >= CommandId::FirstTranslationLanguage ? id - CommandId::FirstTranslationLanguage
+                                                               : id - CommandId::FirstLanguage;
     WideString label;
     GetNativeLanguageName(n, label);
     WideString name;
@@ -78,7 +90,7 @@ std::vector<int> LanguageIds()
     auto add = [&](int n) {
         WideString name;
         if (GetNativeLanguageName(n, name) && name.Length() > 0 && name[0] != u'-')
-            ids.push_back(CommandRange::FirstLanguage + n);
+            ids.push_back(CommandId::FirstLanguage + n);
     };
     add(9);
     for (int n : languages)
@@ -91,105 +103,237 @@ std::vector<int> LanguageIds()
 
 MenuNode BuildMenuBarModel()
 {
-    const std::map<int, std::string> submenus = {
-        {3461, "4800 4910 4320 4535 4250 | 4911 4912 4248 4536 | 4269 4159 | 4913 4914 4915 | 4072 | S3470 | 4917"},
-        {3470, std::to_string(kRecentFilesPlaceholder)},
-        {3462, "4919 | 4921 4922 4927 4923 4926 | 4073 4265 4266 4251 | 4074 4075 4155 4230 | 4076 4264 4077 | S3471"},
-        {3471, "4078 4270"},
-        {3463, "S3472 S3473 S3474 | 4170 4335 | 4814 4224 4146 4137 S4169 S4168 S4142 S4262 4228"},
-        {3472, "4545 4546 4547 4555 4558 4554 4557 4556 4548"},
-        {3473, "4048 4047 4050 4051 4053 4057 4046"},
-        {3474, "4313 4318 4314 4315 4316 4317 4319 | 4308"},
-        {4169, "4169 | 4810 4811 4812 4813"},
-        {4168, "4310 4309 4311 4226 | 4312 | 4337"},
-        {4142, "4205 4327 4206 4207 4208 | 4267"},
-        {4262, "4262 | 4138 4263 4140 4363 4292 4362"},
-        {3464, "4800 | 4084 4079 4252 | 4080 4083 4605 | 4082 4081 4247 4272 4271 | S3475"},
-        {3475, "4253 4255 4254 4256"},
-        {3465, "4085 4096 4097 S3476 S4162 | 4312 | 4385 4386 | S3477 S3478 S3479"},
-        {3476, "4331 4332 | 4087 4088 4098 4089 4090 4099 4091 4092 | 4093 4086 | 4094 4095"},
-        {4162, "4162 | 4163 4164 4165 | 4167 4166 | 4293 4294"},
-        {3477, "4100 4101 4102 4103 4104 4105 4111 4112 4171 | 4106 4108 4107 4109 4110 4143 4368"},
-        {3478, "4275 | 4115 4114 4151 4152 4117 4118"},
-        {3479, "4276 | 4132 4133 4135 4136 | 4123 4120 4126 4129 | 4124 4121 4127 4130"},
-        {3466, "4931 4153 4154 4930 4380 | 4160 4211 4212 4214 | 4503 4504 | 4215 4158 S3480 | 4219"},
-        {3480, "4808 | 4383 4806 | 4826"},
+    const std::map<int, MenuList> submenus = {
+        {3461, {CommandId::NewGame, CommandId::Open, CommandId::OpenFolder, CommandId::Close,
+             CommandId::RevertToSaved, Separator, CommandId::Save, CommandId::SaveAs, CommandId::SaveCopyAs,
+             CommandId::SaveAll, Separator, CommandId::ExportDiagrams, CommandId::ExportGameList, Separator,
+             CommandId::PageSetup, CommandId::PrintSetup, CommandId::Print, Separator, CommandId::GameInfo,
+             Separator, Sub(3470), Separator, CommandId::Exit}},
+        {3470, {kRecentFilesPlaceholder}},
+        {3462, {CommandId::Undo, Separator, CommandId::Cut, CommandId::Copy, CommandId::CopyAsASCII,
+             CommandId::Paste, CommandId::SelectAll, Separator, CommandId::DeleteMove,
+             CommandId::DeleteThisBranch, CommandId::DeleteNodes, CommandId::DeleteProperties, Separator,
+             CommandId::InsertMove, CommandId::InsertMovePair, CommandId::InsertNode,
+             CommandId::InsertDiagram, Separator, CommandId::NodeName, CommandId::MakeMainBranch,
+             CommandId::MakeMainLine, Separator, Sub(3471)}},
+        {3471, {CommandId::CountNodes, CommandId::MarkLongestMoves}},
+        {3463, {Sub(3472), Sub(3473), Sub(3474), Separator, CommandId::BoardGraphics, CommandId::Fonts,
+             Separator, CommandId::MaximizeBoard, CommandId::PartialBoard, CommandId::ShowBoardCoordinates,
+             CommandId::ShowDiagramCaption, Sub(CommandId::ShowBoardMarks),
+             Sub(CommandId::MarkMovesWithLetters), Sub(CommandId::ShowMoveNumber),
+             Sub(CommandId::ShowComputerLookahead), CommandId::DiagramSettings}},
+        {3472, {CommandId::PaneFiles, CommandId::PaneGames, CommandId::PanePlayers, CommandId::PaneMoveTree,
+             CommandId::PaneLookahead, CommandId::PaneScoreGraph, CommandId::PaneTimeLeft,
+             CommandId::PaneComment, CommandId::PaneTools}},
+        {3473, {CommandId::ViewBand, CommandId::MarkupBand, CommandId::AnnotationsBand,
+                CommandId::DiagramsBand,
+             CommandId::PatternMatchingBand, CommandId::TacticsBand, CommandId::RotateBoardBand}},
+        {3474, {CommandId::FocusOnFiles, CommandId::FocusOnGames, CommandId::FocusOnPlayers,
+             CommandId::FocusOnMoveTree, CommandId::FocusOnBoard, CommandId::FocusOnComment,
+             CommandId::FocusOnInput, Separator, CommandId::FocusOnGameFilter}},
+        {CommandId::ShowBoardMarks, {CommandId::ShowBoardMarks, Separator, CommandId::ShowBoardMarksMarks,
+             CommandId::ShowBoardMarksLabels, CommandId::ShowBoardMarksTerritory,
+             CommandId::ShowBoardMarksKoPoint}},
+        {CommandId::MarkMovesWithLetters, {CommandId::NoMoveMarkup, CommandId::ShowNextMoves,
+                                           CommandId::ShowAlternateMoves,
+             CommandId::MarkupStyle, Separator, CommandId::GuessNextMove, Separator,
+             CommandId::CommentCleanup}},
+        {CommandId::ShowMoveNumber, {CommandId::NoMoveNumbers, CommandId::MarkLastMove,
+                                     CommandId::NumberLastMove,
+             CommandId::NumberLastTwoMoves, CommandId::NumberAllMoves, Separator,
+             CommandId::StartVariationsAt1}},
+        {CommandId::ShowComputerLookahead, {CommandId::ShowComputerLookahead, Separator,
+                                            CommandId::ShowTopLevelMoves,
+             CommandId::ShowMoveSequence, CommandId::ShowLookaheadTerritory, CommandId::ShowUnsettledGroups,
+             CommandId::ShowUnsettledBlocks, CommandId::ShowUnsettledKo}},
+        {3464, {CommandId::NewGame, Separator, CommandId::StopClock, CommandId::ResumePlay,
+                CommandId::TimeLeft,
+             Separator, CommandId::Pass, CommandId::Resign, CommandId::Adjourn, Separator,
+             CommandId::WhiteToPlay, CommandId::BlackToPlay, CommandId::OpponentToPlay,
+             CommandId::AddRemoveWhiteStones, CommandId::AddRemoveBlackStones, Separator, Sub(3475)}},
+        {3475, {CommandId::ComputerPlaysNeither, CommandId::ComputerPlaysWhiteOnly,
+             CommandId::ComputerPlaysBlackOnly, CommandId::ComputerPlaysBoth}},
+        {3465, {CommandId::FindDialog, CommandId::FindPrevious, CommandId::FindNext, Sub(3476),
+             Sub(CommandId::AutomaticReplay), Separator, CommandId::GuessNextMove, Separator,
+             CommandId::PreviousGame, CommandId::NextGame, Separator, Sub(3477), Sub(3478), Sub(3479)}},
+        {3476, {CommandId::BackUndoPreviousGoTo, CommandId::ForwardRedoPreviousGoTo, Separator,
+             CommandId::StartOfGame, CommandId::BackToPreviousBranch, CommandId::BackTenMoves,
+             CommandId::PreviousMove, CommandId::NextMove, CommandId::ForwardTenMoves,
+             CommandId::ForwardToNextBranch, CommandId::EndOfCurrentLineOfPlay, Separator,
+             CommandId::MainLineOfPlay, CommandId::EndOfMainLineOfPlay, Separator,
+             CommandId::PreviousAlternative, CommandId::NextAlternative}},
+        {CommandId::AutomaticReplay, {CommandId::AutomaticReplay, Separator, CommandId::Slow,
+                                      CommandId::Medium, CommandId::Fast,
+             Separator, CommandId::Slower, CommandId::Faster, Separator, CommandId::UseFindNext,
+             CommandId::StopAtComments}},
+        {3477, {CommandId::AddRemoveTextLabels, CommandId::MarkTriangles, CommandId::MarkSquares,
+             CommandId::MarkCrosses, CommandId::MarkDiamonds, CommandId::MarkCircles, CommandId::MarkDimmed,
+             CommandId::MarkSelected, CommandId::DeleteLabelsAndMarks, Separator,
+             CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory, CommandId::MarkBlackTerritory,
+             CommandId::MarkMoyoTerritory, CommandId::MarkUnsettledArea, CommandId::MarkKoTerritory,
+             CommandId::DeleteTerritoryMarks}},
+        {3478, {CommandId::NoMoveAnnotation, Separator, CommandId::VeryGoodMove, CommandId::GoodMove,
+             CommandId::InterestingMove, CommandId::DoubtfulMove, CommandId::BadMove,
+             CommandId::VeryBadMove}},
+        {3479, {CommandId::NoPositionAnnotation, Separator, CommandId::Hotspot, CommandId::DoubleHotspot,
+             CommandId::Checkmark, CommandId::DoubleCheckmark, Separator, CommandId::GoodForWhite,
+             CommandId::GoodForBlack, CommandId::EvenPosition, CommandId::UnclearPosition, Separator,
+             CommandId::VeryGoodForWhite, CommandId::VeryGoodForBlack, CommandId::VeryEvenPosition,
+             CommandId::VeryUnclearPosition}},
+        {3466, {CommandId::ScoreMode, CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::Hint,
+             CommandId::AnalyzeGame, Separator, CommandId::LadderTactics, CommandId::CaptureTactics,
+             CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics, Separator,
+             CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, Separator,
+             CommandId::AddToCollection, CommandId::ComputerTourney, Sub(3480), Separator,
+             CommandId::Options}},
+        {3480, {CommandId::MoreOptions, Separator, CommandId::PerformanceCheck, CommandId::ClearCache,
+             Separator, CommandId::Translate}},
     };
-    MenuNode bar = FromList(0, "S3461 S3462 S3463 S3464 S3465 S3466", submenus);
+    MenuNode bar = FromList(0, {Sub(3461), Sub(3462), Sub(3463), Sub(3464), Sub(3465), Sub(3466)}, submenus);
 
     // Help: the language items, and the outside links of the interface language.
     MenuNode help{3467, true, {}};
     auto add = [&](int id) { help.children.push_back({id, false, {}}); };
     auto separator = [&] { help.children.push_back({}); };
-    add(4918);
+    add(CommandId::Help);
     separator();
-    add(4824);
+    add(CommandId::Language);
     for (int id : LanguageIds())
         add(id);
     separator();
-    add(4822);
+    add(CommandId::ContactSupport);
     separator();
-    for (int id : {4204, 4821, 4325})
+    for (int id : {CommandId::WebProductSite, CommandId::WebDiscussionGroup, CommandId::WebGoLinks})
         add(id);
     const int language = GetLanguage();
     if (language == 17) {
-        add(4603);
+        add(CommandId::WebJapaneseGoAssociation);
     } else if (language == 18) {
-        add(4604);
+        add(CommandId::WebKoreanGoAssociation);
     } else {
-        for (int id : {4602, 4601, 4606})
+        for (int id : {CommandId::WebAmericanGoAssociation, CommandId::WebGoWiki,
+                       CommandId::WebGoDiscussions})
             add(id);
     }
     separator();
-    add(4916);
+    add(CommandId::About);
     bar.children.push_back(std::move(help));
     return bar;
 }
 
 MenuNode BuildContextMenuModel(int kind)
 {
-    static const char* const lists[kContextMenuCount] = {
-        "4221 4220 | 4222 4227 4328 | 4505 | 4223",
-        "4221 4220 | 4198 4227 | 4505 | 4223 | 4326",
-        "4101 4102 4103 4104 4105 | 4111 4112 | 4171",
-        "4163 4164 4165 | 4167 4166 | 4293 4294",
-        "4085 4196 | 4179 4187 4188 4180 4186 | 4184 4185 4182 4183 | 4181 4225 4246 4243 | "
-        "4177 4176 4304 4322 | 4190 4189 | 4321 4175 4191",
-        "4197 | 4545 4546 4547 4555 4558 4554 4557 4556 4548 | 4048 4047 4050 4051 4053 4057 4046",
-        "4238 4261",
-        "4205 4327 4206 4207 4208 | 4267",
-        "4262 | 4138 4263 4140 4363 4292 4362",
-        "4169 | 4810 4811 4812 4813",
-        "4298 | 4299",
-        "4301 | 4302",
-        "4310 4309 4311 4226 | 4312 | 4337",
-        "4221 4220 | 4198 4227 | 4505 | 4223 | 4326 4324",
-        "4518 4072 | 4437 | 4517",
-        "",
-        "4106 4108 4107 4109 4110 4143 | 4368",
-        "4480 | 4481 4482 | 4451 4478 4479 4454 4477 4476 4450 4466 4467 4468",
-        "4277 4273 4274 | 4244 | 4268 4237 4193",
-        "4367 | 4373 4375 4374 4372 4377 4378 4379 | 4376",
-        "4438 4439 4443 | 4072 4440 | 4437 4907 | 4517",
-        "4480 | 4481 4482 | 4475 4451 4478 4479 4454 4477 4456 4457 4470 4455 4460 4458 4459 4461 "
-        "4465 4466 4467 4468 4469",
-        "4489 | 4490 4491 4492 4493 | 4498",
-        "",
-        "4537 4538 | 4701 4709 4705 4710 4703 4720 4711 4719 4702 4707 4715 4716 4717 4712 4713 "
-        "4718 4714 4704 4708 4706 | 4539",
-        "4483 | 4484 | 4561 4586 4587 4588 4583 4564 4565 4566 4573 4574 4575 4584 4585",
-        "4485 | 4486 | 4576 4577 4578 4579 4582",
-        "4617 | 4630 4631 4632 4633 4634 4635 4636 4637 4638 4639",
-        "4542",
-        "4544",
-        "4907",
-        "4622 4552 4809 4610",
-        "",
-        "",
-        "4483 | 4484 | 4560 4561 4562 4563 4583 4564 4565 4566 4567 4568 4569 4570 4571 4572",
-        "4296 | 4299",
-        "4297 | 4302",
-        "4312 | 4387 | 4388 4389",
+    static const MenuList lists[kContextMenuCount] = {
+        {CommandId::BadMoveAtPoint, CommandId::GoodMoveAtPoint, Separator, CommandId::MarkStones,
+         CommandId::EditLabel, CommandId::LabelWithNumber, Separator, CommandId::ShowJoseki, Separator,
+         CommandId::GoToMove},
+        {CommandId::BadMoveAtPoint, CommandId::GoodMoveAtPoint, Separator, CommandId::MarkPoint,
+         CommandId::EditLabel, Separator, CommandId::ShowJoseki, Separator, CommandId::GoToMove, Separator,
+         CommandId::AddAlternateMove},
+        {CommandId::MarkTriangles, CommandId::MarkSquares, CommandId::MarkCrosses, CommandId::MarkDiamonds,
+         CommandId::MarkCircles, Separator, CommandId::MarkDimmed, CommandId::MarkSelected, Separator,
+         CommandId::DeleteLabelsAndMarks},
+        {CommandId::Slow, CommandId::Medium, CommandId::Fast, Separator, CommandId::Slower,
+         CommandId::Faster, Separator, CommandId::UseFindNext, CommandId::StopAtComments},
+        {CommandId::FindDialog, CommandId::FindEveryNode, Separator, CommandId::FindAnnotations,
+         CommandId::FindComments, CommandId::FindNodeNames, CommandId::FindBoardMarks,
+         CommandId::FindTriangles, Separator, CommandId::FindHotspots, CommandId::FindCheckMarks,
+         CommandId::FindGoodMoves, CommandId::FindBadMoves, Separator, CommandId::FindGameInfo,
+         CommandId::FindDiagrams, CommandId::FindTerritoryMarks, CommandId::FindPositionSetup, Separator,
+         CommandId::FindWhiteMoves, CommandId::FindBlackMoves, CommandId::FindKoCaptures,
+         CommandId::FindPassCoupon, Separator, CommandId::FindBranchPoints, CommandId::FindEndPoints,
+         Separator, CommandId::FindBlunders, CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty},
+        {CommandId::ClosePane, Separator, CommandId::PaneFiles, CommandId::PaneGames, CommandId::PanePlayers,
+         CommandId::PaneMoveTree, CommandId::PaneLookahead, CommandId::PaneScoreGraph,
+         CommandId::PaneTimeLeft, CommandId::PaneComment, CommandId::PaneTools, Separator,
+         CommandId::ViewBand, CommandId::MarkupBand, CommandId::AnnotationsBand, CommandId::DiagramsBand,
+         CommandId::PatternMatchingBand, CommandId::TacticsBand, CommandId::RotateBoardBand},
+        {CommandId::ShowScoreEstimate, CommandId::ShowPrisonerDifference},
+        {CommandId::NoMoveNumbers, CommandId::MarkLastMove, CommandId::NumberLastMove,
+         CommandId::NumberLastTwoMoves, CommandId::NumberAllMoves, Separator, CommandId::StartVariationsAt1},
+        {CommandId::ShowComputerLookahead, Separator, CommandId::ShowTopLevelMoves,
+         CommandId::ShowMoveSequence, CommandId::ShowLookaheadTerritory, CommandId::ShowUnsettledGroups,
+         CommandId::ShowUnsettledBlocks, CommandId::ShowUnsettledKo},
+        {CommandId::ShowBoardMarks, Separator, CommandId::ShowBoardMarksMarks,
+         CommandId::ShowBoardMarksLabels, CommandId::ShowBoardMarksTerritory,
+         CommandId::ShowBoardMarksKoPoint},
+        {CommandId::BlackPlayerName, Separator, CommandId::ComputerPlaysBlack},
+        {CommandId::WhitePlayerName, Separator, CommandId::ComputerPlaysWhite},
+        {CommandId::NoMoveMarkup, CommandId::ShowNextMoves, CommandId::ShowAlternateMoves,
+         CommandId::MarkupStyle, Separator, CommandId::GuessNextMove, Separator, CommandId::CommentCleanup},
+        {CommandId::BadMoveAtPoint, CommandId::GoodMoveAtPoint, Separator, CommandId::MarkPoint,
+         CommandId::EditLabel, Separator, CommandId::ShowJoseki, Separator, CommandId::GoToMove, Separator,
+         CommandId::AddAlternateMove, CommandId::PlayIllegalMove},
+        {CommandId::ObserveGame, CommandId::GameInfo, Separator, CommandId::DeleteGame, Separator,
+         CommandId::SaveCopyOfGameAs},
+        {},
+        {CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory, CommandId::MarkBlackTerritory,
+         CommandId::MarkMoyoTerritory, CommandId::MarkUnsettledArea, CommandId::MarkKoTerritory, Separator,
+         CommandId::DeleteTerritoryMarks},
+        {CommandId::CloseGamesColumn, Separator, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
+         Separator, CommandId::GamesColumnGameID, CommandId::GamesColumnPlayers, CommandId::GamesColumnRanks,
+         CommandId::GamesColumnResult, CommandId::GamesColumnNumberOfMoves, CommandId::GamesColumnObservers,
+         CommandId::GamesColumnOvertime, CommandId::GamesColumnHandicap, CommandId::GamesColumnKomi,
+         CommandId::GamesColumnBoardSize},
+        {CommandId::SearchWholeTree, CommandId::MainLineOnly, CommandId::VariationsOnly, Separator,
+         CommandId::LimitRangeOfMoveNumbers, Separator, CommandId::SearchVariationsBeforeMainLine,
+         CommandId::FindInAllGames, CommandId::CaseSensitiveSearch},
+        {CommandId::ProblemSolving, Separator, CommandId::PresentProblemsInRandomOrder,
+         CommandId::RepeatMissedProblems, CommandId::RandomOrientation, CommandId::RandomColor,
+         CommandId::RandomChoiceOfCorrectAnswers, CommandId::HideRedDotsAtCurrentMove,
+         CommandId::TreatTrianglesAsBadMoves, Separator, CommandId::ResetStatisticsForThisFile},
+        {CommandId::MarkGame, CommandId::CheckGame, CommandId::UnmarkGame, Separator, CommandId::GameInfo,
+         CommandId::FilterByPlayers, Separator, CommandId::DeleteGame, CommandId::CloseFile, Separator,
+         CommandId::SaveCopyOfGameAs},
+        {CommandId::CloseGamesColumn, Separator, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
+         Separator, CommandId::GamesColumnGameNumber, CommandId::GamesColumnGameID,
+         CommandId::GamesColumnPlayers, CommandId::GamesColumnRanks, CommandId::GamesColumnResult,
+         CommandId::GamesColumnNumberOfMoves, CommandId::GamesColumnWinner, CommandId::GamesColumnLoser,
+         CommandId::GamesColumnScore, CommandId::GamesColumnDate, CommandId::GamesColumnPlace,
+         CommandId::GamesColumnEvent, CommandId::GamesColumnRound, CommandId::GamesColumnTime,
+         CommandId::GamesColumnRules, CommandId::GamesColumnHandicap, CommandId::GamesColumnKomi,
+         CommandId::GamesColumnBoardSize, CommandId::GamesColumnGameComment},
+        {CommandId::NearLastMove, Separator, CommandId::TopLeftCorner, CommandId::TopRightCorner,
+         CommandId::BottomLeftCorner, CommandId::BottomRightCorner, Separator, CommandId::InSelectedArea},
+        {},
+        {CommandId::NewTab, CommandId::TabOptions, Separator, CommandId::TabColorBlue,
+         CommandId::TabColorDarkBlue, CommandId::TabColorPurple, CommandId::TabColorDarkPurple,
+         CommandId::TabColorGreen, CommandId::TabColorDarkGreen, CommandId::TabColorTan,
+         CommandId::TabColorDarkTan, CommandId::TabColorYellow, CommandId::TabColorOrange,
+         CommandId::TabColorRed, CommandId::TabColorGray, CommandId::TabColorWhite, CommandId::TabColorLemon,
+         CommandId::TabColorApple, CommandId::TabColorJade, CommandId::TabColorTeal, CommandId::TabColorPink,
+         CommandId::TabColorMagenta, CommandId::TabColorCyan, Separator, CommandId::CloseTab},
+        {CommandId::ClosePlayersColumn, Separator, CommandId::RenamePlayersColumn, Separator,
+         CommandId::PlayersColumnPlayer, CommandId::PlayersColumnNameInJapanese,
+         CommandId::PlayersColumnNameInKorean, CommandId::PlayersColumnNameInChineseSimplified,
+         CommandId::PlayersColumnGames, CommandId::PlayersColumnWins, CommandId::PlayersColumnLosses,
+         CommandId::PlayersColumnPercentWins, CommandId::PlayersColumnYear, CommandId::PlayersColumnAverage,
+         CommandId::PlayersColumnStdDev, CommandId::PlayersColumnResignationWins,
+         CommandId::PlayersColumnResignationLosses},
+        {CommandId::CloseFilesColumn, Separator, CommandId::RenameFilesColumn, Separator,
+         CommandId::FilesColumnFileName, CommandId::FilesColumnPathName, CommandId::FilesColumnGames,
+         CommandId::FilesColumnChanged, CommandId::FilesColumnCompressed},
+        {CommandId::GoServerSettings, Separator, CommandId::FirstServer, CommandId::FirstServer + 1,
+         CommandId::FirstServer + 2, CommandId::FirstServer + 3, CommandId::FirstServer + 4,
+         CommandId::FirstServer + 5, CommandId::FirstServer + 6, CommandId::FirstServer + 7,
+         CommandId::FirstServer + 8, CommandId::LastServer},
+        {CommandId::FilterByPlayer},
+        {CommandId::FilterGamesDialog},
+        {CommandId::CloseFile},
+        {CommandId::PlayerInfo, CommandId::ObservePlayer, CommandId::ChatWithPlayer, CommandId::MatchRequest},
+        {},
+        {},
+        {CommandId::ClosePlayersColumn, Separator, CommandId::RenamePlayersColumn, Separator,
+         CommandId::PlayersColumnAvailability, CommandId::PlayersColumnPlayer,
+         CommandId::PlayersColumnRating, CommandId::PlayersColumnIdle, CommandId::PlayersColumnGames,
+         CommandId::PlayersColumnWins, CommandId::PlayersColumnLosses, CommandId::PlayersColumnPercentWins,
+         CommandId::PlayersColumnCountry, CommandId::PlayersColumnInfo, CommandId::PlayersColumnFlags,
+         CommandId::PlayersColumnListening, CommandId::PlayersColumnPlaying,
+         CommandId::PlayersColumnObserving},
+        {CommandId::BlackPlayerInfo, Separator, CommandId::ComputerPlaysBlack},
+        {CommandId::WhitePlayerInfo, Separator, CommandId::ComputerPlaysWhite},
+        {CommandId::GuessNextMove, Separator, CommandId::ResetGuessStatistics, Separator,
+         CommandId::ShowNumberOfGuesses, CommandId::ShowPercentageOfGuesses},
     };
     if (kind < 0 || kind >= kContextMenuCount)
         return {};
@@ -201,11 +345,11 @@ MenuNode BuildContextMenuModel(int kind)
             WideString name;
             if (n != 9 && GetLanguageCode(n, code) && GetNativeLanguageName(n, name) &&
                 name.Length() > 0 && name[0] != u'-')
-                menu.children.push_back({CommandRange::FirstTranslationLanguage + n, false, {}});
+                menu.children.push_back({CommandId::FirstTranslationLanguage + n, false, {}});
         }
     } else if (kind == 33 && GetTranslationTable()) {
         // The canned comments, up to the first id without an English text.
-        for (int id = CommandRange::FirstCannedComment; id <= CommandRange::LastCannedComment; ++id) {
+        for (int id = CommandId::FirstCannedComment; id <= CommandId::LastCannedComment; ++id) {
             if (GetTranslationTable()->GetText(id, 9).Length() == 0)
                 break;
             menu.children.push_back({id, false, {}});
@@ -260,23 +404,23 @@ std::vector<WideString> PopupLabels(const MenuNode& popup)
 int DropDownMenuKind(int buttonId, bool serverTab)
 {
     switch (buttonId) {
-    case 4142: return 7;
-    case 4144: return 16;
-    case 4147: return serverTab ? 35 : 10;
-    case 4148: return serverTab ? 36 : 11;
-    case 4156: return 2;
-    case 4162: return 3;
-    case 4168: return 12;
-    case 4169: return 9;
-    case 4178: return 4;
-    case 4262: return 8;
-    case 4323: return 18;
-    case 4365: return 19;
-    case 4391: return 37;
-    case 4504: return 22;
-    case 4543: return 29;
-    case 4615: return 27;
-    case 4829: return 32;
+    case CommandId::ShowMoveNumber: return 7;
+    case CommandId::MarkTerritory: return 16;
+    case CommandId::BlackPlayer: return serverTab ? 35 : 10;
+    case CommandId::WhitePlayer: return serverTab ? 36 : 11;
+    case CommandId::MarkBoardPoints: return 2;
+    case CommandId::AutomaticReplay: return 3;
+    case CommandId::MarkMovesWithLetters: return 12;
+    case CommandId::ShowBoardMarks: return 9;
+    case CommandId::PropertyToSearchFor: return 4;
+    case CommandId::ShowComputerLookahead: return 8;
+    case CommandId::WhereToSearch: return 18;
+    case CommandId::ProblemSolvingOptions: return 19;
+    case CommandId::GuessNextMoveSettings: return 37;
+    case CommandId::JosekiMatchingCornerArea: return 22;
+    case CommandId::FilterGames: return 29;
+    case CommandId::ConnectToGoServer: return 27;
+    case CommandId::TranslationLanguage: return 32;
     default: return 2;
     }
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int kDefaultMaximum = 4;
     static constexpr const char* kKey = "Software\\Brackwin\\Mivorel2\\Recent Document List";
     // Paths longer than this are taken for damage and not read back.
-    static constexpr size_t kMaxPathLength = 4096;
+    static constexpr size_t kMaxPathLength = 4 * 1024;
 
     struct MenuItem
     {

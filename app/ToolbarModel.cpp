@@ -2,6 +2,8 @@
 
 #include "app/ToolbarModel.h"
 
+#include "app/CommandIds.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,36 +13,89 @@ const std::vector<int>& ResourceItems(int band)
 {
     static const std::vector<int> items[27] = {
         {},
-        {4800, 4910, 4911, 4072, 4543},
-        {4081, 4607, 4623, 4624},
-        {4149},
-        {4082, 4608, 4625, 4626},
-        {4150},
-        {4084},
-        {4801, 4910, 4911, 4072},
-        {4615, 4617, 0, 4618, 4619, 4620, 0, 4551, 4621, 4553, 4616},
-        {4079, 4093, 4095, 4087, 4098, 4089, 4090, 4099, 4092, 0, 4162, 4145, 0, 4044, 4368},
-        {4178, 4096, 4097, 4323, 4273, 4274, 4351, 4352, 4353, 4196, 4179, 4180, 4181, 4225, 4243,
-         4176, 4177, 4182, 4183, 4184, 4185, 4186, 4187, 4188, 4189, 4190, 4322, 4175, 4246, 4304,
-         4321, 4277},
-        {4510, 4511, 4513, 4622, 4552, 4610},
-        {4199, 4358, 4201, 4200, 4202, 4203},
-        {4272, 4271, 4100, 4224, 4156, 4144, 4101, 4103, 4104, 4102, 4105, 4106, 4108, 4107, 4109,
-         4110, 4111, 4112, 4143, 4305},
-        {4146, 4137, 4169, 4168, 4142, 4262, 4311, 4312, 4327, 4206, 4207, 4208},
-        {4545, 4546, 4547, 4555, 4558, 4554, 4557, 4556, 4548},
-        {4131, 4134, 4122, 4119, 4125, 4128, 4113, 4116, 4115, 4151, 4152, 4118, 4133, 4136, 4121,
-         4124, 4127, 4130, 4132, 4135, 4123, 4120, 4126, 4129, 4114, 4117, 4220, 4221},
-        {4230, 4228, 4231, 4232, 4233, 4234, 4236, 4235},
-        {4365, 0, 4356, 4357, 4090, 0, 4359, 0, 4355, 4370, 4369, 4364, 4371},
-        {4503, 4249, 4504, 4508, 4499, 4500, 4257, 4258, 4490, 4491, 4492, 4493, 4489, 4498},
-        {4048, 4047, 4051, 4050, 4053, 4057, 4046},
-        {4084, 4629, 4930, 4080, 4083, 4605, 4262},
-        {4106, 4108, 4107, 4628, 4627},
-        {4160, 4211, 4212, 4214},
-        {4827, 4842, 4834, 0, 4828, 4831, 0, 4830, 4840, 4841, 4833, 4832, 4835, 0, 4836, 4837, 4838},
-        {4611, 4612, 4614},
-        {4391, 0, 4090, 0, 4395, 4398, 4397, 4396},
+        {CommandId::NewGame, CommandId::Open, CommandId::Save, CommandId::GameInfo, CommandId::FilterGames},
+        {CommandId::BlackToPlay, CommandId::BlackCaptures, CommandId::BlackPlayerBandSpare1,
+         CommandId::BlackPlayerBandSpare2},
+        {CommandId::BlackTimeRemaining},
+        {CommandId::WhiteToPlay, CommandId::WhiteCaptures, CommandId::WhitePlayerBandSpare1,
+         CommandId::WhitePlayerBandSpare2},
+        {CommandId::WhiteTimeRemaining},
+        {CommandId::StopClock},
+        {CommandId::NewFile, CommandId::Open, CommandId::Save, CommandId::GameInfo},
+        {CommandId::ConnectToGoServer, CommandId::GoServerSettings, 0, CommandId::NotAvailableForGames,
+         CommandId::OpenForGames, CommandId::LookingForGame, 0, CommandId::RefreshGamesAndPlayers,
+         CommandId::ShowTerminalWindow, CommandId::BeepAfterServerMove, CommandId::ServerBandSpare},
+        {CommandId::ResumePlay, CommandId::MainLineOfPlay, CommandId::NextAlternative, CommandId::StartOfGame,
+         CommandId::BackTenMoves, CommandId::PreviousMove, CommandId::NextMove, CommandId::ForwardTenMoves,
+         CommandId::EndOfCurrentLineOfPlay, 0, CommandId::AutomaticReplay, CommandId::DeleteMarksOrLastMove,
+         0, CommandId::FindBand, CommandId::DeleteTerritoryMarks},
+        {CommandId::PropertyToSearchFor, CommandId::FindPrevious, CommandId::FindNext,
+         CommandId::WhereToSearch, CommandId::MainLineOnly, CommandId::VariationsOnly,
+         CommandId::FindBandSpare1, CommandId::FindBandSpare2, CommandId::FindBandSpare3,
+         CommandId::FindEveryNode, CommandId::FindAnnotations, CommandId::FindBoardMarks,
+         CommandId::FindGameInfo, CommandId::FindDiagrams, CommandId::FindPositionSetup,
+         CommandId::FindBlackMoves, CommandId::FindWhiteMoves, CommandId::FindGoodMoves,
+         CommandId::FindBadMoves, CommandId::FindHotspots, CommandId::FindCheckMarks,
+         CommandId::FindTriangles, CommandId::FindComments, CommandId::FindNodeNames,
+         CommandId::FindEndPoints, CommandId::FindBranchPoints, CommandId::FindPassCoupon,
+         CommandId::FindNodesWithoutMove, CommandId::FindTerritoryMarks, CommandId::FindKoCaptures,
+         CommandId::FindBlunders, CommandId::SearchWholeTree},
+        {CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::PlayerInfo,
+         CommandId::ObservePlayer, CommandId::MatchRequest},
+        {CommandId::TransposeGameToOpponentsView, CommandId::SwitchBlackAndWhiteStones,
+         CommandId::RotateGameCounterClockwise, CommandId::RotateGameClockwise,
+         CommandId::MirrorGameVertically, CommandId::MirrorGameHorizontally},
+        {CommandId::AddRemoveWhiteStones, CommandId::AddRemoveBlackStones, CommandId::AddRemoveTextLabels,
+         CommandId::PartialBoard, CommandId::MarkBoardPoints, CommandId::MarkTerritory,
+         CommandId::MarkTriangles, CommandId::MarkCrosses, CommandId::MarkDiamonds, CommandId::MarkSquares,
+         CommandId::MarkCircles, CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory,
+         CommandId::MarkBlackTerritory, CommandId::MarkMoyoTerritory,
+         CommandId::MarkUnsettledArea, CommandId::MarkDimmed, CommandId::MarkSelected,
+         CommandId::MarkKoTerritory, CommandId::MarkupBandSpare},
+        {CommandId::ShowBoardCoordinates, CommandId::ShowDiagramCaption, CommandId::ShowBoardMarks,
+         CommandId::MarkMovesWithLetters, CommandId::ShowMoveNumber, CommandId::ShowComputerLookahead,
+         CommandId::ShowAlternateMoves, CommandId::GuessNextMove, CommandId::MarkLastMove,
+         CommandId::NumberLastMove, CommandId::NumberLastTwoMoves, CommandId::NumberAllMoves},
+        {CommandId::PaneFiles, CommandId::PaneGames, CommandId::PanePlayers, CommandId::PaneMoveTree,
+         CommandId::PaneLookahead, CommandId::PaneScoreGraph, CommandId::PaneTimeLeft, CommandId::PaneComment,
+         CommandId::PaneTools},
+        {CommandId::HotspotButton, CommandId::CheckmarkButton, CommandId::GoodForWhiteButton,
+         CommandId::GoodForBlackButton, CommandId::EvenPositionButton, CommandId::UnclearPositionButton,
+         CommandId::GoodMoveButton, CommandId::BadMoveButton, CommandId::VeryGoodMove,
+         CommandId::InterestingMove, CommandId::DoubtfulMove, CommandId::VeryBadMove,
+         CommandId::DoubleHotspot, CommandId::DoubleCheckmark, CommandId::VeryGoodForBlack,
+         CommandId::VeryGoodForWhite, CommandId::VeryEvenPosition, CommandId::VeryUnclearPosition,
+         CommandId::Hotspot, CommandId::Checkmark, CommandId::GoodForWhite, CommandId::GoodForBlack,
+         CommandId::EvenPosition, CommandId::UnclearPosition, CommandId::GoodMove, CommandId::BadMove,
+         CommandId::GoodMoveAtPoint, CommandId::BadMoveAtPoint},
+        {CommandId::InsertDiagram, CommandId::DiagramSettings, CommandId::StartDiagramEarlier,
+         CommandId::StartDiagramLater, CommandId::EndDiagramEarlier, CommandId::EndDiagramLater,
+         CommandId::FindPreviousDiagram, CommandId::FindNextDiagram},
+        {CommandId::ProblemSolvingOptions, 0, CommandId::BackToStartOfProblem,
+         CommandId::BackToPreviousChoice, CommandId::NextMove, 0, CommandId::ProblemStatus, 0,
+         CommandId::NextProblem, CommandId::ProblemBandSpare3, CommandId::ProblemBandSpare2,
+         CommandId::ProblemBandSpare1, CommandId::ProblemBandSpare4},
+        {CommandId::FusekiMatchingWholeBoard, CommandId::LibrarySettings, CommandId::JosekiMatchingCornerArea,
+         CommandId::TenukiPercentage, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
+         CommandId::ShowContext, CommandId::SortMovesByContext, CommandId::TopLeftCorner,
+         CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
+         CommandId::NearLastMove, CommandId::InSelectedArea},
+        {CommandId::ViewBand, CommandId::MarkupBand, CommandId::DiagramsBand, CommandId::AnnotationsBand,
+         CommandId::PatternMatchingBand, CommandId::TacticsBand, CommandId::RotateBoardBand},
+        {CommandId::StopClock, CommandId::UndoPreviousMove, CommandId::Hint, CommandId::Pass,
+         CommandId::Resign, CommandId::Adjourn, CommandId::ShowComputerLookahead},
+        {CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory, CommandId::MarkBlackTerritory,
+         CommandId::ResetScoring, CommandId::ScoringDone},
+        {CommandId::LadderTactics, CommandId::CaptureTactics, CommandId::ConnectionTactics,
+         CommandId::LifeAndDeathTactics},
+        {CommandId::SaveTranslation, CommandId::ExportTranslation, CommandId::ExportChanges, 0,
+         CommandId::NewTextElement, CommandId::DeleteTextElement, 0, CommandId::MergeTranslations,
+         CommandId::RejectAllChanges, CommandId::AcceptAllChanges, CommandId::RejectChange,
+         CommandId::AcceptChange, CommandId::GoToNextConflict, 0, CommandId::FindText,
+         CommandId::FindPreviousText, CommandId::FindNextText},
+        {CommandId::Chat, CommandId::Kibitz, CommandId::Command},
+        {CommandId::GuessNextMoveSettings, 0, CommandId::NextMove, 0, CommandId::GuessRightMove,
+         CommandId::GuessRightMoveWrongTiming, CommandId::GuessRightAreaWrongMove, CommandId::GuessWrongMove},
     };
     static const std::vector<int> none;
     return band >= 1 && band <= 26 ? items[band] : none;
@@ -87,56 +142,71 @@ std::vector<ToolItem> ToolBandItems(int band, bool smallScreen)
     };
     switch (band) {
     case 1: {
-        ToolItem filter{4541};
+        ToolItem filter{CommandId::QuickFilterBox};
         filter.placeholder = true;
         Insert(items, 4, filter);
-        arrows({4543});
-        Find(items, 4543)->autoSize = true;
+        arrows({CommandId::FilterGames});
+        Find(items, CommandId::FilterGames)->autoSize = true;
         break;
     }
     case 2: case 4: {
         keep(2);
-        ToolItem player{band == 2 ? 4147 : 4148};
+        ToolItem player{band == 2 ? CommandId::BlackPlayer : CommandId::WhitePlayer};
         player.autoSize = true;
         player.dropDownWhole = true;
         Insert(items, 1, player);
         break;
     }
     case 6: {
-        ToolItem time{4210};
+        ToolItem time{CommandId::TimeSearched};
         time.autoSize = true;
         Insert(items, 0, time);
-        ToolItem status{4209};
+        ToolItem status{CommandId::SearchStatus};
         status.autoSize = true;
         Insert(items, 2, status);
         break;
     }
     case 7: keep(1); break;
-    case 8: keep(10); arrows({4615}); break;
-    case 9: keep(14); Insert(items, 6, ToolItem{4173}); arrows({4162}); break;
-    case 10: keep(4); arrows({4178, 4323}); break;
-    case 13: keep(6); arrows({4156, 4144}); break;
-    case 14: keep(6); arrows({4169, 4168, 4142, 4262}); break;
+    case 8: keep(10); arrows({CommandId::ConnectToGoServer}); break;
+    case 9:
+        keep(14);
+        Insert(items, 6, ToolItem{CommandId::CurrentMoveNumber});
+        arrows({CommandId::AutomaticReplay});
+        break;
+    case 10: keep(4); arrows({CommandId::PropertyToSearchFor, CommandId::WhereToSearch}); break;
+    case 13: keep(6); arrows({CommandId::MarkBoardPoints, CommandId::MarkTerritory}); break;
+    case 14:
+        keep(6);
+        arrows({CommandId::ShowBoardMarks, CommandId::MarkMovesWithLetters, CommandId::ShowMoveNumber,
+                CommandId::ShowComputerLookahead});
+        break;
     case 16: keep(8); break;
-    case 18: keep(9); arrows({4365}); break;
-    case 19: keep(8); Insert(items, 0, ToolItem{4501}); arrows({4504}); break;
+    case 18: keep(9); arrows({CommandId::ProblemSolvingOptions}); break;
+    case 19:
+        keep(8);
+        Insert(items, 0, ToolItem{CommandId::MatchCountField});
+        arrows({CommandId::JosekiMatchingCornerArea});
+        break;
     case 21:
-        Insert(items, 1, ToolItem{4259});
-        arrows({4262});
-        text(4930, 3533);
-        text(4080, 3064);
-        text(4083, 3280);
-        text(4605, 3281);
-        text(4629, 3282);
+        Insert(items, 1, ToolItem{CommandId::PlayingMoveField});
+        arrows({CommandId::ShowComputerLookahead});
+        text(CommandId::Hint, 3533);
+        text(CommandId::Pass, 3064);
+        text(CommandId::Resign, 3280);
+        text(CommandId::Adjourn, 3281);
+        text(CommandId::UndoPreviousMove, 3282);
         break;
     case 22:
-        Insert(items, 0, ToolItem{4260});
-        text(4628, 3283);
-        text(4627, 3284);
+        Insert(items, 0, ToolItem{CommandId::ScoreField});
+        text(CommandId::ResetScoring, 3283);
+        text(CommandId::ScoringDone, 3284);
         break;
-    case 24: Insert(items, 0, ToolItem{4829}); arrows({4829}); break;
-    case 25: Insert(items, 1, ToolItem{4839}); break;
-    case 26: arrows({4391}); break;
+    case 24:
+        Insert(items, 0, ToolItem{CommandId::TranslationLanguage});
+        arrows({CommandId::TranslationLanguage});
+        break;
+    case 25: Insert(items, 1, ToolItem{CommandId::ChatPlayer}); break;
+    case 26: arrows({CommandId::GuessNextMoveSettings}); break;
     default: break;
     }
     for (ToolItem& item : items) {
@@ -161,16 +231,23 @@ int ToolsStripWidth(bool smallScreen)
 int GetToolbarButtonWidth(int id, bool smallScreen)
 {
     switch (id) {
-    case 4080: case 4083: case 4147: case 4148: case 4149: case 4150: case 4209: case 4210:
-    case 4355: case 4359: case 4395: case 4396: case 4397: case 4398: case 4605: case 4607:
-    case 4608: case 4627: case 4628: case 4629: case 4930:
+    case CommandId::Pass: case CommandId::Resign: case CommandId::BlackPlayer: case CommandId::WhitePlayer:
+    case CommandId::BlackTimeRemaining: case CommandId::WhiteTimeRemaining: case CommandId::SearchStatus:
+    case CommandId::TimeSearched:
+    case CommandId::NextProblem: case CommandId::ProblemStatus: case CommandId::GuessRightMove:
+    case CommandId::GuessWrongMove: case CommandId::GuessRightAreaWrongMove:
+    case CommandId::GuessRightMoveWrongTiming: case CommandId::Adjourn: case CommandId::BlackCaptures:
+    case CommandId::WhiteCaptures: case CommandId::ScoringDone: case CommandId::ResetScoring:
+    case CommandId::UndoPreviousMove: case CommandId::Hint:
         return 0;
-    case 4173: return 80;
-    case 4178: return 112;
-    case 4259: case 4260: case 4541: case 4829: return 140;
-    case 4399: return 170;
-    case 4501: case 4508: return ToolsStripWidth(smallScreen) - 4;
-    case 4839: return 84;
+    case CommandId::CurrentMoveNumber: return 80;
+    case CommandId::PropertyToSearchFor: return 112;
+    case CommandId::PlayingMoveField: case CommandId::ScoreField: case CommandId::QuickFilterBox:
+    case CommandId::TranslationLanguage: return 140;
+    case CommandId::EngineDataField: return 170;
+    case CommandId::MatchCountField: case CommandId::TenukiPercentage:
+        return ToolsStripWidth(smallScreen) - 4;
+    case CommandId::ChatPlayer: return 84;
     default: return -1;
     }
 }
@@ -190,9 +267,14 @@ bool IsWrappingBand(int band)
 bool IsRepeatableCommand(int id)
 {
     switch (id) {
-    case 4088: case 4089: case 4090: case 4091: case 4096: case 4097: case 4098: case 4099:
-    case 4145: case 4231: case 4232: case 4233: case 4234: case 4235: case 4236: case 4392:
-    case 4393:
+    case CommandId::BackToPreviousBranch: case CommandId::PreviousMove: case CommandId::NextMove:
+    case CommandId::ForwardToNextBranch: case CommandId::FindPrevious: case CommandId::FindNext:
+    case CommandId::BackTenMoves: case CommandId::ForwardTenMoves:
+    case CommandId::DeleteMarksOrLastMove: case CommandId::StartDiagramEarlier:
+    case CommandId::StartDiagramLater: case CommandId::EndDiagramEarlier: case CommandId::EndDiagramLater:
+    case CommandId::FindNextDiagram: case CommandId::FindPreviousDiagram:
+    case CommandId::FindPreviousEngineDataPosition:
+    case CommandId::FindNextEngineDataPosition:
         return true;
     default:
         return false;
@@ -202,7 +284,8 @@ bool IsRepeatableCommand(int id)
 bool FocusesBoardCommand(int id)
 {
     switch (id) {
-    case 4086: case 4087: case 4092: case 4093: case 4094: case 4095:
+    case CommandId::EndOfMainLineOfPlay: case CommandId::StartOfGame: case CommandId::EndOfCurrentLineOfPlay:
+    case CommandId::MainLineOfPlay: case CommandId::PreviousAlternative: case CommandId::NextAlternative:
         return true;
     default:
         return IsRepeatableCommand(id);

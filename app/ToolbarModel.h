@@ -10,7 +10,7 @@ struct ToolItem
 {
     int id = 0;               // command id; 0 for a separator
     bool dropDownArrow = false;
-    bool dropDownWhole = false;  // a press on the whole button opens the menu (4147, 4148)
+    bool dropDownWhole = false;  // a press on the whole button opens the menu (the players)
     bool autoSize = false;
     bool placeholder = false;    // a separator-style entry that carries an id (the filter box)
     bool hasImage = true;

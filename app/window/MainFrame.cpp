@@ -3,6 +3,7 @@
 #include "app/window/MainFrame.h"
 
 #include "app/Accelerators.h"
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "app/MenuModel.h"
 #include "app/ToolbarModel.h"
@@ -86,59 +87,67 @@ public:
 
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
-        const std::string& name = step.name;
-        static const std::pair<const char*, int> focus[] = {
-            {"FocusBoard", Pane::Board}, {"FocusComment", Pane::Comment}, {"FocusFiles", Pane::Files},
-            {"FocusGames", Pane::Games}, {"FocusPlayers", Pane::Players}, {"FocusMoveTree", Pane::MoveTree},
-            {"FocusInput", Pane::Input},
-        };
-        for (const auto& [handler, pane] : focus) {
-            if (name == handler) {
-                m_frame.FocusPane(pane);
-                return true;
-            }
-        }
-        if (name == "FocusQuickFilter") {
-            m_frame.FocusQuickFilter();
-            return true;
-        }
-        if (name == "CommitLabelEdit") {
-            m_frame.Ui().CommitLabelEdit();
-            return true;
-        }
-        if (name == "OnOpen") {
-            m_frame.OnOpen(!step.args.empty() && step.args[0] != 0);
-            return true;
-        }
-        if (name == "OnSave") {
-            m_frame.OnSave();
-            return true;
-        }
-        if (name == "SaveFileAs") {
-            m_frame.Ui().SaveFileAs(static_cast<int>(step.args.at(0)), step.args.at(1) != 0);
-            return true;
-        }
-        if (name == "SaveCollection") {
-            m_frame.Ui().SaveCollection();
-            return true;
-        }
-        if (name == "OnFilterGames") {
-            m_frame.OnFilterGames();
-            return true;
-        }
-        if (name == "ToggleToolBand") {
-            m_frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
-            return true;
-        }
-        if (name == "OnTabColor") {
-            CommandHandlers::RunHandler(ui, step);
-            m_frame.RefreshPanes();
-            return true;
-        }
-        return CommandHandlers::RunHandler(ui, step);
+        auto found = Table().find(step.handler);
+        if (found == Table().end())
+            return CommandHandlers::RunHandler(ui, step);
+        found->second(m_frame, ui, step);
+        return true;
+    }
+
+    bool HasHandler(HandlerKey handler) const override
+    {
+        return Table().count(handler) != 0 || CommandHandlers::HasHandler(handler);
     }
 
 private:
+    using Function = void (*)(MainFrame&, UserInterface&, const CommandStep&);
+
+    template <int pane>
+    static void Focus(MainFrame& frame, UserInterface&, const CommandStep&)
+    {
+        frame.FocusPane(pane);
+    }
+
+    static const std::map<HandlerKey, Function>& Table()
+    {
+        static const std::map<HandlerKey, Function> table = {
+            {HandlerKey::FocusBoard, Focus<Pane::Board>},
+            {HandlerKey::FocusComment, Focus<Pane::Comment>},
+            {HandlerKey::FocusFiles, Focus<Pane::Files>},
+            {HandlerKey::FocusGames, Focus<Pane::Games>},
+            {HandlerKey::FocusPlayers, Focus<Pane::Players>},
+            {HandlerKey::FocusMoveTree, Focus<Pane::MoveTree>},
+            {HandlerKey::FocusInput, Focus<Pane::Input>},
+            {HandlerKey::FocusQuickFilter,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.FocusQuickFilter(); }},
+            {HandlerKey::CommitLabelEdit,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().CommitLabelEdit(); }},
+            {HandlerKey::OnOpen,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.OnOpen(!step.args.empty() && step.args[0] != 0);
+             }},
+            {HandlerKey::OnSave, [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnSave(); }},
+            {HandlerKey::SaveFileAs,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.Ui().SaveFileAs(static_cast<int>(step.args.at(0)), step.args.at(1) != 0);
+             }},
+            {HandlerKey::SaveCollection,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
+            {HandlerKey::OnFilterGames,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::ToggleToolBand,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
+             }},
+            {HandlerKey::OnTabColor,
+             [](MainFrame& frame, UserInterface& ui, const CommandStep& step) {
+                 frame.Handlers().CommandHandlers::RunHandler(ui, step);
+                 frame.RefreshPanes();
+             }},
+        };
+        return table;
+    }
+
     MainFrame& m_frame;
 };
 
@@ -339,11 +348,79 @@ bool MainFrame::RunCommand(int id, bool fromAccelerator)
     }
 }
 
+namespace {
+
+// The ids that the frame carries out itself, before the dispatcher, with a handler step.
+const std::map<int, HandlerKey>& FrameHandlerIds()
+{
+    static const std::map<int, HandlerKey> handlers = {
+        {CommandId::PageSetup, HandlerKey::OnPageSetup},
+        {CommandId::PrintSetup, HandlerKey::OnPrintSetup},
+        {CommandId::Print, HandlerKey::OnPrint},
+    };
+    return handlers;
+}
+
+bool IsBandToggle(int id)
+{
+    return id >= CommandId::FirstBandToggle && id <= CommandId::LastBandToggle;
+}
+
+} // namespace
+
+const std::map<int, void (MainFrame::*)()>& MainFrame::FrameActions()
+{
+    static const std::map<int, void (MainFrame::*)()> actions = {
+        {CommandId::Exit, &MainFrame::OnExit},
+        {CommandId::ClosePane, &MainFrame::OnClosePane},
+    };
+    return actions;
+}
+
+bool MainFrame::IsOwnCommand(int id)
+{
+    return IsBandToggle(id) || FrameActions().count(id) != 0 || FrameHandlerIds().count(id) != 0;
+}
+
+std::optional<HandlerKey> MainFrame::OwnCommandHandler(int id)
+{
+    auto found = FrameHandlerIds().find(id);
+    if (found == FrameHandlerIds().end())
+        return std::nullopt;
+    return found->second;
+}
+
+void MainFrame::RunOwnCommand(int id)
+{
+    if (IsBandToggle(id)) {
+        OnToggleToolBand(id);
+        return;
+    }
+    if (auto action = FrameActions().find(id); action != FrameActions().end()) {
+        (this->*action->second)();
+        return;
+    }
+    if (std::optional<HandlerKey> handler = OwnCommandHandler(id))
+        RunHandlerStep(*handler);
+}
+
+void MainFrame::RunHandlerStep(HandlerKey handler)
+{
+    const CommandStep step = CommandStep::Call(handler);
+    if (!m_handlers->RunHandler(m_ui, step))
+        ShowNotYetImplemented(m_ui, step);
+}
+
+void MainFrame::OnExit()
+{
+    Close();
+}
+
 void MainFrame::OnCommand(wxCommandEvent& event)
 {
     int id = event.GetId();
     bool fromAccelerator = false;
-    if (id >= kAcceleratorOffset + 3600 && id <= kAcceleratorOffset + 4999) {
+    if (id >= kAcceleratorOffset + CommandId::RangeFirst && id <= kAcceleratorOffset + CommandId::RangeLast) {
         id -= kAcceleratorOffset;
         fromAccelerator = true;
     }
@@ -354,26 +431,9 @@ void MainFrame::OnCommand(wxCommandEvent& event)
         OnFileRecent(id - kRecentMenuId + RecentDocuments::kFirstCommand);
         return;
     }
-    if (id >= 4035 && id <= 4060) {
-        OnToggleToolBand(id);
+    if (IsOwnCommand(id)) {
+        RunOwnCommand(id);
         return;
-    }
-    switch (id) {
-    case 4917:
-        Close();
-        return;
-    case 4197:
-        OnClosePane();
-        return;
-    case 4913: case 4914: case 4915: {
-        CommandStep step;
-        step.kind = CommandStep::Kind::Handler;
-        step.name = id == 4913 ? "OnPageSetup" : id == 4914 ? "OnPrintSetup" : "OnPrint";
-        ShowNotYetImplemented(m_ui, step);
-        return;
-    }
-    default:
-        break;
     }
     if (!RunCommand(id, fromAccelerator))
         event.Skip();
@@ -414,7 +474,7 @@ void MainFrame::ApplyMenuStates(wxMenu& menu)
     const CommandStateFacts facts = StateFacts();
     for (wxMenuItem* item : menu.GetMenuItems()) {
         const int id = item->GetId();
-        if (item->IsSeparator() || item->IsSubMenu() || id < 3600 || id > 4999)
+        if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast)
             continue;
         const ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
         item->Enable(state.enabled);
@@ -442,7 +502,7 @@ void MainFrame::UpdateUIState()
         if (m_toolbars[band] && m_toolbars[band]->IsShownOnScreen())
             shown[band] = m_toolbars[band];
     for (const auto& [id, kind] : CommandStateIds()) {
-        if (kind != 9)
+        if (kind != StateShown::MenuAndButton)
             continue;
         ToolStrip* strip = nullptr;
         for (ToolStrip* candidate : shown)
@@ -468,7 +528,8 @@ void MainFrame::UpdateButtonImages()
         // Hidden bands of the marks, the annotations and the find keep their pictures.
         if ((button.band == 13 || button.band == 16 || button.band == 10) && !IsBandShown(button.band))
             continue;
-        const int image = button.id == 4178 ? FindButtonImage(m_ui) : GetButtonImage(m_ui, facts, button.id);
+        const int image = button.id == CommandId::PropertyToSearchFor ? FindButtonImage(m_ui)
+                                                                      : GetButtonImage(m_ui, facts, button.id);
         if (image >= 0)
             SetButtonImage(button.band, button.id, image);
     }
@@ -510,7 +571,8 @@ void MainFrame::UpdateTitleState()
 void MainFrame::UpdateMenuTexts()
 {
     wxMenuBar* bar = GetMenuBar();
-    for (int id : {4073, 4078, 4163, 4164, 4165, 4244}) {
+    for (int id : {CommandId::DeleteMove, CommandId::CountNodes, CommandId::Slow, CommandId::Medium,
+                   CommandId::Fast, CommandId::LimitRangeOfMoveNumbers}) {
         wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
         WideString text;
         if (!item || !GetCommandMenuText(m_ui, id, text))
@@ -545,14 +607,19 @@ void MainFrame::UpdateFields()
     const int kind = m_ui.GetCurrentTabKind();
     // The texts of the modes: problem, guesses, matching, scoring or playing, the move number
     // or the diagram of the node, the find; and the buttons only some play modes show.
-    for (int id : {4359, 4355, 4395, 4396, 4397, 4398, 4501, 4508, 4260, 4259, 4173, 4178}) {
-        if ((id == 4501 || id == 4508) && !IsBandShown(19))
+    for (int id : {CommandId::ProblemStatus, CommandId::NextProblem, CommandId::GuessRightMove,
+                   CommandId::GuessWrongMove, CommandId::GuessRightAreaWrongMove,
+                   CommandId::GuessRightMoveWrongTiming, CommandId::MatchCountField,
+                   CommandId::TenukiPercentage, CommandId::ScoreField, CommandId::PlayingMoveField,
+                   CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor}) {
+        if ((id == CommandId::MatchCountField || id == CommandId::TenukiPercentage) && !IsBandShown(19))
             continue;
         WideString text;
         if (GetStatusFieldText(m_ui, id, text))
             SetFieldText(id, text);
     }
-    for (int id : {4106, 4108, 4107, 4262}) {
+    for (int id : {CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory,
+                   CommandId::MarkBlackTerritory, CommandId::ShowComputerLookahead}) {
         bool shown = false;
         if (GetModeButtonShown(m_ui, id, shown))
             ShowField(id, shown);
@@ -564,8 +631,8 @@ void MainFrame::UpdateFields()
         WideString seconds, status;
         m_ui.GetSearchSeconds(seconds);
         m_ui.GetSearchStatusText(status);
-        SetFieldText(4210, seconds);
-        SetFieldText(4209, status);
+        SetFieldText(CommandId::TimeSearched, seconds);
+        SetFieldText(CommandId::SearchStatus, status);
     }
     // Players, clocks and captures.
     game.Clock().ChargeElapsed();
@@ -574,11 +641,11 @@ void MainFrame::UpdateFields()
         game.GetPlayerText(colour, player);
         if (player.Length() <= 2)
             player += u"        ";
-        SetFieldText(colour == BLACK ? 4147 : 4148, player);
-        SetFieldText(colour == BLACK ? 4149 : 4150,
+        SetFieldText(colour == BLACK ? CommandId::BlackPlayer : CommandId::WhitePlayer, player);
+        SetFieldText(colour == BLACK ? CommandId::BlackTimeRemaining : CommandId::WhiteTimeRemaining,
                      ClockFieldText(game.Clock().GetTimeLeft(colour), game.Clock().GetStonesLeft(colour)));
         const int captures = m_ui.DisplayBoard().Prisoners(colour);
-        const int field = colour == BLACK ? 4607 : 4608;
+        const int field = colour == BLACK ? CommandId::BlackCaptures : CommandId::WhiteCaptures;
         if (captures != 0) {
             WideString count;
             count.AppendInt(captures);
@@ -588,13 +655,14 @@ void MainFrame::UpdateFields()
     }
     // Buttons of the server and of the tabs that take files.
     const bool server = kind == TabKind::Server;
-    for (int id : {4510, 4511, 4513, 4610, 4552, 4622})
+    for (int id : {CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
+                   CommandId::MatchRequest, CommandId::ObservePlayer, CommandId::PlayerInfo})
         ShowField(id, server);
-    for (int id : {4800, 4910, 4911})
+    for (int id : {CommandId::NewGame, CommandId::Open, CommandId::Save})
         if (ToolStrip* strip = m_toolbars[1])
             strip->SetButtonVisible(id, !server && kind != TabKind::Matching);
     if (ToolStrip* strip = m_toolbars[1])
-        strip->SetButtonVisible(4801, false);
+        strip->SetButtonVisible(CommandId::NewFile, false);
 }
 
 void MainFrame::OnQuickFilterText()
@@ -853,11 +921,7 @@ void MainFrame::OnFilterGames()
         return;
     // A tab without a filter expression asks for one first.
     if (!games->CurrentFilter().Root()) {
-        CommandStep dialog;
-        dialog.kind = CommandStep::Kind::Handler;
-        dialog.name = "OnFilterGamesDialog";
-        if (!m_handlers->RunHandler(m_ui, dialog))
-            ShowNotYetImplemented(m_ui, dialog);
+        RunHandlerStep(HandlerKey::OnFilterGamesDialog);
         return;
     }
     FilterGamesCmd toggle(&m_ui, !games->CurrentFilter().active, false);
@@ -886,10 +950,7 @@ void MainFrame::OnSave()
     // A translation tab keeps no games: its translation memory is what it saves.
     // TODO: the translation editor's own save replaces this message once that editor exists.
     if (m_ui.GetCurrentTabKind() == TabKind::Translation) {
-        CommandStep step;
-        step.kind = CommandStep::Kind::Handler;
-        step.name = "OnSaveTranslation";
-        ShowNotYetImplemented(m_ui, step);
+        RunHandlerStep(HandlerKey::OnSaveTranslation);
         return;
     }
     m_ui.SaveGameAs(-1);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/frame.h>
@@ -53,6 +54,10 @@ public:
 
     // Runs a command id as the menus and buttons do.
     bool RunCommand(int id, bool fromAccelerator);
+    // The ids that the frame carries out itself instead of the dispatcher (Exit, Close, the
+    // tool-band toggles, the print commands), and the handler that such an id calls, if any.
+    static bool IsOwnCommand(int id);
+    static std::optional<HandlerKey> OwnCommandHandler(int id);
     // Opens the file of the command line (also a path handed over by a second start): quotes
     // are dropped, the path made full, and move moveNumber shown when it is not 0; the opened
     // file joins the recent documents (written with their next change). False when nothing
@@ -166,6 +171,12 @@ private:
     void RememberRestoredRect();
     void OnRepeatTimer(wxTimerEvent& event);
     void OnToggleToolBand(int id);
+    void RunOwnCommand(int id);
+    // Runs the handler, or says that it is not there yet.
+    void RunHandlerStep(HandlerKey handler);
+    // The ids that the frame carries out with a function of its own.
+    static const std::map<int, void (MainFrame::*)()>& FrameActions();
+    void OnExit();
     void OnClosePane();
     void ShowDropDown(int id, ToolStrip* strip, const wxRect& button);
     void ApplyLayout(const LayoutResult& layout);

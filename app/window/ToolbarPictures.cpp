@@ -3,6 +3,7 @@
 #include "app/window/ToolbarPictures.h"
 
 #include "app/ButtonStates.h"
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "foundation/WideString.h"
 #include "records/Property.h"
@@ -24,16 +25,18 @@ enum class Glyph
 Glyph NavigationGlyph(int id)
 {
     switch (id) {
-    case 4087: case 4356: return Glyph::First;
-    case 4098: return Glyph::BackTen;
-    case 4089: case 4096: case 4236: return Glyph::Back;
-    case 4090: case 4097: case 4235: return Glyph::Forward;
-    case 4099: return Glyph::ForwardTen;
-    case 4092: case 4086: return Glyph::Last;
-    case 4093: case 4094: return Glyph::Up;
-    case 4095: return Glyph::Down;
-    case 4088: return Glyph::BranchBack;
-    case 4091: return Glyph::BranchForward;
+    case CommandId::StartOfGame: case CommandId::BackToStartOfProblem: return Glyph::First;
+    case CommandId::BackTenMoves: return Glyph::BackTen;
+    case CommandId::PreviousMove: case CommandId::FindPrevious: case CommandId::FindPreviousDiagram:
+        return Glyph::Back;
+    case CommandId::NextMove: case CommandId::FindNext: case CommandId::FindNextDiagram:
+        return Glyph::Forward;
+    case CommandId::ForwardTenMoves: return Glyph::ForwardTen;
+    case CommandId::EndOfCurrentLineOfPlay: case CommandId::EndOfMainLineOfPlay: return Glyph::Last;
+    case CommandId::MainLineOfPlay: case CommandId::PreviousAlternative: return Glyph::Up;
+    case CommandId::NextAlternative: return Glyph::Down;
+    case CommandId::BackToPreviousBranch: return Glyph::BranchBack;
+    case CommandId::ForwardToNextBranch: return Glyph::BranchForward;
     default: return Glyph::None;
     }
 }
@@ -41,17 +44,17 @@ Glyph NavigationGlyph(int id)
 // The tile colour of a command's family.
 wxColour FamilyColour(int id)
 {
-    if (id >= 4800 || (id >= 4907 && id <= 4931))
+    if (id >= CommandId::NewGame || (id >= CommandId::CloseFile && id <= CommandId::ScoreMode))
         return wxColour(70, 110, 170);    // files and editing
-    if (id >= 4113 && id <= 4136)
+    if (id >= CommandId::GoodMoveButton && id <= CommandId::DoubleCheckmark)
         return wxColour(200, 120, 40);    // annotations
-    if (id >= 4100 && id <= 4112)
+    if (id >= CommandId::AddRemoveTextLabels && id <= CommandId::MarkSelected)
         return wxColour(130, 80, 160);    // board marks
-    if (id >= 4545 && id <= 4558)
+    if (id >= CommandId::PaneFiles && id <= CommandId::PaneLookahead)
         return wxColour(60, 140, 110);    // panes
-    if (id >= 4035 && id <= 4060)
+    if (id >= CommandId::GamesFileBand && id <= CommandId::EngineBand)
         return wxColour(90, 130, 90);     // tool bands
-    if (id >= 4450 && id <= 4720)
+    if (id >= CommandId::GamesColumnOvertime && id <= CommandId::TabColorDarkGreen)
         return wxColour(150, 90, 90);     // lists, library and server
     return wxColour(100, 100, 120);
 }
@@ -187,7 +190,7 @@ void DrawTile(wxGraphicsContext& gc, int id, double s)
 // 0 when none does.
 int CommandOfMarkImage(int image)
 {
-    for (int id = 4100; id <= 4160; ++id) {
+    for (int id = CommandId::AddRemoveTextLabels; id <= CommandId::LadderTactics; ++id) {
         const int mode = GetCommandMouseMode(id);
         if (mode > 0 && GetMarkModeImage(mode) == image)
             return id;
@@ -199,32 +202,34 @@ int CommandOfMarkImage(int image)
 wxString StateBadge(int id, int image)
 {
     switch (id) {
-    case 4224: return image == 19 ? "+" : "";
-    case 4145: return image == 12 ? "M" : "";
-    case 4081: case 4082: {
+    case CommandId::PartialBoard: return image == 19 ? "+" : "";
+    case CommandId::DeleteMarksOrLastMove: return image == 12 ? "M" : "";
+    case CommandId::BlackToPlay: case CommandId::WhiteToPlay: {
         wxString badge = (image & 3) == 2 ? "C" : (image & 3) == 3 ? "E" : "";
         return (image & 4) != 0 ? badge + "S" : badge;
     }
-    case 4113: return image == 8 ? "2" : image == 9 ? "!?" : "";
-    case 4116: return image == 11 ? "2" : image == 10 ? "?!" : "";
-    case 4119: case 4122: case 4125: case 4128: case 4131: case 4134: return image >= 12 ? "2" : "";
-    case 4178: {
+    case CommandId::GoodMoveButton: return image == 8 ? "2" : image == 9 ? "!?" : "";
+    case CommandId::BadMoveButton: return image == 11 ? "2" : image == 10 ? "?!" : "";
+    case CommandId::GoodForBlackButton: case CommandId::GoodForWhiteButton:
+    case CommandId::EvenPositionButton: case CommandId::UnclearPositionButton: case CommandId::HotspotButton:
+    case CommandId::CheckmarkButton: return image >= 12 ? "2" : "";
+    case CommandId::PropertyToSearchFor: {
         const int property = FindPropertyOfImage(image);
         const WideString name = property > 0 ? PropertyName(property) : WideString();
         return ToWx(std::u16string_view(name.Data(), static_cast<size_t>(std::min(name.Length(), 2))));
     }
-    case 4323: {
+    case CommandId::WhereToSearch: {
         wxString badge = image % 3 == 1 ? "M" : image % 3 == 2 ? "V" : "";
         return image >= 6 ? badge + "#" : badge;
     }
-    case 4168: return image == 7 ? "G" : image == 6 ? "A" : "";
-    case 4142: return image > 8 ? wxString::Format("%d", image - 8) : "";
-    case 4615: return image == 8 ? "on" : "";
-    case 4504: {
+    case CommandId::MarkMovesWithLetters: return image == 7 ? "G" : image == 6 ? "A" : "";
+    case CommandId::ShowMoveNumber: return image > 8 ? wxString::Format("%d", image - 8) : "";
+    case CommandId::ConnectToGoServer: return image == 8 ? "on" : "";
+    case CommandId::JosekiMatchingCornerArea: {
         static const char* const areas[] = {"TL", "TR", "BL", "BR", "N", "S"};
         return image >= 8 && image <= 13 ? areas[image - 8] : "";
     }
-    case 4359: {
+    case CommandId::ProblemStatus: {
         static const char* const states[] = {"B", "W", "OK", "X"};
         return image >= 6 && image <= 9 ? states[image - 6] : "";
     }
@@ -274,12 +279,12 @@ void DrawPicture(wxImage& image, int id, int size)
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     const double s = size;
     const Glyph glyph = NavigationGlyph(id);
-    if (id == 4081 || id == 4082)
-        DrawStone(*gc, s, id == 4081, false);
-    else if (id == 4607 || id == 4608)
-        DrawCaptures(*gc, s, id == 4608);
-    else if (id == 4271 || id == 4272)
-        DrawStone(*gc, s, id == 4271, true);
+    if (id == CommandId::BlackToPlay || id == CommandId::WhiteToPlay)
+        DrawStone(*gc, s, id == CommandId::BlackToPlay, false);
+    else if (id == CommandId::BlackCaptures || id == CommandId::WhiteCaptures)
+        DrawCaptures(*gc, s, id == CommandId::WhiteCaptures);
+    else if (id == CommandId::AddRemoveBlackStones || id == CommandId::AddRemoveWhiteStones)
+        DrawStone(*gc, s, id == CommandId::AddRemoveBlackStones, true);
     else if (glyph != Glyph::None)
         DrawNavigation(*gc, glyph, s);
     else
@@ -291,7 +296,7 @@ void DrawPicture(wxImage& image, int id, int size)
 std::vector<uint8_t> DrawToolStatePicture(int id, int image, int size)
 {
     int shown = id;
-    if (id == 4156 || id == 4144)
+    if (id == CommandId::MarkBoardPoints || id == CommandId::MarkTerritory)
         if (const int mode = CommandOfMarkImage(image))
             shown = mode;
     wxImage picture = NewPicture(size);

@@ -1,7 +1,12 @@
 // The main window under a display: menus, tool bands and panes as built, the idle phase, opening
 // a file into its games tab, and what closing the window keeps for the next start.
 
+#include "app/Accelerators.h"
+#include "app/CommandIds.h"
+#include "app/CommandTables.h"
 #include "app/GoInit.h"
+#include "app/MenuModel.h"
+#include "app/ToolbarModel.h"
 #include "tests/support/Utf8Text.h"
 #include "app/window/MainFrame.h"
 #include "dialogs/FileProgressDialog.h"
@@ -9,6 +14,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "app/RecentDocuments.h"
 #include "platform/SettingsStore.h"
 #include "records/Property.h"
@@ -29,6 +35,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -649,6 +657,95 @@ TEST_F(MainFrameTest, AWxAssertionIsRecordedForTheTestToFail)
     const std::vector<std::string> seen = TakeWxAssertions();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].find("checked by the test"), std::string::npos);
+}
+
+// Every id that a menu, a tool band or a key can send, with where it comes from.
+std::map<int, std::string> SentIds()
+{
+    std::map<int, std::string> ids;
+    std::function<void(const MenuNode&, const std::string&)> walk = [&](const MenuNode& popup,
+                                                                          const std::string& where) {
+        for (const MenuNode& entry : popup.children) {
+            if (entry.submenu)
+                walk(entry, where);
+            else if (!entry.IsSeparator() && entry.id != kRecentFilesPlaceholder)
+                ids.emplace(entry.id, where);
+        }
+    };
+    walk(BuildMenuBarModel(), "the menu bar");
+    for (int kind = 0; kind < kContextMenuCount; ++kind)
+        walk(BuildContextMenuModel(kind), "context menu " + std::to_string(kind));
+    for (int band = 1; band < kToolBandCount; ++band)
+        for (const ToolItem& item : ToolBandItems(band, false))
+            if (item.id != 0 && !item.placeholder)
+                ids.emplace(item.id, "tool band " + std::to_string(band));
+    // Shift+F1 is the toolkit's own context help, not a command of the window.
+    for (const AcceleratorEntry& entry : AllAccelerators())
+        if (entry.command >= CommandId::RangeFirst && entry.command <= CommandId::RangeLast)
+            ids.emplace(entry.command, "a key");
+    // The entries that the menus add as the translation tables, filters and comments are there.
+    for (int id = CommandId::FirstCannedComment; id <= CommandId::LastCannedComment; ++id)
+        ids.emplace(id, "the comment menu");
+    for (int id = CommandId::FirstNamedFilter; id <= CommandId::LastNamedFilter; ++id)
+        ids.emplace(id, "the filter menu");
+    for (int n = 0; n <= CommandId::LastLanguage - CommandId::FirstLanguage; ++n) {
+        WideString name;
+        if (GetNativeLanguageName(n, name) && name.Length() > 0 && name[0] != u'-') {
+            ids.emplace(CommandId::FirstLanguage + n, "the language items");
+            ids.emplace(CommandId::FirstTranslationLanguage + n, "the translation languages");
+        }
+    }
+    return ids;
+}
+
+// Whether id reaches a command or a handler that exists, in every context a menu may leave.
+bool ReachesSomething(MainFrame& frame, int id)
+{
+    if (MainFrame::IsOwnCommand(id)) {
+        const std::optional<HandlerKey> handler = MainFrame::OwnCommandHandler(id);
+        return !handler || frame.Handlers().HasHandler(*handler);
+    }
+    const std::pair<int, int> contexts[] = {
+        {ContextKind::None, -1}, {ContextKind::BoardPoint, 40}, {ContextKind::GamesRow, 0},
+        {ContextKind::PlayersRow, 0}, {ContextKind::GamesTab, 0}, {ContextKind::ColumnHeader, 0},
+    };
+    bool reaches = true;
+    for (const auto& [kind, item] : contexts) {
+        SetCommandContext(kind, item);
+        const CommandPlan plan = ResolveCommandId(frame.Ui(), frame.Handlers(), id, false, false);
+        reaches = reaches && plan.handled;
+        for (const CommandStep& step : plan.steps)
+            reaches = reaches && (step.kind == CommandStep::Kind::Command ? BuildCommand(frame.Ui(), step) != nullptr
+                                                                          : frame.Handlers().HasHandler(step.handler));
+    }
+    ResetCommandContext();
+    return reaches;
+}
+
+std::string Named(int id)
+{
+    const char* name = CommandIdName(id);
+    return std::to_string(id) + (name ? std::string(" ") + name : std::string());
+}
+
+TEST_F(MainFrameTest, EverySentIdReachesACommandOrAHandlerOrIsOnTheListOfIdsStillToCome)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteFile("game.sgf", "(;GM[1]SZ[9];B[cc];W[gg])"), 0));
+    const std::map<int, std::string> sent = SentIds();
+    for (const auto& [id, where] : sent) {
+        if (ReachesSomething(frame, id))
+            EXPECT_FALSE(IsStillToCome(id)) << Named(id) << " from " << where << " reaches its work: take it off the list";
+        else
+            EXPECT_TRUE(IsStillToCome(id)) << Named(id) << " from " << where << " reaches nothing that exists";
+    }
+    // A row of the list is an id that something sends, or a range (a dynamic menu, the list
+    // columns) of which something sends an id.
+    for (const CommandIdSpan& span : CommandIdsStillToCome()) {
+        auto first = sent.lower_bound(span.first);
+        EXPECT_TRUE(first != sent.end() && first->first <= span.last)
+            << Named(span.first) << " is on the list, but nothing sends it";
+    }
 }
 
 } // namespace
