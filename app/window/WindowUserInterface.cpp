@@ -4,7 +4,7 @@
 
 #include "app/PlayerFactories.h"
 #include "app/window/MainFrame.h"
-#include "app/window/WindowProgress.h"
+#include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/LabelEditor.h"
 #include "library/FileArray.h"
@@ -19,6 +19,7 @@
 #include "platform/gui/WxText.h"
 #include "records/SgfReader.h"
 
+#include <wx/evtloop.h>
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -107,7 +108,7 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
         SwitchGamesTab(tab);
     GamesTab& games = *m_tabs.Tab(tab);
 
-    WindowProgress progress(*this, WideString(3131));
+    FileProgressDialogImpl progress(*this, WideString(3131));
     const int fileIndex = games.Files().OpenFile(path, true, &progress, true);
     FileInfo* file = Files().At(fileIndex);
     if (!file || file->games.empty())
@@ -235,7 +236,7 @@ bool WindowUserInterface::SaveGameAs(int fileIndex)
     bool converted = false;
     WritablePath(path, converted);
     if (!path.IsEmpty() && !converted) {
-        WindowProgress progress(*this, WideString(3129));
+        FileProgressDialogImpl progress(*this, WideString(3129));
         if (!Files().SaveFile(fileIndex, &progress))
             return false;
         m_frame.AddRecentFile(path, true);
@@ -279,7 +280,7 @@ bool WindowUserInterface::SaveFileAs(int fileIndex, bool wholeTab)
     if (!RunFileDialog(nullptr, WideString(collection ? u"mwc" : u"sgf"), filter, path, chosen, true, false))
         return false;
     const int format = chosen == 0 ? 3 : 4;
-    WindowProgress progress(*this, WideString(3129));
+    FileProgressDialogImpl progress(*this, WideString(3129));
     const bool saved = wholeTab ? tab->Files().SaveTabAs(path, format, chosen == 2, &progress)
                                 : tab->Files().SaveFileAs(path, fileIndex, format, chosen == 2, &progress);
     if (!saved)
@@ -301,7 +302,7 @@ bool WindowUserInterface::SaveCollection()
         if (file && file->path.IsEmpty() && file->modified && !SaveFileAs(files.List().At(row), false))
             return false;
     }
-    WindowProgress progress(*this, WideString(3129));
+    FileProgressDialogImpl progress(*this, WideString(3129));
     const bool saved = files.SaveAll(&progress);
     m_frame.UpdateTitleState();
     return saved;
@@ -370,7 +371,7 @@ bool WindowUserInterface::LoadGamesTab(int tab, bool refresh)
         // TODO: the translation editor loads the tab's translation memory here.
         return true;
     default: {
-        WindowProgress progress(*this, WideString(games->Kind() == TabKind::Problems ? 3132
+        FileProgressDialogImpl progress(*this, WideString(games->Kind() == TabKind::Problems ? 3132
                                                   : games->Kind() == TabKind::Library ||
                                                           games->Kind() == TabKind::Matching
                                                       ? 3126
@@ -442,6 +443,33 @@ int WindowUserInterface::ShowMessageOver(wxWindow* owner, const WideString& text
 wxWindow* WindowUserInterface::FrameWindow()
 {
     return m_frame.Window();
+}
+
+wxWindow* WindowUserInterface::ActiveWindow()
+{
+    wxWindow* active = wxGetActiveWindow();
+    return active ? wxGetTopLevelParent(active) : m_frame.Window();
+}
+
+int WindowUserInterface::RunModal(wxDialog& dialog)
+{
+    return m_frame.ShowModal(dialog);
+}
+
+bool WindowUserInterface::RunModalLoop(bool)
+{
+    // Input and paints only: timers (the idle pass, the end-of-session check) wait until the
+    // operation is over, and the windows that must not take input are disabled meanwhile.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> temporary;
+    if (!loop) {
+        temporary = std::make_unique<wxEventLoop>();
+        loop = temporary.get();
+    }
+    loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // wx has no quit message to pass on: leaving the program goes through the main window,
+    // which takes no input while an operation pumps here.
+    return false;
 }
 
 void WindowUserInterface::Beep(int kind)

@@ -9,6 +9,7 @@
 
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
+#include "dialogs/DialogHost.h"
 #include "display/window/BoardPane.h"
 
 class FileArray;
@@ -17,7 +18,7 @@ class MainFrame;
 class WindowTabs;
 class wxWindow;
 
-class WindowUserInterface : public UserInterface
+class WindowUserInterface : public UserInterface, public DialogHost
 {
 public:
     WindowUserInterface(WindowTabs& tabs, MainFrame& frame);
@@ -74,8 +75,14 @@ public:
     int ShowMessage(int stringId, int flags) override;
     int ShowMessageText(const WideString& text, int flags) override;
     // A message box over owner (the main window when null); the answer as ShowMessageText's.
-    int ShowMessageOver(wxWindow* owner, const WideString& text, int flags);
+    int ShowMessageOver(wxWindow* owner, const WideString& text, int flags) override;
     wxWindow* FrameWindow();
+    // The top-level window that is active, else the main window.
+    wxWindow* ActiveWindow() override;
+    // Through the frame's modal runner.
+    int RunModal(wxDialog& dialog) override;
+    // Lets the windows handle their input and repaint, without timers or idle work.
+    bool RunModalLoop(bool wait) override;
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;

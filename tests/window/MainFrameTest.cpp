@@ -9,7 +9,7 @@
 #include "app/ToolbarModel.h"
 #include "tests/support/Utf8Text.h"
 #include "app/window/MainFrame.h"
-#include "app/window/WindowProgress.h"
+#include "dialogs/FileProgressDialog.h"
 #include "commands/GamesListCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
@@ -475,8 +475,8 @@ TEST_F(MainFrameTest, TheProgressWindowShowsLateAndItsCancelAsksTheOperationToSt
     SetClockSource([] { return g_clock; });
     g_clock = 1000;
     {
-        WindowProgress quick(frame.Ui(), WideString(u"Opening Games..."));
-        g_clock += WindowProgress::kShowAfterMs - 1;
+        FileProgressDialogImpl quick(frame.Ui(), WideString(u"Opening Games..."));
+        g_clock += FileProgressDialogImpl::ShowAfterMs - 1;
         quick.SetText(WideString(u"a.sgf"));
         quick.SetProgress(1, 2, 0);
         EXPECT_EQ(quick.Window(), nullptr);
@@ -484,19 +484,19 @@ TEST_F(MainFrameTest, TheProgressWindowShowsLateAndItsCancelAsksTheOperationToSt
     }
     EXPECT_TRUE(frame.IsEnabled());
 
-    WindowProgress progress(frame.Ui(), WideString(u"Opening Games..."));
+    FileProgressDialogImpl progress(frame.Ui(), WideString(u"Opening Games..."));
     progress.SetText(WideString(u"a.sgf"));
-    g_clock += WindowProgress::kShowAfterMs;
+    g_clock += FileProgressDialogImpl::ShowAfterMs;
     progress.SetProgress(3, 10, 50);
     wxDialog* window = progress.Window();
     ASSERT_NE(window, nullptr);
     auto line = [&](int id) { return static_cast<wxStaticText*>(window->FindWindow(id))->GetLabel(); };
-    auto bar = [&] { return static_cast<wxGauge*>(window->FindWindow(WindowProgress::kBarId))->GetValue(); };
+    auto bar = [&] { return static_cast<wxGauge*>(window->FindWindow(FileProgressDialogWindow::BarId))->GetValue(); };
     EXPECT_EQ(window->GetTitle(), "Opening Games...");
-    EXPECT_EQ(line(WindowProgress::kTextId), "a.sgf");
+    EXPECT_EQ(line(FileProgressDialogWindow::TextId), "a.sgf");
     EXPECT_EQ(bar(), 35);
     progress.SetText2(WideString(u"3 / 10 files"));
-    EXPECT_EQ(line(WindowProgress::kText2Id), "3 / 10 files");
+    EXPECT_EQ(line(FileProgressDialogWindow::Text2Id), "3 / 10 files");
     progress.SetProgress(5, 0, 7);
     EXPECT_EQ(bar(), 0);
     EXPECT_FALSE(frame.IsEnabled()) << "the main window takes no input meanwhile";

@@ -1,0 +1,30 @@
+// What dialogs need of the main window beyond UserInterface: the window to open over, running
+// a dialog modally (tests and the frame's modal runner step in here) and message boxes over a
+// given window. The window user interface implements it; a user interface that does not
+// (HeadlessUserInterface in tests) gets the plain behaviour: the top window as parent, wx's
+// own modal loop, and the user interface's message boxes.
+#pragma once
+
+#include <memory>
+
+#include "foundation/WideString.h"
+
+class UserInterface;
+class wxDialog;
+class wxWindow;
+
+class DialogHost
+{
+public:
+    virtual ~DialogHost() = default;
+    // The window a new dialog opens over; null for none.
+    virtual wxWindow* ActiveWindow() = 0;
+    // Runs the dialog's modal loop; the answer is its end code.
+    virtual int RunModal(wxDialog& dialog) = 0;
+    // A message box over owner (the main window when null); the answer as
+    // UserInterface::ShowMessageText's.
+    virtual int ShowMessageOver(wxWindow* owner, const WideString& text, int flags) = 0;
+};
+
+// The plain host over a user interface that is no host itself.
+std::unique_ptr<DialogHost> MakePlainDialogHost(UserInterface& owner);

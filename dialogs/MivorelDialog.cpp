@@ -1,0 +1,344 @@
+// The dialog base: building, opening, closing, value exchange and handlers.
+
+#include "dialogs/MivorelDialog.h"
+
+#include "commands/UserInterface.h"
+#include "dialogs/DialogControls.h"
+#include "foundation/Failure.h"
+#include "platform/gui/WxText.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString ToWxText(const WideString& text)
+{
+    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
+}
+
+int ShowMessageOverDialog(UserInterface& owner, wxWindow& dialog, const WideString& text, int flags)
+{
+    if (auto* host = dynamic_cast<DialogHost*>(&owner))
+        return host->ShowMessageOver(&dialog, text, flags);
+    return owner.ShowMessageText(text, flags);
+}
+
+// The radio buttons of the group that starts at first: first and the radio buttons after it
+// up to the next one that starts a group or the next control that is no radio button.
+std::vector<wxRadioButton*> RadioGroup(wxWindow& dialog, wxWindow* first)
+{
+    std::vector<wxRadioButton*> group;
+    bool inGroup = false;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (child == first)
+            inGroup = true;
+        if (!inGroup)
+            continue;
+        auto* radio = dynamic_cast<wxRadioButton*>(child);
+        if (!radio || (!group.empty() && radio->HasFlag(wxRB_GROUP)))
+            break;
+        group.push_back(radio);
+    }
+    return group;
+}
+
+void SetControlText(wxWindow& control, const WideString& text)
+{
+    const wxString value = ToWxText(text);
+    if (auto* choice = dynamic_cast<wxChoice*>(&control))
+        choice->SetStringSelection(value);
+    else if (auto* combo = dynamic_cast<wxComboBox*>(&control))
+        combo->SetValue(value);
+    else if (auto* edit = dynamic_cast<wxTextCtrl*>(&control))
+        edit->ChangeValue(value);
+    else
+        control.SetLabel(value);
+}
+
+enum class ExchangeResult
+{
+    Done,
+    Unreadable,
+    Invalid,
+};
+
+void LoadEntry(wxWindow& dialog, wxWindow& control, const ExchangeEntry& entry)
+{
+    switch (entry.kind) {
+    case ExchangeKind::Check:
+        if (auto* check = dynamic_cast<wxCheckBox*>(&control))
+            check->SetValue(*static_cast<int*>(entry.value) != 0);
+        break;
+    case ExchangeKind::Radio: {
+        const std::vector<wxRadioButton*> group = RadioGroup(dialog, &control);
+        const int index = *static_cast<int*>(entry.value);
+        for (size_t i = 0; i < group.size(); ++i)
+            group[i]->SetValue(static_cast<int>(i) == index);
+        break;
+    }
+    case ExchangeKind::Int: {
+        WideString text;
+        text.AppendInt(*static_cast<int*>(entry.value));
+        SetControlText(control, text);
+        break;
+    }
+    case ExchangeKind::Float:
+        SetControlText(control, FormatDialogFloat(*static_cast<float*>(entry.value), 6));
+        break;
+    case ExchangeKind::Double:
+        SetControlText(control, FormatDialogFloat(*static_cast<double*>(entry.value), 15));
+        break;
+    case ExchangeKind::Text:
+        SetControlText(control, *static_cast<WideString*>(entry.value));
+        break;
+    }
+}
+
+bool InRange(const ExchangeEntry& entry, double value)
+{
+    return !entry.ranged || (value >= entry.min && value <= entry.max);
+}
+
+ExchangeResult SaveEntry(wxWindow& dialog, wxWindow& control, const ExchangeEntry& entry)
+{
+    switch (entry.kind) {
+    case ExchangeKind::Check:
+        if (auto* check = dynamic_cast<wxCheckBox*>(&control))
+            *static_cast<int*>(entry.value) = check->GetValue() ? 1 : 0;
+        return ExchangeResult::Done;
+    case ExchangeKind::Radio: {
+        const std::vector<wxRadioButton*> group = RadioGroup(dialog, &control);
+        int index = -1;
+        for (size_t i = 0; i < group.size() && index < 0; ++i)
+            if (group[i]->GetValue())
+                index = static_cast<int>(i);
+        *static_cast<int*>(entry.value) = index;
+        return ExchangeResult::Done;
+    }
+    case ExchangeKind::Int: {
+        int value = 0;
+        if (!ParseDialogInt(ControlTextOf(control), value))
+            return ExchangeResult::Unreadable;
+        if (!InRange(entry, value))
+            return ExchangeResult::Invalid;
+        *static_cast<int*>(entry.value) = value;
+        return ExchangeResult::Done;
+    }
+    case ExchangeKind::Float:
+    case ExchangeKind::Double: {
+        double value = 0;
+        if (!ParseDialogFloat(ControlTextOf(control), value))
+            return ExchangeResult::Unreadable;
+        if (!InRange(entry, value))
+            return ExchangeResult::Invalid;
+        if (entry.kind == ExchangeKind::Float)
+            *static_cast<float*>(entry.value) = static_cast<float>(value);
+        else
+            *static_cast<double*>(entry.value) = value;
+        return ExchangeResult::Done;
+    }
+    case ExchangeKind::Text: {
+        const WideString text = ControlTextOf(control);
+        if (entry.maxLength > 0 && text.Length() > entry.maxLength)
+            return ExchangeResult::Invalid;
+        *static_cast<WideString*>(entry.value) = text;
+        return ExchangeResult::Done;
+    }
+    }
+    return ExchangeResult::Done;
+}
+
+} // namespace
+
+MivorelDialogBase::MivorelDialogBase(UserInterface& owner, int resourceId, const DialogTemplate* dialogTemplate)
+    : m_owner(owner), m_resourceId(resourceId),
+      m_template(dialogTemplate ? dialogTemplate : FindDialogTemplate(resourceId))
+{
+}
+
+MivorelDialogBase::~MivorelDialogBase() = default;
+
+DialogHost& MivorelDialogBase::Host()
+{
+    if (auto* host = dynamic_cast<DialogHost*>(&m_owner))
+        return *host;
+    if (!m_plainHost)
+        m_plainHost = MakePlainDialogHost(m_owner);
+    return *m_plainHost;
+}
+
+std::string MivorelDialogBase::ClassName() const
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(*this).name();
+    std::free(name);
+    return out;
+}
+
+bool MivorelDialogBase::CreateDialog(wxWindow* parent)
+{
+    if (!m_template) {
+        MIVOREL_REPORT_FAILURE(false, "MivorelDialogBase::CreateDialog: no template for the dialog");
+        return false;
+    }
+    if (!Create(parent ? parent : Host().ActiveWindow(), wxID_ANY, wxString(), wxDefaultPosition,
+                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
+        return false;
+    CreateTemplateControls(*this, *m_template);
+    OnCommand(1, wxEVT_BUTTON, "OnCloseCmd", [this] { OnCloseCmd(1); });
+    OnCommand(2, wxEVT_BUTTON, "OnCloseCmd", [this] { OnCloseCmd(2); });
+    // F1 does nothing in a dialog.
+    Bind(wxEVT_HELP, [](wxHelpEvent&) {});
+    return OnInitDialog();
+}
+
+int MivorelDialogBase::DoModal(wxWindow* parent)
+{
+    if (!CreateDialog(parent))
+        return -1;
+    const int result = Host().RunModal(*this);
+    return FromWxId(result);
+}
+
+void MivorelDialogBase::EndDialog(int controlId)
+{
+    if (IsModal())
+        EndModal(ToWxId(controlId));
+    else
+        SetReturnCode(ToWxId(controlId));
+}
+
+wxWindow* MivorelDialogBase::Control(int controlId)
+{
+    return FindControl(*this, controlId);
+}
+
+bool MivorelDialogBase::OnInitDialog()
+{
+    PrepareDialog(m_owner, *this, m_resourceId, true);
+    LayoutDialog();
+    FillControls();
+    DoDataExchange(false);
+    EnableControls();
+    for (wxWindow* child : GetChildren())
+        if (child->IsEnabled() && child->AcceptsFocus()) {
+            child->SetFocus();
+            break;
+        }
+    return true;
+}
+
+bool MivorelDialogBase::DoDataExchange(bool save, int controlId)
+{
+    ExchangeList list;
+    Exchange(list);
+    for (const ExchangeEntry& entry : list.Entries()) {
+        if (controlId != -1 && entry.controlId != controlId)
+            continue;
+        wxWindow* control = Control(entry.controlId);
+        if (!control)
+            continue;
+        if (!save) {
+            LoadEntry(*this, *control, entry);
+            continue;
+        }
+        switch (SaveEntry(*this, *control, entry)) {
+        case ExchangeResult::Done:
+            break;
+        case ExchangeResult::Unreadable:
+            OnDataExchangeError(entry.controlId, save);
+            return false;
+        case ExchangeResult::Invalid:
+            OnDataValidateError(entry.controlId, save, entry);
+            return false;
+        }
+    }
+    return true;
+}
+
+void MivorelDialogBase::OnDataExchangeError(int controlId, bool)
+{
+    m_owner.Beep(1);
+    if (wxWindow* control = Control(controlId))
+        control->SetFocus();
+}
+
+void MivorelDialogBase::OnDataValidateError(int controlId, bool save, const ExchangeEntry& entry)
+{
+    OnDataExchangeError(controlId, save);
+    if (entry.kind == ExchangeKind::Int && entry.ranged)
+        ShowRangeMessage(m_owner, *this, static_cast<int>(entry.min), static_cast<int>(entry.max));
+}
+
+void MivorelDialogBase::OnCloseCmd(int controlId)
+{
+    if (controlId != 2 && (!DoDataExchange(true) || !Apply()))
+        return;
+    EndDialog(controlId);
+}
+
+void MivorelDialogBase::OnCommand(int controlId, wxEventType type, const char* handlerName,
+                                  std::function<void()> handler)
+{
+    Bind(wxEventTypeTag<wxCommandEvent>(type), [this, handlerName, handler = std::move(handler)](wxCommandEvent& event) {
+        RunHandler(handlerName, handler, event);
+    }, ToWxId(controlId));
+}
+
+void MivorelDialogBase::RunHandler(const char* handlerName, const std::function<void()>& handler, wxEvent& event)
+{
+    // A handler that throws leaves the message unhandled and the dialog as it is; the fault is
+    // the program's, so it goes to the failure reports.
+    std::string what;
+    try {
+        handler();
+        return;
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+        what = "unknown exception";
+    }
+    const std::string message = ClassName() + "::" + handlerName + ": " + what;
+    ReportFailure(false, message.c_str(), __FILE__, __LINE__);
+    event.Skip();
+}
+
+void PrepareDialog(UserInterface&, wxWindow& dialog, int titleId, bool center)
+{
+    // TODO: close the splash window here once the frame has one (the About dialog's issue).
+    if (center)
+        dialog.CentreOnParent();
+    TranslateDialog(dialog, titleId);
+}
+
+void EnableDlgItem(wxWindow& dialog, int controlId, bool enable)
+{
+    if (wxWindow* control = FindControl(dialog, controlId))
+        control->Enable(enable);
+}
+
+void ShowRangeMessage(UserInterface& owner, wxWindow& dialog, int min, int max)
+{
+    WideString text(540);
+    text.FillPlaceholder(u'^', min);
+    text.FillPlaceholder(u'^', max);
+    ShowMessageOverDialog(owner, dialog, text, MsgBox::WarningIcon);
+}
+
+void ShowFloatRangeMessage(UserInterface& owner, wxWindow& dialog, double min, double max)
+{
+    WideString text(540);
+    text.FillPlaceholder(u'^', min, 3);
+    text.FillPlaceholder(u'^', max, 3);
+    ShowMessageOverDialog(owner, dialog, text, MsgBox::WarningIcon);
+}

@@ -1,0 +1,12 @@
+// The check every dialog's layout passes under a display: no two sibling controls overlap
+// (group frames aside, which hold others), every control lies inside the client area and has
+// at least the toolkit's best size, and the members of each left-edge group start at one x.
+// Answers the problems found, each naming the controls; empty when the layout is sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+std::vector<std::string> CheckDialogLayout(wxWindow& dialog, const std::vector<std::vector<int>>& leftEdgeGroups = {});
