@@ -115,8 +115,8 @@ struct EnclosedShape
 };
 
 // Drawn shapes (by number, with the side first) on which the life search still decides
-// against the solver. Each is a fault of the life search, not a choice: its move generator
-// leaves out the killing or the saving move, and the search decides on what it offered.
+// against the solver. Each is a fault of the life search still to be mended, not a difference
+// of rules: mostly a group that dies read as alive (a square four on the side among them).
 struct KnownWrong
 {
     int draw;
