@@ -1,0 +1,204 @@
+// IGSConnection: the client side of a connection to an Internet Go Server (IGS, NNGS and WING
+// dialects): a TCP stream of text lines in client mode. It owns the socket, the host look-up,
+// the connection time-out, the login, the switch into client mode, the queue of command lines
+// paced by the server's prompts and the splitting of incoming text into lines, which the line
+// interpreter (IGSProtocol.cpp) reads.
+//
+// Threads: the socket and the look-up run on an asio thread of the connection's own; every
+// completion is handed to the CompletionQueue the connection is given, and everything else
+// (state, lines, output) happens on the thread that runs that queue: the GUI thread in the
+// program, the test itself in tests. wx-free.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/UserInterface.h"
+#include "foundation/WideString.h"
+#include "net/IGSPlayerInfo.h"
+
+// Where the connection's socket completions are run: the window side posts them to the GUI
+// thread's event queue. Post may be called from any thread.
+class CompletionQueue
+{
+public:
+    virtual ~CompletionQueue() = default;
+    virtual void Post(std::function<void()> work) = 0;
+};
+
+// The server output view as the connection sees it.
+class IGSOutput
+{
+public:
+    enum Style { Plain = 0, Sent = 1, Error = 2 };
+    virtual ~IGSOutput() = default;
+    virtual void AppendText(const WideString& text, int style) = 0;
+};
+
+class IGSConnection : public ServerLink
+{
+public:
+    // Prompt states: the value of the server's last prompt line.
+    enum PromptState { BeforeLogin = 0, PasswordDue = 1, Waiting = 5, Playing = 6, Scoring = 7, Observing = 8 };
+    enum Dialect { IGS = 0, WING = 1, NNGS = 2 };
+
+    // The line waiting for its end is never longer than this; past it the connection closes.
+    static constexpr int MaxPendingLine = 64 * 1024;
+
+    IGSConnection(IGSOutput& output, CompletionQueue& queue);
+    ~IGSConnection() override;
+    IGSConnection(const IGSConnection&) = delete;
+    IGSConnection& operator=(const IGSConnection&) = delete;
+
+    // Look-up and connect together must finish within this time (5 s unless set).
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    // How long the pumping waits (ready, statistics, disconnect) wait for their event.
+    void SetWaitTimeout(std::chrono::milliseconds timeout) { m_waitTimeout = timeout; }
+
+    // ServerLink
+    bool Connect(const WideString& host, const WideString& port, const WideString& user,
+                 const WideString& password, const WideString& encoding) override;
+    bool IsConnected() const override { return m_connected; }
+    int GetAvailability() const override { return m_availability; }
+    bool SendAvailability(int kind) override;
+    // Sends "quit" and waits for the close with the window's pump (Disconnect(ui)); without a
+    // user interface it closes at once.
+    void Disconnect() override;
+    void Resign() override;
+    void Adjourn(Node node, bool request) override;
+    void SendDone() override;
+    void SendCommand(const NarrowString& line) override;
+
+    // Queues one command line; with echo it is shown as sent text. Line breaks inside text
+    // become blanks, so one call is never more than one server command.
+    void SendCommand(const WideString& text, bool echo);
+    // Pumps through ui until the server showed a prompt; false when none came in time.
+    bool WaitUntilReady(UserInterface& ui);
+    void Disconnect(UserInterface& ui);
+    // Sends "stats name" and pumps through ui until the statistics of that player are
+    // complete; false when they did not arrive in time.
+    bool GetPlayerStats(UserInterface& ui, const WideString& name, IGSPlayerInfo& info);
+    void RequestLists();
+    // Requests the lists again when auto-refresh seconds have passed since the last request.
+    void AutoRefresh();
+
+    bool IsBusy() const { return m_busy; }
+    bool IsGuest() const { return m_user.StartsWith(u"guest"); }
+    bool IsPlaying() const { return m_promptState == Playing; }
+    bool IsScoring() const { return m_promptState == Scoring; }
+    bool IsReady() const { return m_ready; }
+    int PromptState() const { return m_promptState; }
+    int GetDialect() const { return m_dialect; }
+    const WideString& UserName() const { return m_user; }
+    static int EchoLevel();
+    static void SetEchoLevel(int level);
+
+    // The chat text and its partner; the three change flags, each cleared when taken.
+    const WideString& ChatText() const { return m_chatText; }
+    const WideString& ChatPartner() const { return m_chatPartner; }
+    bool TakeChatFlag() { return std::exchange(m_chatChanged, false); }
+    bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
+    bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
+    // The player record of the last statistics answer.
+    const IGSPlayerInfo& PlayerInfo() const { return m_playerInfo; }
+
+    // The line interpreter: one complete line from the server.
+    bool ParseLine(const WideString& line);
+    // Sends the say or tell of text to partner.
+    void SayOrTell(const WideString& partner, const WideString& text, Node node);
+
+    // The match request addressed to the user.
+    struct MatchRequest
+    {
+        bool automatch = false;
+        WideString requester;
+        int size = 0, mainTime = 0, overtimeMinutes = 0, overtimeStones = 0, colour = 0;
+    };
+    bool TakeMatchRequest(MatchRequest& request);
+    void AnswerMatch(bool accept, const WideString& name, bool automatch);
+
+private:
+    struct Transport;
+
+    // --- Connection (IGSConnection.cpp)
+    void OnConnected();
+    void OnConnectFailed(int error, bool timedOut);
+    void OnRead(std::string bytes);
+    void OnReadFailed(int error);
+    void CloseSocket();
+    void Reset();
+    void InterpretTextRead();
+    void SendLogin();
+    void SendPassword();
+    void OnPrompt();
+    void ClientSetUp();
+    bool FlushQueue(bool echo);
+    void WriteBytes(const std::string& bytes);
+    void ShowError(const WideString& text, int number);
+    void ShowSent(const WideString& text);
+    void ShowPlain(const WideString& text);
+    bool PumpUntil(UserInterface& ui, const std::function<bool()>& done);
+
+    // --- Protocol (IGSProtocol.cpp)
+    int HandleLine(int number, const WideString& line);
+    int HandlePrompt(const WideString& line);
+    int HandleErrorLine(const WideString& line);
+    int HandleInformation(const WideString& line);
+    int HandleSayOrTell(const WideString& line);
+    int HandleNotice(const WideString& line);
+    void HandleMatchLine(const WideString& line, bool automatch);
+    // Starts a list of kind unless one is being received; gives level back.
+    int OpenList(int kind, int level);
+    void EndList();
+    void AppendChat(const WideString& name, const WideString& text);
+    void OnWelcome();
+
+    IGSOutput& m_output;
+    CompletionQueue& m_queue;
+    std::unique_ptr<Transport> m_transport;
+    // Closures posted to the queue hold a weak copy: after the connection is gone they do nothing.
+    std::shared_ptr<IGSConnection*> m_alive;
+
+    std::chrono::milliseconds m_connectTimeout{5000};
+    std::chrono::milliseconds m_waitTimeout{3000};
+
+    bool m_busy = false;
+    bool m_connected = false;
+    WideString m_statusText;
+    WideString m_host;
+    // Bytes of a character that the last read cut in two; they begin the next read.
+    std::string m_partialCharacter;
+    WideString m_received;
+    // Command lines in the server's code page, each ending with a carriage return.
+    std::string m_sendQueue;
+    bool m_ready = false;
+    bool m_closing = false;
+    bool m_entrySeen = false;
+    bool m_setUp = false;
+    bool m_clientSetUpDone = false;
+    bool m_interpreting = false;
+    int m_promptState = BeforeLogin;
+    int m_dialect = IGS;
+    int m_listKind = 0;
+    WideString m_user;
+    WideString m_password;
+    int m_codePage = 932;
+    int m_availability = 0;
+    WideString m_chatText;
+    WideString m_chatPartner;
+    bool m_chatChanged = false;
+    bool m_commentChanged = false;
+    bool m_marksChanged = false;
+    IGSPlayerInfo m_playerInfo;
+    std::chrono::steady_clock::time_point m_lastListRequest{};
+    bool m_requestPending = false;
+    bool m_automatchPending = false;
+    bool m_asked = false;
+    bool m_accepted = false;
+    MatchRequest m_request;
+};

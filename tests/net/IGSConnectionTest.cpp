@@ -1,0 +1,512 @@
+// The server connection against a scripted server of ours on 127.0.0.1: login, client set-up,
+// the pacing of commands by prompts, the server's error and information lines, chat,
+// statistics, match requests and every way the connection ends.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "IgsTestServer.h"
+#include "NetTestSupport.h"
+#include "WorkerTestPlayers.h"
+#include "foundation/Failure.h"
+#include "foundation/NarrowString.h"
+#include "net/ServerText.h"
+#include "resources/ProgramVersion.h"
+
+namespace {
+
+const char* const IgsWelcome = "IGS entry on 12/15/26 - 21:30\r\n#> ";
+const char* const NngsWelcome = "No Name Go Server (NNGS) version 1.1.22\r\n#> ";
+
+std::string Narrow(const WideString& text) { return NarrowString(text, 65001).Data(); }
+
+// The language support of SgfTest gives the server's code pages.
+class IGSConnectionTest : public SgfTest
+{
+protected:
+    void SetUp() override
+    {
+        SgfTest::SetUp();
+        IGSConnection::SetEchoLevel(0);
+        TakeMessages();
+        TakeFailureReports();
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        IGSConnection::SetEchoLevel(0);
+        TakeMessages();
+        SgfTest::TearDown();
+    }
+
+    // Runs completions until done holds (at most 10 s, which only a fault reaches).
+    bool Pump(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            queue.RunOne(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+    // Sends lines (each ended by CR LF) and waits until the connection has read all of them.
+    void ServerSays(const std::string& lines)
+    {
+        std::string marker = "sync " + std::to_string(++m_sync);
+        server.Send(lines + marker + "\r\n");
+        ASSERT_TRUE(Pump([&] { return output.All().find(marker) != std::string::npos; })) << lines;
+    }
+    std::vector<PendingError> TakeMessages()
+    {
+        std::vector<PendingError> messages;
+        while (std::optional<PendingError> message = TakePendingError())
+            messages.push_back(*message);
+        return messages;
+    }
+    // Runs completions until the server has received line.
+    bool ServerGot(const std::string& line)
+    {
+        return Pump([&] { return server.HasLine(line); });
+    }
+    bool Connect(const std::string& user, const std::string& password, const std::string& encoding = "shift_jis")
+    {
+        return connection->Connect(Wide("127.0.0.1"), Wide(server.PortText()), Wide(user), Wide(password), Wide(encoding));
+    }
+    // Logs in as guest and waits until the client set-up has been sent and answered.
+    void LogInAsGuest()
+    {
+        server.On("guest", IgsWelcome);
+        ASSERT_TRUE(Connect("guest", ""));
+        ASSERT_TRUE(ServerGot("user"));
+        ASSERT_TRUE(Pump([&] { return connection->IsReady(); }));
+    }
+
+    IgsTestServer server;
+    TestCompletionQueue queue;
+    RecordingOutput output;
+    std::unique_ptr<IGSConnection> connection = std::make_unique<IGSConnection>(output, queue);
+
+private:
+    int m_sync = 0;
+};
+
+TEST_F(IGSConnectionTest, GuestLoginRunsTheClientSetUpOfItsDialectOneLinePerPrompt)
+{
+    struct Case { const char* welcome; std::vector<std::string> lines; int dialect; };
+    const Case cases[] = {
+        {IgsWelcome, {"guest", "toggle client on", "toggle quiet off", "toggle newundo on", "toggle newrating on",
+                      std::string("id Mivorel ") + ProgramVersionText(), "games", "user"}, IGSConnection::IGS},
+        {NngsWelcome, {"guest", "set client on", "set quiet off", "games", "user"}, IGSConnection::NNGS},
+    };
+    for (const Case& test : cases)
+    {
+        IgsTestServer dialectServer;
+        TestCompletionQueue dialectQueue;
+        RecordingOutput dialectOutput;
+        IGSConnection client(dialectOutput, dialectQueue);
+        dialectServer.On("guest", test.welcome);
+        ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(dialectServer.PortText()), Wide("guest"), WideString(), Wide("shift_jis")));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(client.IsReady() && dialectServer.HasLine("user")) && std::chrono::steady_clock::now() < deadline)
+            dialectQueue.RunOne(std::chrono::milliseconds(100));
+        EXPECT_EQ(dialectServer.Received(), test.lines);
+        EXPECT_EQ(client.GetDialect(), test.dialect);
+        EXPECT_EQ(client.PromptState(), IGSConnection::Waiting);
+        EXPECT_TRUE(client.IsConnected());
+        EXPECT_TRUE(client.IsGuest());
+    }
+}
+
+TEST_F(IGSConnectionTest, ACommandWaitsForThePromptThatFollowsThePreviousOne)
+{
+    server.On("guest", IgsWelcome);
+    // The server holds back its prompt after the second line of the set-up.
+    server.On("toggle quiet off", "");
+    ASSERT_TRUE(Connect("guest", ""));
+    ASSERT_TRUE(ServerGot("toggle quiet off"));
+    connection->SendCommand(Wide("who"), false);
+    ServerSays("2 Something without a prompt\r\n");
+    EXPECT_EQ(server.Received().back(), "toggle quiet off");
+    server.Send("1 5\r\n");
+    ASSERT_TRUE(ServerGot("who"));
+    ASSERT_TRUE(Pump([&] { return connection->IsReady(); }));
+    std::vector<std::string> received = server.Received();
+    std::vector<std::string> expected = {"toggle newundo on", "toggle newrating on"};
+    EXPECT_EQ(std::vector<std::string>(received.begin() + 3, received.begin() + 5), expected);
+    EXPECT_EQ(received.back(), "who");
+}
+
+TEST_F(IGSConnectionTest, ThePasswordAnswersItsPromptAndIsShownNowhere)
+{
+    const std::string password = "s3cr3t-Pw";
+    // The telnet bytes "will not echo" come before the password prompt, without a line end.
+    server.On("alice", "\xFF\xFC\x01Password: ");
+    server.On(password, IgsWelcome);
+    IGSConnection::SetEchoLevel(3);
+    ASSERT_TRUE(Connect("alice", password));
+    ASSERT_TRUE(ServerGot("user"));
+    ASSERT_TRUE(Pump([&] { return connection->IsReady(); }));
+    std::vector<std::string> received = server.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0], "alice");
+    EXPECT_EQ(received[1], password);
+    EXPECT_FALSE(connection->IsGuest());
+
+    std::string shown = output.All();
+    EXPECT_EQ(shown.find(password), std::string::npos);
+    EXPECT_EQ(shown.find('\xFF'), std::string::npos);
+    EXPECT_NE(shown.find("alice"), std::string::npos);
+    connection->Disconnect();
+    for (const PendingError& message : TakeMessages())
+        EXPECT_EQ(Narrow(message.text).find(password), std::string::npos);
+    for (const std::string& report : TakeFailureReports())
+        EXPECT_EQ(report.find(password), std::string::npos);
+    EXPECT_EQ(output.All().find(password), std::string::npos);
+}
+
+TEST_F(IGSConnectionTest, ALineBreakInsideACommandNeverStartsASecondCommand)
+{
+    LogInAsGuest();
+    connection->SendCommand(Wide("say hello\r\nquit\rnow\n"), true);
+    ASSERT_TRUE(ServerGot("say hello  quit now "));
+    ServerSays("");
+    for (const std::string& line : server.Received())
+        EXPECT_NE(line, "quit");
+    EXPECT_TRUE(connection->IsConnected());
+}
+
+TEST_F(IGSConnectionTest, EchoCommandsSetTheLevelOfShownLines)
+{
+    LogInAsGuest();
+    ServerSays("2 level two\r\n");
+    EXPECT_EQ(output.All().find("level two"), std::string::npos);
+    connection->SendCommand(Wide("echo2"), true);
+    EXPECT_EQ(IGSConnection::EchoLevel(), 2);
+    ServerSays("2 level two again\r\n7 [ 5] alice [ 3k*] vs. bob [ 2k*] (105 19 0 6.5 10 I) ( 3)\r\n");
+    EXPECT_NE(output.All().find("level two again"), std::string::npos);
+    EXPECT_EQ(output.All().find("alice [ 3k*]"), std::string::npos);
+    for (const std::string& line : server.Received())
+        EXPECT_NE(line, "echo2");
+}
+
+TEST_F(IGSConnectionTest, ServerErrorLinesBecomeMessagesAndAreHidden)
+{
+    struct Case { const char* line; int message; };
+    const Case cases[] = {
+        {"5 You need to be registered to use this command.", 575},
+        {"5 it is not your turn.", 573},
+        {"5 You cannot observe while playing.", 580},
+        {"5 alice is currently not accepting matches.", 547},
+        {"5 Opponent's client does not support undo.", 586},
+        {"5 You cannot undo in this game.", 587},
+    };
+    LogInAsGuest();
+    for (const Case& test : cases)
+    {
+        ServerSays(std::string(test.line) + "\r\n");
+        std::vector<PendingError> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u) << test.line;
+        EXPECT_EQ(messages[0].id, test.message) << test.line;
+        EXPECT_EQ(output.All().find(test.line), std::string::npos) << test.line;
+    }
+    ServerSays("5 Cannot find recipient.\r\n");
+    EXPECT_TRUE(connection->TakeChatFlag());
+    EXPECT_EQ(Narrow(connection->ChatText()), ": " + Narrow(WideString(3490)));
+    ServerSays("5 Unrecognized command.\r\n");
+    EXPECT_NE(output.All().find("Unrecognized command."), std::string::npos);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    server.Send("5 Invalid password.\r\n");
+    ASSERT_TRUE(Pump([&] { return !connection->IsConnected(); }));
+    std::vector<PendingError> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 590);
+    EXPECT_TRUE(server.WaitForClientClose());
+}
+
+TEST_F(IGSConnectionTest, InformationLinesBecomeMessagesChatAndNothing)
+{
+    struct Case { const char* line; int message; const char* value; };
+    const Case cases[] = {
+        {"9 bob declines your request for a match.", 548, "bob"},
+        {"9 bob has resigned the game.", 549, "bob"},
+        {"9 bob has run out of time.", 550, "bob"},
+        {"9 bob declines undo", 585, "bob"},
+        {"9 Your opponent has restored your old game.", 570, ""},
+        {"9 alice has restarted your game.", 571, ""},
+        {"9 bob has lost his/her connection.", 572, ""},
+        {"9 Your opponent requests an adjournment.", 0, ""},
+        {"9 Adding game to observation list.", 0, ""},
+        {"9 Match[19x19] in 1 minutes requested with bob as White.", 0, ""},
+        {"9 **** Total Games: 12 ********", 0, ""},
+    };
+    LogInAsGuest();
+    for (const Case& test : cases)
+    {
+        ServerSays(std::string(test.line) + "\r\n");
+        std::vector<PendingError> messages = TakeMessages();
+        if (test.message == 0)
+        {
+            EXPECT_TRUE(messages.empty()) << test.line;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << test.line;
+        EXPECT_EQ(messages[0].id, test.message) << test.line;
+        EXPECT_EQ(Narrow(messages[0].text), test.value) << test.line;
+    }
+    EXPECT_EQ(output.All().find("declines"), std::string::npos);
+    ServerSays("9 bob has typed done.\r\n");
+    EXPECT_EQ(Narrow(connection->ChatText()), ": " + Narrow(WideString(3491)));
+}
+
+TEST_F(IGSConnectionTest, SayAndTellGoToTheChatAndAnUndoRequestAsks)
+{
+    LogInAsGuest();
+    ServerSays("24 *bob*: hello: there\r\n19 *alice*:   hi\r\n");
+    EXPECT_TRUE(connection->TakeChatFlag());
+    EXPECT_FALSE(connection->TakeChatFlag());
+    EXPECT_EQ(Narrow(connection->ChatText()), "bob: hello: there\nalice: hi");
+
+    ServerSays("24 *SYSTEM*: bob requests undo.\r\n");
+    std::vector<PendingError> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 584);
+    EXPECT_EQ(messages[0].level, PendingError::Question);
+    EXPECT_EQ(Narrow(messages[0].text), "bob");
+
+    connection->SayOrTell(Wide("bob"), Wide("see you"), Node());
+    ASSERT_TRUE(ServerGot("tell bob see you"));
+    EXPECT_EQ(Narrow(connection->ChatPartner()), "bob");
+    ServerSays("21 {bob has disconnected}\r\n");
+    EXPECT_NE(Narrow(connection->ChatText()).find("[bob is now offline.]"), std::string::npos);
+    ServerSays("24 no star in this line\r\n");
+    EXPECT_NE(output.All().find("no star in this line"), std::string::npos);
+}
+
+TEST_F(IGSConnectionTest, StatisticsFillThePlayerRecordOfTheNameAsked)
+{
+    PumpingUserInterface ui(queue);
+    LogInAsGuest();
+    server.On("stats bob",
+              "9 Player:      bob\r\n"
+              "9 Game:        go (1)\r\n"
+              "9 Language:    default\r\n"
+              "9 Rating:      3k*  1950\r\n"
+              "9 Rank:  3k  22\r\n"
+              "9 Wins:        99999999999999999999\r\n"
+              "9 Losses:      -12\r\n"
+              "9 Idle Time:  (On server) 0s\r\n"
+              "9 Address:  bob@example.org\r\n"
+              "9 Country:  Japan\r\n"
+              "9 Reg date: Tue Dec 15 2026\r\n"
+              "9 Info:  plays: fast\r\n"
+              "9 Defaults (help defs):  time 30, size 13, byo-yomi time 5, byo-yomi stones x\r\n"
+              "9 Verbose  Bell  Quiet  Shout  Automail  Open  Looking  Client  Kibitz  Chatter\r\n"
+              "9     Off    On     On     On       On   On      Off      On      On   On\r\n"
+              "1 5\r\n");
+    IGSPlayerInfo info;
+    ASSERT_TRUE(connection->GetPlayerStats(ui, Wide("bob"), info));
+    EXPECT_EQ(Narrow(info.name), "bob");
+    EXPECT_EQ(Narrow(info.rating), "3k*  1950");
+    EXPECT_EQ(Narrow(info.rank), "3k  22");
+    EXPECT_EQ(Narrow(info.information), "plays: fast");
+    EXPECT_EQ(Narrow(info.country), "Japan");
+    EXPECT_EQ(info.ratedGames, 0);
+    EXPECT_EQ(info.wins, 100000000);
+    EXPECT_EQ(info.losses, -12);
+    EXPECT_EQ(info.defaultMainTime, 30);
+    EXPECT_EQ(info.defaultBoardSize, 13);
+    EXPECT_EQ(info.defaultOvertime, 5);
+    EXPECT_EQ(info.defaultOvertimeStones, 25);
+    EXPECT_EQ(Narrow(info.flagsLine), "9     Off    On     On     On       On   On      Off      On      On   On");
+    EXPECT_TRUE(info.complete);
+
+    // The answer for another player does not end the wait.
+    server.On("stats carol", "9 Player:      dave\r\n1 5\r\n");
+    connection->SetWaitTimeout(std::chrono::milliseconds(300));
+    EXPECT_FALSE(connection->GetPlayerStats(ui, Wide("carol"), info));
+    EXPECT_EQ(Narrow(info.name), "bob");
+}
+
+TEST_F(IGSConnectionTest, MatchRequestsArePendingUntilTakenAndAnswered)
+{
+    LogInAsGuest();
+    ServerSays("9 Use <match bob B 19 1 10> or <decline bob> to respond.\r\n");
+    IGSConnection::MatchRequest request;
+    ASSERT_TRUE(connection->TakeMatchRequest(request));
+    EXPECT_FALSE(request.automatch);
+    EXPECT_EQ(Narrow(request.requester), "bob");
+    EXPECT_EQ(request.colour, 1);
+    EXPECT_EQ(request.size, 19);
+    EXPECT_EQ(request.mainTime, 1);
+    EXPECT_EQ(request.overtimeMinutes, 10);
+    EXPECT_EQ(request.overtimeStones, 25);
+    EXPECT_FALSE(connection->TakeMatchRequest(request));
+    connection->AnswerMatch(true, Wide("bob"), false);
+    ASSERT_TRUE(ServerGot("match bob"));
+
+    ServerSays("36 carol wants a match with you:\r\n36 carol wants 9x9 in 5 minutes with 99999999999 byo-yomi and 25 byo-stones\r\n");
+    ASSERT_TRUE(connection->TakeMatchRequest(request));
+    EXPECT_TRUE(request.automatch);
+    EXPECT_EQ(request.size, 9);
+    EXPECT_EQ(request.mainTime, 5);
+    EXPECT_EQ(request.overtimeMinutes, 100000);
+    EXPECT_EQ(request.overtimeStones, 25);
+    connection->AnswerMatch(false, Wide("carol"), true);
+    ASSERT_TRUE(ServerGot("decline carol"));
+
+    // A request of the user's own, and one cut short, are not requests to the user.
+    ServerSays("9 Use <match guest W 19 1 10> or <decline guest> to respond.\r\n9 Use <match dave B 19\r\n");
+    EXPECT_FALSE(connection->TakeMatchRequest(request));
+}
+
+TEST_F(IGSConnectionTest, DisconnectSendsQuitAndWaitsForTheServerToClose)
+{
+    PumpingUserInterface ui(queue);
+    LogInAsGuest();
+    connection->Disconnect(ui);
+    EXPECT_FALSE(connection->IsConnected());
+    EXPECT_EQ(server.Received().back(), "quit");
+    EXPECT_TRUE(server.WaitForClientClose());
+    // The user quit: no message says the connection ended.
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(IGSConnectionTest, AServerThatClosesEndsTheConnectionWithAMessage)
+{
+    LogInAsGuest();
+    server.Send("24 *bob*: a line cut in the mid");
+    server.CloseClient();
+    ASSERT_TRUE(Pump([&] { return !connection->IsConnected(); }));
+    EXPECT_NE(output.All().find("Disconnected from host."), std::string::npos);
+    std::vector<PendingError> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 3492);
+    EXPECT_EQ(connection->PromptState(), IGSConnection::BeforeLogin);
+    // The connection can be opened again.
+    server.On("guest", IgsWelcome);
+    ASSERT_TRUE(Connect("guest", ""));
+    ASSERT_TRUE(Pump([&] { return connection->IsReady(); }));
+}
+
+TEST_F(IGSConnectionTest, ARefusedConnectionIsShownAndLeavesTheConnectionClosed)
+{
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    std::string port = std::to_string(ntohs(address.sin_port));
+    close(probe);
+
+    ASSERT_TRUE(connection->Connect(Wide("127.0.0.1"), Wide(port), Wide("guest"), WideString(), Wide("shift_jis")));
+    EXPECT_TRUE(connection->IsBusy());
+    ASSERT_TRUE(Pump([&] { return !connection->IsBusy(); }));
+    EXPECT_NE(output.All().find("Connection was refused."), std::string::npos);
+    EXPECT_FALSE(connection->IsConnected());
+}
+
+TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
+{
+    // A listener whose backlog is full and that never accepts: the next connect hangs.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i)
+    {
+        int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    connection->SetConnectTimeout(std::chrono::milliseconds(300));
+    ASSERT_TRUE(connection->Connect(Wide("127.0.0.1"), Wide(std::to_string(ntohs(address.sin_port))), Wide("guest"),
+                                    WideString(), Wide("shift_jis")));
+    std::vector<PendingError> messages;
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].id, 569);
+    EXPECT_EQ(Narrow(messages[0].text), "Connecting to server");
+    EXPECT_FALSE(connection->IsBusy());
+    EXPECT_FALSE(connection->IsConnected());
+    for (int filler : fillers)
+        close(filler);
+    close(listener);
+}
+
+TEST_F(IGSConnectionTest, ALineWithoutEndPastItsBoundClosesTheConnection)
+{
+    LogInAsGuest();
+    std::string flood(IGSConnection::MaxPendingLine + 5000, 'x');
+    server.Send(flood);
+    ASSERT_TRUE(Pump([&] { return !connection->IsConnected(); }));
+    EXPECT_NE(output.All().find("too long"), std::string::npos);
+    EXPECT_TRUE(server.WaitForClientClose());
+}
+
+TEST_F(IGSConnectionTest, ACharacterSplitBetweenTwoReadsArrivesWhole)
+{
+    LogInAsGuest();
+    // "囲碁" in Shift_JIS: 88 CD 8C E9; the first read ends inside the second character.
+    server.Send("24 *bob*: \x88\xCD\x8C");
+    ASSERT_TRUE(queue.RunOne(std::chrono::seconds(10)));
+    ServerSays("\xE9\r\n");
+    EXPECT_EQ(Narrow(connection->ChatText()), "bob: \xE5\x9B\xB2\xE7\xA2\x81");
+}
+
+TEST(ServerTextTest, CompleteCharactersStopBeforeACutCharacter)
+{
+    struct Case { int codePage; std::string bytes; size_t complete; };
+    const Case cases[] = {
+        {932, "ab\x88\xCD", 4},
+        {932, "ab\x88", 2},
+        {932, "\x88\xCD\x8C", 2},
+        {932, "\xB1\xB2", 2},  // half-width katakana: one byte each
+        {0, "a\xE5\x9B\xB2", 4},
+        {0, "a\xE5\x9B", 1},
+        {65001, "\xF0\x9F\x98", 0},
+        {65001, "\x80\x80\x80\x80\x80", 5},  // stray continuation bytes: the converter marks them
+        {1252, "\xE9\xE8", 2},
+        {950, "a\xA4", 1},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CompleteCharactersLength(test.codePage, test.bytes.data(), test.bytes.size()), test.complete)
+            << test.codePage << " " << test.bytes.size();
+}
+
+TEST(ServerTextTest, NumbersStayWithinTheirBound)
+{
+    struct Case { const char* text; bool read; int value; int end; };
+    const Case cases[] = {
+        {"  42 x", true, 42, 4},
+        {"-7", true, -7, 2},
+        {"99999999999999999999999", true, 1000, 23},
+        {"-99999999999999999999999", true, -1000, 24},
+        {"x1", false, 0, 0},
+        {"-", false, 0, 0},
+    };
+    for (const Case& test : cases)
+    {
+        int pos = 0, value = 0;
+        EXPECT_EQ(ReadBoundedNumber(Wide(test.text), pos, 1000, value), test.read) << test.text;
+        EXPECT_EQ(value, test.value) << test.text;
+        EXPECT_EQ(pos, test.end) << test.text;
+    }
+}
+
+} // namespace
