@@ -12,6 +12,7 @@
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
 #include "net/ServerText.h"
+#include "records/Property.h"
 #include "resources/ProgramVersion.h"
 
 namespace {
@@ -540,6 +541,18 @@ void IGSConnection::CloseSocket()
     asio::post(m_transport->io, [&transport = *m_transport] { transport.CloseAll(); });
     ++m_transport->generation;
     bool wasOpen = m_connected || m_busy;
+    if (m_store)
+    {
+        // Every game the user neither plays nor observes leaves the file; the others stay
+        // without their observed mark.
+        SweepGames();
+        for (Node root : m_games)
+            if (root)
+            {
+                root.DeleteProp(Prop::CH);
+                m_store->GameInfoChanged(root);
+            }
+    }
     if (wasOpen && !m_closing)
         PostError(PendingError(3492, PendingError::Error), false);
     Reset();
@@ -565,4 +578,5 @@ void IGSConnection::Reset()
     m_playerInfo = IGSPlayerInfo();
     m_requestPending = m_automatchPending = m_asked = m_accepted = false;
     m_request = MatchRequest();
+    ClearGames();
 }

@@ -40,6 +40,20 @@ public:
     virtual void AppendText(const WideString& text, int style) = 0;
 };
 
+// The server file of the server games tab as the connection sees it: the games of the table
+// join it, leave it and change in it. The store owns the game trees it was given.
+class IGSGameStore
+{
+public:
+    virtual ~IGSGameStore() = default;
+    virtual void AddGame(Node root) = 0;
+    // Removes the game from the file and frees its tree.
+    virtual void DeleteGame(Node root) = 0;
+    virtual void GameInfoChanged(Node root) = 0;
+    // The first node that a moves answer added; show is set when the board should go there.
+    virtual void NodeAdded(Node node, bool show) = 0;
+};
+
 class IGSConnection : public ServerLink
 {
 public:
@@ -112,6 +126,24 @@ public:
     // Sends the say or tell of text to partner.
     void SayOrTell(const WideString& partner, const WideString& text, Node node);
 
+    // --- Server games (IGSGames.cpp)
+    // Game numbers outside 1..MaxGameNumber are the server's fault: such lines are shown only.
+    static constexpr int MaxGameNumber = 100000;
+    // Where the games go; without a store the game lines are only shown.
+    void SetGameStore(IGSGameStore* store) { m_store = store; }
+    // The table's game of number, made when needed (null without a store or out of range).
+    Node GetGame(int number, const WideString& white, const WideString& black);
+    void ObserveGame(int number);
+    void UnobserveGame(int number);
+    void RequestMoves(int number);
+    bool IsPlayingGame(Node node) override;
+    bool IsObservingGame(Node node) const;
+    void Kibitz(int number, const WideString& text, bool chatter);
+    // The first table number whose game has exactly these players; -1 when there is none.
+    int FindGameByPlayers(const WideString& white, const WideString& black) const;
+    // 1 when the user plays white in the game of root, 2 black, else 0.
+    int OpponentColour(Node root) const;
+
     // The match request addressed to the user.
     struct MatchRequest
     {
@@ -156,6 +188,20 @@ private:
     int OpenList(int kind, int level);
     void EndList();
     void AppendChat(const WideString& name, const WideString& text);
+    // IGSGames.cpp
+    int HandleGamesLine(const WideString& line);
+    int HandleMovesLine(const WideString& line);
+    int HandleMovesHeader(const WideString& line);
+    int HandleKibitz(const WideString& line);
+    int HandleGameResult(const WideString& line);
+    int HandleRemovedStone(const WideString& line);
+    void StartPlayingGame(int number, Node root);
+    void SweepGames();
+    void EndMoves();
+    void ClearGames();
+    Node TableGame(int number) const;
+    bool IsPlayed(int number) const;
+    bool IsObserved(int number) const;
     void OnWelcome();
 
     IGSOutput& m_output;
@@ -201,4 +247,19 @@ private:
     bool m_asked = false;
     bool m_accepted = false;
     MatchRequest m_request;
+
+    IGSGameStore* m_store = nullptr;
+    // Indexed by server game number; null for a number not seen.
+    std::vector<Node> m_games;
+    // Games named by the games list being received.
+    std::vector<bool> m_listed;
+    std::vector<int> m_played, m_observed;
+    int m_movesGame = 0;
+    Node m_firstNewNode, m_lastNode;
+    int m_lastMoveNumber = -2;
+    WideString m_kibitzName;
+    int m_kibitzGame = -1;
+    int m_scoringGame = -1;
+    std::vector<int> m_deadStones;
+    std::chrono::steady_clock::time_point m_moveStamp{};
 };

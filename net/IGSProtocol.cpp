@@ -85,9 +85,13 @@ int IGSConnection::HandleLine(int number, const WideString& line)
         OpenList(InformationList, 0);
         return HandleInformation(line);
     case 7:
-        return OpenList(GamesList, 3);
+        OpenList(GamesList, 3);
+        return m_store ? HandleGamesLine(line) : 3;
+    case 11:
+        return m_store ? HandleKibitz(line) : 0;
     case 15:
-        return OpenList(MovesList, 3);
+        OpenList(MovesList, 3);
+        return m_store ? HandleMovesLine(line) : 3;
     case 22:
         return OpenList(StatusList, 2);
     case 26:
@@ -110,6 +114,8 @@ int IGSConnection::HandleLine(int number, const WideString& line)
     case 39:
         OnWelcome();
         return 1;
+    case 49:
+        return m_store ? HandleRemovedStone(line) : 1;
     case 48:
         if (line.Contains(u"has been adjourned"))
         {
@@ -161,6 +167,10 @@ void IGSConnection::EndList()
 {
     if (m_listKind == InformationList)
         m_playerInfo.complete = true;
+    else if (m_listKind == GamesList && m_store)
+        SweepGames();
+    else if (m_listKind == MovesList && m_store)
+        EndMoves();
     m_listKind = NoList;
 }
 
@@ -218,6 +228,14 @@ int IGSConnection::HandleInformation(const WideString& line)
     {
         if (!m_requestPending && !m_automatchPending)
             HandleMatchLine(line, false);
+        return 1;
+    }
+    if (line.Contains(u"9 Creating match"))
+    {
+        int pos = 0, number = 0;
+        if (line.SkipPast(pos, u'[') && ReadBoundedNumber(line, pos, MaxGameNumber + 1, number))
+            if (Node root = GetGame(number, WideString(), WideString()))
+                StartPlayingGame(number, root);
         return 1;
     }
     static const char16_t* const ignored[] = {
@@ -373,6 +391,8 @@ int IGSConnection::HandleNotice(const WideString& line)
         }
         return 2;
     }
+    if (line.StartsWith(u"21 {Game ") && m_store)
+        return HandleGameResult(line);
     if (line.StartsWith(u"21 {Match "))
     {
         int pos = 10, game = 0;

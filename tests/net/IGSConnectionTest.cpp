@@ -14,6 +14,8 @@
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "net/ServerText.h"
+#include "board/Point.h"
+#include "records/Property.h"
 #include "resources/ProgramVersion.h"
 
 namespace {
@@ -507,6 +509,213 @@ TEST(ServerTextTest, NumbersStayWithinTheirBound)
         EXPECT_EQ(value, test.value) << test.text;
         EXPECT_EQ(pos, test.end) << test.text;
     }
+}
+
+// --- Server games: the table, the games list, moves, results, kibitz and removed stones.
+
+std::string TextProp(Node root, int property)
+{
+    WideString text;
+    root.GetTextProp(property, text);
+    return Narrow(text);
+}
+
+// The moves of the main line below root in Go coordinates.
+std::string MainLine(Node root)
+{
+    std::string moves;
+    for (Node node = root.FirstChild(); node; node = node.FirstChild())
+    {
+        NarrowString point;
+        PointToText(MovePoint(node.GetMove()), point);
+        moves += (moves.empty() ? "" : " ") + std::string(point.Data());
+    }
+    return moves;
+}
+
+class IGSGamesTest : public IGSConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        IGSConnectionTest::SetUp();
+        connection->SetGameStore(&store);
+        LogInAsGuest();
+    }
+    Node Game(int number) { return connection->GetGame(number, WideString(), WideString()); }
+
+    RecordingGameStore store;
+};
+
+const char* const GamesList =
+    "7 [##]  white name [ rk ]      black name [ rk ] (Move size H Komi BY FR) (###)\r\n"
+    "7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (105   19  0  6.5 10  I) (  3)\r\n"
+    "7 [12]       guest [ NR ] vs.       carol [ 1d*] ( 12   19  2  0.5 10  I) (  0)\r\n"
+    "7 [ 7]        dave [ 5k ] vs.        erin [ 5k ] (  0   99 15  0.5 10  F) (  0)\r\n"
+    "7 [999999]    huge [ 5k ] vs.        fake [ 5k ] (  0   19  0  0.5 10  F) (  0)\r\n"
+    "7 [ 9]     cutshort [ 5k ] vs.\r\n"
+    "1 5\r\n";
+
+TEST_F(IGSGamesTest, AGamesListFillsTheTableAndTheNextListSweepsWhatVanished)
+{
+    ServerSays(GamesList);
+    ASSERT_EQ(store.games.size(), 3u);
+    Node game5 = connection->GetGame(5, Wide("alice"), Wide("bob"));
+    EXPECT_EQ(TextProp(game5, Prop::GN), "5");
+    EXPECT_EQ(TextProp(game5, Prop::RU), "IGS");
+    EXPECT_EQ(TextProp(game5, Prop::WR), "3k*");
+    EXPECT_EQ(TextProp(game5, Prop::BR), "2k*");
+    EXPECT_EQ(TextProp(game5, Prop::OT), "25/10");
+    EXPECT_EQ(TextProp(game5, Prop::GT), "I");
+    EXPECT_EQ(game5.GetIntProp(Prop::SZ), 19);
+    EXPECT_EQ(game5.GetIntProp(Prop::KM), 104);
+    EXPECT_EQ(game5.GetIntProp(Prop::OP), 600000);
+    EXPECT_EQ(game5.GetIntProp(Prop::NM), 105);
+    EXPECT_EQ(game5.GetIntProp(Prop::NO), 3);
+    EXPECT_EQ(game5.GetIntProp(Prop::KG), 0);
+    // The user plays white in game 12.
+    Node game12 = Game(12);
+    EXPECT_EQ(game12.GetIntProp(Prop::KG), 1);
+    EXPECT_EQ(game12.GetIntProp(Prop::HA), 2);
+    EXPECT_TRUE(connection->IsPlayingGame(game12));
+    EXPECT_EQ(connection->OpponentColour(game12), 1);
+    EXPECT_EQ(connection->FindGameByPlayers(Wide("guest"), Wide("carol")), 12);
+    // A board of 99 and a handicap of 15 are dropped; a number past the bound makes no game.
+    Node game7 = Game(7);
+    EXPECT_EQ(game7.GetIntProp(Prop::SZ), 19);
+    EXPECT_FALSE(game7.HasProp(Prop::HA));
+    EXPECT_NE(output.All().find("huge"), std::string::npos);
+    EXPECT_EQ(connection->FindGameByPlayers(Wide("huge"), Wide("fake")), -1);
+
+    connection->ObserveGame(7);
+    ASSERT_TRUE(ServerGot("observe 7"));
+    ServerSays("7 [ 8]       frank [ 5k ] vs.        gina [ 5k ] (  0   19  0  0.5 10  F) (  0)\r\n1 5\r\n");
+    EXPECT_EQ(store.deleted, 1);
+    EXPECT_EQ(connection->FindGameByPlayers(Wide("alice"), Wide("bob")), -1);
+    EXPECT_TRUE(connection->IsPlayingGame(game12));
+    EXPECT_TRUE(connection->IsObservingGame(game7));
+    EXPECT_EQ(store.games.size(), 3u);
+}
+
+TEST_F(IGSGamesTest, ObservingExtendsTheTreeReusingKnownMovesAndAsksAgainAfterAGap)
+{
+    ServerSays(GamesList);
+    server.On("moves 5", "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                         "15   0(B): Q16\r\n15   1(W): D4 \r\n1 8\r\n");
+    connection->ObserveGame(5);
+    ASSERT_TRUE(ServerGot("observe 5"));
+    ServerSays("");
+    Node game5 = Game(5);
+    EXPECT_EQ(MainLine(game5), "Q16 D4");
+    ASSERT_EQ(store.added.size(), 1u);
+    EXPECT_EQ(store.added[0].first, game5.FirstChild());
+    EXPECT_TRUE(store.added[0].second);
+    EXPECT_EQ(game5.GetIntProp(Prop::KG), 1);
+    EXPECT_TRUE(connection->IsObservingGame(game5.FirstChild()));
+
+    // The whole list again with one move more: one node is new and announced.
+    ServerSays("15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+               "15   0(B): Q16\r\n15   1(W): D4\r\n15   2(B): Q4\r\n1 8\r\n");
+    EXPECT_EQ(MainLine(game5), "Q16 D4 Q4");
+    EXPECT_EQ(game5.FirstChild().NumChildren(), 1);
+    ASSERT_EQ(store.added.size(), 2u);
+    EXPECT_EQ(store.added[1].first, game5.FirstChild().FirstChild().FirstChild());
+    EXPECT_FALSE(store.added[1].second);
+
+    // A move that has no parent yet: the moves are asked for again.
+    int asked = server.CountLine("moves 5");
+    server.On("moves 5", "1 8\r\n");
+    ServerSays("15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n15   9(W): C3\r\n1 8\r\n");
+    ASSERT_TRUE(Pump([&] { return server.CountLine("moves 5") > asked; }));
+    EXPECT_EQ(MainLine(game5), "Q16 D4 Q4");
+
+    ServerSays("11 Kibitz bob [ 2k*]: Game alice vs bob [5]\r\n11    nice move\r\n11 a text without its header\r\n"
+               "11 Kibitz bob [ 2k*]: Game dave vs erin [7]\r\n11    not observed\r\n");
+    EXPECT_EQ(TextProp(game5, Prop::GC), "(3) bob [ 2k*]: nice move");
+    EXPECT_TRUE(connection->TakeCommentFlag());
+
+    connection->UnobserveGame(5);
+    ASSERT_TRUE(ServerGot("unobserve 5"));
+    EXPECT_FALSE(connection->IsObservingGame(game5));
+}
+
+TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
+{
+    ServerSays("9 Use <match bob W 19 10 5> or <decline bob> to respond.\r\n");
+    IGSConnection::MatchRequest request;
+    ASSERT_TRUE(connection->TakeMatchRequest(request));
+    connection->AnswerMatch(true, Wide("bob"), false);
+    ASSERT_TRUE(ServerGot("match bob"));
+    ServerSays("9 Creating match [17] with bob.\r\n"
+               "15 Game 17 I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");
+    ASSERT_TRUE(ServerGot("game 17"));
+    EXPECT_FALSE(server.HasLine("moves 17"));
+    EXPECT_TRUE(connection->IsPlaying());
+    Node game17 = Game(17);
+    EXPECT_EQ(game17.GetIntProp(Prop::SZ), 19);
+    EXPECT_EQ(game17.GetIntProp(Prop::OM), 25);
+    EXPECT_EQ(game17.GetIntProp(Prop::OP), 5 * 60000);
+    EXPECT_TRUE(connection->IsPlayingGame(game17));
+
+    ServerSays("15 Game 17 I: guest (0 600 -1) vs bob (0 600 -1)\r\n15   0(B): D4\r\n15   1(W): Q16\r\n1 7\r\n");
+    EXPECT_EQ(MainLine(game17), "D4 Q16");
+    EXPECT_TRUE(connection->IsScoring());
+    ServerSays("49 Game 17 bob is removing @ D4\r\n49 Game 17 bob is removing @ Z99\r\n");
+    CellList dead;
+    ASSERT_TRUE(game17.FirstChild().FirstChild().GetListProp(Prop::DS, dead));
+    EXPECT_EQ(dead.Length(), 1);
+    EXPECT_TRUE(connection->TakeMarksFlag());
+    connection->SendDone();
+    ASSERT_TRUE(ServerGot("done"));
+
+    ServerSays("21 {Game 17: guest vs bob : W 62.5 B 55.0}\r\n");
+    EXPECT_EQ(TextProp(game17, Prop::RE), "W+7.5");
+    EXPECT_EQ(TextProp(game17, Prop::GN), Narrow(WideString(3287)));
+    EXPECT_FALSE(connection->IsPlayingGame(game17));
+}
+
+TEST_F(IGSGamesTest, ResultLinesGiveTheResultOfTheUsersGames)
+{
+    struct Case { const char* rest; const char* result; };
+    const Case cases[] = {
+        {" : W 62.5 B 55.0", "W+7.5"},
+        {" : W 50.5 B 60.0", "B+9.5"},
+        {" : W 60.0 B 60.0", "0"},
+        {" : Black resigns.", "W+R"},
+        {" : White resigns.", "B+R"},
+        {" : Black forfeits on time.", "W+T"},
+        {" has adjourned.", ""},
+    };
+    int number = 20;
+    for (const Case& test : cases)
+    {
+        ++number;
+        std::string n = std::to_string(number);
+        ServerSays("7 [" + n + "] guest [ NR ] vs. bob [ 2k*] ( 12 19 0 0.5 10 I) ( 0)\r\n1 5\r\n");
+        Node root = Game(number);
+        ServerSays("21 {Game " + n + ": guest vs bob" + test.rest + "}\r\n");
+        EXPECT_EQ(TextProp(root, Prop::RE), test.result) << test.rest;
+        EXPECT_EQ(TextProp(root, Prop::GN), Narrow(WideString(*test.result ? 3287 : 3286))) << test.rest;
+    }
+    // Someone else's game that ends leaves the file.
+    ServerSays("7 [40] alice [ NR ] vs. bob [ 2k*] ( 12 19 0 0.5 10 I) ( 0)\r\n1 5\r\n");
+    int deleted = store.deleted;
+    ServerSays("21 {Game 40: alice vs bob : Black resigns.}\r\n21 {Game 41: alice vs bob @ Move 3}\r\n");
+    EXPECT_EQ(store.deleted, deleted + 1);
+    EXPECT_TRUE(ServerGot("game 41"));
+}
+
+TEST_F(IGSGamesTest, ClosingKeepsOnlyTheUsersGamesWithoutTheirMarks)
+{
+    ServerSays(GamesList);
+    connection->ObserveGame(5);
+    ASSERT_TRUE(ServerGot("observe 5"));
+    ServerSays("");
+    server.CloseClient();
+    ASSERT_TRUE(Pump([&] { return !connection->IsConnected(); }));
+    ASSERT_EQ(store.games.size(), 2u);
+    for (Node root : store.games)
+        EXPECT_FALSE(root.HasProp(Prop::CH));
 }
 
 } // namespace

@@ -71,10 +71,10 @@ std::vector<std::string> IgsTestServer::Received()
     return m_received;
 }
 
-bool IgsTestServer::HasLine(const std::string& line)
+int IgsTestServer::CountLine(const std::string& line)
 {
     std::lock_guard lock(m_mutex);
-    return std::find(m_received.begin(), m_received.end(), line) != m_received.end();
+    return static_cast<int>(std::count(m_received.begin(), m_received.end(), line));
 }
 
 bool IgsTestServer::WaitForLine(const std::string& line)
@@ -175,4 +175,17 @@ std::string RecordingOutput::All() const
 bool PumpingUserInterface::RunModalLoop(bool wait)
 {
     return m_queue.RunOne(std::chrono::milliseconds(wait ? 50 : 0));
+}
+
+RecordingGameStore::~RecordingGameStore()
+{
+    for (Node root : games)
+        root.DeleteTree();
+}
+
+void RecordingGameStore::DeleteGame(Node root)
+{
+    games.erase(std::remove(games.begin(), games.end(), root), games.end());
+    root.DeleteTree();
+    ++deleted;
 }

@@ -37,7 +37,9 @@ public:
     void CloseClient();
     // The lines received so far, without their line ends.
     std::vector<std::string> Received();
-    bool HasLine(const std::string& line);
+    bool HasLine(const std::string& line) { return CountLine(line) > 0; }
+    // How often line was received.
+    int CountLine(const std::string& line);
     // Waits (at most 10 s) until a received line equals line.
     bool WaitForLine(const std::string& line);
     // Waits until the client has closed its side.
@@ -97,4 +99,20 @@ public:
 
 private:
     TestCompletionQueue& m_queue;
+};
+
+// The server file as a list of game trees, which it owns.
+class RecordingGameStore : public IGSGameStore
+{
+public:
+    ~RecordingGameStore() override;
+    void AddGame(Node root) override { games.push_back(root); }
+    void DeleteGame(Node root) override;
+    void GameInfoChanged(Node root) override { changed.push_back(root); }
+    void NodeAdded(Node node, bool show) override { added.push_back({node, show}); }
+
+    std::vector<Node> games;
+    std::vector<Node> changed;
+    std::vector<std::pair<Node, bool>> added;
+    int deleted = 0;
 };
