@@ -6,7 +6,6 @@
 #include <atomic>
 #include <thread>
 
-#include "foundation/CodePageConvert.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
@@ -18,20 +17,6 @@
 namespace {
 
 std::atomic<int> echoLevel{0};
-
-WideString Decode(int codePage, const std::string& bytes)
-{
-    std::u16string wide;
-    MultiByteToWide(codePage == 0 ? 65001 : codePage, bytes.data(), bytes.size(), wide);
-    return WideString(wide.data(), static_cast<int>(wide.size()));
-}
-
-std::string Encode(int codePage, const WideString& text)
-{
-    std::string bytes;
-    WideToMultiByte(codePage == 0 ? 65001 : codePage, text.Data(), static_cast<size_t>(text.Length()), bytes);
-    return bytes;
-}
 
 // The texts of socket errors, by meaning; an unknown error is shown with its number.
 void DescribeSocketError(const std::error_code& error, WideString& text, int& number)
@@ -134,7 +119,7 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
     unsigned current = ++transport.generation;
     std::weak_ptr<IGSConnection*> alive = m_alive;
     CompletionQueue& queue = m_queue;
-    std::string hostName = Encode(65001, host);
+    std::string hostName = EncodeServerText(65001, host);
     std::string service = std::to_string(portNumber);
     std::chrono::milliseconds timeout = m_connectTimeout;
     auto deliver = [&queue, alive, &transport, current](auto work) {
@@ -249,7 +234,7 @@ void IGSConnection::OnRead(std::string bytes)
     size_t complete = CompleteCharactersLength(m_codePage, bytes.data(), bytes.size());
     m_partialCharacter.assign(bytes, complete, std::string::npos);
     bytes.resize(complete);
-    m_received += Decode(m_codePage, bytes);
+    m_received += DecodeServerText(m_codePage, bytes);
     InterpretTextRead();
     if (m_connected && m_received.Length() > MaxPendingLine)
     {
@@ -303,7 +288,7 @@ void IGSConnection::SendLogin()
 void IGSConnection::SendPassword()
 {
     // Written directly: the password never passes the queue, the echo or the output.
-    WriteBytes(Encode(0, m_password) + '\r');
+    WriteBytes(EncodeServerText(0, m_password) + '\r');
     m_statusText = u"Sending text to server";
 }
 
@@ -337,7 +322,7 @@ void IGSConnection::ClientSetUp()
             SendCommand(WideString(line), false);
         WideString id = u"id Mivorel ";
         // The version text may hold anything: only its first line goes out.
-        id += Decode(28591, ProgramVersionText());
+        id += DecodeServerText(28591, ProgramVersionText());
         SendCommand(id, false);
     }
     else
@@ -361,7 +346,7 @@ void IGSConnection::SendCommand(const WideString& text, bool echo)
     }
     if (line == u"quit" || line == u"exit")
         m_closing = true;
-    m_sendQueue += Encode(m_codePage, line);
+    m_sendQueue += EncodeServerText(m_codePage, line);
     m_sendQueue += '\r';
     if (m_ready && FlushQueue(echo))
         m_ready = false;
@@ -385,7 +370,7 @@ bool IGSConnection::FlushQueue(bool echo)
     if (echo)
     {
         line.back() = '\n';
-        ShowSent(Decode(m_codePage, line));
+        ShowSent(DecodeServerText(m_codePage, line));
     }
     return true;
 }
@@ -519,7 +504,7 @@ void IGSConnection::ShowError(const WideString& text, int number)
     if (number != 0)
     {
         line += u" (";
-        line += Decode(65001, std::to_string(number));
+        line += DecodeServerText(65001, std::to_string(number));
         line += u")";
     }
     line += u"\n";

@@ -42,6 +42,8 @@ public:
 
 // The server file of the server games tab as the connection sees it: the games of the table
 // join it, leave it and change in it. The store owns the game trees it was given.
+class PlayerArray;
+
 class IGSGameStore
 {
 public:
@@ -131,6 +133,8 @@ public:
     static constexpr int MaxGameNumber = 100000;
     // Where the games go; without a store the game lines are only shown.
     void SetGameStore(IGSGameStore* store) { m_store = store; }
+    // The server tab's player list that who and user answers fill; none when null.
+    void SetPlayers(PlayerArray* players) { m_players = players; }
     // The table's game of number, made when needed (null without a store or out of range).
     Node GetGame(int number, const WideString& white, const WideString& black);
     void ObserveGame(int number);
@@ -193,6 +197,8 @@ private:
     int HandleMovesLine(const WideString& line);
     int HandleMovesHeader(const WideString& line);
     int HandleKibitz(const WideString& line);
+    int HandleUserLine(const WideString& line);
+    int HandleWhoLine(const WideString& line);
     int HandleGameResult(const WideString& line);
     int HandleRemovedStone(const WideString& line);
     void StartPlayingGame(int number, Node root);
@@ -249,6 +255,8 @@ private:
     MatchRequest m_request;
 
     IGSGameStore* m_store = nullptr;
+    PlayerArray* m_players = nullptr;
+    int m_listedPlayers = 0;
     // Indexed by server game number; null for a number not seen.
     std::vector<Node> m_games;
     // Games named by the games list being received.

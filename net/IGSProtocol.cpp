@@ -3,6 +3,7 @@
 #include "net/IGSConnection.h"
 
 #include "foundation/Failure.h"
+#include "library/PlayerArray.h"
 #include "net/ServerText.h"
 
 namespace {
@@ -98,9 +99,11 @@ int IGSConnection::HandleLine(int number, const WideString& line)
         OpenList(TimeList, 0);
         return 0;
     case 27:
-        return OpenList(WhoList, 3);
+        OpenList(WhoList, 3);
+        return HandleWhoLine(line);
     case 42:
-        return OpenList(UserList, 3);
+        OpenList(UserList, 3);
+        return HandleUserLine(line);
     case 19: case 24:
         return HandleSayOrTell(line);
     case 21:
@@ -171,6 +174,10 @@ void IGSConnection::EndList()
         SweepGames();
     else if (m_listKind == MovesList && m_store)
         EndMoves();
+    else if (m_players && (m_listKind == WhoList || (m_listKind == UserList && m_listedPlayers >= 2)))
+        m_players->Refresh();
+    if (m_listKind == UserList)
+        m_listedPlayers = 0;
     m_listKind = NoList;
 }
 
@@ -383,6 +390,10 @@ int IGSConnection::HandleNotice(const WideString& line)
             note.FillPlaceholder(u'^', name);
             AppendChat(WideString(), note);
         }
+        if (!connected && m_players)
+            m_players->RemovePlayerByName(name);
+        if (connected && name != m_user && m_players && m_players->IsFriend(name))
+            QueueMessage(551, name, PendingError::Information);
         if (connected && name != m_user)
         {
             WideString request = u"user ";

@@ -1,6 +1,8 @@
 // Character boundaries of the multi-byte code pages and bounded number reading.
 #include "net/ServerText.h"
 
+#include "foundation/CodePageConvert.h"
+
 namespace {
 
 bool IsDoubleByteLead(int codePage, unsigned char byte)
@@ -78,4 +80,18 @@ WideString WithLineEnd(const WideString& text)
     WideString line = text;
     line += u"\n";
     return line;
+}
+
+WideString DecodeServerText(int codePage, const std::string& bytes)
+{
+    std::u16string wide;
+    MultiByteToWide(codePage == 0 ? 65001 : codePage, bytes.data(), bytes.size(), wide);
+    return WideString(wide.data(), static_cast<int>(wide.size()));
+}
+
+std::string EncodeServerText(int codePage, const WideString& text)
+{
+    std::string bytes;
+    WideToMultiByte(codePage == 0 ? 65001 : codePage, text.Data(), static_cast<size_t>(text.Length()), bytes);
+    return bytes;
 }

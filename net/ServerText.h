@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/WideString.h"
 
@@ -16,3 +17,7 @@ bool ReadBoundedNumber(const WideString& text, int& pos, int limit, int& out);
 
 // text followed by a line end, as the output view shows lines.
 WideString WithLineEnd(const WideString& text);
+
+// Text of a server in codePage (0 is UTF-8) to UTF-16 and back.
+WideString DecodeServerText(int codePage, const std::string& bytes);
+std::string EncodeServerText(int codePage, const WideString& text);

@@ -15,6 +15,8 @@
 #include "foundation/NarrowString.h"
 #include "net/ServerText.h"
 #include "board/Point.h"
+#include "foundation/TranslationGameInfo.h"
+#include "library/PlayerArray.h"
 #include "records/Property.h"
 #include "resources/ProgramVersion.h"
 
@@ -716,6 +718,60 @@ TEST_F(IGSGamesTest, ClosingKeepsOnlyTheUsersGamesWithoutTheirMarks)
     ASSERT_EQ(store.games.size(), 2u);
     for (Node root : store.games)
         EXPECT_FALSE(root.HasProp(Prop::CH));
+}
+
+class IGSPlayersTest : public IGSConnectionTest
+{
+protected:
+    void SetUp() override
+    {
+        IGSConnectionTest::SetUp();
+        connection->SetPlayers(&players);
+        LogInAsGuest();
+    }
+    const PlayerRecord* Find(const char* name)
+    {
+        int position = players.FindPlayer(Wide(name));
+        return position < 0 ? nullptr : &players.Record(position);
+    }
+
+    GameInfoTranslations pool;
+    PlayerArray players{pool};
+};
+
+TEST_F(IGSPlayersTest, UserAndWhoAnswersFillThePlayerList)
+{
+    ServerSays("42 Name        Info            Country  Rank Won/Lost Obs  Pl Idle Flags Language\r\n"
+               "42       alice  likes 9x9      Japan     3k*   12/  30  -   17   2m    Q- default\r\n"
+               "42       guest                 --        NR     0/   0  5   -    0s    --  default\r\n"
+               "42       bob    x\r\n"
+               "1 5\r\n");
+    ASSERT_EQ(players.Count(), 2);
+    const PlayerRecord* alice = Find("alice");
+    ASSERT_NE(alice, nullptr);
+    EXPECT_STREQ(std::string(alice->rank, 3).c_str(), "3k*");
+    EXPECT_EQ(alice->wins, 12);
+    EXPECT_EQ(alice->losses, 30);
+    EXPECT_EQ(alice->number1, 17);
+    EXPECT_EQ(alice->number2, -1);
+    EXPECT_EQ(Narrow(WideString(alice->info)), "likes 9x9");
+    // The user's own flags give the availability: no game played and no X is open.
+    EXPECT_EQ(connection->GetAvailability(), 3);
+
+    // A new answer starts a new list.
+    ServerSays("42       carol                 --        1d     1/   1  -   -    0s    --  default\r\n"
+               "42       dave                  --        2d     1/   1  -   -    0s    !-  default\r\n1 5\r\n");
+    EXPECT_EQ(players.Count(), 2);
+    EXPECT_EQ(Find("alice"), nullptr);
+
+    ServerSays("27  Info       Name          Idle   Rank |  Info       Name          Idle   Rank\r\n"
+               "27  Q  --  5   erin          1m     5k  |  X  -- --   frank         7s     2d*\r\n"
+               "27     --  --  gina          0s     NR  |     --  --  ********\r\n1 5\r\n");
+    EXPECT_EQ(players.Count(), 3);
+    ASSERT_NE(Find("frank"), nullptr);
+    EXPECT_EQ(Find("frank")->flags[0], 'X');
+    ServerSays("21 {frank has disconnected}\r\n");
+    EXPECT_EQ(Find("frank"), nullptr);
 }
 
 } // namespace
