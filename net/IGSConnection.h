@@ -54,6 +54,8 @@ public:
     virtual void GameInfoChanged(Node root) = 0;
     // The first node that a moves answer added; show is set when the board should go there.
     virtual void NodeAdded(Node node, bool show) = 0;
+    // Told before the server's undo deletes node.
+    virtual void NodeDeleting(Node node) = 0;
 };
 
 class IGSConnection : public ServerLink
@@ -89,6 +91,11 @@ public:
     void Adjourn(Node node, bool request) override;
     void SendDone() override;
     void SendCommand(const NarrowString& line) override;
+    void SendDeadStones(Node node) override;
+    // Sends the move of node with the seconds it took, when the user played it in a server
+    // game; a resignation sends "resign".
+    void SendMoveAndTime(Node node);
+    void AnswerUndo(bool refuse);
 
     // Queues one command line; with echo it is shown as sent text. Line breaks inside text
     // become blanks, so one call is never more than one server command.
@@ -198,6 +205,8 @@ private:
     int HandleMovesHeader(const WideString& line);
     int HandleKibitz(const WideString& line);
     int HandleUserLine(const WideString& line);
+    int HandleUndo(const WideString& line);
+    void DeleteLastMove(Node root);
     int HandleWhoLine(const WideString& line);
     int HandleGameResult(const WideString& line);
     int HandleRemovedStone(const WideString& line);

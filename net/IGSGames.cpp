@@ -547,3 +547,117 @@ void IGSConnection::ClearGames()
     m_scoringGame = -1;
     m_deadStones.clear();
 }
+
+void IGSConnection::DeleteLastMove(Node root)
+{
+    Node last = MainLineEnd(root);
+    if (!last.Parent())
+        return;
+    m_store->NodeDeleting(last);
+    last.DeleteNode();
+    m_lastNode = Node();
+    m_lastMoveNumber = -2;
+}
+
+int IGSConnection::HandleUndo(const WideString& line)
+{
+    if (m_promptState == Scoring)
+        return 0;
+    if (m_promptState != Playing)
+    {
+        int pos = 0, number = 0;
+        if (!line.SkipPast(pos, u"Undo in game") || !ReadBoundedNumber(line, pos, MaxGameNumber + 1, number)
+            || !IsObserved(number) || !TableGame(number))
+            return 0;
+        DeleteLastMove(TableGame(number));
+        return 1;
+    }
+    if (!line.Contains(u"undid the last move") || m_played.empty() || !TableGame(m_played.front()))
+        return 0;
+    DeleteLastMove(TableGame(m_played.front()));
+    AppendChat(WideString(), WideString(line.Data() + 3, std::max(line.Length() - 3, 0)));
+    return 1;
+}
+
+void IGSConnection::SendMoveAndTime(Node node)
+{
+    if (!node || !node.HasMove())
+        return;
+    Node root = node.Root();
+    int number = GetServerGameNumber(root);
+    WideString player;
+    int colour = MoveColour(node.GetMove());
+    root.GetTextProp(colour == BLACK ? Prop::PB : Prop::PW, player);
+    if (number < 0 || player != m_user)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    long long seconds = 0;
+    if (node.Parent() && m_moveStamp != std::chrono::steady_clock::time_point{})
+        seconds = std::max<long long>(0, (std::chrono::duration_cast<std::chrono::milliseconds>(now - m_moveStamp).count() + 500) / 1000);
+    m_moveStamp = now;
+    int point = MovePoint(node.GetMove());
+    if (point == RESIGN_MOVE)
+    {
+        SendCommand(WideString(u"resign"), false);
+        return;
+    }
+    NarrowString text;
+    PointToText(point, text);
+    WideString line(text, 65001);
+    line += u" ";
+    line += NumberText(number);
+    line += u" ";
+    line += NumberText(static_cast<int>(std::min<long long>(seconds, MaxServerCount)));
+    SendCommand(line, false);
+    SendCommand(GameCommand(u"time ", number), false);
+}
+
+void IGSConnection::AnswerUndo(bool refuse)
+{
+    if (IsPlaying())
+        SendCommand(WideString(refuse ? u"noundo" : u"undo"), false);
+}
+
+void IGSConnection::SendDeadStones(Node node)
+{
+    if (!IsScoring() || !node)
+        return;
+    CellList marked;
+    node.GetListProp(Prop::DS, marked);
+    std::vector<int> dead;
+    for (CellListIterator it(marked); it; it.Next())
+        dead.push_back(static_cast<int>(*it));
+    bool takenBack = std::any_of(m_deadStones.begin(), m_deadStones.end(), [&](int p) { return !Contains(dead, p); });
+    if (takenBack)
+    {
+        SendCommand(WideString(u"undo"), false);
+        m_deadStones.clear();
+    }
+    // One point names its whole group to the server: send the first of each group not yet sent.
+    std::vector<bool> seen(dead.size(), false);
+    for (size_t i = 0; i < dead.size(); ++i)
+    {
+        if (seen[i])
+            continue;
+        std::vector<size_t> group = {i};
+        seen[i] = true;
+        for (size_t g = 0; g < group.size(); ++g)
+            for (size_t j = 0; j < dead.size(); ++j)
+            {
+                int distance = std::abs(dead[group[g]] - dead[j]);
+                if (!seen[j] && (distance == 1 || distance == 20))
+                {
+                    seen[j] = true;
+                    group.push_back(j);
+                }
+            }
+        bool sent = std::any_of(group.begin(), group.end(), [&](size_t k) { return Contains(m_deadStones, dead[k]); });
+        if (sent)
+            continue;
+        WideString text;
+        PointToDisplayText(dead[i], text);
+        SendCommand(text, false);
+        for (size_t k : group)
+            m_deadStones.push_back(dead[k]);
+    }
+}

@@ -108,6 +108,8 @@ int IGSConnection::HandleLine(int number, const WideString& line)
         return HandleSayOrTell(line);
     case 21:
         return HandleNotice(line);
+    case 28:
+        return m_store ? HandleUndo(line) : 0;
     case 35: case 40:
         return 1;
     case 36:

@@ -13,6 +13,7 @@
 #include "WorkerTestPlayers.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
+#include "net/IGSGamesObserver.h"
 #include "net/ServerText.h"
 #include "board/Point.h"
 #include "foundation/TranslationGameInfo.h"
@@ -648,6 +649,7 @@ TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
     ASSERT_TRUE(connection->TakeMatchRequest(request));
     connection->AnswerMatch(true, Wide("bob"), false);
     ASSERT_TRUE(ServerGot("match bob"));
+    server.On("game 17", "1 6\r\n");
     ServerSays("9 Creating match [17] with bob.\r\n"
                "15 Game 17 I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");
     ASSERT_TRUE(ServerGot("game 17"));
@@ -772,6 +774,78 @@ TEST_F(IGSPlayersTest, UserAndWhoAnswersFillThePlayerList)
     EXPECT_EQ(Find("frank")->flags[0], 'X');
     ServerSays("21 {frank has disconnected}\r\n");
     EXPECT_EQ(Find("frank"), nullptr);
+}
+
+TEST_F(IGSGamesTest, UndoLinesTakeBackTheLastMoveOfTheirGame)
+{
+    ServerSays(GamesList);
+    server.On("moves 5", "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                         "15   0(B): Q16\r\n15   1(W): D4\r\n1 8\r\n");
+    connection->ObserveGame(5);
+    ASSERT_TRUE(ServerGot("observe 5"));
+    ServerSays("28 Undo in game 5: alice vs bob:  D4\r\n28 Undo in game 7: dave vs erin:  D4\r\n");
+    Node game5 = Game(5);
+    EXPECT_EQ(MainLine(game5), "Q16");
+    ASSERT_EQ(store.deleting.size(), 1u);
+    ServerSays("28 Undo in game 5: alice vs bob:  Q16\r\n28 Undo in game 5: alice vs bob:  Q16\r\n");
+    EXPECT_EQ(MainLine(game5), "");
+    EXPECT_EQ(store.deleting.size(), 2u);
+}
+
+TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
+{
+    ServerSays("7 [12] guest [ NR ] vs. carol [ 1d*] ( 0 19 0 0.5 10 I) ( 0)\r\n1 6\r\n");
+    Node game12 = Game(12);
+    // The user plays white: a black move is not the user's to send.
+    Node black = game12.NewFirstChild(false);
+    auto at = [](const char* text) { return TextToPoint(NarrowString(text), 19, nullptr, true); };
+    black.SetMove(MakeMove(at("D4"), BLACK), false);
+    connection->SendMoveAndTime(black);
+    Node white = black.NewFirstChild(false);
+    white.SetMove(MakeMove(at("Q16"), WHITE), false);
+    connection->SendMoveAndTime(white);
+    ASSERT_TRUE(ServerGot("time 12"));
+    std::vector<std::string> received = server.Received();
+    EXPECT_EQ(received[received.size() - 2], "Q16 12 0");
+    EXPECT_EQ(server.CountLine("D4 12 0"), 0);
+
+    // Scoring: the first point of each dead group goes once; a point taken back sends undo.
+    for (const char* line : {"D4", "K10", "undo"})
+        server.On(line, "1 7\r\n");
+    ServerSays("1 7\r\n");
+    CellList dead;
+    for (int point : {at("D4"), at("D5"), at("K10")})
+        dead.Append(static_cast<uint32_t>(point));
+    white.SetListProp(Prop::DS, dead);
+    connection->SendDeadStones(white);
+    ASSERT_TRUE(ServerGot("K10"));
+    EXPECT_EQ(server.CountLine("D4"), 1);
+    EXPECT_EQ(server.CountLine("D5"), 0);
+    connection->SendDeadStones(white);
+    CellList fewer;
+    fewer.Append(static_cast<uint32_t>(at("D4")));
+    white.SetListProp(Prop::DS, fewer);
+    connection->SendDeadStones(white);
+    ASSERT_TRUE(ServerGot("undo"));
+    ServerSays("");
+    EXPECT_EQ(server.CountLine("D4"), 2);
+    EXPECT_EQ(server.CountLine("K10"), 1);
+}
+
+TEST_F(IGSGamesTest, MakingAServerGameCurrentObservesIt)
+{
+    ServerSays(GamesList);
+    GamesArray tabGames(false);
+    Node own = Node::NewRoot();
+    tabGames.AddGame(own);
+    tabGames.AddGame(Game(5));
+    IGSGamesObserver observer(tabGames, *connection);
+    observer.OnCurrentChanged(0);
+    observer.OnCurrentChanged(7);
+    observer.OnCurrentChanged(1);
+    ASSERT_TRUE(ServerGot("observe 5"));
+    EXPECT_TRUE(connection->IsObservingGame(Game(5)));
+    own.DeleteTree();
 }
 
 } // namespace

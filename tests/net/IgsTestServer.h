@@ -110,9 +110,11 @@ public:
     void DeleteGame(Node root) override;
     void GameInfoChanged(Node root) override { changed.push_back(root); }
     void NodeAdded(Node node, bool show) override { added.push_back({node, show}); }
+    void NodeDeleting(Node node) override { deleting.push_back(node); }
 
     std::vector<Node> games;
     std::vector<Node> changed;
     std::vector<std::pair<Node, bool>> added;
+    std::vector<Node> deleting;
     int deleted = 0;
 };
