@@ -206,6 +206,9 @@ private:
     int HandleKibitz(const WideString& line);
     int HandleUserLine(const WideString& line);
     int HandleUndo(const WideString& line);
+    int HandleStatusLine(const WideString& line);
+    int HandleTimeLine(const WideString& line);
+    void EndStatus();
     void DeleteLastMove(Node root);
     int HandleWhoLine(const WideString& line);
     int HandleGameResult(const WideString& line);
@@ -278,5 +281,8 @@ private:
     int m_kibitzGame = -1;
     int m_scoringGame = -1;
     std::vector<int> m_deadStones;
+    WideString m_statusWhite, m_statusBlack;
+    std::vector<int> m_blackTerritory, m_whiteTerritory;
+    int m_timeGame = 0;
     std::chrono::steady_clock::time_point m_moveStamp{};
 };

@@ -661,3 +661,82 @@ void IGSConnection::SendDeadStones(Node node)
             m_deadStones.push_back(dead[k]);
     }
 }
+
+int IGSConnection::HandleStatusLine(const WideString& line)
+{
+    if (line.Length() >= 6 && line[5] == u':')
+    {
+        int pos = 3, column = 0;
+        if (!ReadBoundedNumber(line, pos, MaxBoardSize, column) || column < 0 || column >= MaxBoardSize)
+            return 2;
+        // The k-th digit is row k + 1 of the column; digits past the board are dropped.
+        for (int k = 0; k < MaxBoardSize && 7 + k < line.Length(); ++k)
+        {
+            char16_t digit = line[7 + k];
+            if (digit < u'0' || digit > u'9')
+                break;
+            int point = 20 * k + column + 1;
+            if (digit == u'4')
+                m_whiteTerritory.push_back(point);
+            else if (digit == u'5')
+                m_blackTerritory.push_back(point);
+        }
+        return 2;
+    }
+    int pos = 3;
+    WideString name;
+    if (!ReadName(line, pos, name))
+        return 2;
+    if (m_statusWhite.IsEmpty())
+        m_statusWhite = name;
+    else
+    {
+        if (!m_statusBlack.IsEmpty())
+            EndStatus();
+        if (m_statusWhite.IsEmpty())
+            m_statusWhite = name;
+        else
+            m_statusBlack = name;
+    }
+    return 2;
+}
+
+void IGSConnection::EndStatus()
+{
+    int number = FindGameByPlayers(m_statusWhite, m_statusBlack);
+    if (Node root = TableGame(number))
+    {
+        Node last = MainLineEnd(root);
+        for (auto [property, points] : {std::pair{Prop::TB, &m_blackTerritory}, std::pair{Prop::TW, &m_whiteTerritory}})
+        {
+            CellList list;
+            for (int point : *points)
+                list.Append(static_cast<uint32_t>(point));
+            last.SetListProp(property, list);
+        }
+        m_marksChanged = true;
+    }
+    m_statusWhite.Clear();
+    m_statusBlack.Clear();
+    m_blackTerritory.clear();
+    m_whiteTerritory.clear();
+}
+
+int IGSConnection::HandleTimeLine(const WideString& line)
+{
+    int pos = 3;
+    WideString word;
+    if (!ReadName(line, pos, word))
+        return 0;
+    if (word == u"Game")
+        return SkipTo(line, pos, u':') && ReadBoundedNumber(line, pos, MaxGameNumber + 1, m_timeGame) ? 2 : 0;
+    bool black = word == u"Black";
+    int minutes = 0, seconds = 0;
+    Node root = TableGame(m_timeGame);
+    if ((!black && word != u"White") || !root || !SkipTo(line, pos, u':') || !ReadNumber(line, pos, minutes)
+        || !SkipTo(line, pos, u':') || !ReadNumber(line, pos, seconds))
+        return 0;
+    long long milliseconds = (static_cast<long long>(minutes) * 60 + seconds) * 1000;
+    MainLineEnd(root).SetIntProp(black ? Prop::BL : Prop::WL, static_cast<int>(std::min<long long>(milliseconds, MaxServerCount * 100LL)));
+    return 2;
+}

@@ -94,10 +94,11 @@ int IGSConnection::HandleLine(int number, const WideString& line)
         OpenList(MovesList, 3);
         return m_store ? HandleMovesLine(line) : 3;
     case 22:
-        return OpenList(StatusList, 2);
+        OpenList(StatusList, 2);
+        return m_store ? HandleStatusLine(line) : 2;
     case 26:
         OpenList(TimeList, 0);
-        return 0;
+        return m_store ? HandleTimeLine(line) : 0;
     case 27:
         OpenList(WhoList, 3);
         return HandleWhoLine(line);
@@ -176,11 +177,14 @@ void IGSConnection::EndList()
         SweepGames();
     else if (m_listKind == MovesList && m_store)
         EndMoves();
+    else if (m_listKind == StatusList && m_store)
+        EndStatus();
     else if (m_players && (m_listKind == WhoList || (m_listKind == UserList && m_listedPlayers >= 2)))
         m_players->Refresh();
     if (m_listKind == UserList)
         m_listedPlayers = 0;
     m_listKind = NoList;
+    m_timeGame = 0;
 }
 
 int IGSConnection::HandleErrorLine(const WideString& line)

@@ -848,4 +848,32 @@ TEST_F(IGSGamesTest, MakingAServerGameCurrentObservesIt)
     own.DeleteTree();
 }
 
+TEST_F(IGSGamesTest, StatusAndTimeAnswersMarkTheLastNodeOfTheirGame)
+{
+    ServerSays(GamesList);
+    Node game5 = Game(5);
+    ServerSays("22 alice 3k* 0 533 -1 T 6.5 0\r\n"
+               "22 bob 2k* 0 521 -1 F 0 0\r\n"
+               "22  3: 0011542222222222222224444\r\n"
+               "22 25: 5555\r\n"
+               "22  0: 4x55\r\n"
+               "1 5\r\n");
+    auto points = [](Node node, int property) {
+        CellList list;
+        node.GetListProp(property, list);
+        std::vector<int> out;
+        for (CellListIterator it(list); it; it.Next())
+            out.push_back(static_cast<int>(*it));
+        return out;
+    };
+    // Column 3 (from 0): rows 5 and 6 are territory; what lies past row 19 is dropped.
+    EXPECT_EQ(points(game5, Prop::TB), std::vector<int>({MakePoint(4, 5)}));
+    EXPECT_EQ(points(game5, Prop::TW), std::vector<int>({MakePoint(4, 6), MakePoint(1, 1)}));
+    EXPECT_TRUE(connection->TakeMarksFlag());
+
+    ServerSays("26 Game : 5\r\n26 Black : 3 : 20\r\n26 White : 99999999999 : 5\r\n26 Black 1 : 2\r\n1 5\r\n");
+    EXPECT_EQ(game5.GetIntProp(Prop::BL), 200000);
+    EXPECT_EQ(game5.GetIntProp(Prop::WL), 1000000000);
+}
+
 } // namespace
