@@ -1,4 +1,6 @@
-// IGSConnection: the who and user answers into the server tab's player list.
+// IGSConnection: the who and user answers into the server tab's player list. Players join
+// unsorted and unannounced; the end of the answer filters, sorts and announces the list once,
+// so an answer of thousands of players costs time in proportion to its length.
 #include "net/IGSConnection.h"
 
 #include "foundation/NarrowString.h"
@@ -71,7 +73,7 @@ int IGSConnection::HandleUserLine(const WideString& line)
     if (m_listedPlayers++ == 0)
         m_players->Clear(true);
     m_players->SetServerPlayer(name, Field(flags).c_str(), Field(idle).c_str(), Field(rank).c_str(), info,
-                               Field(country).c_str(), Field(language).c_str(), won, lost, played, observed, true);
+                               Field(country).c_str(), Field(language).c_str(), won, lost, played, observed, false);
     if (name == m_user)
         m_availability = flags.Contains(u"!") ? 2 : (!flags.Contains(u"X") && played < 0) ? 3 : 1;
     return 3;
@@ -97,7 +99,7 @@ int IGSConnection::HandleWhoLine(const WideString& line)
         line.ReadToken(pos, idle);
         line.ReadPatternToken(pos, rank);
         m_players->SetServerPlayer(name, Field(flags).c_str(), Field(idle).c_str(), Field(rank).c_str(),
-                                   WideString(), "", "", 0, 0, -1, -1, true);
+                                   WideString(), "", "", 0, 0, -1, -1, false);
         int bar = line.Find(u'|');
         if (bar < 0)
             break;

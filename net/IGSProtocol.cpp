@@ -179,8 +179,11 @@ void IGSConnection::EndList()
         EndMoves();
     else if (m_listKind == StatusList && m_store)
         EndStatus();
-    else if (m_players && (m_listKind == WhoList || (m_listKind == UserList && m_listedPlayers >= 2)))
+    else if (m_players && (m_listKind == WhoList || m_listKind == UserList))
+    {
         m_players->Refresh();
+        m_players->NotifyAll();
+    }
     if (m_listKind == UserList)
         m_listedPlayers = 0;
     m_listKind = NoList;
