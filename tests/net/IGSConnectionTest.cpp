@@ -395,7 +395,8 @@ TEST_F(IGSConnectionTest, AServerThatClosesEndsTheConnectionWithAMessage)
     EXPECT_EQ(connection->PromptState(), IGSConnection::BeforeLogin);
     // The connection can be opened again.
     server.On("guest", IgsWelcome);
-    ASSERT_TRUE(Connect("guest", ""));
+    // By name this time: the look-up of localhost.
+    ASSERT_TRUE(connection->Connect(Wide("localhost"), Wide(server.PortText()), Wide("guest"), WideString(), Wide("shift_jis")));
     ASSERT_TRUE(Pump([&] { return connection->IsReady(); }));
 }
 
@@ -874,6 +875,69 @@ TEST_F(IGSGamesTest, StatusAndTimeAnswersMarkTheLastNodeOfTheirGame)
     ServerSays("26 Game : 5\r\n26 Black : 3 : 20\r\n26 White : 99999999999 : 5\r\n26 Black 1 : 2\r\n1 5\r\n");
     EXPECT_EQ(game5.GetIntProp(Prop::BL), 200000);
     EXPECT_EQ(game5.GetIntProp(Prop::WL), 1000000000);
+}
+
+TEST_F(IGSGamesTest, MalformedLinesChangeNothingOutOfBounds)
+{
+    ServerSays(GamesList);
+    const char* const lines[] = {
+        "7 [-5] alice [ 3k*] vs. bob [ 2k*] (105 19 0 6.5 10 I) ( 3)",
+        "7 [0] alice [ 3k*] vs. bob [ 2k*] (105 19 0 6.5 10 I) ( 3)",
+        "7 [ 5] alice [ 3k*] vs. bob [ 2k*] (-105 -19 -3 -6.5 -10 I) ( -3)",
+        "7 [ 5] alice [ 3k*] vs. bob [ 2k*] (99999999999999 99999999999 99999999999 1e308 99999999999 I) ( 99999999999)",
+        "7 [",
+        "7",
+        "15 Game 99999999999 I: alice (0 600 -1) vs bob (0 590 -1)",
+        "15 Game 5 I: alice (99999999999 -99999999999 99999999999) vs bob (0 590 -1)",
+        "15   -1(B): Q16",
+        "15   99999999999(W): A1",
+        "15   0(B): Z99",
+        "15   0(B): Handicap 99999",
+        "15   0(B): Handicap -4",
+        "22  -3: 0000",
+        "22 99999999999: 5555",
+        "22 ab: 55",
+        "26 Game : -4",
+        "26 Black : -99999999999 : -99999999999",
+        "28 Undo in game 99999999999",
+        "49 Game 99999999999 bob is removing @ A1",
+        "49 Game 5 bob is removing @ T99",
+        "21 {Game 99999999999: a vs b : W 1e400 B -1e400}",
+        "21 {Game 5: alice vs bob : W 1e400 B -1e400}",
+        "21 {Match 99999999999: a vs. b}",
+        "21 {",
+        "11 Kibitz x [99999999999]:",
+        "11 ",
+        "36 x wants 99999999999 in -3 with and byo-stones",
+        "9 Use <match",
+        "9 Creating match [99999999999] with bob.",
+        "42 ",
+        "27 ",
+        "27  In",
+        "\x01\x02\x7F binary",
+        "99999999999999999999999 x",
+        "-1 x",
+    };
+    for (const char* line : lines)
+        connection->ParseLine(Wide(line));
+    ServerSays("1 5\r\n");
+    EXPECT_TRUE(connection->IsConnected());
+    EXPECT_NE(output.All().find("binary"), std::string::npos);
+    for (Node root : store.games)
+        EXPECT_LE(root.GetIntProp(Prop::SZ), 19);
+}
+
+TEST_F(IGSGamesTest, KibitzGoesIntoTheCommentBeforeItIsSent)
+{
+    ServerSays(GamesList);
+    connection->Kibitz(5, Wide("good\nmove"), false);
+    ASSERT_TRUE(ServerGot("kibitz 5 good move"));
+    EXPECT_EQ(TextProp(Game(5), Prop::GC), "(0) guest: good\nmove");
+    connection->Kibitz(5, Wide("hi"), true);
+    ASSERT_TRUE(ServerGot("chatter 5 hi"));
+    connection->Kibitz(6, Wide("nobody"), false);
+    ServerSays("");
+    EXPECT_EQ(server.CountLine("kibitz 6 nobody"), 0);
 }
 
 } // namespace
