@@ -1,0 +1,567 @@
+// IGSConnection: the socket, look-up, time-out, login, send queue and line splitting.
+#include "net/IGSConnection.h"
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <thread>
+
+#include "foundation/CodePageConverter.h"
+#include "foundation/Failure.h"
+#include "foundation/NarrowString.h"
+#include "foundation/Options.h"
+#include "net/ServerText.h"
+#include "records/Property.h"
+#include "resources/ProgramVersion.h"
+
+namespace {
+
+std::atomic<int> echoLevel{0};
+
+// The texts of socket errors, by meaning; an unknown error is shown with its number.
+void DescribeSocketError(const std::error_code& error, WideString& text, int& number)
+{
+    number = 0;
+    if (error == asio::error::connection_aborted)
+        text = WideString(3290);
+    else if (error == asio::error::connection_reset)
+        text = WideString(3288);
+    else if (error == asio::error::connection_refused)
+        text = WideString(3289);
+    else
+    {
+        text = WideString(3291);
+        number = error.value();
+    }
+}
+
+} // namespace
+
+// The asio side: one io thread that runs the socket, the resolver and the timer. The GUI side
+// reaches it only by posting to io; results come back through the completion queue.
+struct IGSConnection::Transport
+{
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    asio::ip::tcp::resolver resolver{io};
+    asio::ip::tcp::socket socket{io};
+    asio::steady_timer timer{io};
+    std::array<char, 1024> buffer{};
+    std::thread thread;
+    // Counts the connections: completions of an earlier one are dropped.
+    std::atomic<unsigned> generation{0};
+
+    Transport() : thread([this] { io.run(); }) {}
+    ~Transport()
+    {
+        asio::post(io, [this] { CloseAll(); });
+        work.reset();
+        thread.join();
+    }
+    void CloseAll()
+    {
+        std::error_code ignored;
+        timer.cancel();
+        resolver.cancel();
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+};
+
+IGSConnection::IGSConnection(IGSOutput& output, CompletionQueue& queue)
+    : m_output(output), m_queue(queue), m_transport(std::make_unique<Transport>()),
+      m_alive(std::make_shared<IGSConnection*>(this))
+{
+    Reset();
+}
+
+IGSConnection::~IGSConnection()
+{
+    m_alive.reset();
+    m_transport.reset();
+}
+
+int IGSConnection::EchoLevel() { return echoLevel; }
+void IGSConnection::SetEchoLevel(int level) { echoLevel = level; }
+
+// Runs work on the queue's thread, unless the connection is gone or has been closed since.
+template <typename Work>
+static void Deliver(CompletionQueue& queue, const std::weak_ptr<IGSConnection*>& alive,
+                    const std::atomic<unsigned>& generation, unsigned current, Work work)
+{
+    queue.Post([alive, &generation, current, work = std::move(work)]() mutable {
+        std::shared_ptr<IGSConnection*> connection = alive.lock();
+        if (connection && generation == current)
+            work(**connection);
+    });
+}
+
+bool IGSConnection::Connect(const WideString& host, const WideString& port, const WideString& user,
+                            const WideString& password, const WideString& encoding)
+{
+    if (m_busy || m_connected)
+        return false;
+    m_user = user;
+    m_password = password;
+    m_codePage = encoding.IsEmpty() ? 0 : CharsetToCodePage(encoding);
+    int portNumber = 0, pos = 0;
+    if (!ReadBoundedNumber(port, pos, 65535, portNumber) || portNumber <= 0)
+    {
+        ShowError(u"Invalid port", 0);
+        return false;
+    }
+    m_host = host;
+    m_busy = true;
+    m_statusText = u"Looking up host ";
+    m_statusText += host;
+
+    Transport& transport = *m_transport;
+    unsigned current = ++transport.generation;
+    std::weak_ptr<IGSConnection*> alive = m_alive;
+    CompletionQueue& queue = m_queue;
+    std::string hostName = EncodeServerText(65001, host);
+    std::string service = std::to_string(portNumber);
+    std::chrono::milliseconds timeout = m_connectTimeout;
+    auto deliver = [&queue, alive, &transport, current](auto work) {
+        Deliver(queue, alive, transport.generation, current, std::move(work));
+    };
+    asio::post(transport.io, [&transport, deliver, hostName, service, timeout] {
+        transport.timer.expires_after(timeout);
+        transport.timer.async_wait([&transport, deliver](const std::error_code& error) {
+            if (error)
+                return;
+            transport.CloseAll();
+            deliver([](IGSConnection& c) { c.OnConnectFailed(0, true); });
+        });
+        transport.resolver.async_resolve(hostName, service,
+            [&transport, deliver](const std::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
+                if (error == asio::error::operation_aborted)
+                    return;
+                if (error)
+                {
+                    transport.timer.cancel();
+                    int number = error.value();
+                    deliver([number](IGSConnection& c) { c.OnConnectFailed(number, false); });
+                    return;
+                }
+                deliver([](IGSConnection& c) { c.m_statusText = u"Connecting to server"; });
+                asio::async_connect(transport.socket, endpoints,
+                    [&transport, deliver](const std::error_code& error, const asio::ip::tcp::endpoint&) {
+                        if (error == asio::error::operation_aborted)
+                            return;
+                        transport.timer.cancel();
+                        if (error)
+                        {
+                            deliver([error](IGSConnection& c) {
+                                WideString text;
+                                int number;
+                                DescribeSocketError(error, text, number);
+                                c.ShowError(text, number);
+                                c.CloseSocket();
+                            });
+                            return;
+                        }
+                        deliver([](IGSConnection& c) { c.OnConnected(); });
+                        // The read loop: every chunk goes to the queue as it arrives.
+                        auto readMore = std::make_shared<std::function<void()>>();
+                        *readMore = [&transport, deliver, readMore] {
+                            transport.socket.async_read_some(asio::buffer(transport.buffer),
+                                [&transport, deliver, readMore](const std::error_code& error, size_t n) {
+                                    if (error == asio::error::operation_aborted)
+                                    {
+                                        *readMore = nullptr;
+                                        return;
+                                    }
+                                    if (error)
+                                    {
+                                        deliver([error](IGSConnection& c) {
+                                            c.OnReadFailed(error == asio::error::eof ? 0 : error.value());
+                                        });
+                                        *readMore = nullptr;
+                                        return;
+                                    }
+                                    std::string bytes(transport.buffer.data(), n);
+                                    deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
+                                    (*readMore)();
+                                });
+                        };
+                        (*readMore)();
+                    });
+            });
+    });
+    return true;
+}
+
+void IGSConnection::OnConnected()
+{
+    m_busy = false;
+    m_connected = true;
+}
+
+void IGSConnection::OnConnectFailed(int error, bool timedOut)
+{
+    if (timedOut)
+        PostError(PendingError(569, m_statusText, PendingError::Information), false);
+    else
+        ShowError(u"Lookup failed", error);
+    CloseSocket();
+}
+
+void IGSConnection::OnReadFailed(int error)
+{
+    if (error == 0)
+        ShowError(WideString(3492), 0);
+    else
+    {
+        WideString text;
+        int number;
+        DescribeSocketError(std::error_code(error, std::system_category()), text, number);
+        ShowError(text, number);
+    }
+    CloseSocket();
+}
+
+void IGSConnection::OnRead(std::string bytes)
+{
+    if (!m_connected)
+        return;
+    // Telnet's "will not echo" comes before the password prompt: its first occurrence goes.
+    static const char willNotEcho[] = {'\xFF', '\xFC', '\x01'};
+    size_t at = bytes.find(std::string_view(willNotEcho, 3));
+    if (at != std::string::npos)
+        bytes.erase(at, 3);
+    bytes.insert(0, m_partialCharacter);
+    size_t complete = CompleteCharactersLength(m_codePage, bytes.data(), bytes.size());
+    m_partialCharacter.assign(bytes, complete, std::string::npos);
+    bytes.resize(complete);
+    m_received += DecodeServerText(m_codePage, bytes);
+    InterpretTextRead();
+    if (m_connected && m_received.Length() > MaxPendingLine)
+    {
+        ShowError(u"The server sent a line that is too long; the connection is closed.", 0);
+        CloseSocket();
+    }
+}
+
+void IGSConnection::InterpretTextRead()
+{
+    // Waits that pump messages inside a handler may deliver the next read meanwhile.
+    if (m_interpreting)
+        return;
+    m_interpreting = true;
+    WideString text;
+    text.Swap(m_received);
+    int start = 0;
+    for (int i = 0; i < text.Length() && m_connected; ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+        {
+            if (i > start)
+            {
+                WideString line(text.Data() + start, i - start);
+                ParseLine(line);
+            }
+            start = i + 1;
+        }
+    m_interpreting = false;
+    if (!m_connected || start >= text.Length())
+        return;
+    WideString rest(text.Data() + start, text.Length() - start);
+    if (m_promptState == BeforeLogin && rest.StartsWith(u"Login: "))
+        SendLogin();
+    else if (m_promptState == PasswordDue && rest.StartsWith(u"Password: "))
+        SendPassword();
+    else if (!rest.Contains(u"#>"))
+        m_received = rest;
+    else if (!m_sendQueue.empty())
+        FlushQueue(true);
+    else
+        OnPrompt();
+}
+
+void IGSConnection::SendLogin()
+{
+    SendCommand(m_user, true);
+    FlushQueue(true);
+    m_promptState = m_user == u"guest" ? Waiting : PasswordDue;
+}
+
+void IGSConnection::SendPassword()
+{
+    // Written directly: the password never passes the queue, the echo or the output.
+    WriteBytes(EncodeServerText(0, m_password) + '\r');
+    m_statusText = u"Sending text to server";
+}
+
+void IGSConnection::OnWelcome()
+{
+    m_entrySeen = true;
+    if (m_setUp)
+        ClientSetUp();
+}
+
+void IGSConnection::OnPrompt()
+{
+    m_ready = true;
+    if (!m_setUp)
+    {
+        m_setUp = true;
+        if (m_entrySeen)
+            ClientSetUp();
+    }
+}
+
+void IGSConnection::ClientSetUp()
+{
+    if (m_clientSetUpDone)
+        return;
+    m_clientSetUpDone = true;
+    m_promptState = Waiting;
+    if (m_dialect == IGS)
+    {
+        for (const char16_t* line : {u"toggle client on", u"toggle quiet off", u"toggle newundo on", u"toggle newrating on"})
+            SendCommand(WideString(line), false);
+        WideString id = u"id Mivorel ";
+        // The version text may hold anything: only its first line goes out.
+        id += DecodeServerText(28591, ProgramVersionText());
+        SendCommand(id, false);
+    }
+    else
+    {
+        SendCommand(WideString(u"set client on"), false);
+        SendCommand(WideString(u"set quiet off"), false);
+    }
+    RequestLists();
+}
+
+void IGSConnection::SendCommand(const WideString& text, bool echo)
+{
+    WideString line = text;
+    line.Replace(u'\r', u' ');
+    line.Replace(u'\n', u' ');
+    if (echo && line.Length() == 5 && line.StartsWith(u"echo") && line[4] >= u'0' && line[4] <= u'3')
+    {
+        SetEchoLevel(line[4] - u'0');
+        ShowSent(WithLineEnd(line));
+        return;
+    }
+    if (line == u"quit" || line == u"exit")
+        m_closing = true;
+    m_sendQueue += EncodeServerText(m_codePage, line);
+    m_sendQueue += '\r';
+    if (m_ready && FlushQueue(echo))
+        m_ready = false;
+}
+
+void IGSConnection::SendCommand(const NarrowString& line)
+{
+    SendCommand(WideString(line, 65001), true);
+}
+
+bool IGSConnection::FlushQueue(bool echo)
+{
+    if (m_sendQueue.empty())
+        return false;
+    if (EchoLevel() >= 1)
+        echo = true;
+    size_t end = m_sendQueue.find_first_of("\r\n");
+    std::string line = m_sendQueue.substr(0, end + 1);
+    m_sendQueue.erase(0, end + 1);
+    WriteBytes(line);
+    if (echo)
+    {
+        line.back() = '\n';
+        ShowSent(DecodeServerText(m_codePage, line));
+    }
+    return true;
+}
+
+void IGSConnection::WriteBytes(const std::string& bytes)
+{
+    if (!m_connected)
+        return;
+    Transport& transport = *m_transport;
+    unsigned current = transport.generation;
+    std::weak_ptr<IGSConnection*> alive = m_alive;
+    CompletionQueue& queue = m_queue;
+    auto data = std::make_shared<std::string>(bytes);
+    asio::post(transport.io, [&transport, &queue, alive, current, data] {
+        // Writes are posted in order and the io thread runs them in order; asio's write
+        // sends the whole line or fails.
+        std::error_code error;
+        asio::write(transport.socket, asio::buffer(*data), error);
+        if (error)
+            Deliver(queue, alive, transport.generation, current, [error](IGSConnection& c) {
+                c.ShowError(u"send() failure", error.value());
+                c.CloseSocket();
+            });
+    });
+}
+
+bool IGSConnection::SendAvailability(int kind)
+{
+    static const char16_t* const lines[4][2] = {
+        {nullptr, nullptr},
+        {u"toggle open off", u"toggle looking off"},
+        {u"toggle open on", u"toggle looking on"},
+        {u"toggle open on", u"toggle looking off"},
+    };
+    if (kind < 1 || kind > 3)
+        return false;
+    for (const char16_t* text : lines[kind])
+    {
+        WideString line = text;
+        if (m_dialect != IGS)
+            line.ReplaceAll(u"toggle", u"set");
+        SendCommand(line, false);
+    }
+    m_availability = kind;
+    return true;
+}
+
+void IGSConnection::RequestLists()
+{
+    SendCommand(WideString(u"games"), false);
+    SendCommand(WideString(u"user"), false);
+    m_lastListRequest = std::chrono::steady_clock::now();
+}
+
+void IGSConnection::AutoRefresh()
+{
+    auto interval = std::chrono::milliseconds(static_cast<long long>(GetOption(Opt::ServerAutoRefresh)) * 1000);
+    if (interval.count() >= 1 && !m_closing && m_ready
+        && std::chrono::steady_clock::now() - m_lastListRequest >= interval)
+        RequestLists();
+}
+
+bool IGSConnection::PumpUntil(UserInterface& ui, const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + m_waitTimeout;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ui.RunModalLoop(true);
+    }
+    return true;
+}
+
+bool IGSConnection::WaitUntilReady(UserInterface& ui)
+{
+    return PumpUntil(ui, [this] { return m_ready; });
+}
+
+bool IGSConnection::GetPlayerStats(UserInterface& ui, const WideString& name, IGSPlayerInfo& info)
+{
+    m_playerInfo = IGSPlayerInfo();
+    WideString line = u"stats ";
+    line += name;
+    SendCommand(line, false);
+    if (!PumpUntil(ui, [&] { return m_playerInfo.complete && m_playerInfo.name == name; }))
+        return false;
+    info = m_playerInfo;
+    return true;
+}
+
+void IGSConnection::Disconnect(UserInterface& ui)
+{
+    if (!m_connected)
+        return;
+    if (!m_closing)
+        SendCommand(WideString(u"quit"), false);
+    if (!PumpUntil(ui, [this] { return !m_connected; }))
+        CloseSocket();
+}
+
+void IGSConnection::Disconnect()
+{
+    if (!m_connected && !m_busy)
+        return;
+    m_closing = true;
+    CloseSocket();
+}
+
+void IGSConnection::Resign()
+{
+    if (IsPlaying())
+        SendCommand(WideString(u"resign"), false);
+}
+
+void IGSConnection::Adjourn(Node, bool request)
+{
+    if (IsPlaying())
+        SendCommand(WideString(request ? u"adjourn" : u"decline adjourn"), false);
+}
+
+void IGSConnection::SendDone()
+{
+    if (IsScoring())
+        SendCommand(WideString(u"done"), false);
+}
+
+void IGSConnection::ShowError(const WideString& text, int number)
+{
+    WideString line = text;
+    if (number != 0)
+    {
+        line += u" (";
+        line += DecodeServerText(65001, std::to_string(number));
+        line += u")";
+    }
+    line += u"\n";
+    m_output.AppendText(line, IGSOutput::Error);
+}
+
+void IGSConnection::ShowSent(const WideString& text)
+{
+    m_output.AppendText(text, IGSOutput::Sent);
+}
+
+void IGSConnection::ShowPlain(const WideString& text)
+{
+    m_output.AppendText(text, IGSOutput::Plain);
+}
+
+void IGSConnection::CloseSocket()
+{
+    asio::post(m_transport->io, [&transport = *m_transport] { transport.CloseAll(); });
+    ++m_transport->generation;
+    bool wasOpen = m_connected || m_busy;
+    if (m_store)
+    {
+        // Every game the user neither plays nor observes leaves the file; the others stay
+        // without their observed mark.
+        SweepGames();
+        for (Node root : m_games)
+            if (root)
+            {
+                root.DeleteProp(Prop::CH);
+                m_store->GameInfoChanged(root);
+            }
+    }
+    if (wasOpen && !m_closing)
+        PostError(PendingError(3492, PendingError::Error), false);
+    Reset();
+}
+
+void IGSConnection::Reset()
+{
+    m_busy = m_connected = false;
+    m_statusText.Clear();
+    m_host.Clear();
+    m_user.Clear();
+    m_password.Clear();
+    m_partialCharacter.clear();
+    m_received.Clear();
+    m_sendQueue.clear();
+    m_ready = m_closing = m_entrySeen = m_setUp = m_clientSetUpDone = false;
+    m_promptState = BeforeLogin;
+    m_dialect = IGS;
+    m_listKind = 0;
+    m_codePage = 932;
+    m_availability = 0;
+    m_chatChanged = m_commentChanged = m_marksChanged = false;
+    m_playerInfo = IGSPlayerInfo();
+    m_requestPending = m_automatchPending = m_asked = m_accepted = false;
+    m_request = MatchRequest();
+    ClearGames();
+}

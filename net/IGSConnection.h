@@ -1,0 +1,288 @@
+// IGSConnection: the client side of a connection to an Internet Go Server (IGS, NNGS and WING
+// dialects): a TCP stream of text lines in client mode. It owns the socket, the host look-up,
+// the connection time-out, the login, the switch into client mode, the queue of command lines
+// paced by the server's prompts and the splitting of incoming text into lines, which the line
+// interpreter (IGSProtocol.cpp) reads.
+//
+// Threads: the socket and the look-up run on an asio thread of the connection's own; every
+// completion is handed to the CompletionQueue the connection is given, and everything else
+// (state, lines, output) happens on the thread that runs that queue: the GUI thread in the
+// program, the test itself in tests. wx-free.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/UserInterface.h"
+#include "foundation/WideString.h"
+#include "net/IGSPlayerInfo.h"
+
+// Where the connection's socket completions are run: the window side posts them to the GUI
+// thread's event queue. Post may be called from any thread.
+class CompletionQueue
+{
+public:
+    virtual ~CompletionQueue() = default;
+    virtual void Post(std::function<void()> work) = 0;
+};
+
+// The server output view as the connection sees it.
+class IGSOutput
+{
+public:
+    enum Style { Plain = 0, Sent = 1, Error = 2 };
+    virtual ~IGSOutput() = default;
+    virtual void AppendText(const WideString& text, int style) = 0;
+};
+
+// The server file of the server games tab as the connection sees it: the games of the table
+// join it, leave it and change in it. The store owns the game trees it was given.
+class PlayerArray;
+
+class IGSGameStore
+{
+public:
+    virtual ~IGSGameStore() = default;
+    virtual void AddGame(Node root) = 0;
+    // Removes the game from the file and frees its tree.
+    virtual void DeleteGame(Node root) = 0;
+    virtual void GameInfoChanged(Node root) = 0;
+    // The first node that a moves answer added; show is set when the board should go there.
+    virtual void NodeAdded(Node node, bool show) = 0;
+    // Told before the server's undo deletes node.
+    virtual void NodeDeleting(Node node) = 0;
+};
+
+class IGSConnection : public ServerLink
+{
+public:
+    // Prompt states: the value of the server's last prompt line.
+    enum PromptState { BeforeLogin = 0, PasswordDue = 1, Waiting = 5, Playing = 6, Scoring = 7, Observing = 8 };
+    enum Dialect { IGS = 0, WING = 1, NNGS = 2 };
+
+    // The line waiting for its end is never longer than this; past it the connection closes.
+    static constexpr int MaxPendingLine = 64 * 1024;
+
+    IGSConnection(IGSOutput& output, CompletionQueue& queue);
+    ~IGSConnection() override;
+    IGSConnection(const IGSConnection&) = delete;
+    IGSConnection& operator=(const IGSConnection&) = delete;
+
+    // Look-up and connect together must finish within this time (5 s unless set).
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    // How long the pumping waits (ready, statistics, disconnect) wait for their event.
+    void SetWaitTimeout(std::chrono::milliseconds timeout) { m_waitTimeout = timeout; }
+
+    // ServerLink
+    bool Connect(const WideString& host, const WideString& port, const WideString& user,
+                 const WideString& password, const WideString& encoding) override;
+    bool IsConnected() const override { return m_connected; }
+    int GetAvailability() const override { return m_availability; }
+    bool SendAvailability(int kind) override;
+    // Sends "quit" and waits for the close with the window's pump (Disconnect(ui)); without a
+    // user interface it closes at once.
+    void Disconnect() override;
+    void Resign() override;
+    void Adjourn(Node node, bool request) override;
+    void SendDone() override;
+    void SendCommand(const NarrowString& line) override;
+    void SendDeadStones(Node node) override;
+    // Sends the move of node with the seconds it took, when the user played it in a server
+    // game; a resignation sends "resign".
+    void SendMoveAndTime(Node node);
+    void AnswerUndo(bool refuse);
+
+    // Queues one command line; with echo it is shown as sent text. Line breaks inside text
+    // become blanks, so one call is never more than one server command.
+    void SendCommand(const WideString& text, bool echo);
+    // Pumps through ui until the server showed a prompt; false when none came in time.
+    bool WaitUntilReady(UserInterface& ui);
+    void Disconnect(UserInterface& ui);
+    // Sends "stats name" and pumps through ui until the statistics of that player are
+    // complete; false when they did not arrive in time.
+    bool GetPlayerStats(UserInterface& ui, const WideString& name, IGSPlayerInfo& info);
+    void RequestLists();
+    // Requests the lists again when auto-refresh seconds have passed since the last request.
+    void AutoRefresh();
+
+    bool IsBusy() const { return m_busy; }
+    bool IsGuest() const { return m_user.StartsWith(u"guest"); }
+    bool IsPlaying() const { return m_promptState == Playing; }
+    bool IsScoring() const { return m_promptState == Scoring; }
+    bool IsReady() const { return m_ready; }
+    int PromptState() const { return m_promptState; }
+    int GetDialect() const { return m_dialect; }
+    const WideString& UserName() const { return m_user; }
+    static int EchoLevel();
+    static void SetEchoLevel(int level);
+
+    // The chat text and its partner; the three change flags, each cleared when taken.
+    const WideString& ChatText() const { return m_chatText; }
+    const WideString& ChatPartner() const { return m_chatPartner; }
+    bool TakeChatFlag() { return std::exchange(m_chatChanged, false); }
+    bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
+    bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
+    // The player record of the last statistics answer.
+    const IGSPlayerInfo& PlayerInfo() const { return m_playerInfo; }
+
+    // The line interpreter: one complete line from the server.
+    bool ParseLine(const WideString& line);
+    // Sends the say or tell of text to partner.
+    void SayOrTell(const WideString& partner, const WideString& text, Node node);
+
+    // --- Server games (IGSGames.cpp)
+    // Game numbers outside 1..MaxGameNumber are the server's fault: such lines are shown only.
+    static constexpr int MaxGameNumber = 100000;
+    // Where the games go; without a store the game lines are only shown.
+    void SetGameStore(IGSGameStore* store) { m_store = store; }
+    // The server tab's player list that who and user answers fill; none when null.
+    void SetPlayers(PlayerArray* players) { m_players = players; }
+    // The table's game of number, made when needed (null without a store or out of range).
+    Node GetGame(int number, const WideString& white, const WideString& black);
+    void ObserveGame(int number);
+    void UnobserveGame(int number);
+    void RequestMoves(int number);
+    bool IsPlayingGame(Node node) override;
+    bool IsObservingGame(Node node) const;
+    void Kibitz(int number, const WideString& text, bool chatter);
+    // The first table number whose game has exactly these players; -1 when there is none.
+    int FindGameByPlayers(const WideString& white, const WideString& black) const;
+    // 1 when the user plays white in the game of root, 2 black, else 0.
+    int OpponentColour(Node root) const;
+
+    // The match request addressed to the user.
+    struct MatchRequest
+    {
+        bool automatch = false;
+        WideString requester;
+        int size = 0, mainTime = 0, overtimeMinutes = 0, overtimeStones = 0, colour = 0;
+    };
+    bool TakeMatchRequest(MatchRequest& request);
+    void AnswerMatch(bool accept, const WideString& name, bool automatch);
+
+private:
+    struct Transport;
+
+    // --- Connection (IGSConnection.cpp)
+    void OnConnected();
+    void OnConnectFailed(int error, bool timedOut);
+    void OnRead(std::string bytes);
+    void OnReadFailed(int error);
+    void CloseSocket();
+    void Reset();
+    void InterpretTextRead();
+    void SendLogin();
+    void SendPassword();
+    void OnPrompt();
+    void ClientSetUp();
+    bool FlushQueue(bool echo);
+    void WriteBytes(const std::string& bytes);
+    void ShowError(const WideString& text, int number);
+    void ShowSent(const WideString& text);
+    void ShowPlain(const WideString& text);
+    bool PumpUntil(UserInterface& ui, const std::function<bool()>& done);
+
+    // --- Protocol (IGSProtocol.cpp)
+    int HandleLine(int number, const WideString& line);
+    int HandlePrompt(const WideString& line);
+    int HandleErrorLine(const WideString& line);
+    int HandleInformation(const WideString& line);
+    int HandleSayOrTell(const WideString& line);
+    int HandleNotice(const WideString& line);
+    void HandleMatchLine(const WideString& line, bool automatch);
+    // Starts a list of kind unless one is being received; gives level back.
+    int OpenList(int kind, int level);
+    void EndList();
+    void AppendChat(const WideString& name, const WideString& text);
+    // IGSGames.cpp
+    int HandleGamesLine(const WideString& line);
+    int HandleMovesLine(const WideString& line);
+    int HandleMovesHeader(const WideString& line);
+    int HandleKibitz(const WideString& line);
+    int HandleUserLine(const WideString& line);
+    int HandleUndo(const WideString& line);
+    int HandleStatusLine(const WideString& line);
+    int HandleTimeLine(const WideString& line);
+    void EndStatus();
+    void DeleteLastMove(Node root);
+    int HandleWhoLine(const WideString& line);
+    int HandleGameResult(const WideString& line);
+    int HandleRemovedStone(const WideString& line);
+    void StartPlayingGame(int number, Node root);
+    void SweepGames();
+    void EndMoves();
+    void ClearGames();
+    Node TableGame(int number) const;
+    bool IsPlayed(int number) const;
+    bool IsObserved(int number) const;
+    void OnWelcome();
+
+    IGSOutput& m_output;
+    CompletionQueue& m_queue;
+    std::unique_ptr<Transport> m_transport;
+    // Closures posted to the queue hold a weak copy: after the connection is gone they do nothing.
+    std::shared_ptr<IGSConnection*> m_alive;
+
+    std::chrono::milliseconds m_connectTimeout{5000};
+    std::chrono::milliseconds m_waitTimeout{3000};
+
+    bool m_busy = false;
+    bool m_connected = false;
+    WideString m_statusText;
+    WideString m_host;
+    // Bytes of a character that the last read cut in two; they begin the next read.
+    std::string m_partialCharacter;
+    WideString m_received;
+    // Command lines in the server's code page, each ending with a carriage return.
+    std::string m_sendQueue;
+    bool m_ready = false;
+    bool m_closing = false;
+    bool m_entrySeen = false;
+    bool m_setUp = false;
+    bool m_clientSetUpDone = false;
+    bool m_interpreting = false;
+    int m_promptState = BeforeLogin;
+    int m_dialect = IGS;
+    int m_listKind = 0;
+    WideString m_user;
+    WideString m_password;
+    int m_codePage = 932;
+    int m_availability = 0;
+    WideString m_chatText;
+    WideString m_chatPartner;
+    bool m_chatChanged = false;
+    bool m_commentChanged = false;
+    bool m_marksChanged = false;
+    IGSPlayerInfo m_playerInfo;
+    std::chrono::steady_clock::time_point m_lastListRequest{};
+    bool m_requestPending = false;
+    bool m_automatchPending = false;
+    bool m_asked = false;
+    bool m_accepted = false;
+    MatchRequest m_request;
+
+    IGSGameStore* m_store = nullptr;
+    PlayerArray* m_players = nullptr;
+    int m_listedPlayers = 0;
+    // Indexed by server game number; null for a number not seen.
+    std::vector<Node> m_games;
+    // Games named by the games list being received.
+    std::vector<bool> m_listed;
+    std::vector<int> m_played, m_observed;
+    int m_movesGame = 0;
+    Node m_firstNewNode, m_lastNode;
+    int m_lastMoveNumber = -2;
+    WideString m_kibitzName;
+    int m_kibitzGame = -1;
+    int m_scoringGame = -1;
+    std::vector<int> m_deadStones;
+    WideString m_statusWhite, m_statusBlack;
+    std::vector<int> m_blackTerritory, m_whiteTerritory;
+    int m_timeGame = 0;
+    std::chrono::steady_clock::time_point m_moveStamp{};
+};

@@ -1,0 +1,120 @@
+// A scripted Go server on 127.0.0.1 for the server-connection tests: it greets with
+// "Login: " (no line end) and answers every line the client sends from a table of replies,
+// the way IGS and NNGS answer in client mode; it logs the lines it received. Test pieces
+// for the connection's completion queue, output view and pumping waits sit beside it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "commands/HeadlessUserInterface.h"
+#include "net/IGSConnection.h"
+
+class IgsTestServer
+{
+public:
+    // Listens on a free port of 127.0.0.1; serves one client at a time.
+    IgsTestServer();
+    ~IgsTestServer();
+
+    int Port() const { return m_port; }
+    std::string PortText() const { return std::to_string(m_port); }
+    // What the server sends right after accepting (default "Login: ").
+    void SetGreeting(std::string bytes);
+    // The reply to a received line equal to line; lines without an entry get "1 5\r\n".
+    void On(const std::string& line, std::string reply);
+    // Sends bytes now to the connected client.
+    void Send(const std::string& bytes);
+    // Closes the client's connection from the server side.
+    void CloseClient();
+    // The lines received so far, without their line ends.
+    std::vector<std::string> Received();
+    bool HasLine(const std::string& line) { return CountLine(line) > 0; }
+    // How often line was received.
+    int CountLine(const std::string& line);
+    // Waits (at most 10 s) until a received line equals line.
+    bool WaitForLine(const std::string& line);
+    // Waits until the client has closed its side.
+    bool WaitForClientClose();
+
+private:
+    void Serve();
+
+    int m_listen = -1;
+    int m_port = 0;
+    int m_client = -1;
+    bool m_clientClosed = false;
+    bool m_stopping = false;
+    std::string m_greeting = "Login: ";
+    std::map<std::string, std::string> m_replies;
+    std::vector<std::string> m_received;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+};
+
+// Completion queue that the test thread runs.
+class TestCompletionQueue : public CompletionQueue
+{
+public:
+    void Post(std::function<void()> work) override;
+    // Runs one posted completion, waiting at most wait for it; false when none came.
+    bool RunOne(std::chrono::milliseconds wait);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_work;
+};
+
+struct OutputLine
+{
+    std::string text;
+    int style;
+};
+
+class RecordingOutput : public IGSOutput
+{
+public:
+    void AppendText(const WideString& text, int style) override;
+    std::vector<OutputLine> lines;
+    // Every text shown, in one string.
+    std::string All() const;
+};
+
+// The window's pump, as the waits of the connection use it: runs the test's queue.
+class PumpingUserInterface : public HeadlessUserInterface
+{
+public:
+    explicit PumpingUserInterface(TestCompletionQueue& queue) : m_queue(queue) {}
+    bool RunModalLoop(bool wait) override;
+
+private:
+    TestCompletionQueue& m_queue;
+};
+
+// The server file as a list of game trees, which it owns.
+class RecordingGameStore : public IGSGameStore
+{
+public:
+    ~RecordingGameStore() override;
+    void AddGame(Node root) override { games.push_back(root); }
+    void DeleteGame(Node root) override;
+    void GameInfoChanged(Node root) override { changed.push_back(root); }
+    void NodeAdded(Node node, bool show) override { added.push_back({node, show}); }
+    void NodeDeleting(Node node) override { deleting.push_back(node); }
+
+    std::vector<Node> games;
+    std::vector<Node> changed;
+    std::vector<std::pair<Node, bool>> added;
+    std::vector<Node> deleting;
+    int deleted = 0;
+};
