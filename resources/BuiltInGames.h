@@ -5,5 +5,5 @@
 #include <string_view>
 
 // SGF text, one record per game: GM[1], FF[4], SZ[9], the rank of Black (BR) and the whole
-// move sequence in one S property.
+// move sequence in one S property. A zero follows the last character.
 std::string_view BuiltInGames9x9Text();

@@ -412,16 +412,12 @@ TEST_F(CommandTest, TheBuiltInCollectionLoadsOnceAndOnlyForNine)
     EXPECT_FALSE(Ui().LoadBuiltInCollection(9));
     EXPECT_EQ(global.Count(), loaded);
 
-    // Once per run: emptied, the array is not filled again.
-    std::vector<Node> roots;
-    for (int i = 0; i < loaded; ++i)
-        roots.push_back(global.At(i));
+    // Once per run: emptied (the headless array frees its games), it is not filled again.
+    ASSERT_TRUE(global.OwnsTrees());
     global.Clear();
     EXPECT_FALSE(Ui().LoadBuiltInCollection(9));
     EXPECT_EQ(global.Count(), 0);
     EXPECT_TRUE(Ui().Messages().empty());
-    for (Node root : roots)
-        root.DeleteTree();
 }
 
 TEST_F(CommandTest, ABuiltInCollectionThatDoesNotReadIsToldOnce)
