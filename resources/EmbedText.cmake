@@ -2,6 +2,8 @@
 # Run as: cmake -DINPUT=<file> -DOUTPUT=<cpp> -DNAME=<array name> -DHEADER=<header> -P EmbedText.cmake
 # The bytes are written as numbers, so that no character of the text needs escaping.
 
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
+
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hexLength)
 math(EXPR size "${hexLength} / 2")
@@ -20,11 +22,4 @@ extern const unsigned char ${NAME}[] = {
 extern const unsigned long ${NAME}Size = ${size};
 ")
 
-# Rewrite only on change, so that an untouched text does not recompile.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-  if(old STREQUAL generated)
-    return()
-  endif()
-endif()
-file(WRITE "${OUTPUT}" "${generated}")
+write_if_changed("${OUTPUT}" "${generated}")
