@@ -12,6 +12,7 @@
 #include "foundation/Options.h"
 #include "records/PropertyValues.h"
 #include "records/SgfReader.h"
+#include "resources/BuiltInGames.h"
 
 namespace {
 
@@ -95,7 +96,6 @@ UserInterface* UserInterface::Global()
 // ---- Base versions of the window operations
 
 void UserInterface::ExportGameList(const CellList&, const WideString&) {}
-bool UserInterface::LoadBuiltInCollection(int) { return false; }
 bool UserInterface::LoadGamesTab(int, bool) { return false; }
 bool UserInterface::GetDefaultFileName(int, WideString&) { return false; }
 int UserInterface::ShowMessageParam(int, const WideString&, int) { return 1; }
@@ -290,6 +290,38 @@ bool UserInterface::IsFileModified()
     if (file == -1)
         return true;
     return files->IsModified(file);
+}
+
+bool UserInterface::LoadBuiltInCollection(int kind)
+{
+    if (kind != 9 || !m_tabs || m_builtInCollectionTried)
+        return false;
+    GamesArray& games = m_tabs->GlobalGames();
+    if (games.Count() != 0)
+        return false;
+    // Set before the attempt: a collection that failed once fails again, and one message is
+    // enough.
+    m_builtInCollectionTried = true;
+    CellList read;
+    ReadReport problems;
+    ReadGamesFromText(BuiltInCollectionText(), read, &problems);
+    if (read.IsEmpty() || !problems.IsEmpty())
+    {
+        for (uint32_t root : read)
+            Node(root).DeleteTree();
+        ShowMessage(530, MsgBox::ErrorIcon);
+        return false;
+    }
+    std::vector<Node> roots;
+    for (uint32_t root : read)
+        roots.push_back(Node(root));
+    games.AppendGames(roots);
+    return true;
+}
+
+const char* UserInterface::BuiltInCollectionText()
+{
+    return BuiltInGames9x9Text().data();
 }
 
 // ---- Server

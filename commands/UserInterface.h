@@ -303,7 +303,10 @@ public:
     virtual void SetFileModified(bool modified);
     // The step after every navigation.
     virtual void AfterNavigate(bool keepMode);
-    // Kind 9 loads the built-in problem collection into the global games array; false.
+    // Kind 9 loads the built-in collection of 9x9 games into the tabs' global games array,
+    // when that is empty, once per user interface: true when this call loaded it. A collection
+    // that does not read cleanly shows message 530 and is not tried again. The games stay for
+    // the whole run; their match data is computed when a library search first needs it.
     virtual bool LoadBuiltInCollection(int kind);
     // Loads the games of a tab by its kind; false.
     virtual bool LoadGamesTab(int tab, bool refresh);
@@ -507,6 +510,8 @@ protected:
     virtual bool GetSearchFigures(SearchStatusFigures& figures);
     // Saves the options and applies them to the user interface (the options command).
     virtual void ApplyOptions();
+    // The SGF text of the built-in 9x9 games, closed by a zero: the one compiled in.
+    virtual const char* BuiltInCollectionText();
 
 private:
     bool RunCommand(Command& command, bool& result);
@@ -522,6 +527,7 @@ private:
     GamesArray m_games;
     GameContest m_record;
     uint8_t m_saveEachMoveFailed = 0;
+    bool m_builtInCollectionTried = false;
     int m_mouseMode = 0;
     int m_boardMarkMode = 5;
     int m_territoryMode = 12;

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kUtf8 = 65001;
 
+// The message on a damaged translation memory: the line of the first damage and the path.
+constexpr int kTmxDamaged = 5970;
+
 // Reads up to the end tag of the current element and gives its text. Line ends become line
 // feeds, as XML asks of its readers: files from Windows tools end their lines with CR LF.
 WideString ElementText(XMLReader& reader, const char* name)
@@ -59,6 +62,16 @@ void ReadUnit(XMLReader& reader, TmxUnit& unit, bool& unknownReported)
     }
 }
 
+// A damaged file is the user's to mend, not a fault of the program: the user hears once where
+// it is damaged, and the failure reports are left to the program's own faults.
+void TellTmxDamaged(const WideString& path, int line)
+{
+    WideString message(kTmxDamaged);
+    message.FillPlaceholder(u'^', line);
+    message.FillPlaceholder(u'^', path);
+    PostError(PendingError(0, message, PendingError::Error), true);
+}
+
 } // namespace
 
 TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const TmxUnit&)>& onUnit)
@@ -66,9 +79,9 @@ TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const Tm
     if (path.IsEmpty())
         return TmxStatus::NotFound;
     XMLReader reader(path);
+    reader.LeaveDamageToCaller();
     bool sawTmx = false;
     bool unknownReported = false;
-    bool damaged = false;
     while (reader.NextElement(""))
     {
         if (!reader.IsTag("tmx"))
@@ -88,17 +101,19 @@ TmxStatus ReadTmxUnits(const WideString& path, const std::function<void(const Tm
                 ReadUnit(reader, unit, unknownReported);
                 if (reader.HasError())
                 {
-                    // One damaged unit (reported with its line) costs that unit only.
+                    // One damaged unit costs that unit only.
                     if (!reader.SkipDamagedElement(level))
-                        return TmxStatus::Damaged;
-                    damaged = true;
+                        break;
                     continue;
                 }
                 onUnit(unit);
             }
         }
     }
-    if (reader.HasError() || damaged)
+    if (reader.FirstDamageLine() > 0)
+    {
+        TellTmxDamaged(path, reader.FirstDamageLine());
         return TmxStatus::Damaged;
+    }
     return sawTmx ? TmxStatus::Read : TmxStatus::NotFound;
 }

@@ -24,8 +24,9 @@ enum class TmxStatus
     Read,
     // Missing, unreadable, or no tmx element in it.
     NotFound,
-    // Found damaged (reported): the units that read were passed on, a damaged unit was
-    // skipped, and damage that could not be passed over ended the reading.
+    // Found damaged: the units that read were passed on, a damaged unit was skipped, and
+    // damage that could not be passed over ended the reading. The user is told once, by an
+    // error message in the pending queue naming the file and the line; no failure report.
     Damaged,
 };
 

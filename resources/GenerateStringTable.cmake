@@ -2,6 +2,8 @@
 # Run as: cmake -DINPUT=<strings> -DOUTPUT=<cpp> -P GenerateStringTable.cmake
 # Stops the build with the line number when a line is malformed or out of order.
 
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
+
 file(READ "${INPUT}" content)
 
 # CMake lists split at semicolons and treat brackets specially; park those characters
@@ -55,11 +57,4 @@ ${body}};
 const int kStringTableSize = ${count};
 ")
 
-# Rewrite only on change, so that an untouched table does not recompile.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-  if(old STREQUAL generated)
-    return()
-  endif()
-endif()
-file(WRITE "${OUTPUT}" "${generated}")
+write_if_changed("${OUTPUT}" "${generated}")

@@ -383,6 +383,62 @@ TEST_F(CommandTest, ServerConnectionStateGoesThroughTheServerTab)
     tabs.SetServerLink(nullptr);
 }
 
+// A user interface whose built-in collection is the given text in place of the one compiled in.
+class OtherCollectionUi : public HeadlessUserInterface
+{
+public:
+    explicit OtherCollectionUi(const char* text) : m_text(text) {}
+
+protected:
+    const char* BuiltInCollectionText() override { return m_text; }
+
+private:
+    const char* m_text;
+};
+
+TEST_F(CommandTest, TheBuiltInCollectionLoadsOnceAndOnlyForNine)
+{
+    GamesArray& global = Ui().HeadlessTabs().GlobalGames();
+    for (int kind : {0, 13, 19})
+        EXPECT_FALSE(Ui().LoadBuiltInCollection(kind)) << kind;
+    EXPECT_EQ(global.Count(), 0);
+
+    // The player asks for kind 9 when it looks for library games of a 9x9 board.
+    SetOptionForTest(Opt::PlayerUsesLibrary, 1);
+    EXPECT_EQ(Ui().GetLibraryGames(9, true), &global);
+    const int loaded = global.Count();
+    ASSERT_GE(loaded, 24);
+    EXPECT_EQ(global.At(0).GetRootIntField(Prop::SZ), 9);
+    EXPECT_FALSE(Ui().LoadBuiltInCollection(9));
+    EXPECT_EQ(global.Count(), loaded);
+
+    // Once per run: emptied (the headless array frees its games), it is not filled again.
+    ASSERT_TRUE(global.OwnsTrees());
+    global.Clear();
+    EXPECT_FALSE(Ui().LoadBuiltInCollection(9));
+    EXPECT_EQ(global.Count(), 0);
+    EXPECT_TRUE(Ui().Messages().empty());
+}
+
+TEST_F(CommandTest, ABuiltInCollectionThatDoesNotReadIsToldOnce)
+{
+    const char* texts[] = {
+        "",
+        "(;GM[1]FF[4]SZ[9]BR[8k];S[eeccgg",
+        "(;GM[1]FF[4]SZ[9]BR[8k];S[eeccgg])\n(;GM[1]FF[4]SZ[9]BR[8k];S[eecc",
+    };
+    for (const char* text : texts)
+    {
+        OtherCollectionUi ui(text);
+        EXPECT_FALSE(ui.LoadBuiltInCollection(9)) << text;
+        EXPECT_FALSE(ui.LoadBuiltInCollection(9)) << text;
+        EXPECT_EQ(ui.HeadlessTabs().GlobalGames().Count(), 0) << text;
+        ASSERT_EQ(ui.Messages().size(), 1u) << text;
+        EXPECT_EQ(ui.Messages()[0].id, 530);
+        EXPECT_EQ(ui.Messages()[0].flags, MsgBox::ErrorIcon);
+    }
+}
+
 TEST_F(CommandTest, LibraryGamesByBoardSize)
 {
     HeadlessGamesTabs& tabs = Ui().HeadlessTabs();

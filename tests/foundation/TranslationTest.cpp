@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,14 +37,38 @@ int CountFailureReports()
     return count;
 }
 
-// The failure reports queued so far, one text a line.
-std::string TakeFailureReportTexts()
+// What a read told the user: the failure reports (faults of the program) and the error
+// messages (about the input).
+struct QueuedTexts
 {
-    std::string texts;
+    std::vector<std::string> failures;
+    std::vector<std::string> errors;
+};
+
+QueuedTexts TakeQueuedTexts()
+{
+    QueuedTexts texts;
     while (std::optional<PendingError> record = TakePendingError())
+    {
         if (record->level == PendingError::Failure)
-            texts += U8(record->text) + "\n";
+            texts.failures.push_back(U8(record->text));
+        else if (record->level == PendingError::Error)
+            texts.errors.push_back(U8(record->id ? WideString(record->id) : record->text));
+    }
     return texts;
+}
+
+// A damaged or foreign file is the input's problem: one error message that names the file and
+// the line in words, and nothing in the failure queue, which is for the program's own faults.
+void ExpectToldOnceAboutDamage(const std::string& name, const std::string& line, const std::string& what)
+{
+    const QueuedTexts told = TakeQueuedTexts();
+    EXPECT_TRUE(told.failures.empty()) << what << ": " << (told.failures.empty() ? "" : told.failures[0]);
+    ASSERT_EQ(told.errors.size(), 1u) << what;
+    const std::string& message = told.errors[0];
+    EXPECT_NE(message.find(name), std::string::npos) << what << ": " << message;
+    EXPECT_NE(message.find(line), std::string::npos) << what << ": " << message;
+    EXPECT_EQ(message.find(".cpp"), std::string::npos) << what << ": " << message;
 }
 
 class TranslationTest : public ::testing::Test
@@ -339,7 +364,7 @@ TEST_F(TranslationTest, MalformedFilesGiveEnglish)
     {
         WideString file = Write("bad.tmx", c.content);
         TranslationTable table(file, 7);
-        EXPECT_EQ(CountFailureReports(), 1) << c.name;
+        ExpectToldOnceAboutDamage("bad.tmx", "line 1", c.name);
         EXPECT_EQ(table.GetLanguage(), 9) << c.name;
         EXPECT_EQ(U8(table.GetText(3031, 7)), "game") << c.name;
         EXPECT_EQ(U8(table.GetText(3032, 7)), "games") << c.name;
@@ -349,12 +374,13 @@ TEST_F(TranslationTest, MalformedFilesGiveEnglish)
 
     // A missing file is no failure worth a report: the program runs in English.
     TranslationTable missing(W(PathOf("missing.tmx")), 7);
-    EXPECT_EQ(CountFailureReports(), 0);
+    const QueuedTexts told = TakeQueuedTexts();
+    EXPECT_TRUE(told.failures.empty() && told.errors.empty());
     EXPECT_EQ(missing.GetLanguage(), 9);
     EXPECT_EQ(U8(missing.GetText(3031, 7)), "game");
 }
 
-// A damaged unit is skipped with one report naming the file and its line; every unit that
+// A damaged unit is skipped with one message naming the file and its line; every unit that
 // reads is kept, before the damage and after it.
 TEST_F(TranslationTest, ADamagedUnitCostsThatUnitOnly)
 {
@@ -381,10 +407,7 @@ TEST_F(TranslationTest, ADamagedUnitCostsThatUnitOnly)
                                     (c.afterKept ? after + "</body>\n</tmx>\n" : std::string());
         WideString file = Write("damaged.tmx", content);
         TranslationTable table(file, 7);
-        const std::string reports = TakeFailureReportTexts();
-        EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << c.name << ": " << reports;
-        EXPECT_NE(reports.find("damaged.tmx"), std::string::npos) << c.name << ": " << reports;
-        EXPECT_NE(reports.find(c.line), std::string::npos) << c.name << ": " << reports;
+        ExpectToldOnceAboutDamage("damaged.tmx", c.line, c.name);
         EXPECT_EQ(table.GetLanguage(), 7) << c.name;
         EXPECT_EQ(U8(table.GetText(3032, 7)), "Partien") << c.name;
         EXPECT_EQ(U8(table.GetText(3031, 7)), "game") << c.name;
