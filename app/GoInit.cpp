@@ -6,6 +6,7 @@
 #include "board/PointSet.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
+#include "engine/generation/ShapeRegistration.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
@@ -51,6 +52,7 @@ bool StartEngineModules()
     // order, not this code, decides the order of registration.
     SetRegistrationHook(EngineModule::SolverParams, &RegisterSolverParams);
     SetRegistrationHook(EngineModule::Group, &InitGroup);
+    SetRegistrationHook(EngineModule::GenShape, &InitGenShape);
     SetRegistrationHook(EngineModule::Influence, &InitInfluence);
     return RegisterEngineModules();
 }

@@ -600,6 +600,12 @@ bool GoBoard::AllNeighbours8Empty(int p) const
     return (m_masks.Word(p) & 0xFFFFFF00u) == 0;
 }
 
+bool GoBoard::HasNoNearbyStone(int p, int c)
+{
+    Touch(p);
+    return NumNeighbours(p, c) == 0 && !HasDiagonal(p, c);
+}
+
 PointSet GoBoard::ConnectedArea(int p, uint32_t mask, uint32_t value) const
 {
     PointSet area;

@@ -256,6 +256,8 @@ public:
     int NumInSquare3x3(int p, int c) const { return NumNeighbours8(p, c) + (GetColour(p) == c ? 1 : 0); }
     int NumDiagonals(int p, int c) const { return m_masks.NumDiagonals(p, c); }
     bool HasDiagonal(int p, int c) const { return m_masks.DiagonalNibble(p, c) != 0; }
+    // No stone of colour c among p's direct and diagonal neighbours. Marks p touched.
+    bool HasNoNearbyStone(int p, int c);
 
     // ---- flood fills and point collections over state words
     PointSet ConnectedArea(int p, uint32_t mask, uint32_t value) const;

@@ -11,10 +11,10 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the full-board player and the shape, group and tactics generators fill their slots
-// as they are written; until then those slots stay empty and the blocks after them take lower
-// indices. The solver bridge, group analysis and the influence map install their hooks at
-// start-up (app/GoInit.cpp).
+// TODO: the full-board player and the group and tactics generators fill their slots as they
+// are written; until then those slots stay empty and the blocks after them take lower
+// indices. The solver bridge, group analysis, the shape generator and the influence map
+// install their hooks at start-up (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
     nullptr,            // Group
@@ -27,7 +27,7 @@ RegistrationHook g_hooks[SLOT_COUNT] = {
     &InitEscape,        // Escape
     &InitEval,          // Eval
     &InitMivorelMotives, // MivorelMotives
-    nullptr,            // GenShape
+    nullptr,            // GenShape: installed at start-up
     nullptr,            // GenGroup
     nullptr,            // GenTactics
     nullptr,            // Influence

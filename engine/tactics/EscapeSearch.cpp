@@ -43,12 +43,6 @@ int Line(const GoBoard& board, int p)
     return GoBoardConst::Get(board.Size()).MinLine(p);
 }
 
-bool HasNoNearbyStone(GoBoard& board, int p, int c)
-{
-    board.Touch(p);
-    return board.NumNeighbours8(p, c) == 0;
-}
-
 // The open space ahead in a frame: the sum of the two blockers' directions, 96 when a
 // side has none; -1 when the frame does not qualify.
 int OpenSpaceDistance(GoBoard& board, const SymmetryFrame& frame, int opponent)
@@ -58,7 +52,7 @@ int OpenSpaceDistance(GoBoard& board, const SymmetryFrame& frame, int opponent)
     const int ahead = frame.PointAt(2, 0);
     const int line = Line(board, ahead);
     board.Touch(ahead);
-    if (line < 3 || line < Line(board, frame.origin) || !board.IsEmpty(ahead) || !HasNoNearbyStone(board, ahead, opponent))
+    if (line < 3 || line < Line(board, frame.origin) || !board.IsEmpty(ahead) || !board.HasNoNearbyStone(ahead, opponent))
         return -1;
     if (line < 5)
     {
@@ -90,7 +84,7 @@ void ContainingMoves(GoBoard& board, const SymmetryFrame& frame, int opponent, C
     const int ahead = frame.PointAt(2, 0);
     const int line = Line(board, ahead);
     board.Touch(ahead);
-    if (!board.IsEmpty(ahead) || !HasNoNearbyStone(board, ahead, opponent) || line < 4 ||
+    if (!board.IsEmpty(ahead) || !board.HasNoNearbyStone(ahead, opponent) || line < 4 ||
         line < Line(board, frame.origin))
         return;
     int xl = 0, yl = 0, wl = 0, xr = 0, yr = 0, wr = 0;
@@ -230,7 +224,7 @@ bool RunningShapeMove(GoBoard& board, const SymmetryFrame& frame, int toPlay, in
     const int target = frame.PointAt(dx, dy);
     const int test = shape == 1 ? frame.PointAt(2, 1) : target;
     board.Touch(test);
-    if (!board.IsEmpty(test) || !HasNoNearbyStone(board, test, opponent))
+    if (!board.IsEmpty(test) || !board.HasNoNearbyStone(test, opponent))
         return false;
     const int targetLine = Line(board, target);
     if (!(targetLine >= 4 || (targetLine == 3 && shape == 1 && originLine == 2)))

@@ -134,6 +134,35 @@ TEST(GoBoardQueryTest, RecaptureTrap)
     EXPECT_EQ(board.Prisoners(BLACK), 5);
 }
 
+// Asked at every point: a black stone beside or diagonal to the point counts, one two
+// points away does not; the point itself does not matter.
+TEST(GoBoardQueryTest, NoNearbyStonePicture)
+{
+    GoBoard board(GameSettings(5, 0, 0.0, RULES_JAPANESE));
+    SetUpDiagram(board, R"(
+        . . . . .
+        . X . . .
+        . . . . O
+        . . . . .
+        . . . . X
+    )");
+    std::string picture;
+    for (int row = 1; row <= 5; ++row)
+    {
+        for (int column = 1; column <= 5; ++column)
+            picture += board.HasNoNearbyStone(P(column, row), BLACK) ? '.' : '#';
+        picture += '\n';
+    }
+    EXPECT_EQ(picture, "###..\n"
+                       "#.#..\n"
+                       "###..\n"
+                       "...##\n"
+                       "...#.\n");
+    board.ClearTouched();
+    board.HasNoNearbyStone(P(4, 4), WHITE);
+    EXPECT_TRUE(board.CollectTouchedArea().Contains(P(4, 4)));
+}
+
 TEST(GoBoardQueryTest, InteriorOfAList)
 {
     GoBoard board(GameSettings(5, 0, 0.0, RULES_JAPANESE));

@@ -7,6 +7,7 @@
 #include "board/BoardContext.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
+#include "engine/generation/ShapeRegistration.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -37,6 +38,7 @@ void StartGenerationModules()
     static std::once_flag once;
     std::call_once(once, [] {
         SetRegistrationHook(EngineModule::Group, &InitGroup);
+        SetRegistrationHook(EngineModule::GenShape, &InitGenShape);
         SetRegistrationHook(EngineModule::Influence, &InitInfluence);
         if (!RegisterEngineModules())
             std::abort();
