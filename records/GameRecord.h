@@ -129,6 +129,9 @@ public:
     void SetupBoardFromRoot(Node node);
     void SetGamesArray(GamesArray& games);
     GamesArray& Games() { return m_switcher.GetArray(); }
+    // The observed side of whichever games array the record shows: a list observing it
+    // follows the record from array to array.
+    GamesArrayRef& ShownGames() { return m_switcher; }
 
     // --- Moves
     // Adds (or reuses) the child of the current node with the move; does not go there. A

@@ -225,6 +225,9 @@ public:
     void PlaceHandicapStones(int size, int handicap) const;
     void ApplyGameSettings(const GameSettings& settings) const;
     bool CheckCouponPasses(int& lastCoupon, int& balance) const;
+    // The value (in sixteenths) of the coupon the pass at this node took; false when the node
+    // holds no pass or the game has no coupon left for it.
+    bool GetCouponTaken(int& value) const;
     void SwapColors() const;
     void SwapColorsSubtree() const;
     int SetSubtreeNodeCounts() const;

@@ -400,6 +400,15 @@ bool Node::CheckCouponPasses(int& lastCoupon, int& balance) const
     return true;
 }
 
+bool Node::GetCouponTaken(int& value) const
+{
+    value = 0;
+    if (!HasMove() || MovePoint(GetMove()) != PASS_MOVE)
+        return false;
+    int balance = 0;
+    return CheckCouponPasses(value, balance);
+}
+
 // --- Whole-tree changes
 
 void Node::SwapColors() const

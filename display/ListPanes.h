@@ -1,0 +1,72 @@
+// The list panes without their windows: the count captions of the games and players lists,
+// and GamesListModel, which computes the games list's cells and follows the games array that
+// the current game record shows, over an abstract report list.
+// GUI thread only.
+#pragma once
+
+#include "foundation/WideString.h"
+#include "records/GamesArray.h"
+
+class UserInterface;
+
+// The words a count caption uses.
+enum class CountWord { Games, Problems, Players };
+
+// "s/t games" when the shown count s differs from the total t, else "t games", padded with
+// blanks so that the caption keeps a steady width: two per digit that s has fewer than t, or
+// two per digit of t and one more when s equals t.
+void ListCountCaption(int shown, int total, CountWord word, WideString& out);
+
+// A report list in owner-data mode as the list logic needs it.
+class ReportList
+{
+public:
+    virtual ~ReportList() = default;
+    virtual void SetItemCount(int count) = 0;
+    virtual void RedrawItems(int first, int last) = 0;
+    virtual void SetRowState(int row, bool selected, bool focused) = 0;
+    virtual bool IsRowSelected(int row) const = 0;
+    virtual bool IsRowFocused(int row) const = 0;
+    virtual int SelectedCount() const = 0;
+    virtual void EnsureVisible(int row) = 0;
+    // The caption of the list's band.
+    virtual void SetCaption(const WideString& caption) = 0;
+};
+
+class GamesListModel : public GamesArrayObserver
+{
+public:
+    // The row-number column.
+    static constexpr int RowNumberProperty = 157;
+
+    // Observes the games array that ui's game record shows.
+    GamesListModel(UserInterface& ui, ReportList& list);
+
+    // The text of a cell without the row-number fallback; false when it has none.
+    bool GetCellText(int property, int row, WideString& out) const;
+    // The text the list shows: the cell text, or the 1-based row number in the row-number
+    // column.
+    void GetDisplayText(int property, int row, WideString& out) const;
+    // The state image of a row: the root's mark code + 1.
+    int GetStateImage(int row) const;
+    int CurrentRow() const { return m_currentRow; }
+
+    void OnGameChanged(int index) override;
+    void OnGamesChanged(int first, int last) override;
+    void OnCountChanged(int shownCount) override;
+    void OnCurrentChanged(int index) override;
+    bool IsSelected(int index) override;
+    void OnNodeAdded(Node node, int follow) override;
+    void OnGameInfoChanged(Node node, int ended) override;
+    void OnNodeReset(Node node, int before) override;
+    void OnNodeDeleting(Node node, int index) override;
+    void OnNodesDeleted() override;
+    void OnNodeChanged(Node node) override;
+
+private:
+    UserInterface& m_ui;
+    ReportList& m_list;
+    int m_currentRow = -1;
+    int m_deletedRow = -1;
+    Node m_resetNode;
+};
