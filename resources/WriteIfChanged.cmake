@@ -9,3 +9,22 @@ function(write_if_changed path text)
   endif()
   file(WRITE "${path}" "${text}")
 endfunction()
+
+# cxx_text(<var> <text> <source> <line>): the text of a resource line as the inside of a C++
+# string literal. The line's own escapes are C++ escapes already; any other backslash stops the
+# build at the line. Semicolons and brackets arrive as the stand-ins below, which keep CMake's
+# list handling away from them.
+string(ASCII 1 kSemicolon)
+string(ASCII 2 kOpenBracket)
+string(ASCII 3 kCloseBracket)
+function(cxx_text var text source line)
+  string(REGEX REPLACE "\\\\[nt\\\\]" "" stripped "${text}")
+  if(stripped MATCHES "\\\\")
+    message(FATAL_ERROR "${source}:${line}: unknown escape (only \\n, \\t and \\\\ are known)")
+  endif()
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "${kSemicolon}" ";" text "${text}")
+  string(REPLACE "${kOpenBracket}" "[" text "${text}")
+  string(REPLACE "${kCloseBracket}" "]" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
