@@ -1,6 +1,7 @@
 // The shared combo-box fillers.
 
 #include "dialogs/ComboFillers.h"
+#include "dialogs/DialogText.h"
 
 #include "commands/UserInterface.h"
 #include "foundation/Clock.h"
@@ -12,11 +13,6 @@
 #include <wx/ctrlsub.h>
 
 namespace {
-
-wxString ToWxText(const WideString& text)
-{
-    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-}
 
 WideString Text(const char16_t* text)
 {

@@ -1,6 +1,7 @@
 // The progress window of the library's long file operations.
 
 #include "dialogs/FileProgressDialog.h"
+#include "dialogs/DialogText.h"
 
 #include "commands/UserInterface.h"
 #include "dialogs/WxLayoutSurface.h"
@@ -14,11 +15,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-wxString ToWxText(const WideString& text)
-{
-    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-}
 
 // The template's places in dialog units: left, top, width, height.
 struct Place

@@ -1,6 +1,7 @@
 // The dialog base: building, opening, closing, value exchange and handlers.
 
 #include "dialogs/MivorelDialog.h"
+#include "dialogs/DialogText.h"
 
 #include "commands/UserInterface.h"
 #include "dialogs/DialogControls.h"
@@ -19,11 +20,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-wxString ToWxText(const WideString& text)
-{
-    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-}
 
 int ShowMessageOverDialog(UserInterface& owner, wxWindow& dialog, const WideString& text, int flags)
 {

@@ -1,6 +1,7 @@
 // Translated dialog texts with unique mnemonics.
 
 #include "dialogs/MivorelDialog.h"
+#include "dialogs/DialogText.h"
 
 #include "dialogs/DialogControls.h"
 #include "foundation/MnemonicAssigner.h"
@@ -14,11 +15,6 @@
 #include <wx/choice.h>
 
 namespace {
-
-wxString ToWxText(const WideString& text)
-{
-    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-}
 
 bool IsEllipsis(const WideString& text)
 {

@@ -1,6 +1,7 @@
 // The box layout on a wx dialog.
 
 #include "dialogs/WxLayoutSurface.h"
+#include "dialogs/DialogText.h"
 
 #include "dialogs/DialogControls.h"
 #include "platform/gui/WxText.h"
@@ -14,11 +15,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-wxString ToWxText(const WideString& text)
-{
-    return ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
-}
 
 // A screen context with the GUI font: every dialog uses that font, so any context does.
 class FontContext
