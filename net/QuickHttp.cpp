@@ -94,8 +94,14 @@ void CQuickHttp::Start()
                 asio::async_write(io.socket, asio::buffer(io.request), [this, &io](const std::error_code& error, size_t) {
                     if (error)
                         return Fail(9);
+                    // The pending read keeps the loop alive; the loop itself holds only a weak
+                    // reference, so it is freed once no read is pending.
                     auto readMore = std::make_shared<std::function<void()>>();
-                    *readMore = [this, &io, readMore] {
+                    std::weak_ptr<std::function<void()>> loop = readMore;
+                    *readMore = [this, &io, loop] {
+                        auto readMore = loop.lock();
+                        if (!readMore)
+                            return;
                         io.socket.async_read_some(asio::buffer(io.buffer), [this, &io, readMore](const std::error_code& error, size_t n) {
                             if (error == asio::error::eof)
                                 return Complete();
