@@ -26,6 +26,14 @@ void RemoveObserver(GamesObserverList& list, GamesArrayObserver* observer)
         list.erase(it);
 }
 
+// The observed object is being destroyed: its observers forget it.
+void ReleaseObservers(GamesObserverList& list)
+{
+    for (GamesArrayObserver* observer : list)
+        observer->ObservedGone();
+    list.clear();
+}
+
 // Notices go to a copy of the list: an observer may leave while it is told.
 template <typename F>
 void ForEachObserver(const GamesObserverList& list, F f)
@@ -69,8 +77,9 @@ GamesArray::GamesArray(bool ownsTrees) : m_ownsTrees(ownsTrees)
 
 GamesArray::~GamesArray()
 {
-    // Observers should have left; a notice to a half-destroyed owner is worse than none.
-    m_observers.clear();
+    // Observers should have left; a notice to a half-destroyed owner is worse than none, so
+    // those still here are only told to forget the array.
+    ReleaseObservers(m_observers);
     Clear();
 }
 
@@ -554,7 +563,7 @@ GamesArraySwitcher::GamesArraySwitcher(GamesArray& target) : GamesArrayObserver(
 {
 }
 
-GamesArraySwitcher::~GamesArraySwitcher() { m_observers.clear(); }
+GamesArraySwitcher::~GamesArraySwitcher() { ReleaseObservers(m_observers); }
 
 void GamesArraySwitcher::SetTarget(GamesArray& target)
 {

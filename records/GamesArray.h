@@ -62,6 +62,9 @@ public:
     virtual void OnNodesDeleted() = 0;
     virtual void OnNodeChanged(Node node) = 0;
 
+    // Told by the observed object as it is destroyed: there is no list left to leave.
+    void ObservedGone() { m_observed = nullptr; }
+
 protected:
     // Moves the observer to another object's list.
     void Reattach(GamesArrayRef& observed);

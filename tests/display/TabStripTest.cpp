@@ -209,9 +209,7 @@ TEST_F(GamesTabStripTest, HiddenTabsNeitherShowNorShiftTheOthers)
     EXPECT_EQ(Items(), "*One=0 Three=1 Four=2 ");
 }
 
-// TODO: disabled until the use after free that AddressSanitizer finds at its end (the headless
-// user interface outliving the games array it observes) is mended.
-TEST_F(GamesTabStripTest, DISABLED_RemovingTheCurrentTabSelectsItsNeighbour)
+TEST_F(GamesTabStripTest, RemovingTheCurrentTabSelectsItsNeighbour)
 {
     for (const char* name : {"A", "B", "C", "D"})
         Add(name);

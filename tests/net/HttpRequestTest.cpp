@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "LoopbackListener.h"
 #include "NetTestSupport.h"
 #include "WorkerTestPlayers.h"
 #include "foundation/NarrowString.h"
@@ -28,33 +29,23 @@ class RawHttpServer
 public:
     explicit RawHttpServer(std::string answer, bool silent = false) : m_answer(std::move(answer)), m_silent(silent)
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listen, 4);
-        socklen_t length = sizeof address;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { Serve(); });
     }
     ~RawHttpServer()
     {
-        shutdown(m_listen, SHUT_RDWR);
+        m_listen.Stop();
         {
             std::lock_guard lock(m_mutex);
             if (m_client >= 0)
                 shutdown(m_client, SHUT_RDWR);
         }
         m_thread.join();
-        close(m_listen);
     }
     std::string Url(const std::string& path = "/version.txt") const
     {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+        return "http://127.0.0.1:" + std::to_string(Port()) + path;
     }
-    int Port() const { return m_port; }
+    int Port() const { return m_listen.Port(); }
     std::string Request()
     {
         std::lock_guard lock(m_mutex);
@@ -66,7 +57,7 @@ private:
     {
         for (;;)
         {
-            int client = accept(m_listen, nullptr, nullptr);
+            int client = m_listen.Accept();
             if (client < 0)
                 return;
             {
@@ -89,13 +80,7 @@ private:
             if (m_silent)
                 while (read(client, buffer, sizeof buffer) > 0) {}
             else
-                for (size_t sent = 0; sent < m_answer.size();)
-                {
-                    ssize_t n = write(client, m_answer.data() + sent, m_answer.size() - sent);
-                    if (n <= 0)
-                        break;
-                    sent += static_cast<size_t>(n);
-                }
+                SendAll(client, m_answer);
             std::lock_guard lock(m_mutex);
             close(client);
             m_client = -1;
@@ -104,8 +89,7 @@ private:
 
     std::string m_answer;
     bool m_silent;
-    int m_listen = -1;
-    int m_port = 0;
+    LoopbackListener m_listen;
     int m_client = -1;
     std::string m_request;
     std::mutex m_mutex;

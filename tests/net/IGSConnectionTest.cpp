@@ -828,6 +828,8 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     white.SetListProp(Prop::DS, fewer);
     connection->SendDeadStones(white);
     ASSERT_TRUE(ServerGot("undo"));
+    // The dead points are sent again after the undo, which the server may read apart.
+    ASSERT_TRUE(Pump([&] { return server.CountLine("D4") == 2; }));
     ServerSays("");
     EXPECT_EQ(server.CountLine("D4"), 2);
     EXPECT_EQ(server.CountLine("K10"), 1);

@@ -1,8 +1,5 @@
 #include "IgsTestServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,17 +9,6 @@
 
 IgsTestServer::IgsTestServer()
 {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_listen, 4);
-    socklen_t length = sizeof address;
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
 }
 
@@ -34,9 +20,8 @@ IgsTestServer::~IgsTestServer()
         if (m_client >= 0)
             shutdown(m_client, SHUT_RDWR);
     }
-    shutdown(m_listen, SHUT_RDWR);
+    m_listen.Stop();
     m_thread.join();
-    close(m_listen);
 }
 
 void IgsTestServer::SetGreeting(std::string bytes)
@@ -55,7 +40,7 @@ void IgsTestServer::Send(const std::string& bytes)
 {
     std::lock_guard lock(m_mutex);
     if (m_client >= 0)
-        (void)!write(m_client, bytes.data(), bytes.size());
+        SendAll(m_client, bytes);
 }
 
 void IgsTestServer::CloseClient()
@@ -95,7 +80,7 @@ void IgsTestServer::Serve()
 {
     for (;;)
     {
-        int client = accept(m_listen, nullptr, nullptr);
+        int client = m_listen.Accept();
         if (client < 0)
             return;
         std::string pending;
@@ -103,7 +88,7 @@ void IgsTestServer::Serve()
             std::lock_guard lock(m_mutex);
             m_client = client;
             m_clientClosed = false;
-            (void)!write(client, m_greeting.data(), m_greeting.size());
+            SendAll(client, m_greeting);
         }
         char buffer[4096];
         for (;;)
@@ -121,7 +106,7 @@ void IgsTestServer::Serve()
                 m_received.push_back(line);
                 auto reply = m_replies.find(line);
                 const std::string& text = reply != m_replies.end() ? reply->second : std::string("1 5\r\n");
-                (void)!write(client, text.data(), text.size());
+                SendAll(client, text);
                 // Servers end the connection after saying goodbye.
                 if (line == "quit" || line == "exit")
                     shutdown(client, SHUT_RDWR);

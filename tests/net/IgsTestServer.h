@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "LoopbackListener.h"
 #include "commands/HeadlessUserInterface.h"
 #include "net/IGSConnection.h"
 
@@ -25,8 +26,8 @@ public:
     IgsTestServer();
     ~IgsTestServer();
 
-    int Port() const { return m_port; }
-    std::string PortText() const { return std::to_string(m_port); }
+    int Port() const { return m_listen.Port(); }
+    std::string PortText() const { return std::to_string(Port()); }
     // What the server sends right after accepting (default "Login: ").
     void SetGreeting(std::string bytes);
     // The reply to a received line equal to line; lines without an entry get "1 5\r\n".
@@ -48,8 +49,7 @@ public:
 private:
     void Serve();
 
-    int m_listen = -1;
-    int m_port = 0;
+    LoopbackListener m_listen;
     int m_client = -1;
     bool m_clientClosed = false;
     bool m_stopping = false;

@@ -324,6 +324,26 @@ TEST(GamesArraySwitcher, RelaysNoticesAndFollowsItsTarget)
     EXPECT_EQ(second.GetObservers().size(), 0u);
 }
 
+// An array may go before those that observe it (a tab closed while a record still shows its
+// games): they forget it, so that moving on or ending touches nothing of it.
+TEST(GamesArraySwitcher, OutlivesTheArrayItShowedAndTheViewOutlivesTheSwitcher)
+{
+    GamesArray second(true);
+    auto first = std::make_unique<GamesArray>(true);
+    first->AddGame(Node::NewRoot());
+    GamesArraySwitcher switcher(*first);
+    auto view = std::make_unique<RecordingObserver>(switcher);
+    first.reset();
+    switcher.SetTarget(second);
+    EXPECT_EQ(view->notices, (std::vector<std::string>{"count 0", "games 0 -1"}));
+    EXPECT_EQ(second.GetObservers().size(), 1u);
+
+    auto inner = std::make_unique<GamesArraySwitcher>(second);
+    RecordingObserver late(*inner);
+    inner.reset();
+    EXPECT_EQ(second.GetObservers().size(), 1u);
+}
+
 TEST(GamesNodeIterator, WalksIntoTheFollowingGames)
 {
     GamesArray array(true);

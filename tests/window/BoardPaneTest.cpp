@@ -80,11 +80,12 @@ protected:
     }
 
     // How many pixels of the pane, as the X server shows it after a paint of the whole pane,
-    // differ from expected; -1 when no picture could be taken. Other tests' windows on the
-    // same display may lie over it for a moment, and on a busy machine the server may expose
-    // the window some time after the program has drawn it, so the window comes to the top and
-    // is taken again until it matches or twenty tries have passed.
-    int ShownDifferences(const PixelImage& expected, const std::string& name)
+    // differ from the in-memory view at the pane's size; -1 when no picture could be taken.
+    // Other tests' windows on the same display may lie over it for a moment, and on a busy
+    // machine the server may expose or resize the window some time after the program asked for
+    // it, so the window comes to the top and is taken again, against the view at the pane's
+    // size of that moment, until it matches or twenty tries have passed.
+    int ShownDifferences(const std::string& name)
     {
         BoardPane& board = *m_frame->Board();
         const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
@@ -95,6 +96,7 @@ protected:
             m_frame->Raise();
             board.Refresh();
             board.wxWindow::Update();
+            const PixelImage expected = Expected();
             PixelImage screen;
             std::string error;
             if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != expected.Width() ||
@@ -123,7 +125,7 @@ TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
     EXPECT_TRUE(board.BackBuffer() == expected);
 
     // Stones, marks, grid and coordinates are drawn by the same code: no pixel differs.
-    EXPECT_EQ(ShownDifferences(expected, "board-pane.png"), 0);
+    EXPECT_EQ(ShownDifferences("board-pane.png"), 0);
 }
 
 // Each change of layout draws the whole pane anew: the coordinates around the board when they
@@ -147,7 +149,20 @@ TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
          true},
         {"coordinates off on 19x19", [&] { m_frame->RunCommand(4146, false); }, false},
         {"a 9x9 game without coordinates", [&] { ASSERT_TRUE(m_frame->OpenCommandLineFile(small, 0)); }, false},
-        {"a smaller window", [&] { m_frame->SetSize(wxSize(760, 620)); }, false},
+        {"a smaller window",
+         [&] {
+             // The X server resizes the window when it gets to it; the pane's new size is
+             // waited for, a bounded number of times.
+             const int before = board.BackBuffer().Width();
+             m_frame->SetSize(wxSize(760, 620));
+             for (int round = 0; round < 100 && board.BackBuffer().Width() == before; ++round) {
+                 Settle();
+                 if (board.BackBuffer().Width() == before)
+                     wxMilliSleep(20);
+             }
+             ASSERT_LT(board.BackBuffer().Width(), before);
+         },
+         false},
         {"coordinates on in the smaller window", [&] { m_frame->RunCommand(4146, false); }, true},
     };
     for (const auto& c : changes) {
@@ -159,7 +174,7 @@ TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
         EXPECT_TRUE(board.BackBuffer() == expected);
         // The first picture with coordinates is kept as board-pane-coordinates.png.
         const bool kept = &c == &changes[0];
-        EXPECT_EQ(ShownDifferences(expected, kept ? "board-pane-coordinates.png" : "board-pane-layout.png"), 0);
+        EXPECT_EQ(ShownDifferences(kept ? "board-pane-coordinates.png" : "board-pane-layout.png"), 0);
     }
 }
 
@@ -181,13 +196,13 @@ TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
     EXPECT_TRUE(board.BackBuffer() == expected);
     EXPECT_FALSE(board.BackBuffer() == before);
     // The window shows the move too when the whole pane is painted again afterwards.
-    EXPECT_EQ(ShownDifferences(expected, "board-pane-move.png"), 0);
+    EXPECT_EQ(ShownDifferences("board-pane-move.png"), 0);
 
     // Many moves, and the window still shows the node they reach.
     for (int step = 0; step < 8; ++step)
         m_frame->RunCommand(4089, false);
     Settle();
-    EXPECT_EQ(ShownDifferences(Expected(), "board-pane-moves.png"), 0);
+    EXPECT_EQ(ShownDifferences("board-pane-moves.png"), 0);
 }
 
 TEST_F(BoardPaneTest, ToolButtonsFollowTheCommandStates)
