@@ -211,6 +211,17 @@ MainFrame::~MainFrame()
     }
     m_idleTimer.Stop();
     m_repeatTimer.Stop();
+    // The panes are destroyed after the frame's own parts: the comment pane losing the focus
+    // then must not reach them.
+    m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
+    m_comment->Unbind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
+}
+
+void MainFrame::OnCommentFocus(wxFocusEvent& event)
+{
+    UpdateComment(event.GetEventType() == wxEVT_SET_FOCUS);
+    RefreshPanes();
+    event.Skip();
 }
 
 std::string MainFrame::SettingsPath()
@@ -273,16 +284,8 @@ void MainFrame::CreatePanes()
     m_comment->Hide();
     // Taking and leaving the focus exchanges the comment with the current node: the text is
     // stored as typed and shown translated again when the pane is left.
-    m_comment->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        UpdateComment(true);
-        RefreshPanes();
-        event.Skip();
-    });
-    m_comment->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        UpdateComment(false);
-        RefreshPanes();
-        event.Skip();
-    });
+    m_comment->Bind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
+    m_comment->Bind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
     // The right button opens the comment menu only when option CommentPopupMenu asks for it.
     m_comment->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
         if (!GetOption(Opt::CommentPopupMenu))

@@ -104,6 +104,8 @@ public:
     // Hands the comment pane's text to the current game and shows the node's comment.
     void UpdateComment();
     void UpdateComment(bool focused);
+    // Taking and leaving the focus exchanges the comment with the current node.
+    void OnCommentFocus(wxFocusEvent& event);
     void RefreshScores();
     void FocusPane(int pane);
     bool PaneHasFocus(int pane);

@@ -91,8 +91,7 @@ TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
 
 // Edit > Undo undoes typing in the comment pane: moves clicked on the board leave it greyed,
 // typing a comment brings it on, and it takes the typing back (and again brings it back).
-// TODO: disabled until the fault that the sanitizer build finds in the frame's Undo handler is mended.
-TEST_F(BoardClickTest, DISABLED_UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
+TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
 {
     auto undoEnabled = [this] {
         bool enabled = false;
