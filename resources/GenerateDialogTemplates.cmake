@@ -4,15 +4,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 
-file(READ "${INPUT}" content)
-string(ASCII 1 kSemicolon)
-string(ASCII 2 kOpenBracket)
-string(ASCII 3 kCloseBracket)
-string(REPLACE ";" "${kSemicolon}" content "${content}")
-string(REPLACE "[" "${kOpenBracket}" content "${content}")
-string(REPLACE "]" "${kCloseBracket}" content "${content}")
-string(REPLACE "\r" "" content "${content}")
-string(REPLACE "\n" ";" lines "${content}")
+read_resource_lines(lines "${INPUT}")
 
 set(kinds Button DefaultButton CheckBox RadioButton GroupFrame Label Link Edit ComboBox DropDownList
     ListView Slider ProgressBar Line)

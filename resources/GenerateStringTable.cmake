@@ -4,18 +4,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 
-file(READ "${INPUT}" content)
-
-# CMake lists split at semicolons and treat brackets specially; park those characters
-# on control codes that cannot occur in the file, then split at line ends.
-string(ASCII 1 kSemicolon)
-string(ASCII 2 kOpenBracket)
-string(ASCII 3 kCloseBracket)
-string(REPLACE ";" "${kSemicolon}" content "${content}")
-string(REPLACE "[" "${kOpenBracket}" content "${content}")
-string(REPLACE "]" "${kCloseBracket}" content "${content}")
-string(REPLACE "\r" "" content "${content}")
-string(REPLACE "\n" ";" lines "${content}")
+read_resource_lines(lines "${INPUT}")
 
 set(body "")
 set(previous 0)

@@ -28,3 +28,16 @@ function(cxx_text var text source line)
   string(REPLACE "${kCloseBracket}" "]" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
+
+# read_resource_lines(<var> <path>): the file's lines as a list, with semicolons and brackets
+# parked on the stand-ins above (CMake lists split at semicolons and treat brackets specially;
+# those control codes cannot occur in a resource file) and carriage returns dropped.
+function(read_resource_lines var path)
+  file(READ "${path}" content)
+  string(REPLACE ";" "${kSemicolon}" content "${content}")
+  string(REPLACE "[" "${kOpenBracket}" content "${content}")
+  string(REPLACE "]" "${kCloseBracket}" content "${content}")
+  string(REPLACE "\r" "" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(${var} "${lines}" PARENT_SCOPE)
+endfunction()

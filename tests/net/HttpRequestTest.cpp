@@ -2,8 +2,6 @@
 // bounds, their errors and the switch to the own client; the version comparison.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,20 +110,6 @@ std::string Ok(const std::string& body)
 
 std::string Narrow8(const WideString& text) { return NarrowString(text, 65001).Data(); }
 
-// A port on 127.0.0.1 that nobody listens on.
-int ClosedPort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
 class HttpRequestTest : public SgfTest
 {
 protected:
@@ -195,7 +179,7 @@ TEST_F(HttpRequestTest, AServerThatNeverAnswersEndsAfterTheTimeOutWithoutAnError
 
 TEST_F(HttpRequestTest, ARefusedConnectionGivesTheNumberedErrorOfEachClient)
 {
-    std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/version.txt";
+    std::string url = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/version.txt";
     WideString result;
     EXPECT_FALSE(SendHttpRequest(Wide(url), result));
     EXPECT_EQ(Narrow8(result), "InternetOpenUrl failed: error=" + std::to_string(CURLE_COULDNT_CONNECT));

@@ -402,15 +402,7 @@ TEST_F(IGSConnectionTest, AServerThatClosesEndsTheConnectionWithAMessage)
 
 TEST_F(IGSConnectionTest, ARefusedConnectionIsShownAndLeavesTheConnectionClosed)
 {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string port = std::to_string(ntohs(address.sin_port));
-    close(probe);
+    const std::string port = std::to_string(ClosedLoopbackPort());
 
     ASSERT_TRUE(connection->Connect(Wide("127.0.0.1"), Wide(port), Wide("guest"), WideString(), Wide("shift_jis")));
     EXPECT_TRUE(connection->IsBusy());
@@ -422,14 +414,11 @@ TEST_F(IGSConnectionTest, ARefusedConnectionIsShownAndLeavesTheConnectionClosed)
 TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
 {
     // A listener whose backlog is full and that never accepts: the next connect hangs.
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    LoopbackListener listener(0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    address.sin_port = htons(static_cast<uint16_t>(listener.Port()));
     std::vector<int> fillers;
     for (int i = 0; i < 3; ++i)
     {
@@ -438,7 +427,7 @@ TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
         fillers.push_back(filler);
     }
     connection->SetConnectTimeout(std::chrono::milliseconds(300));
-    ASSERT_TRUE(connection->Connect(Wide("127.0.0.1"), Wide(std::to_string(ntohs(address.sin_port))), Wide("guest"),
+    ASSERT_TRUE(connection->Connect(Wide("127.0.0.1"), Wide(std::to_string(listener.Port())), Wide("guest"),
                                     WideString(), Wide("shift_jis")));
     std::vector<PendingError> messages;
     ASSERT_TRUE(Pump([&] {
@@ -452,7 +441,6 @@ TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
     EXPECT_FALSE(connection->IsConnected());
     for (int filler : fillers)
         close(filler);
-    close(listener);
 }
 
 TEST_F(IGSConnectionTest, ALineWithoutEndPastItsBoundClosesTheConnection)

@@ -7,7 +7,8 @@
 class LoopbackListener
 {
 public:
-    LoopbackListener();
+    // Listens with room for backlog clients not yet accepted.
+    explicit LoopbackListener(int backlog = 4);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
@@ -22,6 +23,9 @@ private:
     int m_socket = -1;
     int m_port = 0;
 };
+
+// A port of 127.0.0.1 that nobody listens on.
+int ClosedLoopbackPort();
 
 // Writes all of bytes to the socket; false when the peer has closed it or it failed.
 bool SendAll(int socket, const std::string& bytes);

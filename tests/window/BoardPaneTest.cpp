@@ -31,41 +31,23 @@ const char* const kGame =
 
 constexpr uint64_t kBoardAlone = 0x5607;
 
-class BoardPaneTest : public WindowTest
+class BoardPaneTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        StartProgramModules();
-        m_store = std::make_unique<SettingsStore>(m_xdg.Root() + "/Registry");
-        m_options = std::make_unique<MivorelOptions>(*m_store);
-        m_options->RegisterAll();
-        while (TakePendingError()) {
-        }
         m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
         // The board with its rows alone, so that the board pane is large and each test shows the
         // panes it needs.
         m_frame->Tabs().SetDisplayFlags(m_frame->Ui().GetCurrentTab(), kBoardAlone);
         m_frame->Show();
         Settle();
-        const std::string path = m_xdg.Root() + "/game.sgf";
-        std::ofstream(path) << kGame;
-        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("game.sgf", kGame), 0));
         m_frame->RunCommand(4086, false);  // the end of the main line
         Settle();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            m_frame->Destroy();
-            Settle();
-        }
-        m_options.reset();
-        WindowTest::TearDown();
     }
 
     // The same node drawn by the in-memory view at the pane's size.
@@ -111,10 +93,6 @@ protected:
         return different;
     }
 
-    TemporaryXdgFolders m_xdg;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<MivorelOptions> m_options;
-    MainFrame* m_frame = nullptr;
 };
 
 TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
