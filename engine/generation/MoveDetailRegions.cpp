@@ -189,9 +189,15 @@ void SharedGenerator::AddNearbyBlocksToDetail(int p, MoveDetail& detail)
     if (!m_board.IsOnBoard(p))
         return;
     const bool crowded = m_board.NumNeighbours(p, EMPTY) < 3;
+    // GetNeighbourBlocksMaxLib replaces a list's contents: each colour's blocks are gathered
+    // apart.
     CellList blocks;
     for (int c : {BLACK, WHITE})
-        m_board.GetNeighbourBlocksMaxLib(p, c, 4, blocks);
+    {
+        CellList ofColour;
+        m_board.GetNeighbourBlocksMaxLib(p, c, 4, ofColour);
+        blocks.AppendAll(ofColour);
+    }
     for (uint32_t word : blocks)
     {
         const int block = static_cast<int>(word);

@@ -37,15 +37,19 @@ EvaluatorTactics& PlayerContext::Tactics()
 
 bool PlayerContext::IsPositionUnchanged(int effort)
 {
-    const HashCode hash = m_board->GetHashCode();
-    const int toPlay = m_board->GetToPlay();
-    if (m_positionKnown && hash == m_positionHash && toPlay == m_positionToPlay && effort <= m_positionEffort)
+    if (m_positionKnown && m_board->GetHashCode() == m_positionHash && m_board->GetToPlay() == m_positionToPlay
+        && effort <= m_positionEffort)
         return true;
-    m_positionKnown = true;
-    m_positionHash = hash;
-    m_positionToPlay = toPlay;
-    m_positionEffort = effort;
+    KeepPosition(effort);
     return false;
+}
+
+void PlayerContext::KeepPosition(int effort)
+{
+    m_positionKnown = true;
+    m_positionHash = m_board->GetHashCode();
+    m_positionToPlay = m_board->GetToPlay();
+    m_positionEffort = effort;
 }
 
 double PlayerContext::GamePhase() const
@@ -104,6 +108,8 @@ void PlayerContext::EvaluateForSearch(int tacticsTime, int effort, int32_t taskB
     TakeDisplayMode();
     m_evaluator->SetAreaRegion(m_evaluator->Region());
     GenerateCandidates(*m_evaluator, tacticsTime, effort, taskBudget);
+    // The evaluator now holds this position at this time, whatever the analysis kept before.
+    KeepPosition(tacticsTime);
 }
 
 int PlayerContext::LargestOpenFight(GoBoard& board, const PointSet& area)

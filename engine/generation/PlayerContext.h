@@ -73,7 +73,8 @@ public:
     // Runs the evaluation driver unless this position was evaluated with this tactics time
     // (the level of the evaluation) or more, then fills result. True when the driver ran.
     bool EvaluateForAnalysis(int tacticsTime, int effort, TerritorySets& result);
-    // Runs the evaluation driver always; the search then reads the evaluator.
+    // Runs the evaluation driver always; the search then reads the evaluator. The analysis
+    // then counts this position as evaluated with this tactics time, and no other.
     void EvaluateForSearch(int tacticsTime, int effort, int32_t taskBudget);
     // The larger of the two biggest open fights among the blocks of area (stones), or their
     // sum when they are two adjacent blocks of both colours.
@@ -88,6 +89,8 @@ public:
 
 private:
     void TakeDisplayMode();
+    // Notes the board's position and colour to play as the one the evaluator holds, with effort.
+    void KeepPosition(int effort);
 
     Player* m_player;
     std::unique_ptr<MivoBoard> m_board;

@@ -71,12 +71,29 @@ const char* FIGHT = R"(
     . . . . . . . . .
     . . . . . . . . .)";
 
-TEST_F(EvaluationDriverTest, PrePassWritesEachBlocksStatusAsFlags)
+// Black's corner stone G7 stands in atari and cannot run, but White's two stones above it
+// are caught if Black moves first: the stone is part of a fight.
+const char* CORNER_RACE = R"(
+    . . . . . . .
+    . . . . . . .
+    . . . . . . .
+    . . . . . . .
+    . . . . . X O
+    . . . . . . O
+    . . . . . . X)";
+
+struct PrePassCase
 {
-    auto context = ContextOn(FIGHT);
-    MivoBoard& board = context->Board();
-    TacticalPrePass(board, context->Evaluator(), 2);
-    EXPECT_EQ(FlagGrid(board), Compact(R"(
+    const char* name;
+    const char* diagram; // Black to play
+    int settled;         // a stone whose block carries flag 0x80 before the pre-pass, or NO_MOVE
+    const char* flags;   // the picture after the pre-pass
+};
+
+const PrePassCase PRE_PASS_CASES[] = {
+    // White's B2 is captured beside Black's B1, which is open (in a ko) but a single stone:
+    // B2 stays captured.
+    {"each block's status", FIGHT, NO_MOVE, R"(
         . k b . . . . . .
         s c s . . . . . .
         s . s . . . . . .
@@ -85,16 +102,54 @@ TEST_F(EvaluationDriverTest, PrePassWritesEachBlocksStatusAsFlags)
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
-        . . . . . . . . .)"));
-}
+        . . . . . . . . .)"},
+    // A settled block is not examined and keeps none of the 11 flag bits.
+    {"a settled block", FIGHT, Pt(2, 2), R"(
+        . k b . . . . . .
+        s s s . . . . . .
+        s . s . . . . . .
+        . s . . s . . . .
+        . . . s s . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)"},
+    // The captured G7 beside White's open block of two stones becomes open itself (0x3).
+    {"a captured block beside an open block of two stones", CORNER_RACE, NO_MOVE, R"(
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . s b
+        . . . . . . b
+        . . . . . . u)"},
+    // With White's two stones settled there is no open neighbour: G7 stays captured.
+    {"a captured block beside a settled block", CORNER_RACE, Pt(7, 5), R"(
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . s s
+        . . . . . . s
+        . . . . . . c)"},
+};
 
-TEST_F(EvaluationDriverTest, SettledBlocksLoseEveryFlag)
+// The same pictures whether the task list's workers answer the questions or the calling
+// thread does.
+TEST_F(EvaluationDriverTest, PrePassWritesEachBlocksStatusAsFlags)
 {
-    auto context = ContextOn(FIGHT);
-    MivoBoard& board = context->Board();
-    board.SetBlockFlags(Pt(2, 2), PrePassFlag::Settled | PrePassFlag::Captured | PrePassFlag::Unsafe);
-    TacticalPrePass(board, context->Evaluator(), 2);
-    EXPECT_EQ(board.BlockFlags(Pt(2, 2)) & PrePassFlag::All, 0u);
+    for (int workers : {0, 2})
+        for (const PrePassCase& c : PRE_PASS_CASES)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+            UseTacticsWorkers(workers);
+            auto context = ContextOn(c.diagram);
+            MivoBoard& board = context->Board();
+            if (c.settled != NO_MOVE)
+                board.SetBlockFlags(c.settled, PrePassFlag::Settled | PrePassFlag::Captured | PrePassFlag::Unsafe);
+            TacticalPrePass(board, context->Evaluator(), 2);
+            EXPECT_EQ(FlagGrid(board), Compact(c.flags));
+        }
 }
 
 TEST_F(EvaluationDriverTest, EffortRisesForTheBlockOfTheLastMoveOnly)

@@ -7,6 +7,7 @@
 #include "GenerationTestSupport.h"
 #include "engine/analysis/GroupRecord.h"
 #include "engine/analysis/GroupStatus.h"
+#include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/SharedGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 
@@ -108,6 +109,147 @@ TEST_F(MoveDetailRegionsTest, ImportantBlockFlagsTheDetailAndTakesItsWeakNeighbo
     EXPECT_EQ(detail.whiteFlag, 0);
     MoveDetail plain(detail);
     EXPECT_DOUBLE_EQ(detail.Value(), 2 * plain.Value());
+}
+
+// Black's generator around the empty point E5. The liberties of the blocks beside it that
+// are no protected liberties go to first, or to second when the block has four liberties or
+// E5 has fewer than three empty neighbours; the open points beside such a liberty one set
+// further. A lone White stone beside the point flags the detail for Black.
+TEST_F(MoveDetailRegionsTest, NearbyBlocksGiveTheirLibertiesNearOrDistant)
+{
+    const struct
+    {
+        const char* name;
+        const char* diagram;
+        const char* detail;
+    } cases[] = {
+        {"a lone stone with three liberties", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . X O . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", R"(
+            . . . . . . . . .
+            . . . . 2 . . . .
+            . . . 2 1 2 . . .
+            . . . . . 1 2 . .
+            . . . 2 1 2 . . .
+            . . . . 2 . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)"},
+        {"a crowded point", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . X O . . . .
+            . . . . . X . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", R"(
+            . . . . . . . . .
+            . . . . 3 . . . .
+            . . . 3 2 3 . . .
+            . . . . . 2 3 . .
+            . . . . 2 . 2 3 .
+            . . . . 3 2 3 . .
+            . . . . . 3 . . .
+            . . . . . . . . .
+            . . . . . . . . .)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto context = ContextOn(c.diagram);
+        MoveList list;
+        SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        MoveDetail detail;
+        generator.AddNearbyBlocksToDetail(Pt(5, 5), detail);
+        EXPECT_EQ(DetailGrid(9, detail), Compact(c.detail));
+        EXPECT_EQ(detail.blackFlag, 1);
+        EXPECT_EQ(detail.whiteFlag, 0);
+    }
+}
+
+// White's C1 in atari at D1, after the pre-pass (no groups yet). The target and its liberty
+// and the empty points beyond go to first. Black's capture at D1 settles Black's B1, whose ko
+// was open: B1 goes in, shifted because its status was UnsettledKo, and the detail is
+// flagged for Black. The opponent blocks beside C1 are separate chains: White's flag, and
+// B1's liberty A1 to second. A key move that cannot be played adds no blocks.
+TEST_F(MoveDetailRegionsTest, CaptureRegionShowsTheBlocksAKeyMoveSettles)
+{
+    const char* fight = R"(
+        . X O . . . . . .
+        X O X . . . . . .
+        X . X . . . . . .
+        . X . . O . . . .
+        . . . O X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    const struct
+    {
+        const char* name;
+        int blackKey;
+        bool shifted;
+        const char* detail;
+        int blackFlag;
+    } cases[] = {
+        {"Black's capture", Pt(4, 1), false, R"(
+            2 2 1 1 1 . . . .
+            . . . 1 . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", 1},
+        {"Black's capture, shifted", Pt(4, 1), true, R"(
+            2 2 2 2 2 . . . .
+            . . . 2 . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", 1},
+        {"a key move on a stone", Pt(2, 2), false, R"(
+            2 . 1 1 1 . . . .
+            . . . 1 . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto context = ContextOn(fight);
+        MivoBoard& board = context->Board();
+        TacticalPrePass(board, context->Evaluator(), 2);
+        const int moves = board.MoveNumber();
+        MoveList list;
+        SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        MoveDetail detail;
+        // White's key move is on Black's B1: it cannot be played.
+        const uint32_t keys[2] = {MakeMove(c.blackKey, BLACK), MakeMove(Pt(2, 1), WHITE)};
+        generator.AddCaptureToDetail(Pt(3, 1), keys, detail, c.shifted);
+        EXPECT_EQ(DetailGrid(9, detail), Compact(c.detail));
+        EXPECT_EQ(detail.blackFlag, c.blackFlag);
+        EXPECT_EQ(detail.whiteFlag, 1);
+        EXPECT_EQ(board.MoveNumber(), moves);
+    }
 }
 
 } // namespace

@@ -43,6 +43,25 @@ TEST_F(PlayerContextTest, AnalysisRunsAgainOnlyForANewPositionOrMoreTime)
     EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result)) << "the colour to play changed";
 }
 
+// The search evaluates other positions on the same evaluator: back on the analysed
+// position, the analysis runs again unless the search's evaluation was of this position
+// with as much time.
+TEST_F(PlayerContextTest, AnalysisRunsAgainAfterTheSearchEvaluatedAnotherPosition)
+{
+    auto context = ContextOn(FEW);
+    MivoBoard& board = context->Board();
+    TerritorySets result;
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result));
+    ASSERT_TRUE(board.Play(Pt(5, 5), BLACK));
+    context->EvaluateForSearch(40, 2, 0);
+    board.Undo();
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result)) << "the evaluator held the search's position";
+    context->EvaluateForSearch(20, 2, 0);
+    EXPECT_TRUE(context->EvaluateForAnalysis(40, 2, result)) << "the search's evaluation had less time";
+    context->EvaluateForSearch(60, 2, 0);
+    EXPECT_FALSE(context->EvaluateForAnalysis(40, 2, result));
+}
+
 TEST_F(PlayerContextTest, MoveValueEstimateStaysWithinSevenPoints)
 {
     auto few = ContextOn(R"(
@@ -52,6 +71,10 @@ TEST_F(PlayerContextTest, MoveValueEstimateStaysWithinSevenPoints)
         . X . . .
         . . . . .)");
     EXPECT_DOUBLE_EQ(few->MoveValueEstimate(), 7.0);
+    // Five stones before any evaluation: no groups, so no free or grouped points.
+    ASSERT_TRUE(few->Board().Play(Pt(4, 4), BLACK));
+    ASSERT_TRUE(few->Board().Play(Pt(4, 1), WHITE));
+    EXPECT_DOUBLE_EQ(few->MoveValueEstimate(), 0.0);
 
     auto open = ContextOn(R"(
         . . . . . . . . . . . . . . . . . . .
