@@ -73,3 +73,12 @@ void SetUpDiagram(GoBoard& board, const char* diagram)
                 board.SetupStone(WHITE, p);
         }
 }
+
+std::string CompactDiagram(const char* diagram)
+{
+    std::string out;
+    for (const char* c = diagram; *c; ++c)
+        if (*c != ' ' && *c != '\n')
+            out += *c;
+    return out;
+}

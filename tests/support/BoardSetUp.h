@@ -18,6 +18,9 @@ void ReleaseBoardModulesAtExit();
 // The rows of 'X' (black), 'O' (white) and '.' (empty) of a diagram, one row per line, top
 // row first; other characters (the blanks between points) are passed over.
 std::vector<std::string> DiagramRows(const char* diagram);
+// The diagram's characters without blanks and line ends, to compare with a grid of the same
+// characters.
+std::string CompactDiagram(const char* diagram);
 // The board size the diagram describes: its number of rows.
 int DiagramSize(const char* diagram);
 // Sets the diagram's stones up on the board (which must have the diagram's size); the top

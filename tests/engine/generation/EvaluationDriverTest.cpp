@@ -148,7 +148,7 @@ TEST_F(EvaluationDriverTest, PrePassWritesEachBlocksStatusAsFlags)
             if (c.settled != NO_MOVE)
                 board.SetBlockFlags(c.settled, PrePassFlag::Settled | PrePassFlag::Captured | PrePassFlag::Unsafe);
             TacticalPrePass(board, context->Evaluator(), 2);
-            EXPECT_EQ(FlagGrid(board), Compact(c.flags));
+            EXPECT_EQ(FlagGrid(board), CompactDiagram(c.flags));
         }
 }
 
@@ -263,7 +263,7 @@ TEST_F(EvaluationDriverTest, OpenTargetsMarkTheKeyPointOfTheColourToPlay)
     const CellList target(static_cast<uint32_t>(Pt(3, 1)));
     EXPECT_TRUE(MarkUrgentTargets(board, context->Evaluator(), target, 2, NO_MOVE, NO_MOVE, true));
     EXPECT_EQ(Grid(board.Size(), [&](int p) { return board.GetStateBits(p, UrgentPointMark) ? '!' : '.'; }),
-              Compact(R"(
+              CompactDiagram(R"(
         . . . ! . . . . .
         . . . . . . . . .
         . . . . . . . . .

@@ -64,15 +64,6 @@ std::unique_ptr<PlayerContext> ContextOn(const char* diagram, int toPlay)
     return context;
 }
 
-std::string Compact(const char* diagram)
-{
-    std::string out;
-    for (const char* c = diagram; *c; ++c)
-        if (*c != ' ' && *c != '\n')
-            out += *c;
-    return out;
-}
-
 std::string Grid(int size, const std::function<char(int)>& at)
 {
     std::string out;

@@ -24,8 +24,6 @@ void UseTacticsWorkers(int n);
 // board size becomes the diagram's.
 std::unique_ptr<PlayerContext> ContextOn(const char* diagram, int toPlay = BLACK);
 
-// The diagram without blanks and line breaks, one row after the other.
-std::string Compact(const char* diagram);
 // The character the query gives at every on-board point, row after row.
 std::string Grid(int size, const std::function<char(int)>& at);
 // 'x' for the points of the set, '.' elsewhere.

@@ -46,7 +46,7 @@ TEST_F(MoveDetailRegionsTest, PointAreaReachesOneStepBeyondItsSquareAwayFromTheO
     SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
     MoveDetail detail;
     generator.AddPointAreaToDetail(Pt(4, 4), detail, false);
-    EXPECT_EQ(DetailGrid(7, detail), Compact(R"(
+    EXPECT_EQ(DetailGrid(7, detail), CompactDiagram(R"(
         . . . . . . .
         . . 2 2 2 . .
         . 2 1 1 1 . .
@@ -97,7 +97,7 @@ TEST_F(MoveDetailRegionsTest, ImportantBlockFlagsTheDetailAndTakesItsWeakNeighbo
     SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
     MoveDetail detail;
     generator.AddBlockToDetail(Pt(2, 3), detail, false);
-    EXPECT_EQ(DetailGrid(7, detail), Compact(R"(
+    EXPECT_EQ(DetailGrid(7, detail), CompactDiagram(R"(
         . . . . . . .
         . 1 1 1 . . .
         1 1 1 1 1 . .
@@ -170,7 +170,7 @@ TEST_F(MoveDetailRegionsTest, NearbyBlocksGiveTheirLibertiesNearOrDistant)
         SharedGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
         MoveDetail detail;
         generator.AddNearbyBlocksToDetail(Pt(5, 5), detail);
-        EXPECT_EQ(DetailGrid(9, detail), Compact(c.detail));
+        EXPECT_EQ(DetailGrid(9, detail), CompactDiagram(c.detail));
         EXPECT_EQ(detail.blackFlag, 1);
         EXPECT_EQ(detail.whiteFlag, 0);
     }
@@ -245,7 +245,7 @@ TEST_F(MoveDetailRegionsTest, CaptureRegionShowsTheBlocksAKeyMoveSettles)
         // White's key move is on Black's B1: it cannot be played.
         const uint32_t keys[2] = {MakeMove(c.blackKey, BLACK), MakeMove(Pt(2, 1), WHITE)};
         generator.AddCaptureToDetail(Pt(3, 1), keys, detail, c.shifted);
-        EXPECT_EQ(DetailGrid(9, detail), Compact(c.detail));
+        EXPECT_EQ(DetailGrid(9, detail), CompactDiagram(c.detail));
         EXPECT_EQ(detail.blackFlag, c.blackFlag);
         EXPECT_EQ(detail.whiteFlag, 1);
         EXPECT_EQ(board.MoveNumber(), moves);

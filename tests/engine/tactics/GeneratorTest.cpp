@@ -39,15 +39,6 @@ std::string ShapeGrid(MivoBoard& board, int colour)
     return grid;
 }
 
-std::string Compact(const char* diagram)
-{
-    std::string out;
-    for (const char* c = diagram; *c; ++c)
-        if (*c != ' ' && *c != '\n')
-            out += *c;
-    return out;
-}
-
 const FirstLineCase FIRST_LINE_CASES[] = {
     // The walled-in corner point makes the shape on both edges: each White stone next to it
     // has it as its second liberty, so Black's move beside that stone on the edge only starts
@@ -130,7 +121,7 @@ TEST(FirstLineShapeTest, KoShapesOnTheEdgeLineAndTheirAlternatives)
         SCOPED_TRACE(c.name);
         MivoBoard board(GameSettings(DiagramSize(c.diagram), 0, 6.5, 0));
         SetUpDiagram(board, c.diagram);
-        EXPECT_EQ(ShapeGrid(board, BLACK), Compact(c.expected));
+        EXPECT_EQ(ShapeGrid(board, BLACK), CompactDiagram(c.expected));
         // White has no such shape in any of them: the stones next to the points are its own.
         EXPECT_EQ(ShapeGrid(board, WHITE).find('K'), std::string::npos);
     }
