@@ -3,7 +3,10 @@
 // calling thread's, and a board's workers leave no thread and no thread context behind.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -118,9 +121,11 @@ public:
     int whiteStatus = -1;
 };
 
-// A search for the workers that fails on the block at `faulty`: it throws, or it waits until
-// the test releases it, telling the test when it has started.
-class FaultySearch : public FixedSearch
+// Searches that fail on the block at `faulty`: they throw, or wait until the test releases
+// them, telling the test when one has started. A search object serves one thread, so each board
+// that searches (each worker's, and the calling thread's) gets one of its own; they share the
+// answer on other blocks and the events.
+class FaultySearches
 {
 public:
     enum Fault
@@ -128,27 +133,49 @@ public:
         Throws,
         Hangs
     };
-    FaultySearch(int faulty, Fault fault) : m_faulty(faulty), m_fault(fault) {}
+    FaultySearches(int faulty, Fault fault) : m_faulty(faulty), m_fault(fault) {}
 
-    int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits, int colour, int effort,
-                    CellList* moves, PositionPattern* region, SearchValue* value) override
+    // The search of the thread that searches on board.
+    SearchBase& For(MivoBoard& board)
     {
-        if (static_cast<int>(targets.First()) == m_faulty)
-        {
-            if (m_fault == Throws)
-                throw std::runtime_error("search fault");
-            started.Set();
-            release.Wait();
-        }
-        return FixedSearch::SolveTarget(board, targets, limits, colour, effort, moves, region, value);
+        std::lock_guard lock(m_mutex);
+        std::unique_ptr<Search>& search = m_searches[&board];
+        if (!search)
+            search = std::make_unique<Search>(*this);
+        return *search;
     }
 
+    std::atomic<int> status{STATUS_UNKNOWN};
     Event started{true, false};
     Event release{true, false};
 
 private:
+    class Search : public FixedSearch
+    {
+    public:
+        explicit Search(FaultySearches& owner) : m_owner(owner) {}
+        int SolveTarget(MivoBoard& board, const CellList& targets, const PointSetPair* limits, int colour, int effort,
+                        CellList* moves, PositionPattern* region, SearchValue* value) override
+        {
+            if (static_cast<int>(targets.First()) == m_owner.m_faulty)
+            {
+                if (m_owner.m_fault == Throws)
+                    throw std::runtime_error("search fault");
+                m_owner.started.Set();
+                m_owner.release.Wait();
+            }
+            status = m_owner.status;
+            return FixedSearch::SolveTarget(board, targets, limits, colour, effort, moves, region, value);
+        }
+
+    private:
+        FaultySearches& m_owner;
+    };
+
     int m_faulty;
     Fault m_fault;
+    std::mutex m_mutex;
+    std::map<MivoBoard*, std::unique_ptr<Search>> m_searches;
 };
 
 TEST_F(TaskListTest, AnswersComeFromTheCacheWhileThePositionAroundStaysTheSame)
@@ -493,9 +520,10 @@ TEST_F(TaskListTest, AThrowingSearchLosesOnlyItsOwnTasks)
     UseWorkers(1);
     auto board = Board(FIGHT);
     TaskList& tasks = *board->Tasks();
-    FaultySearch search(Pt(5, 4), FaultySearch::Throws);
-    search.status = STATUS_CAPTURED;
-    tasks.SetSearchChooser([&](MivoBoard&, int) -> SearchBase& { return search; });
+    FaultySearches searches(Pt(5, 4), FaultySearches::Throws);
+    searches.status = STATUS_CAPTURED;
+    tasks.SetSearchChooser([&](MivoBoard& worker, int) -> SearchBase& { return searches.For(worker); });
+    SearchBase& search = searches.For(*board);
     QueueBoth(*board, search, {Pt(5, 4), Pt(2, 7), Pt(7, 7)});
     tasks.RunTasks();
     EXPECT_EQ(DropFailureReports(), 1);
@@ -507,7 +535,7 @@ TEST_F(TaskListTest, AThrowingSearchLosesOnlyItsOwnTasks)
     }
     // The next batch finds the worker ready.
     tasks.Reset();
-    search.status = STATUS_ESCAPED;
+    searches.status = STATUS_ESCAPED;
     QueueBoth(*board, search, {Pt(7, 8)});
     tasks.RunTasks();
     EXPECT_EQ(Cached(*board, search, Pt(7, 8), BLACK), STATUS_ESCAPED);
@@ -527,15 +555,16 @@ TEST_F(TaskListTest, AWorkerThatNeverAnswersDoesNotHoldUpTheOwner)
         TaskList& tasks = *board->Tasks();
         Event abort(true, false);
         tasks.SetAbortEvent(&abort);
-        FaultySearch stuck(Pt(5, 4), FaultySearch::Hangs);
-        stuck.status = STATUS_CAPTURED;
-        tasks.SetSearchChooser([&](MivoBoard&, int) -> SearchBase& { return stuck; });
+        FaultySearches searches(Pt(5, 4), FaultySearches::Hangs);
+        searches.status = STATUS_CAPTURED;
+        tasks.SetSearchChooser([&](MivoBoard& worker, int) -> SearchBase& { return searches.For(worker); });
+        SearchBase& stuck = searches.For(*board);
         QueueBoth(*board, stuck, {Pt(5, 4)});
         if (ending == OwnerAborts)
         {
             // The owner aborts once a worker is inside the search.
             std::thread aborter([&] {
-                stuck.started.Wait();
+                searches.started.Wait();
                 abort.Set();
             });
             tasks.RunTasks();
@@ -556,12 +585,12 @@ TEST_F(TaskListTest, AWorkerThatNeverAnswersDoesNotHoldUpTheOwner)
         // The next batch is answered, by a worker that is free or on the calling thread (the
         // board's own search, which finds the lone stone escaped).
         tasks.Reset();
-        stuck.status = STATUS_ESCAPED;
+        searches.status = STATUS_ESCAPED;
         QueueBoth(*board, stuck, {Pt(2, 7)});
         tasks.RunTasks();
         EXPECT_EQ(Cached(*board, stuck, Pt(2, 7), BLACK), STATUS_ESCAPED);
         EXPECT_EQ(DropFailureReports(), 0);
-        stuck.release.Set();
+        searches.release.Set();
         board.reset();
     }
 }
