@@ -263,9 +263,22 @@ void IGSConnection::InterpretTextRead()
             start = i + 1;
         }
     m_interpreting = false;
-    if (!m_connected || start >= text.Length())
+    if (!m_connected)
         return;
-    WideString rest(text.Data() + start, text.Length() - start);
+    WideString rest;
+    if (start < text.Length())
+        rest = WideString(text.Data() + start, text.Length() - start);
+    if (!m_received.IsEmpty())
+    {
+        // Read while a handler pumped messages: it follows the rest, and all of it is
+        // interpreted now.
+        rest += m_received;
+        m_received.Swap(rest);
+        InterpretTextRead();
+        return;
+    }
+    if (rest.IsEmpty())
+        return;
     if (m_promptState == BeforeLogin && rest.StartsWith(u"Login: "))
         SendLogin();
     else if (m_promptState == PasswordDue && rest.StartsWith(u"Password: "))

@@ -84,6 +84,17 @@ bool ReadScore(const WideString& rest, const char16_t* word, double& score)
     return rest.ReadDouble(pos, score);
 }
 
+// Writes a handicap the server names into the game and sets its stones up; a count outside
+// 0 to 9 is passed over. True when written.
+bool SetServerHandicap(Node root, int size, int handicap)
+{
+    if (handicap < 0 || handicap > MaxHandicap)
+        return false;
+    root.SetIntProp(Prop::HA, handicap);
+    root.PlaceHandicapStones(size, handicap);
+    return true;
+}
+
 } // namespace
 
 bool IGSConnection::IsPlayed(int number) const { return Contains(m_played, number); }
@@ -169,11 +180,8 @@ int IGSConnection::HandleGamesLine(const WideString& line)
         root.SetIntProp(Prop::SZ, size);
     if (!ReadNumber(line, pos, handicap))
         return 3;
-    if (handicap >= 0 && handicap <= MaxHandicap && root.HasProp(Prop::SZ))
-    {
-        root.SetIntProp(Prop::HA, handicap);
-        root.PlaceHandicapStones(root.GetIntProp(Prop::SZ), handicap);
-    }
+    if (root.HasProp(Prop::SZ))
+        SetServerHandicap(root, root.GetIntProp(Prop::SZ), handicap);
     if (!line.ReadDouble(pos, komi) || !ReadNumber(line, pos, overtime) || !ReadName(line, pos, flags))
         return 3;
     WideString overtimeText = u"25/";
@@ -221,12 +229,9 @@ int IGSConnection::HandleMovesLine(const WideString& line)
     if (line.StartsWith(u"Handicap") || line.Contains(u"Handicap"))
     {
         int handicap = 0;
-        if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap) && handicap <= MaxHandicap)
-        {
-            root.SetIntProp(Prop::HA, handicap);
-            root.PlaceHandicapStones(size, handicap);
+        if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap)
+            && SetServerHandicap(root, size, handicap))
             m_store->GameInfoChanged(root);
-        }
         return 3;
     }
     int point = TextToPointW(line, size, &pos, true);

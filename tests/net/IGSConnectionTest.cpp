@@ -443,6 +443,46 @@ TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
         close(filler);
 }
 
+// A handler that pumps messages (a question put to the user, say) lets the next read in while
+// a line is being interpreted: what came meanwhile is interpreted after it, not dropped and not
+// left waiting for the next packet.
+TEST_F(IGSConnectionTest, TextReadWhileALineIsHandledIsInterpretedAfterIt)
+{
+    class PumpingOutput : public RecordingOutput
+    {
+    public:
+        PumpingOutput(IgsTestServer& server, TestCompletionQueue& queue) : m_server(server), m_queue(queue) {}
+        void AppendText(const WideString& text, int style) override
+        {
+            RecordingOutput::AppendText(text, style);
+            if (m_asked || Narrow(text).find("Question") == std::string::npos)
+                return;
+            m_asked = true;
+            m_server.Send("9 Answer\r\n");
+            for (int round = 0; round < 100 && !m_queue.RunOne(std::chrono::milliseconds(100)); ++round)
+            {
+            }
+        }
+
+    private:
+        IgsTestServer& m_server;
+        TestCompletionQueue& m_queue;
+        bool m_asked = false;
+    };
+    for (const char* after : {"", "9 Half a li"})
+    {
+        SCOPED_TRACE(after);
+        PumpingOutput pumping(server, queue);
+        connection = std::make_unique<IGSConnection>(pumping, queue);
+        LogInAsGuest();
+        server.Send(std::string("9 Question\r\n") + after);
+        EXPECT_TRUE(Pump([&] { return pumping.All().find("Answer") != std::string::npos; }));
+        const std::string all = pumping.All();
+        EXPECT_LT(all.find("Question"), all.find("Answer"));
+        connection.reset();
+    }
+}
+
 TEST_F(IGSConnectionTest, ALineWithoutEndPastItsBoundClosesTheConnection)
 {
     LogInAsGuest();
@@ -914,7 +954,11 @@ TEST_F(IGSGamesTest, MalformedLinesChangeNothingOutOfBounds)
     EXPECT_TRUE(connection->IsConnected());
     EXPECT_NE(output.All().find("binary"), std::string::npos);
     for (Node root : store.games)
+    {
         EXPECT_LE(root.GetIntProp(Prop::SZ), 19);
+        EXPECT_GE(root.GetIntProp(Prop::HA), 0);
+        EXPECT_LE(root.GetIntProp(Prop::HA), 9);
+    }
 }
 
 TEST_F(IGSGamesTest, KibitzGoesIntoTheCommentBeforeItIsSent)
