@@ -335,7 +335,8 @@ void IGSConnection::ClientSetUp()
             SendCommand(WideString(line), false);
         WideString id = u"id Mivorel ";
         // The version text may hold anything: only its first line goes out.
-        id += DecodeServerText(28591, ProgramVersionText());
+        const std::string version = ProgramVersionText();
+        id += DecodeServerText(28591, version.substr(0, version.find_first_of("\r\n")));
         SendCommand(id, false);
     }
     else

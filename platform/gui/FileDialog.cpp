@@ -6,6 +6,9 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/app.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 
@@ -28,12 +31,29 @@ bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
     wxFileDialog dialog(owner, wxEmptyString, proposed.GetPath(), proposed.GetFullName(),
                         ToWx(ToolkitFilter(request.filter)), style);
     dialog.SetFilterIndex(std::max(0, request.filterIndex));
-    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
-        return false;
-    wxFileName chosen(dialog.GetPath());
-    if (!request.open && !chosen.HasExt() && !request.defaultExtension.empty())
-        chosen.SetExt(ToWx(request.defaultExtension));
-    request.path = FromWx(chosen.GetFullPath());
-    request.filterIndex = dialog.GetFilterIndex();
-    return true;
+    for (;;)
+    {
+        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+            return false;
+        wxFileName chosen(dialog.GetPath());
+        if (!request.open && !chosen.HasExt() && !request.defaultExtension.empty())
+        {
+            chosen.SetExt(ToWx(request.defaultExtension));
+            // The toolkit asked about the name as typed: the name with the extension added
+            // may be another file that exists.
+            if (request.overwritePrompt && chosen.FileExists())
+            {
+                wxMessageDialog ask(owner,
+                                    wxString::Format(_("A file named \"%s\" already exists. Do you want to replace it?"),
+                                                     chosen.GetFullName()),
+                                    wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                                    wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+                if (ask.ShowModal() != wxID_YES)
+                    continue;
+            }
+        }
+        request.path = FromWx(chosen.GetFullPath());
+        request.filterIndex = dialog.GetFilterIndex();
+        return true;
+    }
 }

@@ -15,6 +15,7 @@
 #include "WindowTestSupport.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/modalhook.h>
 #include <wx/generic/msgdlgg.h>
 
@@ -388,6 +389,76 @@ TEST_F(SaveTest, TheSystemSaveDialogShowsTheProposalAndCancelChangesNothing)
     EXPECT_EQ(hook.row, 1);
     EXPECT_EQ(request.path, folder + u"/proposed");
     hook.Unregister();
+}
+
+// A name typed without its extension may name, once the extension is added, a file that
+// exists: the user is asked before it is replaced, and No shows the file dialog again.
+TEST_F(SaveTest, ASaveNameWithoutExtensionAsksBeforeReplacingTheFileWithIt)
+{
+    MainFrame& frame = Start();
+    const std::string existing = WriteScratchFile("kept.sgf", "(;GM[1]SZ[9])");
+    class Answer : public wxModalDialogHook
+    {
+    public:
+        std::string bare;
+        std::vector<int> answers;  // to the question, in turn
+        int fileDialogs = 0;
+        std::vector<std::string> questions;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                // The bare name while answers are left, Cancel after.
+                ++fileDialogs;
+                if (questions.size() == answers.size())
+                    return wxID_CANCEL;
+                files->SetPath(wxString::FromUTF8(bare));
+                // The toolkit takes the folder of the path in when its events have run.
+                for (int round = 0; round < 200 && files->GetPath().empty(); ++round) {
+                    Settle();
+                    if (files->GetPath().empty())
+                        wxMilliSleep(10);
+                }
+                return wxID_OK;
+            }
+            if (auto* question = dynamic_cast<wxMessageDialog*>(dialog)) {
+                questions.push_back(question->GetMessage().ToStdString(wxConvUTF8));
+                return answers.at(questions.size() - 1);
+            }
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    };
+    const struct
+    {
+        std::vector<int> answers;
+        bool saved;
+        int fileDialogs;
+    } cases[] = {
+        {{wxID_YES}, true, 1},
+        {{wxID_NO}, false, 2},
+        {{wxID_NO, wxID_YES}, true, 2},
+    };
+    for (const auto& c : cases) {
+        Answer hook;
+        hook.bare = m_xdg.Root() + "/kept";
+        hook.answers = c.answers;
+        hook.Register();
+        FileDialogRequest request;
+        request.overwritePrompt = true;
+        request.filter = u"Games (*.sgf)\t*.sgf\t";
+        request.defaultExtension = u"sgf";
+        const bool saved = RunSystemFileDialog(&frame, request);
+        hook.Unregister();
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(hook.fileDialogs, c.fileDialogs);
+        ASSERT_FALSE(hook.questions.empty());
+        EXPECT_NE(hook.questions[0].find("kept.sgf"), std::string::npos) << hook.questions[0];
+        if (saved) {
+            EXPECT_EQ(request.path, std::u16string(existing.begin(), existing.end()));
+        }
+    }
 }
 
 // A game GNU Go played, two moves added on the board, Save As under a new name, quit; the
