@@ -23,6 +23,7 @@ public:
     bool IsSameRegion(const TacticsTask& other, const GoBoard& board) const override;
     // The hash code of the problem's region pattern.
     HashCode GetKey() const override;
+    uint32_t TargetFlags() const override { return 0x300000; }
     void RunSearch(MivoBoard& board, Observer& owner, SearchBase* kept) override;
 
     const LifeProblem& Problem() const { return m_problem; }

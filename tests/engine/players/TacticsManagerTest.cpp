@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BoardSetUp.h"
 #include "LifeProblems.h"
 #include "board/BoardContext.h"
 #include "board/GameSettings.h"
 #include "engine/players/LifeTacticsTask.h"
+#include "engine/players/RaceTacticsTask.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/players/TacticsAnswers.h"
 #include "engine/players/TacticsManager.h"
@@ -19,6 +21,8 @@
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/RaceProblem.h"
+#include "engine/tactics/SemeaiSearch.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/Event.h"
@@ -234,6 +238,146 @@ TEST_F(TacticsManagerTest, ThePlayersAbortCancelsTheRunningTasksWhichKeepTheirTi
     EXPECT_FALSE(manager.AnyThreadBusy());
     // Cancelled tasks stay in the work queue; a finished one moved on.
     EXPECT_EQ(manager.WorkQueue().Count() + manager.FinishedCount(), 2);
+}
+
+// Four liberties each behind walls: the side to move first fills and wins. Black's racing
+// block stands on the fourth column, White's on the third.
+const char* const FOUR_LIBERTY_RACE = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    X X X O O O . . .
+    X . O X . O . . .
+    X . O X . O . . .
+    X . O X . O . . .
+    X . O X . O . . .)";
+
+RaceProblem FourLibertyRace(MivoBoard& board)
+{
+    CellList racers;
+    racers.Append(static_cast<uint32_t>(MakePoint(4, 6)));
+    racers.Append(static_cast<uint32_t>(MakePoint(3, 6)));
+    CellList walls;
+    walls.Append(static_cast<uint32_t>(MakePoint(1, 5)));
+    walls.Append(static_cast<uint32_t>(MakePoint(4, 5)));
+    return RaceProblem(board, racers, walls, PointSetPair(), SemeaiSearch::SETTLED_FLAG, false);
+}
+
+TEST_F(TacticsManagerTest, RaceTasksAreAnsweredByTheSemeaiSearchOnTheWorkers)
+{
+    auto board = BoardOf(FOUR_LIBERTY_RACE, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    const RaceProblem problem = FourLibertyRace(*board);
+    ASSERT_TRUE(problem.valid);
+    ASSERT_FALSE(problem.regionPattern.IsEmpty());
+    for (int colour : {BLACK, WHITE})
+        EXPECT_NE(manager.GetRaceTask(problem, colour, true), nullptr);
+    // Asked again, the queued question is found, not made anew.
+    EXPECT_NE(manager.GetRaceTask(problem, BLACK, false), nullptr);
+    EXPECT_EQ(manager.CreatedCount(), 2);
+
+    manager.RunTacticsTasks(600000, TacticsTask::RACE, 3, false);
+    EXPECT_FALSE(manager.AnyThreadBusy());
+    EXPECT_GE(manager.FinishedCount(), 2);
+    struct Row
+    {
+        int colour;
+        int firstMove; // a liberty of the other racing block
+        bool blackWins;
+    };
+    for (const Row& row : {Row{BLACK, MakePoint(2, 6), true}, Row{WHITE, MakePoint(5, 6), false}})
+    {
+        std::unique_ptr<RaceTacticsTask> answer = manager.GetRaceTask(problem, row.colour, false);
+        ASSERT_NE(answer, nullptr) << row.colour;
+        EXPECT_EQ(answer->State(), TacticsTask::ANSWERED) << row.colour;
+        EXPECT_EQ(answer->status, STATUS_UNSETTLED);
+        EXPECT_TRUE(answer->decided && !answer->takenOver);
+        EXPECT_TRUE(IsProvenValue(answer->value));
+        EXPECT_EQ(answer->value > 0, row.blackWins) << answer->value;
+        EXPECT_EQ(answer->KeyMove(), row.firstMove);
+        EXPECT_GT(answer->timeUsed, 0);
+    }
+}
+
+TEST_F(TacticsManagerTest, ARaceOnABoardWithABlockWithoutLibertiesIsNotSearched)
+{
+    // The same race beside a black stone that White's set-up stones left without a liberty.
+    const char* const diagram = R"(
+        X O . . . . . . .
+        O . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .)";
+    auto board = BoardOf(diagram, BLACK);
+    ASSERT_FALSE(board->AllBlocksHaveLiberties());
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    RaceTacticsTask task(*board, FourLibertyRace(*board), BLACK, CellList());
+    task.timeLimit = 600000;
+    task.RunSearch(*board, *manager.Worker(0), nullptr);
+    EXPECT_EQ(task.value, 0);
+    EXPECT_EQ(task.status, STATUS_UNKNOWN);
+    EXPECT_NE(task.State(), TacticsTask::ANSWERED);
+    EXPECT_GE(task.timeUsed, 1);
+}
+
+TEST_F(TacticsManagerTest, AnAnswerIsCopiedAlongItsPrincipalVariation)
+{
+    const int b1 = MakePoint(2, 6), w1 = MakePoint(5, 6), b2 = MakePoint(2, 7), w2 = MakePoint(5, 7);
+    struct Row
+    {
+        const char* name;
+        std::vector<int> line;
+        int followUps; // answered positions after the first moves
+        int waiting;   // follow-up questions queued without an answer
+    };
+    const Row rows[] = {
+        {"three moves: the position after the first", {b1, w1, b2}, 1, 0},
+        {"four moves: after the first and the second", {b1, w1, b2, w2}, 2, 0},
+        {"two moves: not copied", {b1, w1}, 0, 0},
+        {"a pass first: not copied", {PASS_MOVE, w1, b2, w2}, 0, 0},
+        // The question after the first move is asked, but a pass is no answer to copy.
+        {"a pass in reply", {b1, PASS_MOVE, b2, w2}, 0, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto board = BoardOf(FOUR_LIBERTY_RACE, BLACK);
+        const HashCode before = board->GetHashCode();
+        Event abort(true, false);
+        TacticsManager manager(*board, abort);
+        RaceTacticsTask answered(*board, FourLibertyRace(*board), BLACK, CellList());
+        answered.SetState(TacticsTask::ANSWERED);
+        answered.status = STATUS_UNSETTLED;
+        answered.value = 30500;
+        answered.decided = true;
+        answered.timeUsed = 9;
+        for (int move : row.line)
+            answered.moves.Append(static_cast<uint32_t>(move));
+
+        manager.PropagateResult(answered);
+        EXPECT_EQ(board->GetHashCode(), before);
+        EXPECT_EQ(manager.ResultQueue().Count(), row.followUps);
+        EXPECT_EQ(manager.WorkQueue().Count(), row.waiting);
+        if (row.followUps == 0)
+            continue;
+        // After Black's first move White is to move, and White's reply is its principal move.
+        board->Play(b1, BLACK);
+        std::unique_ptr<RaceTacticsTask> next = manager.GetRaceTask(FourLibertyRace(*board), WHITE, false);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->State(), TacticsTask::ANSWERED);
+        EXPECT_TRUE(next->takenOver && !next->decided);
+        EXPECT_EQ(next->value, 30500);
+        EXPECT_EQ(next->timeUsed, 9);
+        EXPECT_EQ(next->KeyMove(), w1);
+        board->Undo();
+    }
 }
 
 } // namespace
