@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "board/GameSettings.h"
 #include "engine/players/LifeTacticsTask.h"
 #include "engine/players/RaceTacticsTask.h"
+#include "engine/players/SearchOverlay.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/players/TacticsAnswers.h"
 #include "engine/players/TacticsManager.h"
@@ -22,6 +24,7 @@
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
 #include "engine/tactics/RaceProblem.h"
+#include "engine/tactics/Search.h"
 #include "engine/tactics/SemeaiSearch.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -377,6 +380,72 @@ TEST_F(TacticsManagerTest, AnAnswerIsCopiedAlongItsPrincipalVariation)
         EXPECT_EQ(next->timeUsed, 9);
         EXPECT_EQ(next->KeyMove(), w1);
         board->Undo();
+    }
+}
+
+// The first overlay word of every point, and every point that was ever marked.
+class MarkingDisplay : public SearchDisplay
+{
+public:
+    uint32_t words[POINT_ARRAY_SIZE] = {};
+    std::set<int> marked;
+    int refreshes = 0;
+
+    void ClearLabels() override {}
+    void LabelPointsWithLetters(const CellList&) override {}
+    void LabelSequence(const CellList&, int) override {}
+    void ShowTerritorySets(const TerritorySets&) override {}
+    void MarkSearchedMove(int) override {}
+    void Refresh() override { ++refreshes; }
+    void ClearPointFlags(uint32_t mask1, uint32_t) override
+    {
+        for (uint32_t& w : words)
+            w &= ~mask1;
+    }
+    void OrPointFlags(int point, uint32_t word1, uint32_t) override
+    {
+        words[point] |= word1;
+        marked.insert(point);
+    }
+};
+
+TEST_F(TacticsManagerTest, TheTargetsOfRunningTasksAreMarkedWhileTheDisplayAsks)
+{
+    const LifeProblemFixture& fixture = LifeProblemFixtures().front();
+    for (int displayFlags : {DisplayMode::ShowTactics, DisplayMode::ShowGroups})
+    {
+        auto board = BoardOf(fixture.diagram, BLACK);
+        Event abort(true, false);
+        MarkingDisplay display;
+        TacticsManager manager(*board, abort, &display);
+        manager.SetDisplayFlags(displayFlags);
+        LifeProblem problem = FixtureProblem(*board, fixture.target);
+        int keyMoves[2];
+        manager.LifeStatus(problem, true, keyMoves, nullptr);
+        manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+        ASSERT_EQ(manager.FinishedCount(), 2);
+
+        std::set<int> stones;
+        for (uint32_t target : problem.targets)
+        {
+            CellList blockStones;
+            board->GetStones(static_cast<int>(target), blockStones);
+            for (uint32_t stone : blockStones)
+                stones.insert(static_cast<int>(stone));
+        }
+        if (displayFlags == DisplayMode::ShowTactics)
+        {
+            EXPECT_EQ(display.marked, stones);
+            EXPECT_GT(display.refreshes, 0);
+        }
+        else
+        {
+            EXPECT_TRUE(display.marked.empty());
+            EXPECT_EQ(display.refreshes, 0);
+        }
+        // Nothing runs: no mark is left.
+        for (uint32_t word : display.words)
+            EXPECT_EQ(word, 0u);
     }
 }
 
