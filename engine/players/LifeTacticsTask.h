@@ -17,6 +17,8 @@ public:
     LifeTacticsTask(const LifeTacticsTask& other) = default;
 
     std::unique_ptr<Task> Clone() const override;
+    // The board matches the task's pattern, or at least the problem region's points that
+    // hold no virtual stone.
     bool IsSamePosition(const GoBoard& board) const override;
     // 1 for equal keys, colours, kinds and targets; else 0.
     int IsSameQuestion(const GoBoard& board, const TacticsTask& other, const PointSet* mask) const override;

@@ -449,4 +449,36 @@ TEST_F(TacticsManagerTest, TheTargetsOfRunningTasksAreMarkedWhileTheDisplayAsks)
     }
 }
 
+// The life question of a group whose wall has gaps: the solver closes the region with
+// attacker stones the board does not have, and the question still belongs to the position.
+TEST_F(TacticsManagerTest, ALifeQuestionBehindAGappedWallRunsInItsOwnPosition)
+{
+    const char* const diagram = R"(
+        . O . O X . . . .
+        O O O O . X . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    auto board = BoardOf(diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    LifeProblem problem = FixtureProblem(*board, MakePoint(1, 2));
+    int emptyWall = 0;
+    for (PointSetIterator it(problem.wall); it.NotDone(); ++it)
+        emptyWall += board->IsEmpty(*it) ? 1 : 0;
+    ASSERT_GT(emptyWall, 0);
+
+    int keyMoves[2];
+    bool notFinal = false;
+    EXPECT_EQ(manager.LifeStatus(problem, true, keyMoves, notFinal), STATUS_UNKNOWN);
+    // The analysis's way: only the questions it just asked, within its budget.
+    manager.RunTasks(EvaluatorTactics::RunWaiting, 600000);
+    EXPECT_EQ(manager.FinishedCount(), 2);
+    EXPECT_EQ(manager.LifeStatus(problem, false, keyMoves, notFinal), STATUS_ESCAPED);
+}
+
 } // namespace
