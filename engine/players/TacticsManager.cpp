@@ -96,13 +96,16 @@ bool TacticsManager::StartTask(TacticsTask& task, int worker, int timeLimit, int
     task.timeLimit = timeLimit;
     task.effort = effort;
     task.mode = m_taskMode;
-    if (m_display)
-        task.ShowTargets(m_board, *m_display, m_displayFlags, true);
     m_running[worker] = &task;
     if (!m_threads[worker]->PostTask(task))
     {
         m_running[worker] = nullptr;
         return false;
+    }
+    if (m_display)
+    {
+        task.ShowTargets(m_board, *m_display, m_displayFlags, true);
+        m_shown[worker].reset(static_cast<TacticsTask*>(task.Clone().release()));
     }
     return true;
 }
@@ -222,12 +225,12 @@ void TacticsManager::RunTacticsTasks(int budget, int kindMask, int effort, bool 
             {
                 if (!m_threads[i]->HasTask())
                     continue;
-                m_running[i] = nullptr;
+                ClearSlot(i);
                 TaskDone(m_threads[i]->CancelTask());
             }
             return;
         }
-        m_running[released - 1] = nullptr;
+        ClearSlot(released - 1);
         TaskDone(m_threads[released - 1]->TakeResult());
     }
 }
@@ -241,7 +244,7 @@ void TacticsManager::TaskDone(std::unique_ptr<Task> task)
     {
         // Clearing takes the flags off every point: the tasks still running mark theirs again.
         done->ShowTargets(m_board, *m_display, m_displayFlags, false);
-        for (const TacticsTask* running : m_running)
+        for (const auto& running : m_shown)
             if (running)
                 running->ShowTargets(m_board, *m_display, m_displayFlags, true);
     }
@@ -255,6 +258,12 @@ void TacticsManager::TaskDone(std::unique_ptr<Task> task)
     m_finishedTime += done->timeUsed;
     m_finishedNodes += done->nodes;
     PropagateResult(*done);
+}
+
+void TacticsManager::ClearSlot(int i)
+{
+    m_running[i] = nullptr;
+    m_shown[i].reset();
 }
 
 void TacticsManager::MoveToResults(const TacticsTask& task)

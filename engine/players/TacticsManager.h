@@ -108,6 +108,8 @@ private:
     bool IsRunning(const TacticsTask* task) const;
     // The task's result queue entry in place of its work queue entry.
     void MoveToResults(const TacticsTask& task);
+    // Worker i has handed its task back.
+    void ClearSlot(int i);
 
     MivoBoard& m_board;
     Event& m_abort;
@@ -118,6 +120,9 @@ private:
     int32_t m_budget = 0;
     std::shared_ptr<TacticsThread> m_threads[THREADS];
     TacticsTask* m_running[THREADS] = {};
+    // Copies of the running tasks whose targets the display shows: a queue entry may go
+    // while its clone still runs.
+    std::unique_ptr<TacticsTask> m_shown[THREADS];
     int m_created = 0;
     int m_finished = 0;
     int m_finishedTime = 0;
