@@ -3,9 +3,11 @@
 // queued, run on the three workers by the real solver, and read back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BoardSetUp.h"
@@ -26,6 +28,7 @@
 #include "engine/tactics/RaceProblem.h"
 #include "engine/tactics/Search.h"
 #include "engine/tactics/SemeaiSearch.h"
+#include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/Event.h"
@@ -479,6 +482,64 @@ TEST_F(TacticsManagerTest, ALifeQuestionBehindAGappedWallRunsInItsOwnPosition)
     manager.RunTasks(EvaluatorTactics::RunWaiting, 600000);
     EXPECT_EQ(manager.FinishedCount(), 2);
     EXPECT_EQ(manager.LifeStatus(problem, false, keyMoves, notFinal), STATUS_ESCAPED);
+}
+
+// A task that runs until its worker is asked to stop; each run counts itself in started.
+std::atomic<int> g_endlessRuns{0};
+Event g_endlessBothRunning(true, false);
+
+class EndlessTask : public TacticsTask
+{
+public:
+    using TacticsTask::TacticsTask;
+    std::unique_ptr<Task> Clone() const override { return std::make_unique<EndlessTask>(*this); }
+    void RunSearch(MivoBoard&, Observer& owner, SearchBase*) override
+    {
+        const int started = GetClockMSec();
+        if (++g_endlessRuns == 2)
+            g_endlessBothRunning.Set();
+        while (!owner.IsAbortRequested())
+            std::this_thread::yield();
+        timeUsed += std::max(GetClockMSec() - started, 1);
+    }
+};
+
+TEST_F(TacticsManagerTest, CancelledWorkersHandBackTheirTasksWithTheTimeUsed)
+{
+    auto board = BoardOf(LifeProblemFixtures().front().diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    const auto question = [&](int colour) {
+        return EndlessTask(*board, TacticsTask::LIFE, CellList(5u), colour, CellList());
+    };
+    for (int colour : {BLACK, WHITE})
+        manager.WorkQueue().Add(question(colour));
+
+    // At the deadline: the running tasks are cancelled, none is answered.
+    manager.RunTacticsTasks(30, TacticsTask::LIFE, 3, false);
+    EXPECT_FALSE(manager.AnyThreadBusy());
+    EXPECT_EQ(manager.FinishedCount(), 0);
+    EXPECT_EQ(manager.WorkQueue().Count(), 2);
+
+    // The player's abort once both run (the same cancel): each keeps the time it used.
+    g_endlessRuns = 0;
+    g_endlessBothRunning.Reset();
+    std::thread player([&] {
+        g_endlessBothRunning.Wait(60000);
+        abort.Set();
+    });
+    manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+    player.join();
+    EXPECT_FALSE(manager.AnyThreadBusy());
+    EXPECT_EQ(g_endlessRuns, 2);
+    for (int colour : {BLACK, WHITE})
+    {
+        LockGuard<ReentrantLock> lock(manager.WorkQueue().Lock());
+        const TacticsTask* entry = manager.WorkQueue().Find(question(colour), *board);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_GE(entry->timeUsed, 1) << colour;
+        EXPECT_NE(entry->State(), TacticsTask::ANSWERED);
+    }
 }
 
 } // namespace
