@@ -542,4 +542,36 @@ TEST_F(TacticsManagerTest, CancelledWorkersHandBackTheirTasksWithTheTimeUsed)
     }
 }
 
+TEST_F(TacticsManagerTest, ALifeAnswerIsCopiedToThePositionAfterItsFirstMove)
+{
+    const LifeProblemFixture* fixture = nullptr;
+    for (const LifeProblemFixture& f : LifeProblemFixtures())
+        if (std::string(f.name) == "corner bulky five")
+            fixture = &f;
+    ASSERT_NE(fixture, nullptr);
+    auto board = BoardOf(fixture->diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    LifeProblem problem = FixtureProblem(*board, fixture->target);
+    int keyMoves[2];
+    manager.LifeStatus(problem, true, keyMoves, nullptr);
+    manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+    std::unique_ptr<LifeTacticsTask> answer = manager.GetLifeTask(problem, BLACK, false);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->State(), TacticsTask::ANSWERED);
+    ASSERT_TRUE(answer->moves.HasAtLeast(3)) << "the killing line is long enough to be copied";
+
+    // After Black's first move, White to move has the answer, with White's reply as its move.
+    ASSERT_TRUE(board->Play(static_cast<int>(answer->moves.Nth(1)), BLACK));
+    LockGuard<ReentrantLock> lock(manager.ResultQueue().Lock());
+    std::vector<TacticsTask*> there;
+    manager.ResultQueue().CollectAtPosition(*board, TacticsTask::LIFE, there);
+    ASSERT_EQ(there.size(), 1u);
+    const TacticsTask& copied = *there.front();
+    EXPECT_EQ(copied.colour, WHITE);
+    EXPECT_TRUE(copied.takenOver && !copied.decided);
+    EXPECT_EQ(copied.status, answer->status);
+    EXPECT_EQ(copied.KeyMove(), static_cast<int>(answer->moves.Nth(2)));
+}
+
 } // namespace
