@@ -14,6 +14,9 @@ public:
     RaceTacticsTask(const RaceTacticsTask& other) = default;
 
     std::unique_ptr<Task> Clone() const override;
+    // The board matches the task's pattern, or at least the race region's points where no
+    // setup stone would go.
+    bool IsSamePosition(const GoBoard& board) const override;
     // Equal region patterns.
     bool IsSameRegion(const TacticsTask& other, const GoBoard& board) const override;
     uint32_t TargetFlags() const override { return 0x300000; }

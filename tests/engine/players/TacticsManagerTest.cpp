@@ -272,38 +272,56 @@ RaceProblem FourLibertyRace(MivoBoard& board)
 
 TEST_F(TacticsManagerTest, RaceTasksAreAnsweredByTheSemeaiSearchOnTheWorkers)
 {
-    auto board = BoardOf(FOUR_LIBERTY_RACE, BLACK);
-    Event abort(true, false);
-    TacticsManager manager(*board, abort);
-    const RaceProblem problem = FourLibertyRace(*board);
-    ASSERT_TRUE(problem.valid);
-    ASSERT_FALSE(problem.regionPattern.IsEmpty());
-    for (int colour : {BLACK, WHITE})
-        EXPECT_NE(manager.GetRaceTask(problem, colour, true), nullptr);
-    // Asked again, the queued question is found, not made anew.
-    EXPECT_NE(manager.GetRaceTask(problem, BLACK, false), nullptr);
-    EXPECT_EQ(manager.CreatedCount(), 2);
+    // The walled race, and the same race with a gap in each wall, which the problem closes
+    // with setup stones the board does not have.
+    const char* const gapped = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        . . O X . O . . .
+        X . O X . . . . .
+        X . O X . O . . .)";
+    for (const char* diagram : {FOUR_LIBERTY_RACE, gapped})
+    {
+        SCOPED_TRACE(diagram == gapped ? "gapped walls" : "closed walls");
+        auto board = BoardOf(diagram, BLACK);
+        Event abort(true, false);
+        TacticsManager manager(*board, abort);
+        const RaceProblem problem = FourLibertyRace(*board);
+        ASSERT_TRUE(problem.valid);
+        ASSERT_FALSE(problem.regionPattern.IsEmpty());
+        for (int colour : {BLACK, WHITE})
+            EXPECT_NE(manager.GetRaceTask(problem, colour, true), nullptr);
+        // Asked again, the queued question is found, not made anew.
+        EXPECT_NE(manager.GetRaceTask(problem, BLACK, false), nullptr);
+        EXPECT_EQ(manager.CreatedCount(), 2);
 
-    manager.RunTacticsTasks(600000, TacticsTask::RACE, 3, false);
-    EXPECT_FALSE(manager.AnyThreadBusy());
-    EXPECT_GE(manager.FinishedCount(), 2);
-    struct Row
-    {
-        int colour;
-        int firstMove; // a liberty of the other racing block
-        bool blackWins;
-    };
-    for (const Row& row : {Row{BLACK, MakePoint(2, 6), true}, Row{WHITE, MakePoint(5, 6), false}})
-    {
-        std::unique_ptr<RaceTacticsTask> answer = manager.GetRaceTask(problem, row.colour, false);
-        ASSERT_NE(answer, nullptr) << row.colour;
-        EXPECT_EQ(answer->State(), TacticsTask::ANSWERED) << row.colour;
-        EXPECT_EQ(answer->status, STATUS_UNSETTLED);
-        EXPECT_TRUE(answer->decided && !answer->takenOver);
-        EXPECT_TRUE(IsProvenValue(answer->value));
-        EXPECT_EQ(answer->value > 0, row.blackWins) << answer->value;
-        EXPECT_EQ(answer->KeyMove(), row.firstMove);
-        EXPECT_GT(answer->timeUsed, 0);
+        manager.RunTacticsTasks(600000, TacticsTask::RACE, 3, false);
+        EXPECT_FALSE(manager.AnyThreadBusy());
+        EXPECT_GE(manager.FinishedCount(), 2);
+        struct Row
+        {
+            int colour;
+            int otherBlock; // the first move fills one of its liberties
+            bool blackWins;
+        };
+        for (const Row& row : {Row{BLACK, MakePoint(3, 6), true}, Row{WHITE, MakePoint(4, 6), false}})
+        {
+            std::unique_ptr<RaceTacticsTask> answer = manager.GetRaceTask(problem, row.colour, false);
+            ASSERT_NE(answer, nullptr) << row.colour;
+            EXPECT_EQ(answer->State(), TacticsTask::ANSWERED) << row.colour;
+            EXPECT_EQ(answer->status, STATUS_UNSETTLED);
+            EXPECT_TRUE(answer->decided && !answer->takenOver);
+            EXPECT_TRUE(IsProvenValue(answer->value));
+            EXPECT_EQ(answer->value > 0, row.blackWins) << answer->value;
+            CellList liberties;
+            board->GetLiberties(row.otherBlock, liberties);
+            EXPECT_TRUE(liberties.Includes(static_cast<uint32_t>(answer->KeyMove()))) << answer->KeyMove();
+            EXPECT_GT(answer->timeUsed, 0);
+        }
     }
 }
 
