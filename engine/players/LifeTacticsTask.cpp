@@ -40,7 +40,15 @@ std::unique_ptr<Task> LifeTacticsTask::Clone() const
 
 bool LifeTacticsTask::IsSamePosition(const GoBoard& board) const
 {
-    return Task::IsSamePosition(board);
+    if (Task::IsSamePosition(board))
+        return true;
+    // The region pattern holds the solver's virtual stones (the attacker's wall, defender
+    // stones in the region) that the board need not have: the region's own points decide.
+    if (m_problem.region.IsEmpty())
+        return false;
+    PointSet real = m_problem.region;
+    real.Subtract(m_problem.virtualDefenderStones);
+    return Position().MatchesBoardWithin(board.ColourSets(), real);
 }
 
 int LifeTacticsTask::IsSameQuestion(const GoBoard&, const TacticsTask& other, const PointSet*) const

@@ -17,12 +17,15 @@ public:
     LifeTacticsTask(const LifeTacticsTask& other) = default;
 
     std::unique_ptr<Task> Clone() const override;
+    // The board matches the task's pattern, or at least the problem region's points that
+    // hold no virtual stone.
     bool IsSamePosition(const GoBoard& board) const override;
     // 1 for equal keys, colours, kinds and targets; else 0.
     int IsSameQuestion(const GoBoard& board, const TacticsTask& other, const PointSet* mask) const override;
     bool IsSameRegion(const TacticsTask& other, const GoBoard& board) const override;
     // The hash code of the problem's region pattern.
     HashCode GetKey() const override;
+    uint32_t TargetFlags() const override { return 0x300000; }
     void RunSearch(MivoBoard& board, Observer& owner, SearchBase* kept) override;
 
     const LifeProblem& Problem() const { return m_problem; }

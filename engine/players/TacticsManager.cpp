@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/players/LifeTacticsTask.h"
+#include "engine/players/RaceTacticsTask.h"
 #include "engine/players/TacticsAnswers.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/EscapeSearch.h"
@@ -68,7 +69,8 @@ void TacticsThread::ComputeTask(Task& task)
 
 // ---- the manager
 
-TacticsManager::TacticsManager(MivoBoard& board, Event& abort) : m_board(board), m_abort(abort)
+TacticsManager::TacticsManager(MivoBoard& board, Event& abort, SearchDisplay* display)
+    : m_board(board), m_abort(abort), m_display(display)
 {
     for (auto& thread : m_threads)
     {
@@ -99,6 +101,11 @@ bool TacticsManager::StartTask(TacticsTask& task, int worker, int timeLimit, int
     {
         m_running[worker] = nullptr;
         return false;
+    }
+    if (m_display)
+    {
+        task.ShowTargets(m_board, *m_display, m_displayFlags, true);
+        m_shown[worker].reset(static_cast<TacticsTask*>(task.Clone().release()));
     }
     return true;
 }
@@ -218,13 +225,13 @@ void TacticsManager::RunTacticsTasks(int budget, int kindMask, int effort, bool 
             {
                 if (!m_threads[i]->HasTask())
                     continue;
+                ClearSlot(i);
                 TaskDone(m_threads[i]->CancelTask());
-                m_running[i] = nullptr;
             }
             return;
         }
+        ClearSlot(released - 1);
         TaskDone(m_threads[released - 1]->TakeResult());
-        m_running[released - 1] = nullptr;
     }
 }
 
@@ -233,17 +240,105 @@ void TacticsManager::TaskDone(std::unique_ptr<Task> task)
     auto* done = dynamic_cast<TacticsTask*>(task.get());
     if (!done)
         return;
+    if (m_display)
+    {
+        // Clearing takes the flags off every point: the tasks still running mark theirs again.
+        done->ShowTargets(m_board, *m_display, m_displayFlags, false);
+        for (const auto& running : m_shown)
+            if (running)
+                running->ShowTargets(m_board, *m_display, m_displayFlags, true);
+    }
     if (done->State() != TacticsTask::ANSWERED)
     {
         m_work.UpdateFromRun(*done, m_board);
         return;
     }
-    m_work.RemoveMatching(*done, m_board);
-    m_results.RemoveMatching(*done, m_board);
-    m_results.Add(*done);
+    MoveToResults(*done);
     ++m_finished;
     m_finishedTime += done->timeUsed;
     m_finishedNodes += done->nodes;
+    PropagateResult(*done);
+}
+
+void TacticsManager::ClearSlot(int i)
+{
+    m_running[i] = nullptr;
+    m_shown[i].reset();
+}
+
+void TacticsManager::MoveToResults(const TacticsTask& task)
+{
+    m_work.RemoveMatching(task, m_board);
+    m_results.RemoveMatching(task, m_board);
+    m_results.Add(task);
+}
+
+void TacticsManager::PropagateResult(const TacticsTask& task)
+{
+    const auto* life = dynamic_cast<const LifeTacticsTask*>(&task);
+    const auto* race = dynamic_cast<const RaceTacticsTask*>(&task);
+    if ((!life && !race) || (life && task.provisional))
+        return;
+    const PointSet& region = life ? life->Problem().region : race->Problem().raceRegion;
+    CellList targets;
+    targets.CopyFrom(task.targets);
+    int colour = task.colour;
+    int played = 0;
+    const int length = task.moves.Length();
+    for (int ply = 2; ply < 5 && length > ply; ++ply)
+    {
+        const int move = MovePoint(task.moves.Nth(ply - 1));
+        if (IsSpecialMove(move) || !m_board.Play(move, colour))
+            break;
+        ++played;
+        if (life && colour == life->Problem().defenderColour)
+        {
+            CellList stones;
+            m_board.GetStones(move, stones);
+            if (stones.Length() == 1)
+                targets.Append(static_cast<uint32_t>(move));
+        }
+        colour = Opponent(colour);
+
+        CellList blocks;
+        for (uint32_t target : targets)
+        {
+            const int p = static_cast<int>(target);
+            if (m_board.IsOccupied(p))
+                blocks.Append(static_cast<uint32_t>(m_board.AnchorQuiet(p)));
+        }
+        blocks.SortUnique();
+        if (race && blocks.Length() != targets.Length())
+            break; // a racing block was captured
+
+        std::unique_ptr<TacticsTask> next;
+        if (life)
+        {
+            const LifeProblem& before = life->Problem();
+            const LifeProblem problem(m_board, blocks, before.surroundingBlocks, before.innerArea, before.region,
+                                      before.regionGiven != 0);
+            if (!problem.open)
+                next = GetLifeTask(problem, colour, true);
+        }
+        else
+        {
+            const RaceProblem& before = race->Problem();
+            const RaceProblem problem(m_board, blocks, before.secondBlocks, before.givenRegion, before.blockFlags,
+                                      before.regionGiven != 0);
+            if (!problem.regionPattern.IsEmpty())
+                next = GetRaceTask(problem, colour, true);
+        }
+        if (!next)
+            break;
+        const int reply = MovePoint(task.moves.Nth(ply));
+        if (next->State() != TacticsTask::ANSWERED && !IsPass(reply))
+        {
+            next->TakeResult(task, m_board, reply, PositionPattern::FromBoardWithin(m_board.ColourSets(), region));
+            MoveToResults(*next);
+        }
+    }
+    for (; played > 0; --played)
+        m_board.Undo();
 }
 
 std::unique_ptr<LifeTacticsTask> TacticsManager::GetLifeTask(const LifeProblem& problem, int colour, bool create)
@@ -257,6 +352,19 @@ std::unique_ptr<LifeTacticsTask> TacticsManager::GetLifeTask(const LifeProblem& 
     m_work.Add(question);
     ++m_created;
     return std::make_unique<LifeTacticsTask>(question);
+}
+
+std::unique_ptr<RaceTacticsTask> TacticsManager::GetRaceTask(const RaceProblem& problem, int colour, bool create)
+{
+    const RaceTacticsTask question(m_board, problem, colour, CellList());
+    for (TacticsTaskQueue* queue : {&m_results, &m_work})
+        if (auto found = queue->Lookup(question, m_board))
+            return std::unique_ptr<RaceTacticsTask>(static_cast<RaceTacticsTask*>(found.release()));
+    if (!create)
+        return nullptr;
+    m_work.Add(question);
+    ++m_created;
+    return std::make_unique<RaceTacticsTask>(question);
 }
 
 int TacticsManager::LifeStatus(LifeProblem& problem, bool create, int keyMoves[2], bool* provisional)

@@ -20,6 +20,9 @@ class EscapeSearch;
 class Event;
 class LifeTacticsTask;
 class MivoBoard;
+class RaceTacticsTask;
+class SearchDisplay;
+struct RaceProblem;
 
 // A worker of the tactics manager: its own engine board with tactics (a result cache and a
 // task list), kept in step with the manager's board, running one task at a time.
@@ -48,8 +51,9 @@ public:
     static constexpr int WITH_PROVISIONAL = 0x100;
 
     // Works on board; abort is the owning player's abort event (the wait loop ends when it is
-    // set). Both must outlive the manager.
-    TacticsManager(MivoBoard& board, Event& abort);
+    // set). display, when given, shows the targets of the running tasks while displayFlags
+    // hold the tactics display mode. All must outlive the manager.
+    TacticsManager(MivoBoard& board, Event& abort, SearchDisplay* display = nullptr);
     ~TacticsManager() override;
     TacticsManager(const TacticsManager&) = delete;
     TacticsManager& operator=(const TacticsManager&) = delete;
@@ -69,6 +73,13 @@ public:
     int EscapeStatus(int p, int keyMoves[2], int values[2]);
     // A clone of the queued task for the question, or a new queued task with create, or null.
     std::unique_ptr<LifeTacticsTask> GetLifeTask(const LifeProblem& problem, int colour, bool create);
+    std::unique_ptr<RaceTacticsTask> GetRaceTask(const RaceProblem& problem, int colour, bool create);
+    // Copies a finished answer to the follow-up positions of its principal variation: after
+    // each of its first moves the same question, not yet answered there, takes the answer
+    // with the next move as its principal move. Not after a pass or ko threat, not from a
+    // provisional life answer, and only while the line holds more moves than the ply.
+    void PropagateResult(const TacticsTask& task);
+    void SetDisplayFlags(int flags) { m_displayFlags = flags; }
     void NewGeneration(int generation);
     void ClearQueues();
     bool FindIdleThread(int& index);
@@ -95,14 +106,23 @@ private:
     // Books a worker's finished or cancelled task; deletes it.
     void TaskDone(std::unique_ptr<Task> task);
     bool IsRunning(const TacticsTask* task) const;
+    // The task's result queue entry in place of its work queue entry.
+    void MoveToResults(const TacticsTask& task);
+    // Worker i has handed its task back.
+    void ClearSlot(int i);
 
     MivoBoard& m_board;
     Event& m_abort;
+    SearchDisplay* m_display = nullptr;
+    int m_displayFlags = 0;
     int m_generation = 0;
     uint8_t m_taskMode = 0;
     int32_t m_budget = 0;
     std::shared_ptr<TacticsThread> m_threads[THREADS];
     TacticsTask* m_running[THREADS] = {};
+    // Copies of the running tasks whose targets the display shows: a queue entry may go
+    // while its clone still runs.
+    std::unique_ptr<TacticsTask> m_shown[THREADS];
     int m_created = 0;
     int m_finished = 0;
     int m_finishedTime = 0;

@@ -3,6 +3,8 @@
 
 #include "board/GoBoard.h"
 #include "board/Point.h"
+#include "engine/players/SearchOverlay.h"
+#include "engine/tactics/Search.h"
 
 TacticsTask::TacticsTask(const GoBoard& board, int taskKind, const CellList& taskTargets, int toMove,
                          const CellList& hints)
@@ -95,10 +97,42 @@ void TacticsTask::Reinit(const GoBoard& board)
     provisional = false;
 }
 
+int TacticsTask::ColourOfMove(int i) const
+{
+    const int given = MoveColour(moves.Nth(i));
+    if (given != 0)
+        return given;
+    return i % 2 == 1 ? colour : Opponent(colour);
+}
+
 int TacticsTask::KeyMove() const
 {
-    for (uint32_t move : moves)
-        if (MoveColour(move) == colour)
-            return IsSpecialMoveWord(move) ? NO_MOVE : MovePoint(move);
+    for (int i = 1; i <= moves.Length(); ++i)
+        if (ColourOfMove(i) == colour)
+            return IsSpecialMoveWord(moves.Nth(i)) ? NO_MOVE : MovePoint(moves.Nth(i));
     return NO_MOVE;
+}
+
+void TacticsTask::ShowTargets(GoBoard& board, SearchDisplay& display, int displayFlags, bool on) const
+{
+    if ((displayFlags & DisplayMode::ShowTactics) == 0)
+        return;
+    if (on)
+    {
+        for (uint32_t target : targets)
+        {
+            const int p = static_cast<int>(target);
+            if (!board.IsOnBoard(p) || !board.IsOccupied(p))
+                continue;
+            CellList stones;
+            board.GetStones(p, stones);
+            for (uint32_t s : stones)
+                display.OrPointFlags(static_cast<int>(s), TargetFlags(), 0);
+        }
+    }
+    else
+    {
+        display.ClearPointFlags(TargetFlags(), 0);
+    }
+    display.Refresh();
 }

@@ -15,6 +15,7 @@ class GoBoard;
 class MivoBoard;
 class Observer;
 class SearchBase;
+class SearchDisplay;
 
 class TacticsTask : public Task
 {
@@ -50,10 +51,20 @@ public:
     // pattern as the position; nothing when this task is answered already.
     virtual void TakeResult(const TacticsTask& other, const GoBoard& board, int move, const PositionPattern& pattern);
 
+    // With the tactics display mode in displayFlags, sets (on) the task's target flags in the
+    // first overlay word of every stone of its target blocks, or clears (off) those flags on
+    // every point; then refreshes the display.
+    void ShowTargets(GoBoard& board, SearchDisplay& display, int displayFlags, bool on) const;
+    // The overlay flags that mark the targets of a running task.
+    virtual uint32_t TargetFlags() const { return 0x100000; }
+
     // Re-aims the task at board's current position, without an answer.
     void Reinit(const GoBoard& board);
-    // The first principal move of the task's colour; NO_MOVE without one.
+    // The first principal move of the task's colour; NO_MOVE without one. Moves without a
+    // colour alternate, the task's colour first.
     int KeyMove() const;
+    // The colour of the i-th principal move (1-based).
+    int ColourOfMove(int i) const;
 
     int State() const { return GetId(); }
     void SetState(int32_t state) { SetId(state); }

@@ -1,6 +1,7 @@
 // Task-list throughput: every block of the GNU Go mid-game positions asked with each colour to
 // move, queued and run as one batch per position, with 0 (the calling thread), 1, 2 and 4
-// workers; questions answered per wall-clock second.
+// workers; questions answered per wall-clock second. Capture questions of every block, and
+// life questions of every block of three stones or more.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/PatternObserver.h"
 #include "engine/tactics/TaskList.h"
 #include "foundation/Options.h"
@@ -58,10 +60,12 @@ std::unique_ptr<MivoBoard> PositionBoard(const SgfPosition& position)
     return board;
 }
 
-void BM_TaskListCaptureQuestionsPerSecond(benchmark::State& state)
+// Arguments: the worker count, then the questions (0 capture, 1 life).
+void BM_TaskListQuestionsPerSecond(benchmark::State& state)
 {
     StartEngine();
     const int workers = static_cast<int>(state.range(0));
+    const bool life = state.range(1) == 1;
     SetOption(Opt::MultiThreadTactics, workers > 0 ? 1 : 0);
     SetOption(Opt::NumTacticsThreads, workers);
     const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
@@ -74,10 +78,20 @@ void BM_TaskListCaptureQuestionsPerSecond(benchmark::State& state)
             CellList blocks;
             board->AllBlocks(blocks);
             state.ResumeTiming();
+            SearchBase& search = life ? static_cast<SearchBase&>(board->GetLifeSearch()) : board->GetCaptureSearch();
             for (uint32_t block : blocks)
+            {
+                if (life)
+                {
+                    CellList stones;
+                    board->GetStones(static_cast<int>(block), stones);
+                    if (stones.Length() < 3)
+                        continue;
+                }
                 for (int colour : {BLACK, WHITE})
-                    board->RunTactics(board->GetCaptureSearch(), CellList(block), colour, 3, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr, true, true);
+                    board->RunTactics(search, CellList(block), colour, 3, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      true, true);
+            }
             questions += board->Tasks()->TaskCount();
             board->Tasks()->RunTasks();
             state.PauseTiming();
@@ -87,11 +101,9 @@ void BM_TaskListCaptureQuestionsPerSecond(benchmark::State& state)
     state.counters["questions/s"] = benchmark::Counter(static_cast<double>(questions), benchmark::Counter::kIsRate);
     SetOption(Opt::MultiThreadTactics, 0);
 }
-BENCHMARK(BM_TaskListCaptureQuestionsPerSecond)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
+BENCHMARK(BM_TaskListQuestionsPerSecond)
+    ->ArgNames({"workers", "life"})
+    ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

@@ -3,14 +3,20 @@
 // queued, run on the three workers by the real solver, and read back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BoardSetUp.h"
 #include "LifeProblems.h"
 #include "board/BoardContext.h"
 #include "board/GameSettings.h"
 #include "engine/players/LifeTacticsTask.h"
+#include "engine/players/RaceTacticsTask.h"
+#include "engine/players/SearchOverlay.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/players/TacticsAnswers.h"
 #include "engine/players/TacticsManager.h"
@@ -19,6 +25,10 @@
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/RaceProblem.h"
+#include "engine/tactics/Search.h"
+#include "engine/tactics/SemeaiSearch.h"
+#include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/Event.h"
@@ -234,6 +244,352 @@ TEST_F(TacticsManagerTest, ThePlayersAbortCancelsTheRunningTasksWhichKeepTheirTi
     EXPECT_FALSE(manager.AnyThreadBusy());
     // Cancelled tasks stay in the work queue; a finished one moved on.
     EXPECT_EQ(manager.WorkQueue().Count() + manager.FinishedCount(), 2);
+}
+
+// Four liberties each behind walls: the side to move first fills and wins. Black's racing
+// block stands on the fourth column, White's on the third.
+const char* const FOUR_LIBERTY_RACE = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    X X X O O O . . .
+    X . O X . O . . .
+    X . O X . O . . .
+    X . O X . O . . .
+    X . O X . O . . .)";
+
+RaceProblem FourLibertyRace(MivoBoard& board)
+{
+    CellList racers;
+    racers.Append(static_cast<uint32_t>(MakePoint(4, 6)));
+    racers.Append(static_cast<uint32_t>(MakePoint(3, 6)));
+    CellList walls;
+    walls.Append(static_cast<uint32_t>(MakePoint(1, 5)));
+    walls.Append(static_cast<uint32_t>(MakePoint(4, 5)));
+    return RaceProblem(board, racers, walls, PointSetPair(), SemeaiSearch::SETTLED_FLAG, false);
+}
+
+TEST_F(TacticsManagerTest, RaceTasksAreAnsweredByTheSemeaiSearchOnTheWorkers)
+{
+    // The walled race, and the same race with a gap in each wall, which the problem closes
+    // with setup stones the board does not have.
+    const char* const gapped = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        . . O X . O . . .
+        X . O X . . . . .
+        X . O X . O . . .)";
+    for (const char* diagram : {FOUR_LIBERTY_RACE, gapped})
+    {
+        SCOPED_TRACE(diagram == gapped ? "gapped walls" : "closed walls");
+        auto board = BoardOf(diagram, BLACK);
+        Event abort(true, false);
+        TacticsManager manager(*board, abort);
+        const RaceProblem problem = FourLibertyRace(*board);
+        ASSERT_TRUE(problem.valid);
+        ASSERT_FALSE(problem.regionPattern.IsEmpty());
+        for (int colour : {BLACK, WHITE})
+            EXPECT_NE(manager.GetRaceTask(problem, colour, true), nullptr);
+        // Asked again, the queued question is found, not made anew.
+        EXPECT_NE(manager.GetRaceTask(problem, BLACK, false), nullptr);
+        EXPECT_EQ(manager.CreatedCount(), 2);
+
+        manager.RunTacticsTasks(600000, TacticsTask::RACE, 3, false);
+        EXPECT_FALSE(manager.AnyThreadBusy());
+        EXPECT_GE(manager.FinishedCount(), 2);
+        struct Row
+        {
+            int colour;
+            int otherBlock; // the first move fills one of its liberties
+            bool blackWins;
+        };
+        for (const Row& row : {Row{BLACK, MakePoint(3, 6), true}, Row{WHITE, MakePoint(4, 6), false}})
+        {
+            std::unique_ptr<RaceTacticsTask> answer = manager.GetRaceTask(problem, row.colour, false);
+            ASSERT_NE(answer, nullptr) << row.colour;
+            EXPECT_EQ(answer->State(), TacticsTask::ANSWERED) << row.colour;
+            EXPECT_EQ(answer->status, STATUS_UNSETTLED);
+            EXPECT_TRUE(answer->decided && !answer->takenOver);
+            EXPECT_TRUE(IsProvenValue(answer->value));
+            EXPECT_EQ(answer->value > 0, row.blackWins) << answer->value;
+            CellList liberties;
+            board->GetLiberties(row.otherBlock, liberties);
+            EXPECT_TRUE(liberties.Includes(static_cast<uint32_t>(answer->KeyMove()))) << answer->KeyMove();
+            EXPECT_GT(answer->timeUsed, 0);
+        }
+    }
+}
+
+TEST_F(TacticsManagerTest, ARaceOnABoardWithABlockWithoutLibertiesIsNotSearched)
+{
+    // The same race beside a black stone that White's set-up stones left without a liberty.
+    const char* const diagram = R"(
+        X O . . . . . . .
+        O . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X O O O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .
+        X . O X . O . . .)";
+    auto board = BoardOf(diagram, BLACK);
+    ASSERT_FALSE(board->AllBlocksHaveLiberties());
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    RaceTacticsTask task(*board, FourLibertyRace(*board), BLACK, CellList());
+    task.timeLimit = 600000;
+    task.RunSearch(*board, *manager.Worker(0), nullptr);
+    EXPECT_EQ(task.value, 0);
+    EXPECT_EQ(task.status, STATUS_UNKNOWN);
+    EXPECT_NE(task.State(), TacticsTask::ANSWERED);
+    EXPECT_GE(task.timeUsed, 1);
+}
+
+TEST_F(TacticsManagerTest, AnAnswerIsCopiedAlongItsPrincipalVariation)
+{
+    const int b1 = MakePoint(2, 6), w1 = MakePoint(5, 6), b2 = MakePoint(2, 7), w2 = MakePoint(5, 7);
+    struct Row
+    {
+        const char* name;
+        std::vector<int> line;
+        int followUps; // answered positions after the first moves
+        int waiting;   // follow-up questions queued without an answer
+    };
+    const Row rows[] = {
+        {"three moves: the position after the first", {b1, w1, b2}, 1, 0},
+        {"four moves: after the first and the second", {b1, w1, b2, w2}, 2, 0},
+        {"two moves: not copied", {b1, w1}, 0, 0},
+        {"a pass first: not copied", {PASS_MOVE, w1, b2, w2}, 0, 0},
+        // The question after the first move is asked, but a pass is no answer to copy.
+        {"a pass in reply", {b1, PASS_MOVE, b2, w2}, 0, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto board = BoardOf(FOUR_LIBERTY_RACE, BLACK);
+        const HashCode before = board->GetHashCode();
+        Event abort(true, false);
+        TacticsManager manager(*board, abort);
+        RaceTacticsTask answered(*board, FourLibertyRace(*board), BLACK, CellList());
+        answered.SetState(TacticsTask::ANSWERED);
+        answered.status = STATUS_UNSETTLED;
+        answered.value = 30500;
+        answered.decided = true;
+        answered.timeUsed = 9;
+        for (int move : row.line)
+            answered.moves.Append(static_cast<uint32_t>(move));
+
+        manager.PropagateResult(answered);
+        EXPECT_EQ(board->GetHashCode(), before);
+        EXPECT_EQ(manager.ResultQueue().Count(), row.followUps);
+        EXPECT_EQ(manager.WorkQueue().Count(), row.waiting);
+        if (row.followUps == 0)
+            continue;
+        // After Black's first move White is to move, and White's reply is its principal move.
+        board->Play(b1, BLACK);
+        std::unique_ptr<RaceTacticsTask> next = manager.GetRaceTask(FourLibertyRace(*board), WHITE, false);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->State(), TacticsTask::ANSWERED);
+        EXPECT_TRUE(next->takenOver && !next->decided);
+        EXPECT_EQ(next->value, 30500);
+        EXPECT_EQ(next->timeUsed, 9);
+        EXPECT_EQ(next->KeyMove(), w1);
+        board->Undo();
+    }
+}
+
+// The first overlay word of every point, and every point that was ever marked.
+class MarkingDisplay : public SearchDisplay
+{
+public:
+    uint32_t words[POINT_ARRAY_SIZE] = {};
+    std::set<int> marked;
+    int refreshes = 0;
+
+    void ClearLabels() override {}
+    void LabelPointsWithLetters(const CellList&) override {}
+    void LabelSequence(const CellList&, int) override {}
+    void ShowTerritorySets(const TerritorySets&) override {}
+    void MarkSearchedMove(int) override {}
+    void Refresh() override { ++refreshes; }
+    void ClearPointFlags(uint32_t mask1, uint32_t) override
+    {
+        for (uint32_t& w : words)
+            w &= ~mask1;
+    }
+    void OrPointFlags(int point, uint32_t word1, uint32_t) override
+    {
+        words[point] |= word1;
+        marked.insert(point);
+    }
+};
+
+TEST_F(TacticsManagerTest, TheTargetsOfRunningTasksAreMarkedWhileTheDisplayAsks)
+{
+    const LifeProblemFixture& fixture = LifeProblemFixtures().front();
+    for (int displayFlags : {DisplayMode::ShowTactics, DisplayMode::ShowGroups})
+    {
+        auto board = BoardOf(fixture.diagram, BLACK);
+        Event abort(true, false);
+        MarkingDisplay display;
+        TacticsManager manager(*board, abort, &display);
+        manager.SetDisplayFlags(displayFlags);
+        LifeProblem problem = FixtureProblem(*board, fixture.target);
+        int keyMoves[2];
+        manager.LifeStatus(problem, true, keyMoves, nullptr);
+        manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+        ASSERT_EQ(manager.FinishedCount(), 2);
+
+        std::set<int> stones;
+        for (uint32_t target : problem.targets)
+        {
+            CellList blockStones;
+            board->GetStones(static_cast<int>(target), blockStones);
+            for (uint32_t stone : blockStones)
+                stones.insert(static_cast<int>(stone));
+        }
+        if (displayFlags == DisplayMode::ShowTactics)
+        {
+            EXPECT_EQ(display.marked, stones);
+            EXPECT_GT(display.refreshes, 0);
+        }
+        else
+        {
+            EXPECT_TRUE(display.marked.empty());
+            EXPECT_EQ(display.refreshes, 0);
+        }
+        // Nothing runs: no mark is left.
+        for (uint32_t word : display.words)
+            EXPECT_EQ(word, 0u);
+    }
+}
+
+// The life question of a group whose wall has gaps: the solver closes the region with
+// attacker stones the board does not have, and the question still belongs to the position.
+TEST_F(TacticsManagerTest, ALifeQuestionBehindAGappedWallRunsInItsOwnPosition)
+{
+    const char* const diagram = R"(
+        . O . O X . . . .
+        O O O O . X . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    auto board = BoardOf(diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    LifeProblem problem = FixtureProblem(*board, MakePoint(1, 2));
+    int emptyWall = 0;
+    for (PointSetIterator it(problem.wall); it.NotDone(); ++it)
+        emptyWall += board->IsEmpty(*it) ? 1 : 0;
+    ASSERT_GT(emptyWall, 0);
+
+    int keyMoves[2];
+    bool notFinal = false;
+    EXPECT_EQ(manager.LifeStatus(problem, true, keyMoves, notFinal), STATUS_UNKNOWN);
+    // The analysis's way: only the questions it just asked, within its budget.
+    manager.RunTasks(EvaluatorTactics::RunWaiting, 600000);
+    EXPECT_EQ(manager.FinishedCount(), 2);
+    EXPECT_EQ(manager.LifeStatus(problem, false, keyMoves, notFinal), STATUS_ESCAPED);
+}
+
+// A task that runs until its worker is asked to stop; each run counts itself in started.
+std::atomic<int> g_endlessRuns{0};
+Event g_endlessBothRunning(true, false);
+
+class EndlessTask : public TacticsTask
+{
+public:
+    using TacticsTask::TacticsTask;
+    std::unique_ptr<Task> Clone() const override { return std::make_unique<EndlessTask>(*this); }
+    void RunSearch(MivoBoard&, Observer& owner, SearchBase*) override
+    {
+        const int started = GetClockMSec();
+        if (++g_endlessRuns == 2)
+            g_endlessBothRunning.Set();
+        while (!owner.IsAbortRequested())
+            std::this_thread::yield();
+        timeUsed += std::max(GetClockMSec() - started, 1);
+    }
+};
+
+TEST_F(TacticsManagerTest, CancelledWorkersHandBackTheirTasksWithTheTimeUsed)
+{
+    auto board = BoardOf(LifeProblemFixtures().front().diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    const auto question = [&](int colour) {
+        return EndlessTask(*board, TacticsTask::LIFE, CellList(5u), colour, CellList());
+    };
+    for (int colour : {BLACK, WHITE})
+        manager.WorkQueue().Add(question(colour));
+
+    // At the deadline: the running tasks are cancelled, none is answered.
+    manager.RunTacticsTasks(30, TacticsTask::LIFE, 3, false);
+    EXPECT_FALSE(manager.AnyThreadBusy());
+    EXPECT_EQ(manager.FinishedCount(), 0);
+    EXPECT_EQ(manager.WorkQueue().Count(), 2);
+
+    // The player's abort once both run (the same cancel): each keeps the time it used.
+    g_endlessRuns = 0;
+    g_endlessBothRunning.Reset();
+    std::thread player([&] {
+        g_endlessBothRunning.Wait(60000);
+        abort.Set();
+    });
+    manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+    player.join();
+    EXPECT_FALSE(manager.AnyThreadBusy());
+    EXPECT_EQ(g_endlessRuns, 2);
+    for (int colour : {BLACK, WHITE})
+    {
+        LockGuard<ReentrantLock> lock(manager.WorkQueue().Lock());
+        const TacticsTask* entry = manager.WorkQueue().Find(question(colour), *board);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_GE(entry->timeUsed, 1) << colour;
+        EXPECT_NE(entry->State(), TacticsTask::ANSWERED);
+    }
+}
+
+TEST_F(TacticsManagerTest, ALifeAnswerIsCopiedToThePositionAfterItsFirstMove)
+{
+    const LifeProblemFixture* fixture = nullptr;
+    for (const LifeProblemFixture& f : LifeProblemFixtures())
+        if (std::string(f.name) == "corner bulky five")
+            fixture = &f;
+    ASSERT_NE(fixture, nullptr);
+    auto board = BoardOf(fixture->diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    LifeProblem problem = FixtureProblem(*board, fixture->target);
+    int keyMoves[2];
+    manager.LifeStatus(problem, true, keyMoves, nullptr);
+    manager.RunTacticsTasks(600000, TacticsTask::LIFE, 3, false);
+    std::unique_ptr<LifeTacticsTask> answer = manager.GetLifeTask(problem, BLACK, false);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->State(), TacticsTask::ANSWERED);
+    ASSERT_TRUE(answer->moves.HasAtLeast(3)) << "the killing line is long enough to be copied";
+
+    // After Black's first move, White to move has the answer, with White's reply as its move.
+    ASSERT_TRUE(board->Play(static_cast<int>(answer->moves.Nth(1)), BLACK));
+    LockGuard<ReentrantLock> lock(manager.ResultQueue().Lock());
+    std::vector<TacticsTask*> there;
+    manager.ResultQueue().CollectAtPosition(*board, TacticsTask::LIFE, there);
+    ASSERT_EQ(there.size(), 1u);
+    const TacticsTask& copied = *there.front();
+    EXPECT_EQ(copied.colour, WHITE);
+    EXPECT_TRUE(copied.takenOver && !copied.decided);
+    EXPECT_EQ(copied.status, answer->status);
+    EXPECT_EQ(copied.KeyMove(), static_cast<int>(answer->moves.Nth(2)));
 }
 
 } // namespace
