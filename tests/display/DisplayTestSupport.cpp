@@ -1,5 +1,8 @@
 #include "DisplayTestSupport.h"
 
+#include "board/Point.h"
+#include "foundation/NarrowString.h"
+
 void SetPosition(ViewData& data, const char* diagram)
 {
     const int n = data.GetBoardSize();
@@ -26,9 +29,7 @@ void SetPosition(ViewData& data, const char* diagram)
 
 int At(const char* coordinates, int n)
 {
-    const char letter = coordinates[0];
-    const int column = letter < 'I' ? letter - 'A' + 1 : letter - 'A';
-    return MakePoint(column, n + 1 - std::atoi(coordinates + 1));
+    return TextToPoint(NarrowString(coordinates), n, nullptr, true);
 }
 
 std::string U8String(const char16_t* text)

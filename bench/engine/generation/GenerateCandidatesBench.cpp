@@ -15,6 +15,8 @@
 #include "GtpTestEngine.h"
 #include "SgfPositions.h"
 #include "board/BoardContext.h"
+#include "board/Point.h"
+#include "foundation/NarrowString.h"
 #include "engine/tactics/MivoBoard.h"
 
 namespace {
@@ -29,10 +31,7 @@ struct MidGame
 
 int VertexToPoint(const std::string& vertex, int size)
 {
-    const char letter = vertex[0];
-    const int column = letter < 'I' ? letter - 'A' + 1 : letter - 'A';
-    const int number = std::stoi(vertex.substr(1));
-    return gentest::Pt(column, size - number + 1);
+    return TextToPoint(NarrowString(vertex.c_str()), size, nullptr, true);
 }
 
 std::vector<std::string> AskWords(GtpTestEngine& engine, const std::string& command)
