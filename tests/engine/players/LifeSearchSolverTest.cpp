@@ -134,9 +134,10 @@ const KnownDifference LIFE_SEARCH_WRONG[] = {
 };
 
 // Faults of the reference: the solver answers "dies" with no ko level where GNU Go finds a ko
-// and so does the life search. In the first nine the attacker takes a ko whose retake would
-// give the defender two eyes (the corner bent four: after the retake the defender lives, GNU
-// Go's follow-up agrees); in 158 and 348 the defender lives by a ko.
+// and so does the life search. The first nine are the corner bent four (drawn again in both
+// orientations): the attacker takes a ko whose retake gives the defender two eyes, and after
+// a retake GNU Go's follow-up says the defender lives; in 158 and 348 the defender lives by a
+// ko that needs a threat.
 const KnownDifference SOLVER_MISSES_KO[] = {
     {-4, BLACK, "the corner bent four: a ko the attacker takes first"},
     {24, BLACK, "a ko the attacker takes first"},  {131, BLACK, "a ko the attacker takes first"},
