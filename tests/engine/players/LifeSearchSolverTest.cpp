@@ -22,11 +22,13 @@
 #include "board/GameSettings.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/LifeArea.h"
 #include "engine/tactics/LifeProblem.h"
 #include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/ReadingRegistration.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "engine/tactics/SearchValue.h"
 
@@ -48,6 +50,18 @@ void StartModules()
         FreeLifeAreaPools();
         std::atexit(&FreeLifeAreaPools);
         RegisterSolverParams();
+        // The life search's weights and those of the capture moves it offers, as the engine's
+        // start-up registers them: without them every weight reads as the value at index 0,
+        // and the life search would cut nothing and offer its pass and ko threat at a
+        // negative value. Another test of this program may have registered them already.
+        if (CaptureWeights::START_CAPTURE == 0)
+        {
+            EXPECT_TRUE(InitCapture());
+        }
+        if (LifeWeights::START_LIFE == 0)
+        {
+            EXPECT_TRUE(InitLife());
+        }
     });
 }
 
@@ -125,12 +139,13 @@ struct KnownDifference
 };
 
 // Faults of the life search: GNU Go's owl reading agrees with the solver. All are a ko read
-// where there is none; the life search accepts a line with a counted ko retake or threat, and
-// its second, ko-free run does not search again (or the budget ends first).
+// where there is none: the first run accepts a line with a counted ko retake or threat, and
+// the second, ko-free run searches no node, since no node of the tree is marked as resting on
+// a ko.
 const KnownDifference LIFE_SEARCH_WRONG[] = {
-    {33, BLACK, "dies, read as a ko"},  {153, WHITE, "lives, read as a ko"}, {222, BLACK, "dies, read as a ko"},
-    {347, BLACK, "dies, read as a ko"}, {348, BLACK, "dies, read as a ko"},  {392, BLACK, "dies, read as a ko"},
-    {392, WHITE, "dies, read as a ko"}, {397, BLACK, "lives, read as a ko"},
+    {153, WHITE, "lives, read as a ko"}, {180, BLACK, "dies, read as a ko"}, {222, BLACK, "dies, read as a ko"},
+    {329, BLACK, "dies, read as a ko"},  {331, BLACK, "dies, read as a ko"}, {348, BLACK, "dies, read as a ko"},
+    {392, BLACK, "dies, read as a ko"},  {392, WHITE, "dies, read as a ko"}, {397, BLACK, "lives, read as a ko"},
 };
 
 // Faults of the reference: the solver answers "dies" with no ko level where GNU Go finds a ko
