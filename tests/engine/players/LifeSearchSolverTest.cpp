@@ -1,9 +1,9 @@
 // The life-and-death search against the solver on enclosed corners and sides: a few shapes
 // with a ko or a seki, and small eye spaces drawn at random with stones inside. The solver
-// reads an enclosed shape out exactly, so it is the reference: with either side first the life
-// search gives the class of the solver's answer (lives, dies or a ko; a seki counts as life)
-// or leaves the question open, never another class, except on the drawn shapes listed as
-// still wrong.
+// reads an enclosed shape out, taking the attacker's wall as safe, so the wall is drawn solid
+// and the solver is the reference: with either side first the life search gives the class of
+// the solver's answer (lives, dies or a ko; a seki counts as life) or leaves the question open,
+// never another class, except on the drawn shapes listed below, each checked against GNU Go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,11 +22,13 @@
 #include "board/GameSettings.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/LifeArea.h"
 #include "engine/tactics/LifeProblem.h"
 #include "engine/tactics/LifeSearch.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PatternObserver.h"
+#include "engine/tactics/ReadingRegistration.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "engine/tactics/SearchValue.h"
 
@@ -48,6 +50,18 @@ void StartModules()
         FreeLifeAreaPools();
         std::atexit(&FreeLifeAreaPools);
         RegisterSolverParams();
+        // The life search's weights and those of the capture moves it offers, as the engine's
+        // start-up registers them: without them every weight reads as the value at index 0,
+        // and the life search would cut nothing and offer its pass and ko threat at a
+        // negative value. Another test of this program may have registered them already.
+        if (CaptureWeights::START_CAPTURE == 0)
+        {
+            EXPECT_TRUE(InitCapture());
+        }
+        if (LifeWeights::START_LIFE == 0)
+        {
+            EXPECT_TRUE(InitLife());
+        }
     });
 }
 
@@ -114,35 +128,47 @@ struct EnclosedShape
     int target; // a White stone of the enclosed group
 };
 
-// Drawn shapes (by number, with the side first) on which the life search still decides
-// against the solver. Each is a fault of the life search still to be mended, not a difference
-// of rules: mostly a group that dies read as alive (a square four on the side among them).
-struct KnownWrong
+// Shapes (by draw number, the four chosen shapes numbered -4 to -1, with the side first) on
+// which the two still decide differently. Each entry must still differ: one that agrees,
+// or goes open, is taken off its list.
+struct KnownDifference
 {
     int draw;
     int first;
     const char* what;
 };
 
-const KnownWrong KNOWN_WRONG[] = {
-    {37, BLACK, "dies, read as life"},   {40, WHITE, "dies, read as life"},  {53, BLACK, "dies, read as life"},
-    {59, BLACK, "dies, read as life"},   {81, BLACK, "dies, read as life"},
-    {82, WHITE, "a square four on the side dies whoever starts; read as life"},
-    {101, BLACK, "dies, read as life"},  {116, BLACK, "dies, read as life"}, {126, BLACK, "dies, read as a ko"},
-    {153, WHITE, "lives, read as a ko"}, {158, WHITE, "dies, read as a ko"}, {211, BLACK, "dies, read as life"},
-    {222, BLACK, "dies, read as life"},  {232, WHITE, "dies, read as life"}, {233, WHITE, "dies, read as life"},
-    {282, WHITE, "dies, read as life"},  {284, BLACK, "dies, read as life"}, {309, BLACK, "dies, read as life"},
-    {327, WHITE, "dies, read as life"},  {348, BLACK, "dies, read as a ko"}, {348, WHITE, "dies, read as a ko"},
-    {353, BLACK, "dies, read as life"},  {383, BLACK, "dies, read as life"}, {392, BLACK, "dies, read as a ko"},
-    {397, BLACK, "lives, read as a ko"},
+// Faults of the life search: GNU Go's owl reading agrees with the solver. All are a ko read
+// where there is none: the first run accepts a line with a counted ko retake or threat, and
+// the second, ko-free run searches no node, since no node of the tree is marked as resting on
+// a ko.
+const KnownDifference LIFE_SEARCH_WRONG[] = {
+    {153, WHITE, "lives, read as a ko"}, {180, BLACK, "dies, read as a ko"}, {222, BLACK, "dies, read as a ko"},
+    {329, BLACK, "dies, read as a ko"},  {331, BLACK, "dies, read as a ko"}, {348, BLACK, "dies, read as a ko"},
+    {392, BLACK, "dies, read as a ko"},  {392, WHITE, "dies, read as a ko"}, {397, BLACK, "lives, read as a ko"},
 };
 
-bool IsKnownWrong(int draw, int first)
+// Faults of the reference: the solver answers "dies" with no ko level where GNU Go finds a ko
+// and so does the life search. The first nine are the corner bent four (drawn again in both
+// orientations): the attacker takes a ko whose retake gives the defender two eyes, and after
+// a retake GNU Go's follow-up says the defender lives; in 158 and 348 the defender lives by a
+// ko that needs a threat.
+const KnownDifference SOLVER_MISSES_KO[] = {
+    {-4, BLACK, "the corner bent four: a ko the attacker takes first"},
+    {24, BLACK, "a ko the attacker takes first"},  {131, BLACK, "a ko the attacker takes first"},
+    {256, BLACK, "a ko the attacker takes first"}, {263, BLACK, "a ko the attacker takes first"},
+    {313, BLACK, "a ko the attacker takes first"}, {323, BLACK, "a ko the attacker takes first"},
+    {337, BLACK, "a ko the attacker takes first"}, {388, BLACK, "a ko the attacker takes first"},
+    {158, WHITE, "the defender lives by a ko"},    {348, WHITE, "the defender lives by a ko"},
+};
+
+template <size_t N>
+const KnownDifference* Find(const KnownDifference (&list)[N], int draw, int first)
 {
-    for (const KnownWrong& k : KNOWN_WRONG)
+    for (const KnownDifference& k : list)
         if (k.draw == draw && k.first == first)
-            return true;
-    return false;
+            return &k;
+    return nullptr;
 }
 
 // Small enclosed eye spaces: a connected set of three to eight points at the corner or on the
@@ -166,6 +192,7 @@ public:
             const int inside = Below(std::min(5, size - 2) + 1);
             if (!PlaceInside(inside))
                 continue;
+            ThickenWall();
             EnclosedShape shape;
             shape.name = std::string(corner ? "corner" : "side") + " eye space #" + std::to_string(index) + " (" +
                          std::to_string(size) + " points, " + std::to_string(inside) + " stones inside)";
@@ -184,6 +211,7 @@ public:
             return {};
         for (size_t i = 0; i < inside.size() && i < eyeSpace.size(); ++i)
             m_colour[eyeSpace[i]] = inside[i];
+        ThickenWall();
         EnclosedShape shape;
         shape.name = name;
         shape.diagram = Diagram();
@@ -253,6 +281,22 @@ private:
                 if (m_colour[q] == '.' && !InEyeSpace(q))
                     m_colour[q] = 'X';
         return true;
+    }
+
+    // The solver takes the wall as safe, so it must be safe on the board too: a wall block
+    // short of liberties lets the defender live by taking it. A second layer of attacker
+    // stones joins the wall's blocks and gives them liberties; it touches neither the
+    // defender's ring nor the eye space, since every empty point next to the ring is wall.
+    void ThickenWall()
+    {
+        std::vector<int> layer;
+        for (int p = 1; p < MAX; ++p)
+            if (m_colour[p] == 'X' && !InEyeSpace(p))
+                for (int q : Neighbours(p))
+                    if (m_colour[q] == '.' && !InEyeSpace(q))
+                        layer.push_back(q);
+        for (int q : layer)
+            m_colour[q] = 'X';
     }
 
     bool PlaceInside(int count)
@@ -343,7 +387,18 @@ TEST_F(LifeSearchSolverTest, EnclosedShapesGetTheSolversClass)
             SCOPED_TRACE(first == BLACK ? "Black first" : "White first");
             const LifeClass reference = SolverClass(shape.diagram, shape.target, first);
             const LifeClass found = LifeSearchClass(shape.diagram, shape.target, first);
-            if (reference == OPEN || found == OPEN || IsKnownWrong(index - chosen, first))
+            const int draw = index - chosen;
+            const KnownDifference* known = Find(LIFE_SEARCH_WRONG, draw, first);
+            if (known == nullptr)
+                known = Find(SOLVER_MISSES_KO, draw, first);
+            if (known != nullptr)
+            {
+                EXPECT_TRUE(reference != OPEN && found != OPEN && reference != found)
+                    << "draw " << draw << " (" << known->what << ") now gives " << ClassName(found) << " against "
+                    << ClassName(reference) << ": take it off its list";
+                continue;
+            }
+            if (reference == OPEN || found == OPEN)
                 continue;
             ++compared;
             EXPECT_EQ(ClassName(found), std::string(ClassName(reference)));

@@ -111,6 +111,58 @@ TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
     }
 }
 
+// A square four on the side dies whoever moves, as long as the wall around it holds; when the
+// wall's edge stones are in atari the defender moving first lives by taking them (GNU Go
+// agrees: owl_defend and owl_attack both answer with that capture). The life search reads the
+// board as it stands; a reference that takes every wall stone as safe answers "dies" for both.
+TEST_F(LifeSearchTest, SquareFourOnTheSideDiesUnlessItsWallFalls)
+{
+    struct WallCase
+    {
+        const char* name;
+        const char* diagram;
+        int defenderFirst;
+    };
+    const WallCase cases[] = {
+        {"solid wall", R"(
+            X O . . O X . . .
+            X O . . O X . . .
+            X O O O O X . . .
+            X X X X X X . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", STATUS_CAPTURED},
+        {"wall in atari", R"(
+            X O . . O X . . .
+            X O . . O X . . .
+            X O O O O X . . .
+            . X X X X . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", STATUS_ESCAPED},
+    };
+    for (const WallCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int effort : {3, 5})
+        {
+            SCOPED_TRACE(effort);
+            auto board = Board(c.diagram, BLACK);
+            const CellList targets(static_cast<uint32_t>(Pt(2, 1)));
+            PNLifeSearch& search = board->GetLifeSearch();
+            EXPECT_EQ(board->RunTactics(search, targets, BLACK, effort), STATUS_CAPTURED);
+            CellList defence;
+            EXPECT_EQ(board->RunTactics(search, targets, WHITE, effort, &defence), c.defenderFirst);
+            if (c.defenderFirst == STATUS_ESCAPED)
+                EXPECT_TRUE(defence.Includes(static_cast<uint32_t>(Pt(1, 4)))) << "the defender's line takes the wall";
+        }
+    }
+}
+
 // Enclosed corners and sides against the solver's answers for them (the fixtures of the
 // solver bridge's tests, each checked there against the solver): the life search, with either
 // side first, answers the class of the solver's result (lives, dies, or a ko; a seki counts as
