@@ -42,7 +42,7 @@ protected:
         m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
         m_frame->SetModalRunner([this](wxDialog& dialog) {
             m_dialogs.push_back(std::string(dialog.GetTitle().utf8_str()));
-            return static_cast<int>(wxID_OK);
+            return m_answer;
         });
         m_frame->Show();
         Settle();
@@ -117,6 +117,8 @@ protected:
     IgsTestServer m_server;
     ServerGamesTab* m_serverTab = nullptr;
     std::vector<std::string> m_dialogs;
+    // The button that the dialogs are closed with.
+    int m_answer = wxID_OK;
 };
 
 // Dark, red and blue text pixels of a picture, with the mean row of each.
@@ -260,6 +262,13 @@ TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
 
 TEST_F(ServerWindowTest, ARefusedConnectionIsShownAsAnErrorLine)
 {
+    // Without a connection the input line only sets the echo level.
+    TypeIntoInputLine("echo2");
+    EXPECT_EQ(IGSConnection::EchoLevel(), 2);
+    TypeIntoInputLine("echo9");
+    EXPECT_EQ(IGSConnection::EchoLevel(), 2);
+    EXPECT_TRUE(OutputText().empty());
+
     const int port = ClosedLoopbackPort();
     SetServerEntry(m_serverTab->serverEntry, ServerWide("Closed"), ServerWide("127.0.0.1"),
                    ServerWide(std::to_string(port)), ServerWide("guest"), WideString(), ServerWide("shift_jis"),
@@ -297,6 +306,35 @@ TEST_F(ServerWindowTest, TheIdlePhaseAnswersMatchRequestsOfATabThatAcceptsThem)
     EXPECT_FALSE(m_server.HasLine("match carol"));
     EXPECT_FALSE(m_server.HasLine("match mallory"));
     EXPECT_TRUE(m_dialogs.empty());
+    m_frame->Ui().SetConnected(false);
+}
+
+// The opponent's requests to adjourn and to undo are asked in the idle phase, and the answer
+// goes to the server.
+TEST_F(ServerWindowTest, TheAnswerToTheServersQuestionGoesToTheServer)
+{
+    ConnectAsGuest(false);
+    const struct
+    {
+        const char* request;
+        int button;
+        const char* answer;
+    } cases[] = {
+        {"48 Game 5: bob requests an adjournment", wxID_YES, "adjourn"},
+        {"48 Game 5: bob requests an adjournment", wxID_NO, "decline adjourn"},
+        {"24 *SYSTEM*: bob requests undo.", wxID_YES, "undo"},
+        {"24 *SYSTEM*: bob requests undo.", wxID_NO, "noundo"},
+    };
+    for (const auto& test : cases) {
+        // The game goes on after each answer.
+        m_server.On(test.answer, "1 6\r\n");
+        m_answer = test.button;
+        m_dialogs.clear();
+        // Prompt 6: the user plays a game.
+        m_server.Send("1 6\r\n" + std::string(test.request) + "\r\n1 6\r\n");
+        EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << test.request;
+        EXPECT_EQ(m_dialogs.size(), 1u) << test.request;
+    }
     m_frame->Ui().SetConnected(false);
 }
 
