@@ -32,8 +32,24 @@ void IGSOutputView::AppendText(const WideString& text, int style)
     WriteText(ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length()))));
     const long end = GetLastPosition();
     SetStyle(start, end, StyleAttr(style));
-    SetInsertionPoint(end);
-    ShowPosition(end);
+    if (end > MaxCharacters)
+        DropOldestLines();
+    SetInsertionPoint(GetLastPosition());
+    ShowPosition(GetLastPosition());
+}
+
+void IGSOutputView::DropOldestLines()
+{
+    long cut = GetLastPosition() - MaxCharacters / 4 * 3;
+    long column = 0, line = 0;
+    // To the start of the next line, so that no line is left cut; a text without a line end
+    // there is cut where it is.
+    if (PositionToXY(cut, &column, &line) && column > 0) {
+        const long next = XYToPosition(0, line + 1);
+        if (next > 0)
+            cut = next;
+    }
+    Remove(0, cut);
 }
 
 IGSWindow::IGSWindow(wxWindow* parent)

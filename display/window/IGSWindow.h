@@ -15,14 +15,20 @@ class IGSOutputView : public wxTextCtrl, public IGSOutput
 public:
     explicit IGSOutputView(wxWindow* parent);
 
+    // A server that floods never grows the text past this: the oldest whole lines go first.
+    static constexpr long MaxCharacters = 1L << 20;
+
     using wxTextCtrl::AppendText;
     // Appends text at the end in style (IGSOutput::Style): plain black, sent blue and bold,
     // error red and bold; the text before keeps its own style, and the end is scrolled into view.
+    // Past MaxCharacters the oldest lines are dropped down to three quarters of it.
     void AppendText(const WideString& text, int style) override;
     // The attributes of style.
     wxTextAttr StyleAttr(int style) const;
 
 private:
+    void DropOldestLines();
+
     wxFont m_font;
 };
 

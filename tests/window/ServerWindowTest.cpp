@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -211,6 +212,36 @@ TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
     EXPECT_FALSE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::HasSelection));
     EXPECT_TRUE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::SelectAll));
     EXPECT_TRUE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::HasSelection));
+}
+
+// A server that floods: the text stays within its bound, the oldest lines go whole, and what
+// stays keeps its style.
+TEST_F(ServerWindowTest, AFloodKeepsTheNewestWholeLinesInTheirStyles)
+{
+    IGSOutputView& view = Output();
+    constexpr int kLinesPerChunk = 655, kChunks = 20;
+    int number = 0;
+    for (int chunk = 0; chunk < kChunks; ++chunk) {
+        std::string text;
+        for (int i = 0; i < kLinesPerChunk; ++i, ++number) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%08d", number);
+            text += line + std::string(91, 'x') + "\n";
+        }
+        view.AppendText(ServerWide(text), chunk % 2 ? IGSOutput::Error : IGSOutput::Plain);
+    }
+    EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
+    EXPECT_GT(view.GetLastPosition(), IGSOutputView::MaxCharacters / 2);
+    const std::string first(view.GetLineText(0).utf8_str());
+    ASSERT_EQ(first.size(), 99u);
+    const int firstNumber = std::stoi(first.substr(0, 8));
+    // Every line from the first kept to the last appended, each whole.
+    const int kept = view.GetNumberOfLines() - 1;
+    EXPECT_EQ(firstNumber + kept, kChunks * kLinesPerChunk);
+    EXPECT_EQ(std::string(view.GetLineText(kept - 1).utf8_str()).substr(0, 8), "00013099");
+    const bool firstIsError = (firstNumber / kLinesPerChunk) % 2 == 1;
+    EXPECT_EQ(StyleAt(0).first.GetRGB(), (firstIsError ? wxColour(255, 0, 0) : *wxBLACK).GetRGB());
+    EXPECT_EQ(StyleAt(view.GetLastPosition() - 2).first.GetRGB(), wxColour(255, 0, 0).GetRGB());
 }
 
 TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
