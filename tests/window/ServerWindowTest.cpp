@@ -4,6 +4,7 @@
 // server tab's element in Settings.xml.
 #include "IgsTestServer.h"
 #include "WindowTestSupport.h"
+#include "app/ButtonStates.h"
 #include "app/CommandIds.h"
 #include "app/window/MainFrame.h"
 #include "display/PngFile.h"
@@ -366,6 +367,32 @@ TEST_F(ServerWindowTest, TheAnswerToTheServersQuestionGoesToTheServer)
         EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << test.request;
         EXPECT_EQ(m_dialogs.size(), 1u) << test.request;
     }
+    m_frame->Ui().SetConnected(false);
+}
+
+// The server marks the dead stones itself while its prompt says it scores: the territory
+// buttons of a scored game are hidden then, whichever tab is current.
+TEST_F(ServerWindowTest, TheTerritoryButtonsHideWhileTheServerScores)
+{
+    ConnectAsGuest(false);
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("scored.sgf", "(;GM[1]SZ[9];B[cc];W[gg])"), 0));
+    m_frame->Ui().Record().SetTerritoryMode(true);
+    ASSERT_EQ(m_frame->Ui().GetPlayMode(), 2);
+    const auto shownNow = [&](int id) {
+        bool shown = false;
+        EXPECT_TRUE(GetModeButtonShown(m_frame->Ui(), id, shown)) << id;
+        return shown;
+    };
+    const int buttons[] = {CommandId::MarkEnclosedTerritory, CommandId::MarkBlackTerritory,
+                           CommandId::MarkWhiteTerritory};
+    for (const char* prompt : {"1 5", "1 7", "1 6", "1 7", "1 5"}) {
+        m_server.Send(std::string(prompt) + "\r\n");
+        const int state = prompt[2] - '0';
+        ASSERT_TRUE(RunUntil([&] { return Connection()->PromptState() == state; })) << prompt;
+        for (int id : buttons)
+            EXPECT_EQ(shownNow(id), state != IGSConnection::Scoring) << prompt << " " << id;
+    }
+    m_frame->Ui().Record().SetTerritoryMode(false);
     m_frame->Ui().SetConnected(false);
 }
 
