@@ -11,6 +11,7 @@
 #include "foundation/Options.h"
 #include "foundation/Random.h"
 #include "library/LibraryMatcher.h"
+#include "net/IGSConnection.h"
 #include "records/FindSettings.h"
 #include "records/GamesArray.h"
 #include "records/ProblemReplies.h"
@@ -342,15 +343,16 @@ bool GetModeButtonShown(UserInterface& ui, int id, bool& shown)
 {
     const int mode = ui.GetPlayMode();
     switch (id) {
-    // The scoring buttons.
-    // TODO: hidden while the server connection's last prompt says the server scores, once the
-    // server connection exists; until then no game is scored on a server.
+    // The scoring buttons: the server marks the dead stones itself while its prompt says it
+    // scores, so they are hidden then.
     case CommandId::MarkEnclosedTerritory: case CommandId::MarkBlackTerritory:
-    case CommandId::MarkWhiteTerritory:
+    case CommandId::MarkWhiteTerritory: {
         if (mode != 2)
             return false;
-        shown = true;
+        const auto* server = dynamic_cast<const IGSConnection*>(ui.GetServerLink());
+        shown = !(server && server->IsScoring());
         return true;
+    }
     case CommandId::ShowComputerLookahead:
         if (mode != 1)
             return false;

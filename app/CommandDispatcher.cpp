@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
@@ -749,12 +750,12 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
     CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
     CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
-    CommandId::FilterGamesDialog, CommandId::RefreshGamesAndPlayers,
+    CommandId::FilterGamesDialog,
     {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
     CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
-    CommandId::ShowTerminalWindow, CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
+    CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
     {CommandId::FirstLanguage, CommandId::LastLanguage},
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
     CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
@@ -1065,6 +1066,16 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
          [](UserInterface& ui, const CommandStep& step) {
              TabColorCmd command(&ui, Arg(step, 0), static_cast<uint32_t>(step.args.at(1)));
              ui.Perform(command);
+         }},
+        {HandlerKey::OnRefreshPlayers,
+         [](UserInterface& ui, const CommandStep&) {
+             if (IGSConnection* server = ConnectedServer(ui))
+                 server->SendCommand(WideString(u"user"), false);
+         }},
+        {HandlerKey::OnRefreshGamesAndPlayers,
+         [](UserInterface& ui, const CommandStep&) {
+             if (IGSConnection* server = ConnectedServer(ui))
+                 server->RequestLists();
          }},
     };
     return handlers;

@@ -440,8 +440,7 @@ bool Checked(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
     // The lists' context menus: unchecked without the lists.
     case CommandId::FilterByPlayers: case CommandId::FilterByPlayer: case CommandId::ObservePlayer:
         return handlers.GamesListArray() != nullptr && own.checked;
-    // The server window comes with the connections.
-    case CommandId::ShowTerminalWindow: return false;
+    case CommandId::ShowTerminalWindow: return facts.serverWindowShown;
     default: return own.checked;
     }
 }

@@ -24,6 +24,8 @@ struct CommandStateFacts
     // The pane whose menu was opened last (-1 none).
     int menuPane = -1;
     bool hasInputLine = false;
+    // The server window is shown.
+    bool serverWindowShown = false;
     // The default server of a server games tab; -1 when unknown or not a server tab.
     int serverIndex = -1;
     // The language of the loaded translation table; -1 when none is loaded.

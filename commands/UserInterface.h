@@ -343,7 +343,8 @@ public:
     virtual int GetAvailability();
     virtual bool SetAvailability(int kind);
     virtual void ShowPane(int pane);
-    // A new connection for the server entry (the server tab owns it); null.
+    // A new connection for the server entry (the server tab owns it); null (the window user
+    // interface makes one that shows its lines in the server window).
     virtual ServerLink* CreateServerConnection(int serverEntry);
     // The idle processing; the window side also shows the queued failure reports.
     virtual void OnIdle();

@@ -16,6 +16,7 @@
 #include "commands/GamesListCommands.h"
 #include "commands/NavigationCommands.h"
 #include "display/window/BoardPane.h"
+#include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
 #include "commands/OptionCommands.h"
 #include "foundation/Clock.h"
@@ -135,6 +136,10 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::OnShowTerminalWindow,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) {
+                 frame.ShowServerWindow(!frame.IsServerWindowShown());
+             }},
             {HandlerKey::ToggleToolBand,
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
@@ -211,6 +216,9 @@ MainFrame::~MainFrame()
     }
     m_idleTimer.Stop();
     m_repeatTimer.Stop();
+    // The connection writes into the server pane: it is closed while the pane is still there.
+    if (ServerLink* server = m_ui.GetServerLink())
+        server->Disconnect();
     // The panes are destroyed after the frame's own parts: the comment pane losing the focus
     // then must not reach them.
     m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
@@ -298,12 +306,23 @@ void MainFrame::CreatePanes()
     });
     m_views[Pane::Comment] = m_comment;
     m_views[Pane::MoveTree] = placeholder("Move Tree");
-    m_views[Pane::Output] = placeholder("Server Output");
+    m_serverWindow = new IGSWindow(this);
+    m_serverWindow->Hide();
+    m_views[Pane::Output] = m_serverWindow;
     m_views[Pane::Empty] = placeholder("");
     m_gamesList = placeholder("Games");
     m_filesList = placeholder("Files");
     m_playersList = placeholder("Players");
-    m_inputLine = placeholder("Input");
+    auto* input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
+                                 wxTE_PROCESS_ENTER | wxBORDER_NONE);
+    input->SetName("Input");
+    input->Hide();
+    input->Bind(wxEVT_TEXT_ENTER, [this, input](wxCommandEvent&) {
+        const WideString text = FromWxText(input->GetValue());
+        input->Clear();
+        m_ui.SendServerInput(text);
+    });
+    m_inputLine = input;
     m_translationList = placeholder("Translation");
     auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
     scores->SetMoveHandler([this](int move) {
@@ -465,6 +484,7 @@ CommandStateFacts MainFrame::StateFacts()
     facts.quickFilterFocused = m_quickFilter && focus == m_quickFilter;
     facts.menuPane = m_menuPane;
     facts.hasInputLine = m_inputLine != nullptr;
+    facts.serverWindowShown = IsServerWindowShown();
     if (auto* server = dynamic_cast<ServerGamesTab*>(m_tabs.Tab(m_ui.GetCurrentTab())))
         facts.serverIndex = server->serverEntry;
     if (GetTranslationTable())
@@ -842,6 +862,17 @@ void MainFrame::RefreshPanes()
 {
     for (wxWindow* border : m_borders)
         border->Refresh();
+}
+
+bool MainFrame::IsServerWindowShown() const
+{
+    return m_serverWindow && m_serverWindow->IsShown();
+}
+
+void MainFrame::ShowServerWindow(bool show)
+{
+    m_serverWindowWanted = show;
+    LayoutWindows();
 }
 
 void MainFrame::FocusPane(int pane)

@@ -5,8 +5,9 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
-// The board pane is the real one; the panes whose own windows come later hold placeholder
-// windows that show the pane's name.
+// The board pane, the comment, the score graph, the server window (the output pane) and the
+// server input line are real; the panes whose own windows come later hold placeholder windows
+// that show the pane's name.
 #pragma once
 
 #include <array>
@@ -34,6 +35,7 @@
 
 class BandBar;
 class BoardPane;
+class IGSWindow;
 class ToolStrip;
 class wxDialog;
 class wxMenu;
@@ -138,6 +140,11 @@ public:
     // has none.
     wxWindow* PaneWindow(int pane);
     BoardPane* Board();
+    // The server window: the output pane, where the server connection shows its lines.
+    IGSWindow* ServerWindow() { return m_serverWindow; }
+    bool IsServerWindowShown() const;
+    // Shows or hides the server window: the output pane of the server tab.
+    void ShowServerWindow(bool show);
 
     // The settings file (option SettingsFile, else Settings.xml in the data folder).
     static std::string SettingsPath();
@@ -207,6 +214,9 @@ private:
     wxWindow* m_gamesList = nullptr;
     wxWindow* m_playersList = nullptr;
     wxWindow* m_inputLine = nullptr;
+    IGSWindow* m_serverWindow = nullptr;
+    // The server tab lays out its server window; Show Terminal Window switches it.
+    bool m_serverWindowWanted = true;
     wxWindow* m_translationList = nullptr;
     wxWindow* m_mainSplitter = nullptr;
     std::array<wxWindow*, 4> m_borders{};

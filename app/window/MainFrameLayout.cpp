@@ -48,6 +48,11 @@ LayoutInput MainFrame::MakeLayoutInput()
         in.sizes = m_tabs.Sizes(tab);
     }
     in.serverTab = m_ui.GetCurrentTabKind() == TabKind::Server;
+    // The server tab shows the server window unless the user hid it (Show Terminal Window).
+    if (in.serverTab) {
+        const uint64_t output = uint64_t{1} << Pane::Output;
+        in.displayFlags = m_serverWindowWanted ? in.displayFlags | output : in.displayFlags & ~output;
+    }
     in.portraitAuto = GetOption(Opt::PortraitAuto) != 0;
     in.portraitRatio = GetOption(Opt::PortraitRatio);
     in.boardOnLeft = GetOption(Opt::BoardOnLeft) != 0;

@@ -3,9 +3,12 @@
 #include "app/window/WindowUserInterface.h"
 
 #include "app/PlayerFactories.h"
+#include "app/ServerSteps.h"
 #include "app/window/MainFrame.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/IGSEventQueue.h"
+#include "display/window/IGSWindow.h"
 #include "display/window/LabelEditor.h"
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
@@ -456,7 +459,7 @@ int WindowUserInterface::RunModal(wxDialog& dialog)
     return m_frame.ShowModal(dialog);
 }
 
-bool WindowUserInterface::RunModalLoop(bool)
+bool WindowUserInterface::RunModalLoop(bool wait)
 {
     // Input and paints only: timers (the idle pass, the end-of-session check) wait until the
     // operation is over, and the windows that must not take input are disabled meanwhile.
@@ -467,6 +470,10 @@ bool WindowUserInterface::RunModalLoop(bool)
         loop = temporary.get();
     }
     loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // The server's completions come as wx calls, which a yield for input leaves waiting: the
+    // waits of the connection (ready, statistics, the close) need them, so they run here.
+    if (auto* server = dynamic_cast<IGSWindowConnection*>(GetServerLink()))
+        server->Queue().RunPending(std::chrono::milliseconds(wait ? 20 : 0));
     // wx has no quit message to pass on: leaving the program goes through the main window,
     // which takes no input while an operation pumps here.
     return false;
@@ -520,7 +527,9 @@ bool WindowUserInterface::PaneExists(int pane)
 
 bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
 {
-    auto* text = dynamic_cast<wxTextCtrl*>(m_frame.PaneWindow(pane));
+    wxWindow* window = m_frame.PaneWindow(pane);
+    auto* server = dynamic_cast<IGSWindow*>(window);
+    auto* text = server ? &server->View() : dynamic_cast<wxTextCtrl*>(window);
     if (!text)
         return false;
     long from = 0, to = 0;
@@ -563,13 +572,18 @@ void WindowUserInterface::WindowIdle()
                             : level == PendingError::Question ? MsgBox::YesNoQuestion : 0x40;
             // TODO: a failure report (level 3) opens the bug-report dialog once the dialogs exist;
             // until then it is shown as an error message.
+            int answer = 0;
             if (level == PendingError::Failure || record->id == 0)
-                ShowMessageText(record->text, level == PendingError::Failure ? MsgBox::ErrorIcon : flags);
+                answer = ShowMessageText(record->text, level == PendingError::Failure ? MsgBox::ErrorIcon : flags);
             else if (record->text.Length() > 0)
-                ShowMessageParam(record->id, record->text, flags);
+                answer = ShowMessageParam(record->id, record->text, flags);
             else
-                ShowMessage(record->id, flags);
+                answer = ShowMessage(record->id, flags);
+            if (level == PendingError::Question)
+                AnswerServerQuestion(*this, record->id, answer == MsgBox::Yes);
         }
+        if (IsConnected())
+            ServerIdle();
     } catch (...) {
         ReportFailure(false, "WindowUserInterface::OnIdle", __FILE__, __LINE__);
     }

@@ -11,6 +11,7 @@
 #include "commands/UserInterface.h"
 #include "dialogs/DialogHost.h"
 #include "display/window/BoardPane.h"
+#include "net/IGSConnection.h"
 
 class FileArray;
 class LabelEditor;
@@ -59,6 +60,11 @@ public:
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
                        WideString& path, int& filterIndex, bool overwritePrompt, bool open);
     bool LoadGamesTab(int tab, bool refresh) override;
+    // A server connection that shows its lines in the frame's server window and runs its
+    // socket completions on the GUI thread.
+    ServerLink* CreateServerConnection(int serverEntry) override;
+    // A line typed into the server input line (Enter).
+    void SendServerInput(const WideString& text);
     // The figures of the running engine player's search; false while none searches.
     bool GetSearchFigures(SearchStatusFigures& figures) override;
     // Opens the label editor over the point (made on first use), moves it, or closes it for
@@ -81,7 +87,8 @@ public:
     wxWindow* ActiveWindow() override;
     // Through the frame's modal runner.
     int RunModal(wxDialog& dialog) override;
-    // Lets the windows handle their input and repaint, without timers or idle work.
+    // Lets the windows handle their input and repaint, without timers or idle work, and runs
+    // the server connection's completions (with wait, waiting briefly for one).
     bool RunModalLoop(bool wait) override;
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
@@ -109,6 +116,10 @@ public:
     void OnBoardMouse(BoardMouseEvent kind, int point, const BoardMouseKeys& keys);
 
 private:
+    // The idle steps while connected (WindowUserInterfaceServer.cpp): a waiting match request
+    // is answered, else the connection's own idle step runs.
+    void ServerIdle();
+    void AnswerMatchRequest(IGSConnection& server, const IGSConnection::MatchRequest& request);
     // The index of the current game's file; -1 without one.
     int CurrentFileIndex();
 

@@ -1,0 +1,55 @@
+// The server connection's completions on the GUI thread.
+#include "display/window/IGSEventQueue.h"
+
+#include <wx/app.h>
+
+IGSEventQueue::IGSEventQueue() : m_state(std::make_shared<State>()) {}
+
+IGSEventQueue::~IGSEventQueue() = default;
+
+void IGSEventQueue::Post(std::function<void()> work)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(m_state->mutex);
+        first = m_state->work.empty();
+        m_state->work.push_back(std::move(work));
+    }
+    m_state->posted.notify_all();
+    // One wx call per run of posts: it takes all that waits by then. After the queue is gone
+    // the call finds nothing to run.
+    if (first && wxTheApp)
+        wxTheApp->CallAfter([weak = std::weak_ptr<State>(m_state)] {
+            if (std::shared_ptr<State> state = weak.lock())
+                RunAll(*state);
+        });
+}
+
+bool IGSEventQueue::RunAll(State& state)
+{
+    bool ran = false;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(state.mutex);
+            if (state.work.empty())
+                return ran;
+            work = std::move(state.work.front());
+            state.work.pop_front();
+        }
+        work();
+        ran = true;
+    }
+}
+
+bool IGSEventQueue::RunPending(std::chrono::milliseconds wait)
+{
+    // Held across the wait: a completion may drop the connection that owns this queue.
+    std::shared_ptr<State> state = m_state;
+    {
+        std::unique_lock lock(state->mutex);
+        if (!state->posted.wait_for(lock, wait, [&] { return !state->work.empty(); }))
+            return false;
+    }
+    return RunAll(*state);
+}

@@ -1,0 +1,59 @@
+// IGSEventQueue: the completion queue of a server connection in the window. The connection's
+// socket thread posts its completions here; they run on the GUI thread, in the order posted,
+// either from the event loop (a wx call posted after the first of a run of posts) or from the
+// window user interface's pump while an operation waits. Thread-safe Post; the rest GUI thread
+// only.
+//
+// IGSWindowConnection is the connection the window makes: it owns its queue, which outlives
+// the connection's socket thread.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "net/IGSConnection.h"
+
+class IGSEventQueue : public CompletionQueue
+{
+public:
+    IGSEventQueue();
+    ~IGSEventQueue() override;
+
+    void Post(std::function<void()> work) override;
+    // Runs every completion waiting, one at a time (a completion that pumps runs the next
+    // ones itself, still in order); with nothing waiting it waits at most wait for one. True
+    // when any ran.
+    bool RunPending(std::chrono::milliseconds wait);
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable posted;
+        std::deque<std::function<void()>> work;
+    };
+    static bool RunAll(State& state);
+
+    std::shared_ptr<State> m_state;
+};
+
+namespace detail {
+// Built before the connection and destroyed after it, so that the socket thread, which the
+// connection ends in its destructor, never posts to a queue that is gone.
+struct IGSQueueHolder
+{
+    IGSEventQueue queue;
+};
+} // namespace detail
+
+class IGSWindowConnection : private detail::IGSQueueHolder, public IGSConnection
+{
+public:
+    explicit IGSWindowConnection(IGSOutput& output) : IGSConnection(output, queue) {}
+
+    IGSEventQueue& Queue() { return queue; }
+};

@@ -1,0 +1,419 @@
+// The server window of the main window: its output text in the three styles, and the real
+// window connected to the scripted server of the net tests (login, the lines shown, the input
+// line, the refresh commands, match requests answered in the idle phase, the close), and the
+// server tab's element in Settings.xml.
+#include "IgsTestServer.h"
+#include "WindowTestSupport.h"
+#include "app/ButtonStates.h"
+#include "app/CommandIds.h"
+#include "app/window/MainFrame.h"
+#include "display/PngFile.h"
+#include "display/window/IGSWindow.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "library/GamesTab.h"
+#include "library/PaneIds.h"
+
+#include <wx/textctrl.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+WideString ServerWide(const std::string& text)
+{
+    return WideString(NarrowString(text.c_str()), 65001);
+}
+
+class ServerWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        IGSConnection::SetEchoLevel(0);
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->SetModalRunner([this](wxDialog& dialog) {
+            m_dialogs.push_back(std::string(dialog.GetTitle().utf8_str()));
+            return m_answer;
+        });
+        m_frame->Show();
+        Settle();
+        const int tab = m_frame->Tabs().FindTabOfKind(TabKind::Server);
+        ASSERT_GE(tab, 0);
+        ASSERT_TRUE(m_frame->Ui().SwitchGamesTab(tab));
+        m_serverTab = dynamic_cast<ServerGamesTab*>(m_frame->Tabs().Tab(tab));
+        ASSERT_NE(m_serverTab, nullptr);
+        m_frame->LayoutWindows();
+        Settle();
+        ASSERT_NE(m_frame->ServerWindow(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        IGSConnection::SetEchoLevel(0);
+        MainWindowTest::TearDown();
+    }
+
+    IGSOutputView& Output() { return m_frame->ServerWindow()->View(); }
+    std::string OutputText() { return std::string(Output().GetValue().utf8_str()); }
+
+    // Runs the event loop until done holds (at most 10 s, which only a fault reaches).
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+        return true;
+    }
+
+    // The colour and weight of the output at position.
+    std::pair<wxColour, bool> StyleAt(long position)
+    {
+        wxTextAttr attr;
+        EXPECT_TRUE(Output().GetStyle(position, attr)) << position;
+        return {attr.GetTextColour(), attr.GetFont().GetWeight() == wxFONTWEIGHT_BOLD};
+    }
+
+    // Points the tab's server entry at the scripted server and connects through the window as
+    // guest; the client set-up has been answered when it returns.
+    void ConnectAsGuest(bool acceptsMatches)
+    {
+        m_server.On("guest", "IGS entry on 12/15/26 - 21:30\r\n#> ");
+        SetServerEntry(m_serverTab->serverEntry, ServerWide("Scripted"), ServerWide("127.0.0.1"),
+                       ServerWide(m_server.PortText()), ServerWide("guest"), WideString(), ServerWide("shift_jis"),
+                       WideString(), acceptsMatches);
+        ASSERT_TRUE(m_frame->Ui().SetConnected(true));
+        ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("user") && Connection() && Connection()->IsReady(); }))
+            << OutputText();
+    }
+
+    IGSConnection* Connection() { return dynamic_cast<IGSConnection*>(m_frame->Ui().GetServerLink()); }
+
+    // Types text into the server input line and presses Enter.
+    void TypeIntoInputLine(const std::string& text)
+    {
+        auto* input = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Input));
+        ASSERT_NE(input, nullptr);
+        input->SetValue(wxString::FromUTF8(text));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, input->GetId());
+        enter.SetEventObject(input);
+        input->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_TRUE(input->GetValue().empty());
+    }
+
+    IgsTestServer m_server;
+    ServerGamesTab* m_serverTab = nullptr;
+    std::vector<std::string> m_dialogs;
+    // The button that the dialogs are closed with.
+    int m_answer = wxID_OK;
+};
+
+// Dark, red and blue text pixels of a picture, with the mean row of each.
+struct InkRows
+{
+    long dark = 0, red = 0, blue = 0;
+    double darkRow = 0, redRow = 0, blueRow = 0;
+};
+
+InkRows CountInk(const PixelImage& picture)
+{
+    InkRows ink;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t p = picture.At(x, y);
+            const int r = PixelRed(p), g = PixelGreen(p), b = PixelBlue(p);
+            if (r < 80 && g < 80 && b < 80) {
+                ++ink.dark;
+                ink.darkRow += y;
+            } else if (r > 170 && g < 90 && b < 90) {
+                ++ink.red;
+                ink.redRow += y;
+            } else if (b > 170 && r < 90 && g < 90) {
+                ++ink.blue;
+                ink.blueRow += y;
+            }
+        }
+    if (ink.dark)
+        ink.darkRow /= static_cast<double>(ink.dark);
+    if (ink.red)
+        ink.redRow /= static_cast<double>(ink.red);
+    if (ink.blue)
+        ink.blueRow /= static_cast<double>(ink.blue);
+    return ink;
+}
+
+TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
+{
+    IGSOutputView& view = Output();
+    EXPECT_FALSE(view.IsEditable());
+    EXPECT_TRUE(view.GetFont().IsFixedWidth());
+    const struct
+    {
+        const char* text;
+        int style;
+        wxColour colour;
+        bool bold;
+    } lines[] = {
+        {"Login: guest\n", IGSOutput::Plain, *wxBLACK, false},
+        {"Connection refused (111)\n", IGSOutput::Error, wxColour(255, 0, 0), true},
+        {"who\n", IGSOutput::Sent, wxColour(0, 0, 255), true},
+        {"27 Info Name Idle Rank | Info Name Idle Rank\n", IGSOutput::Plain, *wxBLACK, false},
+    };
+    std::vector<long> starts;
+    for (const auto& line : lines) {
+        starts.push_back(view.GetLastPosition());
+        view.AppendText(ServerWide(line.text), line.style);
+    }
+    starts.push_back(view.GetLastPosition());
+    Settle();
+    // Every line, its first and its last character, after all of them were appended.
+    for (size_t i = 0; i < std::size(lines); ++i)
+        for (long position : {starts[i], starts[i + 1] - 2}) {
+            const auto [colour, bold] = StyleAt(position);
+            EXPECT_EQ(colour.GetRGB(), lines[i].colour.GetRGB()) << lines[i].text << " at " << position;
+            EXPECT_EQ(bold, lines[i].bold) << lines[i].text << " at " << position;
+        }
+    EXPECT_EQ(OutputText(), std::string(lines[0].text) + lines[1].text + lines[2].text + lines[3].text);
+
+    // On the screen: black text first, then red, then blue, row after row. A copy of this
+    // picture is kept as tests/window/data/server-window.png.
+    const std::string shot = std::string(MIVOREL_BINARY_DIR) + "/server-window.png";
+    InkRows ink;
+    for (int attempt = 0; attempt < 20 && (ink.red == 0 || ink.blue == 0 || ink.dark == 0); ++attempt) {
+        m_frame->Raise();
+        m_frame->ServerWindow()->Refresh();
+        m_frame->ServerWindow()->Update();
+        PixelImage picture;
+        std::string error;
+        if (Screenshot(*m_frame->ServerWindow(), shot) && ReadPng(shot, picture, error))
+            ink = CountInk(picture);
+    }
+    EXPECT_GT(ink.dark, 0);
+    EXPECT_GT(ink.red, 0);
+    EXPECT_GT(ink.blue, 0);
+    EXPECT_LT(ink.redRow, ink.blueRow);
+    EXPECT_GT(ink.redRow, 0);
+
+    // The edit commands reach the text through its pane.
+    EXPECT_FALSE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::HasSelection));
+    EXPECT_TRUE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::SelectAll));
+    EXPECT_TRUE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::HasSelection));
+}
+
+// A server that floods: the text stays within its bound, the oldest lines go whole, and what
+// stays keeps its style.
+TEST_F(ServerWindowTest, AFloodKeepsTheNewestWholeLinesInTheirStyles)
+{
+    IGSOutputView& view = Output();
+    constexpr int kLinesPerChunk = 655, kChunks = 20;
+    int number = 0;
+    for (int chunk = 0; chunk < kChunks; ++chunk) {
+        std::string text;
+        for (int i = 0; i < kLinesPerChunk; ++i, ++number) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%08d", number);
+            text += line + std::string(91, 'x') + "\n";
+        }
+        view.AppendText(ServerWide(text), chunk % 2 ? IGSOutput::Error : IGSOutput::Plain);
+    }
+    EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
+    EXPECT_GT(view.GetLastPosition(), IGSOutputView::MaxCharacters / 2);
+    const std::string first(view.GetLineText(0).utf8_str());
+    ASSERT_EQ(first.size(), 99u);
+    const int firstNumber = std::stoi(first.substr(0, 8));
+    // Every line from the first kept to the last appended, each whole.
+    const int kept = view.GetNumberOfLines() - 1;
+    EXPECT_EQ(firstNumber + kept, kChunks * kLinesPerChunk);
+    EXPECT_EQ(std::string(view.GetLineText(kept - 1).utf8_str()).substr(0, 8), "00013099");
+    const bool firstIsError = (firstNumber / kLinesPerChunk) % 2 == 1;
+    EXPECT_EQ(StyleAt(0).first.GetRGB(), (firstIsError ? wxColour(255, 0, 0) : *wxBLACK).GetRGB());
+    EXPECT_EQ(StyleAt(view.GetLastPosition() - 2).first.GetRGB(), wxColour(255, 0, 0).GetRGB());
+}
+
+TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
+{
+    ConnectAsGuest(false);
+    EXPECT_TRUE(m_frame->Ui().IsConnected());
+    EXPECT_TRUE(m_frame->IsServerWindowShown());
+    EXPECT_NE(OutputText().find("IGS entry on 12/15/26"), std::string::npos) << OutputText();
+    // The login name is shown as sent.
+    const long login = static_cast<long>(wxString::FromUTF8(OutputText()).find("guest"));
+    ASSERT_GE(login, 0);
+    EXPECT_EQ(StyleAt(login).first.GetRGB(), wxColour(0, 0, 255).GetRGB());
+
+    // A line the server sends on its own arrives through the event loop.
+    m_server.Send("9 A line from the server, unasked\r\n1 5\r\n");
+    EXPECT_TRUE(RunUntil([&] { return OutputText().find("unasked") != std::string::npos; }));
+
+    // The input line sends its text as a command, shown as sent.
+    TypeIntoInputLine("who");
+    EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("who"); }));
+    EXPECT_TRUE(RunUntil([&] { return OutputText().find("who\n") != std::string::npos; })) << OutputText();
+
+    // Refresh Players asks for the user list again, Refresh Games and Players for both lists.
+    const int games = m_server.CountLine("games"), users = m_server.CountLine("user");
+    m_frame->RunCommand(CommandId::RefreshPlayers, false);
+    EXPECT_TRUE(RunUntil([&] { return m_server.CountLine("user") == users + 1; }));
+    m_frame->RunCommand(CommandId::RefreshGamesAndPlayers, false);
+    EXPECT_TRUE(RunUntil([&] { return m_server.CountLine("user") == users + 2; }));
+    EXPECT_EQ(m_server.CountLine("games"), games + 1);
+    EXPECT_TRUE(m_dialogs.empty());
+
+    // Show Terminal Window hides the server window and shows it again; its tick follows.
+    bool enabled = false, checked = false;
+    m_frame->CommandState(CommandId::ShowTerminalWindow, enabled, checked);
+    EXPECT_TRUE(checked);
+    m_frame->RunCommand(CommandId::ShowTerminalWindow, false);
+    Settle();
+    EXPECT_FALSE(m_frame->IsServerWindowShown());
+    m_frame->CommandState(CommandId::ShowTerminalWindow, enabled, checked);
+    EXPECT_FALSE(checked);
+    m_frame->RunCommand(CommandId::ShowTerminalWindow, false);
+    Settle();
+    EXPECT_TRUE(m_frame->IsServerWindowShown());
+
+    ASSERT_TRUE(m_frame->Ui().SetConnected(false));
+    EXPECT_TRUE(m_server.WaitForClientClose());
+    EXPECT_FALSE(m_frame->Ui().IsConnected());
+}
+
+TEST_F(ServerWindowTest, ARefusedConnectionIsShownAsAnErrorLine)
+{
+    // Without a connection the input line only sets the echo level.
+    TypeIntoInputLine("echo2");
+    EXPECT_EQ(IGSConnection::EchoLevel(), 2);
+    TypeIntoInputLine("echo9");
+    EXPECT_EQ(IGSConnection::EchoLevel(), 2);
+    EXPECT_TRUE(OutputText().empty());
+
+    const int port = ClosedLoopbackPort();
+    SetServerEntry(m_serverTab->serverEntry, ServerWide("Closed"), ServerWide("127.0.0.1"),
+                   ServerWide(std::to_string(port)), ServerWide("guest"), WideString(), ServerWide("shift_jis"),
+                   WideString(), false);
+    m_frame->Ui().SetConnected(true);
+    EXPECT_TRUE(RunUntil([&] { return !OutputText().empty() && Connection() && !Connection()->IsBusy(); }));
+    EXPECT_FALSE(m_frame->Ui().IsConnected());
+    ASSERT_FALSE(OutputText().empty());
+    EXPECT_EQ(StyleAt(0).first.GetRGB(), wxColour(255, 0, 0).GetRGB()) << OutputText();
+}
+
+// The idle phase answers a match request itself when the tab accepts matches: after the
+// requester's statistics arrived (the wait pumps the connection's completions), by the seconds
+// each overtime stone gets; a player on the ignore list is declined.
+TEST_F(ServerWindowTest, TheIdlePhaseAnswersMatchRequestsOfATabThatAcceptsThem)
+{
+    ConnectAsGuest(true);
+    m_serverTab->AddIgnored(ServerWide("mallory"));
+    const struct
+    {
+        const char* request;
+        const char* answer;
+    } cases[] = {
+        {"9 Use <match bob B 19 1 10> or <decline bob> to respond.", "match bob"},
+        {"9 Use <match carol B 19 1 8> or <decline carol> to respond.", "decline carol"},
+        {"9 Use <match mallory W 19 1 10> or <decline mallory> to respond.", "decline mallory"},
+    };
+    for (const auto& test : cases) {
+        const std::string name = std::string(test.answer).substr(std::string(test.answer).find(' ') + 1);
+        m_server.On("stats " + name, "9 Player:      " + name + "\r\n9 Rating:      3k\r\n1 5\r\n");
+        m_server.Send(std::string(test.request) + "\r\n1 5\r\n");
+        EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << test.request;
+        EXPECT_TRUE(m_server.HasLine("stats " + name));
+    }
+    EXPECT_FALSE(m_server.HasLine("match carol"));
+    EXPECT_FALSE(m_server.HasLine("match mallory"));
+    EXPECT_TRUE(m_dialogs.empty());
+    m_frame->Ui().SetConnected(false);
+}
+
+// The opponent's requests to adjourn and to undo are asked in the idle phase, and the answer
+// goes to the server.
+TEST_F(ServerWindowTest, TheAnswerToTheServersQuestionGoesToTheServer)
+{
+    ConnectAsGuest(false);
+    const struct
+    {
+        const char* request;
+        int button;
+        const char* answer;
+    } cases[] = {
+        {"48 Game 5: bob requests an adjournment", wxID_YES, "adjourn"},
+        {"48 Game 5: bob requests an adjournment", wxID_NO, "decline adjourn"},
+        {"24 *SYSTEM*: bob requests undo.", wxID_YES, "undo"},
+        {"24 *SYSTEM*: bob requests undo.", wxID_NO, "noundo"},
+    };
+    for (const auto& test : cases) {
+        // The game goes on after each answer.
+        m_server.On(test.answer, "1 6\r\n");
+        m_answer = test.button;
+        m_dialogs.clear();
+        // Prompt 6: the user plays a game.
+        m_server.Send("1 6\r\n" + std::string(test.request) + "\r\n1 6\r\n");
+        EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << test.request;
+        EXPECT_EQ(m_dialogs.size(), 1u) << test.request;
+    }
+    m_frame->Ui().SetConnected(false);
+}
+
+// The server marks the dead stones itself while its prompt says it scores: the territory
+// buttons of a scored game are hidden then, whichever tab is current.
+TEST_F(ServerWindowTest, TheTerritoryButtonsHideWhileTheServerScores)
+{
+    ConnectAsGuest(false);
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("scored.sgf", "(;GM[1]SZ[9];B[cc];W[gg])"), 0));
+    m_frame->Ui().Record().SetTerritoryMode(true);
+    ASSERT_EQ(m_frame->Ui().GetPlayMode(), 2);
+    const auto shownNow = [&](int id) {
+        bool shown = false;
+        EXPECT_TRUE(GetModeButtonShown(m_frame->Ui(), id, shown)) << id;
+        return shown;
+    };
+    const int buttons[] = {CommandId::MarkEnclosedTerritory, CommandId::MarkBlackTerritory,
+                           CommandId::MarkWhiteTerritory};
+    for (const char* prompt : {"1 5", "1 7", "1 6", "1 7", "1 5"}) {
+        m_server.Send(std::string(prompt) + "\r\n");
+        const int state = prompt[2] - '0';
+        ASSERT_TRUE(RunUntil([&] { return Connection()->PromptState() == state; })) << prompt;
+        for (int id : buttons)
+            EXPECT_EQ(shownNow(id), state != IGSConnection::Scoring) << prompt << " " << id;
+    }
+    m_frame->Ui().Record().SetTerritoryMode(false);
+    m_frame->Ui().SetConnected(false);
+}
+
+TEST_F(ServerWindowTest, SettingsXmlKeepsTheServerElementOfTheServerTab)
+{
+    m_serverTab->serverEntry = 3;
+    m_frame->Close();
+    m_frame = nullptr;
+    Settle();
+    const std::string path = MainFrame::SettingsPath();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_NE(text.str().find("<server active=\"3\""), std::string::npos) << text.str();
+    const std::string command = "xmllint --noout '" + path + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+    auto* server = dynamic_cast<ServerGamesTab*>(m_frame->Tabs().Tab(m_frame->Tabs().FindTabOfKind(TabKind::Server)));
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->serverEntry, 3);
+}
+
+} // namespace
