@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kScanFolders = 30;
+constexpr int kFirstScanFolders = 30;
+constexpr int kMostScanFolders = 240;
 constexpr int kScanFilesPerFolder = 100;
 
 int g_scanClockOffset = 0;
@@ -88,6 +89,63 @@ private:
     }
 };
 
+// Times the reading pass of a scan without a window, and cancels the reading of the files
+// after it, which this timing does not need.
+class ReadingPassTimer : public FileProgressDialog
+{
+public:
+    ReadingPassTimer() { Show(); }
+    std::chrono::steady_clock::time_point started;
+    std::chrono::milliseconds lasted{0};
+
+protected:
+    int ShowBox(const WideString&, int) override { return AnswerOk; }
+    void Repaint() override
+    {
+        const bool reading = GetText().StartsWith(u"Reading:");
+        if (reading && !m_reading)
+            started = std::chrono::steady_clock::now();
+        if (!reading && m_reading) {
+            lasted = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            RequestCancel();
+        }
+        m_reading = reading;
+    }
+
+private:
+    bool m_reading = false;
+};
+
+void WriteScanFolder(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path);
+    for (int file = 0; file < kScanFilesPerFolder; ++file)
+        std::ofstream(path / ("g" + std::to_string(file) + ".sgf")) << "(;GM[1]SZ[9];B[aa];W[bb])";
+}
+
+// Writes folders of files below root until the reading pass of a scan lasts several poll
+// intervals on this machine, so that a click in it is followed by more rounds of message
+// processing: 3,000 files, then twice as many each time, up to 24,000. Answers the number.
+int WriteFilesForALongScan(const std::filesystem::path& root)
+{
+    int folders = 0;
+    for (int more = kFirstScanFolders; folders < kMostScanFolders; more = folders) {
+        for (int folder = folders; folder < folders + more; ++folder)
+            WriteScanFolder(root / ("f" + std::to_string(folder)));
+        folders += more;
+        FileArray files;
+        FileGroup group(files);
+        GameGroup games(group);
+        ReadingPassTimer timer;
+        std::vector<int> added;
+        group.OpenFolder(WideString(NarrowString(root.c_str()), 65001), true, false, WideString(), 1 << 30, &timer,
+                         added);
+        if (timer.lasted.count() >= 4 * ProgressDialog::PollIntervalMs)
+            break;
+    }
+    return folders * kScanFilesPerFolder;
+}
+
 class FolderScanProgressTest : public MainWindowTest
 {
 protected:
@@ -112,13 +170,7 @@ protected:
 TEST_F(FolderScanProgressTest, TheWindowShowsAndCancelStopsTheReadingPassAtTheNextPoll)
 {
     const std::filesystem::path root = std::filesystem::path(m_xdg.Root()) / "games";
-    for (int folder = 0; folder < kScanFolders; ++folder) {
-        const std::filesystem::path path = root / ("f" + std::to_string(folder));
-        std::filesystem::create_directories(path);
-        for (int file = 0; file < kScanFilesPerFolder; ++file)
-            std::ofstream(path / ("g" + std::to_string(file) + ".sgf")) << "(;GM[1]SZ[9];B[aa];W[bb])";
-    }
-    constexpr int total = kScanFolders * kScanFilesPerFolder;
+    const int total = WriteFilesForALongScan(root);
 
     FileArray files;
     FileGroup group(files);
