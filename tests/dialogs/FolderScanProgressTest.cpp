@@ -179,8 +179,11 @@ TEST_F(FolderScanProgressTest, TheWindowShowsAndCancelStopsTheReadingPassAtTheNe
     // The scan has lasted long enough for the window from its first step on.
     g_scanClockOffset = FileProgressDialogImpl::ShowAfterMs;
     std::vector<int> added;
-    group.OpenFolder(WideString(NarrowString(root.c_str()), 65001), true, false, WideString(), total, &progress,
-                     added);
+    {
+        RealInputLock pointer;
+        group.OpenFolder(WideString(NarrowString(root.c_str()), 65001), true, false, WideString(), total, &progress,
+                         added);
+    }
 
     ASSERT_TRUE(progress.shown) << "the progress window never showed in the reading pass";
     EXPECT_EQ(progress.pictureProblem, "");

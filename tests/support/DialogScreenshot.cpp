@@ -2,6 +2,7 @@
 
 #include "DialogScreenshot.h"
 
+#include "PointerWindow.h"
 #include "WindowTestSupport.h"
 
 #include "display/PixelImage.h"
@@ -74,6 +75,7 @@ std::string ShootDialog(wxDialog& dialog, const std::string& name)
     const std::string path = DialogPicturePath(name);
     std::string problem = "no picture was taken";
     PixelImage before;
+    const RealInputLock raising;
     for (int attempt = 0; attempt < 30; ++attempt) {
         if (attempt > 0)
             wxMilliSleep(50);

@@ -6,7 +6,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -29,13 +34,10 @@ long WindowPid(Display* display, Window window)
     return pid;
 }
 
-} // namespace
-
-bool TopWindowAtPointerIsOurs(const std::string& title)
+// The top-level window under the pointer when it is this process's window of the title;
+// 0 otherwise.
+Window OurTopWindowAtPointer(Display* display, const std::string& title)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
     Window root = 0;
     Window child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -48,6 +50,61 @@ bool TopWindowAtPointerIsOurs(const std::string& title)
         if (name)
             XFree(name);
     }
+    return ours ? child : 0;
+}
+
+bool AtPointer(const std::string& title, bool focus)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = OurTopWindowAtPointer(display, title);
+    if (window && focus) {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
     XCloseDisplay(display);
-    return ours;
+    return window != 0;
+}
+
+} // namespace
+
+bool TopWindowAtPointerIsOurs(const std::string& title)
+{
+    return AtPointer(title, false);
+}
+
+bool FocusTopWindowAtPointer(const std::string& title)
+{
+    return AtPointer(title, true);
+}
+
+namespace {
+
+int g_lockFile = -1;
+int g_lockDepth = 0;
+
+} // namespace
+
+RealInputLock::RealInputLock()
+{
+    if (g_lockDepth++ > 0)
+        return;
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    for (char& c : display)
+        if (c == '/' || c == ':')
+            c = '_';
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("mivorel-real-input" + display + ".lock")).string();
+    g_lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (g_lockFile >= 0)
+        flock(g_lockFile, LOCK_EX);
+}
+
+RealInputLock::~RealInputLock()
+{
+    if (--g_lockDepth > 0 || g_lockFile < 0)
+        return;
+    close(g_lockFile);
+    g_lockFile = -1;
 }
