@@ -1,8 +1,9 @@
 // What dialogs need of the main window beyond UserInterface: the window to open over, running
 // a dialog modally (tests and the frame's modal runner step in here), message boxes over a
-// given window and the system's folder chooser. The window user interface implements it; a user interface that does not
-// (HeadlessUserInterface in tests) gets the plain behaviour: the top window as parent, wx's
-// own modal loop, and the user interface's message boxes.
+// given window and the system's folder chooser (tests answer it themselves). The window user
+// interface implements it; a user interface that does not (HeadlessUserInterface in tests)
+// gets the plain behaviour: the top window as parent, wx's own modal loop, and the user
+// interface's message boxes.
 #pragma once
 
 #include <memory>
