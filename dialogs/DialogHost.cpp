@@ -1,11 +1,25 @@
-// The plain dialog host for user interfaces without a window of their own.
+// The system's folder chooser every host offers, and the plain dialog host for user interfaces
+// without a window of their own.
 
 #include "dialogs/DialogHost.h"
 
 #include "commands/UserInterface.h"
+#include "platform/gui/FolderDialog.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+
+bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder)
+{
+    FolderDialogRequest request;
+    request.title.assign(title.Data(), static_cast<size_t>(title.Length()));
+    request.noNewFolderButton = noNewFolderButton;
+    request.folder.assign(folder.Data(), static_cast<size_t>(folder.Length()));
+    if (!RunSystemFolderDialog(parent, request))
+        return false;
+    folder = WideString(request.folder.data(), static_cast<int>(request.folder.size()));
+    return true;
+}
 
 namespace {
 
@@ -29,4 +43,13 @@ private:
 std::unique_ptr<DialogHost> MakePlainDialogHost(UserInterface& owner)
 {
     return std::make_unique<PlainHost>(owner);
+}
+
+DialogHost& HostOf(UserInterface& owner, std::unique_ptr<DialogHost>& plain)
+{
+    if (auto* host = dynamic_cast<DialogHost*>(&owner))
+        return *host;
+    if (!plain)
+        plain = MakePlainDialogHost(owner);
+    return *plain;
 }

@@ -1,8 +1,9 @@
 // What dialogs need of the main window beyond UserInterface: the window to open over, running
-// a dialog modally (tests and the frame's modal runner step in here) and message boxes over a
-// given window. The window user interface implements it; a user interface that does not
-// (HeadlessUserInterface in tests) gets the plain behaviour: the top window as parent, wx's
-// own modal loop, and the user interface's message boxes.
+// a dialog modally (tests and the frame's modal runner step in here), message boxes over a
+// given window and the system's folder chooser (tests answer it themselves). The window user
+// interface implements it; a user interface that does not (HeadlessUserInterface in tests)
+// gets the plain behaviour: the top window as parent, wx's own modal loop, and the user
+// interface's message boxes.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,12 @@ public:
     // A message box over owner (the main window when null); the answer as
     // UserInterface::ShowMessageText's.
     virtual int ShowMessageOver(wxWindow* owner, const WideString& text, int flags) = 0;
+    // The system's folder chooser over parent, starting at folder; on OK folder holds the path
+    // chosen or typed, which need not be a folder. False when cancelled.
+    virtual bool ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder);
 };
 
 // The plain host over a user interface that is no host itself.
 std::unique_ptr<DialogHost> MakePlainDialogHost(UserInterface& owner);
+// The owner itself when it is a host; otherwise a plain host over it, made in plain once.
+DialogHost& HostOf(UserInterface& owner, std::unique_ptr<DialogHost>& plain);

@@ -165,11 +165,7 @@ MivorelDialogBase::~MivorelDialogBase() = default;
 
 DialogHost& MivorelDialogBase::Host()
 {
-    if (auto* host = dynamic_cast<DialogHost*>(&m_owner))
-        return *host;
-    if (!m_plainHost)
-        m_plainHost = MakePlainDialogHost(m_owner);
-    return *m_plainHost;
+    return HostOf(m_owner, m_plainHost);
 }
 
 std::string MivorelDialogBase::ClassName() const

@@ -94,9 +94,9 @@ public:
 // the title (titleId is the dialog's resource id).
 void PrepareDialog(UserInterface& owner, wxWindow& dialog, int titleId, bool center);
 // Gives every control whose id has a string in the current language that string, with a
-// unique mnemonic for controls that take one (all but OK, Cancel and "..." buttons); controls
-// past the mnemonic table's capacity keep their translated text without one. The title gets
-// the string of titleId when there is one.
+// unique mnemonic for controls that take one (all but OK, Cancel, "..." buttons and links);
+// controls past the mnemonic table's capacity keep their translated text without one. The
+// title gets the string of titleId when there is one.
 void TranslateDialog(wxWindow& dialog, int titleId);
 void EnableDlgItem(wxWindow& dialog, int controlId, bool enable);
 // Message 540 with the bounds, over the dialog, with the warning icon.

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/choice.h>
+#include <wx/hyperlink.h>
 
 namespace {
 
@@ -21,10 +22,12 @@ bool IsEllipsis(const WideString& text)
     return text == WideString(u"...") || text == WideString(u"\u2026");
 }
 
-// OK, Cancel and the "..." buttons keep their texts as they are.
-bool TakesMnemonic(int controlId, const WideString& text, const WideString& current)
+// OK, Cancel and the "..." buttons keep their texts as they are. So do links: the toolkit's
+// link shows a mnemonic's marker as a character of its text.
+bool TakesMnemonic(wxWindow& control, int controlId, const WideString& text, const WideString& current)
 {
-    return controlId != 1 && controlId != 2 && !IsEllipsis(text) && !IsEllipsis(current);
+    return controlId != 1 && controlId != 2 && !IsEllipsis(text) && !IsEllipsis(current) &&
+           !dynamic_cast<wxHyperlinkCtrl*>(&control);
 }
 
 bool HasLabel(wxWindow& control)
@@ -52,7 +55,7 @@ void TranslateDialog(wxWindow& dialog, int titleId)
         if (id <= 0 || !HasLabel(*child) || !text.LoadString(id))
             continue;
         int label = -1;
-        if (TakesMnemonic(id, text, ControlTextOf(*child)))
+        if (TakesMnemonic(*child, id, text, ControlTextOf(*child)))
             label = mnemonics.AddLabel(text);
         translated.push_back({child, text, label});
     }

@@ -1,6 +1,5 @@
 // The dialog base under a display: saving values with their checks (beep, focus, message
-// 540, staying open), float formats, a throwing handler, Enter through the X server, and
-// translated texts with unique mnemonics.
+// 540, staying open), float formats and a throwing handler.
 
 #include "DialogDriver.h"
 #include "WindowTestSupport.h"

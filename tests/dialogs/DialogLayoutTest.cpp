@@ -1,9 +1,11 @@
 // A dialog using every box kind, laid out on the real toolkit: the shared layout check holds
 // in English and under a pseudo-translation that makes every text half as long again, which
-// also grows the dialog.
+// also grows the dialog. Both are pictured; tests/dialogs/data/dialog-kinds.png is the English
+// picture, checked by eye.
 
 #include "DialogDriver.h"
 #include "DialogLayoutCheck.h"
+#include "DialogScreenshot.h"
 #include "WindowTestSupport.h"
 
 #include "dialogs/MivorelDialog.h"
@@ -127,7 +129,7 @@ protected:
     }
 
     // Opens the dialog, checks its layout and answers its client size.
-    wxSize OpenAndCheck(const char* language)
+    wxSize OpenAndCheck(const char* language, const std::string& picture)
     {
         SCOPED_TRACE(language);
         DialogTestUserInterface ui;
@@ -139,17 +141,20 @@ protected:
             for (const std::string& problem : CheckDialogLayout(d, {{kNameEdit, kCountEdit}}))
                 ADD_FAILURE() << problem;
         });
+        driver.Shoot(picture);
         ui.SetDriver(&driver);
         dialog.DoModal();
+        for (const std::string& problem : driver.Problems())
+            ADD_FAILURE() << problem;
         return size;
     }
 };
 
 TEST_F(DialogLayoutTest, EveryKindLaysOutSoundlyAndGrowsWithLongerTexts)
 {
-    const wxSize english = OpenAndCheck("English");
+    const wxSize english = OpenAndCheck("English", "kinds");
     LoadLanguageFiles(7, WideString(NarrowString(WriteLongerTranslation().c_str()), 65001), WideString());
-    const wxSize longer = OpenAndCheck("longer texts");
+    const wxSize longer = OpenAndCheck("longer texts", "kinds-longer");
     EXPECT_GT(longer.x, english.x);
     EXPECT_GE(longer.y, english.y);
 }

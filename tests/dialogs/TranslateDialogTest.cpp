@@ -1,6 +1,6 @@
 // Translated dialogs: labels and title from a German translation, unique mnemonics, none
-// added to OK, Cancel or "...", template texts kept where no string exists, and labels past
-// the mnemonic table's capacity keeping their text.
+// added to OK, Cancel, "..." or a link, template texts kept where no string exists, and labels
+// past the mnemonic table's capacity keeping their text.
 
 #include "DialogDriver.h"
 #include "WindowTestSupport.h"
@@ -29,6 +29,7 @@ std::vector<DialogControlTemplate> TranslatedControls()
         {5972, ControlKind::CheckBox, 0, "Show"},
         {5973, ControlKind::Button, 0, "..."},
         {5974, ControlKind::Label, 0, "Keep me"},
+        {5975, ControlKind::Link, 0, "Visit the site"},
         {1, ControlKind::DefaultButton, 0, "OK"},
         {2, ControlKind::Button, 0, "Cancel"},
     };
@@ -65,6 +66,7 @@ protected:
         unit(5971, "Name des Spielers");
         unit(5972, "Zeigen");
         unit(5973, "...");
+        unit(5975, "Die Seite besuchen");
         unit(1, "OK");
         unit(2, "Abbrechen");
         for (int i = 0; i < kManyCount; ++i)
@@ -103,6 +105,7 @@ TEST_F(TranslateDialogTest, TranslatedTextsGetUniqueMnemonicsWhereTheyMayHaveOne
     EXPECT_EQ(labels[2], "Abbrechen");
     EXPECT_EQ(labels[5973], "...");
     EXPECT_EQ(labels[5974], "Keep me") << "no string: the template text stays";
+    EXPECT_EQ(labels[5975], "Die Seite besuchen") << "a link would show the mnemonic's marker";
     std::string name = labels[5971];
     ASSERT_NE(name.find('&'), std::string::npos) << name;
     name.erase(name.find('&'), 1);

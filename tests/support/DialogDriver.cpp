@@ -2,6 +2,8 @@
 
 #include "DialogDriver.h"
 
+#include "DialogScreenshot.h"
+
 #include "dialogs/DialogControls.h"
 
 #include <wx/button.h>
@@ -82,6 +84,16 @@ DialogDriver& DialogDriver::Pick(int controlId, int index)
 DialogDriver& DialogDriver::Inspect(std::function<void(wxDialog&)> look)
 {
     m_steps.push_back({"inspect", std::move(look)});
+    return *this;
+}
+
+DialogDriver& DialogDriver::Shoot(const std::string& name)
+{
+    m_steps.push_back({"picture " + name, [this, name](wxDialog& dialog) {
+        const std::string problem = ShootDialog(dialog, name);
+        if (!problem.empty())
+            m_problems.push_back(problem);
+    }});
     return *this;
 }
 

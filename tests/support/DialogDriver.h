@@ -1,7 +1,7 @@
 // Drives a dialog from inside its modal loop as a user would: types into edits, clicks
-// buttons, check boxes and radio buttons, picks combo-box entries. Each step emits the events real input emits and runs
-// once the loop has handled the previous one. A dialog still open after the last step is
-// cancelled and counted as left open.
+// buttons, check boxes and radio buttons, picks combo-box entries, and takes the dialog's
+// picture. Each step emits the events real input emits and runs once the loop has handled the
+// previous one. A dialog still open after the last step is cancelled and counted as left open.
 //
 // DialogTestUserInterface is a headless user interface whose dialogs run under a driver; it
 // records messages and beeps as HeadlessUserInterface does.
@@ -27,6 +27,8 @@ public:
     DialogDriver& Pick(int controlId, int index);
     // Looks at the dialog in between steps.
     DialogDriver& Inspect(std::function<void(wxDialog&)> look);
+    // Saves the dialog's picture as the X server shows it (DialogScreenshot.h).
+    DialogDriver& Shoot(const std::string& name);
 
     // Runs the dialog's modal loop with the steps; answers the loop's end code.
     int Run(wxDialog& dialog);
