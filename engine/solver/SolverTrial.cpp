@@ -636,11 +636,13 @@ int Trial::LibertyTerms(bool singleStoneScored) const
             const int chain = opponents.ids[i];
             if (targetMoved && m_next.chainStatus[chain] < 11)
                 continue;
+            // A chain without liberties inside the problem (its liberties may all lie
+            // outside) weighs as one with a single liberty.
             const int l = m_new->chainLiberties[chain];
             if (m_libs > l && l < 4)
-                value += W(84) / l;
+                value += W(84) / std::max(l, 1);
             else if (m_libs <= l && m_libs < 4)
-                value -= W(84) / m_libs;
+                value -= W(84) / std::max(m_libs, 1);
         }
     if (targetMoved && m_libs >= 3 && GetPackedCell(m_t.move.x, m_t.move.y, m_problem.area) == kAreaInner)
         for (int i = 1; i <= opponents.count; ++i)

@@ -1,6 +1,7 @@
 // Running the real program from a test and finding its window.
 
 #include "ProgramRun.h"
+#include "RealInputLock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -211,6 +212,8 @@ bool CloseProgramWindow(const std::string& id)
 
 bool PressControlKey(const std::string& id, char letter)
 {
+    // The keyboard is the whole display's: no other test may take the focus meanwhile.
+    RealInputLock lock;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;

@@ -32,6 +32,7 @@
 
 namespace {
 
+
 // A position to analyse: set-up stones, or the moves of a game from the empty board.
 struct ThreadsTestPosition
 {
@@ -108,9 +109,8 @@ protected:
             ASSERT_TRUE(InitInfluence());
             ASSERT_TRUE(InitGroup());
         });
-        // The life questions go to the board's own life search, through its task list.
-        // TODO: with the solver (UseVeRadiz) too, once it no longer divides by zero on these
-        // positions (the candidate trial's liberty terms).
+        // The life questions go to the board's own life search, through its task list; the
+        // solver's test below takes a few positions, its answers taking much longer.
         m_useSolver = GetOption(Opt::UseVeRadiz);
         SetOption(Opt::UseVeRadiz, 0);
         SetWorkerThreadHooks(&InitThreadsTestWorker, &ExitThreadsTestWorker);
@@ -131,7 +131,7 @@ protected:
 
     // The analysis of the position with the tactics manager, as text: every group's colour,
     // status and key moves, then the flags of every block.
-    static std::string Analyse(const ThreadsTestPosition& position)
+    static std::string Analyse(const ThreadsTestPosition& position, int budget = 600000)
     {
         SetCurrentBoardSize(position.size);
         MivoBoard board(GameSettings(position.size, 0, 6.5, 0), true);
@@ -156,8 +156,9 @@ protected:
         {
             PositionEvaluator evaluator(board, &manager, AreaRegion());
             evaluator.SetAreaRegion(AreaRegion());
-            // A budget no task comes near: every answer is the search's own, not the clock's.
-            evaluator.RunPasses(20, 3, 600000);
+            // By default a budget no task comes near: every answer is the search's own, not
+            // the clock's.
+            evaluator.RunPasses(20, 3, budget);
             for (const auto& group : evaluator.Groups().Groups())
             {
                 out << "g" << group->colour << ":" << group->status;
@@ -173,6 +174,24 @@ protected:
         return out.str();
     }
 
+    // Each position analysed with the task list's workers off (twice), then 1, 2 and 4.
+    static void ExpectTheSameAnalysis(const std::vector<ThreadsTestPosition>& positions)
+    {
+        int index = 0;
+        for (const ThreadsTestPosition& position : positions)
+        {
+            SCOPED_TRACE(index++);
+            UseWorkers(0);
+            const std::string expected = Analyse(position);
+            ASSERT_EQ(expected.find("refused"), std::string::npos) << expected;
+            for (int workers : {0, 1, 2, 4})
+            {
+                UseWorkers(workers);
+                EXPECT_EQ(Analyse(position), expected) << workers << " task-list workers";
+            }
+        }
+    }
+
 private:
     int m_useSolver = 0;
 };
@@ -185,19 +204,23 @@ TEST_F(TacticsThreadsTest, TheAnalysisIsTheSameWithAnyNumberOfTacticsThreads)
     const bool full = all && std::string(all) == "1";
     const std::vector<ThreadsTestPosition> positions = GamePositions(full ? 6 : 24);
     ASSERT_GE(positions.size(), full ? 200u : 60u) << positions.size();
-    int index = 0;
-    for (const ThreadsTestPosition& position : positions)
-    {
-        SCOPED_TRACE(index++);
-        UseWorkers(0);
-        const std::string expected = Analyse(position);
-        ASSERT_EQ(expected.find("refused"), std::string::npos) << expected;
-        for (int workers : {0, 1, 2, 4})
-        {
-            UseWorkers(workers);
-            EXPECT_EQ(Analyse(position), expected) << workers << " task-list workers";
-        }
-    }
+    ExpectTheSameAnalysis(positions);
+}
+
+// The solver answers the life questions on the manager's threads, within a budget of a few
+// seconds (the answers then depend on the clock, so they are not compared): the second 9 x 9
+// game after 24 moves, whose life question once made the solver divide by zero.
+TEST_F(TacticsThreadsTest, TheSolverAnswersThePositionsLifeQuestions)
+{
+    SetOption(Opt::UseVeRadiz, 1);
+    std::vector<ThreadsTestPosition> afterMove24;
+    for (const ThreadsTestPosition& position : GamePositions(12))
+        if (position.size == 9 && position.moves.size() == 24)
+            afterMove24.push_back(position);
+    ASSERT_GE(afterMove24.size(), 2u);
+    UseWorkers(2);
+    const std::string analysis = Analyse(afterMove24[1], 2000);
+    EXPECT_NE(analysis.find("g"), std::string::npos) << analysis;
 }
 
 } // namespace
