@@ -157,8 +157,9 @@ TEST_F(LifeSearchTest, SquareFourOnTheSideDiesUnlessItsWallFalls)
             EXPECT_EQ(board->RunTactics(search, targets, BLACK, effort), STATUS_CAPTURED);
             CellList defence;
             EXPECT_EQ(board->RunTactics(search, targets, WHITE, effort, &defence), c.defenderFirst);
-            if (c.defenderFirst == STATUS_ESCAPED)
+            if (c.defenderFirst == STATUS_ESCAPED) {
                 EXPECT_TRUE(defence.Includes(static_cast<uint32_t>(Pt(1, 4)))) << "the defender's line takes the wall";
+            }
         }
     }
 }
