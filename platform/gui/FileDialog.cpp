@@ -22,6 +22,24 @@ std::u16string ToolkitFilter(const std::u16string& filter)
     return rows;
 }
 
+std::u16string RowExtension(const std::u16string& filter, int row)
+{
+    // Rows are label, tab, patterns, tab: the patterns of row r follow the (2r + 1)th tab.
+    size_t start = 0;
+    for (int tabs = 0; tabs < 2 * row + 1; ++tabs) {
+        start = filter.find(u'\t', start);
+        if (row < 0 || start == std::u16string::npos)
+            return {};
+        ++start;
+    }
+    const size_t end = filter.find_first_of(u"\t;", start);
+    const std::u16string pattern = filter.substr(start, end == std::u16string::npos ? end : end - start);
+    if (pattern.size() < 3 || pattern.compare(0, 2, u"*.") != 0 ||
+        pattern.find_first_of(u"*?", 2) != std::u16string::npos)
+        return {};
+    return pattern.substr(2);
+}
+
 bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
 {
     const wxFileName proposed(ToWx(request.path));
@@ -36,9 +54,12 @@ bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
         if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
             return false;
         wxFileName chosen(dialog.GetPath());
-        if (!request.open && !chosen.HasExt() && !request.defaultExtension.empty())
+        std::u16string extension = RowExtension(request.filter, dialog.GetFilterIndex());
+        if (extension.empty())
+            extension = request.defaultExtension;
+        if (!request.open && !chosen.HasExt() && !extension.empty())
         {
-            chosen.SetExt(ToWx(request.defaultExtension));
+            chosen.SetExt(ToWx(extension));
             // The toolkit asked about the name as typed: the name with the extension added
             // may be another file that exists.
             if (request.overwritePrompt && chosen.FileExists())

@@ -14,7 +14,8 @@ struct FileDialogRequest
     bool overwritePrompt = false;
     // The file-type rows: label, tab, patterns (";" between them), tab, the next label, ...
     std::u16string filter;
-    // Added (after a ".") to a chosen file name without an extension; empty adds nothing.
+    // Added (after a ".") to a chosen file name without an extension, unless the chosen row's
+    // first pattern names one ("*.mwc"); empty adds nothing.
     std::u16string defaultExtension;
     // In: the proposed path or file name. Out: the chosen full path.
     std::u16string path;
@@ -27,3 +28,7 @@ bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request);
 
 // The filter's tab-separated rows in the toolkit's form ("label|patterns|label|patterns").
 std::u16string ToolkitFilter(const std::u16string& filter);
+
+// The extension that the first pattern of the filter's row names ("mwc" for "*.mwc;*.sgf");
+// empty when the row is missing or its pattern names none ("*", "*.*", "game.*").
+std::u16string RowExtension(const std::u16string& filter, int row);

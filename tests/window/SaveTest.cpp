@@ -461,6 +461,21 @@ TEST_F(SaveTest, ASaveNameWithoutExtensionAsksBeforeReplacingTheFileWithIt)
     }
 }
 
+// The extension a save name gets follows the file-type row chosen, so that a compressed
+// collection chosen by its row is not written under the name of a plain game file.
+TEST(FileDialogRows, TheChosenRowsFirstPatternNamesTheExtension)
+{
+    const std::u16string filter = u"Games (*.sgf)\t*.sgf;*.mgt\tCollections (*.mwc)\t*.mwc\tAll\t*.*\tOne\tgame.*\t";
+    const struct
+    {
+        int row;
+        std::u16string extension;
+    } cases[] = {{0, u"sgf"}, {1, u"mwc"}, {2, u""}, {3, u""}, {4, u""}, {-1, u""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RowExtension(filter, c.row), c.extension) << c.row;
+    EXPECT_EQ(RowExtension(u"Games\t*.sgf", 0), u"sgf") << "without the closing tab";
+}
+
 // A game GNU Go played, two moves added on the board, Save As under a new name, quit; the
 // next start with that file shows the two moves.
 TEST_F(SaveTest, TwoMovesAddedToAGnuGoGameAreThereAfterSaveAsAndARestart)
