@@ -1,18 +1,12 @@
 // Generator_ND: the candidate's safety check by a trial play, the line scan for the nearest
 // stone, and the single-move threat and safety tests.
+#include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/LocalReply.h"
 #include "engine/generation/PointTests.h"
 #include "engine/generation/SharedGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 
 using namespace gen;
-
-namespace {
-
-constexpr uint32_t SettledBlock = 0x80;
-constexpr uint32_t UnsafeBlock = 0x1;
-
-} // namespace
 
 Generator_ND::Generator_ND(MivoBoard& board, int colour, MoveList& out, const PointSet& excluded)
     : Generator(board, colour, out, excluded), m_engine(board)
@@ -45,7 +39,7 @@ bool Generator_ND::AddMoveChecked(int p, double value, const MoveReason& reason,
                 return false;
             liberty = m_board.TheLiberty(p);
         }
-        else if (m_board.HasBlockFlags(p, SettledBlock) || !m_engine.CanCapture(p, m_opponent, 2))
+        else if (m_board.HasBlockFlags(p, PrePassFlag::Settled) || !m_engine.CanCapture(p, m_opponent, 2))
         {
             AddMove(move, value, reason, detail, factor);
             return true;
@@ -99,7 +93,7 @@ Generator_ND::LineStone Generator_ND::FindStoneAlongLine(int p, int step) const
 
 bool Generator_ND::ThreatensBlock(uint32_t move, int p)
 {
-    if (!StoneAt(m_board, p) || m_board.NumLiberties(p) < 2 || m_board.HasBlockFlags(p, UnsafeBlock))
+    if (!StoneAt(m_board, p) || m_board.NumLiberties(p) < 2 || m_board.HasBlockFlags(p, PrePassFlag::Open))
         return false;
     const int q = MovePoint(move);
     MoveGuard trial(m_board, move);

@@ -5,6 +5,7 @@
 #include "engine/analysis/GroupStatus.h"
 #include "engine/analysis/GroupTable.h"
 #include "engine/analysis/PositionEvaluator.h"
+#include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/PlayerContext.h"
 #include "engine/generation/PointTests.h"
 #include "engine/generation/SharedGenerator.h"
@@ -16,8 +17,8 @@ using namespace gen;
 
 namespace {
 
-constexpr uint32_t KoOpenFlags = 0x1 | 0x400;
-constexpr uint32_t FlaggedBlock = 0x1 | 0x2 | 0x4;
+constexpr uint32_t KoOpenFlags = PrePassFlag::Open | PrePassFlag::Ko;
+constexpr uint32_t FlaggedBlock = PrePassFlag::Open | PrePassFlag::Unsafe | PrePassFlag::Captured;
 
 bool IsShiftingStatus(int status)
 {

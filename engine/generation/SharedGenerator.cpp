@@ -4,6 +4,7 @@
 
 #include "engine/analysis/GroupTable.h"
 #include "engine/analysis/PositionEvaluator.h"
+#include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/PlayerContext.h"
 #include "engine/generation/PointTests.h"
 #include "engine/tactics/Interpolation.h"
@@ -14,7 +15,6 @@ using namespace gen;
 
 namespace {
 
-constexpr uint32_t UnsafeBlock = 0x2;
 constexpr uint32_t AnalysisMarks = 3u << 16;
 
 } // namespace
@@ -34,7 +34,7 @@ bool SharedGenerator::TouchesMarkedBlock(int p)
         return false;
     const GoBoardConst& geometry = GoBoardConst::Get(m_board.Size());
     for (const uint16_t* q = geometry.neighbours8[p]; *q; ++q)
-        if (m_board.IsOccupied(*q) && m_board.HasBlockFlags(*q, UnsafeBlock))
+        if (m_board.IsOccupied(*q) && m_board.HasBlockFlags(*q, PrePassFlag::Unsafe))
             return true;
     return false;
 }
