@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BoardSetUp.h"
+#include "TacticsBenchSupport.h"
 #include "GtpTestEngine.h"
 #include "SgfPositions.h"
 #include "engine/tactics/CaptureSearch.h"
@@ -24,24 +25,6 @@ namespace {
 
 const std::string DATA = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/gnugo-midgame.sgf";
 
-void StartEngine()
-{
-    StartBoardModules();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitPatternTables();
-        RegisterEngineModules();
-        SetOption(Opt::TacticsNodes, 800);
-    });
-}
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
 std::string ColourWord(int colour)
 {
     return colour == BLACK ? "black" : "white";
@@ -50,7 +33,7 @@ std::string ColourWord(int colour)
 // Every block of every position, asked with the attacker and then the owner moving first.
 void BM_CaptureSearchNodesPerCpuSecond(benchmark::State& state)
 {
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
     const int effort = static_cast<int>(state.range(0));
     double nodes = 0;
@@ -95,7 +78,7 @@ void BM_GnuGoReadingNodesPerCpuSecond(benchmark::State& state)
         state.SkipWithError("GNU Go is not installed");
         return;
     }
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
     double nodes = 0;
     double seconds = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BoardSetUp.h"
+#include "TacticsBenchSupport.h"
 #include "SgfPositions.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -23,24 +24,6 @@
 namespace {
 
 const std::string DATA = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/gnugo-midgame.sgf";
-
-void StartEngine()
-{
-    StartBoardModules();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitPatternTables();
-        RegisterEngineModules();
-        SetOption(Opt::TacticsNodes, 800);
-    });
-}
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 bool Near(MivoBoard& board, int a, int b)
 {
@@ -59,7 +42,7 @@ bool Near(MivoBoard& board, int a, int b)
 
 void BM_ConnSearchNodesPerCpuSecond(benchmark::State& state)
 {
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = ReadSgfPositions(DATA);
     double nodes = 0;
     double seconds = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BoardSetUp.h"
+#include "TacticsBenchSupport.h"
 #include "SgfPositions.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/EscapeSearch.h"
@@ -25,24 +26,6 @@
 namespace {
 
 const std::string DATA_DIR = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/";
-
-void StartEngine()
-{
-    StartBoardModules();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitPatternTables();
-        RegisterEngineModules();
-        SetOption(Opt::TacticsNodes, 800);
-    });
-}
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 std::vector<SgfPosition> Positions()
 {
@@ -87,7 +70,7 @@ struct Rate
 
 void BM_EscapeSearchNodesPerCpuSecond(benchmark::State& state)
 {
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = Positions();
     Rate rate;
     for (auto _ : state)
@@ -111,7 +94,7 @@ BENCHMARK(BM_EscapeSearchNodesPerCpuSecond)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_LifeSearchNodesPerCpuSecond(benchmark::State& state)
 {
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = Positions();
     Rate rate;
     for (auto _ : state)
@@ -135,7 +118,7 @@ BENCHMARK(BM_LifeSearchNodesPerCpuSecond)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_SemeaiSearchNodesPerCpuSecond(benchmark::State& state)
 {
-    StartEngine();
+    StartTacticsBenchEngine();
     const std::vector<SgfPosition> positions = Positions();
     Rate rate;
     for (auto _ : state)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BoardSetUp.h"
+#include "TacticsBenchSupport.h"
 #include "SgfPositions.h"
 #include "board/BoardContext.h"
 #include "engine/tactics/BlockAnalysis.h"
@@ -39,14 +40,8 @@ void ExitWorker()
 
 void StartEngine()
 {
-    StartBoardModules();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitPatternTables();
-        RegisterEngineModules();
-        SetOption(Opt::TacticsNodes, 800);
-        SetWorkerThreadHooks(&InitWorker, &ExitWorker);
-    });
+    StartTacticsBenchEngine();
+    SetWorkerThreadHooks(&InitWorker, &ExitWorker);
 }
 
 std::unique_ptr<MivoBoard> PositionBoard(const SgfPosition& position)
