@@ -41,15 +41,9 @@ constexpr int P(int column, int row) { return column + 20 * (row - 1); }
 
 void StartModules()
 {
-    StartBoardModules();
+    StartSolverModules();
     static std::once_flag once;
     std::call_once(once, [] {
-        InitPatternTables();
-        // The life-area record pools go at exit, before the board's share: made now, before
-        // their release is registered, so that they are destroyed only after it ran.
-        FreeLifeAreaPools();
-        std::atexit(&FreeLifeAreaPools);
-        RegisterSolverParams();
         // The life search's weights and those of the capture moves it offers, as the engine's
         // start-up registers them: without them every weight reads as the value at index 0,
         // and the life search would cut nothing and offer its pass and ko threat at a

@@ -52,14 +52,7 @@ class TacticsManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static bool started = false;
-        if (!started)
-        {
-            InitPatternTables();
-            RegisterSolverParams();
-            started = true;
-        }
+        StartSolverModules();
         SetOption(Opt::MultiThreadTactics, 0);
         SetOption(Opt::UseVeRadiz, 1);
         SetWorkerThreadHooks(&InitWorker, &ExitWorker);
