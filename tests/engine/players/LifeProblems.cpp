@@ -1,14 +1,6 @@
 // The fixtures of LifeProblems.h.
 #include "LifeProblems.h"
 
-#include <cstdlib>
-#include <mutex>
-
-#include "BoardSetUp.h"
-#include "engine/players/SolverBridge.h"
-#include "engine/tactics/LifeArea.h"
-#include "engine/tactics/PatternObserver.h"
-
 #include "board/Point.h"
 #include "engine/tactics/MivoBoard.h"
 
@@ -308,18 +300,4 @@ OwlVerdict ReadOwlReply(const std::string& reply, int toPlay)
     verdict.ko = code == 2 || code == 3;
     verdict.result = (toPlay == 1) == succeeds ? 'd' : 'l';
     return verdict;
-}
-
-void StartSolverModules()
-{
-    StartBoardModules();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InitPatternTables();
-        // The life-area record pools go at exit, before the board's share: made now, before
-        // their release is registered, so that they are destroyed only after it ran.
-        FreeLifeAreaPools();
-        std::atexit(&FreeLifeAreaPools);
-        RegisterSolverParams();
-    });
 }

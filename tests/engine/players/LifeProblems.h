@@ -36,10 +36,6 @@ struct LifeProblemFixture
 
 const std::vector<LifeProblemFixture>& LifeProblemFixtures();
 
-// Starts what the solver and the life questions need, once per process: the board modules, the
-// pattern tables and the solver's parameters; the life-area record pools are released at exit.
-void StartSolverModules();
-
 // The problem of the group at target on a fixture's board. The points that the target's colour
 // shuts off from the far corner are its inside: the stones of the other colour there are the
 // attacker's stones inside the eye space, and every other block of that colour makes the wall.

@@ -19,6 +19,7 @@
 
 #include "BoardSetUp.h"
 #include "LifeProblems.h"
+#include "SolverModules.h"
 #include "board/GameSettings.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockStatus.h"

@@ -12,6 +12,7 @@
 
 #include "BoardSetUp.h"
 #include "LifeProblems.h"
+#include "SolverModules.h"
 #include "board/BoardContext.h"
 #include "board/GameSettings.h"
 #include "engine/players/LifeTacticsTask.h"
