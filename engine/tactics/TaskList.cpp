@@ -267,18 +267,20 @@ bool TaskList::AddTask(const TaskListRecord& record, const TaskListEntry& entry,
                     return true;
         if (core.taskCount == MAX_TASKS)
             return false;
+        // Filled whole under the lock: a worker of a batch that timed out may still copy the
+        // slot it took (its answer is then dropped by the batch number).
         index = ++core.taskCount;
         core.records[index].CopyFrom(record);
         core.entries[index].CopyFrom(entry);
         core.taken[index] = false;
-    }
-    core.results[index].Clear();
-    core.records[index].movesSinceBase.Clear();
-    if (!(record.positionHash == m_baseHash))
-    {
-        const int played = m_board.MoveNumber() - m_baseMoveCount;
-        if (played > 0)
-            m_board.GetLastMoves(played, core.records[index].movesSinceBase);
+        core.results[index].Clear();
+        core.records[index].movesSinceBase.Clear();
+        if (!(record.positionHash == m_baseHash))
+        {
+            const int played = m_board.MoveNumber() - m_baseMoveCount;
+            if (played > 0)
+                m_board.GetLastMoves(played, core.records[index].movesSinceBase);
+        }
     }
     return true;
 }
