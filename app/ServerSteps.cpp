@@ -29,8 +29,7 @@ void SendServerInput(UserInterface& ui, const WideString& text)
         server->SendCommand(text, true);
         return;
     }
-    if (text.Length() == 5 && text.StartsWith(u"echo") && text[4] >= u'0' && text[4] <= u'3')
-        IGSConnection::SetEchoLevel(text[4] - u'0');
+    IGSConnection::TakeEchoCommand(text);
 }
 
 bool AnswerServerQuestion(UserInterface& ui, int messageId, bool yes)

@@ -352,9 +352,8 @@ void IGSConnection::SendCommand(const WideString& text, bool echo)
     WideString line = text;
     line.Replace(u'\r', u' ');
     line.Replace(u'\n', u' ');
-    if (echo && line.Length() == 5 && line.StartsWith(u"echo") && line[4] >= u'0' && line[4] <= u'3')
+    if (echo && TakeEchoCommand(line))
     {
-        SetEchoLevel(line[4] - u'0');
         ShowSent(WithLineEnd(line));
         return;
     }
@@ -364,6 +363,14 @@ void IGSConnection::SendCommand(const WideString& text, bool echo)
     m_sendQueue += '\r';
     if (m_ready && FlushQueue(echo))
         m_ready = false;
+}
+
+bool IGSConnection::TakeEchoCommand(const WideString& line)
+{
+    if (line.Length() != 5 || !line.StartsWith(u"echo") || line[4] < u'0' || line[4] > u'3')
+        return false;
+    SetEchoLevel(line[4] - u'0');
+    return true;
 }
 
 void IGSConnection::SendCommand(const NarrowString& line)

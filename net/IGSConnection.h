@@ -120,6 +120,9 @@ public:
     const WideString& UserName() const { return m_user; }
     static int EchoLevel();
     static void SetEchoLevel(int level);
+    // Sets the echo level when line is the client's own command "echo0" to "echo3"; false for
+    // any other line.
+    static bool TakeEchoCommand(const WideString& line);
 
     // The chat text and its partner; the three change flags, each cleared when taken.
     const WideString& ChatText() const { return m_chatText; }

@@ -10,13 +10,22 @@
 #include "display/window/IGSWindow.h"
 #include "library/GamesTab.h"
 
+namespace {
+
+ServerGamesTab* ServerTab(WindowTabs& tabs)
+{
+    return dynamic_cast<ServerGamesTab*>(tabs.Tab(tabs.FindTabOfKind(TabKind::Server)));
+}
+
+} // namespace
+
 ServerLink* WindowUserInterface::CreateServerConnection(int)
 {
     IGSWindow* window = m_frame.ServerWindow();
     if (!window)
         return nullptr;
     auto* connection = new IGSWindowConnection(window->View());
-    if (auto* tab = dynamic_cast<ServerGamesTab*>(m_tabs.Tab(m_tabs.FindTabOfKind(TabKind::Server))))
+    if (ServerGamesTab* tab = ServerTab(m_tabs))
         connection->SetPlayers(&tab->Games().Players());
     return connection;
 }
@@ -46,7 +55,7 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
         ShowMessageParam(546, request.requester, MsgBox::ErrorIcon);
         return;
     }
-    auto* tab = dynamic_cast<ServerGamesTab*>(m_tabs.Tab(m_tabs.FindTabOfKind(TabKind::Server)));
+    ServerGamesTab* tab = ServerTab(m_tabs);
     const bool ignored = tab && tab->IsIgnored(request.requester);
     const MatchAnswer answer = DecideMatchRequest(request, ignored, tab && tab->acceptsMatches);
     // TODO: the match-request dialog (dialogs) asks the user once it exists; until then a

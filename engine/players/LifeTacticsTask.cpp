@@ -43,12 +43,8 @@ bool LifeTacticsTask::IsSamePosition(const GoBoard& board) const
     if (Task::IsSamePosition(board))
         return true;
     // The region pattern holds the solver's virtual stones (the attacker's wall, defender
-    // stones in the region) that the board need not have: the region's own points decide.
-    if (m_problem.region.IsEmpty())
-        return false;
-    PointSet real = m_problem.region;
-    real.Subtract(m_problem.virtualDefenderStones);
-    return Position().MatchesBoardWithin(board.ColourSets(), real);
+    // stones in the region).
+    return MatchesOnOwnPoints(board, m_problem.region, m_problem.virtualDefenderStones);
 }
 
 int LifeTacticsTask::IsSameQuestion(const GoBoard&, const TacticsTask& other, const PointSet*) const

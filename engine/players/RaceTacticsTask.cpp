@@ -37,13 +37,8 @@ bool RaceTacticsTask::IsSamePosition(const GoBoard& board) const
 {
     if (Task::IsSamePosition(board))
         return true;
-    // The region pattern holds the setup stones that close the walls' gaps, which the board
-    // need not have: the race region's own points decide.
-    if (m_problem.raceRegion.IsEmpty())
-        return false;
-    PointSet real = m_problem.raceRegion;
-    real.Subtract(m_problem.setup.Union());
-    return Position().MatchesBoardWithin(board.ColourSets(), real);
+    // The region pattern holds the setup stones that close the walls' gaps.
+    return MatchesOnOwnPoints(board, m_problem.raceRegion, m_problem.setup.Union());
 }
 
 bool RaceTacticsTask::IsSameRegion(const TacticsTask& other, const GoBoard&) const

@@ -136,3 +136,12 @@ void TacticsTask::ShowTargets(GoBoard& board, SearchDisplay& display, int displa
     }
     display.Refresh();
 }
+
+bool TacticsTask::MatchesOnOwnPoints(const GoBoard& board, const PointSet& region, const PointSet& placed) const
+{
+    if (region.IsEmpty())
+        return false;
+    PointSet real = region;
+    real.Subtract(placed);
+    return Position().MatchesBoardWithin(board.ColourSets(), real);
+}

@@ -17,6 +17,8 @@ class Observer;
 class SearchBase;
 class SearchDisplay;
 
+class PointSet;
+
 class TacticsTask : public Task
 {
 public:
@@ -65,6 +67,11 @@ public:
     int KeyMove() const;
     // The colour of the i-th principal move (1-based).
     int ColourOfMove(int i) const;
+
+    // Whether board shows the task's position on the points of region other than placed:
+    // its pattern may hold stones placed for the search (walls closed, virtual stones) that
+    // the board need not have. An empty region matches nothing.
+    bool MatchesOnOwnPoints(const GoBoard& board, const PointSet& region, const PointSet& placed) const;
 
     int State() const { return GetId(); }
     void SetState(int32_t state) { SetId(state); }
