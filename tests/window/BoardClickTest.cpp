@@ -6,6 +6,7 @@
 #include "foundation/Failure.h"
 #include "platform/gui/WxText.h"
 #include "records/GameContest.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
@@ -58,6 +59,23 @@ protected:
     }
 
     Node Current() { return m_frame->Ui().GetCurrentGame(); }
+
+    // Gives window the keyboard: the frame comes to the top and the window takes the focus.
+    // Other test programs' windows on the display may take the keyboard for a moment, so the
+    // frame is raised again a bounded number of times; the caller holds the display's lock.
+    bool GiveFocus(wxWindow& window)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (attempt > 0)
+                wxMilliSleep(50);
+            m_frame->Raise();
+            window.SetFocus();
+            Settle();
+            if (wxWindow::FindFocus() == &window)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
@@ -107,8 +125,8 @@ TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
     Settle();
     auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
     ASSERT_NE(comment, nullptr);
-    comment->SetFocus();
-    Settle();
+    RealInputLock keyboard;
+    ASSERT_TRUE(GiveFocus(*comment));
     ASSERT_TRUE(m_frame->PaneHasFocus(Pane::Comment));
     EXPECT_FALSE(undoEnabled()) << "nothing typed yet";
     comment->WriteText("A good ");
@@ -123,8 +141,7 @@ TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
     // Another node's comment starts with nothing to undo.
     m_frame->RunCommand(4089, false);
     Settle();
-    comment->SetFocus();
-    Settle();
+    ASSERT_TRUE(GiveFocus(*comment));
     EXPECT_FALSE(undoEnabled());
     EXPECT_TRUE(TakeWxAssertions().empty());
 }

@@ -13,6 +13,7 @@
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
 #include "tests/platform/TemporaryFolders.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/menu.h>
@@ -72,6 +73,7 @@ protected:
         BoardPane& board = *m_frame->Board();
         const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
         int different = -1;
+        const RealInputLock raising;  // a raised window takes the keyboard
         for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
             if (attempt > 0)
                 wxMilliSleep(100);

@@ -3,6 +3,7 @@
 // line, the refresh commands, match requests answered in the idle phase, the close), and the
 // server tab's element in Settings.xml.
 #include "IgsTestServer.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 #include "app/ButtonStates.h"
 #include "app/CommandIds.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -194,6 +196,7 @@ TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
     // picture is kept as tests/window/data/server-window.png.
     const std::string shot = std::string(MIVOREL_BINARY_DIR) + "/server-window.png";
     InkRows ink;
+    std::optional<RealInputLock> raising(std::in_place);  // a raised window takes the keyboard
     for (int attempt = 0; attempt < 20 && (ink.red == 0 || ink.blue == 0 || ink.dark == 0); ++attempt) {
         m_frame->Raise();
         m_frame->ServerWindow()->Refresh();
@@ -203,6 +206,7 @@ TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
         if (Screenshot(*m_frame->ServerWindow(), shot) && ReadPng(shot, picture, error))
             ink = CountInk(picture);
     }
+    raising.reset();
     EXPECT_GT(ink.dark, 0);
     EXPECT_GT(ink.red, 0);
     EXPECT_GT(ink.blue, 0);
