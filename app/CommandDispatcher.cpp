@@ -20,6 +20,7 @@
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
+#include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -744,11 +745,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
     CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
     CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
-    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
-    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
-    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
-    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
-    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
+    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
     CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
     CommandId::FilterGamesDialog,
     {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
@@ -912,6 +909,10 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
+        f[CommandClass::ClearSelectedCmd] = [](U ui, S) { return Make<ClearSelectedCmd>(ui); };
         f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
         f[CommandClass::EditUndoCmd] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
         f[CommandClass::EditCutCmd] = [](U ui, S) { return Make<EditCutCmd>(ui); };
