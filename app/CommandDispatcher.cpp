@@ -19,6 +19,7 @@
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
+#include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
@@ -730,9 +731,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
-    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
+    CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
     {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
-    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
     CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
     CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
     CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
@@ -909,6 +909,7 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
         f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
         f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
         f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
