@@ -86,6 +86,17 @@ public:
     virtual void SendDeadStones(Node node) { (void)node; }
 };
 
+// What the server commands keep in the server games tab.
+struct ServerTabState
+{
+    // The server entry (0-9) that the tab connects with.
+    int serverEntry = 0;
+    // What a line typed in the server input line is: 1 a tell to the chat partner, 2 a kibitz
+    // in the current game, 3 a server command.
+    int inputMode = 3;
+    WideString chatPartner;
+};
+
 // A computer tourney's settings as the tourney runner reads and counts them (the library's
 // tourney settings implement it; a tourney tab keeps its own copy).
 class TourneySetup
@@ -147,6 +158,8 @@ public:
     virtual void Retranslate(int previousLanguage) = 0;
     // The connection held by the server tab; null when there is none.
     virtual ServerLink* GetServerLink() = 0;
+    // The server commands' state of tab; null unless it is a server tab.
+    virtual ServerTabState* ServerState(int tab) { (void)tab; return nullptr; }
     virtual void StartServerConnection() = 0;
     // The window's shared games array (the built-in problem collection).
     virtual GamesArray& GlobalGames() = 0;

@@ -163,7 +163,7 @@ TEST_F(CommandDispatcherTest, IdsOfTheListFileAndTranslationTableBuildTheirSteps
         {4490, "LibraryJosekiCmd(4)"}, {4493, "LibraryJosekiCmd(7)"}, {4498, "LibraryJosekiCmd(3)"},
         {4542, "FilterPlayerCmd(\"Honinbo Shusaku\")", false, false, ContextKind::PlayersRow, 2},
         {4542, "-", false, false, ContextKind::PlayersRow, -1},
-        {4611, "OnChatPlayer(1)"}, {4809, "ChatPlayerCmd(2)"},
+        {4611, "OnChatPlayer(1)"}, {4809, "ChatPlayerCmd(2, \"Honinbo Shusaku\")"},
         {4618, "IGSAvailabilityCmd(1)"}, {4619, "IGSAvailabilityCmd(3)"},
         {4633, "GoServerDefaultCmd(3, 1)"},
         {4538, "-"}, {4538, "OnTabOptions(3)", false, false, ContextKind::GamesTab, 3},
@@ -180,7 +180,7 @@ TEST_F(CommandDispatcherTest, IdsOfTheListFileAndTranslationTableBuildTheirSteps
         {4487, "none"}, {4917, "none"}, {4913, "none"}, {4700, "none"},
     });
     lists.playersFocused = true;
-    ExpectTable(lists, {{4611, "ChatPlayerCmd(2); OnChatPlayer(1)"}});
+    ExpectTable(lists, {{4611, "ChatPlayerCmd(2, \"Honinbo Shusaku\"); OnChatPlayer(1)"}});
 }
 
 TEST_F(CommandDispatcherTest, IdsWithoutARowHaveNoCaseAndEveryBuiltCommandIsTheNamedClass)
