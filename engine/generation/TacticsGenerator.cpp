@@ -90,13 +90,6 @@ static_assert(std::size(TACTICS_MOTIVE_NAMES) == motive::ThrowIn - motive::Tacti
 // The block flag of a block whose capture is a ladder still to be read.
 constexpr uint32_t LadderFlag = 0x10;
 
-// The key moves of a two-sided status, attacker's first, as Black's and White's.
-struct KeyMoves
-{
-    uint32_t ofColour[2] = {NO_MOVE, NO_MOVE};
-    int For(int colour) const { return static_cast<int>(ofColour[colour - 1]); }
-};
-
 } // namespace
 
 bool InitGenTactics()
@@ -172,21 +165,30 @@ void TacticsGenerator::GenBlockMoves(int generationLevel)
     }
 }
 
+int TacticsGenerator::QueryBlockStatus(int block, uint32_t keyMoves[2])
+{
+    const int owner = m_board.GetColour(block);
+    CellList found;
+    const int status = m_engine.BlockStatus(CellList(static_cast<uint32_t>(block)), 2, &found);
+    // The search gives the attacker's key move, then the defender's.
+    keyMoves[0] = keyMoves[1] = NO_MOVE;
+    if (found.Length() >= 2)
+    {
+        keyMoves[Opponent(owner) - 1] = found.Nth(1);
+        keyMoves[owner - 1] = found.Nth(2);
+    }
+    return status;
+}
+
 void TacticsGenerator::GenBlockStatusMoves(int block)
 {
     if (m_board.LacksBlockFlags(block, PrePassFlag::Open))
         return;
     const int owner = m_board.GetColour(block);
-    CellList found;
-    const int status = m_engine.BlockStatus(CellList(static_cast<uint32_t>(block)), 2, &found);
-    // The search gives the attacker's key move, then the defender's.
-    KeyMoves keys;
-    if (found.Length() >= 2)
-    {
-        keys.ofColour[Opponent(owner) - 1] = found.Nth(1);
-        keys.ofColour[owner - 1] = found.Nth(2);
-    }
-    const int key = keys.For(m_toPlay);
+    uint32_t keyMoves[2];
+    const int status = QueryBlockStatus(block, keyMoves);
+    const auto keyOf = [&](int colour) { return static_cast<int>(keyMoves[colour - 1]); };
+    const int key = keyOf(m_toPlay);
     const bool keyIsPoint = m_board.IsOnBoard(key);
     if (key != NO_MOVE || status == STATUS_CAN_BE_CAPTURED)
     {
@@ -197,7 +199,7 @@ void TacticsGenerator::GenBlockStatusMoves(int block)
         case STATUS_UNSETTLED_KO:
         case STATUS_KO_OR_ESCAPED: {
             MoveDetail detail;
-            AddCaptureToDetail(block, keys.ofColour, detail, false);
+            AddCaptureToDetail(block, keyMoves, detail, false);
             double weight = 1.0;
             if (owner == m_board.GetToPlay())
             {
@@ -229,7 +231,7 @@ void TacticsGenerator::GenBlockStatusMoves(int block)
         }
         case STATUS_CAN_BE_CAPTURED: {
             MoveDetail detail;
-            AddCaptureToDetail(block, keys.ofColour, detail, false);
+            AddCaptureToDetail(block, keyMoves, detail, false);
             const MoveReason reason(motive::CanCapture, block);
             if (owner == m_opponent)
             {
@@ -240,7 +242,7 @@ void TacticsGenerator::GenBlockStatusMoves(int block)
             {
                 CellList points;
                 m_board.GetLiberties(block, points);
-                const int threat = keys.For(m_opponent);
+                const int threat = keyOf(m_opponent);
                 if (threat != NO_MOVE && !points.Includes(static_cast<uint32_t>(threat)))
                     points.Append(static_cast<uint32_t>(threat));
                 for (uint32_t p : points)

@@ -99,6 +99,10 @@ protected:
     // Test hook: runs the steps; a test generator may throw from it.
     virtual void RunSteps(int generationLevel);
 
+    // The two-sided capture status of the block (a BlockStatus code) with the key moves of
+    // Black and White (NO_MOVE where none). Tests answer in place of the search here.
+    virtual int QueryBlockStatus(int block, uint32_t keyMoves[2]);
+
     // ---- the block steps, for every block in board order
     void GenBlockMoves(int generationLevel);
     void GenBlockStatusMoves(int block);

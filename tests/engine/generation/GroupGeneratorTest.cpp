@@ -99,7 +99,7 @@ TEST_F(GroupGeneratorTest, AFailingStepIsReportedOnceAndKeepsEarlierCandidates)
 
 // A black group whose area runs down the middle column between two stones: the open points
 // of that column join its upper and lower parts.
-const char* const COLUMN = R"(
+const char* const GROUP_COLUMN = R"(
     . . . . X . . . .
     . . . . a . . . .
     . . . . a . . . .
@@ -128,8 +128,8 @@ TEST_F(GroupGeneratorTest, AnOpenPointInsideAGroupConnectsForItsOwnerAndSplitsFo
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.status);
-        On(COLUMN);
-        GroupRecord* group = Add(MakeGroup(Board(), BLACK, c.status, PointSet::Union(MarkedPoints(COLUMN, 'a'), Board().Stones(BLACK))));
+        On(GROUP_COLUMN);
+        GroupRecord* group = Add(MakeGroup(Board(), BLACK, c.status, PointSet::Union(MarkedPoints(GROUP_COLUMN, 'a'), Board().Stones(BLACK))));
         group->ownerColour = c.owner;
         for (int colour : {BLACK, WHITE})
         {
@@ -151,7 +151,7 @@ TEST_F(GroupGeneratorTest, AnOpenPointInsideAGroupConnectsForItsOwnerAndSplitsFo
 }
 
 // A black and a white group whose safe extensions meet at s; b is Black's alone.
-const char* const MEETING = R"(
+const char* const MEETING_EXTENSIONS = R"(
     . . . . . . . . .
     . . . . . . . . .
     . . X . . . O . .
@@ -165,7 +165,7 @@ const char* const MEETING = R"(
 TEST_F(GroupGeneratorTest, WhereExtensionsOfBothColoursMeetTheFactorDoublesAndNoBoundaryIsProposed)
 {
     auto valueAt = [&](bool withWhite, bool passed, int motiveId, int point) {
-        On(MEETING);
+        On(MEETING_EXTENSIONS);
         if (passed)
         {
             // After a pass the game phase is 0: the early factor.
@@ -173,11 +173,11 @@ TEST_F(GroupGeneratorTest, WhereExtensionsOfBothColoursMeetTheFactorDoublesAndNo
             Board().SetToPlay(BLACK);
         }
         GroupRecord* black = Add(MakeGroup(Board(), BLACK, GroupStatus::Alive, Board().Stones(BLACK)));
-        black->extension = PointSet::Union(MarkedPoints(MEETING, 'b'), MarkedPoints(MEETING, 's'));
+        black->extension = PointSet::Union(MarkedPoints(MEETING_EXTENSIONS, 'b'), MarkedPoints(MEETING_EXTENSIONS, 's'));
         if (withWhite)
         {
             GroupRecord* white = Add(MakeGroup(Board(), WHITE, GroupStatus::Alive, Board().Stones(WHITE)));
-            white->extension = MarkedPoints(MEETING, 's');
+            white->extension = MarkedPoints(MEETING_EXTENSIONS, 's');
         }
         For(BLACK)->GenSafeExtensionsAndBoundaries();
         const std::vector<Proposal> found = WithMotive(lists[BLACK], motiveId, point);
