@@ -67,7 +67,9 @@ void TacticsGenerator::GenGroupTacticalMoves(GroupRecord& group)
         {
             uint32_t move = stored.move;
             const int p = MovePoint(move);
-            if (!m_board.IsOnBoard(p))
+            // The analysis stores eye points that may hold stones: only a move we can play
+            // is a candidate.
+            if (!m_board.IsOnBoard(p) || !m_board.IsLegal(p, m_toPlay))
                 continue;
             MoveReason reason;
             reason.words[0] = stored.reason[0];

@@ -9,6 +9,7 @@
 
 #include "GenerationTestSupport.h"
 #include "engine/analysis/GroupRecord.h"
+#include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MoveList.h"
 
 namespace gentest

@@ -340,6 +340,10 @@ TEST_F(TacticsGeneratorTest, StoredMovesOfTheOpponentComeBackAsOursAtAThirdOfThe
     EXPECT_EQ(both[0].point, p);
     EXPECT_EQ(both[0].motive, motive::VitalPoint);
 
+    // A stored point that holds a stone, or where Black may not play, is no candidate.
+    EXPECT_TRUE(run({MakeMove(Pt(3, 3), BLACK)}).empty());
+    EXPECT_TRUE(run({MakeMove(Pt(6, 5), WHITE)}).empty());
+
     // A record without blocks gives nothing, nor do its sub-groups.
     On(WEAK);
     auto empty = std::make_unique<GroupRecord>(Board(), nullptr, nullptr, nullptr, BLACK, 1, 0);
