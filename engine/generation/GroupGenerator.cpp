@@ -254,7 +254,7 @@ void GroupGenerator::GenThreatsToLive(GroupRecord& group)
             if (!StoneAt(m_board, b))
                 continue;
             m_board.Touch(b);
-            const uint32_t move = MakeMove(0, Opponent(m_board.GetColour(b)));
+            const int mover = Opponent(m_board.GetColour(b));
             CellList liberties;
             m_board.GetLiberties(b, liberties);
             for (uint32_t liberty : liberties)
@@ -263,7 +263,7 @@ void GroupGenerator::GenThreatsToLive(GroupRecord& group)
                 m_board.Touch(l);
                 if (!m_board.LacksStateBits(l, ProtectedMark(m_opponent)))
                     continue;
-                if (!ThreatensBlock(move | static_cast<uint32_t>(l), b))
+                if (!ThreatensBlock(MakeMove(l, mover), b))
                     continue;
                 MoveDetail detail;
                 AddGroupToDetail(group, detail, false);

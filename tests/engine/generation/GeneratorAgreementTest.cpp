@@ -27,7 +27,7 @@ using namespace gentest;
 
 namespace {
 
-std::vector<SgfPosition> SelfPlayPositions()
+std::vector<SgfPosition> AgreementPositions()
 {
     std::vector<SgfPosition> all;
     for (const char* file : {"gnugo-midgame.sgf", "gnugo-endgame.sgf"})
@@ -61,7 +61,7 @@ std::unique_ptr<PlayerContext> EvaluatedContext(const SgfPosition& position, Gtp
     return context;
 }
 
-void Generate(PlayerContext& context, const PointSet& excluded, MoveList& list, int level = 1)
+void GenerateFullBoard(PlayerContext& context, const PointSet& excluded, MoveList& list, int level = 1)
 {
     MivorelGenerator generator(context, context.Board().GetToPlay(), list, excluded, false, 1.0, PointSet(), false);
     generator.GenAllMoves(level);
@@ -92,7 +92,7 @@ TEST_F(GeneratorAgreementTest, CandidatesAreLegalAndCapturesAndRescuesAgreeWithG
     int checked = 0;
     // Per motive: candidates GNU Go judged, and how many it agreed with.
     std::map<int, std::pair<int, int>> verdicts;
-    const std::vector<SgfPosition> positions = SelfPlayPositions();
+    const std::vector<SgfPosition> positions = AgreementPositions();
     ASSERT_FALSE(positions.empty());
     for (size_t g = 0; g < positions.size(); ++g)
     {
@@ -105,7 +105,7 @@ TEST_F(GeneratorAgreementTest, CandidatesAreLegalAndCapturesAndRescuesAgreeWithG
         for (int p = 3; p <= MAX_POINT; p += 11)
             excluded.Add(p);
         MoveList list;
-        Generate(*context, excluded, list);
+        GenerateFullBoard(*context, excluded, list);
         const int colour = board.GetToPlay();
         const std::string where = "position " + std::to_string(g + 1);
         std::set<uint32_t> seen;
@@ -170,11 +170,11 @@ TEST_F(GeneratorAgreementTest, CandidatesAreLegalAndCapturesAndRescuesAgreeWithG
 // A proposal as the comparisons see it: point, colour, motive and value (to 1e-9).
 using Seen = std::tuple<int, int, int, long long>;
 
-std::vector<Seen> Candidates(const SgfPosition& position, const std::function<int(int)>& mapPoint, bool swapColours)
+std::vector<Seen> FullBoardCandidates(const SgfPosition& position, const std::function<int(int)>& mapPoint, bool swapColours)
 {
     auto context = EvaluatedContext(position);
     MoveList list;
-    Generate(*context, PointSet(), list);
+    GenerateFullBoard(*context, PointSet(), list);
     std::vector<Seen> out;
     for (const Proposal& p : Proposals(list))
         out.emplace_back(IsSpecialMove(p.point) ? p.point : mapPoint(p.point),
@@ -198,13 +198,13 @@ std::set<int> DifferingMotives(const std::vector<Seen>& a, const std::vector<See
     return motives;
 }
 
-int Same(int p)
+int SamePoint(int p)
 {
     return p;
 }
 
 // The share of proposals two lists have in common (1.0 for two empty lists).
-double Overlap(const std::vector<Seen>& a, const std::vector<Seen>& b)
+double SharedShare(const std::vector<Seen>& a, const std::vector<Seen>& b)
 {
     std::vector<Seen> common;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(common));
@@ -216,7 +216,7 @@ TEST_F(GeneratorAgreementTest, TheColourSwappedPositionGetsTheSwappedCandidates)
 {
     // The generators treat both colours alike; what still differs comes from the capture
     // reading and the evaluation below them, which answer a few swapped positions apart.
-    const std::vector<SgfPosition> positions = SelfPlayPositions();
+    const std::vector<SgfPosition> positions = AgreementPositions();
     int identical = 0;
     double overlap = 0.0;
     for (size_t g = 0; g < positions.size(); ++g)
@@ -225,12 +225,12 @@ TEST_F(GeneratorAgreementTest, TheColourSwappedPositionGetsTheSwappedCandidates)
         SgfPosition swapped = position;
         std::swap(swapped.black, swapped.white);
         swapped.toPlay = Opponent(position.toPlay);
-        const std::vector<Seen> original = Candidates(position, Same, false);
+        const std::vector<Seen> original = FullBoardCandidates(position, SamePoint, false);
         ASSERT_FALSE(original.empty());
-        const std::vector<Seen> other = Candidates(swapped, Same, true);
+        const std::vector<Seen> other = FullBoardCandidates(swapped, SamePoint, true);
         const std::set<int> differing = DifferingMotives(original, other);
         identical += differing.empty();
-        overlap += Overlap(original, other);
+        overlap += SharedShare(original, other);
         if (!differing.empty())
             std::printf("position %zu differs in motives %s\n", g + 1, ::testing::PrintToString(differing).c_str());
     }
@@ -242,7 +242,7 @@ TEST_F(GeneratorAgreementTest, TheColourSwappedPositionGetsTheSwappedCandidates)
 
 // The symmetry k of a board of size n: bit 0 mirrors the columns, bit 1 the rows, bit 2
 // exchanges them.
-int MapPoint(int p, int k, int n)
+int SymmetricPoint(int p, int k, int n)
 {
     int column = PointColumn(p), row = PointRow(p);
     if (k & 1)
@@ -266,25 +266,25 @@ int MapPoint(int p, int k, int n)
 // not all, and prints the motives that differed.
 TEST_F(GeneratorAgreementTest, TheBoardSymmetriesMapTheCandidates)
 {
-    const std::vector<SgfPosition> positions = SelfPlayPositions();
+    const std::vector<SgfPosition> positions = AgreementPositions();
     std::set<int> differing;
     double overlap = 0.0;
     int compared = 0;
     for (size_t g = 0; g < positions.size(); g += 4)
     {
         const SgfPosition& position = positions[g];
-        const std::vector<Seen> original = Candidates(position, Same, false);
+        const std::vector<Seen> original = FullBoardCandidates(position, SamePoint, false);
         for (int k = 1; k < 8; ++k)
         {
             SgfPosition turned = position;
             for (std::vector<int>* stones : {&turned.black, &turned.white})
                 for (int& p : *stones)
-                    p = MapPoint(p, k, position.size);
-            const std::vector<Seen> mapped = Candidates(position, [&](int p) { return MapPoint(p, k, position.size); }, false);
-            const std::vector<Seen> direct = Candidates(turned, Same, false);
+                    p = SymmetricPoint(p, k, position.size);
+            const std::vector<Seen> mapped = FullBoardCandidates(position, [&](int p) { return SymmetricPoint(p, k, position.size); }, false);
+            const std::vector<Seen> direct = FullBoardCandidates(turned, SamePoint, false);
             const std::set<int> found = DifferingMotives(mapped, direct);
             differing.insert(found.begin(), found.end());
-            overlap += Overlap(mapped, direct);
+            overlap += SharedShare(mapped, direct);
             ++compared;
         }
     }

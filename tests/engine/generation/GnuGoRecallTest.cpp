@@ -1,4 +1,4 @@
-// Recall of GNU Go's choice: on mid-game positions of GNU Go self-play games (9 x 9 and
+// RecallCount of GNU Go's choice: on mid-game positions of GNU Go self-play games (9 x 9 and
 // 19 x 19), the first of GNU Go's top moves for the side to play, recorded once with the
 // positions (data/top-moves-*.sgf, written by data/record-top-moves.py), is looked for among
 // the full-board generator's ten best candidates. The rate is printed; the test holds it to
@@ -50,15 +50,15 @@ std::vector<RecordedPosition> ReadRecorded(const std::string& path)
     return out;
 }
 
-struct Recall
+struct RecallCount
 {
     int positions = 0;
     int found = 0;
 };
 
-Recall MeasureRecall(const std::string& file)
+RecallCount MeasureRecallOf(const std::string& file)
 {
-    Recall recall;
+    RecallCount recall;
     for (const RecordedPosition& recorded : ReadRecorded(std::string(MIVOREL_SOURCE_DIR "/tests/engine/generation/data/") + file))
     {
         const SgfPosition& position = recorded.position;
@@ -93,7 +93,7 @@ TEST(GnuGoRecallTest, GnuGosFirstChoiceIsAmongOurTenBest)
     const Case cases[] = {{"top-moves-9.sgf", 0.8}, {"top-moves-19.sgf", 0.25}};
     for (const Case& c : cases)
     {
-        const Recall recall = MeasureRecall(c.file);
+        const RecallCount recall = MeasureRecallOf(c.file);
         ASSERT_GT(recall.positions, 50) << c.file;
         const double rate = static_cast<double>(recall.found) / recall.positions;
         std::printf("%s: GNU Go's first choice among our ten best in %d of %d positions (%.3f)\n", c.file,
