@@ -8,8 +8,10 @@
 #include "TestOptions.h"
 #include "WindowTestSupport.h"
 
+#include "dialogs/GameInfoDialog.h"
 #include "dialogs/NewGameDialog.h"
 #include "dialogs/TimeDialog.h"
+#include "foundation/Options.h"
 #include "foundation/Translation.h"
 
 #include <filesystem>
@@ -30,6 +32,17 @@ const std::vector<GameDialogRow>& GameDialogRows()
 {
     static const std::vector<GameDialogRow> rows = {
         {"new-game", [](UserInterface& ui) { return std::make_unique<NewGameDialog>(ui); }, {{1058, 1040}}},
+        {"game-info", [](UserInterface& ui) { return std::make_unique<GameInfoDialog>(ui, 0); },
+         {{1175, 1170, 1189, 1208, 1164, 1194, 1184, 1186, 1222, 1218, 1202, 1168, 1225, 1160},
+          {1191, 1210, 1166}, {1204, 1211, 1167}, {1162, 1192, 1227}}},
+        {"game-info-long",
+         [](UserInterface& ui) {
+             SetOption(Opt::ShowMoreGameInfo, 1);
+             auto dialog = std::make_unique<GameInfoDialog>(ui, 0);
+             SetOption(Opt::ShowMoreGameInfo, 0);
+             return dialog;
+         },
+         {{1175, 1170, 1189, 1208, 1164, 1194, 1184, 1186, 1222, 1218, 1202, 1168, 1225, 1160}, {1162, 1192, 1227}}},
         {"time-limit", [](UserInterface& ui) { return std::make_unique<TimeDialog>(ui, 19, 2); },
          {{1697, 1696}, {1699, 1698}}},
         {"time-left", [](UserInterface& ui) { return std::make_unique<TimeLeftDialog>(ui); },

@@ -4,7 +4,9 @@
 
 #include "dialogs/DialogControls.h"
 #include "foundation/NarrowString.h"
+#include "records/GamesArray.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,3 +45,25 @@ inline bool IsUsable(wxWindow& dialog, int controlId)
     wxWindow* control = FindControl(dialog, controlId);
     return control && control->IsEnabled();
 }
+
+// Selects the games of an array whose indexes it holds, as the games list does.
+class GameSelection : public GamesArrayObserver
+{
+public:
+    GameSelection(GamesArray& games, std::set<int> selected) : GamesArrayObserver(games), m_selected(std::move(selected)) {}
+
+    bool IsSelected(int index) override { return m_selected.count(index) != 0; }
+    void OnGameChanged(int) override {}
+    void OnGamesChanged(int, int) override {}
+    void OnCountChanged(int) override {}
+    void OnCurrentChanged(int) override {}
+    void OnNodeAdded(Node, int) override {}
+    void OnGameInfoChanged(Node, int) override {}
+    void OnNodeReset(Node, int) override {}
+    void OnNodeDeleting(Node, int) override {}
+    void OnNodesDeleted() override {}
+    void OnNodeChanged(Node) override {}
+
+private:
+    std::set<int> m_selected;
+};
