@@ -8,6 +8,7 @@
 #include "TestOptions.h"
 #include "WindowTestSupport.h"
 
+#include "dialogs/FindDialog.h"
 #include "dialogs/GameInfoDialog.h"
 #include "dialogs/NewGameDialog.h"
 #include "dialogs/TimeDialog.h"
@@ -43,6 +44,14 @@ const std::vector<GameDialogRow>& GameDialogRows()
              return dialog;
          },
          {{1175, 1170, 1189, 1208, 1164, 1194, 1184, 1186, 1222, 1218, 1202, 1168, 1225, 1160}, {1162, 1192, 1227}}},
+        {"find",
+         [](UserInterface& ui) {
+             auto dialog = std::make_unique<FindDialog>(ui);
+             dialog->propertyItems = {WideString(u"Comment (C)"), WideString(), WideString(u"Black Moves (B)")};
+             dialog->limitRange = 1;
+             return dialog;
+         },
+         {}},
         {"time-limit", [](UserInterface& ui) { return std::make_unique<TimeDialog>(ui, 19, 2); },
          {{1697, 1696}, {1699, 1698}}},
         {"time-left", [](UserInterface& ui) { return std::make_unique<TimeLeftDialog>(ui); },
