@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 
 #include "dialogs/FindDialog.h"
+#include "dialogs/GTPDialog.h"
 #include "dialogs/GameInfoDialog.h"
 #include "dialogs/NewGameDialog.h"
 #include "dialogs/TimeDialog.h"
@@ -52,6 +53,8 @@ const std::vector<GameDialogRow>& GameDialogRows()
              return dialog;
          },
          {}},
+        {"gtp-engines", [](UserInterface& ui) { return std::make_unique<GTPDialog>(ui); }, {}},
+        {"edit-gtp-engine", [](UserInterface& ui) { return std::make_unique<EditGTPDialog>(ui, 0); }, {}},
         {"time-limit", [](UserInterface& ui) { return std::make_unique<TimeDialog>(ui, 19, 2); },
          {{1697, 1696}, {1699, 1698}}},
         {"time-left", [](UserInterface& ui) { return std::make_unique<TimeLeftDialog>(ui); },
