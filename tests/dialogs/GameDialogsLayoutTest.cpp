@@ -11,6 +11,7 @@
 #include "dialogs/FindDialog.h"
 #include "dialogs/GTPDialog.h"
 #include "dialogs/GameInfoDialog.h"
+#include "dialogs/MatchRequestDialog.h"
 #include "dialogs/NewGameDialog.h"
 #include "dialogs/TimeDialog.h"
 #include "foundation/Options.h"
@@ -55,6 +56,29 @@ const std::vector<GameDialogRow>& GameDialogRows()
          {}},
         {"gtp-engines", [](UserInterface& ui) { return std::make_unique<GTPDialog>(ui); }, {}},
         {"edit-gtp-engine", [](UserInterface& ui) { return std::make_unique<EditGTPDialog>(ui, 0); }, {}},
+        {"match-request",
+         [](UserInterface& ui) {
+             return std::make_unique<MatchRequestDialog>(ui, false, 1, WideString(u"me"), WideString(u"rival"),
+                                                         WideString(u"3k*"), WideString(u"Norway"), 19, 10, 10, 25, true);
+         },
+         {{2334, 2338}, {2332, 2333, 2337}}},
+        {"match-request-incoming",
+         [](UserInterface& ui) {
+             return std::make_unique<MatchRequestDialog>(ui, true, 2, WideString(u"me"), WideString(u"rival"),
+                                                         WideString(u"3k*"), WideString(u"Norway"), 13, 5, 5, 25, false);
+         },
+         {{2334, 2338}}},
+        {"player-info",
+         [](UserInterface& ui) {
+             auto dialog = std::make_unique<PlayerInfoDialog>(ui, true);
+             dialog->name = u"rival";
+             dialog->rating = u"3k*";
+             dialog->rank = u"3k";
+             dialog->info = u"Plays slowly";
+             return dialog;
+         },
+         {{2420, 2425, 2423}, {2419, 2424, 2422}, {2416, 2417, 2418}}},
+        {"chat-player", [](UserInterface& ui) { return std::make_unique<ChatPlayerDialog>(ui, WideString(u"rival")); }, {}},
         {"time-limit", [](UserInterface& ui) { return std::make_unique<TimeDialog>(ui, 19, 2); },
          {{1697, 1696}, {1699, 1698}}},
         {"time-left", [](UserInterface& ui) { return std::make_unique<TimeLeftDialog>(ui); },
