@@ -161,8 +161,11 @@ bool MatchRequestDialog::OnInitDialog()
 void MatchRequestDialog::OnMode(bool direct)
 {
     for (int id : {kMainTime, kByoyomiTime, kStones, kSize})
-        if (!DoDataExchange(true, id))
+        if (!DoDataExchange(true, id)) {
+            // The mode shown stays with the stones that go with it.
+            DoDataExchange(false, kAutoMatch);
             return;
+        }
     DoDataExchange(true, kWhite);
     DoDataExchange(true, kAutoMatch);
     stones = direct ? MatchStones : initialStones;

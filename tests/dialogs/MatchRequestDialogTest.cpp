@@ -78,10 +78,16 @@ TEST_F(MatchRequestDialogTest, TheModeSetsStonesAndColour)
     auto look = [&](wxDialog& d) {
         seen.push_back({ShownText(d, 2337), ShownText(d, 2343), Editable(d, 2337), IsUsable(d, 2341)});
     };
-    driver.Inspect(look).Click(2340).Inspect(look).Click(2339).Inspect(look).Click(1);
+    bool autoStillChosen = false;
+    driver.Inspect(look).Click(2340).Inspect(look).Click(2339).Inspect(look)
+        .Type(2332, "long").Click(2340).Inspect([&](wxDialog& d) { autoStillChosen = Chosen(d, 2339) && !Chosen(d, 2340); })
+        .Inspect(look).Type(2332, "10").Click(1);
     ui.SetDriver(&driver);
     ASSERT_EQ(dialog->DoModal(), 1);
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(autoStillChosen) << "a bad time stops the switch to a direct match";
+    EXPECT_EQ(seen[3].stones, "7");
+    EXPECT_TRUE(seen[3].stonesEditable);
     EXPECT_EQ(seen[0].stones, "7");
     EXPECT_EQ(seen[0].colourText, "Color assigned automatically");
     EXPECT_TRUE(seen[0].stonesEditable);
