@@ -17,7 +17,7 @@
 namespace {
 
 const char* const kGames =
-    "(;SZ[13]FF[4]AP[Tester:1]PB[Ann]PW[Bo]BR[3d]EV[Cup]RO[2]DT[2001-05-01]HA[2]KM[0.5]TM[5400]OT[5x30 byo-yomi]"
+    "(;SZ[13]FF[4]CA[shift_jis]AP[Tester:1]PB[Ann]PW[Bo]BR[3d]EV[Cup]RO[2]DT[2001-05-01]HA[2]KM[0.5]TM[5400]OT[5x30 byo-yomi]"
     "RE[B+R]GE[fuseki]CO[4];B[cc];W[dd])"
     "(;SZ[19]PB[Cy]PW[Bo]EV[Cup]TM[1h 30m + 5x30s];B[pd])"
     "(;PB[Dee]GC[A comment])";
@@ -62,7 +62,7 @@ TEST_F(GameInfoDialogTest, OneGameShowsItsInformationAndOkWritesTheEdits)
     std::map<int, std::string> shown;
     bool splitShown = false;
     m_driver.Inspect([&](wxDialog& d) {
-        for (int id : {1164, 1208, 1166, 1173, 1196, 1170, 1205, 1206, 1187, 1180, 1177, 1200, 1184, 1213, 1214, 1225, 1229, 1217, 1194})
+        for (int id : {1164, 1208, 1166, 1173, 1196, 1170, 1205, 1206, 1187, 1180, 1177, 1200, 1184, 1213, 1214, 1225, 1229, 1217, 1194, 1222})
             shown[id] = ShownText(d, id);
         splitShown = FindControl(d, 1205)->IsShown() && !FindControl(d, 1215)->IsShown();
     });
@@ -72,6 +72,7 @@ TEST_F(GameInfoDialogTest, OneGameShowsItsInformationAndOkWritesTheEdits)
         {1164, "Ann"}, {1208, "Bo"}, {1166, "3d"}, {1173, "Cup"}, {1196, "2"}, {1170, "2001-05-01"},
         {1205, "1"}, {1206, "30"}, {1187, "5x30 byo-yomi"}, {1180, "0.5"}, {1177, "2"}, {1200, "13"},
         {1213, "Tester:1"}, {1214, "FF[4]"}, {1225, "fuseki"}, {1229, "4"}, {1217, "1 game"}, {1194, "B+R"},
+        {1222, "Japanese (Shift-JIS): shift_jis"},
     };
     for (const auto& [id, text] : expected)
         EXPECT_EQ(shown[id], text) << "control " << id;
@@ -89,6 +90,7 @@ TEST_F(GameInfoDialogTest, OneGameShowsItsInformationAndOkWritesTheEdits)
     EXPECT_FALSE(m_roots[0].HasProp(Prop::EV));
     EXPECT_EQ(m_roots[0].GetIntProp(Prop::CO), 7);
     EXPECT_EQ(m_roots[0].GetIntProp(Prop::TM), 5400000);
+    EXPECT_EQ(Text(m_roots[0], Prop::CA), "shift_jis") << "the charset name alone is stored";
     EXPECT_EQ(Text(m_roots[1], Prop::PB), "Cy") << "an unselected game keeps its information";
 }
 
