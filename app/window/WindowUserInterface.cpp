@@ -448,6 +448,11 @@ wxWindow* WindowUserInterface::FrameWindow()
     return m_frame.Window();
 }
 
+bool WindowUserInterface::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return m_frame.RunFileDialog(parent ? parent : m_frame.Window(), request);
+}
+
 wxWindow* WindowUserInterface::ActiveWindow()
 {
     wxWindow* active = wxGetActiveWindow();

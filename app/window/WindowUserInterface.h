@@ -87,6 +87,8 @@ public:
     wxWindow* FrameWindow();
     // The top-level window that is active, else the main window.
     wxWindow* ActiveWindow() override;
+    // The frame's file dialog (which tests of the frame answer themselves).
+    bool ChooseFile(wxWindow* parent, FileDialogRequest& request) override;
     // Through the frame's modal runner.
     int RunModal(wxDialog& dialog) override;
     // Lets the windows handle their input and repaint, without timers or idle work, and runs
