@@ -19,6 +19,7 @@
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
+#include "display/ListColumns.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
@@ -725,7 +726,7 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    {CommandId::FirstCannedComment, CommandId::LastCannedComment}, CommandId::GameInfo, CommandId::NodeName,
+    CommandId::GameInfo, CommandId::NodeName,
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
@@ -742,8 +743,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
     CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
-    CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
-    CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
+    CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
     CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
     CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
     CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
@@ -758,7 +758,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
     {CommandId::FirstLanguage, CommandId::LastLanguage},
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
-    CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
+    CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
     CommandId::Language, CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::MergeTranslations, CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
@@ -1031,6 +1031,17 @@ void ConfirmAndPerform(UserInterface& ui, int question, CommandClass command)
         ShowNotYetImplemented(ui, step);
 }
 
+// The text of a canned comment (with the colour to play filled in) becomes the current node's
+// comment; the file counts as changed, so that closing it offers to save the comment.
+void InsertCannedComment(UserInterface& ui, const CommandStep& step)
+{
+    if (!ui.GetCurrentGame())
+        return;
+    ui.Record().SetCommentFromString(Arg(step, 0));
+    ui.SetFileModified(true);
+    ui.RefreshViews();
+}
+
 void OpenWebLink(UserInterface& ui, const CommandStep& step)
 {
     ui.OpenDocument(WideString(Address(step.handler)));
@@ -1053,6 +1064,8 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
              ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
          }},
         {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
+        {HandlerKey::ClearCache, [](UserInterface& ui, const CommandStep&) { ui.ResetDisplayBoard(); }},
+        {HandlerKey::InsertCannedComment, InsertCannedComment},
         {HandlerKey::OnResign,
          [](UserInterface& ui, const CommandStep&) { ConfirmAndPerform(ui, 545, CommandClass::ResignCmd); }},
         {HandlerKey::OnAdjourn,
@@ -1100,8 +1113,26 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
     return BuildFrom(Factories(), step.command, ui, step);
 }
 
+namespace {
+
+// Close Column: the column at the clicked index leaves the list, when the list has one there.
+void CloseColumn(CommandHandlers& handlers, const CommandStep& step)
+{
+    const int index = Arg(step, 0);
+    ListColumns* columns = handlers.ColumnsOfList(Arg(step, 1));
+    if (!columns || index < 0 || index >= columns->Count())
+        return;
+    columns->Remove(columns->ColumnIdAt(index));
+}
+
+} // namespace
+
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
+    if (step.handler == HandlerKey::OnCloseColumn) {
+        CloseColumn(*this, step);
+        return true;
+    }
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
     if (found == handlers.end())
@@ -1112,5 +1143,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return WindowFreeHandlers().count(handler) != 0;
+    return handler == HandlerKey::OnCloseColumn || WindowFreeHandlers().count(handler) != 0;
 }

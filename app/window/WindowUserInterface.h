@@ -5,7 +5,9 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
@@ -90,6 +92,10 @@ public:
     // Lets the windows handle their input and repaint, without timers or idle work, and runs
     // the server connection's completions (with wait, waiting briefly for one).
     bool RunModalLoop(bool wait) override;
+    // The real dialog of data's kind (WindowDialogs.cpp) over the active window; a test's
+    // script, when one is set, answers in its place.
+    int RunDialog(DialogData& data) override;
+    void SetDialogScript(std::function<int(DialogData&)> script) { m_dialogScript = std::move(script); }
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
@@ -131,4 +137,5 @@ private:
     std::unique_ptr<BoardClickTracker> m_clickTracker;
     // A child of the board pane, which destroys it.
     LabelEditor* m_labelEditor = nullptr;
+    std::function<int(DialogData&)> m_dialogScript;
 };
