@@ -736,7 +736,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
     CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
     CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
-    CommandId::RevertToSaved, CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
+    CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
     CommandId::FindKoCaptures, CommandId::OpenFolder, CommandId::FindBlunders, CommandId::FindPassCoupon,
@@ -749,7 +749,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
     CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
     CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
-    CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
+    CommandId::NewTab, CommandId::TabOptions,
     CommandId::FilterGamesDialog,
     {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
@@ -764,8 +764,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::PageSetup, CommandId::PrintSetup,
-    CommandId::Print, CommandId::About, CommandId::Hint,
+    CommandId::MoveTextElementDown, CommandId::PageSetup, CommandId::PrintSetup, CommandId::Print,
+    CommandId::About, CommandId::Hint,
 };
 
 } // namespace

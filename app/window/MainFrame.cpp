@@ -10,6 +10,7 @@
 #include "app/ButtonStates.h"
 #include "app/CommandStates.h"
 #include "app/OpenFilters.h"
+#include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
@@ -80,7 +81,7 @@ wxString UiText(int id)
 
 } // namespace
 
-// The handlers that need the window: focus, tool bands, tab colours, help and opening files.
+// The handlers that need the window: focus, tool bands, tabs, help and files.
 class MainFrame::FrameHandlers : public CommandHandlers
 {
 public:
@@ -148,6 +149,14 @@ private:
              [](MainFrame& frame, UserInterface& ui, const CommandStep& step) {
                  frame.Handlers().CommandHandlers::RunHandler(ui, step);
                  frame.RefreshPanes();
+             }},
+            {HandlerKey::CloseSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().CloseSelectedFiles(); }},
+            {HandlerKey::RevertSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().RevertSelectedFiles(); }},
+            {HandlerKey::OnCloseTab,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 CloseGamesTab(frame, static_cast<int>(step.args.at(0)));
              }},
         };
         return table;

@@ -42,6 +42,15 @@ public:
     bool CanCloseFile(int fileIndex, bool prompt);
     // Whether every file of the tab may close, asked in the tab's order.
     bool CanCloseTab(int tab, bool prompt);
+    // The file indexes the file commands act on (at most 12).
+    std::vector<int> GetSelectedFiles();
+    // Close File: each selected file that may close (a changed one is offered for saving
+    // first) leaves the current tab; the game shown leaves the board when its file goes.
+    void CloseSelectedFiles();
+    // Revert to Saved: each selected file that is changed and has a name is read again from
+    // its file once the user agrees to drop the changes ("Discard changes to ^?"); the game
+    // shown is found again at the same place in the file as read.
+    void RevertSelectedFiles();
     // Saves the file (the current game's file for -1) under its name; an unnamed file, or one
     // whose format is read only (.go, .ug?), goes through the Save As dialog.
     bool SaveGameAs(int fileIndex) override;
@@ -128,6 +137,8 @@ private:
     void AnswerMatchRequest(IGSConnection& server, const IGSConnection::MatchRequest& request);
     // The index of the current game's file; -1 without one.
     int CurrentFileIndex();
+    // The record leaves the game shown when it lies in one of files.
+    void LeaveGameOfFiles(const std::vector<int>& files);
 
     WindowTabs& m_tabs;
     MainFrame& m_frame;
