@@ -10,6 +10,7 @@
 #include "app/ButtonStates.h"
 #include "app/CommandStates.h"
 #include "app/OpenFilters.h"
+#include "app/window/FramePrinting.h"
 #include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
@@ -81,11 +82,13 @@ wxString UiText(int id)
 
 } // namespace
 
-// The handlers that need the window: focus, tool bands, tabs, help and files.
+// The handlers that need the window: focus, tool bands, tabs, help, files and printing.
 class MainFrame::FrameHandlers : public CommandHandlers
 {
 public:
-    explicit FrameHandlers(MainFrame& frame) : m_frame(frame) {}
+    explicit FrameHandlers(MainFrame& frame) : m_frame(frame), m_printing(frame) {}
+
+    FramePrinting& Printing() { return m_printing; }
 
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
@@ -158,12 +161,22 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  CloseGamesTab(frame, static_cast<int>(step.args.at(0)));
              }},
+            {HandlerKey::OnPageSetup,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPageSetup(); }},
+            {HandlerKey::OnPrint,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPrint(); }},
         };
         return table;
     }
 
     MainFrame& m_frame;
+    FramePrinting m_printing;
 };
+
+FramePrinting& MainFrame::Printing()
+{
+    return static_cast<FrameHandlers&>(*m_handlers).Printing();
+}
 
 MainFrame::MainFrame(const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),

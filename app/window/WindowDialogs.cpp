@@ -2,11 +2,16 @@
 
 #include "app/window/WindowDialogs.h"
 
+#include "app/window/FramePrinting.h"
+
 #include <map>
 
 WindowDialogRunner FindWindowDialog(int dialog)
 {
-    static const std::map<int, WindowDialogRunner> runners = {};
+    static const std::map<int, WindowDialogRunner> runners = {
+        {PrintDialogKind::PageSetup, RunPageSetupDialog},
+        {PrintDialogKind::Print, RunPrintDialog},
+    };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;
 }

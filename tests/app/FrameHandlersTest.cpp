@@ -1,8 +1,9 @@
 // The handlers of the main window that need no window: dialogs run through the user
-// interface, canned comments and closing a list column.
+// interface, canned comments and closing a list column; and the arithmetic of the printed page.
 
 #include "app/CommandDispatcher.h"
 #include "app/CommandTables.h"
+#include "app/PrintPage.h"
 #include "display/ListColumns.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
@@ -161,6 +162,49 @@ TEST_F(CloseColumnTest, CloseColumnRemovesTheClickedColumnOfItsListOnly)
         EXPECT_EQ(handlers.files.Count(), static_cast<int>(c.left.size()));
     }
     EXPECT_TRUE(Ui().Messages().empty());
+}
+
+TEST(PrintPageTest, TheBoardIsLaidOutInsideTheMarginsOfThePaper)
+{
+    struct Case
+    {
+        PrinterPage page;
+        PrintMargins margins;
+        PageRect expected;
+    };
+    const std::vector<Case> cases = {
+        // 8.5 x 11 inches at 600 pixels per inch, margins of half an inch.
+        {{0, 0, 5100, 6600, 600, 600}, {}, {300, 300, 4800, 6300}},
+        // The printable area's offset does not move the rectangle: it is measured on the paper.
+        {{75, 90, 5100, 6600, 600, 600}, {}, {300, 300, 4800, 6300}},
+        // A4 at 300 x 600 pixels per inch, margins of 1 inch left and 0.25 inch elsewhere.
+        {{0, 0, 2480, 7016, 300, 600}, {1000, 250, 250, 250}, {300, 150, 2405, 6866}},
+        // Margins that leave no paper, and a printer without a resolution.
+        {{0, 0, 5100, 6600, 600, 600}, {5000, 500, 5000, 500}, {}},
+        {{0, 0, 5100, 6600, 0, 600}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const PageRect rect = PrintPageRect(c.page, c.margins);
+        EXPECT_EQ(rect, c.expected) << rect.left << "," << rect.top << " - " << rect.right << "," << rect.bottom;
+    }
+}
+
+TEST(PrintPageTest, ScalingRoundsToTheNearestAndTheDialogsMillimetresKeepUnchangedMargins)
+{
+    EXPECT_EQ(MulDivRound(5, 3, 2), 8);
+    EXPECT_EQ(MulDivRound(-5, 3, 2), -8);
+    EXPECT_EQ(MulDivRound(7, 1, 3), 2);
+    EXPECT_EQ(MulDivRound(2000000000, 3, 4), 1500000000);
+    EXPECT_EQ(MulDivRound(1, 1, 0), 0);
+
+    EXPECT_EQ(PrintPicturePpi(600), kPrintPictureMaxPpi);
+    EXPECT_EQ(PrintPicturePpi(72), 72);
+
+    // 500 thousandths show as 13 mm; OK without a change keeps 500, 20 mm becomes 787.
+    EXPECT_EQ(ThousandthsToMillimetres(500), 13);
+    const PrintMargins stored;
+    EXPECT_EQ(MarginsFromMillimetres(stored, 13, 13, 13, 13), stored);
+    EXPECT_EQ(MarginsFromMillimetres(stored, 20, 13, 0, -4), (PrintMargins{787, 500, 0, 0}));
 }
 
 } // namespace

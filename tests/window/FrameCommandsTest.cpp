@@ -1,18 +1,24 @@
 // The frame's own commands in the real window: Clear Cache, Revert to Saved and Close File on
-// the selected file, and closing a games tab.
+// the selected file, closing a games tab, and printing the board to a file.
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/window/FramePrinting.h"
 #include "app/window/MainFrame.h"
 #include "commands/GamesListCommands.h"
+#include "display/ImageBoardView.h"
+#include "display/RecordView.h"
 #include "engine/tactics/MivoBoard.h"
+#include "foundation/Options.h"
 #include "library/GamesTab.h"
 #include "tests/support/Utf8Text.h"
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
 
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -30,6 +36,39 @@ int MainLineMoves(Node node)
     for (Node at = node.Root().FirstChild(); at; at = at.FirstChild())
         ++moves;
     return moves;
+}
+
+// Runs a command line; its exit status, with its output in out.
+int RunTool(const std::string& command, std::string* out = nullptr)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    std::string text;
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    if (out)
+        *out = text;
+    return pclose(pipe);
+}
+
+// A binary PPM (P6) file as pixels; empty when it does not read.
+PixelImage ReadPpm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
+        return {};
+    PixelImage image(width, height);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height && in.read(reinterpret_cast<char*>(row.data()), row.size()); ++y)
+        for (int x = 0; x < width; ++x)
+            image.At(x, y) = MakePixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    return image;
 }
 
 class FrameCommandsTest : public MainWindowTest
@@ -65,6 +104,14 @@ protected:
     {
         m_frame->Ui().OnBoardMouse(BoardMouseEvent::Press, point, {});
         m_frame->Ui().OnBoardMouse(BoardMouseEvent::Release, point, {});
+        Settle();
+    }
+
+    // A command the frame carries out itself (the print commands), as its menu sends it.
+    void SendMenu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->ProcessWindowEvent(event);
         Settle();
     }
 
@@ -184,6 +231,160 @@ TEST_F(FrameCommandsTest, ClosingATabRefusesTheOriginalsAndAsksForItsChangedFile
     // From the main menu (no tab clicked) the command does nothing.
     frame.RunCommand(CommandId::CloseTab, false);
     EXPECT_EQ(m_messages.size(), 3u);
+}
+
+class PrintTest : public FrameCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameCommandsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* tool : {"ps2pdf", "pdfinfo", "qpdf", "pdftoppm"})
+            if (RunTool(std::string("command -v ") + tool) != 0)
+                GTEST_SKIP() << tool << " is not installed";
+    }
+
+    // Answers the print dialog: OK, printing to the file at path on letter paper.
+    void PrintToFile(const std::string& path)
+    {
+        m_frame->Ui().SetDialogScript([this, path](DialogData& data) {
+            m_dialogs.push_back(data.Dialog());
+            auto* print = DialogDataAs<PrintDialogData>(data);
+            if (!print)
+                return static_cast<int>(DialogAnswer::Cancel);
+            EXPECT_EQ(print->print.GetMinPage(), 1);
+            EXPECT_EQ(print->print.GetMaxPage(), 1);
+            EXPECT_TRUE(print->print.GetAllPages());
+            wxPrintData& settings = print->print.GetPrintData();
+            settings.SetPrintMode(wxPRINT_MODE_FILE);
+            settings.SetFilename(wxString::FromUTF8(path));
+            settings.SetPaperId(wxPAPER_LETTER);
+            return static_cast<int>(DialogAnswer::Ok);
+        });
+    }
+
+    std::vector<int> m_dialogs;
+};
+
+TEST_F(PrintTest, ThePrintedPageShowsTheBoardAsTheViewDrawsItAndTheWindowKeepsItsLayout)
+{
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee]C[centre])"));
+    BoardPane& board = *frame.Board();
+    const PixelRect boardBefore = board.GetBoardRect();
+    const PixelImage pixelsBefore = board.BackBuffer();
+    ASSERT_FALSE(pixelsBefore.IsEmpty());
+
+    const std::string ps = m_xdg.Root() + "/board.ps";
+    PrintToFile(ps);
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_dialogs, std::vector<int>({PrintDialogKind::Print}));
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_TRUE(std::filesystem::exists(ps)) << "the job wrote the file";
+
+    // The window's board is laid out and drawn as before.
+    EXPECT_EQ(board.GetBoardRect(), boardBefore);
+    EXPECT_TRUE(board.BackBuffer().Width() == pixelsBefore.Width() &&
+                std::equal(board.BackBuffer().Row(0), board.BackBuffer().Row(0) + pixelsBefore.Width() * pixelsBefore.Height(),
+                           pixelsBefore.Row(0)))
+        << "the pane shows the same pixels";
+
+    // Lossless images, so that the page's pixels can be compared.
+    const std::string pdf = m_xdg.Root() + "/board.pdf";
+    std::string out;
+    ASSERT_EQ(RunTool("ps2pdf -sPAPERSIZE=letter -dAutoFilterColorImages=false -dColorImageFilter=/FlateEncode "
+                      "-dDownsampleColorImages=false '" + ps + "' '" + pdf + "'", &out), 0) << out;
+    ASSERT_EQ(RunTool("pdfinfo '" + pdf + "'", &out), 0) << out;
+    EXPECT_NE(out.find("Pages:           1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("612 x 792 pts (letter)"), std::string::npos) << out;
+    EXPECT_EQ(RunTool("qpdf --check '" + pdf + "'", &out), 0) << out;
+
+    // At 200 pixels per inch the page's picture is drawn pixel for pixel: the rectangle inside
+    // the half-inch margins starts at 100,100 and is 1500 x 2000.
+    ASSERT_EQ(kPrintPictureMaxPpi, 200);
+    ASSERT_EQ(RunTool("pdftoppm -r 200 -singlefile '" + pdf + "' '" + m_xdg.Root() + "/page'", &out), 0) << out;
+    const PixelImage page = ReadPpm(m_xdg.Root() + "/page.ppm");
+    ASSERT_EQ(page.Width(), 1700);
+    ASSERT_EQ(page.Height(), 2200);
+
+    SetOption(Opt::PrintOnScreen, 1);
+    ViewData content(19);
+    LoadRecordDisplay(content, frame.Ui().Record().DisplayData());
+    ImageBoardView expected(&content, 1500, 2000);
+    expected.PaintAll();
+    SetOption(Opt::PrintOnScreen, 0);
+    // Bound: each pixel of the page is within 112 in every channel of the view's own rendering
+    // at the same place or one pixel off, on all but 0.1% of the pixels. The renderer places
+    // the picture a fraction of a pixel off and smooths it, so an edge pixel is a blend of the
+    // two sides, which lies within 112 of one of them; a stone missing or out of place (some
+    // 17,000 pixels of another colour) is far outside the bound.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 112)
+                return false;
+        return true;
+    };
+    int far = 0, dark = 0;
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 0; x < 1500; ++x) {
+            const uint32_t printed = page.At(100 + x, 100 + y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    if (x + dx >= 0 && x + dx < 1500 && y + dy >= 0 && y + dy < 2000)
+                        matched = near(printed, expected.Window().At(x + dx, y + dy));
+            far += !matched;
+            dark += (printed & 255) < 64;
+        }
+    EXPECT_LT(far, 1500 * 2000 / 1000) << "pixels off the view's rendering";
+    EXPECT_GT(dark, 1000) << "the board's lines and black stones are on the page";
+    // Outside the page rectangle the paper stays white.
+    EXPECT_EQ(page.At(50, 50) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(page.At(1650, 2150) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(PrintTest, APrinterThatCannotBeMadeGivesMessage513AndNoDialog)
+{
+    MainFrame& frame = Start();
+    PrintToFile(m_xdg.Root() + "/never.ps");
+    wxPrintData& settings = frame.Printing().Settings();
+    settings.SetPrintMode(wxPRINT_MODE_FILE);
+    settings.SetFilename(wxString::FromUTF8(m_xdg.Root() + "/no such folder/board.ps"));
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_messages, std::vector<std::string>({"Print operation failed."}));
+    EXPECT_TRUE(m_dialogs.empty());
+
+    // A cancelled print dialog prints nothing.
+    settings.SetFilename(wxString::FromUTF8(m_xdg.Root() + "/board.ps"));
+    frame.Ui().SetDialogScript([this](DialogData& data) {
+        m_dialogs.push_back(data.Dialog());
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_xdg.Root() + "/board.ps"));
+}
+
+TEST_F(PrintTest, PageSetupTakesTheMarginsOnlyOnOk)
+{
+    MainFrame& frame = Start();
+    frame.Ui().SetDialogScript([](DialogData& data) {
+        auto* setup = DialogDataAs<PageSetupDialogData>(data);
+        EXPECT_EQ(setup->setup.GetMarginTopLeft(), wxPoint(13, 13));
+        setup->setup.SetMarginTopLeft(wxPoint(25, 13));
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SendMenu(CommandId::PageSetup);
+    EXPECT_EQ(frame.Printing().Margins(), PrintMargins{});
+
+    frame.Ui().SetDialogScript([](DialogData& data) {
+        DialogDataAs<PageSetupDialogData>(data)->setup.SetMarginTopLeft(wxPoint(25, 13));
+        return static_cast<int>(DialogAnswer::Ok);
+    });
+    SendMenu(CommandId::PageSetup);
+    EXPECT_EQ(frame.Printing().Margins(), (PrintMargins{984, 500, 500, 500}));
 }
 
 } // namespace
