@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/ListHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -19,7 +20,6 @@
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
-#include "display/ListColumns.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
@@ -355,7 +355,7 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
     case CommandId::MarkGame: b.Cmd(CommandClass::MarkGameCmd, {94}); return true;
     case CommandId::CheckGame: b.Cmd(CommandClass::MarkGameCmd, {92}); return true;
     case CommandId::UnmarkGame: b.Cmd(CommandClass::MarkGameCmd, {0}); return true;
-    case CommandId::FilterByPlayers: b.Handler(HandlerKey::OnFilterByPlayers); return true;
+    case CommandId::FilterByPlayers: b.Handler(HandlerKey::OnFilterByPlayers, {context.item}); return true;
     case CommandId::ShowContext: b.Cmd(CommandClass::LibShowContextCmd); return true;
     case CommandId::SortMovesByContext: b.Cmd(CommandClass::LibSortByContextCmd); return true;
     case CommandId::AddToCollection: b.Handler(HandlerKey::OnAddToCollection); return true;
@@ -731,18 +731,16 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
     CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
-    {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
-    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
-    CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
-    CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
-    CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
+    CommandId::PropertyToSearchFor, CommandId::CaptureTactics, CommandId::ConnectionTactics,
+    CommandId::LifeAndDeathTactics, CommandId::AddToCollection, CommandId::Options,
+    CommandId::MarkupStyle, CommandId::DiagramSettings, CommandId::InsertDiagram,
+    CommandId::LimitRangeOfMoveNumbers, CommandId::LibrarySettings,
     CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
-    CommandId::FindKoCaptures, CommandId::OpenFolder, CommandId::FindBlunders, CommandId::FindPassCoupon,
+    CommandId::OpenFolder,
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
-    CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
     CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
     CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
     CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
@@ -751,14 +749,13 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
     CommandId::NewTab, CommandId::TabOptions,
     CommandId::FilterGamesDialog,
-    {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
     CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
     CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
     {CommandId::FirstLanguage, CommandId::LastLanguage},
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
-    CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
+    CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::Language, CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::MergeTranslations, CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
@@ -1112,26 +1109,10 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
     return BuildFrom(Factories(), step.command, ui, step);
 }
 
-namespace {
-
-// Close Column: the column at the clicked index leaves the list, when the list has one there.
-void CloseColumn(CommandHandlers& handlers, const CommandStep& step)
-{
-    const int index = Arg(step, 0);
-    ListColumns* columns = handlers.ColumnsOfList(Arg(step, 1));
-    if (!columns || index < 0 || index >= columns->Count())
-        return;
-    columns->Remove(columns->ColumnIdAt(index));
-}
-
-} // namespace
-
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (step.handler == HandlerKey::OnCloseColumn) {
-        CloseColumn(*this, step);
+    if (RunListHandler(*this, ui, step))
         return true;
-    }
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
     if (found == handlers.end())
@@ -1142,5 +1123,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return handler == HandlerKey::OnCloseColumn || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }

@@ -157,6 +157,8 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().CloseSelectedFiles(); }},
             {HandlerKey::RevertSelectedFiles,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().RevertSelectedFiles(); }},
+            {HandlerKey::OnAssignUniqueGameIDs,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { AssignUniqueGameIds(frame); }},
             {HandlerKey::OnCloseTab,
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  CloseGamesTab(frame, static_cast<int>(step.args.at(0)));

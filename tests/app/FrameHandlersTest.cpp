@@ -1,5 +1,6 @@
 // The handlers of the main window that need no window: dialogs run through the user
-// interface, canned comments and closing a list column; and the arithmetic of the printed page.
+// interface, canned comments, the list columns, finding a property and filtering by the
+// players of a row; and the arithmetic of the printed page.
 
 #include "app/CommandDispatcher.h"
 #include "app/CommandTables.h"
@@ -9,6 +10,7 @@
 #include "records/Property.h"
 #include "CommandScript.h"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -104,7 +106,8 @@ class FakeHeader : public ListColumnControl
 public:
     int InsertColumn(int position, const WideString& header, int) override
     {
-        headers.insert(headers.begin() + std::min<size_t>(position, headers.size()), U8(header));
+        position = std::min(position, static_cast<int>(headers.size()));
+        headers.insert(headers.begin() + position, U8(header));
         return position;
     }
     bool DeleteColumn(int index) override
@@ -125,43 +128,122 @@ public:
     std::vector<std::string> headers;
 };
 
-// A window with a files list only.
-class FilesListHandlers : public CommandHandlers
+// A window with the games, players and files lists, each with its columns given by
+// identifiers, and a games list that shows games.
+class ListWindow : public CommandHandlers
 {
 public:
-    ListColumns* ColumnsOfList(int listKind) override { return listKind == 7 ? &files : nullptr; }
+    ListWindow()
+    {
+        for (auto* list : {&games, &players, &files})
+            list->SetControl(&m_headers.emplace_back());
+    }
+
+    ListColumns* ColumnsOfList(int listKind) override
+    {
+        return listKind == 1 ? &games : listKind == 11 ? &players : listKind == 7 ? &files : nullptr;
+    }
+    GamesArray* GamesListArray() override { return shownGames; }
+
+    static void Fill(ListColumns& list, const std::vector<const char16_t*>& identifiers)
+    {
+        for (const char16_t* identifier : identifiers)
+            list.Insert(list.Count(), WideString(),
+                        ListColumns::PropertyOfIdentifier(WideString(identifier), WideString()), 100);
+    }
+    static std::string Identifiers(const ListColumns& list)
+    {
+        std::string out;
+        for (int i = 0; i < list.Count(); ++i)
+            out += (i ? " " : "") + U8(ListColumns::IdentifierOf(list.ColumnIdAt(i)));
+        return out;
+    }
+
+    ListColumns games;
+    ListColumns players;
     ListColumns files;
+    GamesArray* shownGames = nullptr;
+
+private:
+    std::deque<FakeHeader> m_headers;
 };
 
-using CloseColumnTest = TreeCommandTest;
+using ListHandlersTest = TreeCommandTest;
 
-TEST_F(CloseColumnTest, CloseColumnRemovesTheClickedColumnOfItsListOnly)
+TEST_F(ListHandlersTest, ColumnCommandsSwitchCloseAndPlaceTheColumnsOfTheirList)
 {
     struct Case
     {
         int id;
-        int column;
-        std::vector<std::string> left;
+        int clickedColumn;
+        const char* expected;  // games | players | files afterwards
     };
     const std::vector<Case> cases = {
-        {4485, 1, {"A", "C"}},       // Close Files Column on the second column
-        {4485, -1, {"A", "B", "C"}}, // from the main menu: no column
-        {4485, 3, {"A", "B", "C"}},  // past the last column
-        {4480, 0, {"A", "B", "C"}},  // Close Games Column: this window has no games list
+        // Event comes after the shown columns that precede it in the default order.
+        {4458, -1, "_# GN PB RE EV KM | _V _R _C | _N _P"},
+        // Shown already: switched off.
+        {4467, -1, "_# GN PB RE | _V _R _C | _N _P"},
+        // A players column chosen on a header lands right after the clicked column.
+        {4564, 0, "_# GN PB RE KM | _V _W _R _C | _N _P"},
+        {4577, 0, "_# GN PB RE KM | _V _R _C | _N"},
+        // Players: the missing White comes before Black, as the default order has it.
+        {4478, -1, "_# GN PW PB RE KM | _V _R _C | _N _P"},
+        {4479, -1, "_# GN WR PB BR RE KM | _V _R _C | _N _P"},
+        // Close Column on a clicked column, on none and past the end.
+        {4485, 1, "_# GN PB RE KM | _V _R _C | _N"},
+        {4483, -1, "_# GN PB RE KM | _V _R _C | _N _P"},
+        {4480, 5, "_# GN PB RE KM | _V _R _C | _N _P"},
+        {4480, 0, "GN PB RE KM | _V _R _C | _N _P"},
     };
     for (const Case& c : cases) {
-        FilesListHandlers handlers;
-        FakeHeader header;
-        handlers.files.SetControl(&header);
-        handlers.files.Insert(0, W("A"), Prop::GN, 100);
-        handlers.files.Insert(1, W("B"), Prop::PB, 100);
-        handlers.files.Insert(2, W("C"), Prop::PW, 100);
-        SetCommandContext(ContextKind::ColumnHeader, c.column);
-        EXPECT_TRUE(ExecuteCommand(Ui(), handlers, c.id, false, false));
-        EXPECT_EQ(header.headers, c.left) << "id " << c.id << " column " << c.column;
-        EXPECT_EQ(handlers.files.Count(), static_cast<int>(c.left.size()));
+        ListWindow window;
+        ListWindow::Fill(window.games, {u"_#", u"GN", u"PB", u"RE", u"KM"});
+        ListWindow::Fill(window.players, {u"_V", u"_R", u"_C"});
+        ListWindow::Fill(window.files, {u"_N", u"_P"});
+        SetCommandContext(c.clickedColumn == -1 ? ContextKind::None : ContextKind::ColumnHeader, c.clickedColumn);
+        EXPECT_TRUE(ExecuteCommand(Ui(), window, c.id, false, false));
+        EXPECT_EQ(ListWindow::Identifiers(window.games) + " | " + ListWindow::Identifiers(window.players) + " | " +
+                      ListWindow::Identifiers(window.files),
+                  c.expected)
+            << "id " << c.id << " on column " << c.clickedColumn;
     }
+    // Players with both shown removes both.
+    ListWindow window;
+    ListWindow::Fill(window.games, {u"PW", u"GN", u"PB"});
+    EXPECT_TRUE(ExecuteCommand(Ui(), window, 4478, false, false));
+    EXPECT_EQ(ListWindow::Identifiers(window.games), "GN");
+    // Without the lists nothing happens.
+    CommandHandlers none;
+    EXPECT_TRUE(ExecuteCommand(Ui(), none, 4458, false, false));
     EXPECT_TRUE(Ui().Messages().empty());
+}
+
+TEST_F(ListHandlersTest, FindPropertySearchesFromTheMenuAndFilterByPlayersTakesTheRowsPlayers)
+{
+    Open("(;GM[1]SZ[9]PB[Honinbo Shusaku]PW[Gennan Inseki];B[cc];W[gg]TE[2];B[ee]C[here];W[ff]TE[1])");
+    SetOptionForTest(203, 1);  // MatchEmphasis
+    CommandHandlers plain;
+    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4187, false, false));  // Comments
+    EXPECT_EQ(Where(), "0+3");
+    EXPECT_EQ(Ui().GetFindProperty(), 90);
+    EXPECT_EQ(U8(Ui().GetFindText()), " Comments");
+    GoTo("0");
+    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4182, false, false));  // Good Moves
+    EXPECT_EQ(Where(), "0+2");
+    EXPECT_EQ(Ui().GetFindSettings().matchEmphasis, 0) << "found at any strength";
+
+    ListWindow window;
+    window.shownGames = Ui().GetCurrentTabGames();
+    SetCommandContext(ContextKind::GamesRow, 0);
+    EXPECT_TRUE(ExecuteCommand(Ui(), window, 4440, false, false));
+    const HeadlessFilter& filter = Ui().HeadlessTabs().Tab(0).filter;
+    ASSERT_EQ(filter.players.size(), 2u);
+    EXPECT_EQ(U8(filter.players[0]), "Honinbo Shusaku");
+    EXPECT_EQ(U8(filter.players[1]), "Gennan Inseki");
+    // A row that the list does not show filters nothing.
+    SetCommandContext(ContextKind::GamesRow, 7);
+    EXPECT_TRUE(ExecuteCommand(Ui(), window, 4440, false, false));
+    EXPECT_EQ(Ui().HeadlessTabs().Tab(0).filter.players.size(), 2u);
 }
 
 TEST(PrintPageTest, TheBoardIsLaidOutInsideTheMarginsOfThePaper)

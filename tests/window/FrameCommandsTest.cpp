@@ -6,6 +6,9 @@
 #include "app/window/FramePrinting.h"
 #include "app/window/MainFrame.h"
 #include "commands/GamesListCommands.h"
+#include "commands/OptionCommands.h"
+#include "library/FileArray.h"
+#include "records/Property.h"
 #include "display/ImageBoardView.h"
 #include "display/RecordView.h"
 #include "engine/tactics/MivoBoard.h"
@@ -231,6 +234,40 @@ TEST_F(FrameCommandsTest, ClosingATabRefusesTheOriginalsAndAsksForItsChangedFile
     // From the main menu (no tab clicked) the command does nothing.
     frame.RunCommand(CommandId::CloseTab, false);
     EXPECT_EQ(m_messages.size(), 3u);
+}
+
+TEST_F(FrameCommandsTest, MaximizeBoardSwitchesTheTabsBoardAndTheLayoutFollows)
+{
+    MainFrame& frame = Start();
+    const int tab = frame.Ui().GetCurrentTab();
+    const wxRect before = frame.Board()->GetRect();
+    frame.RunCommand(CommandId::MaximizeBoard, false);
+    Settle();
+    EXPECT_TRUE(MaximizeBoardCmd(&frame.Ui(), tab, true).IsChecked());
+    EXPECT_NE(frame.Board()->GetRect(), before) << "the panes were laid out for the maximized board";
+    frame.RunCommand(CommandId::MaximizeBoard, false);
+    Settle();
+    EXPECT_FALSE(MaximizeBoardCmd(&frame.Ui(), tab, true).IsChecked());
+    EXPECT_EQ(frame.Board()->GetRect(), before);
+}
+
+TEST_F(FrameCommandsTest, UniqueGameIdsNameTheUnnamedGamesByDateAndTheFileCountsAsChanged)
+{
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("two.sgf", "(;GM[1]SZ[9]DT[2005-03-01];B[cc])(;GM[1]SZ[9]DT[2005-03-01];B[dd])"));
+    FileInfo* file = frame.Ui().Files().At(frame.Ui().Files().IndexOfGame(frame.Ui().GetCurrentGame()));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->games.size(), 2u);
+    EXPECT_FALSE(file->modified);
+    frame.RunCommand(CommandId::AssignUniqueGameIDs, false);
+    Settle();
+    WideString first, second;
+    file->games[0].GetTextProp(Prop::GN, first);
+    file->games[1].GetTextProp(Prop::GN, second);
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_FALSE(second.IsEmpty());
+    EXPECT_NE(U8(first), U8(second));
+    EXPECT_TRUE(file->modified) << "closing the file offers to save the names";
 }
 
 class PrintTest : public FrameCommandsTest
