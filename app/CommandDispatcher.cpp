@@ -20,7 +20,9 @@
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
+#include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
+#include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -730,11 +732,9 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
-    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
-    CommandId::PropertyToSearchFor, CommandId::CaptureTactics, CommandId::ConnectionTactics,
-    CommandId::LifeAndDeathTactics, CommandId::AddToCollection, CommandId::Options,
-    CommandId::MarkupStyle, CommandId::DiagramSettings, CommandId::InsertDiagram,
-    CommandId::LimitRangeOfMoveNumbers, CommandId::LibrarySettings,
+    CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
+    CommandId::AddToCollection, CommandId::Options, CommandId::MarkupStyle, CommandId::DiagramSettings,
+    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers, CommandId::LibrarySettings,
     CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
@@ -742,12 +742,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
     CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
-    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
-    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
-    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
-    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
-    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
-    CommandId::NewTab, CommandId::TabOptions,
+    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
+    CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::FilterGamesDialog,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
@@ -908,6 +904,11 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
+        f[CommandClass::ClearSelectedCmd] = [](U ui, S) { return Make<ClearSelectedCmd>(ui); };
         f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
         f[CommandClass::EditUndoCmd] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
         f[CommandClass::EditCutCmd] = [](U ui, S) { return Make<EditCutCmd>(ui); };

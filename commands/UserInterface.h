@@ -32,6 +32,7 @@ class Command;
 class GoBoardView;
 class IGSConnection;
 class Info;
+class SearchDisplay;
 class UserInterface;
 
 // A games tab's state bytes that commands read and set.
@@ -295,6 +296,10 @@ public:
     // ---- Operations the window side implements (the base does what each line says)
     // The board view model of the main window; null.
     virtual GoBoardView* GetBoardView() { return nullptr; }
+    // A display for a search's progress on the board: the board view shows a fresh view of the
+    // display board until EndSearchView; null (nothing is shown).
+    virtual SearchDisplay* BeginSearchView() { return nullptr; }
+    virtual void EndSearchView() {}
     // Writes the given games (roots) of the games pane to a tab-separated text file; nothing.
     virtual void ExportGameList(const CellList& games, const WideString& path);
     // Runs a command: the enable test, the end of automatic replay, the legal-position test,

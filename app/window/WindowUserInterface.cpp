@@ -500,6 +500,25 @@ void WindowUserInterface::RefreshBoard(bool full)
     m_frame.RefreshBoard(full);
 }
 
+SearchDisplay* WindowUserInterface::BeginSearchView()
+{
+    BoardPane* pane = m_frame.Board();
+    if (pane == nullptr)
+        return nullptr;
+    m_searchView = std::make_unique<ViewData>(DisplayBoard());
+    m_searchDisplay = std::make_unique<ViewSearchDisplay>(*m_searchView);
+    pane->SetViewContent(m_searchView.get());
+    return m_searchDisplay.get();
+}
+
+void WindowUserInterface::EndSearchView()
+{
+    if (BoardPane* pane = m_frame.Board(); pane != nullptr && m_searchView)
+        pane->SetViewContent(pane->GetHomeContent());
+    m_searchDisplay.reset();
+    m_searchView.reset();
+}
+
 void WindowUserInterface::RefreshViews()
 {
     if (!m_frame.IsReady())

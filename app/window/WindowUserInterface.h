@@ -12,6 +12,8 @@
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "display/ViewData.h"
+#include "display/ViewSearchDisplay.h"
 #include "display/window/BoardPane.h"
 #include "net/IGSConnection.h"
 
@@ -108,6 +110,9 @@ public:
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
+    // The board pane shows a view of the display board that the search draws into.
+    SearchDisplay* BeginSearchView() override;
+    void EndSearchView() override;
     void LayoutPanes() override;
     void FocusPane(int pane) override;
     bool PaneHasFocus(int pane) override;
@@ -149,4 +154,7 @@ private:
     // A child of the board pane, which destroys it.
     LabelEditor* m_labelEditor = nullptr;
     std::function<int(DialogData&)> m_dialogScript;
+    // The view a search draws into while it runs, and its display.
+    std::unique_ptr<ViewData> m_searchView;
+    std::unique_ptr<ViewSearchDisplay> m_searchDisplay;
 };

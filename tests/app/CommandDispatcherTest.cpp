@@ -305,3 +305,19 @@ TEST(CommandTablesTest, TablesGiveTheirValuesAndTheOtherRow)
 }
 
 } // namespace
+
+// The library-matching ids reach the library's own commands, none of which answers "Not Yet
+// Implemented", and marking an area on a large board turns the mouse to selecting points.
+TEST_F(CommandDispatcherTest, TheLibraryMatchingIdsPerformTheLibrarysCommands)
+{
+    Open("(;GM[1]SZ[19];B[pd];W[dp])");
+    CommandHandlers plain;
+    for (int id : {4489, 4490, 4491, 4492, 4493, 4498, 4500, 4503, 4504, 4505, 4499}) {
+        SetCommandContext(ContextKind::BoardPoint, 60);
+        EXPECT_TRUE(ExecuteCommand(Ui(), plain, id, false, false)) << id;
+    }
+    for (const auto& message : Ui().Messages())
+        EXPECT_EQ(U8(message.text).find("Cmd::Perform: Not Yet Implemented"), std::string::npos)
+            << U8(message.text);
+    EXPECT_EQ(Ui().GetMouseMode(), 16);
+}
