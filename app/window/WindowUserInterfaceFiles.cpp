@@ -11,22 +11,14 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kMaxSelectedFiles = 12;
-
-} // namespace
-
 std::vector<int> WindowUserInterface::GetSelectedFiles()
 {
-    // TODO: the files list's selected rows once the files list exists; until then the file
-    // of the game shown is the selection, as the files list shows it selected.
+    // TODO: the files list's selected rows (at most 12) once the files list exists; until
+    // then the file of the game shown is the selection, as the files list shows it selected.
     std::vector<int> files;
     const int current = CurrentFileIndex();
     if (Files().At(current))
         files.push_back(current);
-    if (files.size() > kMaxSelectedFiles)
-        files.resize(kMaxSelectedFiles);
     return files;
 }
 

@@ -20,6 +20,7 @@
 #include <wx/generic/msgdlgg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -278,9 +279,15 @@ protected:
         FrameCommandsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* tool : {"ps2pdf", "pdfinfo", "qpdf", "pdftoppm"})
-            if (RunTool(std::string("command -v ") + tool) != 0)
-                GTEST_SKIP() << tool << " is not installed";
+        // The page is checked with ghostscript and poppler; without them it is checked under CI
+        // only, where their absence is a failure.
+        for (const char* tool : {"ps2pdf", "pdfinfo", "qpdf", "pdftoppm"}) {
+            if (RunTool(std::string("command -v ") + tool) == 0)
+                continue;
+            if (std::getenv("CI"))
+                FAIL() << tool << " is not installed";
+            GTEST_SKIP() << tool << " is not installed";
+        }
     }
 
     // Answers the print dialog: OK, printing to the file at path on letter paper.
