@@ -471,6 +471,16 @@ std::vector<int> HeadlessUserInterface::MessageIds() const
     return ids;
 }
 
+int HeadlessUserInterface::RunDialog(DialogData& data)
+{
+    m_dialogsRun.push_back(data.Dialog());
+    if (m_dialogScripts.empty())
+        return DialogAnswer::Cancel;
+    DialogScript script = std::move(m_dialogScripts.front());
+    m_dialogScripts.pop_front();
+    return script(data);
+}
+
 int HeadlessUserInterface::Answer()
 {
     if (m_answers.empty())

@@ -290,6 +290,8 @@ enum : int
 };
 }
 
+class DialogData;
+
 class UserInterface
 {
 public:
@@ -383,6 +385,11 @@ public:
     // The clipboard's plain text; false when there is none.
     virtual bool GetClipboardText(NarrowString& out);
     virtual void CopyTextToClipboard(const WideString& text);
+    // Runs the dialog of data's kind modally over the active window, started from data; on
+    // DialogAnswer::Ok data holds the user's choices. The answer is the id the dialog ended
+    // with (DialogAnswer::Ok, DialogAnswer::Cancel or a button of its own); DialogAnswer::
+    // Missing when there is no such dialog (the base shows none).
+    virtual int RunDialog(DialogData& data);
 
     // ---- Command execution
     bool IsEnabled(Command& command);

@@ -5,6 +5,8 @@
 #include "app/PlayerFactories.h"
 #include "app/ServerSteps.h"
 #include "app/window/MainFrame.h"
+#include "app/window/WindowDialogs.h"
+#include "commands/DialogData.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/IGSEventQueue.h"
@@ -462,6 +464,14 @@ wxWindow* WindowUserInterface::ActiveWindow()
 int WindowUserInterface::RunModal(wxDialog& dialog)
 {
     return m_frame.ShowModal(dialog);
+}
+
+int WindowUserInterface::RunDialog(DialogData& data)
+{
+    if (m_dialogScript)
+        return m_dialogScript(data);
+    const WindowDialogRunner runner = FindWindowDialog(data.Dialog());
+    return runner ? runner(*this, data) : DialogAnswer::Missing;
 }
 
 bool WindowUserInterface::RunModalLoop(bool wait)
