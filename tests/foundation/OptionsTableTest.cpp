@@ -248,6 +248,7 @@ const char* const OptionTable = R"(
 240 Annotators i 0
 241 ShowAnnotators i 1
 242 ShowDetails i 0
+243 CustomerEmail t 
 244 WinSockHttpRequest i 0
 245 AddToCollFile t /home/tester/problems.sgf
 246 AddToCollName t 
