@@ -11,6 +11,7 @@
 #include "app/CommandStates.h"
 #include "app/OpenFilters.h"
 #include "app/window/PlaceholderPane.h"
+#include "app/window/SplashWindow.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
 #include "commands/GamesListCommands.h"
@@ -18,6 +19,7 @@
 #include "display/window/BoardPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
+#include "dialogs/OptionsPropertySheet.h"
 #include "commands/OptionCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
@@ -136,6 +138,11 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::OnOptions, [](MainFrame&, UserInterface& ui, const CommandStep&) { OnOptions(ui); }},
+            {HandlerKey::OnLibrarySettings,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { OnLibrarySettings(ui); }},
+            {HandlerKey::OnAbout,
+             [](MainFrame& frame, UserInterface& ui, const CommandStep&) { ShowAboutBox(ui, &frame); }},
             {HandlerKey::OnShowTerminalWindow,
              [](MainFrame& frame, UserInterface&, const CommandStep&) {
                  frame.ShowServerWindow(!frame.IsServerWindowShown());
