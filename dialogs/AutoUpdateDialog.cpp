@@ -18,6 +18,8 @@
 #include <wx/hyperlink.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 using namespace BoxLayout;
@@ -196,20 +198,21 @@ void MoreOptionsDialog::FillControls()
         return;
     struct Entry
     {
-        WideString key;
+        std::string key;  // lower case
         WideString text;
     };
     std::vector<Entry> entries;
     for (int n = 0; n < FirstEngineOption; ++n) {
         WideString text = EntryOf(n);
-        if (!text.IsEmpty())
-            entries.push_back({WideString(NarrowString(GetOptionKey(n)), 65001), text});
+        if (text.IsEmpty())
+            continue;
+        std::string key = GetOptionKey(n);
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        entries.push_back({key, text});
     }
-    // Sorted by key as the list shows them; option 211 keeps a position in this order.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int byKey = a.key.CompareNoCase(b.key);
-        return byKey != 0 ? byKey < 0 : a.key.Compare(b.key) < 0;
-    });
+    // Sorted by key ignoring case, an underscore before the letters; option 211 keeps a
+    // position in this order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     combo->Clear();
     for (const Entry& entry : entries)
         combo->Append(ToWxText(entry.text));
