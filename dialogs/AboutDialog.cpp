@@ -90,6 +90,10 @@ bool AboutDialog::OnInitDialog()
     if (wxWindow* empty = Control(1009))
         empty->SetLabel(wxString());
     const bool done = MivorelDialogBase::OnInitDialog();
+    // The empty labels take their room in the layout but show nothing.
+    for (int id : {1009, 1003, 1006, 1008})
+        if (wxWindow* label = Control(id); label && label->GetLabel().empty())
+            label->Hide();
     if (wxWindow* product = Control(1007))
         product->SetFocus();
     return done;

@@ -175,11 +175,14 @@ int MoreOptionsDialog::OptionOfEntry(const WideString& entry)
 
 void MoreOptionsDialog::LayoutDialog()
 {
+    // The list's entries decide how wide the box must be: fill it first.
+    FillList();
     WxLayoutSurface surface(*this);
     TopBox top(surface, IDD, true);
     BoxGroup fields(LeftEdge);
     RowsBox rows(&top);
-    SequenceBox optionRow(&rows);
+    // A column, not a sequence: the toolkit's combo box is taller than a sequence's line.
+    ColsBox optionRow(&rows);
     StaticBox optionLabel(&optionRow, 1267);
     EditBox option(&optionRow, 1265, 180, &fields);
     SequenceBox valueRow(&rows);
@@ -191,7 +194,7 @@ void MoreOptionsDialog::LayoutDialog()
     top.DoLayout(true);
 }
 
-void MoreOptionsDialog::FillControls()
+void MoreOptionsDialog::FillList()
 {
     auto* combo = dynamic_cast<wxComboBox*>(Control(1265));
     if (!combo)
@@ -219,6 +222,10 @@ void MoreOptionsDialog::FillControls()
     const int index = GetOption(Opt::MoreOptionsIndex);
     if (index >= 0 && index < static_cast<int>(combo->GetCount()))
         combo->SetSelection(index);
+}
+
+void MoreOptionsDialog::FillControls()
+{
     const int n = SelectedOption();
     if (n < 0 || !GetOptionText(n, m_valueText))
         m_valueText.Clear();

@@ -60,6 +60,7 @@ protected:
     void OnCloseCmd(int controlId) override;
 
 private:
+    void FillList();
     int SelectedOption();
     void OnSelectionChange();
 

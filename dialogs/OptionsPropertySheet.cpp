@@ -24,6 +24,9 @@
 
 namespace {
 
+// The room around a tab's title.
+constexpr int TabPadding = 30;
+
 // Without the window's services: no association, wx's own file dialog.
 class PlainOptionsServices : public OptionsSheetServices
 {
@@ -261,6 +264,11 @@ bool OptionsPropertySheet::Run(wxWindow* parent)
             OnPageChanged(event.GetSelection());
         event.Skip();
     });
+    // Every tab's title in view, as a sheet whose tabs wrap shows them.
+    int tabsWidth = 0;
+    for (size_t i = 0; i < GetBookCtrl()->GetPageCount(); ++i)
+        tabsWidth += GetBookCtrl()->GetTextExtent(GetBookCtrl()->GetPageText(i)).x + TabPadding;
+    GetBookCtrl()->SetMinSize(wxSize(tabsWidth, -1));
     LayoutDialog();
     const int start = m_startPage >= 0 && m_startPage < PageCountShown() ? m_startPage : 0;
     if (m_tabs.empty())

@@ -146,17 +146,18 @@ void OptionsTabMivorel::OnInitDialog()
         ColsBox ends(&engine);
         StaticBox fewer(&ends, 1507, false, &slidersLeft);
         StaticBox more(&ends, 1508, false, &slidersRight);
-        SequenceBox topRow(&engine);
+        // Slider rows are columns: a toolkit's slider is taller than a sequence's line.
+        ColsBox topRow(&engine);
         StaticBox topLabel(&topRow, 1516);
         SliderBox topSlider(&topRow, 1513, 120, &slidersLeft);
         topSlider.JoinGroup(slidersRight);
-        SequenceBox followRow(&engine);
+        ColsBox followRow(&engine);
         StaticBox followLabel(&followRow, 1504);
         SliderBox followSlider(&followRow, 1514, 120, &slidersLeft);
-        SequenceBox localRow(&engine);
+        ColsBox localRow(&engine);
         StaticBox localLabel(&localRow, 1505);
         SliderBox localSlider(&localRow, 1515, 120, &slidersLeft);
-        SequenceBox nodesRow(&engine);
+        ColsBox nodesRow(&engine);
         StaticBox nodesLabel(&nodesRow, 1517);
         SliderBox nodesSlider(&nodesRow, 1503, 120, &slidersLeft);
         ButtonBox defaults(&top, 1501);

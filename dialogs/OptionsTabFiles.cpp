@@ -58,6 +58,12 @@ void OptionsTabFiles::Fill(int (*value)(int))
 
 void OptionsTabFiles::OnInitDialog()
 {
+    // The encodings decide how wide the box must be: fill it before the layout.
+    WideString name;
+    if (!GetCodePageName(GetOption(Opt::DefaultEncoding), name))
+        name.Clear();
+    if (auto* combo = dynamic_cast<wxComboBox*>(Control(1472)))
+        FillEncodingCombo(*combo, name);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);
@@ -83,11 +89,6 @@ void OptionsTabFiles::OnInitDialog()
         top.DoLayout(true);
     }
     Fill(GetOption);
-    WideString name;
-    if (!GetCodePageName(GetOption(Opt::DefaultEncoding), name))
-        name.Clear();
-    if (auto* combo = dynamic_cast<wxComboBox*>(Control(1472)))
-        FillEncodingCombo(*combo, name);
     m_encoding = name;
     WideString description;
     if (!name.IsEmpty() && MatchCodePageName(name, description))

@@ -80,6 +80,10 @@ void OptionsTabView::OnInitDialog()
 {
     if (wxWindow* wideScreen = Control(1418))
         wideScreen->Hide();
+    for (int id : {1411, 1412})
+        if (auto* combo = dynamic_cast<wxComboBox*>(Control(id)))
+            for (const char* count : {"4", "5", "9"})
+                combo->Append(count);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);
@@ -104,10 +108,6 @@ void OptionsTabView::OnInitDialog()
         ButtonBox defaults(&top, 1401);
         top.DoLayout(true);
     }
-    for (int id : {1411, 1412})
-        if (auto* combo = dynamic_cast<wxComboBox*>(Control(id)))
-            for (const char* count : {"4", "5", "9"})
-                combo->Append(count);
     Fill(GetOption);
     BindDefaults(1401);
 }
@@ -175,7 +175,8 @@ void OptionsTabGeneral::OnInitDialog()
         BoxGroup frames(RightEdge);
         BoxGroup buttons(RightEdge);
         GroupBox startup(&top, 1442, false, &frames);
-        SequenceBox fileLabelRow(&startup);
+        // Rows with a button are columns: a toolkit's button is taller than a sequence's line.
+        ColsBox fileLabelRow(&startup);
         StaticBox fileLabel(&fileLabelRow, 1444);
         ButtonBox openFolder(&fileLabelRow, 1448, &buttons);
         SequenceBox fileRow(&startup);
