@@ -4,6 +4,7 @@
 
 #include "commands/UserInterface.h"
 #include "dialogs/DialogText.h"
+#include "dialogs/OptionsPropertySheet.h"
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/NarrowString.h"
@@ -184,6 +185,7 @@ bool ReportBugDialog::OnInitDialog()
 
 void ReportBugDialog::LayoutDialog()
 {
+    WrapLabel(*this, 2149, 246);
     WxLayoutSurface surface(*this);
     TopBox top(surface, IDD, true);
     RowsBox rows(&top);
@@ -238,6 +240,8 @@ ContactSupportDialog::ContactSupportDialog(UserInterface& owner)
 
 void ContactSupportDialog::LayoutDialog()
 {
+    WrapLabel(*this, 2510, 212);
+    WrapLabel(*this, 2509, 212);
     WxLayoutSurface surface(*this);
     TopBox top(surface, IDD, true);
     BoxGroup right(RightEdge);

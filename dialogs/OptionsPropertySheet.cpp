@@ -11,6 +11,7 @@
 #include "dialogs/OptionsTabComputer.h"
 #include "dialogs/OptionsTabFiles.h"
 #include "dialogs/OptionsTabView.h"
+#include "dialogs/WxLayoutSurface.h"
 #include "dialogs/AutoUpdateDialog.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -21,11 +22,12 @@
 #include <wx/bookctrl.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace {
 
 // The room around a tab's title.
-constexpr int TabPadding = 30;
+constexpr int TabPadding = 40;
 
 // Without the window's services: no association, wx's own file dialog.
 class PlainOptionsServices : public OptionsSheetServices
@@ -72,6 +74,34 @@ OptionsSheetServices& ServicesOf(UserInterface& owner, std::unique_ptr<OptionsSh
     if (!plain)
         plain = std::make_unique<PlainOptionsServices>(owner);
     return *plain;
+}
+
+void WrapLabel(wxWindow& window, int controlId, int widthDU)
+{
+    auto* label = dynamic_cast<wxStaticText*>(FindControl(window, controlId));
+    if (!label)
+        return;
+    WxLayoutSurface surface(window);
+    const int width = widthDU * surface.GetBaseUnits().baseX / 4;
+    // Breaks between words as the layout's measure does, so that the label's own best size
+    // is the wrapped one.
+    wxString wrapped;
+    for (const wxString& paragraph : wxSplit(label->GetLabel(), '\n', 0)) {
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', 0)) {
+            const wxString candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && label->GetTextExtent(candidate).GetWidth() > width) {
+                wrapped += line + "\n";
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        wrapped += line + "\n";
+    }
+    wrapped.RemoveLast();
+    label->SetLabel(wrapped);
+    label->InvalidateBestSize();
 }
 
 // --- Page base
@@ -265,11 +295,9 @@ bool OptionsPropertySheet::Run(wxWindow* parent)
         event.Skip();
     });
     // Every tab's title in view, as a sheet whose tabs wrap shows them.
-    int tabsWidth = 0;
     for (size_t i = 0; i < GetBookCtrl()->GetPageCount(); ++i)
-        tabsWidth += GetBookCtrl()->GetTextExtent(GetBookCtrl()->GetPageText(i)).x + TabPadding;
-    GetBookCtrl()->SetMinSize(wxSize(tabsWidth, -1));
-    LayoutDialog();
+        m_tabsWidth += GetBookCtrl()->GetTextExtent(GetBookCtrl()->GetPageText(i)).x + TabPadding;
+    FitPages();
     const int start = m_startPage >= 0 && m_startPage < PageCountShown() ? m_startPage : 0;
     if (m_tabs.empty())
         return false;
@@ -310,7 +338,14 @@ void OptionsPropertySheet::ShowPage(int index)
 void OptionsPropertySheet::FitPages()
 {
     const wxSize before = GetSize();
-    GetBookCtrl()->InvalidateBestSize();
+    // The book holds the largest page made so far, and every tab's title.
+    wxSize pages(m_tabsWidth, 0);
+    for (MivorelTabBase* page : m_tabs)
+        if (page->IsInitialised())
+            pages.IncTo(page->GetMinSize());
+    wxBookCtrlBase* book = GetBookCtrl();
+    book->SetMinSize(book->CalcSizeFromPage(pages));
+    book->InvalidateBestSize();
     LayoutDialog();
     Fit();
     wxSize size = GetSize();

@@ -128,6 +128,7 @@ void OptionsTabMivorel::Fill(int (*value)(int))
 
 void OptionsTabMivorel::OnInitDialog()
 {
+    WrapLabel(*this, 1502, 212);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);
@@ -210,6 +211,8 @@ void OptionsTabMivorel::WritePage()
 
 void OptionsTabReset::OnInitDialog()
 {
+    WrapLabel(*this, 1143, 212);
+    WrapLabel(*this, 1146, 212);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);

@@ -64,6 +64,7 @@ void OptionsTabFiles::OnInitDialog()
         name.Clear();
     if (auto* combo = dynamic_cast<wxComboBox*>(Control(1472)))
         FillEncodingCombo(*combo, name);
+    WrapLabel(*this, 1466, 262);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);
@@ -225,6 +226,7 @@ void OptionsTabUpdates::Fill(int (*value)(int))
 
 void OptionsTabUpdates::OnInitDialog()
 {
+    WrapLabel(*this, 2100, 212);
     {
         WxLayoutSurface surface(*this);
         TopBox top(surface, IDD, false);
