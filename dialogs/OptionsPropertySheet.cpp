@@ -37,8 +37,9 @@ public:
 
     bool AssociateFileTypes(bool, bool) override { return false; }
 
-    bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                       WideString& path, int&, bool overwritePrompt, bool open) override
+    // wx's dialog adds no extension of its own: the plain form takes the name as given.
+    bool RunFileDialog(wxWindow* owner, const WideString&, const WideString& filter, WideString& path, int&,
+                       bool overwritePrompt, bool open) override
     {
         wxString wildcard = ToWxText(filter);
         wildcard.Replace("\t", "|");
@@ -48,7 +49,6 @@ public:
         if (!open && overwritePrompt)
             style |= wxFD_OVERWRITE_PROMPT;
         wxFileDialog dialog(owner, wxString(), wxString(), ToWxText(path), wildcard, style);
-        (void)defaultExtension;
         if (dialog.ShowModal() != wxID_OK)
             return false;
         const std::u16string units = FromWx(dialog.GetPath());

@@ -5,6 +5,7 @@
 // sheet under test.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 
