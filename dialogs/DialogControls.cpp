@@ -39,7 +39,7 @@ int FromWxId(int wxId)
 
 namespace {
 
-wxWindow* CreateControl(wxDialog& dialog, const DialogControlTemplate& control)
+wxWindow* CreateControl(wxWindow& dialog, const DialogControlTemplate& control)
 {
     const int id = ToWxId(control.id);
     const wxString text = wxString::FromUTF8(control.text);
@@ -93,9 +93,9 @@ wxWindow* CreateControl(wxDialog& dialog, const DialogControlTemplate& control)
 
 } // namespace
 
-void CreateTemplateControls(wxDialog& dialog, const DialogTemplate& dialogTemplate)
+void CreateTemplateControls(wxWindow& dialog, const DialogTemplate& dialogTemplate)
 {
-    dialog.SetTitle(wxString::FromUTF8(dialogTemplate.title));
+    dialog.SetLabel(wxString::FromUTF8(dialogTemplate.title));
     for (int i = 0; i < dialogTemplate.controlCount; ++i)
         CreateControl(dialog, dialogTemplate.controls[i]);
 }

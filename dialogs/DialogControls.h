@@ -12,9 +12,10 @@ class wxWindow;
 int ToWxId(int controlId);
 int FromWxId(int wxId);
 
-// Creates the template's controls on dialog in template order (which is the tab order) with
-// their English texts, and sets the template's title.
-void CreateTemplateControls(wxDialog& dialog, const DialogTemplate& dialogTemplate);
+// Creates the template's controls on dialog (a dialog or an options page) in template order
+// (which is the tab order) with their English texts, and sets the template's title as the
+// window's label.
+void CreateTemplateControls(wxWindow& dialog, const DialogTemplate& dialogTemplate);
 
 // The control with the template id; null when the dialog has none.
 wxWindow* FindControl(wxWindow& dialog, int controlId);

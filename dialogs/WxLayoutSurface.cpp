@@ -110,6 +110,10 @@ void WxLayoutSurface::SetUpControl(int id, const BoxLayout::ControlSetUp& setUp)
 void WxLayoutSurface::SizeDialog(int width, int height, bool center)
 {
     m_dialog.SetClientSize(width, height);
+    if (!m_dialog.IsTopLevel()) {
+        m_dialog.SetMinClientSize(wxSize(width, height));
+        return;
+    }
     if (center)
         m_dialog.CentreOnParent();
 }

@@ -1,5 +1,6 @@
-// The box layout's surface on a wx dialog: texts measured in the default GUI font, controls
-// found by their dialog ids, the dialog sized to its client area and centred on its parent.
+// The box layout's surface on a wx dialog or an options page: texts measured in the default
+// GUI font, controls found by their dialog ids, the window sized to its client area (a page
+// also keeps it as its least size, which its sheet fits) and a dialog centred on its parent.
 #pragma once
 
 #include "dialogs/layout/LayoutSurface.h"
@@ -10,7 +11,7 @@ class wxWindow;
 class WxLayoutSurface : public BoxLayout::LayoutSurface
 {
 public:
-    explicit WxLayoutSurface(wxDialog& dialog) : m_dialog(dialog) {}
+    explicit WxLayoutSurface(wxWindow& dialog) : m_dialog(dialog) {}
 
     // Measured from the GUI font once per process.
     BoxLayout::BaseUnits GetBaseUnits() override;
@@ -25,5 +26,5 @@ public:
 private:
     wxWindow* Control(int id);
 
-    wxDialog& m_dialog;
+    wxWindow& m_dialog;
 };

@@ -322,18 +322,28 @@ bool GetOptionDefaultText(int n, WideString& out)
     return OptionText(n, true, out);
 }
 
-void SetOptionFromText(int n, const WideString& text)
+bool SetOptionFromText(int n, const WideString& text)
 {
     if (!IsRegistered(n))
-        return;
+        return false;
     if (!g_options[n].isText)
     {
-        SetOption(n, text.ParseInt());
-        return;
+        int pos = 0;
+        int value = 0;
+        if (!text.ReadInt(pos, value))
+            return false;
+        SetOption(n, value);
+        return true;
     }
     WideString value = text;
     value.ReplaceAll(u"\\t", u"\t");
     SetStringOption(n, value);
+    return true;
+}
+
+const char* GetOptionKey(int n)
+{
+    return IsRegistered(n) ? g_options[n].key.Data() : nullptr;
 }
 
 bool DescribeChangedOption(int n, WideString& out)

@@ -273,6 +273,7 @@ enum : int
     Annotators = 240,
     ShowAnnotators = 241,
     ShowDetails = 242,
+    CustomerEmail = 243,
     WinSockHttpRequest = 244,
     AddToCollFile = 245,
     AddToCollName = 246,
@@ -556,9 +557,13 @@ bool IsDefaultOption(int n);
 // out empty, when n is not registered.
 bool GetOptionText(int n, WideString& out);
 bool GetOptionDefaultText(int n, WideString& out);
-// The reverse of GetOptionText: an integer read with ParseInt, or a text with every backslash
-// and t turned back into a tab. Nothing happens when n is not registered.
-void SetOptionFromText(int n, const WideString& text);
+// The reverse of GetOptionText: an integer read with ReadInt (blanks and a sign before the
+// digits; what follows them is ignored), or a text with every backslash and t turned back
+// into a tab. False, and nothing changes, when n is not registered or an integer option's
+// text starts with no number.
+bool SetOptionFromText(int n, const WideString& text);
+// The settings key of n; null when n is not registered.
+const char* GetOptionKey(int n);
 // For an integer option that differs from its default, appends "key = value" and CR LF to
 // out and returns true.
 bool DescribeChangedOption(int n, WideString& out);

@@ -290,6 +290,7 @@ void Options::RegisterAll()
     RegisterIntOption(240, "Annotators", 0);
     RegisterIntOption(241, "ShowAnnotators", 1);
     RegisterIntOption(242, "ShowDetails", 0);
+    RegisterStringOption(243, "CustomerEmail", u"");
     RegisterIntOption(244, "WinSockHttpRequest", 0);
     RegisterStringOption(245, "AddToCollFile", HomePath(u"problems.sgf"));
     RegisterStringOption(246, "AddToCollName", u"");

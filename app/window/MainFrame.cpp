@@ -13,6 +13,7 @@
 #include "app/window/FramePrinting.h"
 #include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
+#include "app/window/SplashWindow.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
 #include "commands/GamesListCommands.h"
@@ -20,6 +21,7 @@
 #include "display/window/BoardPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
+#include "dialogs/OptionsPropertySheet.h"
 #include "commands/OptionCommands.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
@@ -140,6 +142,11 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::OnOptions, [](MainFrame&, UserInterface& ui, const CommandStep&) { OnOptions(ui); }},
+            {HandlerKey::OnLibrarySettings,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { OnLibrarySettings(ui); }},
+            {HandlerKey::OnAbout,
+             [](MainFrame& frame, UserInterface& ui, const CommandStep&) { ShowAboutBox(ui, &frame); }},
             {HandlerKey::OnShowTerminalWindow,
              [](MainFrame& frame, UserInterface&, const CommandStep&) {
                  frame.ShowServerWindow(!frame.IsServerWindowShown());

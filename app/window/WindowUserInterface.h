@@ -12,6 +12,7 @@
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/OptionsPropertySheet.h"
 #include "display/ViewData.h"
 #include "display/ViewSearchDisplay.h"
 #include "display/window/BoardPane.h"
@@ -23,7 +24,7 @@ class MainFrame;
 class WindowTabs;
 class wxWindow;
 
-class WindowUserInterface : public UserInterface, public DialogHost
+class WindowUserInterface : public UserInterface, public DialogHost, public OptionsSheetServices
 {
 public:
     WindowUserInterface(WindowTabs& tabs, MainFrame& frame);
@@ -71,7 +72,11 @@ public:
     // extension defaultExtension. On OK path and filterIndex hold the choice and the result
     // is true. filter: label, tab, patterns, tab, for each row.
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                       WideString& path, int& filterIndex, bool overwritePrompt, bool open);
+                       WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
+    // The Options sheet's services (WindowOptionsServices.cpp): the desktop's file
+    // association, and the update check with the program's version file.
+    bool AssociateFileTypes(bool withGo, bool withUgf) override;
+    void CheckForUpdates(bool automatic, bool report, bool showSettings) override;
     bool LoadGamesTab(int tab, bool refresh) override;
     // A server connection that shows its lines in the frame's server window and runs its
     // socket completions on the GUI thread.

@@ -13,16 +13,13 @@
 
 #include <functional>
 
+#include "tests/support/Utf8Text.h"
+
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 
 namespace {
-
-std::string U8(const WideString& text)
-{
-    return std::string(wxString(ToWx(std::u16string_view(text.Data(), text.Length()))).utf8_str());
-}
 
 struct Filled
 {

@@ -62,7 +62,7 @@ TEST_F(FindDialogTest, FindNextHandsBackWhatWasChosen)
     EXPECT_TRUE(focused && focused->GetId() == 1103) << "the text has the focus";
     EXPECT_EQ(selectedFrom, 0);
     EXPECT_EQ(selectedTo, 13) << "and is selected whole";
-    EXPECT_EQ(Utf8Of(dialog.findText), "<Black Moves (B)>");
+    EXPECT_EQ(U8(dialog.findText), "<Black Moves (B)>");
     EXPECT_EQ(dialog.matchCase, 1);
     EXPECT_EQ(dialog.matchEmphasis, 1);
     EXPECT_EQ(dialog.emphasisIndex, 1);
@@ -77,14 +77,14 @@ TEST_F(FindDialogTest, FindNextHandsBackWhatWasChosen)
     second.Type(1103, "joseki").Click(FindDialog::FindNextButton);
     m_ui.SetDriver(&second);
     ASSERT_EQ(typed.DoModal(), 1);
-    EXPECT_EQ(Utf8Of(typed.findText), "joseki");
+    EXPECT_EQ(U8(typed.findText), "joseki");
     FindDialog cancelled(m_ui);
     Fill(cancelled);
     DialogDriver third;
     third.Type(1103, "tesuji").Click(1106).Click(2);
     m_ui.SetDriver(&third);
     EXPECT_EQ(cancelled.DoModal(), 2);
-    EXPECT_EQ(Utf8Of(cancelled.findText), "<Comment (C)>");
+    EXPECT_EQ(U8(cancelled.findText), "<Comment (C)>");
     EXPECT_EQ(cancelled.mainLineOnly, 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(FindDialogTest, MoveNumbersStayWithinTheirRange)
         EXPECT_EQ(ui.Beeps().size(), c.message ? 1u : 0u);
         if (c.message && *c.message) {
             ASSERT_EQ(ui.Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(ui.Messages()[0].text), c.message);
+            EXPECT_EQ(U8(ui.Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
         }

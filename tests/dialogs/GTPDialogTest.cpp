@@ -130,7 +130,7 @@ TEST(GTPEngineTextTest, AnswersAreShownPrintableAndShort)
         {"trailing  \r", "trailing"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8Of(PrintableEngineText(c.answer)), c.shown) << c.answer;
+        EXPECT_EQ(U8(PrintableEngineText(c.answer)), c.shown) << c.answer;
 }
 
 TEST_F(GTPDialogTest, EditingCreatingAndRemovingSlotsShowInTheOptions)
@@ -184,7 +184,7 @@ TEST_F(GTPDialogTest, EditingCreatingAndRemovingSlotsShowInTheOptions)
     EXPECT_EQ(editorFields, (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(row3, "Three");
     EXPECT_EQ(row2, "<none>");
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::GTPEngine0 + 3)),
+    EXPECT_EQ(U8(GetStringOption(Opt::GTPEngine0 + 3)),
               std::string("Three\t") + SCRIPTED_GTP_ENGINE + "\tscripted-gtp-engine --none");
     WideString name, path, commandLine;
     EXPECT_FALSE(GetEngineEntry(2, name, path, commandLine)) << "slot 2 removed";
@@ -217,7 +217,7 @@ TEST_F(GTPDialogTest, TheEditorKeepsTypedValuesAndChoosesTheProgram)
     EXPECT_TRUE(ui.FileRequests()[0].defaultExtension.empty());
     WideString name, path, commandLine;
     ASSERT_TRUE(GetEngineEntry(4, name, path, commandLine));
-    EXPECT_EQ(Utf8Of(path), "/usr/local/bin/engine");
+    EXPECT_EQ(U8(path), "/usr/local/bin/engine");
 
     // Without a program only the name is kept, and the slot reads as free.
     EditGTPDialog nameOnly(ui, 5);
@@ -226,7 +226,7 @@ TEST_F(GTPDialogTest, TheEditorKeepsTypedValuesAndChoosesTheProgram)
     ui.SetDriver(&second);
     ASSERT_EQ(nameOnly.DoModal(), 1);
     EXPECT_FALSE(GetEngineEntry(5, name, path, commandLine));
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::GTPEngine0 + 5)), "Nameless");
+    EXPECT_EQ(U8(GetStringOption(Opt::GTPEngine0 + 5)), "Nameless");
 
     // Cancel stores nothing.
     EditGTPDialog cancelled(ui, 4);
@@ -235,7 +235,7 @@ TEST_F(GTPDialogTest, TheEditorKeepsTypedValuesAndChoosesTheProgram)
     ui.SetDriver(&third);
     EXPECT_EQ(cancelled.DoModal(), 2);
     ASSERT_TRUE(GetEngineEntry(4, name, path, commandLine));
-    EXPECT_EQ(Utf8Of(name), "Mine");
+    EXPECT_EQ(U8(name), "Mine");
 }
 
 } // namespace

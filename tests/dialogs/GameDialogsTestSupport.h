@@ -5,6 +5,7 @@
 #include "dialogs/DialogControls.h"
 #include "foundation/NarrowString.h"
 #include "records/GamesArray.h"
+#include "tests/support/Utf8Text.h"
 
 #include <set>
 #include <string>
@@ -13,16 +14,10 @@
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 
-inline std::string Utf8Of(const WideString& text)
-{
-    const NarrowString bytes(text, 65001);
-    return std::string(bytes.Data(), static_cast<size_t>(bytes.Length()));
-}
-
 inline std::string ShownText(wxWindow& dialog, int controlId)
 {
     wxWindow* control = FindControl(dialog, controlId);
-    return control ? Utf8Of(ControlTextOf(*control)) : "<no control " + std::to_string(controlId) + ">";
+    return control ? U8(ControlTextOf(*control)) : "<no control " + std::to_string(controlId) + ">";
 }
 
 inline std::vector<std::string> ListEntries(wxWindow& dialog, int controlId)

@@ -47,7 +47,7 @@ protected:
     {
         WideString text;
         node.GetTextProp(property, text);
-        return Utf8Of(text);
+        return U8(text);
     }
 
     TestOptions m_options;
@@ -79,8 +79,8 @@ TEST_F(GameInfoDialogTest, OneGameShowsItsInformationAndOkWritesTheEdits)
     EXPECT_FALSE(shown[1184].empty()) << "the move count";
     EXPECT_TRUE(splitShown) << "a TM of 5,400,000 ms without text opens split";
 
-    EXPECT_EQ(Utf8Of(dialog.record.result), "W+R");
-    EXPECT_EQ(Utf8Of(dialog.record.blackName), "Ann Lee");
+    EXPECT_EQ(U8(dialog.record.result), "W+R");
+    EXPECT_EQ(U8(dialog.record.blackName), "Ann Lee");
     EXPECT_EQ(dialog.record.co, 7);
     GameSelection selection(*m_ui.GetCurrentTabGames(), {0});
     GameInfoCmd command(&m_ui, dialog.record);
@@ -105,7 +105,7 @@ TEST_F(GameInfoDialogTest, ResultsKeepTheirNoteUnlessItIsAListedReason)
         {"Void (No result)", "Void"}, {"W+R (Resign", "W+R (Resign"}, {"B+1.5", "B+1.5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8Of(ShortenResult(WideString(NarrowString(c.typed), 65001))), c.kept) << c.typed;
+        EXPECT_EQ(U8(ShortenResult(WideString(NarrowString(c.typed), 65001))), c.kept) << c.typed;
 }
 
 TEST_F(GameInfoDialogTest, TwoGamesShowTheirDifferencesAsDashesAndNoPerGameValues)
@@ -276,7 +276,7 @@ TEST_F(GameInfoDialogTest, NumberFieldsCheckTheirRanges)
         EXPECT_EQ(ui.Beeps().size(), c.message ? 1u : 0u);
         if (c.message && *c.message) {
             ASSERT_EQ(ui.Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(ui.Messages()[0].text), c.message);
+            EXPECT_EQ(U8(ui.Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
         }

@@ -156,7 +156,7 @@ TEST_F(MatchRequestDialogTest, TimesAndStonesCheckTheirRanges)
         EXPECT_EQ(ui.Beeps().size(), c.message ? 1u : 0u);
         if (c.message && *c.message) {
             ASSERT_EQ(ui.Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(ui.Messages()[0].text), c.message);
+            EXPECT_EQ(U8(ui.Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
         }
@@ -168,7 +168,7 @@ TEST_F(MatchRequestDialogTest, PlayerInfoIsAskedForTheOpponentAndTheRequestStays
     DialogTestUserInterface ui;
     auto dialog = Make(ui, false, false);
     std::vector<std::string> asked;
-    dialog->showPlayerInfo = [&](const WideString& name) { asked.push_back(Utf8Of(name)); };
+    dialog->showPlayerInfo = [&](const WideString& name) { asked.push_back(U8(name)); };
     DialogDriver driver;
     driver.Click(2350).Click(1);
     ui.SetDriver(&driver);
@@ -234,7 +234,7 @@ TEST_F(MatchRequestDialogTest, TheChatPartnerMustBeOneWord)
         EXPECT_EQ(result, c.accepted ? 1 : 2);
         EXPECT_EQ(ui.Beeps().size(), c.accepted ? 0u : 1u);
         if (c.accepted) {
-            EXPECT_EQ(Utf8Of(dialog.name), c.typed);
+            EXPECT_EQ(U8(dialog.name), c.typed);
         } else {
             EXPECT_TRUE(focused && focused->GetId() == 2496);
         }

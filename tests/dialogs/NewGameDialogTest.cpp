@@ -47,19 +47,19 @@ TEST_F(NewGameDialogTest, OkStoresTheChoicesAndHandsThemToTheCaller)
     EXPECT_EQ(dialog.emptyBoard, 0);
     EXPECT_EQ(dialog.boardSize, 13);
     EXPECT_EQ(dialog.rulesIndex, 3);
-    EXPECT_EQ(Utf8Of(dialog.blackName), "Alice");
-    EXPECT_EQ(Utf8Of(dialog.whiteName), "Bob");
+    EXPECT_EQ(U8(dialog.blackName), "Alice");
+    EXPECT_EQ(U8(dialog.whiteName), "Bob");
     EXPECT_EQ(dialog.timeLevel, 1);
     EXPECT_EQ(dialog.blackTime.mainMinutes, 10);
     EXPECT_EQ(dialog.blackTime.overtimeStones, 25);
     EXPECT_EQ(dialog.whiteTime.overtimeMinutes, 5);
     EXPECT_EQ(dialog.komi, 6.5);
 
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::BlackPlayer)), "Alice");
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::WhitePlayer)), "Bob");
+    EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), "Alice");
+    EXPECT_EQ(U8(GetStringOption(Opt::WhitePlayer)), "Bob");
     EXPECT_EQ(GetOption(Opt::TimeSpeed), 1);
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::Rules)), Utf8Of(dialog.rulesText));
+    EXPECT_EQ(U8(GetStringOption(Opt::Rules)), U8(dialog.rulesText));
     EXPECT_EQ(GetOption(Opt::PlayGame), 1);
     EXPECT_EQ(GetOption(Opt::ComputerTimeOnly), dialog.keepTimeForHuman == 0 ? 1 : 0);
     EXPECT_EQ(GetOption(Opt::AddGameToColl), dialog.newFile == 0 ? 1 : 0);
@@ -78,7 +78,7 @@ TEST_F(NewGameDialogTest, OkStoresTheChoicesAndHandsThemToTheCaller)
     EXPECT_EQ(again.DoModal(), 2);
     EXPECT_EQ(size, "13 x 13");
     EXPECT_EQ(black, "Alice");
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::BlackPlayer)), "Alice");
+    EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), "Alice");
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
 }
 
@@ -202,7 +202,7 @@ TEST_F(NewGameDialogTest, BadInputKeepsTheDialogOpen)
         EXPECT_EQ(ui.Beeps().size(), 1u);
         if (*c.message) {
             ASSERT_EQ(ui.Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(ui.Messages()[0].text), c.message);
+            EXPECT_EQ(U8(ui.Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
         }
@@ -239,7 +239,7 @@ TEST_F(NewGameDialogTest, TheTimeButtonStoresTimesThatTheListThenShows)
     EXPECT_EQ(shown, "Normal (70 min + 7 / 3 min)");
     EXPECT_EQ(dialog.timeLevel, 3);
     EXPECT_EQ(dialog.blackTime.mainMinutes, 70);
-    EXPECT_EQ(Utf8Of(GetStringOption(GetTimeOptionIndex(3, 13))), "70\t7\t3");
+    EXPECT_EQ(U8(GetStringOption(GetTimeOptionIndex(3, 13))), "70\t7\t3");
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(TimeDialogTest, ShowsAndStoresTheRecordOfTheSpeedShownOnOk)
     EXPECT_EQ(afterSwitch, (std::vector<std::string>{"0", "22", "15", "5"})) << "level 3's record, the 90 dropped";
     EXPECT_EQ(dialog.level, 3);
     EXPECT_TRUE(IsDefaultOption(GetTimeOptionIndex(2, 13))) << "nothing stored for level 2";
-    EXPECT_EQ(Utf8Of(GetStringOption(GetTimeOptionIndex(3, 13))), "90\t15\t5");
+    EXPECT_EQ(U8(GetStringOption(GetTimeOptionIndex(3, 13))), "90\t15\t5");
     EXPECT_TRUE(IsDefaultOption(GetTimeOptionIndex(3, 19))) << "other sizes untouched";
 
     // 90 minutes come back as 1 hour 30; Cancel stores nothing.
@@ -53,7 +53,7 @@ TEST_F(TimeDialogTest, ShowsAndStoresTheRecordOfTheSpeedShownOnOk)
     ui.SetDriver(&second);
     EXPECT_EQ(again.DoModal(), 2);
     EXPECT_EQ(reopened, (std::vector<std::string>{"1", "30", "15", "5"}));
-    EXPECT_EQ(Utf8Of(GetStringOption(GetTimeOptionIndex(3, 13))), "90\t15\t5");
+    EXPECT_EQ(U8(GetStringOption(GetTimeOptionIndex(3, 13))), "90\t15\t5");
 }
 
 // Each dialog's fields below, at and above their bounds, and letters.
@@ -123,7 +123,7 @@ TEST_F(TimeDialogTest, EveryRangeAsOneTable)
         EXPECT_TRUE(focused && focused->GetId() == c.field);
         if (*c.message) {
             ASSERT_EQ(ui.Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(ui.Messages()[0].text), c.message);
+            EXPECT_EQ(U8(ui.Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
         }
@@ -144,7 +144,7 @@ TEST_F(TimeDialogTest, ABadEntryKeepsTheSpeedShown)
     ASSERT_EQ(dialog.DoModal(), 1);
     EXPECT_EQ(minutes, "500");
     EXPECT_EQ(dialog.level, 1);
-    EXPECT_EQ(Utf8Of(GetStringOption(GetTimeOptionIndex(1, 9))), "7\t25\t5");
+    EXPECT_EQ(U8(GetStringOption(GetTimeOptionIndex(1, 9))), "7\t25\t5");
     EXPECT_TRUE(IsDefaultOption(GetTimeOptionIndex(4, 9)));
 }
 

@@ -248,6 +248,7 @@ const char* const OptionTable = R"(
 240 Annotators i 0
 241 ShowAnnotators i 1
 242 ShowDetails i 0
+243 CustomerEmail t 
 244 WinSockHttpRequest i 0
 245 AddToCollFile t /home/tester/problems.sgf
 246 AddToCollName t 
@@ -431,7 +432,7 @@ TEST_F(OptionsTest, EveryOptionHasItsKeyAndDefault)
 {
     Start();
     std::vector<OptionRow> rows = ReadTable();
-    ASSERT_EQ(rows.size(), 385u);
+    ASSERT_EQ(rows.size(), 386u);
     std::vector<bool> listed(NumOptions, false);
     for (const OptionRow& row : rows)
     {
@@ -488,7 +489,7 @@ TEST_F(OptionsTest, EveryOptionRoundTripsThroughTheStoreUnderItsKey)
             EXPECT_EQ(std::to_string(stored), OtherValue(row));
         }
     }
-    EXPECT_EQ(reader.EnumerateValues(SettingsKey).size(), 384u);  // 385 options, 384 keys
+    EXPECT_EQ(reader.EnumerateValues(SettingsKey).size(), 385u);  // 386 options, 385 keys
 
     // The next start reads every value back.
     Start();

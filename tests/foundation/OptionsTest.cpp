@@ -289,10 +289,16 @@ TEST_F(OptionsTest, TextFormEscapesTabs)
         EXPECT_EQ(U8(text), c.input);
     }
 
-    SetOptionFromText(Opt::BoardSize, u" 13x");
+    EXPECT_TRUE(SetOptionFromText(Opt::BoardSize, u" 13x"));
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
-    SetOptionFromText(Opt::HoshiOn9x9, u"-2");
+    EXPECT_TRUE(SetOptionFromText(Opt::HoshiOn9x9, u"-2"));
     EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);
+    // An integer option refuses a text without a number and keeps its value.
+    for (const char16_t* refused : {u"seven", u"", u"  ", u"-x"})
+    {
+        EXPECT_FALSE(SetOptionFromText(Opt::HoshiOn9x9, refused));
+        EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);
+    }
 
     // Numbers outside the table are refused, not touched.
     for (int n : {-1, 144, 212, NumOptions, 100000})
@@ -301,7 +307,7 @@ TEST_F(OptionsTest, TextFormEscapesTabs)
         EXPECT_FALSE(GetOptionText(n, text)) << n;
         EXPECT_TRUE(text.IsEmpty());
         EXPECT_FALSE(GetOptionDefaultText(n, text)) << n;
-        SetOptionFromText(n, u"1");
+        EXPECT_FALSE(SetOptionFromText(n, u"1"));
         WideString described;
         EXPECT_FALSE(DescribeChangedOption(n, described));
     }

@@ -1,0 +1,232 @@
+// The update check against a local web server ("Check Now" on the Updates page and the
+// automatic check), the update dialog's "Settings..." button, and the More Options list and
+// its OK.
+
+#include "OptionsTestSupport.h"
+
+#include "dialogs/AutoUpdateDialog.h"
+#include "dialogs/OptionsPropertySheet.h"
+#include "foundation/Clock.h"
+#include "foundation/Options.h"
+#include "net/HttpRequest.h"
+#include "resources/ProgramVersion.h"
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <strings.h>
+
+namespace {
+
+// The program's version with its last number moved by delta.
+std::string VersionBeside(int delta)
+{
+    WideString text(NarrowString(ProgramVersionText()), 65001);
+    int version[4] = {};
+    EXPECT_TRUE(ReadVersionText(text, version));
+    version[3] += delta;
+    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]) + "." +
+           std::to_string(version[3]);
+}
+
+class UpdateCheckTest : public OptionsDialogTest
+{
+};
+
+TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailure)
+{
+    struct Case
+    {
+        const char* what;
+        bool server;
+        std::string body;
+        int message;  // 0: the update dialog opens
+    };
+    const Case cases[] = {
+        {"newer", true, VersionBeside(1) + "\n", 0},
+        {"same", true, std::string(ProgramVersionText()) + "\n", 588},
+        {"older", true, VersionBeside(-1), 588},
+        {"not a version", true, "7", 595},
+        {"no server", false, "", 595},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<VersionFileServer> server;
+        if (c.server) {
+            server = std::make_unique<VersionFileServer>(c.body);
+            m_ui.versionUrl = server->Url();
+        } else {
+            m_ui.versionUrl = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/version.txt";
+        }
+        SetOption(Opt::UpdateCheckLast, 5);
+        SetOption(Opt::ActiveOptionsTab, OptionsPropertySheet::UpdatesPage);
+        m_ui.ClearMessages();
+        DialogDriver sheetDriver;
+        DialogDriver updateDriver;
+        bool settingsShown = true;
+        std::string shownVersion;
+        updateDriver.Inspect([&](wxDialog& dialog) {
+            settingsShown = dialog.FindWindow(2514)->IsShown();
+            shownVersion = dialog.FindWindow(2518)->GetLabel().utf8_string();
+        }).Shoot("update-available").Click(1);
+        sheetDriver.Inspect([&](wxDialog&) { m_ui.SetDriver(&updateDriver); })
+            .Click(2099)
+            .Inspect([&](wxDialog&) { m_ui.SetDriver(&sheetDriver); })
+            .Click(2);
+        m_ui.SetDriver(&sheetDriver);
+        ShowOptionsSheet(m_ui);
+        for (const std::string& problem : sheetDriver.Problems())
+            ADD_FAILURE() << problem;
+        EXPECT_EQ(GetOption(Opt::UpdateCheckLast), c.server ? GetDayNumber() : 5);
+        if (c.message == 0) {
+            EXPECT_TRUE(m_ui.Messages().empty());
+            EXPECT_FALSE(settingsShown) << "the sheet is open already";
+            EXPECT_EQ(shownVersion, VersionBeside(1));
+            for (const std::string& problem : updateDriver.Problems())
+                ADD_FAILURE() << problem;
+        } else {
+            EXPECT_EQ(m_ui.MessageIds(), std::vector<int>{c.message});
+        }
+    }
+}
+
+TEST_F(UpdateCheckTest, TheAutomaticCheckRunsWhenDueAndReportsOnlyANewerVersion)
+{
+    VersionFileServer server{std::string(ProgramVersionText())};
+    auto fetch = [&](WideString& text, ProgressDialog*) {
+        return SendHttpRequest(WideString(NarrowString(server.Url().c_str()), 65001), text);
+    };
+    SetOption(Opt::UpdateCheckDays, 7);
+    SetOption(Opt::UpdateCheckAuto, 1);
+    SetOption(Opt::UpdateCheckLast, GetDayNumber() - 6);
+    EXPECT_EQ(CheckForUpdates(m_ui, true, false, true, fetch), UpdateCheckResult::NotDue);
+    EXPECT_EQ(server.Requests(), 0);
+    SetOption(Opt::UpdateCheckLast, GetDayNumber() - 7);
+    EXPECT_EQ(CheckForUpdates(m_ui, true, false, true, fetch), UpdateCheckResult::UpToDate);
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(GetOption(Opt::UpdateCheckLast), GetDayNumber());
+    SetOption(Opt::UpdateCheckLast, 0);
+    SetOption(Opt::UpdateCheckAuto, 0);
+    EXPECT_EQ(CheckForUpdates(m_ui, true, false, true, fetch), UpdateCheckResult::NotDue);
+    EXPECT_TRUE(m_ui.Messages().empty());
+}
+
+TEST_F(UpdateCheckTest, SettingsOpensTheSheetOnTheUpdatesPageAndTheDialogStays)
+{
+    SetOption(Opt::ActiveOptionsTab, OptionsPropertySheet::ViewPage);
+    DialogDriver updateDriver;
+    DialogDriver sheetDriver;
+    int sheetPage = -1;
+    bool stillOpen = false;
+    sheetDriver.Inspect([&](wxDialog& dialog) { sheetPage = CurrentPageOf(dialog); })
+        .Inspect([&](wxDialog&) { m_ui.SetDriver(&updateDriver); })
+        .Click(2);
+    updateDriver.Inspect([&](wxDialog&) { m_ui.SetDriver(&sheetDriver); })
+        .Click(2514)
+        .Inspect([&](wxDialog& dialog) { stillOpen = dialog.IsModal(); })
+        .Click(1);
+    m_ui.SetDriver(&updateDriver);
+    AutoUpdateDialog dialog(m_ui, WideString(u"9.0"), true);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(sheetPage, OptionsPropertySheet::UpdatesPage);
+    EXPECT_TRUE(stillOpen);
+    for (const std::string& problem : updateDriver.Problems())
+        ADD_FAILURE() << problem;
+    for (const std::string& problem : sheetDriver.Problems())
+        ADD_FAILURE() << problem;
+}
+
+class MoreOptionsTest : public OptionsDialogTest
+{
+protected:
+    std::vector<std::string> ListEntries(wxDialog& dialog)
+    {
+        std::vector<std::string> entries;
+        auto* combo = dynamic_cast<wxComboBox*>(dialog.FindWindow(1265));
+        for (unsigned i = 0; combo && i < combo->GetCount(); ++i)
+            entries.push_back(combo->GetString(i).utf8_string());
+        return entries;
+    }
+};
+
+TEST_F(MoreOptionsTest, TheListHoldsTheOrdinaryOptionsSortedByKeyWithDefaultsInBrackets)
+{
+    SetOption(Opt::HoshiOn9x9, 7);
+    DialogDriver driver;
+    std::vector<std::string> entries;
+    driver.Inspect([&](wxDialog& dialog) { entries = ListEntries(dialog); }).Click(2);
+    m_ui.SetDriver(&driver);
+    MoreOptionsDialog dialog(m_ui);
+    EXPECT_EQ(dialog.DoModal(), 2);
+    ASSERT_FALSE(entries.empty());
+    std::vector<std::string> keys;
+    for (const std::string& entry : entries)
+        keys.push_back(entry.substr(0, entry.find(':')));
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }));
+    auto listed = [&](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    for (const char* absent : {"CurrentDate", "MaxWidth", "ExecutablePathPlayer", "ShowGroups", "TacticsNodes"})
+        EXPECT_FALSE(listed(absent)) << absent;
+    EXPECT_TRUE(listed("ShowCoordSystem"));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "HoshiOn9x9: 7 [5]"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "HoshiOn13x13: 9"), entries.end());
+}
+
+TEST_F(MoreOptionsTest, OkSetsTheSelectedOptionOrRefusesAValueItCannotTake)
+{
+    // The position of HoshiOn9x9 in the sorted list.
+    int index = -1;
+    {
+        DialogDriver driver;
+        driver.Inspect([&](wxDialog& dialog) {
+            const std::vector<std::string> entries = ListEntries(dialog);
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].rfind("HoshiOn9x9:", 0) == 0)
+                    index = static_cast<int>(i);
+        }).Click(2);
+        m_ui.SetDriver(&driver);
+        MoreOptionsDialog(m_ui).DoModal();
+    }
+    ASSERT_GE(index, 0);
+    struct Case
+    {
+        const char* what;
+        bool select;
+        const char* value;
+        bool closes;
+        int stored;
+    };
+    const Case cases[] = {{"a number", true, "7", true, 7},
+                          {"letters", true, "seven", false, 5},
+                          {"no selection", false, "3", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOption(Opt::HoshiOn9x9, 5);
+        SetOption(Opt::MoreOptionsIndex, c.select ? 0 : 100000);
+        m_ui.ClearMessages();
+        const size_t beeps = m_ui.Beeps().size();
+        DialogDriver driver;
+        std::string shownValue;
+        if (c.select)
+            driver.Pick(1265, index).Inspect([&](wxDialog& dialog) {
+                shownValue = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1264))->GetValue().utf8_string();
+            });
+        driver.Type(1264, c.value).Click(1);
+        m_ui.SetDriver(&driver);
+        MoreOptionsDialog dialog(m_ui);
+        const int result = dialog.DoModal();
+        EXPECT_EQ(driver.LeftOpen(), !c.closes);
+        EXPECT_EQ(result, c.closes ? 1 : 2);
+        EXPECT_EQ(GetOption(Opt::HoshiOn9x9), c.stored);
+        if (c.select) {
+            EXPECT_EQ(shownValue, "5");
+        }
+        if (c.closes && c.select) {
+            EXPECT_EQ(GetOption(Opt::MoreOptionsIndex), index);
+        }
+        EXPECT_EQ(m_ui.Beeps().size() - beeps, c.closes ? 0u : 1u);
+    }
+}
+
+} // namespace
