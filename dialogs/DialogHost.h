@@ -1,9 +1,9 @@
 // What dialogs need of the main window beyond UserInterface: the window to open over, running
 // a dialog modally (tests and the frame's modal runner step in here), message boxes over a
-// given window and the system's folder chooser (tests answer it themselves). The window user
-// interface implements it; a user interface that does not (HeadlessUserInterface in tests)
-// gets the plain behaviour: the top window as parent, wx's own modal loop, and the user
-// interface's message boxes.
+// given window, the system's folder chooser (tests answer it themselves) and the main window's
+// fonts. The window user interface implements it; a user interface that does not
+// (HeadlessUserInterface in tests) gets the plain behaviour: the top window as parent, wx's
+// own modal loop, and the user interface's message boxes.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,9 @@ public:
     // The system's folder chooser over parent, starting at folder; on OK folder holds the path
     // chosen or typed, which need not be a folder. False when cancelled.
     virtual bool ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder);
+    // Makes the main window's text fonts again from the font options (toolbar, comment and
+    // player names) and lays the panes out again; nothing without a main window.
+    virtual void CreateFonts() {}
 };
 
 // The plain host over a user interface that is no host itself.
