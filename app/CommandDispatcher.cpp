@@ -764,7 +764,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::PageSetup, CommandId::PrintSetup,
+    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::PageSetup,
     CommandId::Print, CommandId::About, CommandId::Hint,
 };
 

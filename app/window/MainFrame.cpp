@@ -19,6 +19,7 @@
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
 #include "commands/OptionCommands.h"
+#include "dialogs/PrintSetupDialog.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -144,6 +145,8 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
              }},
+            {HandlerKey::OnPrintSetup,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { RunPrintSetup(ui); }},
             {HandlerKey::OnTabColor,
              [](MainFrame& frame, UserInterface& ui, const CommandStep& step) {
                  frame.Handlers().CommandHandlers::RunHandler(ui, step);
@@ -174,6 +177,7 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     InitRecentMenu();
     CreatePanes();
     CreateBands();
+    m_ui.CreateFonts();
     CreateAccelerators();
 
     ReadTabs();
