@@ -1,9 +1,10 @@
-// The system's folder chooser every host offers, and the plain dialog host for user interfaces
+// The system's folder and file choosers every host offers, and the plain dialog host for user interfaces
 // without a window of their own.
 
 #include "dialogs/DialogHost.h"
 
 #include "commands/UserInterface.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/FolderDialog.h"
 
 #include <wx/app.h>
@@ -19,6 +20,11 @@ bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool no
         return false;
     folder = WideString(request.folder.data(), static_cast<int>(request.folder.size()));
     return true;
+}
+
+bool DialogHost::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return RunSystemFileDialog(parent, request);
 }
 
 namespace {

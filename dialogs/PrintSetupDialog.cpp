@@ -91,7 +91,7 @@ void OptionsTabPrint::LayoutDialog()
     RadioSeqBox largeRow(&size);
     RadioBox large(&largeRow, 1665);
     SpaceBox largeGap(&largeRow, 18);
-    StaticBox pointLabel(&largeRow, 1674, &indent);
+    StaticBox pointLabel(&largeRow, 1674, false, &indent);
     RadioSeqBox mediumRow(&size);
     RadioBox medium(&mediumRow, 1666);
     SpaceBox mediumGap(&mediumRow, 18);
@@ -101,7 +101,7 @@ void OptionsTabPrint::LayoutDialog()
     RadioSeqBox smallRow(&size);
     RadioBox small(&smallRow, 1676);
     SpaceBox smallGap(&smallRow, 18);
-    StaticBox boardLabel(&smallRow, 1675, &indent);
+    StaticBox boardLabel(&smallRow, 1675, false, &indent);
     RadioSeqBox tinyRow(&size);
     RadioBox tiny(&tinyRow, 1677);
     SpaceBox tinyGap(&tinyRow, 18);

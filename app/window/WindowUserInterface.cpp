@@ -333,6 +333,14 @@ bool WindowUserInterface::RunFileDialog(wxWindow* owner, const WideString& defau
     return true;
 }
 
+bool WindowUserInterface::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    // A path that ends in a separator would name a folder, not a file.
+    while (!request.path.empty() && (request.path.back() == u'\\' || request.path.back() == u'/'))
+        request.path.pop_back();
+    return m_frame.RunFileDialog(parent ? parent : m_frame.Window(), request);
+}
+
 void WindowUserInterface::EditLabel(int point, const WideString&, bool discard)
 {
     if (point != LabelEditor::kClosed && !m_labelEditor && m_frame.Board())

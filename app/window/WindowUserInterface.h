@@ -59,6 +59,8 @@ public:
     // is true. filter: label, tab, patterns, tab, for each row.
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
                        WideString& path, int& filterIndex, bool overwritePrompt, bool open);
+    // The file dialog of RunFileDialog, for the dialogs' browse buttons.
+    bool ChooseFile(wxWindow* parent, FileDialogRequest& request) override;
     bool LoadGamesTab(int tab, bool refresh) override;
     // A server connection that shows its lines in the frame's server window and runs its
     // socket completions on the GUI thread.

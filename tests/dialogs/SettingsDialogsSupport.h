@@ -9,6 +9,7 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/MivorelDialog.h"
 #include "foundation/Failure.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/WxText.h"
 
 #include <deque>
@@ -34,6 +35,19 @@ public:
         return driver->Run(dialog);
     }
     void CreateFonts() override { ++fontsMade; }
+    // File dialogs: each records its request and answers the next path (cancelled when none).
+    bool ChooseFile(wxWindow*, FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        if (fileAnswers.empty())
+            return false;
+        request.path = FromWx(wxString::FromUTF8(fileAnswers.front()));
+        fileAnswers.pop_front();
+        return true;
+    }
+
+    std::vector<FileDialogRequest> fileRequests;
+    std::deque<std::string> fileAnswers;
 
     std::vector<std::string> unexpectedDialogs;
     int fontsMade = 0;
@@ -65,12 +79,18 @@ protected:
     static void PressCloseBox(wxDialog& dialog) { dialog.Close(); }
 
     // Runs the dialog under driver and expects every step to have found what it acted on.
-    int Run(QueuedDialogsUi& ui, MivorelDialogBase& dialog, DialogDriver& driver)
+    // Dialogs that it opens in turn take the nested drivers in order.
+    int Run(QueuedDialogsUi& ui, MivorelDialogBase& dialog, DialogDriver& driver,
+            std::vector<DialogDriver*> nested = {})
     {
         ui.QueueDriver(driver);
+        for (DialogDriver* inner : nested)
+            ui.QueueDriver(*inner);
         const int result = dialog.DoModal();
-        for (const std::string& problem : driver.Problems())
-            ADD_FAILURE() << problem;
+        nested.insert(nested.begin(), &driver);
+        for (DialogDriver* each : nested)
+            for (const std::string& problem : each->Problems())
+                ADD_FAILURE() << problem;
         for (const std::string& title : ui.unexpectedDialogs)
             ADD_FAILURE() << "a dialog opened without a driver: " << title;
         return result;
