@@ -13,6 +13,7 @@
 #include "platform/gui/WxText.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include <wx/dialog.h>
@@ -26,6 +27,9 @@ public:
     void QueueDriver(DialogDriver& driver) { m_drivers.push_back(&driver); }
     int RunModal(wxDialog& dialog) override
     {
+        // The toolkit's own dialogs (the font dialog) are answered without being shown.
+        if (!dynamic_cast<MivorelDialogBase*>(&dialog) && answerToolkitDialog)
+            return answerToolkitDialog(dialog);
         if (m_drivers.empty()) {
             unexpectedDialogs.push_back(std::string(dialog.GetTitle().utf8_str()));
             return wxID_CANCEL;
@@ -49,6 +53,7 @@ public:
     std::vector<FileDialogRequest> fileRequests;
     std::deque<std::string> fileAnswers;
 
+    std::function<int(wxDialog&)> answerToolkitDialog;
     std::vector<std::string> unexpectedDialogs;
     int fontsMade = 0;
 
