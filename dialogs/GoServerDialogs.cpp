@@ -178,6 +178,9 @@ void GoServerDialog::Exchange(ExchangeList& list)
 
 void GoServerDialog::LayoutDialog()
 {
+    // The encodings go in first, so that the layout gives the box the width its entries need.
+    if (auto* combo = dynamic_cast<wxComboBox*>(Control(kEncoding)))
+        FillEncodingCombo(*combo, encoding);
     WxLayoutSurface surface(*this);
     TopBox top(surface, IDD, true);
     BoxGroup rights(RightEdge), portLeft(LeftEdge), passwordLeft(LeftEdge);
@@ -208,8 +211,6 @@ void GoServerDialog::LayoutDialog()
 
 void GoServerDialog::FillControls()
 {
-    if (auto* combo = dynamic_cast<wxComboBox*>(Control(kEncoding)))
-        FillEncodingCombo(*combo, encoding);
     // The stored charset name shows in the form of the list's entries.
     WideString described;
     if (!encoding.IsEmpty() && MatchCodePageName(encoding, described))

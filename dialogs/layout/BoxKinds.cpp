@@ -235,7 +235,16 @@ Size SequenceBox::GetMinSize()
     return size;
 }
 
-int SequenceBox::GetLineHeight() { return DialogUnitsToPixels(0, 11).height; }
+// A row advances by its line and by what its tallest control needs beyond its natural size
+// (a slider's thumb), as a single control does.
+int SequenceBox::GetLineHeight()
+{
+    int excess = 0;
+    for (Box* child : Children())
+        if (child->HasControl())
+            excess = std::max(excess, child->FittedTextSize().height - child->GetTextSize().height);
+    return DialogUnitsToPixels(0, 11).height + excess;
+}
 Size SequenceBox::GetPadding() { return DialogUnitsToPixels(0, 3); }
 
 LabelComboBox::LabelComboBox(Box* parent, int labelId, int comboId, int width, int visibleItems, BoxGroup* group)

@@ -63,6 +63,9 @@ TEST_F(ComboFillersTest, EveryFillerGivesItsEntriesAndSelection)
     GetTodayText(today);
     SetStringOption(Opt::BlackPlayer, WideString(u"Honinbo"));
     SetStringOption(Opt::WhitePlayer, WideString(u"Honinbo"));
+    // No engine entries, whatever an earlier test of the program registered.
+    for (int i = 0; i < 10; ++i)
+        SetStringOption(Opt::GTPEngine0 + i, WideString());
     const int presetSize = GetOption(Opt::PrintSizeMedium);
     const std::string medium = std::to_string(presetSize) + " twips (Medium)";
     DialogTestUserInterface ui;
