@@ -26,7 +26,7 @@ enum : int
 };
 
 // The sliders: control, range, tick and page step, and the setting each shows.
-struct SliderSpec
+struct SliderRange
 {
     int control;
     int min;
@@ -34,7 +34,7 @@ struct SliderSpec
     int step;
     int BoardGraphicsDialog::Settings::*value;
 };
-const SliderSpec kSliderSpecs[] = {
+const SliderRange kSliderRanges[] = {
     {1354, 22, 62, 2, &BoardGraphicsDialog::Settings::hue},
     {1355, 0, 255, 15, &BoardGraphicsDialog::Settings::saturation},
     {1356, 0, 100, 5, &BoardGraphicsDialog::Settings::brightness},
@@ -165,12 +165,12 @@ void BoardGraphicsDialog::LayoutDialog()
 
 void BoardGraphicsDialog::FillControls()
 {
-    for (const SliderSpec& spec : kSliderSpecs)
-        if (auto* slider = dynamic_cast<wxSlider*>(Control(spec.control))) {
-            slider->SetRange(spec.min, spec.max);
-            slider->SetTickFreq(spec.step);
-            slider->SetPageSize(spec.step);
-            OnCommand(spec.control, wxEVT_SLIDER, "LiveApply", [this] { LiveApply(); });
+    for (const SliderRange& range : kSliderRanges)
+        if (auto* slider = dynamic_cast<wxSlider*>(Control(range.control))) {
+            slider->SetRange(range.min, range.max);
+            slider->SetTickFreq(range.step);
+            slider->SetPageSize(range.step);
+            OnCommand(range.control, wxEVT_SLIDER, "LiveApply", [this] { LiveApply(); });
         }
     for (int id : kQualityRadios)
         OnCommand(id, wxEVT_RADIOBUTTON, "LiveApply", [this] { LiveApply(); });
@@ -184,9 +184,9 @@ void BoardGraphicsDialog::LoadControls()
 {
     m_updating = true;
     DoDataExchange(false);
-    for (const SliderSpec& spec : kSliderSpecs)
-        if (auto* slider = dynamic_cast<wxSlider*>(Control(spec.control)))
-            slider->SetValue(current.*spec.value);
+    for (const SliderRange& range : kSliderRanges)
+        if (auto* slider = dynamic_cast<wxSlider*>(Control(range.control)))
+            slider->SetValue(current.*range.value);
     m_updating = false;
 }
 
@@ -197,9 +197,9 @@ void BoardGraphicsDialog::ReadControls(Settings& settings)
     settings.quality = current.quality;
     settings.face = current.face;
     current = saved;
-    for (const SliderSpec& spec : kSliderSpecs)
-        if (auto* slider = dynamic_cast<wxSlider*>(Control(spec.control)))
-            settings.*spec.value = slider->GetValue();
+    for (const SliderRange& range : kSliderRanges)
+        if (auto* slider = dynamic_cast<wxSlider*>(Control(range.control)))
+            settings.*range.value = slider->GetValue();
 }
 
 void BoardGraphicsDialog::LiveApply()
