@@ -8,6 +8,10 @@
 #include "dialogs/GoServerDialogs.h"
 #include "foundation/Options.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 
@@ -218,6 +222,23 @@ TEST_F(GoServerDialogsTest, PasswordsStayHiddenAndEditingKeepsTheComputerPlayer)
     EXPECT_EQ(Utf8Of(stored.computer), "GNU Go");
     EXPECT_TRUE(stored.accept);
     EXPECT_EQ(Utf8Of(GetStringOption(Opt::GoServer0 + 2)).find("s3cret"), std::string::npos);
+    // OK saved the options: the settings store on disk holds the entry but not the password.
+    const std::filesystem::path store = m_xdg.Root() + "/Registry";
+    ASSERT_TRUE(std::filesystem::exists(store));
+    std::string onDisk;
+    auto readFile = [&](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        onDisk += std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    if (std::filesystem::is_directory(store)) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(store))
+            if (file.is_regular_file())
+                readFile(file.path());
+    } else {
+        readFile(store);
+    }
+    EXPECT_NE(onDisk.find("new.example.org"), std::string::npos);
+    EXPECT_EQ(onDisk.find("s3cret"), std::string::npos);
     for (const std::string& row : rows) {
         EXPECT_EQ(row.find("s3cret"), std::string::npos) << row;
         EXPECT_EQ(row.find("GNU Go"), std::string::npos) << row;
