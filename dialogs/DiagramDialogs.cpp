@@ -238,6 +238,9 @@ NewDiagramDialog::NewDiagramDialog(UserInterface& owner)
     : MivorelDialogImpl(owner), choice(GetOption(Opt::DiagramIndex)), moves(GetOption(Opt::DiagramSplitMoves)),
       diagrams(GetOption(Opt::DiagramSplitDiagrams)), allGames(GetOption(Opt::DiagramAllGames) != 0 ? 1 : 0)
 {
+    // A stored choice that names no button would leave none chosen.
+    if (choice < 0 || choice > 5)
+        choice = 0;
 }
 
 void NewDiagramDialog::LayoutDialog()

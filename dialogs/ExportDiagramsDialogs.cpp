@@ -82,6 +82,9 @@ ExportDiagramsDialog::ExportDiagramsDialog(UserInterface& owner)
       allGames(OnOff(Opt::DiagramAllGames)), crop(OnOff(Opt::ExportAutoCrop)), coordinates(OnOff(Opt::ExportCoords)),
       appendName(OnOff(Opt::ExportAppendName)), toPlay(OnOff(Opt::ExportToPlay)), comment(OnOff(Opt::ExportComment))
 {
+    // A stored choice that names no button would leave none chosen.
+    if (what < 0 || what > 2)
+        what = 0;
 }
 
 void ExportDiagramsDialog::Exchange(ExchangeList& list)

@@ -4,6 +4,7 @@
 
 #include "SettingsDialogsSupport.h"
 
+#include "dialogs/DiagramDialogs.h"
 #include "dialogs/ExportDiagramsDialogs.h"
 #include "foundation/Options.h"
 
@@ -150,6 +151,24 @@ TEST_F(ExportDiagramsDialogsTest, AdvancedSettingsStoreOnlyOnOk)
             EXPECT_EQ(Utf8Of(GetStringOption(Opt::MoveNAtM)), "^ at ^");
         }
     }
+}
+
+// A damaged stored choice opens as the first choice, so that OK never stores "none".
+TEST_F(ExportDiagramsDialogsTest, StoredChoicesOutOfRangeOpenAsTheFirst)
+{
+    QueuedDialogsUi ui;
+    ui.OpenSgf(kGame);
+    SetOption(Opt::ExportWhat, 7);
+    SetOption(Opt::DiagramIndex, -2);
+    ExportDiagramsDialog exportDialog(ui);
+    NewDiagramDialog insertDialog(ui);
+    DialogDriver exportDriver, insertDriver;
+    exportDriver.Click(1);
+    insertDriver.Click(1);
+    EXPECT_EQ(Run(ui, exportDialog, exportDriver), 1);
+    EXPECT_EQ(Run(ui, insertDialog, insertDriver), 1);
+    EXPECT_EQ(exportDialog.what, 0);
+    EXPECT_EQ(insertDialog.choice, 0);
 }
 
 } // namespace
