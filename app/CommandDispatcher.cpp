@@ -16,10 +16,13 @@
 #include "commands/OptionCommands.h"
 #include "commands/StudyCommands.h"
 #include "commands/PlayCommands.h"
+#include "commands/ServerCommands.h"
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
+#include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
+#include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -463,13 +466,13 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     case CommandId::Command: b.Cmd(CommandClass::IGSInputModeCmd, {3}); return true;
     case CommandId::Chat:
         if (handlers.PlayersPaneHasFocus() && selected >= 0)
-            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         b.Handler(HandlerKey::OnChatPlayer, {1});
         return true;
     case CommandId::ChatPlayer: b.Handler(HandlerKey::OnChatPlayer, {0}); return true;
     case CommandId::ChatWithPlayer:
         if (selected >= 0)
-            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         return true;
     case CommandId::ObservePlayer:
         if (selected >= 0)
@@ -729,9 +732,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
-    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
+    CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
     {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
-    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
     CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
     CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
     CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
@@ -744,18 +746,12 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
     CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
     CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
-    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
-    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
-    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
-    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
-    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
+    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
     CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
     CommandId::FilterGamesDialog,
     {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
-    CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
-    CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
-    CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
+    CommandId::GoServerSettings, CommandId::PlayerInfo,
     {CommandId::FirstLanguage, CommandId::LastLanguage},
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
     CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
@@ -912,6 +908,18 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };
+        f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ChatPlayerCmd] = [](U ui, S s) { return Make<ChatPlayerCmd>(ui, s.text); };
+        f[CommandClass::GoServerDefaultCmd] = [](U ui, S s) {
+            return Make<GoServerDefaultCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
+        f[CommandClass::ClearSelectedCmd] = [](U ui, S) { return Make<ClearSelectedCmd>(ui); };
         f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
         f[CommandClass::EditUndoCmd] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
         f[CommandClass::EditCutCmd] = [](U ui, S) { return Make<EditCutCmd>(ui); };

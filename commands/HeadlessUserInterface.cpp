@@ -392,8 +392,15 @@ HeadlessUserInterface::HeadlessUserInterface(HeadlessGamesTabs* tabs)
 {
 }
 
-HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs)
-    : UserInterface(tabs ? tabs : own.get()), m_ownTabs(std::move(own)), m_headlessTabs(tabs ? tabs : m_ownTabs.get())
+HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<GoBoard> board)
+    : HeadlessUserInterface(std::make_unique<HeadlessGamesTabs>(), nullptr, std::move(board))
+{
+}
+
+HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs,
+                                             std::unique_ptr<GoBoard> board)
+    : UserInterface(tabs ? tabs : own.get(), std::move(board)), m_ownTabs(std::move(own)),
+      m_headlessTabs(tabs ? tabs : m_ownTabs.get())
 {
 }
 

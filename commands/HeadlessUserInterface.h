@@ -193,6 +193,8 @@ public:
     explicit HeadlessUserInterface(HeadlessGamesTabs* tabs = nullptr);
     // Runs over other games tabs (the library's, not owned); HeadlessTabs is then unusable.
     explicit HeadlessUserInterface(GamesTabs& tabs);
+    // Its own games tabs, with board as the display board (an engine board for the searches).
+    explicit HeadlessUserInterface(std::unique_ptr<GoBoard> board);
     ~HeadlessUserInterface() override;
 
     HeadlessGamesTabs& HeadlessTabs() { return *m_headlessTabs; }
@@ -280,7 +282,8 @@ public:
     bool SendEditRequest(int pane, EditRequest request) override;
 
 private:
-    HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs);
+    HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs,
+                          std::unique_ptr<GoBoard> board = nullptr);
     int Answer();
     int LogMessage(int id, const WideString& text, int flags);
 

@@ -1,5 +1,5 @@
-// The system's folder and file choosers every host offers, and the plain dialog host for user interfaces
-// without a window of their own.
+// The system's folder and file choosers every host offers, and the plain dialog host for user
+// interfaces without a window of their own.
 
 #include "dialogs/DialogHost.h"
 

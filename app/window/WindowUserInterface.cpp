@@ -333,14 +333,6 @@ bool WindowUserInterface::RunFileDialog(wxWindow* owner, const WideString& defau
     return true;
 }
 
-bool WindowUserInterface::ChooseFile(wxWindow* parent, FileDialogRequest& request)
-{
-    // A path that ends in a separator would name a folder, not a file.
-    while (!request.path.empty() && (request.path.back() == u'\\' || request.path.back() == u'/'))
-        request.path.pop_back();
-    return m_frame.RunFileDialog(parent ? parent : m_frame.Window(), request);
-}
-
 void WindowUserInterface::EditLabel(int point, const WideString&, bool discard)
 {
     if (point != LabelEditor::kClosed && !m_labelEditor && m_frame.Board())
@@ -457,6 +449,11 @@ wxWindow* WindowUserInterface::FrameWindow()
     return m_frame.Window();
 }
 
+bool WindowUserInterface::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return m_frame.RunFileDialog(parent ? parent : m_frame.Window(), request);
+}
+
 wxWindow* WindowUserInterface::ActiveWindow()
 {
     wxWindow* active = wxGetActiveWindow();
@@ -497,6 +494,25 @@ void WindowUserInterface::Beep(int kind)
 void WindowUserInterface::RefreshBoard(bool full)
 {
     m_frame.RefreshBoard(full);
+}
+
+SearchDisplay* WindowUserInterface::BeginSearchView()
+{
+    BoardPane* pane = m_frame.Board();
+    if (pane == nullptr)
+        return nullptr;
+    m_searchView = std::make_unique<ViewData>(DisplayBoard());
+    m_searchDisplay = std::make_unique<ViewSearchDisplay>(*m_searchView);
+    pane->SetViewContent(m_searchView.get());
+    return m_searchDisplay.get();
+}
+
+void WindowUserInterface::EndSearchView()
+{
+    if (BoardPane* pane = m_frame.Board(); pane != nullptr && m_searchView)
+        pane->SetViewContent(pane->GetHomeContent());
+    m_searchDisplay.reset();
+    m_searchView.reset();
 }
 
 void WindowUserInterface::RefreshViews()

@@ -10,6 +10,8 @@
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "display/ViewData.h"
+#include "display/ViewSearchDisplay.h"
 #include "display/window/BoardPane.h"
 #include "net/IGSConnection.h"
 
@@ -59,8 +61,6 @@ public:
     // is true. filter: label, tab, patterns, tab, for each row.
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
                        WideString& path, int& filterIndex, bool overwritePrompt, bool open);
-    // The file dialog of RunFileDialog, for the dialogs' browse buttons.
-    bool ChooseFile(wxWindow* parent, FileDialogRequest& request) override;
     bool LoadGamesTab(int tab, bool refresh) override;
     // A server connection that shows its lines in the frame's server window and runs its
     // socket completions on the GUI thread.
@@ -87,6 +87,8 @@ public:
     wxWindow* FrameWindow();
     // The top-level window that is active, else the main window.
     wxWindow* ActiveWindow() override;
+    // The frame's file dialog (which tests of the frame answer themselves).
+    bool ChooseFile(wxWindow* parent, FileDialogRequest& request) override;
     // Through the frame's modal runner.
     int RunModal(wxDialog& dialog) override;
     // Lets the windows handle their input and repaint, without timers or idle work, and runs
@@ -95,6 +97,9 @@ public:
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
+    // The board pane shows a view of the display board that the search draws into.
+    SearchDisplay* BeginSearchView() override;
+    void EndSearchView() override;
     void LayoutPanes() override;
     void FocusPane(int pane) override;
     bool PaneHasFocus(int pane) override;
@@ -137,4 +142,7 @@ private:
     std::unique_ptr<BoardClickTracker> m_clickTracker;
     // A child of the board pane, which destroys it.
     LabelEditor* m_labelEditor = nullptr;
+    // The view a search draws into while it runs, and its display.
+    std::unique_ptr<ViewData> m_searchView;
+    std::unique_ptr<ViewSearchDisplay> m_searchDisplay;
 };

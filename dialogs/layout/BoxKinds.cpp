@@ -235,10 +235,10 @@ Size SequenceBox::GetMinSize()
     return size;
 }
 
-// A row advances by its line and by what its tallest control needs beyond its natural size
-// (a slider's thumb), as a single control does.
 int SequenceBox::GetLineHeight()
 {
+    // A control the toolkit draws taller than its dialog units (a combo box) pushes the next
+    // row down by the excess, as a leaf in a column does.
     int excess = 0;
     for (Box* child : Children())
         if (child->HasControl())
