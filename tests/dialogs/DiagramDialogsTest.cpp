@@ -206,18 +206,23 @@ TEST_F(DiagramDialogsTest, InsertDiagramEnablesByTheChoice)
         NewDiagramDialog dialog(ui);
         DialogDriver driver;
         bool nameBefore = false, allBefore = true, nameAfter = true, allAfter = false, movesAfter = true;
+        bool storedShown = false;
         driver.Inspect([&](wxDialog& d) {
+            storedShown = RadioOn(d, 1801) && !RadioOn(d, 1800);
             nameBefore = IsEnabledIn(d, 1808) && IsEnabledIn(d, 1809);
             allBefore = IsEnabledIn(d, 1807);
         });
+        bool shownAfterPicture = true;
         if (games == 2)
-            driver.Shoot("insert-diagram");
+            driver.Shoot("insert-diagram").Inspect([&](wxDialog& d) { shownAfterPicture = RadioOn(d, 1801); });
         driver.Click(1805).Inspect([&](wxDialog& d) {
             nameAfter = IsEnabledIn(d, 1808);
             allAfter = IsEnabledIn(d, 1807);
             movesAfter = IsEnabledIn(d, 1815) || IsEnabledIn(d, 1813);
         }).Click(1);
         EXPECT_EQ(Run(ui, dialog, driver), 1);
+        EXPECT_TRUE(storedShown) << "the stored choice shows";
+        EXPECT_TRUE(shownAfterPicture) << "showing the window keeps the choice";
         EXPECT_TRUE(nameBefore);
         EXPECT_FALSE(allBefore);
         EXPECT_FALSE(nameAfter);
