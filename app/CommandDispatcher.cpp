@@ -756,7 +756,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::PrintSetup, CommandId::About, CommandId::Hint,
+    CommandId::MoveTextElementDown, CommandId::About, CommandId::Hint,
 };
 
 } // namespace

@@ -70,6 +70,8 @@ wxWindow* CreateControl(wxWindow& dialog, const DialogControlTemplate& control)
             style |= wxTE_READONLY;
         if (control.style & ControlStyle::MultiLine)
             style |= wxTE_MULTILINE;
+        if (control.style & ControlStyle::Password)
+            style |= wxTE_PASSWORD;
         if ((control.style & ControlStyle::ReadOnly) && !(control.style & ControlStyle::Border))
             style |= wxBORDER_NONE;
         return new wxTextCtrl(&dialog, id, text, wxDefaultPosition, wxDefaultSize, style);

@@ -1,5 +1,5 @@
-// The system's folder and file choosers every host offers, and the plain dialog host for user interfaces
-// without a window of their own.
+// The system's folder and file choosers every host offers, and the plain dialog host for user
+// interfaces without a window of their own.
 
 #include "dialogs/DialogHost.h"
 
@@ -9,11 +9,6 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
-
-bool DialogHost::ChooseFile(wxWindow* parent, FileDialogRequest& request)
-{
-    return RunSystemFileDialog(parent, request);
-}
 
 bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder)
 {
@@ -25,6 +20,11 @@ bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool no
         return false;
     folder = WideString(request.folder.data(), static_cast<int>(request.folder.size()));
     return true;
+}
+
+bool DialogHost::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return RunSystemFileDialog(parent, request);
 }
 
 namespace {

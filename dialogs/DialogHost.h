@@ -1,9 +1,9 @@
 // What dialogs need of the main window beyond UserInterface: the window to open over, running
 // a dialog modally (tests and the frame's modal runner step in here), message boxes over a
-// given window and the system's folder and file choosers (tests answer them themselves). The window user
-// interface implements it; a user interface that does not (HeadlessUserInterface in tests)
-// gets the plain behaviour: the top window as parent, wx's own modal loop, and the user
-// interface's message boxes.
+// given window, the system's folder and file choosers (tests answer them themselves) and the
+// main window's fonts. The window user interface implements it; a user interface that does not
+// (HeadlessUserInterface in tests) gets the plain behaviour: the top window as parent, wx's
+// own modal loop, and the user interface's message boxes.
 #pragma once
 
 #include <memory>
@@ -29,8 +29,12 @@ public:
     // The system's folder chooser over parent, starting at folder; on OK folder holds the path
     // chosen or typed, which need not be a folder. False when cancelled.
     virtual bool ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder);
-    // The system's open or save dialog over parent; false when cancelled.
+    // The system's open or save dialog over parent (platform/gui/FileDialog.h); on OK the
+    // request holds the file chosen. False when cancelled.
     virtual bool ChooseFile(wxWindow* parent, FileDialogRequest& request);
+    // Makes the main window's text fonts again from the font options (toolbar, comment and
+    // player names) and lays the panes out again; nothing without a main window.
+    virtual void CreateFonts() {}
 };
 
 // The plain host over a user interface that is no host itself.

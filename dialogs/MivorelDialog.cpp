@@ -60,6 +60,18 @@ bool MivorelDialogBase::CreateDialog(wxWindow* parent)
     CreateTemplateControls(*this, *m_template);
     OnCommand(1, wxEVT_BUTTON, "OnCloseCmd", [this] { OnCloseCmd(1); });
     OnCommand(2, wxEVT_BUTTON, "OnCloseCmd", [this] { OnCloseCmd(2); });
+    // Escape and the close box cancel, also in dialogs without a Cancel button (where the
+    // toolkit would press OK instead).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        RunHandler("OnCloseCmd", [this] { OnCloseCmd(2); }, event);
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        RunHandler("OnCloseCmd", [this] { OnCloseCmd(2); }, event);
+    });
     // F1 does nothing in a dialog.
     Bind(wxEVT_HELP, [](wxHelpEvent&) {});
     return OnInitDialog();
@@ -88,7 +100,7 @@ wxWindow* MivorelDialogBase::Control(int controlId)
 
 bool MivorelDialogBase::OnInitDialog()
 {
-    PrepareDialog(m_owner, *this, m_resourceId, true);
+    PrepareDialog(m_owner, *this, m_resourceId, IsCentered());
     LayoutDialog();
     FillControls();
     DoDataExchange(false);

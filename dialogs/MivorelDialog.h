@@ -57,6 +57,8 @@ public:
 protected:
     // Opening, step by step (see the header comment); answers true.
     virtual bool OnInitDialog();
+    // Whether opening centres the dialog on its parent (and its layout keeps it there).
+    virtual bool IsCentered() const { return true; }
     virtual void LayoutDialog() {}
     virtual void FillControls() {}
     virtual void EnableControls() {}

@@ -29,6 +29,7 @@ enum : int
     MultiLine = 8,
     Sort = 16,
     Number = 32,     // digits only
+    Password = 64,   // typed characters shown masked
 };
 }
 

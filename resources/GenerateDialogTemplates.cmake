@@ -8,7 +8,7 @@ read_resource_lines(lines "${INPUT}")
 
 set(kinds Button DefaultButton CheckBox RadioButton GroupFrame Label Link Edit ComboBox DropDownList
     ListView Slider ProgressBar Line)
-set(styles Group ReadOnly Border MultiLine Sort Number)
+set(styles Group ReadOnly Border MultiLine Sort Number Password)
 
 set(controls "")
 set(dialogs "")

@@ -23,6 +23,7 @@
 #include "display/window/ScorePane.h"
 #include "dialogs/OptionsPropertySheet.h"
 #include "commands/OptionCommands.h"
+#include "dialogs/PrintSetupDialog.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -155,6 +156,8 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.ToggleToolBand(static_cast<int>(step.args.at(0)));
              }},
+            {HandlerKey::OnPrintSetup,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { RunPrintSetup(ui); }},
             {HandlerKey::OnTabColor,
              [](MainFrame& frame, UserInterface& ui, const CommandStep& step) {
                  frame.Handlers().CommandHandlers::RunHandler(ui, step);
@@ -205,6 +208,7 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     InitRecentMenu();
     CreatePanes();
     CreateBands();
+    m_ui.CreateFonts();
     CreateAccelerators();
 
     ReadTabs();

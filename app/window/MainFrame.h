@@ -133,6 +133,7 @@ public:
     int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
 
     // Tool bands.
+    static constexpr int kToolbarCount = 27;
     BandBar* PaneBar(int pane) { return m_bars[pane]; }
     ToolStrip* Toolbar(int band) { return m_toolbars[band]; }
     bool ShowBand(int band, bool show);
@@ -206,8 +207,8 @@ private:
     PaneLayout m_layout;
     LayoutResult m_lastLayout;
     std::array<BandBar*, Pane::Count> m_bars{};
-    std::array<ToolStrip*, 27> m_toolbars{};
-    std::array<std::unique_ptr<AlphaImageList>, 27> m_images;
+    std::array<ToolStrip*, kToolbarCount> m_toolbars{};
+    std::array<std::unique_ptr<AlphaImageList>, kToolbarCount> m_images;
     // The image-list index of each (command id, state picture) drawn so far.
     std::map<std::pair<int, int>, int> m_stateImages;
     std::array<wxWindow*, Pane::Count> m_views{};

@@ -21,6 +21,7 @@
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/SgfReader.h"
 
@@ -697,4 +698,34 @@ bool WindowUserInterface::ExportPdfDiagrams(const DiagramExportLayout& layout, c
                                             const WideString& path)
 {
     return ExportDiagramsPdf(Record(), nodes, layout, path);
+}
+
+namespace {
+
+// A window's text at points, or at the toolkit's own size for 0.
+void ApplyFontSize(wxWindow* window, int points)
+{
+    if (!window)
+        return;
+    if (points <= 0) {
+        window->SetFont(wxNullFont);
+        return;
+    }
+    wxFont font = window->GetFont();
+    font.SetPointSize(points);
+    window->SetFont(font);
+}
+
+} // namespace
+
+void WindowUserInterface::CreateFonts()
+{
+    const int toolbarSize = GetOption(Opt::ToolbarFontSize);
+    for (int band = 0; band < MainFrame::kToolbarCount; ++band)
+        ApplyFontSize(m_frame.Toolbar(band), toolbarSize);
+    ApplyFontSize(m_frame.PaneWindow(Pane::Comment), GetOption(Opt::CommentFontSize));
+    if (!m_frame.IsReady())
+        return;
+    m_frame.RefreshScores();
+    LayoutPanes();
 }

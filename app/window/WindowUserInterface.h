@@ -133,6 +133,10 @@ public:
     bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
     bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
     void CopyTextToClipboard(const WideString& text) override;
+    // The text sizes of options ToolbarFontSize and CommentFontSize (0: the toolkit's own) on
+    // the tool bands and the comment pane, the player names (PlayerFontSize, read as the
+    // scores are drawn) drawn again, and the panes laid out again.
+    void CreateFonts() override;
 
     // The idle steps of the window: one queued failure report, then the base idle work.
     // Nested calls (a message box pumps messages) return at once.
