@@ -114,4 +114,183 @@ TEST_F(ShapeStepsTest, EmptyBoardsGetTheirOpeningPoints)
     EXPECT_EQ(Generate(EmptyDiagram(7)), seven);
 }
 
+// A diagram of size n with black stones at the points of x and white ones at those of o.
+std::string Diagram(int n, std::initializer_list<int> x, std::initializer_list<int> o)
+{
+    std::vector<std::string> rows(n, std::string(2 * n, ' '));
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column)
+            rows[row][2 * column] = '.';
+    for (int p : x)
+        rows[PointRow(p) - 1][2 * (PointColumn(p) - 1)] = 'X';
+    for (int p : o)
+        rows[PointRow(p) - 1][2 * (PointColumn(p) - 1)] = 'O';
+    std::string diagram = "\n";
+    for (const std::string& row : rows)
+        diagram += row + "\n";
+    return diagram;
+}
+
+// One step on a small position: the proposal it must make (value 0: a value the detail gives), or
+// with decline the motive it must not give at the point.
+struct StepCase
+{
+    const char* name;
+    Step step;
+    std::string diagram;
+    int toPlay;
+    int point;
+    int motive;
+    double value;
+    bool decline = false;
+    std::vector<std::pair<int, int>> moves = {}; // played after the set-up: point, colour
+    int capturedBlock = 0;                       // a block the pre-pass flagged captured
+};
+
+std::vector<Proposal> RunStepOn(const StepCase& c)
+{
+    auto context = ContextOn(c.diagram.c_str(), c.toPlay);
+    for (const auto& [point, colour] : c.moves)
+        EXPECT_TRUE(context->Board().Play(point, colour)) << c.name;
+    context->Board().SetToPlay(c.toPlay);
+    if (c.capturedBlock)
+        context->Board().SetBlockFlags(c.capturedBlock, 0x4);
+    MoveList list;
+    StepRunner runner(*context, c.toPlay, list, PointSet(), false, 1.0, PointSet(), false);
+    const HashCode before = context->Board().GetHashCode();
+    runner.RunStep(c.step);
+    EXPECT_EQ(context->Board().GetHashCode(), before) << c.name << ": the step left a trial move on the board";
+    return Proposals(list);
+}
+
+TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
+{
+    constexpr int B = BLACK;
+    constexpr int W = WHITE;
+    const StepCase cases[] = {
+        // The corners of 13 x 13 other than the top right's hold a stone: no corner is empty.
+        {"enclosure from a 3-4 stone", Step::AllCornerMoves,
+         Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(4, 10), Pt(10, 10)}), B, Pt(11, 5), motive::Shimari, 13.0},
+        {"enclosure, the high one", Step::AllCornerMoves,
+         Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(4, 10), Pt(10, 10)}), B, Pt(10, 5), motive::Shimari, 13.0},
+        {"approach to a 3-4 stone", Step::AllCornerMoves,
+         Diagram(13, {Pt(4, 4)}, {Pt(10, 3), Pt(4, 10), Pt(10, 10)}), B, Pt(11, 5), motive::Kakari, 13.0},
+        {"no enclosure while a corner is empty", Step::AllCornerMoves,
+         Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(10, 10)}), B, Pt(11, 5), motive::Shimari, 0, true},
+        {"small-board side point", Step::AllSideMoves, Diagram(9, {Pt(5, 5)}, {}), B, Pt(5, 3),
+         motive::SideExtend, 12.0},
+        {"no side point next to a stone", Step::AllSideMoves, Diagram(9, {Pt(6, 4)}, {}), B, Pt(5, 3),
+         motive::SideExtend, 0, true},
+        {"split between stones six and six away", Step::AllSideMoves, Diagram(19, {}, {Pt(4, 3), Pt(16, 3)}), B,
+         Pt(10, 3), motive::SplitSide, 12.5},
+        {"no split at five and seven", Step::AllSideMoves, Diagram(19, {}, {Pt(5, 3), Pt(17, 3)}), B, Pt(10, 3),
+         motive::SplitSide, 0, true},
+        {"reduction between stones three away", Step::AllSideMoves, Diagram(19, {}, {Pt(7, 3), Pt(13, 3)}), B,
+         Pt(10, 4), motive::ReduceSide, 12.2},
+        {"no reduction at two and five", Step::AllSideMoves, Diagram(19, {}, {Pt(8, 3), Pt(15, 3)}), B, Pt(10, 4),
+         motive::ReduceSide, 0, true},
+        {"extension between two own stones", Step::AllSideMoves, Diagram(19, {Pt(5, 3), Pt(13, 3)}, {}), B,
+         Pt(9, 4), motive::SideExtend1, 14.5},
+        {"extension from a lone stone", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {}), B, Pt(13, 3),
+         motive::ExtendOneSide, 12.5},
+        {"extension from a lone stone, line 4", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {}), B, Pt(14, 4),
+         motive::ExtendOneSide, 12.5},
+        {"cap above a side stone", Step::AllSideMoves, Diagram(19, {}, {Pt(10, 6)}), B, Pt(10, 8), motive::Boshi,
+         0},
+        {"no cap below a side stone", Step::AllSideMoves, Diagram(19, {}, {Pt(10, 6)}), B, Pt(10, 4),
+         motive::Boshi, 0, true},
+        {"large monkey jump", Step::AllEdgeMoves, Diagram(19, {Pt(10, 18)}, {}), B, Pt(13, 19),
+         motive::LargeMonkeyJump, 0},
+        {"no small monkey jump beside the large one", Step::AllEdgeMoves, Diagram(19, {Pt(10, 18)}, {}), B,
+         Pt(12, 19), motive::SmallMonkeyJump, 0, true},
+        {"second-line extension", Step::AllEdgeMoves, Diagram(19, {Pt(10, 18)}, {}), B, Pt(12, 18),
+         motive::SecondLine1, 0},
+        {"hane", Step::Hane, Diagram(19, {Pt(10, 10)}, {Pt(10, 11)}), B, Pt(11, 11), motive::Hane2, 0},
+        {"extension beside the contact", Step::Hane, Diagram(19, {Pt(10, 10)}, {Pt(10, 11)}), B, Pt(11, 10),
+         motive::Extend1, 0},
+        {"no hane at a stone in atari", Step::Hane, Diagram(19, {Pt(10, 10), Pt(9, 11), Pt(10, 12)}, {Pt(10, 11)}),
+         B, Pt(11, 11), motive::Hane2, 0, true},
+        {"tiger's mouth", Step::Tiger, Diagram(19, {Pt(10, 11), Pt(12, 11)}, {Pt(10, 10)}), B, Pt(11, 10),
+         motive::TigerShape1, 0},
+        {"no tiger's mouth under an opponent stone", Step::Tiger,
+         Diagram(19, {Pt(10, 11), Pt(12, 11)}, {Pt(10, 10), Pt(12, 10)}), B, Pt(11, 10), motive::TigerShape1, 0,
+         true},
+        {"mouth shape", Step::Mouth, Diagram(19, {Pt(10, 10), Pt(10, 11), Pt(12, 12)}, {}), B, Pt(12, 10),
+         motive::MouthShape, 0},
+        {"no mouth shape with an opponent in it", Step::Mouth,
+         Diagram(19, {Pt(10, 10), Pt(10, 11), Pt(12, 12)}, {Pt(12, 11)}), B, Pt(12, 10), motive::MouthShape, 0,
+         true},
+        {"knight's move split", Step::Keima, Diagram(19, {Pt(11, 10)}, {Pt(10, 10), Pt(12, 11)}), B, Pt(11, 11),
+         motive::KeimaSplit, 0},
+        {"diagonal contact", Step::Contact, Diagram(19, {Pt(10, 11)}, {Pt(11, 10)}), B, Pt(11, 11),
+         motive::Contact, 0},
+        {"push through", Step::PushThrough, Diagram(19, {Pt(11, 10)}, {Pt(10, 10), Pt(12, 10)}), B, Pt(11, 11),
+         motive::PushThrough, 0},
+        {"solid link", Step::SolidLink, Diagram(19, {Pt(11, 10)}, {Pt(10, 11), Pt(12, 11)}), B, Pt(11, 11),
+         motive::SolidLink, 0},
+        {"double diagonal", Step::DoubleKosumi, Diagram(19, {Pt(10, 10), Pt(12, 12)}, {}), B, Pt(11, 11),
+         motive::DoubleKosumiConnect, 0},
+        {"no double diagonal between four own stones", Step::DoubleKosumi,
+         Diagram(19, {Pt(10, 10), Pt(12, 12), Pt(12, 10), Pt(10, 12)}, {}), B, Pt(11, 11),
+         motive::DoubleKosumiConnect, 0, true},
+        {"boundary point", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B, Pt(11, 11),
+         motive::TerrBound1, 0},
+        {"no boundary at a captured block", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B,
+         Pt(11, 11), motive::TerrBound1, 0, true, {}, Pt(11, 10)},
+        {"capture of the last move", Step::LocalResponse, Diagram(19, {Pt(10, 10), Pt(12, 10), Pt(11, 9)}, {}), B,
+         Pt(11, 11), motive::CapturePrevMove, 20.0, false, {{Pt(11, 10), W}}},
+        {"answer to an atari", Step::LocalResponse, Diagram(19, {Pt(10, 10)}, {Pt(9, 10), Pt(10, 9)}), B,
+         Pt(10, 11), motive::RespondToAtari, 20.0, false, {{Pt(11, 10), W}}},
+        {"local reply", Step::LocalResponse, Diagram(19, {Pt(10, 10)}, {Pt(9, 10), Pt(10, 9)}), B, Pt(10, 11),
+         motive::LocalReply, 361.0, false, {{Pt(11, 10), W}}},
+        {"cut at a peeped diagonal", Step::CutConnect, Diagram(19, {Pt(10, 10)}, {Pt(11, 10), Pt(10, 11)}), B,
+         Pt(11, 11), motive::CutWithinGroup, 14.0},
+        {"mending a peeped diagonal", Step::CutConnect, Diagram(19, {Pt(10, 10)}, {Pt(11, 10), Pt(10, 11)}), W,
+         Pt(11, 11), motive::ConnectSolid, 14.0},
+        {"centre point", Step::AllCenterMoves, Diagram(19, {Pt(3, 3)}, {}), B, 0, motive::CenterPoint, 6.0},
+        {"no centre point on a crowded centre", Step::AllCenterMoves,
+         Diagram(19, {Pt(10, 10), Pt(9, 9), Pt(11, 11)}, {Pt(9, 11), Pt(11, 9)}), B, 0, motive::CenterPoint, 0,
+         true},
+    };
+    for (const StepCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<Proposal> proposals = RunStepOn(c);
+        bool found = false;
+        for (const Proposal& p : proposals)
+            if ((c.point == 0 || p.point == c.point) && p.motive == c.motive)
+            {
+                found = true;
+                if (!c.decline && c.value != 0)
+                {
+                    EXPECT_DOUBLE_EQ(p.value, c.value);
+                }
+            }
+        EXPECT_EQ(found, !c.decline) << ::testing::PrintToString(proposals);
+    }
+}
+
+TEST_F(ShapeStepsTest, WallHeightCountsTheStonesAboveTheLine)
+{
+    struct WallCase
+    {
+        std::initializer_list<int> black;
+        std::initializer_list<int> white;
+        int height;
+    };
+    const WallCase cases[] = {
+        {{Pt(10, 3)}, {}, 1},
+        {{Pt(10, 3), Pt(10, 4)}, {}, 2},
+        {{Pt(10, 3), Pt(10, 4)}, {Pt(10, 5)}, 0},
+        {{}, {}, 0},
+    };
+    for (const WallCase& c : cases)
+    {
+        auto context = ContextOn(Diagram(19, c.black, c.white).c_str(), BLACK);
+        MoveList list;
+        StepRunner runner(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        EXPECT_EQ(runner.WallHeight(Pt(10, 3), 20, 1), c.height);
+    }
+}
+
 } // namespace
