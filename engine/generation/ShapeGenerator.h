@@ -3,6 +3,8 @@
 // replies). The full-board generator builds one per generation and runs it first.
 #pragma once
 
+#include <chrono>
+
 #include "engine/generation/ShapeFrame.h"
 #include "engine/generation/SharedGenerator.h"
 #include "foundation/CellList.h"
@@ -102,7 +104,8 @@ public:
     // trial play that leaves c's stone uncapturable.
     bool CanCutAt(int x, int c);
 
-    // The opening library's operations; counts and scores are indexed by point.
+    // The opening library's operations; counts and scores are indexed by point. The searches
+    // run within the time share that GenLibraryMoves starts.
     bool PlayWeightedLibraryMove(int motiveId, const int counts[]);
     bool PlayLibraryMoveByContext(int motiveId, const int counts[], const int contextScores[]);
     bool SearchJosekiAt(int p, CellList& chosen, PointSet& searched);
@@ -140,6 +143,13 @@ protected:
     bool MarkedFor(int p, int colour) const;
 
 private:
+    // Milliseconds left of the library searches' share of this generation; 0 when it is
+    // spent or the search control asked to stop.
+    int LibraryTimeLeft() const;
+
+    // The end of the library searches' share, set when the library step starts.
+    std::chrono::steady_clock::time_point m_libraryDeadline;
+
     // RunStep inside a catch-all guard: a failure is reported under the step's name and
     // counts as a step that found nothing.
     bool RunGuarded(Step step);

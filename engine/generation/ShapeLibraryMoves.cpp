@@ -50,29 +50,6 @@ int SortedByCount(const int counts[], LibraryMoveList& list)
     return total;
 }
 
-// The time left of the library's share of this generation, and the stop question.
-class LibraryBudget
-{
-public:
-    explicit LibraryBudget(const PlayerContext& context)
-        : m_context(context), m_deadline(Clock::now() + std::chrono::milliseconds(context.LibraryTimeLimitMs()))
-    {
-    }
-    // Milliseconds for the next search; 0 when the share is spent or a stop was asked.
-    int Remaining() const
-    {
-        if (m_context.LibraryStopRequested())
-            return 0;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
-        return left > 0 ? static_cast<int>(left) : 0;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    const PlayerContext& m_context;
-    Clock::time_point m_deadline;
-};
-
 PointSetPair StonesOf(const GoBoard& board)
 {
     PointSetPair stones;
@@ -83,6 +60,15 @@ PointSetPair StonesOf(const GoBoard& board)
 
 } // namespace
 
+int ShapeGenerator::LibraryTimeLeft() const
+{
+    if (m_owner.LibraryStopRequested())
+        return 0;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_libraryDeadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 bool ShapeGenerator::GenLibraryMoves()
 {
     if (!GetOption(Opt::PlayerUsesLibrary))
@@ -90,14 +76,14 @@ bool ShapeGenerator::GenLibraryMoves()
     GamesArray* games = m_owner.CanUseLibrary();
     if (!games)
         return false;
-    const LibraryBudget budget(m_owner);
+    m_libraryDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_owner.LibraryTimeLimitMs());
     int counts[POINT_ARRAY_SIZE] = {};
     int total = 0;
-    if (const int limit = budget.Remaining())
+    if (const int limit = LibraryTimeLeft())
     {
         LibrarySearch search(*games, true, PositionPattern::FromBoard(m_board.ColourSets()), StonesOf(m_board),
                              m_toPlay, false, false, false, limit);
-        for (; search.HasMore() && budget.Remaining() > 0; search.Step())
+        for (; search.HasMore() && LibraryTimeLeft() > 0; search.Step())
         {
             const int p = MovePoint(search.continuation);
             if (!IsSpecialMove(p) && m_board.IsOnBoard(p))
@@ -113,13 +99,13 @@ bool ShapeGenerator::GenLibraryMoves()
     CellList chosen;
     PointSet searched;
     const int last = MovePoint(m_board.GetLastMove(1));
-    if (!IsSpecialMove(last) && m_board.IsOnBoard(last) && budget.Remaining() > 0
+    if (!IsSpecialMove(last) && m_board.IsOnBoard(last) && LibraryTimeLeft() > 0
         && SearchJosekiAt(last, chosen, searched))
         return true;
     const GoBoardConst& geometry = GoBoardConst::Get(m_board.Size());
     bool settled = false;
     for (const uint16_t* c = geometry.corners; *c; ++c)
-        if (!searched.Contains(*c) && budget.Remaining() > 0)
+        if (!searched.Contains(*c) && LibraryTimeLeft() > 0)
             settled = SearchJosekiAt(*c + 3 * geometry.TowardsCentre(*c), chosen, searched) || settled;
     if (settled)
         return true;
@@ -202,8 +188,7 @@ bool ShapeGenerator::SearchJosekiAt(int p, CellList& chosen, PointSet& searched)
     int withoutFollowUp = 0;
     PointSet area;
     GamesArray* games = m_owner.CanUseLibrary();
-    const LibraryBudget budget(m_owner);
-    const int limit = budget.Remaining();
+    const int limit = LibraryTimeLeft();
     if (games && limit > 0 && FindJosekiArea(m_board, p, area))
     {
         const int n = m_board.Size();

@@ -112,6 +112,23 @@ TEST_F(ShapeLibraryTest, AFusekiMovePlayedInMostGamesSettlesTheMove)
     EXPECT_EQ(list.Reason(0).Motive(), motive::LibraryFuseki);
     EXPECT_DOUBLE_EQ(list.Value(0), 100.0);
 
+    // A stop asked by the search control, or a spent time share, leaves the library unsearched:
+    // the move then comes from the other steps.
+    for (int limit : {1000, 0})
+    {
+        context->SetLibraryLimits(limit, [limit] { return limit > 0; });
+        MoveList stopped;
+        ShapeGenerator asked(*context, BLACK, stopped, PointSet(), false, 1.0, PointSet(), false);
+        EXPECT_FALSE(asked.GenAllMoves(1));
+        EXPECT_GT(stopped.Count(), 0);
+        for (int i = 0; i < stopped.Count() + stopped.ExtraCount(); ++i)
+        {
+            EXPECT_NE(stopped.Reason(i).Motive(), motive::LibraryFuseki);
+            EXPECT_NE(stopped.Reason(i).Motive(), motive::LibraryJoseki);
+        }
+    }
+    context->SetLibraryLimits(1000, nullptr);
+
     // Above level 1 the library is not asked.
     MoveList deeper;
     ShapeGenerator second(*context, BLACK, deeper, PointSet(), false, 1.0, PointSet(), false);
