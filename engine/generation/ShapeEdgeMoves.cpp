@@ -31,9 +31,8 @@ void ShapeGenerator::GenAllEdgeMoves()
         {
             if (!m_board.IsOccupied(*q) || m_board.HasBlockFlags(*q, PrePassFlag::Captured) || geometry.MaxLine(*q) <= 2)
                 continue;
-            const int u = geometry.TowardsCentre(*q);
-            if (!IsDirectDirection(u))
-                continue;
+            // Beyond the second point of the line the nearest edge is one: u is the step up.
+            const int u = AwayFromEdge(*q, m_board.Size());
             const bool own = m_board.GetColour(*q) == m_toPlay;
             for (int k = 0; k < 2; ++k)
             {
@@ -51,7 +50,7 @@ void ShapeGenerator::GenAllEdgeMoves()
 void ShapeGenerator::GenJumpFirstLine(int q, int s)
 {
     const int n = m_board.Size();
-    const LocalFrame at(q, s, GoBoardConst::Get(n).TowardsCentre(q), n);
+    const LocalFrame at(q, s, AwayFromEdge(q, n), n);
     const int m = at(2, 0);
     if (!at.Exists(3, 0) || !EmptyAt(m_board, m) || !EmptyAt(m_board, at(1, 1)) || MarkedFor(m, m_toPlay)
         || MarkedFor(at(3, 0), m_toPlay) || MarkedFor(at(3, 1), m_toPlay) || EmptyNeighbourCount(m_board, m) < 2
@@ -67,9 +66,11 @@ void ShapeGenerator::GenJumpFirstLine(int q, int s)
 void ShapeGenerator::GenBlockFirstLine(int q, int s)
 {
     const int n = m_board.Size();
-    const LocalFrame at(q, s, GoBoardConst::Get(n).TowardsCentre(q), n);
+    const LocalFrame at(q, s, AwayFromEdge(q, n), n);
     const int next = at(1, 0);
-    if (!EmptyAt(m_board, next) || m_board.NumEmpty8(next) != 5 || !m_board.IsOnBoard(at(2, 1))
+    // next lies on the first line beside q: of its 3 x 3 square only its five on-board points
+    // other than q can be empty, itself included.
+    if (!EmptyAt(m_board, next) || m_board.NumInSquare3x3(next, EMPTY) != 5 || !m_board.IsOnBoard(at(2, 1))
         || m_board.NumEmpty8(at(2, 1)) != 8 || m_board.NumLibertiesQuiet(q) < 3 || !m_owner.LacksFlags205(q))
         return;
     bool anchored = false;
@@ -90,7 +91,7 @@ void ShapeGenerator::GenBlockFirstLine(int q, int s)
 void ShapeGenerator::GenSecondLine(int q, int s)
 {
     const int n = m_board.Size();
-    const LocalFrame at(q, s, GoBoardConst::Get(n).TowardsCentre(q), n);
+    const LocalFrame at(q, s, AwayFromEdge(q, n), n);
     const int m = at(2, 0);
     if (!EmptyAt(m_board, m) || MarkedFor(m, m_toPlay) || EmptyNeighbourCount(m_board, m) < 3
         || m_board.NumNeighbours8(m, m_toPlay) > 1)
@@ -153,7 +154,7 @@ void ShapeGenerator::GenSecondLine(int q, int s)
 void ShapeGenerator::GenBlockSecondLine(int q, int s)
 {
     const int n = m_board.Size();
-    const LocalFrame at(q, s, GoBoardConst::Get(n).TowardsCentre(q), n);
+    const LocalFrame at(q, s, AwayFromEdge(q, n), n);
     const int block = at(1, 0);
     if (EmptyAt(m_board, block) && !MarkedFor(block, m_toPlay) && m_board.IsOnBoard(at(2, 0))
         && m_board.NumEmpty8(at(2, 0)) == 8)

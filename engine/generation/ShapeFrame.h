@@ -28,6 +28,21 @@ inline int Shift(int p, int step, int k, int n)
     return MakePoint(column, row);
 }
 
+// The step away from the nearest edge of a point of a board of size n; with two nearest
+// edges (a diagonal of the board), the first of top, bottom, left and right.
+inline int AwayFromEdge(int p, int n)
+{
+    const int column = PointColumn(p);
+    const int row = PointRow(p);
+    const int distances[4] = {row, n + 1 - row, column, n + 1 - column};
+    const int steps[4] = {20, -20, 1, -1};
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+        if (distances[i] < distances[best])
+            best = i;
+    return steps[best];
+}
+
 class LocalFrame
 {
 public:

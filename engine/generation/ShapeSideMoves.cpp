@@ -19,20 +19,6 @@ using namespace gen;
 
 namespace {
 
-// The step away from the nearest edge of a point that has one nearest edge.
-int AwayFromEdge(int p, int n)
-{
-    const int column = PointColumn(p);
-    const int row = PointRow(p);
-    const int distances[4] = {row, n + 1 - row, column, n + 1 - column};
-    const int steps[4] = {20, -20, 1, -1};
-    int best = 0;
-    for (int i = 1; i < 4; ++i)
-        if (distances[i] < distances[best])
-            best = i;
-    return steps[best];
-}
-
 // All eight neighbours of p lie on the board and are empty.
 bool EightEmptyNeighbours(const GoBoard& board, int p)
 {
@@ -288,8 +274,9 @@ void ShapeGenerator::GenEdgeKeima(int p, int s, int d)
 
     // The knight's move towards the edge.
     const int keima = at(2, -1);
+    // A (3,0) off the board counts as not empty: the knight's move then stands.
     if (!EmptyAt(m_board, at(2, 0)) || !IsOpenPoint(keima) || MarkedFor(keima, m_toPlay) || IsOpenArea(at(3, 0))
-        || !m_board.IsOnBoard(at(3, 0)) || geometry.MinLine(keima) != geometry.MinLine(p) - 1)
+        || geometry.MinLine(keima) != geometry.MinLine(p) - 1)
         return;
     MoveDetail detail;
     AddGroupAtToDetail(p, detail, true);

@@ -145,6 +145,7 @@ struct StepCase
     bool decline = false;
     std::vector<std::pair<int, int>> moves = {}; // played after the set-up: point, colour
     int capturedBlock = 0;                       // a block the pre-pass flagged captured
+    std::vector<std::pair<int, int>> marks = {}; // territory marks: point, colour
 };
 
 std::vector<Proposal> RunStepOn(const StepCase& c)
@@ -155,6 +156,8 @@ std::vector<Proposal> RunStepOn(const StepCase& c)
     context->Board().SetToPlay(c.toPlay);
     if (c.capturedBlock)
         context->Board().SetBlockFlags(c.capturedBlock, 0x4);
+    for (const auto& [point, colour] : c.marks)
+        context->Board().SetStateBits(point, colour == BLACK ? 1u << 16 : 1u << 17);
     MoveList list;
     StepRunner runner(*context, c.toPlay, list, PointSet(), false, 1.0, PointSet(), false);
     const HashCode before = context->Board().GetHashCode();
@@ -199,6 +202,28 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          0},
         {"no cap below a side stone", Step::AllSideMoves, Diagram(19, {}, {Pt(10, 6)}), B, Pt(10, 4),
          motive::Boshi, 0, true},
+        {"invasion between two opponent stones", Step::AllSideMoves,
+         Diagram(19, {Pt(15, 3)}, {Pt(8, 3), Pt(12, 3)}), B, Pt(10, 3), motive::SideInvade1, 14.5},
+        {"no invasion without support beyond", Step::AllSideMoves, Diagram(19, {}, {Pt(8, 3), Pt(12, 3)}), B,
+         Pt(10, 3), motive::SideInvade1, 0, true},
+        {"third tier between own and opponent stones", Step::AllSideMoves, Diagram(19, {Pt(5, 3)}, {Pt(13, 3)}), B,
+         Pt(11, 3), motive::SideExtend3, 10.5},
+        // The foot sweep and the iron pillar stand near a corner, where no side extension is sought.
+        {"foot sweep", Step::AllSideMoves, Diagram(19, {Pt(3, 4)}, {Pt(5, 3)}), B, Pt(4, 2), motive::FootSweep, 0},
+        {"iron pillar", Step::AllSideMoves, Diagram(19, {Pt(4, 4), Pt(8, 3)}, {}), B, Pt(4, 3), motive::IronPillar,
+         0},
+        {"knight's move towards the edge", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {Pt(14, 4)}), B, Pt(12, 2),
+         motive::EdgeKeima, 0},
+        {"long knight's move towards the edge", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {Pt(14, 4)}), B,
+         Pt(13, 2), motive::EdgeKeimaLong, 0},
+        {"jump on the first line", Step::AllEdgeMoves, Diagram(19, {Pt(10, 19)}, {}), B, Pt(12, 19),
+         motive::JumpFirstLine, 0},
+        {"block on the first line", Step::AllEdgeMoves, Diagram(19, {Pt(10, 16)}, {Pt(10, 19)}), B, Pt(12, 18),
+         motive::BlockFirstLine, 0},
+        {"block on the second line", Step::AllEdgeMoves, Diagram(19, {Pt(11, 16)}, {Pt(10, 18)}), B, Pt(11, 18),
+         motive::BlockSecondLine, 0},
+        {"attachment on the second line", Step::AllEdgeMoves, Diagram(19, {Pt(11, 16)}, {Pt(10, 18)}), B,
+         Pt(11, 18), motive::AttachSecondLine, 0},
         {"large monkey jump", Step::AllEdgeMoves, Diagram(19, {Pt(10, 18)}, {}), B, Pt(13, 19),
          motive::LargeMonkeyJump, 0},
         {"no small monkey jump beside the large one", Step::AllEdgeMoves, Diagram(19, {Pt(10, 18)}, {}), B,
@@ -233,6 +258,18 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
         {"no double diagonal between four own stones", Step::DoubleKosumi,
          Diagram(19, {Pt(10, 10), Pt(12, 12), Pt(12, 10), Pt(10, 12)}, {}), B, Pt(11, 11),
          motive::DoubleKosumiConnect, 0, true},
+        {"diagonal block in own territory", Step::Kosumi, Diagram(19, {}, {Pt(10, 10)}), B, Pt(11, 11),
+         motive::KosumiBlock, 0, false, {}, 0, {{Pt(12, 11), B}, {Pt(11, 12), B}, {Pt(12, 12), B}}},
+        {"no diagonal block outside territory", Step::Kosumi, Diagram(19, {}, {Pt(10, 10)}), B, Pt(11, 11),
+         motive::KosumiBlock, 0, true},
+        {"intrusion beside a one-point jump", Step::IkkenTobiIntrude, Diagram(19, {Pt(10, 10)}, {Pt(12, 11)}), B,
+         Pt(10, 11), motive::IkkenTobiIntrude, 0, false, {}, 0, {{Pt(9, 11), B}}},
+        {"hanging connection", Step::CutConnect, Diagram(19, {Pt(10, 10)}, {Pt(11, 10), Pt(10, 11)}), W, Pt(12, 11),
+         motive::ConnectHanging, 16.0},
+        {"potential double cut", Step::PotentialCuts, Diagram(9, {Pt(5, 4), Pt(4, 5), Pt(5, 6)}, {Pt(6, 5)}), B,
+         Pt(5, 5), motive::PotentialCut, 13.2},
+        {"no potential cut near the edge", Step::PotentialCuts,
+         Diagram(7, {Pt(4, 2), Pt(3, 3), Pt(4, 4)}, {Pt(5, 3)}), B, 0, motive::PotentialCut, 0, true},
         {"boundary point", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B, Pt(11, 11),
          motive::TerrBound1, 0},
         {"no boundary at a captured block", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B,
