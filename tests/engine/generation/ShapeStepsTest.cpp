@@ -146,6 +146,7 @@ struct StepCase
     std::vector<std::pair<int, int>> moves = {}; // played after the set-up: point, colour
     int capturedBlock = 0;                       // a block the pre-pass flagged captured
     std::vector<std::pair<int, int>> marks = {}; // territory marks: point, colour
+    bool evaluate = false;                       // the position analysis runs first
 };
 
 std::vector<Proposal> RunStepOn(const StepCase& c)
@@ -154,6 +155,8 @@ std::vector<Proposal> RunStepOn(const StepCase& c)
     for (const auto& [point, colour] : c.moves)
         EXPECT_TRUE(context->Board().Play(point, colour)) << c.name;
     context->Board().SetToPlay(c.toPlay);
+    if (c.evaluate)
+        context->EvaluateForSearch(20, 2, 0);
     if (c.capturedBlock)
         context->Board().SetBlockFlags(c.capturedBlock, 0x4);
     for (const auto& [point, colour] : c.marks)
@@ -165,6 +168,19 @@ std::vector<Proposal> RunStepOn(const StepCase& c)
     EXPECT_EQ(context->Board().GetHashCode(), before) << c.name << ": the step left a trial move on the board";
     return Proposals(list);
 }
+
+// A white group with room for two eyes, alive, for moves played inside it.
+const char* const LIVING_WHITE = R"(
+    . . . . . . . . .
+    . . X X X X X X .
+    . X X . . . . X X
+    X X O O O O O O X
+    X O O . O . . O X
+    X O . O . . O O X
+    X O O . . . O X X
+    X X O O O O O X .
+    . X X X X X X X .
+)";
 
 TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
 {
@@ -270,6 +286,12 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          Pt(5, 5), motive::PotentialCut, 13.2},
         {"no potential cut near the edge", Step::PotentialCuts,
          Diagram(7, {Pt(4, 2), Pt(3, 3), Pt(4, 4)}, {Pt(5, 3)}), B, 0, motive::PotentialCut, 0, true},
+        {"diagonal block that holds", Step::TerrBound, Diagram(19, {Pt(11, 10), Pt(12, 12)}, {Pt(10, 11)}), B,
+         Pt(11, 11), motive::TerrBound2, 0},
+        {"no plain boundary move where the block holds", Step::TerrBound,
+         Diagram(19, {Pt(11, 10), Pt(12, 12)}, {Pt(10, 11)}), B, Pt(11, 11), motive::TerrBound1, 0, true},
+        {"no breakout of a lone stone with nothing around", Step::Breakout, Diagram(19, {Pt(10, 10)}, {}), B, 0,
+         motive::Breakout, 0, true},
         {"boundary point", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B, Pt(11, 11),
          motive::TerrBound1, 0},
         {"no boundary at a captured block", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B,
@@ -280,6 +302,10 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          Pt(10, 11), motive::RespondToAtari, 20.0, false, {{Pt(11, 10), W}}},
         {"local reply", Step::LocalResponse, Diagram(19, {Pt(10, 10)}, {Pt(9, 10), Pt(10, 9)}), B, Pt(10, 11),
          motive::LocalReply, 361.0, false, {{Pt(11, 10), W}}},
+        {"reply to a move inside a living group", Step::ResponseToDeadMove, LIVING_WHITE, W, 0, motive::DeadReply, 0,
+         false, {{Pt(6, 6), B}}, 0, {}, true},
+        {"no reply after a pass", Step::ResponseToDeadMove, LIVING_WHITE, W, 0, motive::DeadReply, 0, true,
+         {{Pt(6, 6), B}, {PASS_MOVE, W}, {PASS_MOVE, B}}, 0, {}, true},
         {"cut at a peeped diagonal", Step::CutConnect, Diagram(19, {Pt(10, 10)}, {Pt(11, 10), Pt(10, 11)}), B,
          Pt(11, 11), motive::CutWithinGroup, 14.0},
         {"mending a peeped diagonal", Step::CutConnect, Diagram(19, {Pt(10, 10)}, {Pt(11, 10), Pt(10, 11)}), W,
