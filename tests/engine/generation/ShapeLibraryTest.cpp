@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GenerationTestSupport.h"
+#include "RecordModules.h"
 #include "engine/generation/ShapeGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -70,6 +71,8 @@ class ShapeLibraryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The library's games live in the node pools, released at exit.
+        StartRecordModules();
         StartGenerationModules();
         DropReports();
         m_saved = GetOption(Opt::PlayerUsesLibrary);

@@ -156,7 +156,7 @@ std::vector<Proposal> RunStepOn(const StepCase& c)
         EXPECT_TRUE(context->Board().Play(point, colour)) << c.name;
     context->Board().SetToPlay(c.toPlay);
     if (c.evaluate)
-        context->EvaluateForSearch(20, 2, 0);
+        context->EvaluateForSearch(1000, 2, 0);
     if (c.capturedBlock)
         context->Board().SetBlockFlags(c.capturedBlock, 0x4);
     for (const auto& [point, colour] : c.marks)
