@@ -37,6 +37,14 @@ public:
         for (uint32_t root : roots)
             m_games.AddGame(Node(root));
     }
+    // Games as SGF text, as they stand.
+    void AddText(const char* text)
+    {
+        CellList roots;
+        ReadGamesFromText(text, roots, nullptr);
+        for (uint32_t root : roots)
+            m_games.AddGame(Node(root));
+    }
     GamesArray* LoadedGames(int) override
     {
         ++asked;
@@ -106,6 +114,9 @@ TEST_F(ShapeLibraryTest, AFusekiMovePlayedInMostGamesSettlesTheMove)
     TestLibrary library;
     library.Add(";B[pd];W[dd]", ";B[pp]", 97);
     library.Add(";B[pd];W[dd]", ";B[dp]", 3);
+    // Games of another size, games shorter than the position and a game that goes on with a
+    // point off the board are passed over.
+    library.AddText("(;SZ[9];B[ee];W[cc];B[gg])(;SZ[19];B[pd])(;SZ[19];B[pd];W[dd];B[zz])(;SZ[19];B[pd];W[dd];B[");
     auto context = After({{Q16, BLACK}, {D16, WHITE}}, library);
     MoveList list;
     ShapeGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
@@ -152,6 +163,18 @@ TEST_F(ShapeLibraryTest, WithTheOptionOffNoSearchRuns)
     EXPECT_EQ(library.asked, 0);
     for (int i = 0; i < list.Count() + list.ExtraCount(); ++i)
         EXPECT_NE(list.Reason(i).Motive(), motive::LibraryFuseki);
+}
+
+TEST_F(ShapeLibraryTest, WithoutLoadedGamesTheEnginePlaysWithoutTheLibrary)
+{
+    // The engine never loads a library: an empty list counts as none.
+    TestLibrary library;
+    auto context = After({{Q16, BLACK}, {D16, WHITE}}, library);
+    EXPECT_EQ(context->CanUseLibrary(), nullptr);
+    MoveList list;
+    ShapeGenerator generator(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+    EXPECT_FALSE(generator.GenAllMoves(1));
+    EXPECT_GT(list.Count(), 0);
 }
 
 TEST_F(ShapeLibraryTest, ARareMoveIsNoCandidateOfEitherPick)
