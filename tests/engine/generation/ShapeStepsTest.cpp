@@ -147,6 +147,7 @@ struct StepCase
     int capturedBlock = 0;                       // a block the pre-pass flagged captured
     std::vector<std::pair<int, int>> marks = {}; // territory marks: point, colour
     bool evaluate = false;                       // the position analysis runs first
+    int openBlock = 0;                           // a block whose fate depends on who moves first
 };
 
 std::vector<Proposal> RunStepOn(const StepCase& c)
@@ -159,6 +160,8 @@ std::vector<Proposal> RunStepOn(const StepCase& c)
         context->EvaluateForSearch(1000, 2, 0);
     if (c.capturedBlock)
         context->Board().SetBlockFlags(c.capturedBlock, 0x4);
+    if (c.openBlock)
+        context->Board().SetBlockFlags(c.openBlock, 0x1);
     for (const auto& [point, colour] : c.marks)
         context->Board().SetStateBits(point, colour == BLACK ? 1u << 16 : 1u << 17);
     MoveList list;
@@ -194,6 +197,12 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(4, 10), Pt(10, 10)}), B, Pt(10, 5), motive::Shimari, 13.0},
         {"approach to a 3-4 stone", Step::AllCornerMoves,
          Diagram(13, {Pt(4, 4)}, {Pt(10, 3), Pt(4, 10), Pt(10, 10)}), B, Pt(11, 5), motive::Kakari, 13.0},
+        {"invasion at the 3-3 point", Step::AllCornerMoves,
+         Diagram(19, {Pt(4, 4), Pt(16, 16)}, {Pt(16, 4), Pt(4, 16)}), B, Pt(17, 3), motive::InvadeAt33, 11.0, false,
+         {}, 0, {{Pt(13, 3), W}}},
+        {"protection against the 3-3 invasion", Step::AllCornerMoves,
+         Diagram(19, {Pt(16, 4), Pt(4, 16)}, {Pt(4, 4), Pt(16, 16)}), B, Pt(16, 3), motive::ProtectCorner, 11.0, false,
+         {}, 0, {{Pt(13, 3), B}}},
         {"no enclosure while a corner is empty", Step::AllCornerMoves,
          Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(10, 10)}), B, Pt(11, 5), motive::Shimari, 0, true},
         {"small-board side point", Step::AllSideMoves, Diagram(9, {Pt(5, 5)}, {}), B, Pt(5, 3),
@@ -232,6 +241,12 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          motive::EdgeKeima, 0},
         {"long knight's move towards the edge", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {Pt(14, 4)}), B,
          Pt(13, 2), motive::EdgeKeimaLong, 0},
+        {"attachment at the knight's point", Step::AllSideMoves, Diagram(19, {Pt(10, 3)}, {Pt(12, 3)}), B,
+         Pt(12, 2), motive::EdgeAttachKeima, 0},
+        {"below a fifth-line stone", Step::AllSideMoves, Diagram(19, {}, {Pt(4, 5)}), B, Pt(4, 3),
+         motive::BelowFifth, 0, false, {}, 0, {}, false, Pt(4, 5)},
+        {"nothing below a settled fifth-line stone", Step::AllSideMoves, Diagram(19, {}, {Pt(4, 5)}), B, Pt(4, 3),
+         motive::BelowFifth, 0, true},
         {"jump on the first line", Step::AllEdgeMoves, Diagram(19, {Pt(10, 19)}, {}), B, Pt(12, 19),
          motive::JumpFirstLine, 0},
         {"block on the first line", Step::AllEdgeMoves, Diagram(19, {Pt(10, 16)}, {Pt(10, 19)}), B, Pt(12, 18),
@@ -292,6 +307,12 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
          Diagram(19, {Pt(11, 10), Pt(12, 12)}, {Pt(10, 11)}), B, Pt(11, 11), motive::TerrBound1, 0, true},
         {"no breakout of a lone stone with nothing around", Step::Breakout, Diagram(19, {Pt(10, 10)}, {}), B, 0,
          motive::Breakout, 0, true},
+        {"knight's move closing a boundary", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B, 0,
+         motive::TerrBoundKeima, 0},
+        {"two-space extension in a framework", Step::ExpandMoyo, Diagram(19, {Pt(10, 10)}, {Pt(9, 12)}), B,
+         Pt(11, 12), motive::MoyoExpand1, 0, false, {}, 0, {{Pt(11, 10), B}}},
+        {"no two-space extension outside a framework", Step::ExpandMoyo, Diagram(19, {Pt(10, 10)}, {Pt(9, 12)}), B,
+         Pt(11, 12), motive::MoyoExpand1, 0, true},
         {"boundary point", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B, Pt(11, 11),
          motive::TerrBound1, 0},
         {"no boundary at a captured block", Step::TerrBound, Diagram(19, {Pt(11, 10)}, {Pt(10, 11)}), B,
