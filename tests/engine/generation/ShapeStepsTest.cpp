@@ -203,6 +203,8 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
         {"protection against the 3-3 invasion", Step::AllCornerMoves,
          Diagram(19, {Pt(16, 4), Pt(4, 16)}, {Pt(4, 4), Pt(16, 16)}), B, Pt(16, 3), motive::ProtectCorner, 11.0, false,
          {}, 0, {{Pt(13, 3), B}}},
+        {"a 5-4 stone leaves the 3-3 point open: the corner counts as empty", Step::AllCornerMoves,
+         Diagram(19, {Pt(4, 4), Pt(16, 16)}, {Pt(16, 5), Pt(4, 16)}), B, Pt(17, 3), motive::EmptyCorner, 13.4},
         {"no enclosure while a corner is empty", Step::AllCornerMoves,
          Diagram(13, {Pt(10, 3), Pt(4, 4)}, {Pt(10, 10)}), B, Pt(11, 5), motive::Shimari, 0, true},
         {"small-board side point", Step::AllSideMoves, Diagram(9, {Pt(5, 5)}, {}), B, Pt(5, 3),
