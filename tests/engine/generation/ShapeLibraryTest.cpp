@@ -19,6 +19,8 @@
 
 using namespace gentest;
 
+// A namespace of its own: the unity build joins this file with the other generator tests.
+namespace shape_library_test {
 namespace {
 
 // A library of games: each opening continued at a move, as many times as asked.
@@ -286,3 +288,4 @@ TEST(SortLibraryMovesTest, HighestKeyFirstAndTheFirstOfEqualKeysWinsEachRound)
 }
 
 } // namespace
+} // namespace shape_library_test

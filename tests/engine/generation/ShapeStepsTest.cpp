@@ -15,6 +15,8 @@
 using namespace gentest;
 using Step = ShapeGenerator::Step;
 
+// A namespace of its own: the unity build joins this file with the other generator tests.
+namespace shape_steps_test {
 namespace {
 
 // Runs single steps in place of the whole generation.
@@ -389,3 +391,4 @@ TEST_F(ShapeStepsTest, WallHeightCountsTheStonesAboveTheLine)
 }
 
 } // namespace
+} // namespace shape_steps_test
