@@ -8,6 +8,7 @@
 
 #include "GenerationTestSupport.h"
 #include "RecordModules.h"
+#include "engine/generation/MivorelGenerator.h"
 #include "engine/generation/ShapeGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -127,6 +128,14 @@ TEST_F(ShapeLibraryTest, AFusekiMovePlayedInMostGamesSettlesTheMove)
     EXPECT_EQ(list.Move(0), MakeMove(Q4, BLACK));
     EXPECT_EQ(list.Reason(0).Motive(), motive::LibraryFuseki);
     EXPECT_DOUBLE_EQ(list.Value(0), 100.0);
+
+    // In the full-board generation the library's move stands alone: no other generator runs
+    // and no pass is added.
+    MoveList full;
+    MivorelGenerator whole(*context, BLACK, full, PointSet(), false, 1.0, PointSet(), false);
+    whole.GenAllMoves(1);
+    ASSERT_EQ(full.Count() + full.ExtraCount(), 1);
+    EXPECT_EQ(full.Move(0), MakeMove(Q4, BLACK));
 
     // A stop asked by the search control, or a spent time share, leaves the library unsearched:
     // the move then comes from the other steps.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GenerationTestSupport.h"
+#include "engine/generation/MivorelGenerator.h"
 #include "engine/generation/ShapeGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -99,6 +100,16 @@ TEST_F(ShapeStepsTest, EmptyBoardsGetTheirOpeningPoints)
         {Pt(16, 5), motive::EmptyCorner, 13.3},
     };
     EXPECT_EQ(Generate(EmptyDiagram(19)), big);
+    // The full-board generator adds only its pass for a short list.
+    {
+        auto context = ContextOn(EmptyDiagram(19).c_str(), BLACK);
+        MoveList list;
+        MivorelGenerator full(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        full.GenAllMoves(1);
+        std::vector<Proposal> withPass = big;
+        withPass.push_back({PASS_MOVE, motive::PassIfFewMoves, 0.01});
+        EXPECT_EQ(Proposals(list), withPass);
+    }
 
     // 9 x 9 adds the centre at 13.0.
     const std::vector<Proposal> nine = {
