@@ -1,5 +1,5 @@
 // The shape generator's share of a generation on a mid-game 19 x 19 position (beside the
-// evaluation driver run that comes before it), and the opening-library step's time against
+// whole full-board generation and the evaluation driver run that comes before it), and the opening-library step's time against
 // the size of the library (1,000, 10,000 and 100,000 generated games), which its time share
 // bounds: with the default share of a second the step never takes much longer, however large
 // the library.
@@ -11,6 +11,7 @@
 
 #include "GenerationTestSupport.h"
 #include "board/BoardContext.h"
+#include "engine/generation/MivorelGenerator.h"
 #include "engine/generation/ShapeGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MoveList.h"
@@ -67,6 +68,26 @@ void BM_ShapeGeneration(benchmark::State& state)
     state.counters["moves"] = moves / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ShapeGeneration)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The whole full-board generation on the same position, of which the shape generation is a part.
+void BM_FullBoardGeneration(benchmark::State& state)
+{
+    gentest::StartGenerationModules();
+    auto context = MidGame19();
+    context->EvaluateForSearch(20, 2, 0);
+    const int level = static_cast<int>(state.range(0));
+    double moves = 0;
+    for (auto _ : state)
+    {
+        MoveList list;
+        MivorelGenerator generator(*context, context->Board().GetToPlay(), list, PointSet(), false, 1.0, PointSet(),
+                                   false);
+        generator.GenAllMoves(level);
+        moves += list.Count();
+    }
+    state.counters["moves"] = moves / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullBoardGeneration)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // count generated games of 40 random moves, each after the same two opening moves, so that
 // the whole-board search of a board after those moves reads every game.
