@@ -261,6 +261,53 @@ void LibraryMatcher::CountResults(int point, int& won, int& lost) const
     }
 }
 
+bool LibraryMoveList::Append(int point, int key)
+{
+    if (count >= POINT_ARRAY_SIZE)
+        return false;
+    points[count] = point;
+    keys[count] = key;
+    ++count;
+    return true;
+}
+
+void SortLibraryMoves(LibraryMoveList& list)
+{
+    for (int i = 0; i + 1 < list.count; ++i)
+    {
+        int best = i;
+        for (int j = i + 1; j < list.count; ++j)
+            if (list.keys[j] > list.keys[best])
+                best = j;
+        std::swap(list.points[i], list.points[best]);
+        std::swap(list.keys[i], list.keys[best]);
+    }
+}
+
+namespace {
+
+// Orders the moves (one per point) as SortLibraryMoves orders their points and keys.
+template <typename Move>
+void OrderByKey(std::vector<Move>& moves)
+{
+    LibraryMoveList list;
+    for (const Move& move : moves)
+        list.Append(move.point, move.key);
+    SortLibraryMoves(list);
+    std::vector<Move> sorted;
+    sorted.reserve(moves.size());
+    for (int i = 0; i < list.count; ++i)
+        for (const Move& move : moves)
+            if (move.point == list.points[i])
+            {
+                sorted.push_back(move);
+                break;
+            }
+    moves.swap(sorted);
+}
+
+} // namespace
+
 void LibraryMatcher::ShowResults(LibraryViewWriter& view) const
 {
     const bool showTime = GetOption(Opt::LibShowTime) != 0;
@@ -309,7 +356,7 @@ void LibraryMatcher::ShowResults(LibraryViewWriter& view) const
             }
         moves.push_back(move);
     }
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.key > b.key; });
+    OrderByKey(moves);
     const double r0 = won + lost ? double(won) / (won + lost) : 0.0;
 
     WideString caption(wholeBoard ? (matchCount == 1 ? 3058 : 3048) : (matchCount == 1 ? 3236 : 3237));

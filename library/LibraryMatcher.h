@@ -77,6 +77,21 @@ private:
 void FormatGamePlayers(Node root, int mover, WideString& text, bool swapped);
 // +3 same point, +2 a neighbour of the eight, +1 elsewhere when the colours agree; -2 when not.
 int ContextScore(int boardPoint, int gamePoint, bool sameColour);
+
+// Follow-up points with integer keys (counts, or context scores per game), at most one entry
+// per point of the board.
+struct LibraryMoveList
+{
+    int32_t count = 0;
+    int points[POINT_ARRAY_SIZE];
+    int keys[POINT_ARRAY_SIZE];
+
+    // False, adding nothing, when the list is full.
+    bool Append(int point, int key);
+};
+// Orders the list by key, highest first: a selection sort in which a later entry replaces the
+// best of a round only with a strictly higher key.
+void SortLibraryMoves(LibraryMoveList& list);
 // The nearest stone on the third or fourth line along one side of a corner, beyond the area;
 // 0 when none (or stones of both colours).
 int FindEdgeContextStone(int corner, int side, int size, const PointSet& area, const PointSetPair& stones, int& colour);

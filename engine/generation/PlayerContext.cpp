@@ -13,6 +13,8 @@
 #include "engine/generation/EvaluationDriver.h"
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/MivoBoard.h"
+#include "foundation/Options.h"
+#include "records/GamesArray.h"
 #include "records/Player.h"
 
 PlayerContext::PlayerContext(const GameSettings& settings, Player* player)
@@ -81,10 +83,36 @@ bool PlayerContext::LacksFlags205(int p) const
     return m_board->LacksBlockFlags(p, PrePassFlag::Open | PrePassFlag::Captured | PrePassFlag::CanBeCaptured);
 }
 
-bool PlayerContext::CanUseLibrary()
+namespace {
+
+// The list the user interface has loaded. The GUI thread loads it before it asks the engine
+// for a move; asking with load off only reads it.
+class LoadedInterfaceGames : public LibraryGamesSource
 {
-    UserInterface* ui = UserInterface::Global();
-    return ui && ui->GetLibraryGames(m_board->Size(), m_board->MoveNumber() < 31) != nullptr;
+public:
+    GamesArray* LoadedGames(int boardSize) override
+    {
+        UserInterface* ui = UserInterface::Global();
+        return ui ? ui->GetLibraryGames(boardSize, false) : nullptr;
+    }
+};
+
+} // namespace
+
+GamesArray* PlayerContext::CanUseLibrary()
+{
+    if (!GetOption(Opt::PlayerUsesLibrary))
+        return nullptr;
+    static LoadedInterfaceGames interfaceGames;
+    LibraryGamesSource* source = m_librarySource ? m_librarySource : &interfaceGames;
+    GamesArray* games = source->LoadedGames(m_board->Size());
+    return games && games->Count() > 0 ? games : nullptr;
+}
+
+void PlayerContext::SetLibraryLimits(int timeLimitMs, std::function<bool()> stopRequested)
+{
+    m_libraryTimeLimitMs = timeLimitMs;
+    m_libraryStop = std::move(stopRequested);
 }
 
 void PlayerContext::TakeDisplayMode()

@@ -6,6 +6,7 @@
 // results only through the player's data, written under the player's lock (PlayerLock).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "board/GameSettings.h"
@@ -15,6 +16,7 @@
 #include "foundation/Random.h"
 
 class DirectTactics;
+class GamesArray;
 class EvaluatorTactics;
 class GroupTable;
 class MivoBoard;
@@ -32,6 +34,15 @@ public:
     SearchStatistics statistics;
     int32_t first = 0;
     int32_t second = 0;
+};
+
+// Where the opening library's games come from: the list the GUI thread has loaded for a board
+// size, or null. Called on the player's thread, so it never loads anything itself.
+class LibraryGamesSource
+{
+public:
+    virtual ~LibraryGamesSource() = default;
+    virtual GamesArray* LoadedGames(int boardSize) = 0;
 };
 
 class PlayerContext : public PositionChangeTest
@@ -67,8 +78,17 @@ public:
     bool IsBlockFlagged(int p) const; // captured (0x4)
     bool HasBlockFlag1(int p) const;  // open (0x1)
     bool LacksFlags205(int p) const;  // none of 0x1, 0x4, 0x200
-    // The library has opening data for the board size (loaded while the move number is below 31).
-    bool CanUseLibrary();
+    // The library games to search for this board, or null: none while option PlayerUsesLibrary
+    // is off, and none while no games are loaded for the size (the engine never loads them).
+    GamesArray* CanUseLibrary();
+    // The source of the library games; null reads the list the user interface has loaded.
+    // The source must outlive the context.
+    void SetLibrarySource(LibraryGamesSource* source) { m_librarySource = source; }
+    // How long the library searches of one generation may take in all (a share of the move's
+    // budget), and the search control's question whether to stop.
+    void SetLibraryLimits(int timeLimitMs, std::function<bool()> stopRequested);
+    int LibraryTimeLimitMs() const { return m_libraryTimeLimitMs; }
+    bool LibraryStopRequested() const { return m_libraryStop && m_libraryStop(); }
 
     // Runs the evaluation driver unless this position was evaluated with this tactics time
     // (the level of the evaluation) or more, then fills result. True when the driver ran.
@@ -100,6 +120,10 @@ private:
     RandomGenerator m_random{1};
     PointSet m_shapeSearchPoints;
     int m_displayMode = 0;
+    LibraryGamesSource* m_librarySource = nullptr;
+    // Without a budget from the player, the library searches take at most a second in all.
+    int m_libraryTimeLimitMs = 1000;
+    std::function<bool()> m_libraryStop;
     bool m_positionKnown = false;
     HashCode m_positionHash;
     int m_positionToPlay = 0;

@@ -134,6 +134,7 @@ const MotiveEntry MOTIVES[] = {
     {motive::Contact, u"Contact"},
     {motive::InvadeAt33, u"InvadeAt33"},
     {motive::InvadeEnclosure, u"InvadeEnclosure"},
+    {motive::CornerUnderApproach, u"CornerUnderApproach"},
     {motive::ProtectCorner, u"ProtectCorner"},
     {motive::TerrBound1, u"TerrBound1"},
     {motive::TerrBound2, u"TerrBound2"},

@@ -4,7 +4,7 @@
 
 namespace motive
 {
-// Families 7 and 8. 485 has no name: the corner moves give it all the same.
+// Families 7 and 8.
 enum : int
 {
     Shape1 = 448,
@@ -44,6 +44,8 @@ enum : int
     Contact = 482,
     InvadeAt33 = 483,
     InvadeEnclosure = 484,
+    // Our move on the 3-4 point under the opponent's 5-4 stone, against the invasion.
+    CornerUnderApproach = 485,
     ProtectCorner = 486,
     TerrBound1 = 487,
     TerrBound2 = 488,

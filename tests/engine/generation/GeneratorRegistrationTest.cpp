@@ -23,11 +23,10 @@ TEST(GeneratorRegistration, MotivesFollowInRegistrationOrder)
     const MotiveTable& motives = Motives();
     std::vector<int> expected;
     for (int id = 448; id <= 499; ++id)
-        if (id != 485)
-            expected.push_back(id);
+        expected.push_back(id);
     for (int id = 512; id <= 548; ++id)
         expected.push_back(id);
-    ASSERT_EQ(expected.size(), 88u);
+    ASSERT_EQ(expected.size(), 89u);
     // The group motives register Link after GroupBoundary.
     for (int id : {576, 577, 578, 579, 580, 581, 582, 583, 585, 586, 587, 588, 584, 589, 590, 591, 592, 593, 594})
         expected.push_back(id);

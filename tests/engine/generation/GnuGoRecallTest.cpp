@@ -90,7 +90,7 @@ TEST(GnuGoRecallTest, GnuGosFirstChoiceIsAmongOurTenBest)
         const char* file;
         double floor;
     };
-    const Case cases[] = {{"top-moves-9.sgf", 0.8}, {"top-moves-19.sgf", 0.25}};
+    const Case cases[] = {{"top-moves-9.sgf", 0.8}, {"top-moves-19.sgf", 0.4}};
     for (const Case& c : cases)
     {
         const RecallCount recall = MeasureRecallOf(c.file);

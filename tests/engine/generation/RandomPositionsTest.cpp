@@ -1,6 +1,7 @@
 // Every operation of the generators asked at every point of random legal positions on every
-// board size from 2 to 19, so that the sanitizer build finds any read of a point off the
-// board; the operations must also leave the board as they found it.
+// board size from 2 to 19, and the whole shape generation there, so that the sanitizer build
+// finds any read of a point off the board; the operations must also leave the board as they
+// found it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/LocalReply.h"
 #include "engine/generation/ShapeChecks.h"
+#include "engine/generation/ShapeGenerator.h"
 #include "engine/generation/SharedGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Random.h"
@@ -97,6 +99,26 @@ void AskEverywhere(PlayerContext& context)
             FindLocalReply(board, reply, MakeMove(p, owner));
             context.BlockStatusCode(p);
         }
+    }
+    // The whole shape generation, and its point tests at every point with every step.
+    MoveList shapes;
+    ShapeGenerator shapeGenerator(context, colour, shapes, PointSet(), false, 1.0, PointSet(), false);
+    shapeGenerator.GenAllMoves(1);
+    for (int p = 1; p <= MAX_POINT; ++p)
+    {
+        if (!board.IsOnBoard(p))
+            continue;
+        shapeGenerator.IsOpenPoint(p);
+        shapeGenerator.IsWideOpen(p);
+        shapeGenerator.HasOneStoneNear(p);
+        shapeGenerator.IsLoneContactPoint(p, colour);
+        int owner = EMPTY;
+        shapeGenerator.IsFrameworkPoint(p, owner);
+        shapeGenerator.CanCutAt(p, colour);
+        for (int d : {-20, -1, 1, 20})
+            for (int t : {-20, -1, 1, 20})
+                if (t != d && t != -d)
+                    shapeGenerator.WallHeight(p, d, t);
     }
     context.LargestOpenFight(board, PointSet::AllPoints(board.Size()));
     context.MoveValueEstimate();

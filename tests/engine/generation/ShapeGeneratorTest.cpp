@@ -167,18 +167,19 @@ TEST(ShapeRegistrationTest, MotivesAndWeightsFollowEachOther)
         if (motives.IdAt(i) == motive::Shape1)
             first = i;
     ASSERT_GE(first, 0);
-    // 448 to 499 without 485, then 512 to 548: 88 motives in a row.
+    // 448 to 499, then 512 to 548: 89 motives in a row; 485 has its name too, so that a
+    // move given it never shows another move's reason.
     std::vector<int> expected;
     for (int id = 448; id <= 499; ++id)
-        if (id != 485)
-            expected.push_back(id);
+        expected.push_back(id);
     for (int id = 512; id <= 548; ++id)
         expected.push_back(id);
-    ASSERT_LE(first + 88, motives.Count());
-    for (int i = 0; i < 88; ++i)
+    ASSERT_LE(first + 89, motives.Count());
+    for (int i = 0; i < 89; ++i)
         EXPECT_EQ(motives.IdAt(first + i), expected[i]) << "position " << first + i;
     EXPECT_EQ(NarrowString(motives.NameAt(first + 21), 65001), NarrowString("Hane1"));
-    EXPECT_EQ(NarrowString(motives.NameAt(first + 87), 65001), NarrowString("PotentialCut"));
+    EXPECT_EQ(NarrowString(motives.NameAt(first + 37), 65001), NarrowString("CornerUnderApproach"));
+    EXPECT_EQ(NarrowString(motives.NameAt(first + 88), 65001), NarrowString("PotentialCut"));
 
     using W = ShapeWeights;
     EXPECT_EQ(W::END_SHAPE - W::START_SHAPE, 36);

@@ -221,11 +221,11 @@ TEST(EngineRegistration, MotiveFamiliesFollowStartUpOrder)
 {
     ASSERT_TRUE(StartTestRegistrations());
     const MotiveTable& motives = Motives();
-    EXPECT_EQ(motives.Count(), 249);
+    EXPECT_EQ(motives.Count(), 250);
     // The first motive of each family and where start-up puts it.
     const int firsts[][2] = {{64, 0},    {192, 21},  {256, 65},  {384, 76},
                              {832, 82},  {896, 94},  {768, 102}, {448, 106},
-                             {512, 157}, {576, 194}, {640, 213}};
+                             {512, 158}, {576, 195}, {640, 214}};
     for (const auto& f : firsts)
         EXPECT_EQ(motives.IdAt(f[1]), f[0]) << "position " << f[1];
     for (int i = 0; i < 21; ++i)

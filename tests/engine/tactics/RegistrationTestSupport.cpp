@@ -31,7 +31,7 @@ const StandIn g_standIns[] = {
     {EngineModule::SolverParams, "GO_TOOLS", 4, {}},
     {EngineModule::Group, "GROUP", 18, {}},
     {EngineModule::Mivorel, "MIVOREL", 13, {}},
-    {EngineModule::GenShape, "SHAPE", 37, {{448, 51, "Shape1"}, {512, 37, "Shape2"}}},
+    {EngineModule::GenShape, "SHAPE", 37, {{448, 52, "Shape1"}, {512, 37, "Shape2"}}},
     {EngineModule::GenGroup, "GEN_GROUP", 21, {{576, 19, "Group"}}},
     {EngineModule::GenTactics, "TACTICS", 20, {{640, 36, "Tactics"}}},
     {EngineModule::Influence, "INFLU", 38, {}},
