@@ -16,6 +16,9 @@
 #include "commands/GamesListCommands.h"
 #include "commands/NavigationCommands.h"
 #include "display/window/BoardPane.h"
+#include "display/window/GameTreePane.h"
+#include "display/window/GamesListPane.h"
+#include "display/window/TabStripPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
 #include "commands/OptionCommands.h"
@@ -156,6 +159,57 @@ private:
     MainFrame& m_frame;
 };
 
+// What the tab strip reaches of the frame: the lists' layouts and the panes.
+class MainFrame::StripHost : public GamesTabStripHost
+{
+public:
+    explicit StripHost(MainFrame& frame) : m_frame(frame) {}
+
+    bool GetListLayouts(ListLayouts& out) override
+    {
+        GamesListPane* games = m_frame.m_games;
+        if (!games)
+            return false;
+        games->Columns().ToText(out.gamesColumns);
+        games->Columns().SortToText(out.gamesSort);
+        // The lists without a window keep what the tab holds.
+        const int tab = m_frame.m_tabs.CurrentTab();
+        if (GamesTab* current = tab >= 0 ? m_frame.m_tabs.Tab(tab) : nullptr) {
+            out.playersColumns = current->playersColumns;
+            out.playersSort = current->playersSort;
+            out.filesColumns = current->filesColumns;
+            out.filesSort = current->filesSort;
+        }
+        return true;
+    }
+
+    void ApplyListLayouts(int, const ListLayouts& layouts) override
+    {
+        if (GamesListPane* games = m_frame.m_games) {
+            games->Columns().FromText(layouts.gamesColumns);
+            games->SetSortText(layouts.gamesSort);
+            games->Refresh();
+        }
+    }
+
+    void AfterActivate(int) override
+    {
+        m_frame.m_ui.LayoutPanes();
+        m_frame.RefreshPanes();
+    }
+
+    void FocusGames() override { m_frame.FocusPane(Pane::Games); }
+
+    bool LibraryGamesEmpty() override
+    {
+        GamesArray* library = m_frame.m_tabs.TabGames(m_frame.m_tabs.FindTabOfKind(TabKind::Library));
+        return !library || library->Count() == 0;
+    }
+
+private:
+    MainFrame& m_frame;
+};
+
 MainFrame::MainFrame(const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
@@ -223,6 +277,33 @@ MainFrame::~MainFrame()
     // then must not reach them.
     m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
     m_comment->Unbind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
+    // The lists and the game tree observe the games and the tabs of the user interface, which
+    // goes before the child windows.
+    DestroyListPanes();
+}
+
+void MainFrame::DestroyListPanes()
+{
+    auto destroy = [this](auto*& pane) {
+        for (wxWindow*& view : m_views)
+            if (view == pane)
+                view = nullptr;
+        delete pane;
+        pane = nullptr;
+    };
+    destroy(m_strip);
+    destroy(m_games);
+    destroy(m_gameTree);
+    m_tabStrip = nullptr;
+    m_gamesList = nullptr;
+}
+
+void MainFrame::SetBandText(int band, const WideString& text)
+{
+    const wxString shown = ToWx(View(text));
+    for (BandBar* bar : m_bars)
+        if (bar && bar->HasBand(band))
+            bar->SetBandCaption(band, shown);
 }
 
 void MainFrame::OnCommentFocus(wxFocusEvent& event)
@@ -305,12 +386,21 @@ void MainFrame::CreatePanes()
         delete menu;
     });
     m_views[Pane::Comment] = m_comment;
-    m_views[Pane::MoveTree] = placeholder("Move Tree");
+    m_gameTree = new GameTreePane(this, m_ui);
+    m_gameTree->Hide();
+    m_gameTree->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_gameTree->Initialize();
+    m_views[Pane::MoveTree] = m_gameTree;
     m_serverWindow = new IGSWindow(this);
     m_serverWindow->Hide();
     m_views[Pane::Output] = m_serverWindow;
     m_views[Pane::Empty] = placeholder("");
-    m_gamesList = placeholder("Games");
+    m_games = new GamesListPane(this, m_ui);
+    m_games->Hide();
+    m_games->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_games->SetCaptionHandler([this](const WideString& caption) { SetBandText(1, caption); });
+    m_games->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_gamesList = m_games;
     m_filesList = placeholder("Files");
     m_playersList = placeholder("Players");
     auto* input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
@@ -331,7 +421,10 @@ void MainFrame::CreatePanes()
     });
     scores->Hide();
     m_scoreGraph = scores;
-    m_tabStrip = placeholder("Games Tabs");
+    m_stripHost = std::make_unique<StripHost>(*this);
+    m_strip = new TabStripPane(this, m_ui, m_tabs, *m_stripHost);
+    m_strip->Hide();
+    m_tabStrip = m_strip;
     m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
     m_mainSplitter->Hide();
     for (auto& border : m_borders)
@@ -788,6 +881,9 @@ void MainFrame::SaveState()
         QuickFilterCmd filter(&m_ui, text);
         m_ui.Perform(filter);
     }
+    // The tab strip leaves its lists' layouts in the current tab.
+    if (m_strip)
+        m_strip->Strip().SavePaneLayouts();
     const std::filesystem::path settings(SettingsPath());
     EnsureFolder(settings.parent_path().string());
     if (!WriteSettingsFile(WidePath(settings.string()), m_tabs, m_ui))
@@ -885,6 +981,13 @@ void MainFrame::FocusPane(int pane)
         m_ui.Perform(show);
     }
     window->SetFocus();
+}
+
+void MainFrame::TypeIntoComment(wxChar ch)
+{
+    FocusPane(Pane::Comment);
+    if (m_comment)
+        m_comment->WriteText(wxString(ch));
 }
 
 bool MainFrame::PaneHasFocus(int pane)

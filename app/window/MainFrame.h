@@ -35,6 +35,10 @@
 
 class BandBar;
 class BoardPane;
+class GameTreePane;
+class GamesListPane;
+class TabStripPane;
+class GamesTabStripHost;
 class IGSWindow;
 class ToolStrip;
 class wxDialog;
@@ -140,6 +144,14 @@ public:
     // has none.
     wxWindow* PaneWindow(int pane);
     BoardPane* Board();
+    GameTreePane* GameTree() { return m_gameTree; }
+    GamesListPane* GamesList() { return m_games; }
+    TabStripPane* TabStrip() { return m_strip; }
+    // The caption of a tool band (the lists' counts).
+    void SetBandText(int band, const WideString& text);
+    // A letter or digit typed in a list or the game tree: the comment pane shows, takes the
+    // focus and gets the character.
+    void TypeIntoComment(wxChar ch);
     // The server window: the output pane, where the server connection shows its lines.
     IGSWindow* ServerWindow() { return m_serverWindow; }
     bool IsServerWindowShown() const;
@@ -151,8 +163,10 @@ public:
 
 private:
     class FrameHandlers;
+    class StripHost;
 
     void CreatePanes();
+    void DestroyListPanes();
     void CreateBands();
     void CreateMenus();
     void CreateAccelerators();
@@ -209,6 +223,10 @@ private:
     std::map<std::pair<int, int>, int> m_stateImages;
     std::array<wxWindow*, Pane::Count> m_views{};
     wxWindow* m_tabStrip = nullptr;
+    GameTreePane* m_gameTree = nullptr;
+    GamesListPane* m_games = nullptr;
+    TabStripPane* m_strip = nullptr;
+    std::unique_ptr<GamesTabStripHost> m_stripHost;
     wxWindow* m_scoreGraph = nullptr;
     wxWindow* m_filesList = nullptr;
     wxWindow* m_gamesList = nullptr;

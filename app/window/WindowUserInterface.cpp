@@ -7,6 +7,7 @@
 #include "app/window/MainFrame.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/GameTreePane.h"
 #include "display/window/IGSEventQueue.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/LabelEditor.h"
@@ -503,6 +504,18 @@ void WindowUserInterface::RefreshViews()
     m_frame.UpdateComment();
     RefreshBoard(false);
     m_frame.RefreshScores();
+}
+
+void WindowUserInterface::UpdateInfoTree(bool idle)
+{
+    if (GameTreePane* tree = m_frame.GameTree())
+        tree->UpdateInfo(idle);
+}
+
+Info* WindowUserInterface::GetSelectedTreeItem()
+{
+    GameTreePane* tree = m_frame.GameTree();
+    return tree ? tree->SelectedInfo() : nullptr;
 }
 
 void WindowUserInterface::LayoutPanes()

@@ -93,6 +93,9 @@ public:
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
+    // Rebuilds the game-tree pane's items (idle: their idle refresh).
+    void UpdateInfoTree(bool idle) override;
+    Info* GetSelectedTreeItem() override;
     void LayoutPanes() override;
     void FocusPane(int pane) override;
     bool PaneHasFocus(int pane) override;
