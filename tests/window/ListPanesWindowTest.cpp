@@ -315,3 +315,58 @@ TEST_F(ListPanesWindowTest, RealClicksKeysAndADragWorkTheListAndTheTree)
 }
 
 }  // namespace
+
+namespace {
+
+// Each tab keeps its games list's columns and sort order when the strip switches away and
+// back, and after a restart through Settings.xml.
+TEST_F(ListPanesWindowTest, SwitchingTabsKeepsEachTabsColumnsAndSortOrder)
+{
+    const int games = m_frame->Ui().GetCurrentTab();
+    const int library = m_frame->Tabs().FindTabOfKind(TabKind::Library);
+    ASSERT_GE(library, 0);
+    ASSERT_NE(library, games);
+    const wxString layout = ",GN,90;,PB,90;";
+    Games().Columns().FromText(PaneWide(layout));
+    Games().Columns().SortBy(118);
+    Games().Columns().SortBy(118);  // descending
+    WideString sort;
+    Games().Columns().SortToText(sort);
+    ASSERT_EQ(Text(PaneText(sort)), "-PB");
+
+    TabStripPane& strip = *m_frame->TabStrip();
+    auto centre = [&](int tab) {
+        const wxRect rect = strip.TabRect(tab);
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    };
+    {
+        RealInputLock input;
+        ASSERT_TRUE(Click(strip, centre(library)));
+        ASSERT_TRUE(WaitFor([&] { return m_frame->Ui().GetCurrentTab() == library; }));
+        WideString shown;
+        Games().Columns().ToText(shown);
+        EXPECT_NE(Text(PaneText(shown)), Text(layout));
+        ASSERT_TRUE(Click(strip, centre(games)));
+        ASSERT_TRUE(WaitFor([&] { return m_frame->Ui().GetCurrentTab() == games; }));
+    }
+    WideString shown;
+    Games().Columns().ToText(shown);
+    EXPECT_EQ(Text(PaneText(shown)), Text(layout));
+    Games().Columns().SortToText(sort);
+    EXPECT_EQ(Text(PaneText(sort)), "-PB");
+
+    // Closing saves the layouts into Settings.xml; the next window reads them back.
+    m_frame->Close(true);
+    Settle();
+    m_frame = nullptr;
+    OpenFrame();
+    ASSERT_EQ(m_frame->Ui().GetCurrentTab(), games);
+    Games().Columns().ToText(shown);
+    EXPECT_EQ(Text(PaneText(shown)), Text(layout));
+    Games().Columns().SortToText(sort);
+    EXPECT_EQ(Text(PaneText(sort)), "-PB");
+    EXPECT_EQ(Column(118), "Zed Mia Cho ");
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
