@@ -17,7 +17,9 @@
 #include "commands/NavigationCommands.h"
 #include "display/window/BoardPane.h"
 #include "display/window/GameTreePane.h"
+#include "display/window/FileAndPlayerPanes.h"
 #include "display/window/GamesListPane.h"
+#include "dialogs/FileProgressDialog.h"
 #include "display/window/TabStripPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
@@ -168,28 +170,36 @@ public:
     bool GetListLayouts(ListLayouts& out) override
     {
         GamesListPane* games = m_frame.m_games;
-        if (!games)
+        if (!games || !m_frame.m_playersPane || !m_frame.m_filesPane)
             return false;
         games->Columns().ToText(out.gamesColumns);
         games->Columns().SortToText(out.gamesSort);
-        // The lists without a window keep what the tab holds.
-        const int tab = m_frame.m_tabs.CurrentTab();
-        if (GamesTab* current = tab >= 0 ? m_frame.m_tabs.Tab(tab) : nullptr) {
-            out.playersColumns = current->playersColumns;
-            out.playersSort = current->playersSort;
-            out.filesColumns = current->filesColumns;
-            out.filesSort = current->filesSort;
-        }
+        m_frame.m_playersPane->Columns().ToText(out.playersColumns);
+        m_frame.m_playersPane->Columns().SortToText(out.playersSort);
+        m_frame.m_filesPane->Columns().ToText(out.filesColumns);
+        m_frame.m_filesPane->Columns().SortToText(out.filesSort);
         return true;
     }
 
-    void ApplyListLayouts(int, const ListLayouts& layouts) override
+    void ApplyListLayouts(int tab, const ListLayouts& layouts) override
     {
-        if (GamesListPane* games = m_frame.m_games) {
-            games->Columns().FromText(layouts.gamesColumns);
-            games->SetSortText(layouts.gamesSort);
-            games->Refresh();
-        }
+        GamesListPane* games = m_frame.m_games;
+        PlayersListPane* players = m_frame.m_playersPane;
+        FilesListPane* files = m_frame.m_filesPane;
+        if (!games || !players || !files)
+            return;
+        games->Columns().FromText(layouts.gamesColumns);
+        games->SetSortText(layouts.gamesSort);
+        games->Refresh();
+        GamesTab& shown = *m_frame.m_tabs.Tab(tab);
+        players->Model().SetArray(&shown.Games().Players());
+        players->Columns().FromText(layouts.playersColumns);
+        players->SetSortText(layouts.playersSort);
+        players->Refresh();
+        files->Model().SetGroup(&shown.Files());
+        files->Columns().FromText(layouts.filesColumns);
+        files->Columns().SortFromText(layouts.filesSort);
+        files->Refresh();
     }
 
     void AfterActivate(int) override
@@ -293,9 +303,13 @@ void MainFrame::DestroyListPanes()
     };
     destroy(m_strip);
     destroy(m_games);
+    destroy(m_playersPane);
+    destroy(m_filesPane);
     destroy(m_gameTree);
     m_tabStrip = nullptr;
     m_gamesList = nullptr;
+    m_playersList = nullptr;
+    m_filesList = nullptr;
 }
 
 void MainFrame::SetBandText(int band, const WideString& text)
@@ -401,8 +415,21 @@ void MainFrame::CreatePanes()
     m_games->SetCaptionHandler([this](const WideString& caption) { SetBandText(1, caption); });
     m_games->SetCommandRunner([this](int id) { RunCommand(id, false); });
     m_gamesList = m_games;
-    m_filesList = placeholder("Files");
-    m_playersList = placeholder("Players");
+    m_filesPane = new FilesListPane(this, m_ui);
+    m_filesPane->Hide();
+    m_filesPane->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_filesPane->SetCaptionHandler([this](const WideString& caption) { SetBandText(7, caption); });
+    m_filesPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_filesPane->SetProgressMaker([this]() -> std::unique_ptr<FileProgressDialog> {
+        return std::make_unique<FileProgressDialogImpl>(m_ui, WideString(3131));
+    });
+    m_filesList = m_filesPane;
+    m_playersPane = new PlayersListPane(this, m_ui);
+    m_playersPane->Hide();
+    m_playersPane->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_playersPane->SetCaptionHandler([this](const WideString& caption) { SetBandText(11, caption); });
+    m_playersPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_playersList = m_playersPane;
     auto* input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
                                  wxTE_PROCESS_ENTER | wxBORDER_NONE);
     input->SetName("Input");
@@ -592,16 +619,27 @@ void MainFrame::ApplyMenuStates(wxMenu& menu)
         const int id = item->GetId();
         if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast)
             continue;
-        const ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        GetColumnCheck(ListSets(), id, state.checked);
         item->Enable(state.enabled);
         if (item->IsCheckable())
             item->Check(state.checked);
     }
 }
 
+ListColumnSets MainFrame::ListSets()
+{
+    ListColumnSets lists;
+    lists.games = m_games ? &m_games->Columns() : nullptr;
+    lists.players = m_playersPane ? &m_playersPane->Columns() : nullptr;
+    lists.files = m_filesPane ? &m_filesPane->Columns() : nullptr;
+    return lists;
+}
+
 void MainFrame::CommandState(int id, bool& enabled, bool& checked)
 {
-    const ::CommandState state = GetCommandState(m_ui, *m_handlers, StateFacts(), id);
+    ::CommandState state = GetCommandState(m_ui, *m_handlers, StateFacts(), id);
+    GetColumnCheck(ListSets(), id, state.checked);
     enabled = state.enabled;
     checked = state.checked;
 }

@@ -37,6 +37,8 @@ class BandBar;
 class BoardPane;
 class GameTreePane;
 class GamesListPane;
+class FilesListPane;
+class PlayersListPane;
 class TabStripPane;
 class GamesTabStripHost;
 class IGSWindow;
@@ -129,6 +131,8 @@ public:
     void ApplyMenuStates(wxMenu& menu);
     // What only the window knows of the command states: focus, the pane menu, the panes.
     CommandStateFacts StateFacts();
+    // The column sets of the lists, for the column ticks.
+    ListColumnSets ListSets();
     // Tests answer the dialogs themselves.
     void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
     int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
@@ -147,6 +151,8 @@ public:
     GameTreePane* GameTree() { return m_gameTree; }
     GamesListPane* GamesList() { return m_games; }
     TabStripPane* TabStrip() { return m_strip; }
+    PlayersListPane* PlayersList() { return m_playersPane; }
+    FilesListPane* FilesList() { return m_filesPane; }
     // The caption of a tool band (the lists' counts).
     void SetBandText(int band, const WideString& text);
     // A letter or digit typed in a list or the game tree: the comment pane shows, takes the
@@ -226,6 +232,8 @@ private:
     GameTreePane* m_gameTree = nullptr;
     GamesListPane* m_games = nullptr;
     TabStripPane* m_strip = nullptr;
+    PlayersListPane* m_playersPane = nullptr;
+    FilesListPane* m_filesPane = nullptr;
     std::unique_ptr<GamesTabStripHost> m_stripHost;
     wxWindow* m_scoreGraph = nullptr;
     wxWindow* m_filesList = nullptr;

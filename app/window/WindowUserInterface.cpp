@@ -8,6 +8,7 @@
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/GameTreePane.h"
+#include "display/window/ReportListPane.h"
 #include "display/window/IGSEventQueue.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/LabelEditor.h"
@@ -541,6 +542,23 @@ bool WindowUserInterface::PaneExists(int pane)
 bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
 {
     wxWindow* window = m_frame.PaneWindow(pane);
+    // The lists: select-all in the games and files lists, copying the players list's row.
+    if (auto* list = dynamic_cast<ReportListPane*>(window)) {
+        switch (request) {
+        case EditRequest::SelectAll:
+            if (pane == Pane::Players)
+                return false;
+            list->SelectAllRows();
+            return true;
+        case EditRequest::Copy:
+            if (pane != Pane::Players)
+                return false;
+            CopyTextToClipboard(list->SelectedRowsText());
+            return true;
+        case EditRequest::HasSelection: return list->SelectedCount() > 0;
+        default: return false;
+        }
+    }
     auto* server = dynamic_cast<IGSWindow*>(window);
     auto* text = server ? &server->View() : dynamic_cast<wxTextCtrl*>(window);
     if (!text)

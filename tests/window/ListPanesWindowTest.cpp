@@ -6,7 +6,9 @@
 #include "display/window/GameTreePane.h"
 #include "display/window/PaneText.h"
 #include "library/PaneIds.h"
+#include "display/window/FileAndPlayerPanes.h"
 #include "display/window/GamesListPane.h"
+#include "library/FileGroup.h"
 #include "display/window/TabStripPane.h"
 #include "commands/NavigationCommands.h"
 #include "foundation/Options.h"
@@ -366,6 +368,63 @@ TEST_F(ListPanesWindowTest, SwitchingTabsKeepsEachTabsColumnsAndSortOrder)
     Games().Columns().SortToText(sort);
     EXPECT_EQ(Text(PaneText(sort)), "-PB");
     EXPECT_EQ(Column(118), "Zed Mia Cho ");
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Clearing a file's box in the files list drops its games from the games list; ticking it
+// again brings them back.
+TEST_F(ListPanesWindowTest, ClearingAFilesBoxDropsItsGamesFromTheGamesList)
+{
+    const int tab = m_frame->Ui().GetCurrentTab();
+    m_frame->Tabs().SetDisplayFlags(tab, m_frame->Tabs().GetDisplayFlags(tab) | (uint64_t{1} << Pane::Files));
+    m_frame->LayoutWindows();
+    const std::string other = WriteScratchFile("other.sgf", "(;GM[1]SZ[9]GN[Delta];B[cc])(;GM[1]SZ[9]GN[Eps];B[dd])");
+    ASSERT_TRUE(m_frame->OpenFile(PaneWide(wxString::FromUTF8(other)), PaneWide("other.sgf"), true, 0, false, true));
+    Settle();
+    FilesListPane& files = *m_frame->FilesList();
+    ASSERT_TRUE(files.IsShown());
+    ASSERT_EQ(files.GetItemCount(), 2);
+    ASSERT_EQ(Games().GetItemCount(), 5);
+    int row = -1;
+    FileGroup* group = files.Model().Group();
+    ASSERT_NE(group, nullptr);
+    for (int i = 0; i < group->List().Count(); ++i)
+        if (group->Files().At(group->List().At(i))->path.Length() > 0 &&
+            Text(PaneText(group->Files().At(group->List().At(i))->path)).find("other.sgf") != std::string::npos)
+            row = i;
+    ASSERT_GE(row, 0);
+    wxRect rect;
+    files.GetItemRect(row, rect);
+    {
+        RealInputLock input;
+        ASSERT_TRUE(Click(files, wxPoint(rect.x + 10, rect.y + rect.height / 2 + 4)));
+        ASSERT_TRUE(WaitFor([&] { return Games().GetItemCount() == 3; })) << Games().GetItemCount();
+        EXPECT_FALSE(files.Model().IsEnabled(row));
+        // Apart from the first click, so that the toolkit takes no double click.
+        ASSERT_TRUE(Click(files, wxPoint(rect.x + 10, rect.y + rect.height / 2 - 4)));
+        ASSERT_TRUE(WaitFor([&] { return Games().GetItemCount() == 5; })) << Games().GetItemCount();
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Select All reaches the games and files lists; the players list takes no select-all.
+TEST_F(ListPanesWindowTest, SelectAllSelectsEveryRowOfTheGamesList)
+{
+    UserInterface& ui = m_frame->Ui();
+    EXPECT_TRUE(ui.SendEditRequest(Pane::Games, EditRequest::SelectAll));
+    EXPECT_EQ(Games().GetSelectedItemCount(), 3);
+    EXPECT_TRUE(ui.SendEditRequest(Pane::Games, EditRequest::HasSelection));
+    EXPECT_TRUE(ui.SendEditRequest(Pane::Files, EditRequest::SelectAll));
+    EXPECT_EQ(m_frame->FilesList()->GetSelectedItemCount(), m_frame->FilesList()->GetItemCount());
+    EXPECT_FALSE(ui.SendEditRequest(Pane::Players, EditRequest::SelectAll));
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
