@@ -312,6 +312,16 @@ void MainFrame::DestroyListPanes()
     m_filesList = nullptr;
 }
 
+void MainFrame::ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item)
+{
+    SetCommandContext(contextKind, item);
+    wxMenu* menu = MakeMenu(BuildContextMenuModel(menuKind));
+    ApplyMenuStates(*menu);
+    if (menu->GetMenuItemCount() > 0)
+        over->PopupMenu(menu);
+    delete menu;
+}
+
 void MainFrame::SetBandText(int band, const WideString& text)
 {
     const wxString shown = ToWx(View(text));
@@ -414,6 +424,10 @@ void MainFrame::CreatePanes()
     m_games->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
     m_games->SetCaptionHandler([this](const WideString& caption) { SetBandText(1, caption); });
     m_games->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_games->SetMenuHandler([this](bool header, int index) {
+        const bool server = m_ui.GetCurrentTabKind() == TabKind::Server;
+        ShowListMenu(m_games, header ? (server ? 17 : 21) : (server ? 14 : 20), header ? 6 : 2, index);
+    });
     m_gamesList = m_games;
     m_filesPane = new FilesListPane(this, m_ui);
     m_filesPane->Hide();
@@ -423,12 +437,19 @@ void MainFrame::CreatePanes()
     m_filesPane->SetProgressMaker([this]() -> std::unique_ptr<FileProgressDialog> {
         return std::make_unique<FileProgressDialogImpl>(m_ui, WideString(3131));
     });
+    m_filesPane->SetMenuHandler([this](bool header, int index) {
+        ShowListMenu(m_filesPane, header ? 26 : 30, header ? 6 : 5, index);
+    });
     m_filesList = m_filesPane;
     m_playersPane = new PlayersListPane(this, m_ui);
     m_playersPane->Hide();
     m_playersPane->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
     m_playersPane->SetCaptionHandler([this](const WideString& caption) { SetBandText(11, caption); });
     m_playersPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_playersPane->SetMenuHandler([this](bool header, int index) {
+        const bool server = m_ui.GetCurrentTabKind() == TabKind::Server;
+        ShowListMenu(m_playersPane, header ? (server ? 34 : 25) : (server ? 31 : 28), header ? 6 : 3, index);
+    });
     m_playersList = m_playersPane;
     auto* input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
                                  wxTE_PROCESS_ENTER | wxBORDER_NONE);
@@ -451,6 +472,7 @@ void MainFrame::CreatePanes()
     m_stripHost = std::make_unique<StripHost>(*this);
     m_strip = new TabStripPane(this, m_ui, m_tabs, *m_stripHost);
     m_strip->Hide();
+    m_strip->SetMenuHandler([this](int tab) { ShowListMenu(m_strip, 24, 4, tab); });
     m_tabStrip = m_strip;
     m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
     m_mainSplitter->Hide();

@@ -173,6 +173,9 @@ private:
 
     void CreatePanes();
     void DestroyListPanes();
+    // The context menu of a list, a list's header or the tab strip over the window, its
+    // command states asked for the context kind and item (row, column or tab).
+    void ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item);
     void CreateBands();
     void CreateMenus();
     void CreateAccelerators();

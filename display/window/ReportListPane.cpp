@@ -15,6 +15,14 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     Bind(wxEVT_KEY_DOWN, &ReportListPane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& event) {
+        if (m_menuHandler && event.GetIndex() >= 0)
+            m_menuHandler(false, static_cast<int>(event.GetIndex()));
+    });
+    Bind(wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) {
+        if (m_menuHandler && event.GetColumn() >= 0)
+            m_menuHandler(true, event.GetColumn());
+    });
 }
 
 ReportListPane::~ReportListPane()

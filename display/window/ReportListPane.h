@@ -26,6 +26,9 @@ public:
     void SetCaptionHandler(std::function<void(const WideString&)> handler) { m_captionHandler = std::move(handler); }
     // Letters and digits typed in the list go here (to the comment pane).
     void SetCharHandler(PaneCharHandler handler) { m_charHandler = std::move(handler); }
+    // A right click on a row (header false) or a column header (header true): the owner shows
+    // the list's menu. A click on no row or column goes nowhere.
+    void SetMenuHandler(std::function<void(bool header, int index)> handler) { m_menuHandler = std::move(handler); }
     // Sets the selected state on every row.
     void SelectAllRows();
     // The texts of the selected rows, one line each with tabs between the cells.
@@ -76,5 +79,6 @@ private:
     ListColumns m_columns;
     std::function<void(const WideString&)> m_captionHandler;
     PaneCharHandler m_charHandler;
+    std::function<void(bool header, int index)> m_menuHandler;
     mutable wxItemAttr m_boldAttr;
 };

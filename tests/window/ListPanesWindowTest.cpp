@@ -306,6 +306,16 @@ TEST_F(ListPanesWindowTest, RealClicksKeysAndADragWorkTheListAndTheTree)
     ASSERT_TRUE(WaitFor([&] { return !Tree().IsDragging(); }));
     EXPECT_EQ(root.FirstChild().FirstChild(), last);
     EXPECT_EQ(last.NextSibling(), first);
+    // The saved file holds the variations in their new order.
+    m_frame->OnSave();
+    std::ifstream in(m_path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t third = saved.find("W[pp]");
+    const size_t firstMove = saved.find("W[dp]");
+    const size_t second = saved.find("W[dd]");
+    ASSERT_NE(third, std::string::npos) << saved;
+    EXPECT_LT(third, firstMove) << saved;
+    EXPECT_LT(firstMove, second) << saved;
 
     // A click on a move of the tree goes to it once the button is up.
     Settle();
