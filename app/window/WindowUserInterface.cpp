@@ -7,6 +7,7 @@
 #include "app/window/MainFrame.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/FileAndPlayerPanes.h"
 #include "display/window/GameTreePane.h"
 #include "display/window/ReportListPane.h"
 #include "display/window/IGSEventQueue.h"
@@ -511,6 +512,13 @@ void WindowUserInterface::UpdateInfoTree(bool idle)
 {
     if (GameTreePane* tree = m_frame.GameTree())
         tree->UpdateInfo(idle);
+}
+
+void WindowUserInterface::AfterNavigate(bool keepMode)
+{
+    UserInterface::AfterNavigate(keepMode);
+    if (FilesListPane* files = m_frame.FilesList())
+        files->SyncToCurrentGame();
 }
 
 Info* WindowUserInterface::GetSelectedTreeItem()

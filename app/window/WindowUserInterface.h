@@ -95,6 +95,8 @@ public:
     void RefreshViews() override;
     // Rebuilds the game-tree pane's items (idle: their idle refresh).
     void UpdateInfoTree(bool idle) override;
+    // The base steps, then the files list selects the current game's file.
+    void AfterNavigate(bool keepMode) override;
     Info* GetSelectedTreeItem() override;
     void LayoutPanes() override;
     void FocusPane(int pane) override;

@@ -8,6 +8,7 @@
 
 #include "commands/NavigationCommands.h"
 #include "commands/UserInterface.h"
+#include "library/FileArray.h"
 #include "library/FileGroup.h"
 #include "library/PlayerArray.h"
 #include "library/Progress.h"
@@ -82,6 +83,38 @@ FilesListPane::FilesListPane(wxWindow* parent, UserInterface& ui)
     Bind(wxEVT_LIST_ITEM_UNCHECKED, &FilesListPane::OnChecked, this);
     Bind(wxEVT_LIST_ITEM_FOCUSED, &FilesListPane::OnItemFocused, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &FilesListPane::OnActivated, this);
+    auto inUse = [this](bool use) {
+        return [this, use](wxEvent& event) {
+            m_inUse = use;
+            event.Skip();
+        };
+    };
+    Bind(wxEVT_SET_FOCUS, inUse(true));
+    Bind(wxEVT_KILL_FOCUS, inUse(false));
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, inUse(true));
+    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        if (m_programChange == 0)
+            m_inUse = true;
+        event.Skip();
+    });
+}
+
+void FilesListPane::SyncToCurrentGame()
+{
+    FileGroup* group = m_model.Group();
+    if (!group || m_inUse || HasFocus())
+        return;
+    const Node current = m_ui.GetCurrentGame();
+    const int row = current ? group->List().RowOf(group->Files().IndexOfGame(current.Root())) : -1;
+    for (long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); selected >= 0;
+         selected = GetNextItem(selected, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        if (selected != row)
+            SetRowState(static_cast<int>(selected), false, false);
+    if (row >= 0)
+    {
+        SetRowState(row, true, true);
+        EnsureVisible(row);
+    }
 }
 
 FilesListPane::~FilesListPane() = default;

@@ -52,6 +52,9 @@ public:
     }
     // Enables or disables the file of row (with the other selected rows when it is one).
     void ToggleEnabled(int row);
+    // After a step in the game: the row of the current game's file becomes the only selected
+    // one, unless the list has the focus or the mouse is at work in it.
+    void SyncToCurrentGame();
 
 protected:
     void GetRowText(int property, int row, WideString& out) const override;
@@ -68,4 +71,6 @@ private:
     FilesListModel m_model;
     std::function<void(int id)> m_commandRunner;
     std::function<std::unique_ptr<FileProgressDialog>()> m_progressMaker;
+    // Set while the list has the focus and by a press of a mouse button in it.
+    bool m_inUse = false;
 };

@@ -407,6 +407,15 @@ TEST_F(ListPanesWindowTest, ClearingAFilesBoxDropsItsGamesFromTheGamesList)
             Text(PaneText(group->Files().At(group->List().At(i))->path)).find("other.sgf") != std::string::npos)
             row = i;
     ASSERT_GE(row, 0);
+    // Navigation selects the current game's file while the list is not in use.
+    for (int game : {0, 4, 1}) {
+        GoToGameCmd go(&m_frame->Ui(), &Games().Model().GetArray(), game, false, true);
+        ASSERT_TRUE(m_frame->Ui().Perform(go));
+        Settle();
+        const bool inOther = CurrentGameName() == "Delta" || CurrentGameName() == "Eps";
+        EXPECT_EQ(files.GetSelectedItemCount(), 1) << game;
+        EXPECT_EQ(files.IsRowSelected(row), inOther) << game << " " << CurrentGameName();
+    }
     wxRect rect;
     files.GetItemRect(row, rect);
     {
