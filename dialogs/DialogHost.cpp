@@ -1,13 +1,19 @@
-// The system's folder chooser every host offers, and the plain dialog host for user interfaces
+// The system's folder and file choosers every host offers, and the plain dialog host for user interfaces
 // without a window of their own.
 
 #include "dialogs/DialogHost.h"
 
 #include "commands/UserInterface.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/FolderDialog.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+
+bool DialogHost::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return RunSystemFileDialog(parent, request);
+}
 
 bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder)
 {

@@ -10,6 +10,8 @@
 #include "app/ButtonStates.h"
 #include "app/CommandStates.h"
 #include "app/OpenFilters.h"
+#include "app/window/FramePrinting.h"
+#include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
@@ -18,6 +20,7 @@
 #include "display/window/BoardPane.h"
 #include "display/window/GameTreePane.h"
 #include "display/window/FileAndPlayerPanes.h"
+#include "library/PlayerArray.h"
 #include "display/window/GamesListPane.h"
 #include "dialogs/FileProgressDialog.h"
 #include "display/window/TabStripPane.h"
@@ -85,11 +88,43 @@ wxString UiText(int id)
 
 } // namespace
 
-// The handlers that need the window: focus, tool bands, tab colours, help and opening files.
+// The handlers that need the window: focus, tool bands, tabs, help, files and printing.
 class MainFrame::FrameHandlers : public CommandHandlers
 {
 public:
-    explicit FrameHandlers(MainFrame& frame) : m_frame(frame) {}
+    explicit FrameHandlers(MainFrame& frame) : m_frame(frame), m_printing(frame) {}
+
+    FramePrinting& Printing() { return m_printing; }
+
+    GamesArray* GamesListArray() override
+    {
+        return m_frame.m_games ? &m_frame.m_games->Model().GetArray() : nullptr;
+    }
+
+    int SelectedPlayer() override
+    {
+        PlayersListPane* players = m_frame.m_playersPane;
+        return players ? static_cast<int>(players->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) : -1;
+    }
+
+    bool PlayersPaneHasFocus() override { return m_frame.PaneHasFocus(Pane::Players); }
+
+    WideString PlayerNameAt(int row) override
+    {
+        PlayersListPane* players = m_frame.m_playersPane;
+        PlayerArray* array = players ? players->Model().Observed() : nullptr;
+        return array && row >= 0 && row < array->Shown() ? array->NameAt(row) : WideString();
+    }
+
+    ListColumns* ColumnsOfList(int listKind) override
+    {
+        switch (listKind) {
+        case 1: return m_frame.m_games ? &m_frame.m_games->Columns() : nullptr;
+        case 11: return m_frame.m_playersPane ? &m_frame.m_playersPane->Columns() : nullptr;
+        case 7: return m_frame.m_filesPane ? &m_frame.m_filesPane->Columns() : nullptr;
+        default: return nullptr;
+        }
+    }
 
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
@@ -154,11 +189,26 @@ private:
                  frame.Handlers().CommandHandlers::RunHandler(ui, step);
                  frame.RefreshPanes();
              }},
+            {HandlerKey::CloseSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().CloseSelectedFiles(); }},
+            {HandlerKey::RevertSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().RevertSelectedFiles(); }},
+            {HandlerKey::OnAssignUniqueGameIDs,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { AssignUniqueGameIds(frame); }},
+            {HandlerKey::OnCloseTab,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 CloseGamesTab(frame, static_cast<int>(step.args.at(0)));
+             }},
+            {HandlerKey::OnPageSetup,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPageSetup(); }},
+            {HandlerKey::OnPrint,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPrint(); }},
         };
         return table;
     }
 
     MainFrame& m_frame;
+    FramePrinting m_printing;
 };
 
 // What the tab strip reaches of the frame: the lists' layouts and the panes.
@@ -219,6 +269,11 @@ public:
 private:
     MainFrame& m_frame;
 };
+
+FramePrinting& MainFrame::Printing()
+{
+    return static_cast<FrameHandlers&>(*m_handlers).Printing();
+}
 
 MainFrame::MainFrame(const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),

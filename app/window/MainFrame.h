@@ -41,6 +41,7 @@ class FilesListPane;
 class PlayersListPane;
 class TabStripPane;
 class GamesTabStripHost;
+class FramePrinting;
 class IGSWindow;
 class ToolStrip;
 class wxDialog;
@@ -57,6 +58,8 @@ public:
     WindowUserInterface& Ui() { return m_ui; }
     WindowTabs& Tabs() { return m_tabs; }
     CommandHandlers& Handlers() { return *m_handlers; }
+    // The printer's settings, the margins and the print job.
+    FramePrinting& Printing();
     wxWindow* Window() { return this; }
     bool IsReady() const { return m_created && m_laidOut; }
 

@@ -99,6 +99,18 @@ FilesListPane::FilesListPane(wxWindow* parent, UserInterface& ui)
     });
 }
 
+void FilesListPane::GetSelectedFiles(std::vector<int>& files, int limit) const
+{
+    files.clear();
+    FileGroup* group = m_model.Group();
+    if (!group)
+        return;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+         row >= 0 && row < group->List().Count() && static_cast<int>(files.size()) < limit;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        files.push_back(group->List().At(static_cast<int>(row)));
+}
+
 void FilesListPane::SyncToCurrentGame()
 {
     FileGroup* group = m_model.Group();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "display/window/ReportListPane.h"
 
@@ -52,6 +53,8 @@ public:
     }
     // Enables or disables the file of row (with the other selected rows when it is one).
     void ToggleEnabled(int row);
+    // The file entries of the selected rows, at most limit of them.
+    void GetSelectedFiles(std::vector<int>& files, int limit) const;
     // After a step in the game: the row of the current game's file becomes the only selected
     // one, unless the list has the focus or the mouse is at work in it.
     void SyncToCurrentGame();

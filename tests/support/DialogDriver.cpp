@@ -97,6 +97,12 @@ DialogDriver& DialogDriver::Shoot(const std::string& name)
     return *this;
 }
 
+bool DialogTestUserInterface::ChooseFile(wxWindow*, FileDialogRequest& request)
+{
+    m_fileRequests.push_back(request);
+    return m_fileAnswer && m_fileAnswer(request);
+}
+
 int DialogTestUserInterface::RunModal(wxDialog& dialog)
 {
     return m_driver ? m_driver->Run(dialog) : dialog.ShowModal();

@@ -13,6 +13,7 @@
 
 #include "commands/HeadlessUserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "platform/gui/FileDialog.h"
 
 class wxDialog;
 
@@ -58,7 +59,14 @@ public:
     wxWindow* ActiveWindow() override { return nullptr; }
     int RunModal(wxDialog& dialog) override;
     int ShowMessageOver(wxWindow*, const WideString& text, int flags) override { return ShowMessageText(text, flags); }
+    // The file chooser's answer: what the next file dialogs get (false: cancelled). Without
+    // one, file dialogs are cancelled. The requests are kept.
+    void SetFileAnswer(std::function<bool(FileDialogRequest&)> answer) { m_fileAnswer = std::move(answer); }
+    bool ChooseFile(wxWindow*, FileDialogRequest& request) override;
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
 
 private:
     DialogDriver* m_driver = nullptr;
+    std::function<bool(FileDialogRequest&)> m_fileAnswer;
+    std::vector<FileDialogRequest> m_fileRequests;
 };
