@@ -5,9 +5,10 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
-// The board pane, the comment, the score graph, the server window (the output pane) and the
-// server input line are real; the panes whose own windows come later hold placeholder windows
-// that show the pane's name.
+// The board pane, the comment, the game tree, the games, players and files lists, the tab
+// strip, the score graph, the server window (the output pane) and the server input line are
+// real; the panes whose own windows come later hold placeholder windows that show the pane's
+// name.
 #pragma once
 
 #include <array>
