@@ -2,6 +2,8 @@
 
 #include "app/CommandStates.h"
 
+#include "display/ListColumns.h"
+
 #include "app/CommandDispatcher.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
@@ -480,6 +482,29 @@ std::span<const std::pair<int, int>> CommandStateIds()
 bool IsCheckCommand(int id)
 {
     return InRanges(kCheckRanges, id);
+}
+
+bool GetColumnCheck(const ListColumnSets& lists, int id, bool& checked)
+{
+    auto has = [](const ListColumns* columns, int property) { return columns->IndexOf(property) >= 0; };
+    if (id >= 4450 && id <= 4479) {
+        if (!lists.games)
+            return false;
+        if (id == 4478)
+            checked = has(lists.games, 118) && has(lists.games, 119);
+        else if (id == 4479)
+            checked = has(lists.games, 127) && has(lists.games, 128);
+        else
+            checked = has(lists.games, GetColumnPropertyOfCommand(id));
+        return true;
+    }
+    const bool players = (id >= 4560 && id <= 4575) || (id >= 4583 && id <= 4589);
+    const bool files = id >= 4576 && id <= 4582;
+    const ListColumns* columns = players ? lists.players : files ? lists.files : nullptr;
+    if (!columns)
+        return false;
+    checked = has(columns, GetColumnPropertyOfCommand(id));
+    return true;
 }
 
 CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id)

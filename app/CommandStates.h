@@ -16,6 +16,8 @@ class CommandHandlers;
 class UserInterface;
 
 // What only the window knows.
+class ListColumns;
+
 struct CommandStateFacts
 {
     // The pane holding the keyboard focus (-1 none); the quick-filter box counts apart.
@@ -52,6 +54,19 @@ enum : int
 std::span<const std::pair<int, int>> CommandStateIds();
 // Whether the id's entry can carry a tick (menus make such entries check items).
 bool IsCheckCommand(int id);
+
+// The column sets of the lists the frame has; null for a list it lacks.
+struct ListColumnSets
+{
+    const ListColumns* games = nullptr;
+    const ListColumns* players = nullptr;
+    const ListColumns* files = nullptr;
+};
+
+// The tick of a list-column id: shown when its list's column set holds the column's property
+// (the players-and-ranks ids 4478 and 4479 both of their two). False for an id that is no
+// column id or whose list the frame lacks: then its state is left as it is.
+bool GetColumnCheck(const ListColumnSets& lists, int id, bool& checked);
 
 // The state of one id now.
 CommandState GetCommandState(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id);

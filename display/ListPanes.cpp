@@ -2,10 +2,15 @@
 #include "display/ListPanes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "commands/NavigationCommands.h"
 #include "commands/UserInterface.h"
+#include "foundation/Translation.h"
+#include "library/FileGroup.h"
+#include "library/PlayerArray.h"
 #include "records/GameRecord.h"
+#include "records/Property.h"
 
 namespace {
 
@@ -38,6 +43,171 @@ void ListCountCaption(int shown, int total, CountWord word, WideString& out)
     int blanks = shown == total ? 2 * DigitCount(total) + 1 : 2 * std::max(0, DigitCount(total) - DigitCount(shown));
     for (int i = 0; i < blanks; ++i)
         out += u' ';
+}
+
+int FirstSelectedRow(const ReportList& list, int count)
+{
+    for (int row = 0; row < count; ++row)
+        if (list.IsRowSelected(row))
+            return row;
+    return -1;
+}
+
+bool PlayersListModel::GetCellText(int property, int row, WideString& out) const
+{
+    out.Clear();
+    PlayerArray* players = Observed();
+    if (!players || row < 0 || row >= players->Shown())
+        return false;
+    if (property == 173 || (property >= 193 && property <= 196))
+    {
+        out = players->NameAt(row);
+        if (property == 173)
+            TranslateGameInfo(out, true);
+        else
+            TranslateGameInfoText(out, true, PropertyLanguage(property));
+        return !out.IsEmpty();
+    }
+    return players->Record(row).GetColumnText(property, out) && !out.IsEmpty();
+}
+
+void PlayersListModel::SetArray(PlayerArray* players)
+{
+    if (players)
+        Attach(players);
+    else
+    {
+        Detach();
+        OnCountChanged(0);
+    }
+}
+
+void PlayersListModel::OnPlayerChanged(int row)
+{
+    m_list.RedrawItems(row, row);
+}
+
+void PlayersListModel::OnPlayersChanged(int first, int last)
+{
+    m_list.RedrawItems(first, last);
+}
+
+void PlayersListModel::OnCountChanged(int count)
+{
+    m_list.SetItemCount(count);
+    PlayerArray* players = Observed();
+    WideString caption;
+    ListCountCaption(players ? players->Shown() : 0, players ? players->Count() : 0, CountWord::Players, caption);
+    m_list.SetCaption(caption);
+}
+
+bool PlayersListModel::IsSelected(int row)
+{
+    return m_list.IsRowSelected(row);
+}
+
+void PlayersListModel::SaveSelection(bool save)
+{
+    PlayerArray* players = Observed();
+    if (!players)
+        return;
+    if (save)
+    {
+        int row = FirstSelectedRow(m_list, players->Shown());
+        m_savedPlayer = row >= 0 ? players->SortedIndex(row) : -1;
+        return;
+    }
+    if (m_savedPlayer < 0)
+        return;
+    const int position = players->ListPositionOf(m_savedPlayer);
+    m_savedPlayer = -1;
+    for (int row = FirstSelectedRow(m_list, players->Shown()); row >= 0;
+         row = FirstSelectedRow(m_list, players->Shown()))
+        m_list.SetRowState(row, false, false);
+    if (position >= 0)
+    {
+        m_list.SetRowState(position, true, true);
+        m_list.EnsureVisible(position);
+    }
+}
+
+void PlayersListModel::OnPlayerRemoved(int row)
+{
+    PlayerArray* players = Observed();
+    m_list.RedrawItems(row, players ? players->Shown() - 1 : row);
+}
+
+void PlayersListModel::OnPlayerInserted(int row)
+{
+    OnPlayerRemoved(row);
+}
+
+void FilesListModel::SetGroup(FileGroup* group)
+{
+    m_group = group;
+    if (group)
+        Attach(&group->List());
+    else
+    {
+        Detach();
+        OnCountChanged(0);
+    }
+}
+
+bool FilesListModel::GetCellText(int property, int row, WideString& out) const
+{
+    out.Clear();
+    if (!m_group || row < 0 || row >= m_group->List().Count())
+        return false;
+    return m_group->ColumnText(property, row, out) && !out.IsEmpty();
+}
+
+bool FilesListModel::IsEnabled(int row) const
+{
+    return m_group && row >= 0 && row < m_group->List().Count() && m_group->IsFileEnabled(row);
+}
+
+void FilesListModel::ToggleEnabled(UserInterface& ui, int row, FileProgressDialog* progress)
+{
+    if (!m_group || row < 0 || row >= m_group->List().Count())
+        return;
+    const Node before = ui.GetCurrentGame();
+    const bool enable = !m_group->IsFileEnabled(row);
+    // The rows to change first: enabling files changes neither the rows nor the selection,
+    // but the list is read only once.
+    std::vector<int> rows = {row};
+    if (m_list.IsRowSelected(row))
+        for (int other = 0; other < m_group->List().Count(); ++other)
+            if (other != row && m_list.IsRowSelected(other))
+                rows.push_back(other);
+    for (int changed : rows)
+        if (changed < m_group->List().Count())
+            m_group->SetFileEnabled(changed, enable, progress);
+    if (ui.GetCurrentGame() != before)
+        ui.Record().OnCurrentNodeChanged(true);
+}
+
+void FilesListModel::OnFileChanged(int row)
+{
+    m_list.RedrawItems(row, row);
+}
+
+void FilesListModel::OnFilesChanged(int first, int last)
+{
+    m_list.RedrawItems(first, last);
+}
+
+void FilesListModel::OnCountChanged(int count)
+{
+    m_list.SetItemCount(count);
+    WideString caption;
+    caption.AppendFileCount(count);
+    m_list.SetCaption(caption);
+}
+
+bool FilesListModel::IsSelected(int row)
+{
+    return m_list.IsRowSelected(row) || m_list.IsRowFocused(row);
 }
 
 GamesListModel::GamesListModel(UserInterface& ui, ReportList& list)

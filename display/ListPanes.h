@@ -5,7 +5,12 @@
 #pragma once
 
 #include "foundation/WideString.h"
+#include "library/FileNotifications.h"
 #include "records/GamesArray.h"
+
+class FileGroup;
+class FileProgressDialog;
+class PlayerArray;
 
 class UserInterface;
 
@@ -31,6 +36,61 @@ public:
     virtual void EnsureVisible(int row) = 0;
     // The caption of the list's band.
     virtual void SetCaption(const WideString& caption) = 0;
+};
+
+// The rows of a list as the players and files lists read them back.
+int FirstSelectedRow(const ReportList& list, int count);
+
+// The players list: the players of the current tab's player array, one row per shown player.
+class PlayersListModel : public PlayerArrayObserver
+{
+public:
+    explicit PlayersListModel(ReportList& list) : m_list(list) {}
+
+    // The text of a cell: the name (translated) for _E, the name in the column's language for
+    // ~J, ~K, ~C and ~T, else the player record's column text; false when there is none.
+    bool GetCellText(int property, int row, WideString& out) const;
+    // Observes players (null: none) and shows all its rows.
+    void SetArray(PlayerArray* players);
+
+    void OnPlayerChanged(int row) override;
+    void OnPlayersChanged(int first, int last) override;
+    void OnCountChanged(int count) override;
+    bool IsSelected(int row) override;
+    void SaveSelection(bool save) override;
+    void OnPlayerRemoved(int row) override;
+    void OnPlayerInserted(int row) override;
+
+private:
+    ReportList& m_list;
+    // The name id of the player selected before a sort, -1 for none.
+    int m_savedPlayer = -1;
+};
+
+// The files list: the files of the current tab's file group, with a check box each that
+// enables or disables the file's games.
+class FilesListModel : public FileArrayObserver
+{
+public:
+    explicit FilesListModel(ReportList& list) : m_list(list) {}
+
+    // Observes the group's file list (null: none) and shows all its rows.
+    void SetGroup(FileGroup* group);
+    FileGroup* Group() const { return m_group; }
+    bool GetCellText(int property, int row, WideString& out) const;
+    bool IsEnabled(int row) const;
+    // The file of row takes the opposite of its enabled state, and when row is selected, so
+    // does every other selected row; the current game is shown again when it changed.
+    void ToggleEnabled(UserInterface& ui, int row, FileProgressDialog* progress);
+
+    void OnFileChanged(int row) override;
+    void OnFilesChanged(int first, int last) override;
+    void OnCountChanged(int count) override;
+    bool IsSelected(int row) override;
+
+private:
+    ReportList& m_list;
+    FileGroup* m_group = nullptr;
 };
 
 class GamesListModel : public GamesArrayObserver

@@ -19,6 +19,12 @@
 #include "commands/GamesListCommands.h"
 #include "commands/NavigationCommands.h"
 #include "display/window/BoardPane.h"
+#include "display/window/GameTreePane.h"
+#include "display/window/FileAndPlayerPanes.h"
+#include "library/PlayerArray.h"
+#include "display/window/GamesListPane.h"
+#include "dialogs/FileProgressDialog.h"
+#include "display/window/TabStripPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
 #include "dialogs/OptionsPropertySheet.h"
@@ -92,6 +98,36 @@ public:
     explicit FrameHandlers(MainFrame& frame) : m_frame(frame), m_printing(frame) {}
 
     FramePrinting& Printing() { return m_printing; }
+
+    GamesArray* GamesListArray() override
+    {
+        return m_frame.m_games ? &m_frame.m_games->Model().GetArray() : nullptr;
+    }
+
+    int SelectedPlayer() override
+    {
+        PlayersListPane* players = m_frame.m_playersPane;
+        return players ? static_cast<int>(players->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) : -1;
+    }
+
+    bool PlayersPaneHasFocus() override { return m_frame.PaneHasFocus(Pane::Players); }
+
+    WideString PlayerNameAt(int row) override
+    {
+        PlayersListPane* players = m_frame.m_playersPane;
+        PlayerArray* array = players ? players->Model().Observed() : nullptr;
+        return array && row >= 0 && row < array->Shown() ? array->NameAt(row) : WideString();
+    }
+
+    ListColumns* ColumnsOfList(int listKind) override
+    {
+        switch (listKind) {
+        case 1: return m_frame.m_games ? &m_frame.m_games->Columns() : nullptr;
+        case 11: return m_frame.m_playersPane ? &m_frame.m_playersPane->Columns() : nullptr;
+        case 7: return m_frame.m_filesPane ? &m_frame.m_filesPane->Columns() : nullptr;
+        default: return nullptr;
+        }
+    }
 
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
@@ -185,6 +221,65 @@ private:
     FramePrinting m_printing;
 };
 
+// What the tab strip reaches of the frame: the lists' layouts and the panes.
+class MainFrame::StripHost : public GamesTabStripHost
+{
+public:
+    explicit StripHost(MainFrame& frame) : m_frame(frame) {}
+
+    bool GetListLayouts(ListLayouts& out) override
+    {
+        GamesListPane* games = m_frame.m_games;
+        if (!games || !m_frame.m_playersPane || !m_frame.m_filesPane)
+            return false;
+        games->Columns().ToText(out.gamesColumns);
+        games->Columns().SortToText(out.gamesSort);
+        m_frame.m_playersPane->Columns().ToText(out.playersColumns);
+        m_frame.m_playersPane->Columns().SortToText(out.playersSort);
+        m_frame.m_filesPane->Columns().ToText(out.filesColumns);
+        m_frame.m_filesPane->Columns().SortToText(out.filesSort);
+        return true;
+    }
+
+    void ApplyListLayouts(int tab, const ListLayouts& layouts) override
+    {
+        GamesListPane* games = m_frame.m_games;
+        PlayersListPane* players = m_frame.m_playersPane;
+        FilesListPane* files = m_frame.m_filesPane;
+        if (!games || !players || !files)
+            return;
+        games->Columns().FromText(layouts.gamesColumns);
+        games->SetSortText(layouts.gamesSort);
+        games->Refresh();
+        GamesTab& shown = *m_frame.m_tabs.Tab(tab);
+        players->Model().SetArray(&shown.Games().Players());
+        players->Columns().FromText(layouts.playersColumns);
+        players->SetSortText(layouts.playersSort);
+        players->Refresh();
+        files->Model().SetGroup(&shown.Files());
+        files->Columns().FromText(layouts.filesColumns);
+        files->Columns().SortFromText(layouts.filesSort);
+        files->Refresh();
+    }
+
+    void AfterActivate(int) override
+    {
+        m_frame.m_ui.LayoutPanes();
+        m_frame.RefreshPanes();
+    }
+
+    void FocusGames() override { m_frame.FocusPane(Pane::Games); }
+
+    bool LibraryGamesEmpty() override
+    {
+        GamesArray* library = m_frame.m_tabs.TabGames(m_frame.m_tabs.FindTabOfKind(TabKind::Library));
+        return !library || library->Count() == 0;
+    }
+
+private:
+    MainFrame& m_frame;
+};
+
 FramePrinting& MainFrame::Printing()
 {
     return static_cast<FrameHandlers&>(*m_handlers).Printing();
@@ -258,6 +353,47 @@ MainFrame::~MainFrame()
     // then must not reach them.
     m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
     m_comment->Unbind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
+    // The lists and the game tree observe the games and the tabs of the user interface, which
+    // goes before the child windows.
+    DestroyListPanes();
+}
+
+void MainFrame::DestroyListPanes()
+{
+    auto destroy = [this](auto*& pane) {
+        for (wxWindow*& view : m_views)
+            if (view == pane)
+                view = nullptr;
+        delete pane;
+        pane = nullptr;
+    };
+    destroy(m_strip);
+    destroy(m_games);
+    destroy(m_playersPane);
+    destroy(m_filesPane);
+    destroy(m_gameTree);
+    m_tabStrip = nullptr;
+    m_gamesList = nullptr;
+    m_playersList = nullptr;
+    m_filesList = nullptr;
+}
+
+void MainFrame::ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item)
+{
+    SetCommandContext(contextKind, item);
+    wxMenu* menu = MakeMenu(BuildContextMenuModel(menuKind));
+    ApplyMenuStates(*menu);
+    if (menu->GetMenuItemCount() > 0)
+        over->PopupMenu(menu);
+    delete menu;
+}
+
+void MainFrame::SetBandText(int band, const WideString& text)
+{
+    const wxString shown = ToWx(View(text));
+    for (BandBar* bar : m_bars)
+        if (bar && bar->HasBand(band))
+            bar->SetBandCaption(band, shown);
 }
 
 void MainFrame::OnCommentFocus(wxFocusEvent& event)
@@ -340,14 +476,47 @@ void MainFrame::CreatePanes()
         delete menu;
     });
     m_views[Pane::Comment] = m_comment;
-    m_views[Pane::MoveTree] = placeholder("Move Tree");
+    m_gameTree = new GameTreePane(this, m_ui);
+    m_gameTree->Hide();
+    m_gameTree->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_gameTree->Initialize();
+    m_views[Pane::MoveTree] = m_gameTree;
     m_serverWindow = new IGSWindow(this);
     m_serverWindow->Hide();
     m_views[Pane::Output] = m_serverWindow;
     m_views[Pane::Empty] = placeholder("");
-    m_gamesList = placeholder("Games");
-    m_filesList = placeholder("Files");
-    m_playersList = placeholder("Players");
+    m_games = new GamesListPane(this, m_ui);
+    m_games->Hide();
+    m_games->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_games->SetCaptionHandler([this](const WideString& caption) { SetBandText(1, caption); });
+    m_games->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_games->SetMenuHandler([this](bool header, int index) {
+        const bool server = m_ui.GetCurrentTabKind() == TabKind::Server;
+        ShowListMenu(m_games, header ? (server ? 17 : 21) : (server ? 14 : 20), header ? 6 : 2, index);
+    });
+    m_gamesList = m_games;
+    m_filesPane = new FilesListPane(this, m_ui);
+    m_filesPane->Hide();
+    m_filesPane->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_filesPane->SetCaptionHandler([this](const WideString& caption) { SetBandText(7, caption); });
+    m_filesPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_filesPane->SetProgressMaker([this]() -> std::unique_ptr<FileProgressDialog> {
+        return std::make_unique<FileProgressDialogImpl>(m_ui, WideString(3131));
+    });
+    m_filesPane->SetMenuHandler([this](bool header, int index) {
+        ShowListMenu(m_filesPane, header ? 26 : 30, header ? 6 : 5, index);
+    });
+    m_filesList = m_filesPane;
+    m_playersPane = new PlayersListPane(this, m_ui);
+    m_playersPane->Hide();
+    m_playersPane->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
+    m_playersPane->SetCaptionHandler([this](const WideString& caption) { SetBandText(11, caption); });
+    m_playersPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_playersPane->SetMenuHandler([this](bool header, int index) {
+        const bool server = m_ui.GetCurrentTabKind() == TabKind::Server;
+        ShowListMenu(m_playersPane, header ? (server ? 34 : 25) : (server ? 31 : 28), header ? 6 : 3, index);
+    });
+    m_playersList = m_playersPane;
     auto* input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1),
                                  wxTE_PROCESS_ENTER | wxBORDER_NONE);
     input->SetName("Input");
@@ -366,7 +535,11 @@ void MainFrame::CreatePanes()
     });
     scores->Hide();
     m_scoreGraph = scores;
-    m_tabStrip = placeholder("Games Tabs");
+    m_stripHost = std::make_unique<StripHost>(*this);
+    m_strip = new TabStripPane(this, m_ui, m_tabs, *m_stripHost);
+    m_strip->Hide();
+    m_strip->SetMenuHandler([this](int tab) { ShowListMenu(m_strip, 24, 4, tab); });
+    m_tabStrip = m_strip;
     m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
     m_mainSplitter->Hide();
     for (auto& border : m_borders)
@@ -534,16 +707,27 @@ void MainFrame::ApplyMenuStates(wxMenu& menu)
         const int id = item->GetId();
         if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast)
             continue;
-        const ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
+        GetColumnCheck(ListSets(), id, state.checked);
         item->Enable(state.enabled);
         if (item->IsCheckable())
             item->Check(state.checked);
     }
 }
 
+ListColumnSets MainFrame::ListSets()
+{
+    ListColumnSets lists;
+    lists.games = m_games ? &m_games->Columns() : nullptr;
+    lists.players = m_playersPane ? &m_playersPane->Columns() : nullptr;
+    lists.files = m_filesPane ? &m_filesPane->Columns() : nullptr;
+    return lists;
+}
+
 void MainFrame::CommandState(int id, bool& enabled, bool& checked)
 {
-    const ::CommandState state = GetCommandState(m_ui, *m_handlers, StateFacts(), id);
+    ::CommandState state = GetCommandState(m_ui, *m_handlers, StateFacts(), id);
+    GetColumnCheck(ListSets(), id, state.checked);
     enabled = state.enabled;
     checked = state.checked;
 }
@@ -823,6 +1007,9 @@ void MainFrame::SaveState()
         QuickFilterCmd filter(&m_ui, text);
         m_ui.Perform(filter);
     }
+    // The tab strip leaves its lists' layouts in the current tab.
+    if (m_strip)
+        m_strip->Strip().SavePaneLayouts();
     const std::filesystem::path settings(SettingsPath());
     EnsureFolder(settings.parent_path().string());
     if (!WriteSettingsFile(WidePath(settings.string()), m_tabs, m_ui))
@@ -920,6 +1107,13 @@ void MainFrame::FocusPane(int pane)
         m_ui.Perform(show);
     }
     window->SetFocus();
+}
+
+void MainFrame::TypeIntoComment(wxChar ch)
+{
+    FocusPane(Pane::Comment);
+    if (m_comment)
+        m_comment->WriteText(wxString(ch));
 }
 
 bool MainFrame::PaneHasFocus(int pane)

@@ -5,9 +5,10 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
-// The board pane, the comment, the score graph, the server window (the output pane) and the
-// server input line are real; the panes whose own windows come later hold placeholder windows
-// that show the pane's name.
+// The board pane, the comment, the game tree, the games, players and files lists, the tab
+// strip, the score graph, the server window (the output pane) and the server input line are
+// real; the panes whose own windows come later hold placeholder windows that show the pane's
+// name.
 #pragma once
 
 #include <array>
@@ -35,6 +36,12 @@
 
 class BandBar;
 class BoardPane;
+class GameTreePane;
+class GamesListPane;
+class FilesListPane;
+class PlayersListPane;
+class TabStripPane;
+class GamesTabStripHost;
 class FramePrinting;
 class IGSWindow;
 class ToolStrip;
@@ -128,6 +135,8 @@ public:
     void ApplyMenuStates(wxMenu& menu);
     // What only the window knows of the command states: focus, the pane menu, the panes.
     CommandStateFacts StateFacts();
+    // The column sets of the lists, for the column ticks.
+    ListColumnSets ListSets();
     // Tests answer the dialogs themselves.
     void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
     int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
@@ -144,6 +153,16 @@ public:
     // has none.
     wxWindow* PaneWindow(int pane);
     BoardPane* Board();
+    GameTreePane* GameTree() { return m_gameTree; }
+    GamesListPane* GamesList() { return m_games; }
+    TabStripPane* TabStrip() { return m_strip; }
+    PlayersListPane* PlayersList() { return m_playersPane; }
+    FilesListPane* FilesList() { return m_filesPane; }
+    // The caption of a tool band (the lists' counts).
+    void SetBandText(int band, const WideString& text);
+    // A letter or digit typed in a list or the game tree: the comment pane shows, takes the
+    // focus and gets the character.
+    void TypeIntoComment(wxChar ch);
     // The server window: the output pane, where the server connection shows its lines.
     IGSWindow* ServerWindow() { return m_serverWindow; }
     bool IsServerWindowShown() const;
@@ -155,8 +174,13 @@ public:
 
 private:
     class FrameHandlers;
+    class StripHost;
 
     void CreatePanes();
+    void DestroyListPanes();
+    // The context menu of a list, a list's header or the tab strip over the window, its
+    // command states asked for the context kind and item (row, column or tab).
+    void ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item);
     void CreateBands();
     void CreateMenus();
     void CreateAccelerators();
@@ -213,6 +237,12 @@ private:
     std::map<std::pair<int, int>, int> m_stateImages;
     std::array<wxWindow*, Pane::Count> m_views{};
     wxWindow* m_tabStrip = nullptr;
+    GameTreePane* m_gameTree = nullptr;
+    GamesListPane* m_games = nullptr;
+    TabStripPane* m_strip = nullptr;
+    PlayersListPane* m_playersPane = nullptr;
+    FilesListPane* m_filesPane = nullptr;
+    std::unique_ptr<GamesTabStripHost> m_stripHost;
     wxWindow* m_scoreGraph = nullptr;
     wxWindow* m_filesList = nullptr;
     wxWindow* m_gamesList = nullptr;

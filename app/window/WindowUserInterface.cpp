@@ -9,6 +9,9 @@
 #include "commands/DialogData.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/FileAndPlayerPanes.h"
+#include "display/window/GameTreePane.h"
+#include "display/window/ReportListPane.h"
 #include "display/window/IGSEventQueue.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/LabelEditor.h"
@@ -540,6 +543,25 @@ void WindowUserInterface::RefreshViews()
     m_frame.RefreshScores();
 }
 
+void WindowUserInterface::UpdateInfoTree(bool idle)
+{
+    if (GameTreePane* tree = m_frame.GameTree())
+        tree->UpdateInfo(idle);
+}
+
+void WindowUserInterface::AfterNavigate(bool keepMode)
+{
+    UserInterface::AfterNavigate(keepMode);
+    if (FilesListPane* files = m_frame.FilesList())
+        files->SyncToCurrentGame();
+}
+
+Info* WindowUserInterface::GetSelectedTreeItem()
+{
+    GameTreePane* tree = m_frame.GameTree();
+    return tree ? tree->SelectedInfo() : nullptr;
+}
+
 void WindowUserInterface::LayoutPanes()
 {
     m_frame.LayoutWindows();
@@ -563,6 +585,23 @@ bool WindowUserInterface::PaneExists(int pane)
 bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
 {
     wxWindow* window = m_frame.PaneWindow(pane);
+    // The lists: select-all in the games and files lists, copying the players list's row.
+    if (auto* list = dynamic_cast<ReportListPane*>(window)) {
+        switch (request) {
+        case EditRequest::SelectAll:
+            if (pane == Pane::Players)
+                return false;
+            list->SelectAllRows();
+            return true;
+        case EditRequest::Copy:
+            if (pane != Pane::Players)
+                return false;
+            CopyTextToClipboard(list->SelectedRowsText());
+            return true;
+        case EditRequest::HasSelection: return list->SelectedCount() > 0;
+        default: return false;
+        }
+    }
     auto* server = dynamic_cast<IGSWindow*>(window);
     auto* text = server ? &server->View() : dynamic_cast<wxTextCtrl*>(window);
     if (!text)

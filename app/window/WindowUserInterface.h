@@ -117,6 +117,11 @@ public:
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
+    // Rebuilds the game-tree pane's items (idle: their idle refresh).
+    void UpdateInfoTree(bool idle) override;
+    // The base steps, then the files list selects the current game's file.
+    void AfterNavigate(bool keepMode) override;
+    Info* GetSelectedTreeItem() override;
     // The board pane shows a view of the display board that the search draws into.
     SearchDisplay* BeginSearchView() override;
     void EndSearchView() override;

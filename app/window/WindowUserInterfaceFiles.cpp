@@ -11,11 +11,17 @@
 
 #include <algorithm>
 
+#include "display/window/FileAndPlayerPanes.h"
+
 std::vector<int> WindowUserInterface::GetSelectedFiles()
 {
-    // TODO: the files list's selected rows (at most 12) once the files list exists; until
-    // then the file of the game shown is the selection, as the files list shows it selected.
+    // The files list's selected rows (at most 12); without a selection there, the file of the
+    // game shown, as the files list shows it selected.
     std::vector<int> files;
+    if (FilesListPane* list = m_frame.FilesList())
+        list->GetSelectedFiles(files, 12);
+    if (!files.empty())
+        return files;
     const int current = CurrentFileIndex();
     if (Files().At(current))
         files.push_back(current);

@@ -5,6 +5,7 @@
 #include "app/CommandStates.h"
 #include "app/CommandDispatcher.h"
 #include "app/CommandTables.h"
+#include "display/ListColumns.h"
 #include "CommandScript.h"
 
 #include "library/PaneIds.h"
@@ -319,3 +320,69 @@ TEST_F(CommandStatesTest, StatusFieldsFollowThePlayModeTheDiagramAndTheMatching)
 }
 
 } // namespace
+
+namespace {
+
+// A header that takes every column, for column sets without a window.
+class HeaderStub : public ListColumnControl
+{
+public:
+    int InsertColumn(int position, const WideString&, int) override { return m_count++ < 0 ? 0 : position; }
+    bool DeleteColumn(int) override { return --m_count >= 0; }
+    void SetColumnHeader(int, const WideString&) override {}
+    std::vector<int> ColumnOrder() const override
+    {
+        std::vector<int> order;
+        for (int i = 0; i < m_count; ++i)
+            order.push_back(i);
+        return order;
+    }
+    int ColumnWidth(int) const override { return 50; }
+
+private:
+    int m_count = 0;
+};
+
+TEST_F(CommandStatesTest, ColumnTicksFollowTheListsColumnSets)
+{
+    HeaderStub gamesHeader, playersHeader;
+    ListColumns games, players;
+    games.SetControl(&gamesHeader);
+    players.SetControl(&playersHeader);
+    games.FromText(W(",GN,90;,PB,90;,PW,90;,BR,40;"));
+    players.FromText(W(",_E,90;"));
+    ListColumnSets lists{&games, &players, nullptr};
+    const int gameId = 4450 + [] {
+        for (int id = 4450; id < 4478; ++id)
+            if (GetColumnPropertyOfCommand(id) == 112)
+                return id - 4450;
+        return -1;
+    }();
+    struct Case { int id; bool handled; bool checked; };
+    const Case cases[] = {
+        {gameId, true, true},   // GN shown
+        {4478, true, true},     // PB and PW both shown
+        {4479, true, false},    // BR without WR
+        {4576, false, false},   // no files list: left as it is
+        {4000, false, false},   // no column id
+    };
+    for (const Case& c : cases)
+    {
+        bool checked = false;
+        EXPECT_EQ(GetColumnCheck(lists, c.id, checked), c.handled) << c.id;
+        EXPECT_EQ(checked, c.checked) << c.id;
+    }
+    games.Remove(112);
+    bool checked = true;
+    EXPECT_TRUE(GetColumnCheck(lists, gameId, checked));
+    EXPECT_FALSE(checked);
+    for (int id = 4560; id <= 4589; ++id)
+    {
+        if (GetColumnPropertyOfCommand(id) != 173)
+            continue;
+        EXPECT_TRUE(GetColumnCheck(lists, id, checked));
+        EXPECT_TRUE(checked) << "the players list shows the name";
+    }
+}
+
+}  // namespace

@@ -96,16 +96,17 @@ TEST_F(GamesListTest, DeletedGamesHandTheCurrentGameToTheirSuccessor)
     EXPECT_EQ(CurrentGame(), "Bob");
     EXPECT_EQ(model.CurrentRow(), 1);
 
-    // In the middle: the game that moved up into the row is opened.
-    games.DeleteGames({1}, false, true);
+    // In the middle: the game that moved up into the row is opened. The user interface owns
+    // the trees and frees them at its end, so the array only drops them.
+    games.DeleteGames({1}, false, false);
     EXPECT_EQ(CurrentGame(), "Cy");
     EXPECT_EQ(list.count, 2);
     EXPECT_EQ(list.caption, "2 games   ");
 
     // The last row: the game before it; then the only game: no game at all.
-    games.DeleteGames({1}, false, true);
+    games.DeleteGames({1}, false, false);
     EXPECT_EQ(CurrentGame(), "Ann");
-    games.DeleteGames({0}, false, true);
+    games.DeleteGames({0}, false, false);
     EXPECT_EQ(CurrentGame(), "none");
     EXPECT_EQ(list.caption, "0 games   ");
     EXPECT_EQ(model.CurrentRow(), -1);
