@@ -734,8 +734,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ComputerTourney, CommandId::ExportGameList,
     CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
-    CommandId::AddToCollection, CommandId::Options, CommandId::MarkupStyle, CommandId::DiagramSettings,
-    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers, CommandId::LibrarySettings,
+    CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
+    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
     CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
@@ -756,7 +756,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::About, CommandId::Hint,
+    CommandId::MoveTextElementDown, CommandId::Hint,
 };
 
 } // namespace

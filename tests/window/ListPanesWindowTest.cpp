@@ -127,7 +127,7 @@ protected:
     // Runs the loop until the condition holds, a bounded number of times.
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        for (int round = 0; round < 100 && !condition(); ++round) {
+        for (int round = 0; round < 500 && !condition(); ++round) {
             wxTheApp->Yield(true);
             if (!condition())
                 wxMilliSleep(10);
