@@ -140,3 +140,26 @@ ExchangeResult SaveExchangeEntry(wxWindow& dialog, wxWindow& control, const Exch
     return ExchangeResult::Done;
 }
 
+
+ExchangeResult ExchangeEntries(wxWindow& window, const ExchangeList& list, bool save, int controlId,
+                               const std::function<wxWindow*(int)>& findControl, const ExchangeEntry*& failed)
+{
+    failed = nullptr;
+    for (const ExchangeEntry& entry : list.Entries()) {
+        if (controlId != -1 && entry.controlId != controlId)
+            continue;
+        wxWindow* control = findControl(entry.controlId);
+        if (!control)
+            continue;
+        if (!save) {
+            LoadExchangeEntry(window, *control, entry);
+            continue;
+        }
+        const ExchangeResult result = SaveExchangeEntry(window, *control, entry);
+        if (result != ExchangeResult::Done) {
+            failed = &entry;
+            return result;
+        }
+    }
+    return ExchangeResult::Done;
+}

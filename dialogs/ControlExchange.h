@@ -4,6 +4,8 @@
 
 #include "dialogs/DataExchange.h"
 
+#include <functional>
+
 class wxWindow;
 
 enum class ExchangeResult
@@ -18,3 +20,8 @@ enum class ExchangeResult
 void LoadExchangeEntry(wxWindow& window, wxWindow& control, const ExchangeEntry& entry);
 // Reads control into the field; the field keeps its value unless the answer is Done.
 ExchangeResult SaveExchangeEntry(wxWindow& window, wxWindow& control, const ExchangeEntry& entry);
+
+// Loads or saves every entry of list (only controlId's unless it is -1) whose control
+// findControl gives. Saving stops at the first entry that is not Done; failed then points at it.
+ExchangeResult ExchangeEntries(wxWindow& window, const ExchangeList& list, bool save, int controlId,
+                               const std::function<wxWindow*(int)>& findControl, const ExchangeEntry*& failed);

@@ -117,26 +117,16 @@ bool MivorelDialogBase::DoDataExchange(bool save, int controlId)
 {
     ExchangeList list;
     Exchange(list);
-    for (const ExchangeEntry& entry : list.Entries()) {
-        if (controlId != -1 && entry.controlId != controlId)
-            continue;
-        wxWindow* control = Control(entry.controlId);
-        if (!control)
-            continue;
-        if (!save) {
-            LoadExchangeEntry(*this, *control, entry);
-            continue;
-        }
-        switch (SaveExchangeEntry(*this, *control, entry)) {
-        case ExchangeResult::Done:
-            break;
-        case ExchangeResult::Unreadable:
-            OnDataExchangeError(entry.controlId, save);
-            return false;
-        case ExchangeResult::Invalid:
-            OnDataValidateError(entry.controlId, save, entry);
-            return false;
-        }
+    const ExchangeEntry* failed = nullptr;
+    switch (ExchangeEntries(*this, list, save, controlId, [this](int id) { return Control(id); }, failed)) {
+    case ExchangeResult::Done:
+        return true;
+    case ExchangeResult::Unreadable:
+        OnDataExchangeError(failed->controlId, save);
+        return false;
+    case ExchangeResult::Invalid:
+        OnDataValidateError(failed->controlId, save, *failed);
+        return false;
     }
     return true;
 }

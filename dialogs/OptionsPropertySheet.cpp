@@ -171,26 +171,16 @@ bool MivorelTabBase::DoDataExchange(bool save, int controlId)
 {
     ExchangeList list;
     Exchange(list);
-    for (const ExchangeEntry& entry : list.Entries()) {
-        if (controlId != -1 && entry.controlId != controlId)
-            continue;
-        wxWindow* control = Control(entry.controlId);
-        if (!control)
-            continue;
-        if (!save) {
-            LoadExchangeEntry(*this, *control, entry);
-            continue;
-        }
-        switch (SaveExchangeEntry(*this, *control, entry)) {
-        case ExchangeResult::Done:
-            break;
-        case ExchangeResult::Unreadable:
-            OnExchangeError(entry.controlId);
-            return false;
-        case ExchangeResult::Invalid:
-            OnValidateError(entry.controlId, entry);
-            return false;
-        }
+    const ExchangeEntry* failed = nullptr;
+    switch (ExchangeEntries(*this, list, save, controlId, [this](int id) { return Control(id); }, failed)) {
+    case ExchangeResult::Done:
+        return true;
+    case ExchangeResult::Unreadable:
+        OnExchangeError(failed->controlId);
+        return false;
+    case ExchangeResult::Invalid:
+        OnValidateError(failed->controlId, *failed);
+        return false;
     }
     return true;
 }

@@ -113,6 +113,20 @@ void WindowTest::Settle()
     }
 }
 
+bool WindowTest::GiveFocus(wxWindow& top, wxWindow& window)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0)
+            wxMilliSleep(50);
+        top.Raise();
+        window.SetFocus();
+        Settle();
+        if (wxWindow::FindFocus() == &window)
+            return true;
+    }
+    return false;
+}
+
 MainWindowTest::MainWindowTest() = default;
 
 MainWindowTest::~MainWindowTest() = default;

@@ -27,6 +27,10 @@ protected:
     static void Settle();
     // Saves the window's screen rectangle as a PNG file; false when that failed.
     static bool Screenshot(wxWindow& window, const std::string& path);
+    // Gives window the keyboard: its top-level window top comes to the top and window takes
+    // the focus. Another test program's window may take the keyboard for a moment, so this is
+    // tried again a bounded number of times; the caller holds the display's RealInputLock.
+    static bool GiveFocus(wxWindow& top, wxWindow& window);
 };
 
 // A window test of the main window: the program's modules started, the options in a settings

@@ -59,23 +59,6 @@ protected:
     }
 
     Node Current() { return m_frame->Ui().GetCurrentGame(); }
-
-    // Gives window the keyboard: the frame comes to the top and the window takes the focus.
-    // Other test programs' windows on the display may take the keyboard for a moment, so the
-    // frame is raised again a bounded number of times; the caller holds the display's lock.
-    bool GiveFocus(wxWindow& window)
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (attempt > 0)
-                wxMilliSleep(50);
-            m_frame->Raise();
-            window.SetFocus();
-            Settle();
-            if (wxWindow::FindFocus() == &window)
-                return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
@@ -126,7 +109,7 @@ TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
     auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
     ASSERT_NE(comment, nullptr);
     RealInputLock keyboard;
-    ASSERT_TRUE(GiveFocus(*comment));
+    ASSERT_TRUE(GiveFocus(*m_frame, *comment));
     ASSERT_TRUE(m_frame->PaneHasFocus(Pane::Comment));
     EXPECT_FALSE(undoEnabled()) << "nothing typed yet";
     comment->WriteText("A good ");
@@ -141,7 +124,7 @@ TEST_F(BoardClickTest, UndoComesOnForTypingInTheCommentPaneNotForBoardClicks)
     // Another node's comment starts with nothing to undo.
     m_frame->RunCommand(4089, false);
     Settle();
-    ASSERT_TRUE(GiveFocus(*comment));
+    ASSERT_TRUE(GiveFocus(*m_frame, *comment));
     EXPECT_FALSE(undoEnabled());
     EXPECT_TRUE(TakeWxAssertions().empty());
 }

@@ -157,19 +157,6 @@ protected:
         Settle();
         return true;
     }
-    bool GiveFocus(wxWindow& window)
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (attempt > 0)
-                wxMilliSleep(50);
-            m_frame->Raise();
-            window.SetFocus();
-            Settle();
-            if (wxWindow::FindFocus() == &window)
-                return true;
-        }
-        return false;
-    }
     // Sends a key to the focused window and waits until the condition holds.
     bool Key(int key, const std::function<bool()>& condition)
     {
@@ -260,7 +247,7 @@ TEST_F(ListPanesWindowTest, RealClicksKeysAndADragWorkTheListAndTheTree)
     ASSERT_TRUE(WaitFor([&] { return Column(118) == "Zed Mia Cho "; })) << Column(118);
 
     // Home, End, Left and Right step through the current game.
-    ASSERT_TRUE(GiveFocus(Games()));
+    ASSERT_TRUE(GiveFocus(*m_frame, Games()));
     const Node gammaRoot = Current().Root();
     ASSERT_TRUE(Key(WXK_END, [&] { return Current() && !Current().FirstChild(); }));
     ASSERT_TRUE(Key(WXK_HOME, [&] { return Current() == gammaRoot || Current().Parent() == gammaRoot; }));
@@ -271,7 +258,7 @@ TEST_F(ListPanesWindowTest, RealClicksKeysAndADragWorkTheListAndTheTree)
     // A typed letter lands in the comment pane.
     auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
     ASSERT_NE(comment, nullptr);
-    ASSERT_TRUE(GiveFocus(Games()));
+    ASSERT_TRUE(GiveFocus(*m_frame, Games()));
     ASSERT_TRUE(Key('x', [&] { return comment->GetValue() == "x"; })) << Text(comment->GetValue());
     comment->Clear();
 
