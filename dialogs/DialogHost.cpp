@@ -4,6 +4,7 @@
 #include "dialogs/DialogHost.h"
 
 #include "commands/UserInterface.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/FolderDialog.h"
 
 #include <wx/app.h>
@@ -18,6 +19,23 @@ bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool no
     if (!RunSystemFolderDialog(parent, request))
         return false;
     folder = WideString(request.folder.data(), static_cast<int>(request.folder.size()));
+    return true;
+}
+
+bool DialogHost::RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
+                               WideString& path, int& filterIndex, bool overwritePrompt, bool open)
+{
+    FileDialogRequest request;
+    request.open = open;
+    request.overwritePrompt = overwritePrompt;
+    request.filter.assign(filter.Data(), static_cast<size_t>(filter.Length()));
+    request.defaultExtension.assign(defaultExtension.Data(), static_cast<size_t>(defaultExtension.Length()));
+    request.path.assign(path.Data(), static_cast<size_t>(path.Length()));
+    request.filterIndex = filterIndex;
+    if (!RunSystemFileDialog(owner, request))
+        return false;
+    path = WideString(request.path.data(), static_cast<int>(request.path.size()));
+    filterIndex = request.filterIndex;
     return true;
 }
 

@@ -1,6 +1,6 @@
 // What dialogs need of the main window beyond UserInterface: the window to open over, running
 // a dialog modally (tests and the frame's modal runner step in here), message boxes over a
-// given window and the system's folder chooser (tests answer it themselves). The window user
+// given window and the system's folder and file choosers (tests answer them themselves). The window user
 // interface implements it; a user interface that does not (HeadlessUserInterface in tests)
 // gets the plain behaviour: the top window as parent, wx's own modal loop, and the user
 // interface's message boxes.
@@ -28,6 +28,12 @@ public:
     // The system's folder chooser over parent, starting at folder; on OK folder holds the path
     // chosen or typed, which need not be a folder. False when cancelled.
     virtual bool ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder);
+    // The system's open (open set: the file must exist) or save dialog over owner. filter:
+    // label, tab, patterns, tab, for each row; a save dialog asks before it replaces a file
+    // when overwritePrompt is set and gives a name without an extension defaultExtension. On
+    // OK path and filterIndex hold the choice and the answer is true.
+    virtual bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
+                               WideString& path, int& filterIndex, bool overwritePrompt, bool open);
 };
 
 // The plain host over a user interface that is no host itself.

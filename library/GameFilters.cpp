@@ -584,3 +584,28 @@ bool MwPlayerFilter::Accepts(const PlayerArray& players, int position) const
         return false;
     return true;
 }
+
+WideString FilterOperatorText(int op)
+{
+    WideString text;
+    if (op < FilterOp::StartsWith || op > FilterOp::AtMost)
+        return text;
+    text = kSymbols[op];
+    text += u"  ";
+    text += GetUIText(3240 + op);
+    return text;
+}
+
+WideString FilterConnectorText(int kind)
+{
+    return GetUIText(3250 + kind);
+}
+
+int ParseFilterConnector(const WideString& text)
+{
+    if (text == WideString(u"&") || (!text.IsEmpty() && text == GetUIText(3251)))
+        return 1;
+    if (text == WideString(u"|") || (!text.IsEmpty() && text == GetUIText(3252)))
+        return 2;
+    return 0;
+}

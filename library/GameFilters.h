@@ -132,6 +132,15 @@ private:
     std::unique_ptr<MwGameFilterBase> m_root;
 };
 
+// The comparison as the filter dialog lists it: its symbol, two blanks and its word (string
+// 3240 + op), "|=  starts with"; empty outside 1 to 7.
+WideString FilterOperatorText(int op);
+// The connector of kind 0 (none: string 3250, which has no text), 1 (AND) or 2 (OR).
+WideString FilterConnectorText(int kind);
+// "&" and the text of string 3251 give 1 (AND), "|" and string 3252 give 2 (OR), anything
+// else 0.
+int ParseFilterConnector(const WideString& text);
+
 // The "filter" element; nothing for a filter without a root.
 void WriteNamedFilter(XMLWriter& writer, const MwGameFilter& filter, bool menu);
 // Reads the current "filter" element.

@@ -58,7 +58,7 @@ public:
     // extension defaultExtension. On OK path and filterIndex hold the choice and the result
     // is true. filter: label, tab, patterns, tab, for each row.
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                       WideString& path, int& filterIndex, bool overwritePrompt, bool open);
+                       WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
     bool LoadGamesTab(int tab, bool refresh) override;
     // A server connection that shows its lines in the frame's server window and runs its
     // socket completions on the GUI thread.

@@ -7,7 +7,9 @@
 // records messages and beeps as HeadlessUserInterface does.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,24 @@ public:
     int RunModal(wxDialog& dialog) override;
     int ShowMessageOver(wxWindow*, const WideString& text, int flags) override { return ShowMessageText(text, flags); }
 
+    // A file dialog asked for: its settings as given, and what the script answers.
+    struct FileRequest
+    {
+        WideString defaultExtension;
+        WideString filter;
+        WideString path;
+        bool overwritePrompt;
+        bool open;
+    };
+    // The answers for the next file dialogs, in order: a path chooses it, none cancels. Without
+    // an answer waiting, the dialog is cancelled.
+    void QueueFileAnswer(std::optional<WideString> path) { m_fileAnswers.push_back(std::move(path)); }
+    const std::vector<FileRequest>& FileRequests() const { return m_fileRequests; }
+    bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
+                       WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
+
 private:
     DialogDriver* m_driver = nullptr;
+    std::deque<std::optional<WideString>> m_fileAnswers;
+    std::vector<FileRequest> m_fileRequests;
 };

@@ -1,0 +1,101 @@
+// What the tests of the library, tourney and translation dialogs share: the program's modules
+// and options in a scratch folder, a dialog user interface with a games tab, and readers of
+// the controls' states.
+#pragma once
+
+#include "DialogDriver.h"
+#include "TestOptions.h"
+#include "WindowTestSupport.h"
+
+#include "dialogs/DialogControls.h"
+#include "dialogs/MivorelDialog.h"
+#include "foundation/Failure.h"
+#include "platform/gui/WxText.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+inline std::string Utf8Of(const WideString& text)
+{
+    return wxString(ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())))).utf8_string();
+}
+
+inline WideString WideOf(const std::string& utf8)
+{
+    return WideString(NarrowString(utf8.c_str()), 65001);
+}
+
+// The text an edit, combo box or drop-down list shows; a label's text.
+inline std::string ShownText(wxDialog& dialog, int id)
+{
+    wxWindow* control = FindControl(dialog, id);
+    return control ? Utf8Of(ControlTextOf(*control)) : "<missing " + std::to_string(id) + ">";
+}
+
+inline bool Enabled(wxDialog& dialog, int id)
+{
+    wxWindow* control = FindControl(dialog, id);
+    return control && control->IsEnabled();
+}
+
+inline bool Checked(wxDialog& dialog, int id)
+{
+    wxWindow* control = FindControl(dialog, id);
+    if (auto* check = dynamic_cast<wxCheckBox*>(control))
+        return check->GetValue();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        return radio->GetValue();
+    return false;
+}
+
+inline std::vector<std::string> ListItems(wxDialog& dialog, int id)
+{
+    std::vector<std::string> items;
+    if (auto* list = dynamic_cast<wxItemContainer*>(FindControl(dialog, id)))
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            items.push_back(list->GetString(i).utf8_string());
+    return items;
+}
+
+class LibraryDialogTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(StartProgramModules());
+        m_options = std::make_unique<TestOptions>();
+        m_ui = std::make_unique<DialogTestUserInterface>();
+    }
+    void TearDown() override
+    {
+        m_ui.reset();
+        while (TakePendingError()) {}
+        m_options.reset();
+        WindowTest::TearDown();
+    }
+
+    DialogTestUserInterface& Ui() { return *m_ui; }
+
+    // Runs the dialog under the driver's steps; the driver's problems fail the test.
+    int Run(MivorelDialogBase& dialog, DialogDriver& driver)
+    {
+        m_ui->SetDriver(&driver);
+        const int result = dialog.DoModal();
+        m_ui->SetDriver(nullptr);
+        for (const std::string& problem : driver.Problems())
+            ADD_FAILURE() << problem;
+        return result;
+    }
+
+    std::unique_ptr<TestOptions> m_options;
+    std::unique_ptr<DialogTestUserInterface> m_ui;
+};
