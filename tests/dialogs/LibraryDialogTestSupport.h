@@ -65,6 +65,33 @@ inline std::vector<std::string> ListItems(wxDialog& dialog, int id)
     return items;
 }
 
+// The dialog user interface whose folder chooser the script answers.
+class LibraryTestUi : public DialogTestUserInterface
+{
+public:
+    // A path chooses it, none cancels; without an answer waiting the chooser is cancelled.
+    void QueueFolderAnswer(std::optional<WideString> folder) { m_folderAnswers.push_back(std::move(folder)); }
+    // The folder each chooser started at.
+    const std::vector<WideString>& FolderStarts() const { return m_folderStarts; }
+
+    bool ChooseFolder(wxWindow*, const WideString&, bool, WideString& folder) override
+    {
+        m_folderStarts.push_back(folder);
+        if (m_folderAnswers.empty())
+            return false;
+        std::optional<WideString> answer = m_folderAnswers.front();
+        m_folderAnswers.pop_front();
+        if (!answer)
+            return false;
+        folder = *answer;
+        return true;
+    }
+
+private:
+    std::deque<std::optional<WideString>> m_folderAnswers;
+    std::vector<WideString> m_folderStarts;
+};
+
 class LibraryDialogTest : public WindowTest
 {
 protected:
@@ -73,7 +100,7 @@ protected:
         WindowTest::SetUp();
         ASSERT_TRUE(StartProgramModules());
         m_options = std::make_unique<TestOptions>();
-        m_ui = std::make_unique<DialogTestUserInterface>();
+        m_ui = std::make_unique<LibraryTestUi>();
     }
     void TearDown() override
     {
@@ -83,7 +110,7 @@ protected:
         WindowTest::TearDown();
     }
 
-    DialogTestUserInterface& Ui() { return *m_ui; }
+    LibraryTestUi& Ui() { return *m_ui; }
 
     // Runs the dialog under the driver's steps; the driver's problems fail the test.
     int Run(MivorelDialogBase& dialog, DialogDriver& driver)
@@ -97,5 +124,5 @@ protected:
     }
 
     std::unique_ptr<TestOptions> m_options;
-    std::unique_ptr<DialogTestUserInterface> m_ui;
+    std::unique_ptr<LibraryTestUi> m_ui;
 };
