@@ -678,3 +678,16 @@ void TranslationTab::WriteExtraXML(XMLWriter& writer)
         writer.WriteAttribute("lang", code);
     writer.WriteText(fileName);
 }
+
+WideString GamesTabKindName(int kind)
+{
+    switch (kind) {
+    case TabKind::Problems: return GetUIText(3208);
+    case TabKind::Library: return GetUIText(3209);
+    case TabKind::Matching: return GetUIText(3210);
+    case TabKind::Server: return GetUIText(3211);
+    case TabKind::Tourney: return GetUIText(3212);
+    case TabKind::Translation: return GetUIText(3215);
+    default: return GetUIText(3207);
+    }
+}

@@ -223,6 +223,11 @@ public:
     int language = 9;
 };
 
+// The name of a tab kind as the tab options show it: "Games", "Problems", "Library",
+// "Matching", "IGS", "Tourney" or "Translate" (strings 3207 to 3212 and 3215); "Games" for any
+// other kind.
+WideString GamesTabKindName(int kind);
+
 class GameTabsObserver
 {
 public:
