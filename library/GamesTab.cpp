@@ -8,6 +8,7 @@
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
+#include "foundation/TranslationTable.h"
 #include "foundation/XmlReader.h"
 #include "foundation/XmlWriter.h"
 #include "library/FileArray.h"
@@ -649,6 +650,15 @@ void TourneyGamesTab::WriteExtraXML(XMLWriter& writer)
 TranslationTab::TranslationTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary)
     : GamesTab(owner, files, TabKind::Translation, name, temporary)
 {
+}
+
+TranslationTab::~TranslationTab() = default;
+
+TranslationTable& TranslationTab::Table()
+{
+    if (!m_table)
+        m_table = std::make_unique<TranslationTable>(fileName, language);
+    return *m_table;
 }
 
 void TranslationTab::ReadPanesXML(XMLReader& reader)
