@@ -136,6 +136,13 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::SetLanguage,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.SetLanguage(static_cast<int>(step.args.at(0)));
+             }},
+            {HandlerKey::OnLanguage, [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnLanguage(); }},
+            {HandlerKey::OnMergeTranslations,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnMergeTranslations(); }},
             {HandlerKey::OnShowTerminalWindow,
              [](MainFrame& frame, UserInterface&, const CommandStep&) {
                  frame.ShowServerWindow(!frame.IsServerWindowShown());
