@@ -235,7 +235,16 @@ Size SequenceBox::GetMinSize()
     return size;
 }
 
-int SequenceBox::GetLineHeight() { return DialogUnitsToPixels(0, 11).height; }
+int SequenceBox::GetLineHeight()
+{
+    // A control the toolkit draws taller than its dialog units (GTK's drop-down lists) pushes
+    // the next row down by what it took beyond them.
+    int excess = 0;
+    for (Box* child : Children())
+        if (child->HasControl())
+            excess = std::max(excess, child->FittedTextSize().height - child->GetTextSize().height);
+    return DialogUnitsToPixels(0, 11).height + excess;
+}
 Size SequenceBox::GetPadding() { return DialogUnitsToPixels(0, 3); }
 
 LabelComboBox::LabelComboBox(Box* parent, int labelId, int comboId, int width, int visibleItems, BoxGroup* group)
