@@ -141,6 +141,24 @@ WideString FilterConnectorText(int kind);
 // else 0.
 int ParseFilterConnector(const WideString& text);
 
+// The rows of the filter dialog as texts: property, comparison and value of each row, and
+// the connector that joins row i to row i + 1.
+struct FilterRowTexts
+{
+    static constexpr int Rows = 4;
+    WideString properties[Rows];
+    WideString conditions[Rows];
+    WideString values[Rows];
+    WideString connectors[Rows - 1];
+};
+// The expression of the rows, AND binding tighter than OR: an OR root holding an AND node for
+// each run of rows joined by AND, then every other row in row order. A row without property or
+// comparison, or after an empty connector, drops out.
+std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows);
+// The texts of a filter's expression for the dialog: its first four conditions and the
+// connectors between them; empty rows past its conditions.
+FilterRowTexts FilterExpressionTexts(const MwGameFilterBase* root);
+
 // The "filter" element; nothing for a filter without a root.
 void WriteNamedFilter(XMLWriter& writer, const MwGameFilter& filter, bool menu);
 // Reads the current "filter" element.

@@ -136,6 +136,10 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().SaveCollection(); }},
             {HandlerKey::OnFilterGames,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGames(); }},
+            {HandlerKey::OnFilterGamesDialog,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGamesDialog(); }},
+            {HandlerKey::OnComputerTourney,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnComputerTourney(); }},
             {HandlerKey::SetLanguage,
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.SetLanguage(static_cast<int>(step.args.at(0)));
