@@ -2,6 +2,7 @@
 // choosers they open, and what OK leaves in the fields and options.
 
 #include "LibraryDialogTestSupport.h"
+#include "RealInputLock.h"
 
 #include "dialogs/FolderDialogs.h"
 #include "foundation/Options.h"
@@ -106,6 +107,8 @@ TEST_F(FolderDialogsTest, AddToCollectionProposesNameAndSource)
 // and Cancel nothing.
 TEST_F(FolderDialogsTest, AddToCollectionWritesItsOptionsOnOkOnly)
 {
+    // The focus is checked: no other test may show a window meanwhile.
+    RealInputLock displayLock;
     SetOption(Opt::AddToCollHotspot, 0);
     SetOption(Opt::AddToCollMark, 1);
     Ui().OpenSgf("(;GM[1]SZ[19];B[dd])");

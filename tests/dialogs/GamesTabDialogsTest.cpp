@@ -2,6 +2,7 @@
 // grey, and what OK leaves; the translation tab's counts of a fixture table.
 
 #include "LibraryDialogTestSupport.h"
+#include "RealInputLock.h"
 
 #include "dialogs/GamesTabDialogs.h"
 #include "foundation/Options.h"
@@ -64,6 +65,8 @@ TEST_F(GamesTabDialogsTest, AddColumnStartsFromOption259AndOffersPropertiesAndTa
 
 TEST_F(GamesTabDialogsTest, RenameColumnAndAddTabHandBackWhatWasTyped)
 {
+    // The focus is checked: no other test may show a window meanwhile.
+    RealInputLock displayLock;
     RenameColumnDialog rename(Ui(), WideOf("Black"), WideOf("Black (PB)"));
     DialogDriver driver;
     std::string property;

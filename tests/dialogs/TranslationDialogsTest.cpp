@@ -2,6 +2,7 @@
 // focus goes, which ids they take, and what OK stores in the table and Cancel leaves.
 
 #include "LibraryDialogTestSupport.h"
+#include "RealInputLock.h"
 
 #include "dialogs/TranslationDialogs.h"
 #include "foundation/Options.h"
@@ -40,6 +41,8 @@ protected:
 // stored with the translation, and the entry is marked edited.
 TEST_F(TranslationDialogsTest, EditTranslationStoresLinesAsLineFeedsAndFocusesTheTranslation)
 {
+    // The focus is checked: no other test may show a window meanwhile.
+    RealInputLock displayLock;
     auto table = FixtureTable("de.tmx", "UND");
     EditTransDialog dialog(Ui(), *table, 3251, 7, true);
     DialogDriver driver;
@@ -71,6 +74,8 @@ TEST_F(TranslationDialogsTest, EditTranslationStoresLinesAsLineFeedsAndFocusesTh
 // The cases of the id, the language and the pending change, as one table.
 TEST_F(TranslationDialogsTest, EditTranslationIdsLanguagesAndPendingChanges)
 {
+    // The focus is checked: no other test may show a window meanwhile.
+    RealInputLock displayLock;
     const struct
     {
         const char* what;
