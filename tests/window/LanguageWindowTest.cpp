@@ -9,6 +9,8 @@
 #include "dialogs/LanguageFileDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
+#include "foundation/TranslationTable.h"
+#include "library/GamesTab.h"
 #include "platform/gui/WxText.h"
 
 #include <fstream>
@@ -170,6 +172,49 @@ TEST_F(LanguageWindowTest, TheLanguageCommandsSwitchTheMenus)
     Settle();
     EXPECT_EQ(FirstMenuTitle(), "File");
     EXPECT_EQ(GetOption(Opt::Language), 9);
+}
+
+// Merge Translations acts on a translation tab alone; a cancelled chooser merges nothing, and
+// a chosen memory's new texts go into the tab's table on Yes.
+TEST_F(LanguageWindowTest, MergeTranslationsActsOnATranslationTabOnly)
+{
+    m_frame = new MainFrame(wxRect(0, 0, 900, 700), false);
+    m_frame->Show();
+    Settle();
+    int choosers = 0;
+    std::string chosen;
+    m_frame->SetFileDialogRunner([&](FileDialogRequest& request) {
+        ++choosers;
+        if (chosen.empty())
+            return false;
+        request.path = FromWx(wxString::FromUTF8(chosen));
+        return true;
+    });
+    std::vector<std::string> questions;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        questions.push_back(dialog.GetTitle().utf8_string());
+        return static_cast<int>(wxID_YES);
+    });
+    ASSERT_TRUE(m_frame->RunCommand(4830, false));
+    EXPECT_EQ(choosers, 0) << "a games tab asks for no file";
+
+    const int tab = m_frame->Tabs().AddTranslationTab(&m_frame->Ui());
+    ASSERT_GE(tab, 0);
+    ASSERT_TRUE(m_frame->Ui().SwitchGamesTab(tab));
+    auto* translation = dynamic_cast<TranslationTab*>(m_frame->Tabs().Tab(tab));
+    ASSERT_NE(translation, nullptr);
+    ASSERT_TRUE(m_frame->RunCommand(4830, false));
+    EXPECT_EQ(choosers, 1);
+    EXPECT_FALSE(translation->Table().IsModified()) << "a cancelled chooser merges nothing";
+    EXPECT_TRUE(questions.empty());
+
+    chosen = GermanMemory("merge.tmx", true);
+    ASSERT_TRUE(m_frame->RunCommand(4830, false));
+    EXPECT_EQ(choosers, 2);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(translation->Table().IsModified());
+    ASSERT_TRUE(translation->Table().HasText(3461, 7));
+    EXPECT_EQ(LanguageUtf8(translation->Table().GetColumn(7)[3461]), "Datei (D)");
 }
 
 } // namespace
