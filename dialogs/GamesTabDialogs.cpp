@@ -265,8 +265,7 @@ EditTransTabDialog::EditTransTabDialog(UserInterface& owner, const WideString& n
 
 EditTransTabDialog::EditTransTabDialog(UserInterface& owner, const WideString& name, const TranslationTable& table)
     : EditTransTabDialog(owner, name, table.CountTexts(9, 0), table.CountWords(9, 0),
-                         table.CountTexts(9, table.GetLanguage() == 9 ? 0 : table.GetLanguage()),
-                         table.CountWords(9, table.GetLanguage() == 9 ? 0 : table.GetLanguage()))
+                         table.CountTexts(9, table.GetLanguage()), table.CountWords(9, table.GetLanguage()))
 {
 }
 

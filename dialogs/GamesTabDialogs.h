@@ -119,7 +119,7 @@ public:
     EditTransTabDialog(UserInterface& owner, const WideString& name, int stringCount, int wordCount, int stringsLeft,
                        int wordsLeft);
     // The counts of a translation table: its English texts and their words, and those without
-    // a text in the table's language (every English text for language 0).
+    // a text in the table's language.
     EditTransTabDialog(UserInterface& owner, const WideString& name, const TranslationTable& table);
 
     WideString tabName;
