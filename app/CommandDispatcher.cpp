@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/ListHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -16,10 +17,13 @@
 #include "commands/OptionCommands.h"
 #include "commands/StudyCommands.h"
 #include "commands/PlayCommands.h"
+#include "commands/ServerCommands.h"
 #include "commands/ProblemCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
+#include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
+#include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -354,7 +358,7 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
     case CommandId::MarkGame: b.Cmd(CommandClass::MarkGameCmd, {94}); return true;
     case CommandId::CheckGame: b.Cmd(CommandClass::MarkGameCmd, {92}); return true;
     case CommandId::UnmarkGame: b.Cmd(CommandClass::MarkGameCmd, {0}); return true;
-    case CommandId::FilterByPlayers: b.Handler(HandlerKey::OnFilterByPlayers); return true;
+    case CommandId::FilterByPlayers: b.Handler(HandlerKey::OnFilterByPlayers, {context.item}); return true;
     case CommandId::ShowContext: b.Cmd(CommandClass::LibShowContextCmd); return true;
     case CommandId::SortMovesByContext: b.Cmd(CommandClass::LibSortByContextCmd); return true;
     case CommandId::AddToCollection: b.Handler(HandlerKey::OnAddToCollection); return true;
@@ -463,13 +467,13 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
     case CommandId::Command: b.Cmd(CommandClass::IGSInputModeCmd, {3}); return true;
     case CommandId::Chat:
         if (handlers.PlayersPaneHasFocus() && selected >= 0)
-            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         b.Handler(HandlerKey::OnChatPlayer, {1});
         return true;
     case CommandId::ChatPlayer: b.Handler(HandlerKey::OnChatPlayer, {0}); return true;
     case CommandId::ChatWithPlayer:
         if (selected >= 0)
-            b.Cmd(CommandClass::ChatPlayerCmd, {selected});
+            b.Cmd(CommandClass::ChatPlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         return true;
     case CommandId::ObservePlayer:
         if (selected >= 0)
@@ -725,45 +729,32 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    {CommandId::FirstCannedComment, CommandId::LastCannedComment}, CommandId::GameInfo, CommandId::NodeName,
+    CommandId::GameInfo, CommandId::NodeName,
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::LadderTactics, CommandId::BoardGraphics, CommandId::CurrentMoveNumber,
-    {CommandId::FindNodesWithoutMove, CommandId::FindUnknownProperty}, CommandId::FindEveryNode,
-    CommandId::CaptureTactics, CommandId::ConnectionTactics, CommandId::LifeAndDeathTactics,
-    CommandId::AddToCollection, CommandId::Options, CommandId::FindDiagrams, CommandId::MarkupStyle,
-    CommandId::DiagramSettings, CommandId::InsertDiagram, CommandId::FindPositionSetup,
-    CommandId::LimitRangeOfMoveNumbers, CommandId::FindTerritoryMarks, CommandId::LibrarySettings,
-    CommandId::RevertToSaved, CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
+    CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
+    CommandId::AddToCollection, CommandId::Options, CommandId::MarkupStyle, CommandId::DiagramSettings,
+    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers, CommandId::LibrarySettings,
+    CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
-    CommandId::FindKoCaptures, CommandId::OpenFolder, CommandId::FindBlunders, CommandId::FindPassCoupon,
+    CommandId::OpenFolder,
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
-    CommandId::FilterByPlayers, {CommandId::GamesColumnOvertime, CommandId::GamesColumnRanks},
-    CommandId::CloseGamesColumn, CommandId::AddGamesColumn, CommandId::RenameGamesColumn,
-    CommandId::ClosePlayersColumn, CommandId::RenamePlayersColumn, CommandId::CloseFilesColumn,
-    CommandId::RenameFilesColumn, CommandId::NearLastMove, CommandId::TopLeftCorner,
-    CommandId::TopRightCorner, CommandId::BottomLeftCorner, CommandId::BottomRightCorner,
-    CommandId::InSelectedArea, CommandId::ModifySelectedArea, CommandId::ClearSelectedArea,
-    CommandId::FusekiMatchingWholeBoard, CommandId::JosekiMatchingCornerArea, CommandId::ShowJoseki,
-    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends, CommandId::ObserveGame,
-    CommandId::Close, CommandId::NewTab, CommandId::TabOptions, CommandId::CloseTab,
-    {CommandId::PlayersColumnAvailability, CommandId::PlayersColumnNameInChineseTraditional},
+    CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
+    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
+    CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
-    CommandId::Kibitz, CommandId::Command, CommandId::ConnectToGoServer, CommandId::GoServerSettings,
-    CommandId::NotAvailableForGames, CommandId::OpenForGames, CommandId::LookingForGame,
-    CommandId::PlayerInfo, {CommandId::FirstServer, CommandId::LastServer},
+    CommandId::GoServerSettings, CommandId::PlayerInfo,
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
-    CommandId::ClearCache, CommandId::MoreOptions, CommandId::MaximizeBoard, CommandId::ContactSupport,
+    CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::CloseFile, CommandId::PageSetup, CommandId::PrintSetup,
-    CommandId::Print, CommandId::About, CommandId::Hint,
+    CommandId::MoveTextElementDown, CommandId::PrintSetup, CommandId::About, CommandId::Hint,
 };
 
 } // namespace
@@ -910,6 +901,18 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
+        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };
+        f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ChatPlayerCmd] = [](U ui, S s) { return Make<ChatPlayerCmd>(ui, s.text); };
+        f[CommandClass::GoServerDefaultCmd] = [](U ui, S s) {
+            return Make<GoServerDefaultCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+        };
+        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
+        f[CommandClass::ClearSelectedCmd] = [](U ui, S) { return Make<ClearSelectedCmd>(ui); };
         f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
         f[CommandClass::EditUndoCmd] = [](U ui, S) { return Make<EditUndoCmd>(ui); };
         f[CommandClass::EditCutCmd] = [](U ui, S) { return Make<EditCutCmd>(ui); };
@@ -1029,6 +1032,17 @@ void ConfirmAndPerform(UserInterface& ui, int question, CommandClass command)
         ShowNotYetImplemented(ui, step);
 }
 
+// The text of a canned comment (with the colour to play filled in) becomes the current node's
+// comment; the file counts as changed, so that closing it offers to save the comment.
+void InsertCannedComment(UserInterface& ui, const CommandStep& step)
+{
+    if (!ui.GetCurrentGame())
+        return;
+    ui.Record().SetCommentFromString(Arg(step, 0));
+    ui.SetFileModified(true);
+    ui.RefreshViews();
+}
+
 void OpenWebLink(UserInterface& ui, const CommandStep& step)
 {
     ui.OpenDocument(WideString(Address(step.handler)));
@@ -1051,6 +1065,8 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
              ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
          }},
         {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
+        {HandlerKey::ClearCache, [](UserInterface& ui, const CommandStep&) { ui.ResetDisplayBoard(); }},
+        {HandlerKey::InsertCannedComment, InsertCannedComment},
         {HandlerKey::OnResign,
          [](UserInterface& ui, const CommandStep&) { ConfirmAndPerform(ui, 545, CommandClass::ResignCmd); }},
         {HandlerKey::OnAdjourn,
@@ -1100,6 +1116,8 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
+    if (RunListHandler(*this, ui, step))
+        return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
     if (found == handlers.end())
@@ -1110,5 +1128,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }

@@ -20,6 +20,7 @@
 
 class Command;
 class GamesArray;
+class ListColumns;
 class UserInterface;
 
 // The command classes that a step may build, those that exist and those still to come, and
@@ -149,6 +150,9 @@ public:
     virtual bool PlayersPaneHasFocus() { return false; }
     // The player name shown at a players-list row; empty when there is none.
     virtual WideString PlayerNameAt(int row) { (void)row; return {}; }
+    // The column set of a list (1 games, 11 players, 7 files); null when the window has no
+    // such list.
+    virtual ListColumns* ColumnsOfList(int listKind) { (void)listKind; return nullptr; }
 
     // Runs the handler of step; false when this program has no such handler yet.
     virtual bool RunHandler(UserInterface& ui, const CommandStep& step);

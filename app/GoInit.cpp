@@ -6,7 +6,9 @@
 #include "board/PointSet.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
+#include "engine/generation/GroupGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
+#include "engine/generation/TacticsGenerator.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
@@ -53,6 +55,8 @@ bool StartEngineModules()
     SetRegistrationHook(EngineModule::SolverParams, &RegisterSolverParams);
     SetRegistrationHook(EngineModule::Group, &InitGroup);
     SetRegistrationHook(EngineModule::GenShape, &InitGenShape);
+    SetRegistrationHook(EngineModule::GenGroup, &InitGenGroup);
+    SetRegistrationHook(EngineModule::GenTactics, &InitGenTactics);
     SetRegistrationHook(EngineModule::Influence, &InitInfluence);
     return RegisterEngineModules();
 }

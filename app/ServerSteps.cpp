@@ -2,6 +2,7 @@
 #include "app/ServerSteps.h"
 
 #include "commands/UserInterface.h"
+#include "library/GamesTab.h"
 
 IGSConnection* ConnectedServer(UserInterface& ui)
 {
@@ -25,11 +26,31 @@ MatchAnswer DecideMatchRequest(const IGSConnection::MatchRequest& request, bool 
 void SendServerInput(UserInterface& ui, const WideString& text)
 {
     IGSConnection* server = ConnectedServer(ui);
-    if (server) {
-        server->SendCommand(text, true);
+    if (!server) {
+        IGSConnection::TakeEchoCommand(text);
         return;
     }
-    IGSConnection::TakeEchoCommand(text);
+    GamesTabs* tabs = ui.Tabs();
+    ServerTabState* state = tabs ? tabs->ServerState(tabs->FindTabOfKind(TabKind::Server)) : nullptr;
+    const int mode = state ? state->inputMode : 3;
+    if (mode == 1) {
+        // A tell needs someone to tell it to.
+        if (state->chatPartner.IsEmpty())
+            ui.Beep(0);
+        else
+            server->SayOrTell(state->chatPartner, text, ui.GetCurrentGame());
+        return;
+    }
+    if (mode == 2) {
+        Node current = ui.GetCurrentGame();
+        const int number = current ? GetServerGameNumber(current.Root()) : -1;
+        if (number < 0)
+            ui.Beep(0);
+        else
+            server->Kibitz(number, text, false);
+        return;
+    }
+    server->SendCommand(text, true);
 }
 
 bool AnswerServerQuestion(UserInterface& ui, int messageId, bool yes)

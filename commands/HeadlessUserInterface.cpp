@@ -392,8 +392,15 @@ HeadlessUserInterface::HeadlessUserInterface(HeadlessGamesTabs* tabs)
 {
 }
 
-HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs)
-    : UserInterface(tabs ? tabs : own.get()), m_ownTabs(std::move(own)), m_headlessTabs(tabs ? tabs : m_ownTabs.get())
+HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<GoBoard> board)
+    : HeadlessUserInterface(std::make_unique<HeadlessGamesTabs>(), nullptr, std::move(board))
+{
+}
+
+HeadlessUserInterface::HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs,
+                                             std::unique_ptr<GoBoard> board)
+    : UserInterface(tabs ? tabs : own.get(), std::move(board)), m_ownTabs(std::move(own)),
+      m_headlessTabs(tabs ? tabs : m_ownTabs.get())
 {
 }
 
@@ -462,6 +469,16 @@ std::vector<int> HeadlessUserInterface::MessageIds() const
     for (const Message& m : m_messages)
         ids.push_back(m.id);
     return ids;
+}
+
+int HeadlessUserInterface::RunDialog(DialogData& data)
+{
+    m_dialogsRun.push_back(data.Dialog());
+    if (m_dialogScripts.empty())
+        return DialogAnswer::Cancel;
+    DialogScript script = std::move(m_dialogScripts.front());
+    m_dialogScripts.pop_front();
+    return script(data);
 }
 
 int HeadlessUserInterface::Answer()

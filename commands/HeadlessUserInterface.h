@@ -9,12 +9,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/Command.h"
+#include "commands/DialogData.h"
 #include "commands/UserInterface.h"
 
 // A filter of a headless tab: its expression is the player names of its "either player =="
@@ -193,6 +195,8 @@ public:
     explicit HeadlessUserInterface(HeadlessGamesTabs* tabs = nullptr);
     // Runs over other games tabs (the library's, not owned); HeadlessTabs is then unusable.
     explicit HeadlessUserInterface(GamesTabs& tabs);
+    // Its own games tabs, with board as the display board (an engine board for the searches).
+    explicit HeadlessUserInterface(std::unique_ptr<GoBoard> board);
     ~HeadlessUserInterface() override;
 
     HeadlessGamesTabs& HeadlessTabs() { return *m_headlessTabs; }
@@ -216,6 +220,11 @@ public:
     void SetPaneMissing(int pane, bool missing);
     // The answer of an edit query (CanUndo, CanPaste, HasSelection) of a pane; false unless set.
     void SetEditAnswer(int pane, EditRequest request, bool answer) { m_editAnswers[{pane, request}] = answer; }
+    // Answers the next dialog that a handler runs: the script reads what the dialog starts
+    // with, writes the user's choices into it and returns the end code. A dialog without a
+    // script waiting is cancelled.
+    using DialogScript = std::function<int(DialogData&)>;
+    void QueueDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
 
     // ---- What happened
     const std::vector<Message>& Messages() const { return m_messages; }
@@ -249,6 +258,8 @@ public:
     // The edit requests sent, in order.
     const std::vector<std::pair<int, EditRequest>>& EditRequests() const { return m_editRequests; }
     const std::vector<WideString>& OpenedDocuments() const { return m_documents; }
+    // The kinds of the dialogs run, in order.
+    const std::vector<int>& DialogsRun() const { return m_dialogsRun; }
     const std::vector<int>& SavedFiles() const { return m_saved; }
     const std::vector<int>& LoadedTabs() const { return m_loadedTabs; }
     void SetFocusedPane(int pane) { m_focusedPane = pane; }
@@ -278,9 +289,11 @@ public:
     bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
     bool PaneExists(int pane) override;
     bool SendEditRequest(int pane, EditRequest request) override;
+    int RunDialog(DialogData& data) override;
 
 private:
-    HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs);
+    HeadlessUserInterface(std::unique_ptr<HeadlessGamesTabs> own, HeadlessGamesTabs* tabs,
+                          std::unique_ptr<GoBoard> board = nullptr);
     int Answer();
     int LogMessage(int id, const WideString& text, int flags);
 
@@ -288,6 +301,8 @@ private:
     HeadlessGamesTabs* m_headlessTabs;
     std::vector<Node> m_ownGames;
     std::deque<int> m_answers;
+    std::deque<DialogScript> m_dialogScripts;
+    std::vector<int> m_dialogsRun;
     std::vector<Message> m_messages;
     bool m_saveResult = true;
     std::string m_clipboardIn;

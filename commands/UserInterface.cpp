@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/Command.h"
+#include "commands/DialogData.h"
 #include "commands/IdleCommands.h"
 #include "commands/OptionCommands.h"
 #include "foundation/Clock.h"
@@ -118,6 +119,7 @@ ServerLink* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }
 int UserInterface::GetSelectionField(int) { return 0; }
 bool UserInterface::RunModalLoop(bool) { return false; }
+int UserInterface::RunDialog(DialogData&) { return DialogAnswer::Missing; }
 void UserInterface::KeepAwake() {}
 bool UserInterface::GetClipboardText(NarrowString& out) { out = NarrowString(); return false; }
 void UserInterface::CopyTextToClipboard(const WideString&) {}

@@ -32,6 +32,7 @@ class Command;
 class GoBoardView;
 class IGSConnection;
 class Info;
+class SearchDisplay;
 class UserInterface;
 
 // A games tab's state bytes that commands read and set.
@@ -83,6 +84,17 @@ public:
     virtual void SendCommand(const NarrowString& line) { (void)line; }
     // Sends the dead-stone marks of node (and "undo" when marks were taken back).
     virtual void SendDeadStones(Node node) { (void)node; }
+};
+
+// What the server commands keep in the server games tab.
+struct ServerTabState
+{
+    // The server entry (0-9) that the tab connects with.
+    int serverEntry = 0;
+    // What a line typed in the server input line is: 1 a tell to the chat partner, 2 a kibitz
+    // in the current game, 3 a server command.
+    int inputMode = 3;
+    WideString chatPartner;
 };
 
 // A computer tourney's settings as the tourney runner reads and counts them (the library's
@@ -146,6 +158,8 @@ public:
     virtual void Retranslate(int previousLanguage) = 0;
     // The connection held by the server tab; null when there is none.
     virtual ServerLink* GetServerLink() = 0;
+    // The server commands' state of tab; null unless it is a server tab.
+    virtual ServerTabState* ServerState(int tab) { (void)tab; return nullptr; }
     virtual void StartServerConnection() = 0;
     // The window's shared games array (the built-in problem collection).
     virtual GamesArray& GlobalGames() = 0;
@@ -276,6 +290,8 @@ enum : int
 };
 }
 
+class DialogData;
+
 class UserInterface
 {
 public:
@@ -293,6 +309,10 @@ public:
     // ---- Operations the window side implements (the base does what each line says)
     // The board view model of the main window; null.
     virtual GoBoardView* GetBoardView() { return nullptr; }
+    // A display for a search's progress on the board: the board view shows a fresh view of the
+    // display board until EndSearchView; null (nothing is shown).
+    virtual SearchDisplay* BeginSearchView() { return nullptr; }
+    virtual void EndSearchView() {}
     // Writes the given games (roots) of the games pane to a tab-separated text file; nothing.
     virtual void ExportGameList(const CellList& games, const WideString& path);
     // Runs a command: the enable test, the end of automatic replay, the legal-position test,
@@ -365,6 +385,11 @@ public:
     // The clipboard's plain text; false when there is none.
     virtual bool GetClipboardText(NarrowString& out);
     virtual void CopyTextToClipboard(const WideString& text);
+    // Runs the dialog of data's kind modally over the active window, started from data; on
+    // DialogAnswer::Ok data holds the user's choices. The answer is the id the dialog ended
+    // with (DialogAnswer::Ok, DialogAnswer::Cancel or a button of its own); DialogAnswer::
+    // Missing when there is no such dialog (the base shows none).
+    virtual int RunDialog(DialogData& data);
 
     // ---- Command execution
     bool IsEnabled(Command& command);

@@ -1,4 +1,4 @@
-// The system's folder chooser every host offers, and the plain dialog host for user interfaces
+// The system's folder and file choosers every host offers, and the plain dialog host for user interfaces
 // without a window of their own.
 
 #include "dialogs/DialogHost.h"
@@ -10,6 +10,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 
+bool DialogHost::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return RunSystemFileDialog(parent, request);
+}
+
 bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder)
 {
     FolderDialogRequest request;
@@ -19,23 +24,6 @@ bool DialogHost::ChooseFolder(wxWindow* parent, const WideString& title, bool no
     if (!RunSystemFolderDialog(parent, request))
         return false;
     folder = WideString(request.folder.data(), static_cast<int>(request.folder.size()));
-    return true;
-}
-
-bool DialogHost::RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                               WideString& path, int& filterIndex, bool overwritePrompt, bool open)
-{
-    FileDialogRequest request;
-    request.open = open;
-    request.overwritePrompt = overwritePrompt;
-    request.filter.assign(filter.Data(), static_cast<size_t>(filter.Length()));
-    request.defaultExtension.assign(defaultExtension.Data(), static_cast<size_t>(defaultExtension.Length()));
-    request.path.assign(path.Data(), static_cast<size_t>(path.Length()));
-    request.filterIndex = filterIndex;
-    if (!RunSystemFileDialog(owner, request))
-        return false;
-    path = WideString(request.path.data(), static_cast<int>(request.path.size()));
-    filterIndex = request.filterIndex;
     return true;
 }
 

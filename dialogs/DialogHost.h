@@ -11,6 +11,7 @@
 #include "foundation/WideString.h"
 
 class UserInterface;
+struct FileDialogRequest;
 class wxDialog;
 class wxWindow;
 
@@ -28,12 +29,8 @@ public:
     // The system's folder chooser over parent, starting at folder; on OK folder holds the path
     // chosen or typed, which need not be a folder. False when cancelled.
     virtual bool ChooseFolder(wxWindow* parent, const WideString& title, bool noNewFolderButton, WideString& folder);
-    // The system's open (open set: the file must exist) or save dialog over owner. filter:
-    // label, tab, patterns, tab, for each row; a save dialog asks before it replaces a file
-    // when overwritePrompt is set and gives a name without an extension defaultExtension. On
-    // OK path and filterIndex hold the choice and the answer is true.
-    virtual bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                               WideString& path, int& filterIndex, bool overwritePrompt, bool open);
+    // The system's open or save dialog over parent; false when cancelled.
+    virtual bool ChooseFile(wxWindow* parent, FileDialogRequest& request);
 };
 
 // The plain host over a user interface that is no host itself.

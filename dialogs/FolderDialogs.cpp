@@ -152,9 +152,7 @@ void OpenFolderDialog::OnBrowseFolder()
 void OpenFolderDialog::OnBrowseSavePath()
 {
     DoDataExchange(true, SavePathId);
-    int filterIndex = 0;
-    if (Host().RunFileDialog(this, WideString(u"mwc"), FileFilterRow(3093, u"*.mwc", u"*.mwc;"), savePath, filterIndex,
-                             true, false))
+    if (ChooseDialogFile(*this, u"mwc", FileFilterRow(3093, u"*.mwc", u"*.mwc;"), savePath, true, false))
         DoDataExchange(false, SavePathId);
 }
 
@@ -258,8 +256,7 @@ void AddToCollDialog::OnBrowse()
     DoDataExchange(true, FileId);
     WideString filter = FileFilterRow(3096, u"*.sgf;*.mwc", u"*.sgf;*.mwc;");
     filter += FileFilterRow(3095, u"*.prb", u"*.prb");
-    int filterIndex = 0;
-    if (Host().RunFileDialog(this, WideString(u"sgf"), filter, collectionFile, filterIndex, false, false))
+    if (ChooseDialogFile(*this, u"sgf", filter, collectionFile, false, false))
         DoDataExchange(false, FileId);
 }
 

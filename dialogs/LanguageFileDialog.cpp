@@ -129,9 +129,7 @@ void LanguageFileDialog::UpdateControls()
 void LanguageFileDialog::OnBrowse(int editId, WideString& path)
 {
     DoDataExchange(true, editId);
-    int filterIndex = 0;
-    if (Host().RunFileDialog(this, WideString(u"tmx"), FileFilterRow(3260, u"*.tmx", u"*.tmx;"), path, filterIndex,
-                             false, true))
+    if (ChooseDialogFile(*this, u"tmx", FileFilterRow(3260, u"*.tmx", u"*.tmx;"), path, false, true))
         DoDataExchange(false, editId);
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/Translation.h"
 #include "library/TourneySettings.h"
+#include "platform/gui/FileDialog.h"
 #include "records/GamesArray.h"
 
 #include <wx/ctrlsub.h>
@@ -24,6 +25,21 @@ WideString FileFilterRow(int labelId, const char16_t* shownPatterns, const char1
     row += patterns;
     row += u'\t';
     return row;
+}
+
+bool ChooseDialogFile(MivorelDialogBase& dialog, const char16_t* defaultExtension, const WideString& filter,
+                      WideString& path, bool overwritePrompt, bool open)
+{
+    FileDialogRequest request;
+    request.open = open;
+    request.overwritePrompt = overwritePrompt;
+    request.defaultExtension = defaultExtension;
+    request.filter.assign(filter.Data(), static_cast<size_t>(filter.Length()));
+    request.path.assign(path.Data(), static_cast<size_t>(path.Length()));
+    if (!dialog.Host().ChooseFile(&dialog, request))
+        return false;
+    path = WideString(request.path.data(), static_cast<int>(request.path.size()));
+    return true;
 }
 
 // ---- TourneyDialog
@@ -143,9 +159,7 @@ void TourneyDialog::UpdateControls()
 void TourneyDialog::OnBrowse()
 {
     DoDataExchange(true, OpeningsId);
-    int filterIndex = 0;
-    if (Host().RunFileDialog(this, WideString(u"sgf"), FileFilterRow(3096, u"*.sgf;*.mwc", u"*.sgf;*.mwc;"), openings,
-                             filterIndex, false, true))
+    if (ChooseDialogFile(*this, u"sgf", FileFilterRow(3096, u"*.sgf;*.mwc", u"*.sgf;*.mwc;"), openings, false, true))
         DoDataExchange(false, OpeningsId);
 }
 
@@ -253,7 +267,6 @@ void ExportStatDialog::OnBrowse()
     DoDataExchange(true, FileId);
     WideString filter = FileFilterRow(3234, u"*.txt", u"*.txt;");
     filter += FileFilterRow(3094, u"*.xls", u"*.xls;");
-    int filterIndex = 0;
-    if (Host().RunFileDialog(this, WideString(u"txt"), filter, statFile, filterIndex, true, false))
+    if (ChooseDialogFile(*this, u"txt", filter, statFile, true, false))
         DoDataExchange(false, FileId);
 }

@@ -103,3 +103,8 @@ private:
 // "<label> (<patterns>)", tab, patterns, tab: one row of a file dialog's filter, the label
 // the text of a string id in the current language.
 WideString FileFilterRow(int labelId, const char16_t* shownPatterns, const char16_t* patterns);
+// The host's open dialog (open set: the file must exist) or save dialog over the dialog,
+// starting at path; on OK path holds the file chosen. A save dialog asks before it replaces a
+// file when overwritePrompt is set.
+bool ChooseDialogFile(MivorelDialogBase& dialog, const char16_t* defaultExtension, const WideString& filter,
+                      WideString& path, bool overwritePrompt, bool open);

@@ -574,6 +574,11 @@ ServerLink* GameTabCollection::GetServerLink()
     return server ? server->Connection() : nullptr;
 }
 
+ServerTabState* GameTabCollection::ServerState(int tab)
+{
+    return dynamic_cast<ServerGamesTab*>(Tab(tab));
+}
+
 void GameTabCollection::StartServerConnection()
 {
     if (auto* server = dynamic_cast<ServerGamesTab*>(Tab(FindTabOfKind(TabKind::Server))))

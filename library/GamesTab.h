@@ -171,7 +171,7 @@ private:
     std::unique_ptr<LibraryObserver> m_library;
 };
 
-class ServerGamesTab : public GamesTab
+class ServerGamesTab : public GamesTab, public ServerTabState
 {
 public:
     ServerGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
@@ -189,8 +189,6 @@ public:
 
     // 3 when not connected; 1 and 2 while connecting and connected.
     int connectionState = 3;
-    // The server entry (0-9) that Connect uses.
-    int serverEntry = 0;
     // Taken from the entry on connecting: the engine that plays the server games and whether
     // match requests are accepted without asking.
     WideString computerPlayer;
@@ -304,6 +302,7 @@ public:
     void Retranslate(int previousLanguage) override { TranslateFilterNames(previousLanguage); }
     // The connection of the first server tab; null when there is none.
     ServerLink* GetServerLink() override;
+    ServerTabState* ServerState(int tab) override;
     // Connects the first server tab.
     void StartServerConnection() override;
     GamesArray& GlobalGames() override { return m_globalGames; }

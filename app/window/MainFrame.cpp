@@ -10,6 +10,8 @@
 #include "app/ButtonStates.h"
 #include "app/CommandStates.h"
 #include "app/OpenFilters.h"
+#include "app/window/FramePrinting.h"
+#include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
@@ -80,11 +82,13 @@ wxString UiText(int id)
 
 } // namespace
 
-// The handlers that need the window: focus, tool bands, tab colours, help and opening files.
+// The handlers that need the window: focus, tool bands, tabs, help, files and printing.
 class MainFrame::FrameHandlers : public CommandHandlers
 {
 public:
-    explicit FrameHandlers(MainFrame& frame) : m_frame(frame) {}
+    explicit FrameHandlers(MainFrame& frame) : m_frame(frame), m_printing(frame) {}
+
+    FramePrinting& Printing() { return m_printing; }
 
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
@@ -160,12 +164,32 @@ private:
                  frame.Handlers().CommandHandlers::RunHandler(ui, step);
                  frame.RefreshPanes();
              }},
+            {HandlerKey::CloseSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().CloseSelectedFiles(); }},
+            {HandlerKey::RevertSelectedFiles,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Ui().RevertSelectedFiles(); }},
+            {HandlerKey::OnAssignUniqueGameIDs,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { AssignUniqueGameIds(frame); }},
+            {HandlerKey::OnCloseTab,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 CloseGamesTab(frame, static_cast<int>(step.args.at(0)));
+             }},
+            {HandlerKey::OnPageSetup,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPageSetup(); }},
+            {HandlerKey::OnPrint,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPrint(); }},
         };
         return table;
     }
 
     MainFrame& m_frame;
+    FramePrinting m_printing;
 };
+
+FramePrinting& MainFrame::Printing()
+{
+    return static_cast<FrameHandlers&>(*m_handlers).Printing();
+}
 
 MainFrame::MainFrame(const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),

@@ -35,6 +35,7 @@
 
 class BandBar;
 class BoardPane;
+class FramePrinting;
 class IGSWindow;
 class ToolStrip;
 class wxDialog;
@@ -51,6 +52,8 @@ public:
     WindowUserInterface& Ui() { return m_ui; }
     WindowTabs& Tabs() { return m_tabs; }
     CommandHandlers& Handlers() { return *m_handlers; }
+    // The printer's settings, the margins and the print job.
+    FramePrinting& Printing();
     wxWindow* Window() { return this; }
     bool IsReady() const { return m_created && m_laidOut; }
 

@@ -5,6 +5,8 @@
 #include "app/PlayerFactories.h"
 #include "app/ServerSteps.h"
 #include "app/window/MainFrame.h"
+#include "app/window/WindowDialogs.h"
+#include "commands/DialogData.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/IGSEventQueue.h"
@@ -448,6 +450,11 @@ wxWindow* WindowUserInterface::FrameWindow()
     return m_frame.Window();
 }
 
+bool WindowUserInterface::ChooseFile(wxWindow* parent, FileDialogRequest& request)
+{
+    return m_frame.RunFileDialog(parent ? parent : m_frame.Window(), request);
+}
+
 wxWindow* WindowUserInterface::ActiveWindow()
 {
     wxWindow* active = wxGetActiveWindow();
@@ -457,6 +464,14 @@ wxWindow* WindowUserInterface::ActiveWindow()
 int WindowUserInterface::RunModal(wxDialog& dialog)
 {
     return m_frame.ShowModal(dialog);
+}
+
+int WindowUserInterface::RunDialog(DialogData& data)
+{
+    if (m_dialogScript)
+        return m_dialogScript(data);
+    const WindowDialogRunner runner = FindWindowDialog(data.Dialog());
+    return runner ? runner(*this, data) : DialogAnswer::Missing;
 }
 
 bool WindowUserInterface::RunModalLoop(bool wait)
@@ -488,6 +503,25 @@ void WindowUserInterface::Beep(int kind)
 void WindowUserInterface::RefreshBoard(bool full)
 {
     m_frame.RefreshBoard(full);
+}
+
+SearchDisplay* WindowUserInterface::BeginSearchView()
+{
+    BoardPane* pane = m_frame.Board();
+    if (pane == nullptr)
+        return nullptr;
+    m_searchView = std::make_unique<ViewData>(DisplayBoard());
+    m_searchDisplay = std::make_unique<ViewSearchDisplay>(*m_searchView);
+    pane->SetViewContent(m_searchView.get());
+    return m_searchDisplay.get();
+}
+
+void WindowUserInterface::EndSearchView()
+{
+    if (BoardPane* pane = m_frame.Board(); pane != nullptr && m_searchView)
+        pane->SetViewContent(pane->GetHomeContent());
+    m_searchDisplay.reset();
+    m_searchView.reset();
 }
 
 void WindowUserInterface::RefreshViews()

@@ -5,11 +5,15 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "commands/BoardClickTracker.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "display/ViewData.h"
+#include "display/ViewSearchDisplay.h"
 #include "display/window/BoardPane.h"
 #include "net/IGSConnection.h"
 
@@ -40,6 +44,15 @@ public:
     bool CanCloseFile(int fileIndex, bool prompt);
     // Whether every file of the tab may close, asked in the tab's order.
     bool CanCloseTab(int tab, bool prompt);
+    // The file indexes the file commands act on (at most 12).
+    std::vector<int> GetSelectedFiles();
+    // Close File: each selected file that may close (a changed one is offered for saving
+    // first) leaves the current tab; the game shown leaves the board when its file goes.
+    void CloseSelectedFiles();
+    // Revert to Saved: each selected file that is changed and has a name is read again from
+    // its file once the user agrees to drop the changes ("Discard changes to ^?"); the game
+    // shown is found again at the same place in the file as read.
+    void RevertSelectedFiles();
     // Saves the file (the current game's file for -1) under its name; an unnamed file, or one
     // whose format is read only (.go, .ug?), goes through the Save As dialog.
     bool SaveGameAs(int fileIndex) override;
@@ -58,7 +71,7 @@ public:
     // extension defaultExtension. On OK path and filterIndex hold the choice and the result
     // is true. filter: label, tab, patterns, tab, for each row.
     bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                       WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
+                       WideString& path, int& filterIndex, bool overwritePrompt, bool open);
     bool LoadGamesTab(int tab, bool refresh) override;
     // A server connection that shows its lines in the frame's server window and runs its
     // socket completions on the GUI thread.
@@ -85,14 +98,23 @@ public:
     wxWindow* FrameWindow();
     // The top-level window that is active, else the main window.
     wxWindow* ActiveWindow() override;
+    // The frame's file dialog (which tests of the frame answer themselves).
+    bool ChooseFile(wxWindow* parent, FileDialogRequest& request) override;
     // Through the frame's modal runner.
     int RunModal(wxDialog& dialog) override;
     // Lets the windows handle their input and repaint, without timers or idle work, and runs
     // the server connection's completions (with wait, waiting briefly for one).
     bool RunModalLoop(bool wait) override;
+    // The real dialog of data's kind (WindowDialogs.cpp) over the active window; a test's
+    // script, when one is set, answers in its place.
+    int RunDialog(DialogData& data) override;
+    void SetDialogScript(std::function<int(DialogData&)> script) { m_dialogScript = std::move(script); }
     void Beep(int kind) override;
     void RefreshBoard(bool full) override;
     void RefreshViews() override;
+    // The board pane shows a view of the display board that the search draws into.
+    SearchDisplay* BeginSearchView() override;
+    void EndSearchView() override;
     void LayoutPanes() override;
     void FocusPane(int pane) override;
     bool PaneHasFocus(int pane) override;
@@ -122,6 +144,8 @@ private:
     void AnswerMatchRequest(IGSConnection& server, const IGSConnection::MatchRequest& request);
     // The index of the current game's file; -1 without one.
     int CurrentFileIndex();
+    // The record leaves the game shown when it lies in one of files.
+    void LeaveGameOfFiles(const std::vector<int>& files);
 
     WindowTabs& m_tabs;
     MainFrame& m_frame;
@@ -131,4 +155,8 @@ private:
     std::unique_ptr<BoardClickTracker> m_clickTracker;
     // A child of the board pane, which destroys it.
     LabelEditor* m_labelEditor = nullptr;
+    std::function<int(DialogData&)> m_dialogScript;
+    // The view a search draws into while it runs, and its display.
+    std::unique_ptr<ViewData> m_searchView;
+    std::unique_ptr<ViewSearchDisplay> m_searchDisplay;
 };

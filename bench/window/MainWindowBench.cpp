@@ -76,6 +76,15 @@ bool StartOnce()
     return true;
 }
 
+} // namespace
+
+bool StartWindowBenchOnce()
+{
+    return StartOnce();
+}
+
+namespace {
+
 std::string GamePath()
 {
     return (std::filesystem::temp_directory_path() / "mivorel-bench-window" / "game.sgf").string();

@@ -10,3 +10,7 @@ bool HaveDisplay();
 
 // The options at their defaults, stored in a scratch folder, once per process.
 void RegisterOptionsOnce();
+
+// wx, the program's modules and the options in a scratch folder, once per process; false
+// without a display.
+bool StartWindowBenchOnce();

@@ -237,8 +237,8 @@ Size SequenceBox::GetMinSize()
 
 int SequenceBox::GetLineHeight()
 {
-    // A control the toolkit draws taller than its dialog units (GTK's drop-down lists) pushes
-    // the next row down by what it took beyond them.
+    // A control the toolkit draws taller than its dialog units (a combo box) pushes the next
+    // row down by the excess, as a leaf in a column does.
     int excess = 0;
     for (Box* child : Children())
         if (child->HasControl())

@@ -11,10 +11,10 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the full-board player and the group and tactics generators fill their slots as they
-// are written; until then those slots stay empty and the blocks after them take lower
-// indices. The solver bridge, group analysis, the shape generator and the influence map
-// install their hooks at start-up (app/GoInit.cpp).
+// TODO: the full-board player fills its slot when it is written; until then that slot stays
+// empty and the blocks after it take lower indices. The solver bridge, group analysis, the
+// shape, group and tactics generators and the influence map install their hooks at start-up
+// (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
     nullptr,            // Group
@@ -28,8 +28,8 @@ RegistrationHook g_hooks[SLOT_COUNT] = {
     &InitEval,          // Eval
     &InitMivorelMotives, // MivorelMotives
     nullptr,            // GenShape: installed at start-up
-    nullptr,            // GenGroup
-    nullptr,            // GenTactics
+    nullptr,            // GenGroup: installed at start-up
+    nullptr,            // GenTactics: installed at start-up
     nullptr,            // Influence
 };
 

@@ -163,7 +163,7 @@ TEST_F(CommandDispatcherTest, IdsOfTheListFileAndTranslationTableBuildTheirSteps
         {4490, "LibraryJosekiCmd(4)"}, {4493, "LibraryJosekiCmd(7)"}, {4498, "LibraryJosekiCmd(3)"},
         {4542, "FilterPlayerCmd(\"Honinbo Shusaku\")", false, false, ContextKind::PlayersRow, 2},
         {4542, "-", false, false, ContextKind::PlayersRow, -1},
-        {4611, "OnChatPlayer(1)"}, {4809, "ChatPlayerCmd(2)"},
+        {4611, "OnChatPlayer(1)"}, {4809, "ChatPlayerCmd(2, \"Honinbo Shusaku\")"},
         {4618, "IGSAvailabilityCmd(1)"}, {4619, "IGSAvailabilityCmd(3)"},
         {4633, "GoServerDefaultCmd(3, 1)"},
         {4538, "-"}, {4538, "OnTabOptions(3)", false, false, ContextKind::GamesTab, 3},
@@ -180,7 +180,7 @@ TEST_F(CommandDispatcherTest, IdsOfTheListFileAndTranslationTableBuildTheirSteps
         {4487, "none"}, {4917, "none"}, {4913, "none"}, {4700, "none"},
     });
     lists.playersFocused = true;
-    ExpectTable(lists, {{4611, "ChatPlayerCmd(2); OnChatPlayer(1)"}});
+    ExpectTable(lists, {{4611, "ChatPlayerCmd(2, \"Honinbo Shusaku\"); OnChatPlayer(1)"}});
 }
 
 TEST_F(CommandDispatcherTest, IdsWithoutARowHaveNoCaseAndEveryBuiltCommandIsTheNamedClass)
@@ -305,3 +305,19 @@ TEST(CommandTablesTest, TablesGiveTheirValuesAndTheOtherRow)
 }
 
 } // namespace
+
+// The library-matching ids reach the library's own commands, none of which answers "Not Yet
+// Implemented", and marking an area on a large board turns the mouse to selecting points.
+TEST_F(CommandDispatcherTest, TheLibraryMatchingIdsPerformTheLibrarysCommands)
+{
+    Open("(;GM[1]SZ[19];B[pd];W[dp])");
+    CommandHandlers plain;
+    for (int id : {4489, 4490, 4491, 4492, 4493, 4498, 4500, 4503, 4504, 4505, 4499}) {
+        SetCommandContext(ContextKind::BoardPoint, 60);
+        EXPECT_TRUE(ExecuteCommand(Ui(), plain, id, false, false)) << id;
+    }
+    for (const auto& message : Ui().Messages())
+        EXPECT_EQ(U8(message.text).find("Cmd::Perform: Not Yet Implemented"), std::string::npos)
+            << U8(message.text);
+    EXPECT_EQ(Ui().GetMouseMode(), 16);
+}

@@ -94,7 +94,7 @@ public:
     std::vector<std::string> sent;
 };
 
-const char* const Game = "(;SZ[9];B[cc];W[gg];B[cg])";
+const char* const ThreeMoves = "(;SZ[9];B[cc];W[gg];B[cg])";
 const char* const OneMove = "(;SZ[9];B[cc])";
 const char* const GameWithResult = "(;SZ[9]RE[B+R];B[cc];W[gg];B[cg])";
 const char* const Problem = "(;SZ[9]AB[bb]AW[cb][bc]PL[B](;B[cc];W[dc];B[cd]C[RIGHT])(;B[dd];W[cc]))";
@@ -118,7 +118,7 @@ protected:
         const bool result = state == State::Result || state == State::ServerResult;
         const bool oneMove = state == State::FirstMove || state == State::ServerFirstMove;
         const bool problem = state == State::ProblemTab || state == State::Solving;
-        std::vector<Node> roots = ui.OpenSgf(problem ? Problem : result ? GameWithResult : oneMove ? OneMove : Game);
+        std::vector<Node> roots = ui.OpenSgf(problem ? Problem : result ? GameWithResult : oneMove ? OneMove : ThreeMoves);
         ui.Record().GoToNode(Node::FromPathText(roots[0], W(at)), false, -1);
         if (state == State::Solving)
             ui.SetSolvingProblems(true);

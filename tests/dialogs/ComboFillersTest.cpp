@@ -2,6 +2,7 @@
 // SelectOrInsertComboText not inserting twice.
 
 #include "DialogDriver.h"
+#include "TestOptions.h"
 #include "WindowTestSupport.h"
 
 #include "dialogs/ComboFillers.h"
@@ -55,6 +56,8 @@ protected:
         WindowTest::TearDown();
     }
     wxFrame* m_frame = nullptr;
+    // The options registered with their defaults, whichever test of the program ran before.
+    TestOptions m_options;
 };
 
 TEST_F(ComboFillersTest, EveryFillerGivesItsEntriesAndSelection)
@@ -74,6 +77,7 @@ TEST_F(ComboFillersTest, EveryFillerGivesItsEntriesAndSelection)
     }
     auto withKinds = [&](std::vector<std::string> front) {
         front.insert(front.end(), kinds.begin(), kinds.end());
+        front.push_back("GNU Go");  // the engine of the first GTP slot by default
         front.push_back("<Your Name>");
         return front;
     };

@@ -17,29 +17,29 @@ protected:
         LibraryDialogTest::SetUp();
         const std::vector<Node> roots = Ui().OpenSgf("(;GM[1]FF[4]SZ[19]PB[Cho]PW[Go])(;GM[1]FF[4]SZ[19]PB[Sakata])");
         ASSERT_EQ(roots.size(), 2u);
-        roots[0].SetTextProp(Prop::T, WideOf("Era: Meiji, Style: fast"));
-        roots[1].SetTextProp(Prop::T, WideOf("Style: slow"));
+        roots[0].SetTextProp(Prop::T, LibWide("Era: Meiji, Style: fast"));
+        roots[1].SetTextProp(Prop::T, LibWide("Style: slow"));
     }
 };
 
 TEST_F(FilterDialogTest, OffersTheTagsAndTheFixedListAndPutsAnUnknownTextFirst)
 {
     FilterDialog dialog(Ui());
-    dialog.properties[0] = WideOf("Black (PB)");
-    dialog.conditions[0] = WideOf("==  equals");
-    dialog.values[0] = WideOf("Cho");
-    dialog.connectors[0] = WideOf("OR");
-    dialog.properties[1] = WideOf("Sponsor (SP)");
+    dialog.properties[0] = LibWide("Black (PB)");
+    dialog.conditions[0] = LibWide("==  equals");
+    dialog.values[0] = LibWide("Cho");
+    dialog.connectors[0] = LibWide("OR");
+    dialog.properties[1] = LibWide("Sponsor (SP)");
     DialogDriver driver;
     std::vector<std::string> first, second, conditions, connectors;
     std::string shownSecond;
     bool listAllShown = true;
     driver.Inspect([&](wxDialog& d) {
-        first = ListItems(d, FilterDialog::PropertyId(0));
-        second = ListItems(d, FilterDialog::PropertyId(1));
-        conditions = ListItems(d, FilterDialog::ConditionId(0));
-        connectors = ListItems(d, FilterDialog::ConnectorId(1));
-        shownSecond = ShownText(d, FilterDialog::PropertyId(1));
+        first = LibItems(d, FilterDialog::PropertyId(0));
+        second = LibItems(d, FilterDialog::PropertyId(1));
+        conditions = LibItems(d, FilterDialog::ConditionId(0));
+        connectors = LibItems(d, FilterDialog::ConnectorId(1));
+        shownSecond = LibShown(d, FilterDialog::PropertyId(1));
         listAllShown = FindControl(d, FilterDialog::ListAllId)->IsShown();
     }).Shoot("filter").Click(2);
     EXPECT_EQ(Run(dialog, driver), 2);
@@ -72,9 +72,9 @@ TEST_F(FilterDialogTest, RowsOpenAsTheyAreFilledAndTheRemovalCheckFollowsSelecti
     };
     std::vector<State> states;
     auto look = [&](wxDialog& d) {
-        states.push_back({Enabled(d, FilterDialog::ConditionId(0)), Enabled(d, FilterDialog::ValueId(0)),
-                          Enabled(d, FilterDialog::PropertyId(1)), Enabled(d, FilterDialog::ConditionId(1)),
-                          Enabled(d, FilterDialog::PropertyId(2)), Enabled(d, FilterDialog::RemoveId)});
+        states.push_back({LibEnabled(d, FilterDialog::ConditionId(0)), LibEnabled(d, FilterDialog::ValueId(0)),
+                          LibEnabled(d, FilterDialog::PropertyId(1)), LibEnabled(d, FilterDialog::ConditionId(1)),
+                          LibEnabled(d, FilterDialog::PropertyId(2)), LibEnabled(d, FilterDialog::RemoveId)});
     };
     DialogDriver driver;
     driver.Inspect(look)
@@ -119,7 +119,7 @@ TEST_F(FilterDialogTest, OkReadsTheRowsClearKeepsTheRemovalCheckCancelChangesNot
     {
         FilterDialog dialog(Ui());
         EXPECT_EQ(dialog.listAll, 1);
-        dialog.filterName = WideOf("Old");
+        dialog.filterName = LibWide("Old");
         DialogDriver driver;
         driver.Pick(FilterDialog::PropertyId(0), 5)
             .Pick(FilterDialog::ConditionId(0), 2)
@@ -132,31 +132,31 @@ TEST_F(FilterDialogTest, OkReadsTheRowsClearKeepsTheRemovalCheckCancelChangesNot
             .Click(FilterDialog::RemoveId)
             .Click(1);
         ASSERT_EQ(Run(dialog, driver), 1);
-        EXPECT_EQ(Utf8Of(dialog.properties[0]), "Black (PB)");
-        EXPECT_EQ(Utf8Of(dialog.conditions[0]), "==  equals");
-        EXPECT_EQ(Utf8Of(dialog.values[0]), "Cho");
-        EXPECT_EQ(Utf8Of(dialog.connectors[0]), "AND");
-        EXPECT_EQ(Utf8Of(dialog.properties[1]), "Era (T)");
-        EXPECT_EQ(Utf8Of(dialog.conditions[1]), "~~  contains");
-        EXPECT_EQ(Utf8Of(dialog.values[1]), "Meiji");
-        EXPECT_EQ(Utf8Of(dialog.connectors[1]), "");
-        EXPECT_EQ(Utf8Of(dialog.filterName), "Meiji Cho");
+        EXPECT_EQ(LibUtf8(dialog.properties[0]), "Black (PB)");
+        EXPECT_EQ(LibUtf8(dialog.conditions[0]), "==  equals");
+        EXPECT_EQ(LibUtf8(dialog.values[0]), "Cho");
+        EXPECT_EQ(LibUtf8(dialog.connectors[0]), "AND");
+        EXPECT_EQ(LibUtf8(dialog.properties[1]), "Era (T)");
+        EXPECT_EQ(LibUtf8(dialog.conditions[1]), "~~  contains");
+        EXPECT_EQ(LibUtf8(dialog.values[1]), "Meiji");
+        EXPECT_EQ(LibUtf8(dialog.connectors[1]), "");
+        EXPECT_EQ(LibUtf8(dialog.filterName), "Meiji Cho");
         EXPECT_EQ(dialog.removeFromMenu, 1);
         EXPECT_EQ(GetOption(Opt::FilterAllProps), 1) << "the hidden List all is written back unchanged";
     }
     {
         FilterDialog dialog(Ui());
-        dialog.properties[0] = WideOf("White (PW)");
-        dialog.conditions[0] = WideOf("|=  starts with");
-        dialog.values[0] = WideOf("Go");
-        dialog.filterName = WideOf("Named");
+        dialog.properties[0] = LibWide("White (PW)");
+        dialog.conditions[0] = LibWide("|=  starts with");
+        dialog.values[0] = LibWide("Go");
+        dialog.filterName = LibWide("Named");
         DialogDriver driver;
         std::vector<std::string> after;
         bool removeChecked = false;
         driver.Click(FilterDialog::RemoveId).Click(FilterDialog::ClearId).Inspect([&](wxDialog& d) {
-            after = {ShownText(d, FilterDialog::PropertyId(0)), ShownText(d, FilterDialog::ConditionId(0)),
-                     ShownText(d, FilterDialog::ValueId(0)), ShownText(d, FilterDialog::NameId)};
-            removeChecked = Checked(d, FilterDialog::RemoveId);
+            after = {LibShown(d, FilterDialog::PropertyId(0)), LibShown(d, FilterDialog::ConditionId(0)),
+                     LibShown(d, FilterDialog::ValueId(0)), LibShown(d, FilterDialog::NameId)};
+            removeChecked = LibChecked(d, FilterDialog::RemoveId);
         }).Click(1);
         ASSERT_EQ(Run(dialog, driver), 1);
         EXPECT_EQ(after, (std::vector<std::string>{"", "", "", ""}));

@@ -10,9 +10,12 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/MivorelDialog.h"
 #include "foundation/Failure.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/WxText.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,30 +26,39 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-inline std::string Utf8Of(const WideString& text)
+// What the focus reads while another program's window on the shared display is the active one:
+// no window of ours has it then, and the focus a dialog gives is not seen.
+constexpr int kFocusElsewhere = -1;
+
+inline std::string LibUtf8(const WideString& text)
 {
     return wxString(ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())))).utf8_string();
 }
 
-inline WideString WideOf(const std::string& utf8)
+inline std::string LibUtf8(const std::u16string& text)
+{
+    return wxString(ToWx(std::u16string_view(text))).utf8_string();
+}
+
+inline WideString LibWide(const std::string& utf8)
 {
     return WideString(NarrowString(utf8.c_str()), 65001);
 }
 
 // The text an edit, combo box or drop-down list shows; a label's text.
-inline std::string ShownText(wxDialog& dialog, int id)
+inline std::string LibShown(wxDialog& dialog, int id)
 {
     wxWindow* control = FindControl(dialog, id);
-    return control ? Utf8Of(ControlTextOf(*control)) : "<missing " + std::to_string(id) + ">";
+    return control ? LibUtf8(ControlTextOf(*control)) : "<missing " + std::to_string(id) + ">";
 }
 
-inline bool Enabled(wxDialog& dialog, int id)
+inline bool LibEnabled(wxDialog& dialog, int id)
 {
     wxWindow* control = FindControl(dialog, id);
     return control && control->IsEnabled();
 }
 
-inline bool Checked(wxDialog& dialog, int id)
+inline bool LibChecked(wxDialog& dialog, int id)
 {
     wxWindow* control = FindControl(dialog, id);
     if (auto* check = dynamic_cast<wxCheckBox*>(control))
@@ -56,7 +68,7 @@ inline bool Checked(wxDialog& dialog, int id)
     return false;
 }
 
-inline std::vector<std::string> ListItems(wxDialog& dialog, int id)
+inline std::vector<std::string> LibItems(wxDialog& dialog, int id)
 {
     std::vector<std::string> items;
     if (auto* list = dynamic_cast<wxItemContainer*>(FindControl(dialog, id)))
@@ -69,6 +81,22 @@ inline std::vector<std::string> ListItems(wxDialog& dialog, int id)
 class LibraryTestUi : public DialogTestUserInterface
 {
 public:
+    LibraryTestUi()
+    {
+        SetFileAnswer([this](FileDialogRequest& request) {
+            if (m_fileAnswers.empty())
+                return false;
+            std::optional<WideString> answer = m_fileAnswers.front();
+            m_fileAnswers.pop_front();
+            if (!answer)
+                return false;
+            request.path.assign(answer->Data(), static_cast<size_t>(answer->Length()));
+            return true;
+        });
+    }
+    // The answers for the next file dialogs, in order: a path chooses it, none cancels; without
+    // an answer waiting, the dialog is cancelled.
+    void QueueFileAnswer(std::optional<WideString> path) { m_fileAnswers.push_back(std::move(path)); }
     // A path chooses it, none cancels; without an answer waiting the chooser is cancelled.
     void QueueFolderAnswer(std::optional<WideString> folder) { m_folderAnswers.push_back(std::move(folder)); }
     // The folder each chooser started at.
@@ -88,6 +116,7 @@ public:
     }
 
 private:
+    std::deque<std::optional<WideString>> m_fileAnswers;
     std::deque<std::optional<WideString>> m_folderAnswers;
     std::vector<WideString> m_folderStarts;
 };

@@ -150,7 +150,7 @@ TEST_F(LibraryDialogsLayoutTest, EveryDialogLaysOutSoundlyAndGrowsWithLongerText
         ASSERT_NE(FindDialogTemplate(row.templateId), nullptr);
         english.push_back(OpenAndCheck(row, true));
     }
-    LoadLanguageFiles(7, WideOf(WriteLongerLibraryTexts(m_options->Folder())), WideString());
+    LoadLanguageFiles(7, LibWide(WriteLongerLibraryTexts(m_options->Folder())), WideString());
     ASSERT_EQ(GetLanguage(), 7);
     const std::vector<LibraryDialogRow> rows = LibraryDialogRows();
     for (size_t i = 0; i < rows.size(); ++i) {

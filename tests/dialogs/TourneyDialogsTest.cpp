@@ -15,8 +15,8 @@ class TourneyDialogsTest : public LibraryDialogTest
 
 TourneySettings TourneyOf(int games, int played)
 {
-    return TourneySettings(games, 1.0, WideOf("GNU Go"), WideOf("Mivorel"), WideOf("/tmp/openings.sgf"),
-                           WideOf("club"), true, played);
+    return TourneySettings(games, 1.0, LibWide("GNU Go"), LibWide("Mivorel"), LibWide("/tmp/openings.sgf"),
+                           LibWide("club"), true, played);
 }
 
 constexpr int kPlayerControls[] = {TourneyDialog::ProgramId, TourneyDialog::OpponentId, TourneyDialog::OpeningsId,
@@ -33,9 +33,9 @@ TEST_F(TourneyDialogsTest, ContinuingGreysThePlayersAndAFinishedTourneyCannotCon
         DialogDriver driver;
         bool newChosen = false, continueEnabled = true, programEnabled = false;
         driver.Inspect([&](wxDialog& d) {
-            newChosen = Checked(d, TourneyDialog::NewId);
-            continueEnabled = Enabled(d, TourneyDialog::ContinueId);
-            programEnabled = Enabled(d, TourneyDialog::ProgramId);
+            newChosen = LibChecked(d, TourneyDialog::NewId);
+            continueEnabled = LibEnabled(d, TourneyDialog::ContinueId);
+            programEnabled = LibEnabled(d, TourneyDialog::ProgramId);
         }).Click(2);
         EXPECT_EQ(Run(dialog, driver), 2);
         EXPECT_TRUE(newChosen);
@@ -48,12 +48,12 @@ TEST_F(TourneyDialogsTest, ContinuingGreysThePlayersAndAFinishedTourneyCannotCon
     std::vector<bool> greyedWhileContinuing, editableWhileContinuing, enabledAfterNew;
     driver.Inspect([&](wxDialog& d) {
         for (int id : kPlayerControls)
-            greyedWhileContinuing.push_back(!Enabled(d, id));
+            greyedWhileContinuing.push_back(!LibEnabled(d, id));
         for (int id : kAlwaysEditable)
-            editableWhileContinuing.push_back(Enabled(d, id));
+            editableWhileContinuing.push_back(LibEnabled(d, id));
     }).Shoot("tourney").Click(TourneyDialog::NewId).Inspect([&](wxDialog& d) {
         for (int id : kPlayerControls)
-            enabledAfterNew.push_back(Enabled(d, id));
+            enabledAfterNew.push_back(LibEnabled(d, id));
     }).Click(TourneyDialog::ContinueId).Click(1);
     ASSERT_EQ(Run(dialog, driver), 1);
     EXPECT_EQ(greyedWhileContinuing, std::vector<bool>(std::size(kPlayerControls), true));
@@ -90,7 +90,7 @@ TEST_F(TourneyDialogsTest, RefusesCountsAndFactorsOutOfRangeAndStoresTheRest)
         EXPECT_TRUE(driver.LeftOpen());
         if (*c.message) {
             ASSERT_EQ(Ui().Messages().size(), 1u);
-            EXPECT_EQ(Utf8Of(Ui().Messages()[0].text), c.message);
+            EXPECT_EQ(LibUtf8(Ui().Messages()[0].text), c.message);
         } else {
             EXPECT_TRUE(Ui().Messages().empty());
         }
@@ -100,7 +100,7 @@ TEST_F(TourneyDialogsTest, RefusesCountsAndFactorsOutOfRangeAndStoresTheRest)
     TourneyDialog dialog(Ui());
     dialog.SetFromTourney(TourneyOf(10, 0));
     const std::string openings = m_options->Folder() + "/Partien mit Leerzeichen/Eröffnungen.sgf";
-    Ui().QueueFileAnswer(WideOf(openings));
+    Ui().QueueFileAnswer(LibWide(openings));
     DialogDriver driver;
     std::string shownOpenings;
     driver.Type(TourneyDialog::GameCountId, "32000")
@@ -108,23 +108,23 @@ TEST_F(TourneyDialogsTest, RefusesCountsAndFactorsOutOfRangeAndStoresTheRest)
         .Type(TourneyDialog::ProgramId, "Engine A")
         .Type(TourneyDialog::CommentId, "autumn")
         .Click(TourneyDialog::BrowseId)
-        .Inspect([&](wxDialog& d) { shownOpenings = ShownText(d, TourneyDialog::OpeningsId); })
+        .Inspect([&](wxDialog& d) { shownOpenings = LibShown(d, TourneyDialog::OpeningsId); })
         .Click(TourneyDialog::SwapId)
         .Click(1);
     ASSERT_EQ(Run(dialog, driver), 1);
     ASSERT_EQ(Ui().FileRequests().size(), 1u);
     const auto& request = Ui().FileRequests()[0];
     EXPECT_TRUE(request.open);
-    EXPECT_EQ(Utf8Of(request.defaultExtension), "sgf");
-    EXPECT_EQ(Utf8Of(request.filter), "SGF Files (*.sgf;*.mwc)\t*.sgf;*.mwc;\t");
-    EXPECT_EQ(Utf8Of(request.path), "/tmp/openings.sgf") << "the chooser starts at the typed file";
+    EXPECT_EQ(LibUtf8(request.defaultExtension), "sgf");
+    EXPECT_EQ(LibUtf8(request.filter), "SGF Files (*.sgf;*.mwc)\t*.sgf;*.mwc;\t");
+    EXPECT_EQ(LibUtf8(request.path), "/tmp/openings.sgf") << "the chooser starts at the typed file";
     EXPECT_EQ(shownOpenings, openings);
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::TourneyTimeFactor)), "0.500");
+    EXPECT_EQ(LibUtf8(GetStringOption(Opt::TourneyTimeFactor)), "0.500");
     EXPECT_EQ(GetOption(Opt::TourneyNumGames), 32000);
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::TourneyProgram)), "Engine A");
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::TourneyOpponent)), "Mivorel");
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::TourneyStartPos)), openings);
-    EXPECT_EQ(Utf8Of(GetStringOption(Opt::TourneyComment)), "autumn");
+    EXPECT_EQ(LibUtf8(GetStringOption(Opt::TourneyProgram)), "Engine A");
+    EXPECT_EQ(LibUtf8(GetStringOption(Opt::TourneyOpponent)), "Mivorel");
+    EXPECT_EQ(LibUtf8(GetStringOption(Opt::TourneyStartPos)), openings);
+    EXPECT_EQ(LibUtf8(GetStringOption(Opt::TourneyComment)), "autumn");
     EXPECT_EQ(GetOption(Opt::TourneySwapColors), 0);
     EXPECT_EQ(dialog.startKind, 0);
 }
@@ -141,8 +141,8 @@ TEST_F(TourneyDialogsTest, AnalyzeGameRefusesTinyTimesSilentlyAndKeepsAGreyedChe
     DialogDriver driver;
     bool allEnabled = true, allChecked = false;
     driver.Inspect([&](wxDialog& d) {
-        allEnabled = Enabled(d, AnalyzeGameDialog::AllGamesId);
-        allChecked = Checked(d, AnalyzeGameDialog::AllGamesId);
+        allEnabled = LibEnabled(d, AnalyzeGameDialog::AllGamesId);
+        allChecked = LibChecked(d, AnalyzeGameDialog::AllGamesId);
     }).Shoot("analyze-game").Type(AnalyzeGameDialog::SecondsId, "0.0005").Click(1)
         .Type(AnalyzeGameDialog::SecondsId, "2.5").Click(AnalyzeGameDialog::MainLineId).Click(1);
     ASSERT_EQ(Run(dialog, driver), 1);
@@ -158,9 +158,9 @@ TEST_F(TourneyDialogsTest, AnalyzeGameRefusesTinyTimesSilentlyAndKeepsAGreyedChe
 
 TEST_F(TourneyDialogsTest, ExportListAsksASaveDialogWithOverwritePrompt)
 {
-    SetStringOption(Opt::WriteStatFile, WideOf("/tmp/list.txt"));
+    SetStringOption(Opt::WriteStatFile, LibWide("/tmp/list.txt"));
     ExportStatDialog dialog(Ui());
-    Ui().QueueFileAnswer(WideOf("/tmp/Spiele ü/list.xls"));
+    Ui().QueueFileAnswer(LibWide("/tmp/Spiele ü/list.xls"));
     Ui().QueueFileAnswer(std::nullopt);
     DialogDriver driver;
     driver.Shoot("export-statistics").Click(ExportStatDialog::BrowseId).Click(ExportStatDialog::BrowseId)
@@ -170,11 +170,11 @@ TEST_F(TourneyDialogsTest, ExportListAsksASaveDialogWithOverwritePrompt)
     const auto& request = Ui().FileRequests()[0];
     EXPECT_FALSE(request.open);
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(Utf8Of(request.defaultExtension), "txt");
-    EXPECT_EQ(Utf8Of(request.filter),
+    EXPECT_EQ(LibUtf8(request.defaultExtension), "txt");
+    EXPECT_EQ(LibUtf8(request.filter),
               "Text (Tab delimited) (*.txt)\t*.txt;\tMicrosoft Excel Workbook (*.xls)\t*.xls;\t");
-    EXPECT_EQ(Utf8Of(request.path), "/tmp/list.txt");
-    EXPECT_EQ(Utf8Of(dialog.statFile), "/tmp/Spiele ü/list.xls") << "a cancelled chooser keeps the chosen file";
+    EXPECT_EQ(LibUtf8(request.path), "/tmp/list.txt");
+    EXPECT_EQ(LibUtf8(dialog.statFile), "/tmp/Spiele ü/list.xls") << "a cancelled chooser keeps the chosen file";
     EXPECT_EQ(dialog.showFile, GetOption(Opt::GameListShowFile) != 0 ? 0 : 1);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/Options.h"
 #include "foundation/XmlReader.h"
 #include "foundation/XmlWriter.h"
+#include "commands/ServerCommands.h"
 #include "library/GamesTab.h"
 
 namespace {
@@ -342,10 +343,15 @@ class FakeServer : public ServerLink
 public:
     bool connected = false;
     bool opens = true;
+    int availability = 0;
     std::vector<std::string> log;
     bool IsConnected() const override { return connected; }
-    int GetAvailability() const override { return 0; }
-    bool SendAvailability(int) override { return false; }
+    int GetAvailability() const override { return availability; }
+    bool SendAvailability(int kind) override
+    {
+        availability = kind;
+        return true;
+    }
     void Disconnect() override { connected = false; }
     bool Connect(const WideString& host, const WideString& port, const WideString& user,
                  const WideString&, const WideString& encoding) override
@@ -529,4 +535,70 @@ TEST_F(GamesTabTest, ScriptsGiveTheSameGamesWithTheRealTabs)
     EXPECT_EQ(result.performed, expected.performed);
     EXPECT_EQ(result.sgf, expected.sgf);
     EXPECT_FALSE(result.sgf.empty());
+}
+
+// The server commands on the server tab: connecting and disconnecting, the availability, the
+// input line's mode and chat partner, who can be asked for a game, and the server entry.
+TEST_F(ServerTabTest, ServerCommandsConnectSetTheInputModeAndChangeTheEntry)
+{
+    SetServerEntry(2, W("Home"), W("go.example.org"), W("6969"), W("me"), WideString(), W("UTF-8"), WideString(),
+                   false);
+    SetServerEntry(5, W("Other"), W("other.example.org"), W("7777"), W("me"), WideString(), W("UTF-8"),
+                   WideString(), false);
+    Server().serverEntry = 2;
+    ASSERT_TRUE(m_tabs->SwitchTab(*m_ui, 1, m_ui->Record()));
+
+    ConnectIGSCmd connect(m_ui.get());
+    EXPECT_FALSE(m_ui->IsChecked(connect));
+    ASSERT_TRUE(m_ui->Perform(connect));
+    FakeServer* first = m_ui->last;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(m_ui->IsChecked(connect));
+
+    IGSAvailabilityCmd looking(m_ui.get(), 2);
+    IGSAvailabilityCmd open(m_ui.get(), 3);
+    EXPECT_TRUE(m_ui->Perform(looking));
+    EXPECT_TRUE(m_ui->IsChecked(looking));
+    EXPECT_FALSE(m_ui->IsChecked(open));
+
+    // Guest accounts, spelled in lower case by the server, cannot be asked for a game.
+    for (const auto& [name, enabled] : std::vector<std::pair<const char*, bool>>{
+             {"guest12", false}, {"Guest12", true}, {"", false}, {"honinbo", true}}) {
+        MatchPlayerCmd match(m_ui.get(), W(name));
+        EXPECT_EQ(m_ui->IsEnabled(match), enabled) << name;
+    }
+
+    // Chat sets the mode and partner without moving the focus; the mode command moves it.
+    ChatPlayerCmd chat(m_ui.get(), W("honinbo"));
+    ASSERT_TRUE(m_ui->Perform(chat));
+    EXPECT_EQ(Server().inputMode, 1);
+    EXPECT_EQ(U8(Server().chatPartner), "honinbo");
+    EXPECT_TRUE(m_ui->IsChecked(chat));
+    EXPECT_TRUE(m_ui->FocusedPanes().empty());
+    IGSInputModeCmd command(m_ui.get(), 3);
+    ASSERT_TRUE(m_ui->Perform(command));
+    EXPECT_EQ(Server().inputMode, 3);
+    EXPECT_EQ(m_ui->FocusedPanes(), std::vector<int>{PaneId::Input});
+    EXPECT_TRUE(m_ui->IsChecked(command));
+    IGSInputModeCmd kibitz(m_ui.get(), 2);
+    EXPECT_FALSE(m_ui->IsEnabled(kibitz)) << "no game to kibitz in";
+
+    // Another entry while connected: No keeps entry and connection; Yes moves and reconnects.
+    GoServerDefaultCmd other(m_ui.get(), 5, true);
+    m_ui->QueueAnswer(MsgBox::No);
+    EXPECT_FALSE(m_ui->Perform(other));
+    EXPECT_EQ(Server().serverEntry, 2);
+    EXPECT_TRUE(first->connected);
+    m_ui->QueueAnswer(MsgBox::Yes);
+    EXPECT_TRUE(m_ui->Perform(other));
+    EXPECT_EQ(Server().serverEntry, 5);
+    EXPECT_TRUE(m_ui->IsChecked(other));
+    EXPECT_TRUE(m_ui->IsConnected());
+    ASSERT_EQ(m_ui->Messages().size(), 2u);
+    EXPECT_EQ(m_ui->Messages()[0].id, 568);
+
+    // Off the server tab the tab's commands do nothing.
+    ASSERT_TRUE(m_tabs->SwitchTab(*m_ui, 0, m_ui->Record()));
+    EXPECT_FALSE(m_ui->Perform(chat));
+    EXPECT_FALSE(m_ui->IsEnabled(other));
 }

@@ -97,23 +97,15 @@ DialogDriver& DialogDriver::Shoot(const std::string& name)
     return *this;
 }
 
+bool DialogTestUserInterface::ChooseFile(wxWindow*, FileDialogRequest& request)
+{
+    m_fileRequests.push_back(request);
+    return m_fileAnswer && m_fileAnswer(request);
+}
+
 int DialogTestUserInterface::RunModal(wxDialog& dialog)
 {
     return m_driver ? m_driver->Run(dialog) : dialog.ShowModal();
-}
-
-bool DialogTestUserInterface::RunFileDialog(wxWindow*, const WideString& defaultExtension, const WideString& filter,
-                                            WideString& path, int&, bool overwritePrompt, bool open)
-{
-    m_fileRequests.push_back({defaultExtension, filter, path, overwritePrompt, open});
-    if (m_fileAnswers.empty())
-        return false;
-    std::optional<WideString> answer = m_fileAnswers.front();
-    m_fileAnswers.pop_front();
-    if (!answer)
-        return false;
-    path = *answer;
-    return true;
 }
 
 int DialogDriver::Run(wxDialog& dialog)

@@ -7,14 +7,13 @@
 // records messages and beeps as HeadlessUserInterface does.
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/HeadlessUserInterface.h"
 #include "dialogs/DialogHost.h"
+#include "platform/gui/FileDialog.h"
 
 class wxDialog;
 
@@ -60,25 +59,14 @@ public:
     wxWindow* ActiveWindow() override { return nullptr; }
     int RunModal(wxDialog& dialog) override;
     int ShowMessageOver(wxWindow*, const WideString& text, int flags) override { return ShowMessageText(text, flags); }
-
-    // A file dialog asked for: its settings as given, and what the script answers.
-    struct FileRequest
-    {
-        WideString defaultExtension;
-        WideString filter;
-        WideString path;
-        bool overwritePrompt;
-        bool open;
-    };
-    // The answers for the next file dialogs, in order: a path chooses it, none cancels. Without
-    // an answer waiting, the dialog is cancelled.
-    void QueueFileAnswer(std::optional<WideString> path) { m_fileAnswers.push_back(std::move(path)); }
-    const std::vector<FileRequest>& FileRequests() const { return m_fileRequests; }
-    bool RunFileDialog(wxWindow* owner, const WideString& defaultExtension, const WideString& filter,
-                       WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
+    // The file chooser's answer: what the next file dialogs get (false: cancelled). Without
+    // one, file dialogs are cancelled. The requests are kept.
+    void SetFileAnswer(std::function<bool(FileDialogRequest&)> answer) { m_fileAnswer = std::move(answer); }
+    bool ChooseFile(wxWindow*, FileDialogRequest& request) override;
+    const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
 
 private:
     DialogDriver* m_driver = nullptr;
-    std::deque<std::optional<WideString>> m_fileAnswers;
-    std::vector<FileRequest> m_fileRequests;
+    std::function<bool(FileDialogRequest&)> m_fileAnswer;
+    std::vector<FileDialogRequest> m_fileRequests;
 };

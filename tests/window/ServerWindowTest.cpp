@@ -269,6 +269,16 @@ TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
     EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("who"); }));
     EXPECT_TRUE(RunUntil([&] { return OutputText().find("who\n") != std::string::npos; })) << OutputText();
 
+    // In chat mode the line is told to the chat partner; Command turns the line back to commands.
+    m_serverTab->inputMode = 1;
+    m_serverTab->chatPartner = ServerWide("honinbo");
+    TypeIntoInputLine("good game");
+    EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("tell honinbo good game"); }));
+    m_frame->RunCommand(CommandId::Command, false);
+    EXPECT_EQ(m_serverTab->inputMode, 3);
+    TypeIntoInputLine("games");
+    EXPECT_TRUE(RunUntil([&] { return m_server.CountLine("games") >= 1; }));
+
     // Refresh Players asks for the user list again, Refresh Games and Players for both lists.
     const int games = m_server.CountLine("games"), users = m_server.CountLine("user");
     m_frame->RunCommand(CommandId::RefreshPlayers, false);

@@ -1,6 +1,8 @@
 // Milliseconds per evaluation driver run (GenerateCandidates through the player's context) on
 // mid-game 9 x 9, 13 x 13 and 19 x 19 positions, with the number of tactical questions the
-// searches answered, beside GNU Go's level-1 genmove on the same positions in the same run.
+// searches answered, and per full-board generation after it (MivorelGenerator::GenAllMoves,
+// with the candidates it proposed), beside GNU Go's level-1 genmove on the same positions in
+// the same run.
 // The positions come from GNU Go self-play with a fixed seed (30, 60 and 100 moves), so each
 // run measures the same ones. Every driver run starts on a fresh context: no answer comes
 // from an earlier run's cache.
@@ -17,6 +19,7 @@
 #include "board/BoardContext.h"
 #include "board/Point.h"
 #include "foundation/NarrowString.h"
+#include "engine/generation/MivorelGenerator.h"
 #include "engine/tactics/MivoBoard.h"
 
 namespace {
@@ -107,6 +110,31 @@ void BM_GenerateCandidates(benchmark::State& state)
     state.counters["stones"] = static_cast<double>(game.black.size() + game.white.size());
 }
 BENCHMARK(BM_GenerateCandidates)->Arg(9)->Arg(13)->Arg(19)->Unit(benchmark::kMillisecond);
+
+void BM_GenAllMoves(benchmark::State& state)
+{
+    gentest::StartGenerationModules();
+    if (!GtpTestEngine::IsAvailable())
+    {
+        state.SkipWithError("GNU Go is not installed");
+        return;
+    }
+    const MidGame& game = Position(static_cast<int>(state.range(0)));
+    // The evaluation is the driver's; only the generation is timed, on a fresh list and
+    // with the tactical answers the evaluation left in the board's cache.
+    auto context = ContextFor(game);
+    context->EvaluateForSearch(20, 2, 0);
+    double candidates = 0;
+    for (auto _ : state)
+    {
+        MoveList list;
+        MivorelGenerator generator(*context, game.toPlay, list, PointSet(), false, 1.0, PointSet(), false);
+        generator.GenAllMoves(1);
+        candidates += list.Count();
+    }
+    state.counters["candidates"] = candidates / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GenAllMoves)->Arg(9)->Arg(19)->Unit(benchmark::kMillisecond);
 
 void BM_GnuGoGenmoveLevel1(benchmark::State& state)
 {

@@ -4,10 +4,13 @@
 
 #include "BoardSetUp.h"
 #include "MivoBoardTestSupport.h"
+#include "RegistrationTestSupport.h"
 #include "board/BoardContext.h"
 #include "engine/analysis/GroupWeights.h"
 #include "engine/analysis/InfluenceMap.h"
+#include "engine/generation/GroupGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
+#include "engine/generation/TacticsGenerator.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -37,8 +40,14 @@ void StartGenerationModules()
     mivotest::StartEngineBoard();
     static std::once_flag once;
     std::call_once(once, [] {
+        // The solver bridge and the full-board player live in later layers: their blocks are
+        // stood in for by size, so that every index is the one of a complete start-up.
+        InstallStandIn(EngineModule::SolverParams);
+        InstallStandIn(EngineModule::Mivorel);
         SetRegistrationHook(EngineModule::Group, &InitGroup);
         SetRegistrationHook(EngineModule::GenShape, &InitGenShape);
+        SetRegistrationHook(EngineModule::GenGroup, &InitGenGroup);
+        SetRegistrationHook(EngineModule::GenTactics, &InitGenTactics);
         SetRegistrationHook(EngineModule::Influence, &InitInfluence);
         if (!RegisterEngineModules())
             std::abort();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BoardSetUp.h"
 #include "GenerationTestSupport.h"
 #include "engine/analysis/GroupRecord.h"
 #include "engine/analysis/GroupStatus.h"

@@ -76,16 +76,34 @@ bool StandInHook()
     return RegisterStandIn(g_standIns[I]);
 }
 
+template <int... I>
+const RegistrationHook* StandInHooks(std::integer_sequence<int, I...>)
+{
+    static const RegistrationHook hooks[] = {&StandInHook<I>...};
+    return hooks;
+}
+
+const RegistrationHook* AllStandInHooks()
+{
+    return StandInHooks(std::make_integer_sequence<int, std::size(g_standIns)>());
+}
+
 // Installed last slot first, so the indices show that slot order, not the order of
 // installation, decides.
-template <int... I>
-void InstallStandIns(std::integer_sequence<int, I...>)
+void InstallStandIns()
 {
-    const RegistrationHook hooks[] = {&StandInHook<I>...};
-    for (int i = static_cast<int>(std::size(hooks)) - 1; i >= 0; --i)
+    const RegistrationHook* hooks = AllStandInHooks();
+    for (int i = static_cast<int>(std::size(g_standIns)) - 1; i >= 0; --i)
         SetRegistrationHook(g_standIns[i].module, hooks[i]);
 }
 
+}
+
+void InstallStandIn(EngineModule module)
+{
+    for (size_t i = 0; i < std::size(g_standIns); ++i)
+        if (g_standIns[i].module == module)
+            SetRegistrationHook(module, AllStandInHooks()[i]);
 }
 
 bool StartTestRegistrations()
@@ -93,7 +111,7 @@ bool StartTestRegistrations()
     static bool ok = false;
     static std::once_flag once;
     std::call_once(once, [] {
-        InstallStandIns(std::make_integer_sequence<int, std::size(g_standIns)>());
+        InstallStandIns();
         ok = RegisterEngineModules();
     });
     return ok;

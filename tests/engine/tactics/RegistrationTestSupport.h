@@ -5,9 +5,15 @@
 
 #include <string>
 
+#include "engine/tactics/EngineRegistration.h"
+
 // Installs the stand-ins and runs the registrations, once per process; true when they all
 // succeeded.
 bool StartTestRegistrations();
+
+// Puts the stand-in of one module into its slot, for test programs that register the real
+// hooks of the modules they link and stand-ins for the rest.
+void InstallStandIn(EngineModule module);
 
 // Every weight (index, name, value) and every motive (position, id, name), one per line.
 std::string RegistrationDump();

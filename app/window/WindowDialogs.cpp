@@ -1,0 +1,17 @@
+// The table of the dialogs that handlers run, by dialog kind.
+
+#include "app/window/WindowDialogs.h"
+
+#include "app/window/FramePrinting.h"
+
+#include <map>
+
+WindowDialogRunner FindWindowDialog(int dialog)
+{
+    static const std::map<int, WindowDialogRunner> runners = {
+        {PrintDialogKind::PageSetup, RunPageSetupDialog},
+        {PrintDialogKind::Print, RunPrintDialog},
+    };
+    auto found = runners.find(dialog);
+    return found == runners.end() ? nullptr : found->second;
+}

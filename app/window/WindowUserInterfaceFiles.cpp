@@ -1,0 +1,93 @@
+// The file commands of the window user interface: closing and re-reading the selected files.
+
+#include "app/window/WindowUserInterface.h"
+
+#include "app/window/MainFrame.h"
+#include "app/window/WindowTabs.h"
+#include "commands/NavigationCommands.h"
+#include "dialogs/FileProgressDialog.h"
+#include "library/FileArray.h"
+#include "library/FileGroup.h"
+
+#include <algorithm>
+
+std::vector<int> WindowUserInterface::GetSelectedFiles()
+{
+    // TODO: the files list's selected rows (at most 12) once the files list exists; until
+    // then the file of the game shown is the selection, as the files list shows it selected.
+    std::vector<int> files;
+    const int current = CurrentFileIndex();
+    if (Files().At(current))
+        files.push_back(current);
+    return files;
+}
+
+void WindowUserInterface::LeaveGameOfFiles(const std::vector<int>& files)
+{
+    const Node current = GetCurrentGame();
+    if (!current || std::find(files.begin(), files.end(), CurrentFileIndex()) == files.end())
+        return;
+    // The record lets go of its game before the file's trees are freed.
+    OnNodesDeleting(current.Root());
+    Record().GoToNode(Node(), false, -1);
+}
+
+void WindowUserInterface::CloseSelectedFiles()
+{
+    GamesTab* tab = m_tabs.Tab(GetCurrentTab());
+    if (!tab)
+        return;
+    std::vector<int> closing;
+    for (int file : GetSelectedFiles())
+        if (CanCloseFile(file, true))
+            closing.push_back(file);
+    if (closing.empty())
+        return;
+    LeaveGameOfFiles(closing);
+    for (int file : closing)
+        tab->Files().CloseFile(file);
+    AfterNavigate(false);
+    m_frame.UpdateTitleState();
+    RefreshViews();
+}
+
+void WindowUserInterface::RevertSelectedFiles()
+{
+    GamesTab* tab = m_tabs.Tab(GetCurrentTab());
+    if (!tab)
+        return;
+    FileGroup& group = tab->Files();
+    // Where the game shown stands, and its root for a node that the file as read lacks.
+    const Node current = GetCurrentGame();
+    WideString nodeLocator, rootLocator;
+    group.GetLocator(current, nodeLocator);
+    group.GetLocator(current ? current.Root() : Node(), rootLocator);
+    FileProgressDialogImpl progress(*this, WideString(3131));
+    bool reverted = false;
+    for (int index : GetSelectedFiles()) {
+        FileInfo* file = Files().At(index);
+        if (!file || !file->modified || file->path.IsEmpty())
+            continue;
+        if (ShowMessageParam(583, file->GetFileName(), 1 | MsgBox::WarningIcon) !=
+            MsgBox::Ok)
+            continue;
+        LeaveGameOfFiles({index});
+        // A file that no longer reads keeps its place in the list, empty; the reader has said why.
+        group.ReloadFile(index, &progress);
+        reverted = true;
+    }
+    progress.Close();
+    if (!reverted)
+        return;
+    if (!GetCurrentGame()) {
+        Node node = ParseGameLocator(group, nodeLocator);
+        if (!node)
+            node = ParseGameLocator(group, rootLocator);
+        if (node) {
+            GoToNodeCmd show(this, node);
+            Perform(show);
+        }
+    }
+    m_frame.UpdateTitleState();
+    RefreshViews();
+}

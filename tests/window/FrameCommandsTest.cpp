@@ -1,0 +1,434 @@
+// The frame's own commands in the real window: Clear Cache, Revert to Saved and Close File on
+// the selected file, closing a games tab, and printing the board to a file.
+
+#include "app/CommandIds.h"
+#include "app/CommandTables.h"
+#include "app/window/FramePrinting.h"
+#include "app/window/MainFrame.h"
+#include "commands/GamesListCommands.h"
+#include "commands/OptionCommands.h"
+#include "library/FileArray.h"
+#include "records/Property.h"
+#include "display/ImageBoardView.h"
+#include "display/RecordView.h"
+#include "engine/tactics/MivoBoard.h"
+#include "foundation/Options.h"
+#include "library/GamesTab.h"
+#include "tests/support/Utf8Text.h"
+#include "WindowTestSupport.h"
+
+#include <wx/generic/msgdlgg.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The number of moves on the main line of the game that node lies in.
+int MainLineMoves(Node node)
+{
+    int moves = 0;
+    for (Node at = node.Root().FirstChild(); at; at = at.FirstChild())
+        ++moves;
+    return moves;
+}
+
+// Runs a command line; its exit status, with its output in out.
+int RunTool(const std::string& command, std::string* out = nullptr)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    std::string text;
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    if (out)
+        *out = text;
+    return pclose(pipe);
+}
+
+// A binary PPM (P6) file as pixels; empty when it does not read.
+PixelImage ReadPpm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0 || maximum != 255)
+        return {};
+    PixelImage image(width, height);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height && in.read(reinterpret_cast<char*>(row.data()), row.size()); ++y)
+        for (int x = 0; x < width; ++x)
+            image.At(x, y) = MakePixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    return image;
+}
+
+class FrameCommandsTest : public MainWindowTest
+{
+protected:
+    // A main window whose message boxes take the answers queued (OK when none is), and are kept.
+    MainFrame& Start()
+    {
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->SetModalRunner([this](wxDialog& dialog) {
+            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+                m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+            if (m_answers.empty())
+                return static_cast<int>(wxID_OK);
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+        m_frame->Show();
+        Settle();
+        return *m_frame;
+    }
+
+    void Open(const std::string& path)
+    {
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        m_frame->RunCommand(CommandId::EndOfMainLineOfPlay, false);
+        Settle();
+    }
+
+    // A click on the board's point, as the pane hands it on.
+    void Play(int point)
+    {
+        m_frame->Ui().OnBoardMouse(BoardMouseEvent::Press, point, {});
+        m_frame->Ui().OnBoardMouse(BoardMouseEvent::Release, point, {});
+        Settle();
+    }
+
+    // A command the frame carries out itself (the print commands), as its menu sends it.
+    void SendMenu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->ProcessWindowEvent(event);
+        Settle();
+    }
+
+    int TabCount() { return m_frame->Tabs().TabCount(); }
+
+    std::vector<std::string> m_messages;
+    std::deque<int> m_answers;
+};
+
+TEST_F(FrameCommandsTest, ClearCacheForgetsTheTacticalAnswersOfTheBoard)
+{
+    MainFrame& frame = Start();
+    auto& board = dynamic_cast<MivoBoard&>(frame.Ui().DisplayBoard());
+    HashCode key;
+    key.first = 12345;
+    board.ResultCache()->Add(key, std::make_unique<TacticsResultCache::Record>());
+    ASSERT_EQ(board.ResultCache()->Count(), 1);
+
+    EXPECT_TRUE(frame.RunCommand(CommandId::ClearCache, false));
+    EXPECT_EQ(board.ResultCache()->Count(), 0) << "the next question is searched again";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(FrameCommandsTest, RevertToSavedReadsTheChangedFileAgainOnlyWhenTheUserAgrees)
+{
+    MainFrame& frame = Start();
+    const std::string text = "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+    const std::string path = WriteScratchFile("game.sgf", text);
+    Open(path);
+    // Nothing changed: nothing to ask.
+    frame.RunCommand(CommandId::RevertToSaved, false);
+    EXPECT_TRUE(m_messages.empty());
+
+    Play(MakePoint(5, 5));
+    ASSERT_EQ(MainLineMoves(frame.Ui().GetCurrentGame()), 3);
+    m_answers = {wxID_CANCEL};
+    frame.RunCommand(CommandId::RevertToSaved, false);
+    Settle();
+    ASSERT_EQ(m_messages, std::vector<std::string>({"Discard changes to game.sgf?"}));
+    EXPECT_EQ(MainLineMoves(frame.Ui().GetCurrentGame()), 3) << "cancelled: the change stays";
+    EXPECT_TRUE(frame.Ui().IsFileModified());
+
+    frame.RunCommand(CommandId::RevertToSaved, false);
+    Settle();
+    ASSERT_TRUE(frame.Ui().GetCurrentGame()) << "the game is shown again";
+    EXPECT_EQ(MainLineMoves(frame.Ui().GetCurrentGame()), 2) << "as the file on disk has it";
+    EXPECT_FALSE(frame.Ui().IsFileModified());
+    EXPECT_EQ(frame.GetTitle(), "game.sgf - Mivorel");
+    EXPECT_EQ(FileText(path), text);
+}
+
+TEST_F(FrameCommandsTest, CloseFileOffersAChangedFileForSavingAndCancelKeepsItOpen)
+{
+    MainFrame& frame = Start();
+    const std::string text = "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+    const std::string path = WriteScratchFile("game.sgf", text);
+    Open(path);
+    FileGroup& files = frame.Tabs().Tab(frame.Ui().GetCurrentTab())->Files();
+    const int before = files.Count();
+    Play(MakePoint(5, 5));
+
+    m_answers = {wxID_CANCEL};
+    frame.RunCommand(CommandId::CloseFile, false);
+    Settle();
+    ASSERT_EQ(m_messages, std::vector<std::string>({"Save changes to game.sgf ?"}));
+    EXPECT_TRUE(frame.Ui().GetCurrentGame());
+    EXPECT_EQ(files.Count(), before);
+
+    m_answers = {wxID_NO};
+    frame.RunCommand(CommandId::CloseFile, false);
+    Settle();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_FALSE(frame.Ui().GetCurrentGame()) << "the board lets go of the closed file's game";
+    EXPECT_EQ(files.Count(), before - 1);
+    EXPECT_EQ(FileText(path), text) << "No drops the change";
+    EXPECT_EQ(frame.GetTitle(), "Mivorel");
+
+    // An unchanged file closes without a question.
+    Open(path);
+    frame.RunCommand(CommandId::CloseFile, false);
+    Settle();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(files.Count(), before - 1);
+}
+
+TEST_F(FrameCommandsTest, ClosingATabRefusesTheOriginalsAndAsksForItsChangedFiles)
+{
+    MainFrame& frame = Start();
+    const int tabs = TabCount();
+    SetCommandContext(ContextKind::GamesTab, 0);
+    frame.RunCommand(CommandId::CloseTab, false);
+    Settle();
+    ASSERT_EQ(m_messages, std::vector<std::string>({"Sorry, the original tabs cannot be closed."}));
+    EXPECT_EQ(TabCount(), tabs);
+
+    AddTabCmd add(&frame.Ui(), 0, WideString(u"Mine"));
+    ASSERT_TRUE(frame.Ui().Perform(add));
+    const int mine = frame.Ui().GetCurrentTab();
+    ASSERT_EQ(TabCount(), tabs + 1);
+    Open(WriteScratchFile("mine.sgf", "(;GM[1]FF[4]SZ[9];B[cc])"));
+    ASSERT_EQ(frame.Ui().GetCurrentTab(), mine);
+    Play(MakePoint(5, 5));
+
+    m_answers = {wxID_CANCEL};
+    SetCommandContext(ContextKind::GamesTab, mine);
+    frame.RunCommand(CommandId::CloseTab, false);
+    Settle();
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[1], "Save changes to mine.sgf ?");
+    EXPECT_EQ(TabCount(), tabs + 1) << "cancelled: the tab stays";
+
+    m_answers = {wxID_NO};
+    SetCommandContext(ContextKind::GamesTab, mine);
+    frame.RunCommand(CommandId::CloseTab, false);
+    Settle();
+    EXPECT_EQ(TabCount(), tabs);
+    // From the main menu (no tab clicked) the command does nothing.
+    frame.RunCommand(CommandId::CloseTab, false);
+    EXPECT_EQ(m_messages.size(), 3u);
+}
+
+TEST_F(FrameCommandsTest, MaximizeBoardSwitchesTheTabsBoardAndTheLayoutFollows)
+{
+    MainFrame& frame = Start();
+    const int tab = frame.Ui().GetCurrentTab();
+    const wxRect before = frame.Board()->GetRect();
+    frame.RunCommand(CommandId::MaximizeBoard, false);
+    Settle();
+    EXPECT_TRUE(MaximizeBoardCmd(&frame.Ui(), tab, true).IsChecked());
+    EXPECT_NE(frame.Board()->GetRect(), before) << "the panes were laid out for the maximized board";
+    frame.RunCommand(CommandId::MaximizeBoard, false);
+    Settle();
+    EXPECT_FALSE(MaximizeBoardCmd(&frame.Ui(), tab, true).IsChecked());
+    EXPECT_EQ(frame.Board()->GetRect(), before);
+}
+
+TEST_F(FrameCommandsTest, UniqueGameIdsNameTheUnnamedGamesByDateAndTheFileCountsAsChanged)
+{
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("two.sgf", "(;GM[1]SZ[9]DT[2005-03-01];B[cc])(;GM[1]SZ[9]DT[2005-03-01];B[dd])"));
+    FileInfo* file = frame.Ui().Files().At(frame.Ui().Files().IndexOfGame(frame.Ui().GetCurrentGame()));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->games.size(), 2u);
+    EXPECT_FALSE(file->modified);
+    frame.RunCommand(CommandId::AssignUniqueGameIDs, false);
+    Settle();
+    WideString first, second;
+    file->games[0].GetTextProp(Prop::GN, first);
+    file->games[1].GetTextProp(Prop::GN, second);
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_FALSE(second.IsEmpty());
+    EXPECT_NE(U8(first), U8(second));
+    EXPECT_TRUE(file->modified) << "closing the file offers to save the names";
+}
+
+class PrintTest : public FrameCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameCommandsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The page is checked with ghostscript and poppler; without them it is checked under CI
+        // only, where their absence is a failure.
+        for (const char* tool : {"ps2pdf", "pdfinfo", "qpdf", "pdftoppm"}) {
+            if (RunTool(std::string("command -v ") + tool) == 0)
+                continue;
+            if (std::getenv("CI"))
+                FAIL() << tool << " is not installed";
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+
+    // Answers the print dialog: OK, printing to the file at path on letter paper.
+    void PrintToFile(const std::string& path)
+    {
+        m_frame->Ui().SetDialogScript([this, path](DialogData& data) {
+            m_dialogs.push_back(data.Dialog());
+            auto* print = DialogDataAs<PrintDialogData>(data);
+            if (!print)
+                return static_cast<int>(DialogAnswer::Cancel);
+            EXPECT_EQ(print->print.GetMinPage(), 1);
+            EXPECT_EQ(print->print.GetMaxPage(), 1);
+            EXPECT_TRUE(print->print.GetAllPages());
+            wxPrintData& settings = print->print.GetPrintData();
+            settings.SetPrintMode(wxPRINT_MODE_FILE);
+            settings.SetFilename(wxString::FromUTF8(path));
+            settings.SetPaperId(wxPAPER_LETTER);
+            return static_cast<int>(DialogAnswer::Ok);
+        });
+    }
+
+    std::vector<int> m_dialogs;
+};
+
+TEST_F(PrintTest, ThePrintedPageShowsTheBoardAsTheViewDrawsItAndTheWindowKeepsItsLayout)
+{
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee]C[centre])"));
+    BoardPane& board = *frame.Board();
+    const PixelRect boardBefore = board.GetBoardRect();
+    const PixelImage pixelsBefore = board.BackBuffer();
+    ASSERT_FALSE(pixelsBefore.IsEmpty());
+
+    const std::string ps = m_xdg.Root() + "/board.ps";
+    PrintToFile(ps);
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_dialogs, std::vector<int>({PrintDialogKind::Print}));
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_TRUE(std::filesystem::exists(ps)) << "the job wrote the file";
+
+    // The window's board is laid out and drawn as before.
+    EXPECT_EQ(board.GetBoardRect(), boardBefore);
+    EXPECT_TRUE(board.BackBuffer().Width() == pixelsBefore.Width() &&
+                std::equal(board.BackBuffer().Row(0), board.BackBuffer().Row(0) + pixelsBefore.Width() * pixelsBefore.Height(),
+                           pixelsBefore.Row(0)))
+        << "the pane shows the same pixels";
+
+    // Lossless images, so that the page's pixels can be compared.
+    const std::string pdf = m_xdg.Root() + "/board.pdf";
+    std::string out;
+    ASSERT_EQ(RunTool("ps2pdf -sPAPERSIZE=letter -dAutoFilterColorImages=false -dColorImageFilter=/FlateEncode "
+                      "-dDownsampleColorImages=false '" + ps + "' '" + pdf + "'", &out), 0) << out;
+    ASSERT_EQ(RunTool("pdfinfo '" + pdf + "'", &out), 0) << out;
+    EXPECT_NE(out.find("Pages:           1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("612 x 792 pts (letter)"), std::string::npos) << out;
+    EXPECT_EQ(RunTool("qpdf --check '" + pdf + "'", &out), 0) << out;
+
+    // At 200 pixels per inch the page's picture is drawn pixel for pixel: the rectangle inside
+    // the half-inch margins starts at 100,100 and is 1500 x 2000.
+    ASSERT_EQ(kPrintPictureMaxPpi, 200);
+    ASSERT_EQ(RunTool("pdftoppm -r 200 -singlefile '" + pdf + "' '" + m_xdg.Root() + "/page'", &out), 0) << out;
+    const PixelImage page = ReadPpm(m_xdg.Root() + "/page.ppm");
+    ASSERT_EQ(page.Width(), 1700);
+    ASSERT_EQ(page.Height(), 2200);
+
+    SetOption(Opt::PrintOnScreen, 1);
+    ViewData content(19);
+    LoadRecordDisplay(content, frame.Ui().Record().DisplayData());
+    ImageBoardView expected(&content, 1500, 2000);
+    expected.PaintAll();
+    SetOption(Opt::PrintOnScreen, 0);
+    // Bound: each pixel of the page is within 112 in every channel of the view's own rendering
+    // at the same place or one pixel off, on all but 0.1% of the pixels. The renderer places
+    // the picture a fraction of a pixel off and smooths it, so an edge pixel is a blend of the
+    // two sides, which lies within 112 of one of them; a stone missing or out of place (some
+    // 17,000 pixels of another colour) is far outside the bound.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 112)
+                return false;
+        return true;
+    };
+    int far = 0, dark = 0;
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 0; x < 1500; ++x) {
+            const uint32_t printed = page.At(100 + x, 100 + y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    if (x + dx >= 0 && x + dx < 1500 && y + dy >= 0 && y + dy < 2000)
+                        matched = near(printed, expected.Window().At(x + dx, y + dy));
+            far += !matched;
+            dark += (printed & 255) < 64;
+        }
+    EXPECT_LT(far, 1500 * 2000 / 1000) << "pixels off the view's rendering";
+    EXPECT_GT(dark, 1000) << "the board's lines and black stones are on the page";
+    // Outside the page rectangle the paper stays white.
+    EXPECT_EQ(page.At(50, 50) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(page.At(1650, 2150) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(PrintTest, APrinterThatCannotBeMadeGivesMessage513AndNoDialog)
+{
+    MainFrame& frame = Start();
+    PrintToFile(m_xdg.Root() + "/never.ps");
+    wxPrintData& settings = frame.Printing().Settings();
+    settings.SetPrintMode(wxPRINT_MODE_FILE);
+    settings.SetFilename(wxString::FromUTF8(m_xdg.Root() + "/no such folder/board.ps"));
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_messages, std::vector<std::string>({"Print operation failed."}));
+    EXPECT_TRUE(m_dialogs.empty());
+
+    // A cancelled print dialog prints nothing.
+    settings.SetFilename(wxString::FromUTF8(m_xdg.Root() + "/board.ps"));
+    frame.Ui().SetDialogScript([this](DialogData& data) {
+        m_dialogs.push_back(data.Dialog());
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_xdg.Root() + "/board.ps"));
+}
+
+TEST_F(PrintTest, PageSetupTakesTheMarginsOnlyOnOk)
+{
+    MainFrame& frame = Start();
+    frame.Ui().SetDialogScript([](DialogData& data) {
+        auto* setup = DialogDataAs<PageSetupDialogData>(data);
+        EXPECT_EQ(setup->setup.GetMarginTopLeft(), wxPoint(13, 13));
+        setup->setup.SetMarginTopLeft(wxPoint(25, 13));
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SendMenu(CommandId::PageSetup);
+    EXPECT_EQ(frame.Printing().Margins(), PrintMargins{});
+
+    frame.Ui().SetDialogScript([](DialogData& data) {
+        DialogDataAs<PageSetupDialogData>(data)->setup.SetMarginTopLeft(wxPoint(25, 13));
+        return static_cast<int>(DialogAnswer::Ok);
+    });
+    SendMenu(CommandId::PageSetup);
+    EXPECT_EQ(frame.Printing().Margins(), (PrintMargins{984, 500, 500, 500}));
+}
+
+} // namespace
