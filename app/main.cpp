@@ -3,6 +3,7 @@
 
 #include "app/GoInit.h"
 #include "app/window/WindowApp.h"
+#include "dialogs/LanguageFileDialog.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
@@ -33,17 +34,6 @@ void WriteQueuedFailures()
         std::cerr << "Mivorel: " << NarrowString(record->text, 65001) << '\n';
 }
 
-// A translation memory: the option's path when it holds more than its one-character default,
-// else the file beside the program.
-WideString TranslationPath(int option, const char* fileName)
-{
-    const WideString& value = GetStringOption(option);
-    if (value.Length() > 1)
-        return value;
-    const std::string path = ProgramFolder() + "/" + fileName;
-    return WideString(NarrowString(path.c_str()), 65001);
-}
-
 // The user's language from the locale ("de_DE.UTF-8" gives German); English without one.
 int LocaleLanguage()
 {
@@ -64,8 +54,8 @@ int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
         options.SaveChanged();
     }
     const int language = GetOption(Opt::Language);
-    const WideString languageFile = TranslationPath(Opt::LanguageFile, "Language.tmx");
-    const WideString gameInfoFile = TranslationPath(Opt::GameInfoFile, "GameInfo.tmx");
+    const WideString languageFile = GetLanguageTmxPath(false);
+    const WideString gameInfoFile = GetGameInfoTmxPath(false);
 
     int code = 0;
     if (GoInit(languageFile, gameInfoFile, language)) {

@@ -584,3 +584,80 @@ bool MwPlayerFilter::Accepts(const PlayerArray& players, int position) const
         return false;
     return true;
 }
+
+WideString FilterOperatorText(int op)
+{
+    WideString text;
+    if (op < FilterOp::StartsWith || op > FilterOp::AtMost)
+        return text;
+    text = kSymbols[op];
+    text += u"  ";
+    text += GetUIText(3240 + op);
+    return text;
+}
+
+WideString FilterConnectorText(int kind)
+{
+    return GetUIText(3250 + kind);
+}
+
+int ParseFilterConnector(const WideString& text)
+{
+    if (text == WideString(u"&") || (!text.IsEmpty() && text == GetUIText(3251)))
+        return 1;
+    if (text == WideString(u"|") || (!text.IsEmpty() && text == GetUIText(3252)))
+        return 2;
+    return 0;
+}
+
+std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows)
+{
+    constexpr int n = FilterRowTexts::Rows;
+    int kinds[n] = {};
+    for (int i = 0; i < n - 1; ++i)
+        kinds[i] = ParseFilterConnector(rows.connectors[i]);
+    std::unique_ptr<MwGameFilterCond> conditions[n];
+    for (int i = 0; i < n; ++i) {
+        auto condition = std::make_unique<MwGameFilterCond>();
+        condition->Set(rows.properties[i], rows.conditions[i], rows.values[i]);
+        // A row after an empty connector is not joined to anything.
+        if (condition->property != 0 && condition->op != FilterOp::None && (i == 0 || kinds[i - 1] != 0))
+            conditions[i] = std::move(condition);
+    }
+    auto root = std::make_unique<MwGameFilterComb>(true);
+    bool taken[n] = {};
+    for (int i = 0; i < n; ++i) {
+        if (kinds[i] != 1)
+            continue;
+        auto both = std::make_unique<MwGameFilterComb>(false);
+        taken[i] = true;
+        both->AddChild(std::move(conditions[i]));
+        while (i < n - 1 && kinds[i] == 1) {
+            ++i;
+            taken[i] = true;
+            both->AddChild(std::move(conditions[i]));
+        }
+        root->AddChild(std::move(both));
+    }
+    for (int i = 0; i < n; ++i)
+        if (!taken[i])
+            root->AddChild(std::move(conditions[i]));
+    return root;
+}
+
+FilterRowTexts FilterExpressionTexts(const MwGameFilterBase* root)
+{
+    FilterRowTexts rows;
+    const int leaves = root ? root->LeafCount() : 0;
+    for (int i = 0; i < FilterRowTexts::Rows && i < leaves; ++i) {
+        const MwGameFilterCond* leaf = root->Leaf(i);
+        if (!leaf)
+            continue;
+        PropertyDisplayName(leaf->property, rows.properties[i]);
+        rows.conditions[i] = FilterOperatorText(leaf->op);
+        rows.values[i] = leaf->value;
+        if (i < FilterRowTexts::Rows - 1)
+            rows.connectors[i] = FilterConnectorText(root->JoinKind(i));
+    }
+    return rows;
+}

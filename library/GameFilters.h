@@ -132,6 +132,33 @@ private:
     std::unique_ptr<MwGameFilterBase> m_root;
 };
 
+// The comparison as the filter dialog lists it: its symbol, two blanks and its word (string
+// 3240 + op), "|=  starts with"; empty outside 1 to 7.
+WideString FilterOperatorText(int op);
+// The connector of kind 0 (none: string 3250, which has no text), 1 (AND) or 2 (OR).
+WideString FilterConnectorText(int kind);
+// "&" and the text of string 3251 give 1 (AND), "|" and string 3252 give 2 (OR), anything
+// else 0.
+int ParseFilterConnector(const WideString& text);
+
+// The rows of the filter dialog as texts: property, comparison and value of each row, and
+// the connector that joins row i to row i + 1.
+struct FilterRowTexts
+{
+    static constexpr int Rows = 4;
+    WideString properties[Rows];
+    WideString conditions[Rows];
+    WideString values[Rows];
+    WideString connectors[Rows - 1];
+};
+// The expression of the rows, AND binding tighter than OR: an OR root holding an AND node for
+// each run of rows joined by AND, then every other row in row order. A row without property or
+// comparison, or after an empty connector, drops out.
+std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows);
+// The texts of a filter's expression for the dialog: its first four conditions and the
+// connectors between them; empty rows past its conditions.
+FilterRowTexts FilterExpressionTexts(const MwGameFilterBase* root);
+
 // The "filter" element; nothing for a filter without a root.
 void WriteNamedFilter(XMLWriter& writer, const MwGameFilter& filter, bool menu);
 // Reads the current "filter" element.

@@ -8,6 +8,7 @@
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
+#include "foundation/TranslationTable.h"
 #include "foundation/XmlReader.h"
 #include "foundation/XmlWriter.h"
 #include "library/FileArray.h"
@@ -651,6 +652,15 @@ TranslationTab::TranslationTab(UserInterface* owner, FileArray& files, const Wid
 {
 }
 
+TranslationTab::~TranslationTab() = default;
+
+TranslationTable& TranslationTab::Table()
+{
+    if (!m_table)
+        m_table = std::make_unique<TranslationTable>(fileName, language);
+    return *m_table;
+}
+
 void TranslationTab::ReadPanesXML(XMLReader& reader)
 {
     if (!reader.IsTag("tmx"))
@@ -677,4 +687,17 @@ void TranslationTab::WriteExtraXML(XMLWriter& writer)
     if (GetLanguageCode(language, code))
         writer.WriteAttribute("lang", code);
     writer.WriteText(fileName);
+}
+
+WideString GamesTabKindName(int kind)
+{
+    switch (kind) {
+    case TabKind::Problems: return GetUIText(3208);
+    case TabKind::Library: return GetUIText(3209);
+    case TabKind::Matching: return GetUIText(3210);
+    case TabKind::Server: return GetUIText(3211);
+    case TabKind::Tourney: return GetUIText(3212);
+    case TabKind::Translation: return GetUIText(3215);
+    default: return GetUIText(3207);
+    }
 }

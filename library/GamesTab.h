@@ -19,6 +19,7 @@
 #include "library/TourneySettings.h"
 
 class FileArray;
+class TranslationTable;
 class XMLReader;
 class XMLWriter;
 
@@ -216,10 +217,21 @@ public:
     TranslationTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
     void ReadPanesXML(XMLReader& reader) override;
     void WriteExtraXML(XMLWriter& writer) override;
+    ~TranslationTab() override;
     void SetFileName(const WideString& name) { fileName = name; }
+    // The table the tab edits, read from the tab's file in its language when first asked for.
+    TranslationTable& Table();
     WideString fileName;
     int language = 9;
+
+private:
+    std::unique_ptr<TranslationTable> m_table;
 };
+
+// The name of a tab kind as the tab options show it: "Games", "Problems", "Library",
+// "Matching", "IGS", "Tourney" or "Translate" (strings 3207 to 3212 and 3215); "Games" for any
+// other kind.
+WideString GamesTabKindName(int kind);
 
 class GameTabsObserver
 {

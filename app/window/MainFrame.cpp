@@ -184,6 +184,17 @@ private:
              [](MainFrame&, UserInterface& ui, const CommandStep&) { OnLibrarySettings(ui); }},
             {HandlerKey::OnAbout,
              [](MainFrame& frame, UserInterface& ui, const CommandStep&) { ShowAboutBox(ui, &frame); }},
+            {HandlerKey::OnFilterGamesDialog,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGamesDialog(); }},
+            {HandlerKey::OnComputerTourney,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnComputerTourney(); }},
+            {HandlerKey::SetLanguage,
+             [](MainFrame& frame, UserInterface&, const CommandStep& step) {
+                 frame.SetLanguage(static_cast<int>(step.args.at(0)));
+             }},
+            {HandlerKey::OnLanguage, [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnLanguage(); }},
+            {HandlerKey::OnMergeTranslations,
+             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnMergeTranslations(); }},
             {HandlerKey::OnShowTerminalWindow,
              [](MainFrame& frame, UserInterface&, const CommandStep&) {
                  frame.ShowServerWindow(!frame.IsServerWindowShown());

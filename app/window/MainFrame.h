@@ -84,6 +84,22 @@ public:
     // Filter Games: switches the current tab's filter on or off; a tab without a filter
     // expression goes to the filter dialog instead.
     void OnFilterGames();
+    // Filter Games...: the filter dialog over the current tab's filter; OK applies the rows'
+    // expression, under the name typed, through FilterGamesCmd.
+    void OnFilterGamesDialog();
+    // Computer Tourney...: on the current tourney tab, or a new one, the tourney dialog; OK
+    // starts or continues the tourney through TourneyCmd.
+    void OnComputerTourney();
+    // The interface language n (commands 4650 + n): the translation table switches to it and,
+    // when that changed the language, option 126 keeps it and the window's texts follow.
+    void SetLanguage(int language);
+    // Tools > Special > Language...: the language dialog, which applies its choice itself.
+    void OnLanguage();
+    // The menus, the recent files and the tabs' texts anew in the current language.
+    void ApplyLanguage(int previousLanguage);
+    // Merge Translations (translation tabs only): a translation memory chosen in the open
+    // dialog is merged into the tab's table, and the translation list is drawn again.
+    void OnMergeTranslations();
     // File > Open (add clear) and Add File (add set): the Open dialog, then the open routine;
     // a file opened with Open joins the recent documents.
     void OnOpen(bool add);

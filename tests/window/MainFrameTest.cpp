@@ -446,10 +446,10 @@ TEST_F(MainFrameTest, FilterGamesSwitchesTheTabsFilter)
     GamesArray& games = *frame.Ui().GetCurrentTabGames();
     ASSERT_EQ(games.Count(), 2);
 
+    // Without an expression the filter dialog opens; OK on its empty rows leaves the filter off.
     m_messages.clear();
     frame.RunCommand(4543, false);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "OnFilterGamesDialog: Not Yet Implemented");
+    EXPECT_TRUE(m_messages.empty());
     EXPECT_FALSE(tab.CurrentFilter().active);
 
     tab.CurrentFilter().SetQuickText(WideString(u"Kato"));
