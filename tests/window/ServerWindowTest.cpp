@@ -276,8 +276,8 @@ TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
     EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("tell honinbo good game"); }));
     m_frame->RunCommand(CommandId::Command, false);
     EXPECT_EQ(m_serverTab->inputMode, 3);
-    TypeIntoInputLine("games");
-    EXPECT_TRUE(RunUntil([&] { return m_server.CountLine("games") >= 1; }));
+    TypeIntoInputLine("uptime");
+    EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("uptime"); }));
 
     // Refresh Players asks for the user list again, Refresh Games and Players for both lists.
     const int games = m_server.CountLine("games"), users = m_server.CountLine("user");
