@@ -37,7 +37,11 @@ PlayersListPane::PlayersListPane(wxWindow* parent, UserInterface& ui)
     });
 }
 
-PlayersListPane::~PlayersListPane() = default;
+PlayersListPane::~PlayersListPane()
+{
+    // The list's own windows still send events while the base parts are destroyed.
+    SetEvtHandlerEnabled(false);
+}
 
 void PlayersListPane::SetSortText(const WideString& text)
 {
@@ -129,7 +133,10 @@ void FilesListPane::SyncToCurrentGame()
     }
 }
 
-FilesListPane::~FilesListPane() = default;
+FilesListPane::~FilesListPane()
+{
+    SetEvtHandlerEnabled(false);
+}
 
 void FilesListPane::OnActivated(wxListEvent& event)
 {

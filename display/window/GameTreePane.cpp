@@ -99,6 +99,8 @@ GameTreePane::GameTreePane(wxWindow* parent, UserInterface& ui)
 
 GameTreePane::~GameTreePane()
 {
+    // The tree's own windows still send events while the base parts are destroyed.
+    SetEvtHandlerEnabled(false);
     if (HasCapture())
         ReleaseMouse();
     ProgramChange change(m_programChange);

@@ -24,7 +24,11 @@ GamesListPane::GamesListPane(wxWindow* parent, UserInterface& ui)
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &GamesListPane::OnActivated, this);
 }
 
-GamesListPane::~GamesListPane() = default;
+GamesListPane::~GamesListPane()
+{
+    // The list's own windows still send events while the base parts are destroyed.
+    SetEvtHandlerEnabled(false);
+}
 
 void GamesListPane::SetSortText(const WideString& text)
 {

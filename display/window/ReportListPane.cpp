@@ -27,6 +27,7 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
 
 ReportListPane::~ReportListPane()
 {
+    SetEvtHandlerEnabled(false);
     m_columns.SetControl(nullptr);
 }
 

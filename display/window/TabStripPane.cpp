@@ -44,7 +44,10 @@ TabStripPane::TabStripPane(wxWindow* parent, UserInterface& ui, GameTabCollectio
     Bind(wxEVT_KEY_DOWN, &TabStripPane::OnKeyDown, this);
 }
 
-TabStripPane::~TabStripPane() = default;
+TabStripPane::~TabStripPane()
+{
+    SetEvtHandlerEnabled(false);
+}
 
 GamesTabStrip& TabStripPane::Strip()
 {

@@ -147,7 +147,7 @@ TEST_F(DialogBaseTest, SavingChecksEveryFieldAsOneTable)
         wxWindow* focused = nullptr;
         driver.Type(c.field, c.typed).Click(1);
         if (!c.closes)
-            driver.Inspect([&](wxDialog&) { focused = wxWindow::FindFocus(); });
+            driver.Inspect([&](wxDialog& d) { focused = FocusWithin(d); });
         ui.SetDriver(&driver);
         const int result = dialog.DoModal();
         EXPECT_TRUE(driver.Problems().empty());

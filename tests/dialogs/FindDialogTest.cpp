@@ -48,7 +48,7 @@ TEST_F(FindDialogTest, FindNextHandsBackWhatWasChosen)
         entries = ListEntries(d, 1103);
         text = ShownText(d, 1103);
         from = ShownText(d, 1109);
-        focused = wxWindow::FindFocus();
+        focused = FocusWithin(d);
         static_cast<wxComboBox*>(FindControl(d, 1103))->GetSelection(&selectedFrom, &selectedTo);
     });
     driver.Pick(1103, 2).Click(1119).Click(1121).Click(1102).Type(1110, "60").Click(FindDialog::FindNextButton);

@@ -229,7 +229,7 @@ TEST_F(GameInfoDialogTest, OpenedForAColourItsNameIsFocusedAndSelected)
         wxWindow* focused = nullptr;
         long from = -1, to = -1;
         driver.Inspect([&](wxDialog& d) {
-            focused = wxWindow::FindFocus();
+            focused = FocusWithin(d);
             static_cast<wxTextCtrl*>(FindControl(d, id))->GetSelection(&from, &to);
         }).Click(2);
         GameSelection selection(*m_ui.GetCurrentTabGames(), {0});

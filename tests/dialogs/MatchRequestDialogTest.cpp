@@ -227,7 +227,7 @@ TEST_F(MatchRequestDialogTest, TheChatPartnerMustBeOneWord)
         driver.Inspect([&](wxDialog& d) { shown = ShownText(d, 2496); })
             .Type(2496, c.typed)
             .Click(1)
-            .Inspect([&](wxDialog&) { focused = wxWindow::FindFocus(); });
+            .Inspect([&](wxDialog& d) { focused = FocusWithin(d); });
         ui.SetDriver(&driver);
         const int result = dialog.DoModal();
         EXPECT_EQ(shown, "before");

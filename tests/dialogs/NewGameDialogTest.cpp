@@ -195,7 +195,7 @@ TEST_F(NewGameDialogTest, BadInputKeepsTheDialogOpen)
         NewGameDialog dialog(ui);
         DialogDriver driver;
         wxWindow* focused = nullptr;
-        driver.Type(c.field, c.typed).Click(1).Inspect([&](wxDialog&) { focused = wxWindow::FindFocus(); });
+        driver.Type(c.field, c.typed).Click(1).Inspect([&](wxDialog& d) { focused = FocusWithin(d); });
         ui.SetDriver(&driver);
         EXPECT_EQ(dialog.DoModal(), 2);
         EXPECT_TRUE(driver.LeftOpen());

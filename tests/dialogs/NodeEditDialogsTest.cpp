@@ -80,7 +80,7 @@ TEST_F(NodeEditDialogsTest, RefusedChoicesAreGreyedAndTheSelectionMovesOff)
                 EXPECT_TRUE(RadioOn(d, insertRadios[expected]));
                 auto* name = dynamic_cast<wxTextCtrl*>(FindWindowIn(d, 1836));
                 ASSERT_NE(name, nullptr);
-                EXPECT_EQ(wxWindow::FindFocus(), name);
+                EXPECT_EQ(FocusWithin(d), name);
             });
             if (atRoot && stored == 0)
                 insertDriver.Shoot("insert-node");

@@ -109,7 +109,7 @@ TEST_F(TimeDialogTest, EveryRangeAsOneTable)
             dialog = std::make_unique<AddTimeDialog>(ui, 2);
         DialogDriver driver;
         wxWindow* focused = nullptr;
-        driver.Type(c.field, c.typed).Click(1).Inspect([&](wxDialog&) { focused = wxWindow::FindFocus(); });
+        driver.Type(c.field, c.typed).Click(1).Inspect([&](wxDialog& d) { focused = FocusWithin(d); });
         ui.SetDriver(&driver);
         const int result = dialog->DoModal();
         if (!c.message) {

@@ -16,6 +16,11 @@
 #include "platform/gui/FileDialog.h"
 
 class wxDialog;
+class wxWindow;
+
+// The control that has the focus within topLevel (a dialog), whichever window of the display
+// has the keyboard; null when none of its controls has it.
+wxWindow* FocusWithin(wxWindow& topLevel);
 
 class DialogDriver
 {
