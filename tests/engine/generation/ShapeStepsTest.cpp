@@ -511,6 +511,31 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
     }
 }
 
+// The pattern steps search the board the context has now, which may have grown since the
+// context was made, unless the context names the points to search.
+TEST_F(ShapeStepsTest, PatternStepsSearchTheWholeBoardOfItsSizeOrTheContextsPoints)
+{
+    auto context = ContextOn(EmptyDiagram(9).c_str(), BLACK);
+    context->Board().Init(GameSettings(19, 0, 6.5, 0));
+    context->Board().SetupStone(BLACK, Pt(15, 15));
+    context->Board().SetupStone(WHITE, Pt(15, 16));
+    context->Board().SetToPlay(BLACK);
+    auto hanes = [&] {
+        MoveList list;
+        StepRunner runner(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        runner.RunStep(Step::Hane);
+        int count = 0;
+        for (const Proposal& p : Proposals(list))
+            count += p.point == Pt(16, 16) && p.motive == motive::Hane2;
+        return count;
+    };
+    EXPECT_EQ(hanes(), 1);
+    context->ShapeSearchPoints().Add(Pt(3, 3));
+    EXPECT_EQ(hanes(), 0);
+    context->ShapeSearchPoints().Add(Pt(15, 15));
+    EXPECT_EQ(hanes(), 1);
+}
+
 TEST_F(ShapeStepsTest, WallHeightCountsTheStonesAboveTheLine)
 {
     struct WallCase
