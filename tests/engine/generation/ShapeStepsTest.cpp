@@ -237,7 +237,9 @@ const char* const DOUBLE_KEIMA = R"(
     . . . . . . . . .
     . . . . . . . . .
 )";
-// Black and White face each other on the second line: Black's hane at (6,9).
+// Black and White face each other on the second line: Black's hane at (6,9). After White's
+// answer at (7,9) and Black's connection Black can capture the answer, so the hane counts (7,8)
+// and the points around (8,8) and doubles.
 const char* const FIRST_LINE_HANE = R"(
     . . . . . . . . .
     . . . . . . . . .
@@ -248,6 +250,19 @@ const char* const FIRST_LINE_HANE = R"(
     . . . . . . . . .
     . . . . X O . . .
     . . . . . . . . .
+)";
+// The same with a black stone on the first line beyond: White's answer at (7,9) would stand in
+// atari, so the hane also counts (7,8) and doubles.
+const char* const FIRST_LINE_HANE_UNANSWERED = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . X O . . .
+    . . . . . . . X .
 )";
 // A diagonal contact with a strong black stone below White's: the net at (5,6).
 const char* const BOUNDARY_NET = R"(
@@ -482,7 +497,9 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
         {"peep at a tiger's mouth", Step::Peep, PEEP, B, Pt(6, 5), motive::PeepTiger, 18.0},
         {"no peep that White captures", Step::Peep, PEEP_CAPTURED, B, Pt(6, 5), motive::PeepTiger, 0, true},
         {"double knight's move", Step::AllSideMoves, DOUBLE_KEIMA, B, Pt(6, 5), motive::DoubleKeima, 0},
-        {"hane on the first line", Step::Hane, FIRST_LINE_HANE, B, Pt(6, 9), motive::HaneFirstLine, 0},
+        {"hane on the first line", Step::Hane, FIRST_LINE_HANE, B, Pt(6, 9), motive::HaneFirstLine, 14.0},
+        {"hane on the first line that White cannot answer", Step::Hane, FIRST_LINE_HANE_UNANSWERED, B, Pt(6, 9),
+         motive::HaneFirstLine, 8.0},
         {"net closing a boundary", Step::TerrBound, BOUNDARY_NET, B, Pt(5, 6), motive::TerrBoundNet, 0},
         {"skip along a boundary", Step::TerrBound, BOUNDARY_SKIP, B, Pt(7, 7), motive::TerrBoundSkip, 0},
         {"breakout of a lone stone between two", Step::Breakout, BREAKOUT, B, Pt(5, 5), motive::Breakout, 0},
