@@ -1,0 +1,130 @@
+// New Game and Find from the menus of the real main window, with the real dialogs filled in
+// as a user would: the new game and the node found are what the window shows afterwards.
+
+#include "DialogDriver.h"
+#include "WindowTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "app/window/MainFrame.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/FindDialog.h"
+#include "foundation/Options.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+#include <wx/dialog.h>
+
+namespace {
+
+std::string TextOf(Node node, int prop)
+{
+    WideString text;
+    if (!node.GetTextProp(prop, text))
+        return "-";
+    return NarrowString(text, 65001).Data();
+}
+
+class GameDialogsWindowTest : public MainWindowTest
+{
+protected:
+    MainFrame& Open()
+    {
+        // Saving after each move would ask for a file name.
+        SetOption(Opt::SaveEachMove, 0);
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->Show();
+        Settle();
+        return *m_frame;
+    }
+
+    // Sends id as its menu entry does, with the dialog titled title run by driver; any other
+    // dialog is cancelled and its title kept.
+    void FromMenu(MainFrame& frame, int id, const char* title, DialogDriver& driver)
+    {
+        m_others.clear();
+        frame.SetModalRunner([&, title](wxDialog& dialog) {
+            if (dialog.GetTitle() != wxString::FromUTF8(title)) {
+                m_others.push_back(dialog.GetTitle().utf8_string());
+                return static_cast<int>(wxID_CANCEL);
+            }
+            return driver.Run(dialog);
+        });
+        wxCommandEvent menu(wxEVT_MENU, id);
+        menu.SetEventObject(&frame);
+        frame.ProcessWindowEvent(menu);
+        Settle();
+        frame.SetModalRunner(nullptr);
+        EXPECT_TRUE(driver.Problems().empty()) << driver.Problems().front();
+        EXPECT_FALSE(driver.LeftOpen());
+    }
+
+    std::vector<std::string> m_others;
+};
+
+TEST_F(GameDialogsWindowTest, NewGameFromTheMenuStartsTheGameTypedIn)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("old.sgf", "(;GM[1]FF[4]SZ[19];B[pd])"), 0));
+    const Node old = frame.Ui().GetCurrentGame();
+
+    // Cancel: no game.
+    DialogDriver cancel;
+    cancel.Click(1053).Type(1040, "Ann").Click(2);
+    FromMenu(frame, CommandId::NewGame, "New Game", cancel);
+    EXPECT_EQ(frame.Ui().GetCurrentGame(), old);
+
+    DialogDriver driver;
+    driver.Click(1053)
+        .Type(1043, "9")
+        .Type(1040, "Ann")
+        .Type(1058, "Bob")
+        .Type(1046, "2")
+        .Shoot("new-game-from-menu")
+        .Click(1);
+    FromMenu(frame, CommandId::NewGame, "New Game", driver);
+    EXPECT_TRUE(m_others.empty()) << m_others.front();
+    const Node root = frame.Ui().GetCurrentGame();
+    ASSERT_TRUE(root);
+    ASSERT_NE(root, old);
+    EXPECT_TRUE(root.IsRoot());
+    EXPECT_EQ(root.GetIntProp(Prop::SZ), 9);
+    EXPECT_EQ(root.GetIntProp(Prop::HA), 2);
+    EXPECT_EQ(TextOf(root, Prop::PB), "Ann");
+    EXPECT_EQ(TextOf(root, Prop::PW), "Bob");
+    EXPECT_EQ(GetStringOption(Opt::BlackPlayer), WideString(u"Ann")) << "the dialog keeps its choices";
+    EXPECT_EQ(GetOption(Opt::BoardSize), 9);
+    frame.Ui().Record().StopClock();
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(GameDialogsWindowTest, FindFromTheMenuGoesToTheNodeOfTheChosenItem)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(
+        WriteScratchFile("find.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg]C[here];B[ee]N[Tesuji];W[ef])"), 0));
+    frame.Ui().Record().GoToNode(frame.Ui().GetCurrentGame().Root(), false, -1);
+    frame.Ui().RefreshViews();
+
+    DialogDriver driver;
+    std::string shownText;
+    driver.Inspect([&](wxDialog& dialog) { shownText = NarrowString(ControlTextOf(*FindControl(dialog, 1103)), 65001).Data(); })
+        .Type(1103, "<Node Names>")
+        .Click(FindDialog::FindNextButton);
+    FromMenu(frame, CommandId::FindDialog, "Find", driver);
+    EXPECT_TRUE(m_others.empty()) << m_others.front();
+    Node found = frame.Ui().GetCurrentGame();
+    EXPECT_EQ(TextOf(found, Prop::N), "Tesuji");
+    EXPECT_EQ(frame.Ui().GetFindProperty(), 91);
+
+    // Again: the dialog starts with the item just searched; "-" goes to the next node.
+    DialogDriver again;
+    again.Inspect([&](wxDialog& dialog) { shownText = NarrowString(ControlTextOf(*FindControl(dialog, 1103)), 65001).Data(); })
+        .Type(1103, "-")
+        .Click(FindDialog::FindNextButton);
+    FromMenu(frame, CommandId::FindDialog, "Find", again);
+    EXPECT_EQ(shownText, "<Node Names>");
+    EXPECT_EQ(frame.Ui().GetCurrentGame(), found.FirstChild());
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+} // namespace
