@@ -67,11 +67,15 @@ TEST_F(GameDialogsWindowTest, NewGameFromTheMenuStartsTheGameTypedIn)
     ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("old.sgf", "(;GM[1]FF[4]SZ[19];B[pd])"), 0));
     const Node old = frame.Ui().GetCurrentGame();
 
-    // Cancel: no game.
+    // A handicap beyond 99 is refused with a message; Cancel then starts no game and keeps
+    // the stored choices.
+    const WideString storedBlack = GetStringOption(Opt::BlackPlayer);
     DialogDriver cancel;
-    cancel.Click(1053).Type(1040, "Ann").Click(2);
+    cancel.Click(1053).Type(1040, "Ann").Type(1046, "100").Click(1).Click(2);
     FromMenu(frame, CommandId::NewGame, "New Game", cancel);
+    EXPECT_EQ(m_others, std::vector<std::string>({"Mivorel"}));
     EXPECT_EQ(frame.Ui().GetCurrentGame(), old);
+    EXPECT_EQ(GetStringOption(Opt::BlackPlayer), storedBlack);
 
     DialogDriver driver;
     driver.Click(1053)
@@ -104,6 +108,15 @@ TEST_F(GameDialogsWindowTest, FindFromTheMenuGoesToTheNodeOfTheChosenItem)
         WriteScratchFile("find.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg]C[here];B[ee]N[Tesuji];W[ef])"), 0));
     frame.Ui().Record().GoToNode(frame.Ui().GetCurrentGame().Root(), false, -1);
     frame.Ui().RefreshViews();
+
+    // A move range beyond 9999 is refused with a message; Cancel then finds nothing.
+    const Node start = frame.Ui().GetCurrentGame();
+    DialogDriver refused;
+    refused.Type(1103, "<Node Names>").Click(1108).Type(1109, "10000").Click(FindDialog::FindNextButton).Click(2);
+    FromMenu(frame, CommandId::FindDialog, "Find", refused);
+    EXPECT_EQ(m_others, std::vector<std::string>({"Mivorel"}));
+    EXPECT_EQ(frame.Ui().GetCurrentGame(), start);
+    EXPECT_NE(frame.Ui().GetFindProperty(), 91);
 
     DialogDriver driver;
     std::string shownText;
