@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 #include "app/ButtonStates.h"
 #include "app/CommandIds.h"
+#include "app/GameDialogHandlers.h"
 #include "app/window/MainFrame.h"
 #include "display/PngFile.h"
 #include "display/window/IGSWindow.h"
@@ -471,7 +472,26 @@ TEST_F(ServerWindowTest, TimeLeftOnAServerGameGivesTheOpponentMinutesOnlyWhilePl
         }
     }
     EXPECT_EQ(m_server.CountLine("addtime 5"), 1) << "Cancel sends nothing";
+
+    // Less than a minute is never sent, whatever the dialog gives back.
+    m_server.Send("1 6\r\n");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsPlaying(); }));
+    for (const int minutes : {0, -5}) {
+        m_frame->Ui().SetDialogScript([minutes](DialogData& data) {
+            auto* add = DialogDataAs<AddTimeDialogData>(data);
+            if (!add)
+                return static_cast<int>(DialogAnswer::Cancel);
+            add->minutes = minutes;
+            return static_cast<int>(DialogAnswer::Ok);
+        });
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::TimeLeft, false));
+    }
+    m_frame->Ui().SetDialogScript(nullptr);
+    // The server has read every line sent before this one.
+    Connection()->SendCommand(WideString(u"who"), false);
+    ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("who"); }));
     EXPECT_FALSE(m_server.HasLine("addtime 0"));
+    EXPECT_FALSE(m_server.HasLine("addtime -5"));
     EXPECT_FALSE(m_server.HasLine("addtime 1001"));
     m_frame->Ui().SetConnected(false);
 }
