@@ -369,11 +369,20 @@ FindTarget FindTargetOfText(UserInterface& ui, const WideString& text)
         target.text = text;
         return target;
     }
-    target.text = text;
-    target.text.SetAt(0, u' ');
-    if (target.text.EndsWith(u">"))
-        target.text.Delete(target.text.Length() - 1, 1);
-    target.property = GetFindPropertyOfCommand(ui, FindPropertyCommandOfText(target.text));
+    WideString label = text;
+    label.SetAt(0, u' ');
+    if (label.EndsWith(u">"))
+        label.Delete(label.Length() - 1, 1);
+    const int command = FindPropertyCommandOfText(label);
+    // A name in angle brackets that no item of the list has is looked for as typed: taking it
+    // for "every node" would stop at each node.
+    if (command == 0) {
+        target.property = FindSettings::FindText;
+        target.text = text;
+        return target;
+    }
+    target.property = GetFindPropertyOfCommand(ui, command);
+    target.text = label;
     return target;
 }
 

@@ -172,7 +172,9 @@ bool IsGameDialogHandler(HandlerKey handler);
 // with "~" and "$" for the wrong and right move marks; a property search's label between
 // angle brackets.
 WideString FindDialogStartText(int findProperty, const WideString& findText);
-// What a text chosen in the Find dialog searches: the property and the find text.
+// What a text chosen in the Find dialog searches: "" and "-" every node (property 0 with the
+// label of "Every Node"), an item of the list between angle brackets its property, anything
+// else the text itself (property 147).
 struct FindTarget
 {
     int property = 0;

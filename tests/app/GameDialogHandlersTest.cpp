@@ -421,7 +421,8 @@ TEST_F(FindHandlerTest, TheTextChosenSearchesTextAPropertyOrEveryNode)
         {"", 0, " Every Node"},
         {"-", 0, " Every Node"},
         {"joseki", 147, "joseki"},
-        {"<No Such Item>", 0, " No Such Item"},
+        {"<Every Node>", 0, " Every Node"},
+        {"<No Such Item>", 147, "<No Such Item>"},
     };
     Open("(;GM[1]FF[4]SZ[9];B[cc])");
     for (const Row& row : rows) {
