@@ -120,7 +120,10 @@ TEST_F(GameDialogsWindowTest, FindFromTheMenuGoesToTheNodeOfTheChosenItem)
 
     DialogDriver driver;
     std::string shownText;
-    driver.Inspect([&](wxDialog& dialog) { shownText = NarrowString(ControlTextOf(*FindControl(dialog, 1103)), 65001).Data(); })
+    const auto readText = [&](wxDialog& dialog) {
+        shownText = NarrowString(ControlTextOf(*FindControl(dialog, 1103)), 65001).Data();
+    };
+    driver.Inspect(readText)
         .Type(1103, "<Node Names>")
         .Click(FindDialog::FindNextButton);
     FromMenu(frame, CommandId::FindDialog, "Find", driver);
@@ -131,7 +134,7 @@ TEST_F(GameDialogsWindowTest, FindFromTheMenuGoesToTheNodeOfTheChosenItem)
 
     // Again: the dialog starts with the item just searched; "-" goes to the next node.
     DialogDriver again;
-    again.Inspect([&](wxDialog& dialog) { shownText = NarrowString(ControlTextOf(*FindControl(dialog, 1103)), 65001).Data(); })
+    again.Inspect(readText)
         .Type(1103, "-")
         .Click(FindDialog::FindNextButton);
     FromMenu(frame, CommandId::FindDialog, "Find", again);
