@@ -1,5 +1,6 @@
-// New Game and Find from the menus of the real main window, with the real dialogs filled in
-// as a user would: the new game and the node found are what the window shows afterwards.
+// New Game, Find and Game Info from the menus of the real main window, with the real dialogs
+// filled in as a user would: the new game, the node found and the names are what the window
+// shows afterwards.
 
 #include "DialogDriver.h"
 #include "WindowTestSupport.h"
@@ -8,6 +9,7 @@
 #include "app/window/MainFrame.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/FindDialog.h"
+#include "dialogs/GameInfoDialog.h"
 #include "foundation/Options.h"
 #include "records/GameContest.h"
 #include "records/Property.h"
@@ -140,6 +142,20 @@ TEST_F(GameDialogsWindowTest, FindFromTheMenuGoesToTheNodeOfTheChosenItem)
     FromMenu(frame, CommandId::FindDialog, "Find", again);
     EXPECT_EQ(shownText, "<Node Names>");
     EXPECT_EQ(frame.Ui().GetCurrentGame(), found.FirstChild());
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(GameDialogsWindowTest, BlackPlayerNameFromTheMenuRenamesTheShownGamesBlackPlayer)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("info.sgf", "(;GM[1]FF[4]SZ[9]PB[Ann]PW[Bob];B[cc])"), 0));
+    DialogDriver driver;
+    driver.Type(GameInfoDialog::BlackNameControl, "Cho Chikun").Click(1);
+    FromMenu(frame, CommandId::BlackPlayerName, "Game Info", driver);
+    EXPECT_TRUE(m_others.empty()) << m_others.front();
+    const Node root = frame.Ui().GetCurrentGame().Root();
+    EXPECT_EQ(TextOf(root, Prop::PB), "Cho Chikun");
+    EXPECT_EQ(TextOf(root, Prop::PW), "Bob");
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
