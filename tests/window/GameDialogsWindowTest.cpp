@@ -1,6 +1,6 @@
-// New Game, Find and Game Info from the menus of the real main window, with the real dialogs
-// filled in as a user would: the new game, the node found and the names are what the window
-// shows afterwards.
+// New Game, Find, Game Info and Time Left from the menus of the real main window, with the
+// real dialogs filled in as a user would: the new game, the node found, the names and the
+// clock are what the window shows afterwards.
 
 #include "DialogDriver.h"
 #include "WindowTestSupport.h"
@@ -10,6 +10,7 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/FindDialog.h"
 #include "dialogs/GameInfoDialog.h"
+#include "foundation/Clock.h"
 #include "foundation/Options.h"
 #include "records/GameContest.h"
 #include "records/Property.h"
@@ -156,6 +157,31 @@ TEST_F(GameDialogsWindowTest, BlackPlayerNameFromTheMenuRenamesTheShownGamesBlac
     const Node root = frame.Ui().GetCurrentGame().Root();
     EXPECT_EQ(TextOf(root, Prop::PB), "Cho Chikun");
     EXPECT_EQ(TextOf(root, Prop::PW), "Bob");
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(GameDialogsWindowTest, TimeLeftShowsTheClockAndOkSetsWhatTheFieldsHold)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("time.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])"), 0));
+    GameClock& clock = frame.Ui().Record().Clock();
+    clock.SetTimeLeft(nullptr, BLACK, 3725000);
+    clock.SetTimeLeft(nullptr, WHITE, -1);
+    constexpr int kBlackHours = 1729, kWhiteHours = 1731, kBlackMinutes = 1732, kBlackSeconds = 1735;
+    std::string shown;
+    DialogDriver driver;
+    driver
+        .Inspect([&](wxDialog& dialog) {
+            for (int id : {kBlackHours, kBlackMinutes, kBlackSeconds, kWhiteHours})
+                shown += std::string(NarrowString(ControlTextOf(*FindControl(dialog, id)), 65001).Data()) + " ";
+        })
+        .Type(kWhiteHours, "2")
+        .Click(1);
+    FromMenu(frame, CommandId::TimeLeft, "Time Left", driver);
+    EXPECT_TRUE(m_others.empty()) << m_others.front();
+    EXPECT_EQ(shown, "1 2 5 0 ");
+    EXPECT_EQ(clock.GetTimeLeft(BLACK), 3725000) << "unchanged fields keep 3,725 s";
+    EXPECT_EQ(clock.GetTimeLeft(WHITE), 7200000);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
