@@ -1,11 +1,10 @@
 // The handlers of the dialogs that edit the current game and its nodes and that start a search
 // in the game tree: New Game, Game Info, Node Name, Insert Node, Delete Nodes, Delete
 // Properties, Time Left (Add Time on a server), Find, the range of move numbers, Markup Style
-// and the diagrams. Each fills
-// the data of its dialog, runs it through UserInterface::RunDialog and only on OK stores the
-// choices in the options, saves them and performs the commands built from them; a cancelled
-// dialog changes nothing. The window runs the real dialogs from the same data.
-// Platform-neutral; GUI thread only.
+// and the diagrams. Each fills the data of its dialog, runs it through UserInterface::RunDialog
+// and only on OK stores the choices in the options, saves them and performs the commands built
+// from them; a cancelled dialog changes nothing. The window runs the real dialogs from the same
+// data. Platform-neutral; GUI thread only.
 #pragma once
 
 #include <vector>
@@ -24,15 +23,15 @@ enum : int
     Find = 204,
     GameInfo = 206,
     NodeName = 211,
+    MarkupStyle = 227,
+    DiagramSettings = 229,
     TimeLeft = 232,
     DeleteNodes = 233,
+    NewDiagram = 249,
     InsertNode = 251,
     MoveNumbers = 252,
     DeleteProperties = 257,
     AddTime = 285,
-    MarkupStyle = 227,
-    DiagramSettings = 229,
-    NewDiagram = 249,
 };
 }
 
