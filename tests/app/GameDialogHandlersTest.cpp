@@ -483,6 +483,20 @@ TEST_F(FindHandlerTest, FindStartsFromTheLastFindAndSearchesWhatTheDialogNames)
     EXPECT_EQ(Ui().DialogsRun().size(), 3u);
 }
 
+TEST_F(FindHandlerTest, EveryNodeFromTheFindMenuStopsAtEachNodeAndNoFindYetFindsNothing)
+{
+    Open("(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee])");
+    SetOptionForTest(Opt::FindPropID, 0);
+    Send(CommandId::FindNext);
+    EXPECT_EQ(Where(), "0") << "no find yet";
+    EXPECT_EQ(Ui().Beeps().size(), 1u);
+    Send(CommandId::FindEveryNode);
+    EXPECT_EQ(Where(), "0+1");
+    Send(CommandId::FindNext);
+    EXPECT_EQ(Where(), "0+2");
+    EXPECT_EQ(Ui().Beeps().size(), 1u);
+}
+
 TEST_F(FindHandlerTest, FindInAllGamesIsOfferedFromTwoGames)
 {
     Open("(;GM[1]FF[4]SZ[9];B[cc])(;GM[1]FF[4]SZ[9];B[dd])");
