@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
@@ -69,19 +70,6 @@ int64_t Flag(bool on)
 bool ShowEndFlag()
 {
     return GetOption(Opt::ShowEndOfGame) != 0;
-}
-
-// The label of an id as a popup shows it: the text before its first line feed, without its
-// mnemonic mark.
-WideString PlainLabel(int id)
-{
-    WideString label;
-    label.LoadString(id);
-    const int lineFeed = label.Find(u'\n');
-    if (lineFeed >= 0)
-        label.Delete(lineFeed, label.Length() - lineFeed);
-    label.ApplyMnemonicSuffix(true);
-    return label;
 }
 
 // The move number that placed the stone at point, asked of a go-to-move command that is never
@@ -153,7 +141,7 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
                   CommandId::FindTerritoryMarks, CommandId::FindKoCaptures, CommandId::FindMatchingPosition,
                   CommandId::FindBlunders, CommandId::FindPassCoupon})) {
         WideString text(u" ");
-        text += PlainLabel(id);
+        text += PlainCommandLabel(id);
         b.Handler(HandlerKey::OnFindProperty, {GetFindPropertyOfCommand(ui, id)}).Text(text);
         return true;
     }
@@ -729,16 +717,13 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    CommandId::GameInfo, CommandId::NodeName,
-    CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
-    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
+    CommandId::AnalyzePosition, CommandId::PlayOneMove,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
-    CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
-    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
-    CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
-    CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
+    CommandId::BoardGraphics,
+    CommandId::AddToCollection,
+    CommandId::PlayingMoveField,
+    CommandId::ScoreField, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
+    CommandId::WhitePlayerInfo,
     CommandId::OpenFolder,
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
@@ -747,7 +732,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
+    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage},
     CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::DeleteTextElement, CommandId::AcceptChange,
@@ -1116,7 +1101,7 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1128,5 +1113,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsGameDialogHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }

@@ -2,7 +2,9 @@
 
 #include "app/window/WindowDialogs.h"
 
+#include "app/GameDialogHandlers.h"
 #include "app/window/FramePrinting.h"
+#include "app/window/GameDialogRunners.h"
 
 #include <map>
 
@@ -11,6 +13,19 @@ WindowDialogRunner FindWindowDialog(int dialog)
     static const std::map<int, WindowDialogRunner> runners = {
         {PrintDialogKind::PageSetup, RunPageSetupDialog},
         {PrintDialogKind::Print, RunPrintDialog},
+        {GameDialogKind::NewGame, RunNewGameDialog},
+        {GameDialogKind::Find, RunFindDialog},
+        {GameDialogKind::GameInfo, RunGameInfoDialog},
+        {GameDialogKind::NodeName, RunNodeNameDialog},
+        {GameDialogKind::TimeLeft, RunTimeLeftDialog},
+        {GameDialogKind::DeleteNodes, RunDeleteNodesDialog},
+        {GameDialogKind::InsertNode, RunInsertNodeDialog},
+        {GameDialogKind::MoveNumbers, RunMoveNumbersDialog},
+        {GameDialogKind::DeleteProperties, RunDeletePropertiesDialog},
+        {GameDialogKind::AddTime, RunAddTimeDialog},
+        {GameDialogKind::MarkupStyle, RunMarkupStyleDialog},
+        {GameDialogKind::DiagramSettings, RunDiagramSettingsDialog},
+        {GameDialogKind::NewDiagram, RunNewDiagramDialog},
     };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;
