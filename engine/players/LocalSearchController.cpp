@@ -372,6 +372,15 @@ void LocalSearchController::MoveToFront(uint32_t node)
     owner.firstChild = node;
 }
 
+void LocalSearchController::MoveAfter(uint32_t node, uint32_t after)
+{
+    if (node == after || m_nodes[after].nextSibling == node)
+        return;
+    Unlink(node);
+    m_nodes[node].nextSibling = m_nodes[after].nextSibling;
+    m_nodes[after].nextSibling = node;
+}
+
 void LocalSearchController::MoveDown(uint32_t node)
 {
     const uint32_t next = m_nodes[node].nextSibling;
