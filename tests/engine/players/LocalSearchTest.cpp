@@ -138,6 +138,20 @@ TEST_F(LocalSearchTest, QuiescenceGoesAtMostThreePliesBelowDepthZero)
     }
 }
 
+TEST_F(LocalSearchTest, AtDepthZeroAQuietNodeReturnsItsStaticRange)
+{
+    Use(kCaptureBoard, WHITE);
+    const uint32_t root = StartAtRoot();
+    LocalSearch local(*tree);
+    const ValueRange r = local.Search(root, 0, -30464, 30464);
+    const LocalNode& node = tree->Node(root);
+    EXPECT_EQ(node.changeFlags, 0u);
+    EXPECT_EQ(tree->FirstChild(root), 0u) << "nothing was expanded";
+    EXPECT_EQ(r, node.staticValue.Negated()) << "seen from White, who is to move";
+    EXPECT_EQ(node.result, node.staticValue);
+    EXPECT_EQ(node.staticValue.value, (3 - 1) * 16) << "three black stones, one white";
+}
+
 TEST_F(LocalSearchTest, ExtensionsByReasonPlyAndForcedFlag)
 {
     Use(kCaptureBoard, BLACK);
