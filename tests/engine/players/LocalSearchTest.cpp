@@ -152,6 +152,58 @@ TEST_F(LocalSearchTest, AtDepthZeroAQuietNodeReturnsItsStaticRange)
     EXPECT_EQ(node.staticValue.value, (3 - 1) * 16) << "three black stones, one white";
 }
 
+// Black's move at A5 changes one point q (a stone of the parent's first pair) between the
+// parent's analysis and the node's: which sets q is in decides the change flag and whether the
+// node's result counts as certain.
+TEST_F(LocalSearchTest, ChangeFlagsComeFromThePointsThatLeaveOrJoinTheOpenSet)
+{
+    Use(kCaptureBoard, BLACK);
+    const int q = MakePoint(2, 3);
+    const int move = MakePoint(1, 5);
+    enum Where { ParentOpen = 1, NodeOpen = 2, ParentBlack = 4, ParentWhite = 8, NodeBlack = 16, NodeWhite = 32,
+                 MoveInWhite = 64 };
+    struct Row
+    {
+        int where;
+        uint32_t flags;
+        bool certain;
+    };
+    const Row rows[] = {
+        {ParentOpen | ParentBlack | NodeBlack, change::OwnGain, true},
+        {ParentOpen | ParentWhite | NodeBlack, change::OwnLoss, true},
+        {NodeOpen | NodeBlack | ParentWhite, change::OpponentGainKept, false},
+        {NodeOpen | NodeWhite | ParentWhite, change::OpponentGain, false},
+        {ParentOpen | NodeOpen | ParentBlack | NodeBlack, 0, true},
+        {MoveInWhite, change::IntoOpponentArea, true},
+    };
+    for (const Row& row : rows)
+    {
+        const uint32_t root = StartAtRoot();
+        const uint32_t a = Child(root, MakeMove(move, BLACK));
+        TerritorySets& parent = tree->Node(root).sets;
+        TerritorySets& node = tree->Node(a).sets;
+        parent.ClearSets();
+        node.ClearSets();
+        parent.Set(9).Add(q);
+        auto put = [&](int bit, TerritorySets& sets, int set, int point) {
+            if (row.where & bit)
+                sets.Set(set).Add(point);
+        };
+        put(ParentOpen, parent, 3, q);
+        put(NodeOpen, node, 3, q);
+        put(ParentBlack, parent, 0, q);
+        put(ParentWhite, parent, 1, q);
+        put(NodeBlack, node, 0, q);
+        put(NodeWhite, node, 1, q);
+        put(MoveInWhite, node, 1, move);
+        ASSERT_TRUE(tree->GoToNode(a));
+        LocalSearch(*tree).UpdateChangeFlags(a);
+        EXPECT_EQ(tree->Node(a).changeFlags, row.flags) << row.where;
+        EXPECT_EQ(tree->Node(a).certain != 0, row.certain) << row.where;
+        ASSERT_TRUE(tree->GoToNode(root));
+    }
+}
+
 TEST_F(LocalSearchTest, ExtensionsByReasonPlyAndForcedFlag)
 {
     Use(kCaptureBoard, BLACK);
