@@ -8,10 +8,12 @@
 
 #include "LocalSearchSupport.h"
 #include "TestOptions.h"
+#include "Utf8Text.h"
 #include "board/Dyadic.h"
 #include "board/TerritorySets.h"
 #include "engine/players/LocalSearch.h"
 #include "engine/players/LocalSearchController.h"
+#include "foundation/Failure.h"
 
 namespace {
 
@@ -95,6 +97,29 @@ TEST_F(LocalSearchTest, TheSearchFindsTheCaptureAndLeavesTheBoardAtTheRoot)
     EXPECT_GT(value, 0) << "Black gains a stone";
     EXPECT_GT(search->evaluations, 0);
     EXPECT_EQ(search->Depth(), 1) << "every played move was taken back";
+}
+
+TEST_F(LocalSearchTest, AFailureInsideTheSearchIsReportedAndTheBoardReturnsToTheRoot)
+{
+    Use(kCaptureBoard, BLACK);
+    while (TakePendingError())
+    {
+    }
+    const HashCode before = board->GetHashCode();
+    search->throwAtEvaluation = 5; // deep inside the first iteration
+    CountingControl control(*search, 3);
+    uint32_t root = 0;
+    LocalSearch(*tree).DoSearch(root, PointSetPair());
+    EXPECT_EQ(root, 1u);
+    EXPECT_EQ(board->GetHashCode(), before);
+    EXPECT_EQ(tree->CurrentNode(), 0u);
+    EXPECT_FALSE(tree->Node(root).onPath);
+    EXPECT_GT(tree->NodesInUse(), 2u) << "the tree is left as it was";
+    const std::optional<PendingError> report = TakePendingError();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->level, PendingError::Failure);
+    EXPECT_NE(U8(report->text).find("LocalSearch::DoSearch"), std::string::npos) << U8(report->text);
+    EXPECT_FALSE(TakePendingError().has_value());
 }
 
 TEST_F(LocalSearchTest, ARootWithOneChildEndsTheDeepeningAfterTheFirstIteration)
