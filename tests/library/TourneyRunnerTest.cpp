@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ScriptedPlayers.h"
@@ -155,6 +156,23 @@ TEST_F(TourneyRunnerTest, ThreeGamesWithSwappedColoursAndStartPositionsStopAtThe
         EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(roots[0]));
     }
     EXPECT_TRUE(TakeFailures().empty());
+}
+
+// A start position with a very long TM and the largest time factor: the clocks get the most
+// milliseconds they hold instead of a wrapped-around time.
+TEST_F(TourneyRunnerTest, AVeryLongTimeFillsTheClockWithoutWrappingAround)
+{
+    const WideString openings = WriteFile("long.sgf", "(;SZ[9]GN[Long]TM[36000])");
+    TourneySettings settings(1, TourneySettings::MaxTimeFactor, W("Alpha"), W("Beta"), openings, WideString(), false, 0);
+    EXPECT_EQ(settings.SecondsPerGame(), 600 * 60 * 100) << "ten hours, factor 100";
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_EQ(Games().Count(), 1);
+    Node root = Games().At(0).Root();
+    int left = 0;
+    EXPECT_TRUE(root.QueryIntProp(Prop::BL, left) && left == std::numeric_limits<int>::max()) << left;
+    EXPECT_TRUE(root.QueryIntProp(Prop::WL, left) && left == std::numeric_limits<int>::max()) << left;
+    ASSERT_TRUE(PlayUntilStopped());
 }
 
 } // namespace
