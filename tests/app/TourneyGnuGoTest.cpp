@@ -60,6 +60,43 @@ int EngineChildren()
     return count;
 }
 
+// GNU Go's own count of a finished game's last position: its setup stones and moves played
+// into a fresh engine, then "final_score" ("B+4.5", "W+0.5", "0").
+std::string EngineScore(Node root)
+{
+    GtpTestEngine engine;
+    if (!engine.Start())
+        return "no engine";
+    bool ok = true;
+    engine.Send("boardsize 9", ok);
+    engine.Send("clear_board", ok);
+    const std::string komi = Text(root, Prop::KM);
+    engine.Send("komi " + (komi == "-" ? std::string("0") : komi), ok);
+    // GTP columns skip the letter I; its rows count from the bottom.
+    auto vertex = [](int point) {
+        const int column = PointColumn(point);
+        return std::string(1, static_cast<char>('A' + column - 1 + (column >= 9 ? 1 : 0))) +
+               std::to_string(10 - PointRow(point));
+    };
+    for (int colour : {BLACK, WHITE})
+    {
+        PointSet stones;
+        if (root.GetPointSetProp(colour == BLACK ? Prop::AB : Prop::AW, stones))
+            for (PointSetIterator it(stones); it.NotDone(); ++it)
+                engine.Send(std::string(colour == BLACK ? "play B " : "play W ") + vertex(*it), ok);
+    }
+    for (Node n = root.FirstChild(); n; n = n.FirstChild())
+        if (n.HasMove())
+        {
+            const int point = MovePoint(n.GetMove());
+            const std::string colour = MoveColour(n.GetMove()) == BLACK ? "B " : "W ";
+            engine.Send("play " + colour + (point == PASS_MOVE ? std::string("pass") : vertex(point)), ok);
+        }
+    const std::string score = engine.Send("final_score", ok);
+    engine.Stop();
+    return ok ? score : "no score";
+}
+
 class TourneyGnuGoTest : public TreeCommandTest
 {
 protected:
@@ -184,6 +221,8 @@ TEST_F(TourneyGnuGoTest, TwoGamesOfTwoEnginesPlayToTheirResults)
         const std::string result = Text(root, Prop::RE);
         EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || result == "0") << result;
         EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(Games().At(0).Root()));
+        // GNU Go counts the final position to the same winner.
+        EXPECT_EQ(result.substr(0, 1), EngineScore(root).substr(0, 1)) << result << " " << EngineScore(root);
     }
     // The same engine plays the colour the game name's letter gives.
     EXPECT_EQ(Text(Games().At(0).Root(), Prop::PB), Text(Games().At(1).Root(), Prop::PW));
