@@ -452,10 +452,10 @@ void GamesArray::ReadSortValues(int n, SortValues& out) const
         const Node root = Node(m_entries[static_cast<size_t>(i)]).Root();
         out.roots[static_cast<size_t>(i)] = root;
         out.match[static_cast<size_t>(i)] = MatchRecord(i);
-        int k = 0;
+        size_t slot = static_cast<size_t>(i) * static_cast<size_t>(out.keyCount);
         for (uint32_t key : m_sortKeys)
         {
-            RootSortValue& value = out.values[static_cast<size_t>(i * out.keyCount + k++)];
+            RootSortValue& value = out.values[slot++];
             int number = std::abs(static_cast<int>(key));
             if (!m_ownsTrees && (number == Prop::MatchMoveNumber || number == Prop::MatchPoint))
                 continue;
