@@ -14,6 +14,27 @@
 
 namespace {
 
+// A game between two programs in a tourney tab that ended by passes: nobody marks dead
+// stones there, so the game is counted as the scoring mode starts a count (territory from
+// above, dead stones guessed) and its result written, unless it has one.
+void CountProgramsGame(UserInterface& ui, int move)
+{
+    GameContest& record = ui.Record();
+    if (move == RESIGN_MOVE || !record.IsGameOver() || ui.GetCurrentTabKind() != TabKind::Tourney ||
+        !record.HasPlayer(BLACK) || !record.HasPlayer(WHITE))
+        return;
+    const Node info = record.GameInfoNode();
+    WideString result;
+    if (!info || (info.GetTextProp(Prop::RE, result) && !result.IsEmpty()))
+        return;
+    {
+        GameChangeGuard guard(record.GetCurrentNode());
+        record.UpdateTerritory(true, true);
+    }
+    GameChangeGuard guard(info);
+    record.WriteResult(false);
+}
+
 // The valueless mark of a node reached by a right guess, so it counts once.
 constexpr int RightGuessProp = 236;
 
@@ -122,6 +143,8 @@ bool PlayComputerMoveCmd::Perform()
     {
         if (moved && GetOption(Opt::BeepAfterComputerMove) != 0)
             ui.Beep(1);
+        if (moved && attention)
+            CountProgramsGame(ui, move);
         ui.SetFileModified(true);
     }
     else

@@ -1,6 +1,10 @@
 // UserInterface: the players of the current game, the server game and the computer tourney.
 #include "commands/UserInterface.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "commands/Command.h"
 #include "commands/PlayCommands.h"
 #include "commands/StudyCommands.h"
@@ -150,7 +154,10 @@ void UserInterface::NextTourneyGame()
         info.SetTextProp(Prop::GC, settings->GameComment());
     m_record.RecordPlayerSettings(info);
 
-    const int milliseconds = settings->SecondsPerGame() * 1000;
+    // In 64 bits: a long TM times a large factor passes the milliseconds a clock holds, which
+    // then gets the most it can hold.
+    const int64_t wanted = int64_t{settings->SecondsPerGame()} * 1000;
+    const int milliseconds = static_cast<int>(std::clamp<int64_t>(wanted, 0, std::numeric_limits<int>::max()));
     Node at = GetCurrentGame();
     m_record.Clock().SetTimeLeft(&at, BLACK, milliseconds);
     m_record.Clock().SetTimeLeft(&at, WHITE, milliseconds);

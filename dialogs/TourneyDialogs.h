@@ -5,8 +5,7 @@
 #pragma once
 
 #include "dialogs/MivorelDialog.h"
-
-class TourneySettings;
+#include "library/TourneySettings.h"
 
 class TourneyDialog : public MivorelDialogImpl<TourneyDialog>
 {
@@ -19,8 +18,8 @@ public:
     };
     static constexpr int MaxGames = 32000;
     // The time factor reaches the engines' time budgets: a factor outside these is refused.
-    static constexpr double MinTimeFactor = 0.01;
-    static constexpr double MaxTimeFactor = 100;
+    static constexpr double MinTimeFactor = TourneySettings::MinTimeFactor;
+    static constexpr double MaxTimeFactor = TourneySettings::MaxTimeFactor;
 
     explicit TourneyDialog(UserInterface& owner);
     // The fields from a tab's tourney: under way when some but not all games were played.

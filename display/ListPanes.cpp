@@ -82,6 +82,15 @@ void PlayersListModel::SetArray(PlayerArray* players)
     }
 }
 
+void PlayersListModel::OnLanguageChanged()
+{
+    PlayerArray* players = Observed();
+    const int shown = players ? players->Shown() : 0;
+    OnCountChanged(shown);
+    if (shown > 0)
+        OnPlayersChanged(0, shown - 1);
+}
+
 void PlayersListModel::OnPlayerChanged(int row)
 {
     m_list.RedrawItems(row, row);
@@ -152,6 +161,14 @@ void FilesListModel::SetGroup(FileGroup* group)
         Detach();
         OnCountChanged(0);
     }
+}
+
+void FilesListModel::OnLanguageChanged()
+{
+    const int count = m_group ? m_group->List().Count() : 0;
+    OnCountChanged(count);
+    if (count > 0)
+        OnFilesChanged(0, count - 1);
 }
 
 bool FilesListModel::GetCellText(int property, int row, WideString& out) const
@@ -236,6 +253,14 @@ int GamesListModel::GetStateImage(int row) const
     if (row < 0 || row >= games.Count())
         return 0;
     return games.At(row).Root().GetMarkCode() + 1;
+}
+
+void GamesListModel::OnLanguageChanged()
+{
+    const int shown = GetArray().ShownCount();
+    OnCountChanged(shown);
+    if (shown > 0)
+        OnGamesChanged(0, shown - 1);
 }
 
 void GamesListModel::OnGameChanged(int index)

@@ -52,6 +52,8 @@ public:
     bool GetCellText(int property, int row, WideString& out) const;
     // Observes players (null: none) and shows all its rows.
     void SetArray(PlayerArray* players);
+    // After a change of the interface language: the caption and every row again.
+    void OnLanguageChanged();
 
     void OnPlayerChanged(int row) override;
     void OnPlayersChanged(int first, int last) override;
@@ -82,6 +84,8 @@ public:
     // The file of row takes the opposite of its enabled state, and when row is selected, so
     // does every other selected row; the current game is shown again when it changed.
     void ToggleEnabled(UserInterface& ui, int row, FileProgressDialog* progress);
+    // After a change of the interface language: the caption and every row again.
+    void OnLanguageChanged();
 
     void OnFileChanged(int row) override;
     void OnFilesChanged(int first, int last) override;
@@ -110,6 +114,8 @@ public:
     // The state image of a row: the root's mark code + 1.
     int GetStateImage(int row) const;
     int CurrentRow() const { return m_currentRow; }
+    // After a change of the interface language: the caption and every shown row again.
+    void OnLanguageChanged();
 
     void OnGameChanged(int index) override;
     void OnGamesChanged(int first, int last) override;

@@ -1,5 +1,8 @@
 #include "library/TourneySettings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/Options.h"
@@ -108,7 +111,11 @@ int TourneySettings::SecondsPerGame() const
             minutes = size <= 9 ? 15 : size <= 11 ? 20 : size <= 13 ? 30 : size <= 15 ? 40 : size <= 17 ? 50 : 60;
         }
     }
-    return static_cast<int>(minutes * 60 * timeFactor);
+    // A long TM and a large factor stay within the seconds an int holds.
+    const double seconds = static_cast<double>(minutes) * 60 * timeFactor;
+    if (!(seconds > 0))
+        return 0;
+    return seconds >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(seconds);
 }
 
 void TourneySettings::WriteXML(XMLWriter& writer) const
@@ -122,18 +129,24 @@ void TourneySettings::WriteXML(XMLWriter& writer) const
     writer.WriteAttribute("comment", comment);
     writer.WriteAttribute("swapcolors", swapColors);
     writer.WriteAttribute("started", started);
+    writer.WriteAttribute("colorletter", colorLetter);
 }
 
 void TourneySettings::ReadXML(XMLReader& reader)
 {
     games = reader.GetIntAttribute("games", 0);
+    // A hand-edited file may hold any number: the factor keeps to the dialog's range.
     timeFactor = reader.GetDoubleAttribute("time", 1.0);
+    if (!std::isfinite(timeFactor))
+        timeFactor = 1.0;
+    timeFactor = std::clamp(timeFactor, MinTimeFactor, MaxTimeFactor);
     program = reader.GetAttribute("program");
     opponent = reader.GetAttribute("opponent");
     openings = reader.GetAttribute("openings");
     comment = reader.GetAttribute("comment");
     swapColors = reader.GetBoolAttribute("swapcolors", false);
     started = reader.GetIntAttribute("started", 0);
+    colorLetter = reader.GetBoolAttribute("colorletter", false);
     ReadOpenings();
     while (reader.NextElement("tourney"))
         ;

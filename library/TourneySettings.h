@@ -18,6 +18,10 @@ class XMLWriter;
 class TourneySettings : public TourneySetup
 {
 public:
+    // The range of the time factor; one read from the settings file is brought into it.
+    static constexpr double MinTimeFactor = 0.01;
+    static constexpr double MaxTimeFactor = 100;
+
     // From the options; the openings file is not read.
     TourneySettings();
     TourneySettings(int games, double timeFactor, const WideString& program, const WideString& opponent,
@@ -60,8 +64,7 @@ public:
     WideString comment;
     bool swapColors = false;
     int started = 0;
-    // The game names get "B" or "W" for the first program's colour (a choice of the tourney
-    // dialog; not written to the settings file).
+    // The game names get "B" or "W" for the first program's colour.
     bool colorLetter = false;
 
 private:

@@ -2,6 +2,8 @@
 #include "records/GamesArray.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <deque>
 
 #include "foundation/Failure.h"
 
@@ -12,6 +14,15 @@ const int64_t kGaps[] = {1, 8, 23, 77, 281, 1073, 4193, 16577, 65921, 262913, 10
                          16783361, 67121153, 268460033};
 
 int Sign(long long d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
+
+// The player name a match column shows for a match record: the matched player is Black when
+// the two colour bits agree.
+int MatchColourProperty(uint64_t record, int column)
+{
+    const bool same = ((record >> 22) & 1) == ((record >> 54) & 1);
+    const bool black = same == (column == Prop::MatchPlayer);
+    return black ? Prop::PB : Prop::PW;
+}
 
 void AddObserver(GamesObserverList& list, GamesArrayObserver* observer)
 {
@@ -375,22 +386,19 @@ void GamesArray::ApplyFilterAndSort()
 
 int GamesArray::CompareEntries(int a, int b, int key) const
 {
-    return CompareValues(m_entries[static_cast<size_t>(a)], MatchRecord(a), m_entries[static_cast<size_t>(b)],
-                         MatchRecord(b), key);
+    return CompareValues(Node(m_entries[static_cast<size_t>(a)]).Root(), MatchRecord(a),
+                         Node(m_entries[static_cast<size_t>(b)]).Root(), MatchRecord(b), key);
 }
 
-int GamesArray::CompareValues(NodeHandle a, uint64_t ra, NodeHandle b, uint64_t rb, int key) const
+int GamesArray::CompareValues(Node rootA, uint64_t ra, Node rootB, uint64_t rb, int key) const
 {
     int number = key > 0 ? key : -key;
     bool ascending = key > 0;
     auto word0 = [](uint64_t r) { return static_cast<uint32_t>(r); };
-    auto word1 = [](uint64_t r) { return static_cast<uint32_t>(r >> 32); };
     auto signedBits = [](uint32_t w, int shift, int bits) {
         int v = static_cast<int>((w >> shift) & ((1u << bits) - 1));
         return v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
     };
-    Node rootA = Node(a).Root();
-    Node rootB = Node(b).Root();
     switch (number)
     {
     case Prop::MatchMoveNumber:
@@ -414,27 +422,68 @@ int GamesArray::CompareValues(NodeHandle a, uint64_t ra, NodeHandle b, uint64_t 
     case Prop::MatchPlayer:
     case Prop::MatchOpponent:
     {
-        auto colourOf = [number, word0, word1](uint64_t r) {
-            bool same = ((word0(r) >> 22) & 1) == ((word1(r) >> 22) & 1);
-            int colour = same ? 1 : 2;
-            return number == Prop::MatchOpponent ? 3 - colour : colour;
-        };
-        int na = colourOf(ra) == 1 ? Prop::PB : Prop::PW;
-        int nb = colourOf(rb) == 1 ? Prop::PB : Prop::PW;
-        return rootA.CompareProps(rootB, na, nb, ascending);
+        return rootA.CompareProps(rootB, MatchColourProperty(ra, number), MatchColourProperty(rb, number), ascending);
     }
     default:
         return rootA.CompareByProp(rootB, number, ascending);
     }
 }
 
-int GamesArray::CompareForSort(NodeHandle a, uint64_t ra, NodeHandle b, uint64_t rb) const
+// The shown games' roots, match records and sort-key values, read once before a sort: the
+// comparisons of a Shell sort over many games would otherwise reach into every game's root
+// record again and again.
+struct GamesArray::SortValues
 {
-    if (m_ownsTrees)
-        return Node(a).Root().CompareByKeys(Node(b).Root(), m_sortKeys);
+    int keyCount = 0;
+    std::vector<Node> roots;
+    std::vector<uint64_t> match;
+    std::vector<RootSortValue> values;   // keyCount per game
+    std::deque<WideString> owned;
+};
+
+void GamesArray::ReadSortValues(int n, SortValues& out) const
+{
+    out.keyCount = m_sortKeys.Length();
+    out.roots.resize(static_cast<size_t>(n));
+    out.match.assign(static_cast<size_t>(n), 0);
+    out.values.resize(static_cast<size_t>(n) * static_cast<size_t>(out.keyCount));
+    for (int i = 0; i < n; ++i)
+    {
+        const Node root = Node(m_entries[static_cast<size_t>(i)]).Root();
+        out.roots[static_cast<size_t>(i)] = root;
+        out.match[static_cast<size_t>(i)] = MatchRecord(i);
+        size_t slot = static_cast<size_t>(i) * static_cast<size_t>(out.keyCount);
+        for (uint32_t key : m_sortKeys)
+        {
+            RootSortValue& value = out.values[slot++];
+            int number = std::abs(static_cast<int>(key));
+            if (!m_ownsTrees && (number == Prop::MatchMoveNumber || number == Prop::MatchPoint))
+                continue;
+            if (!m_ownsTrees && (number == Prop::MatchPlayer || number == Prop::MatchOpponent))
+                number = MatchColourProperty(out.match[static_cast<size_t>(i)], number);
+            root.ReadSortValue(number, value, out.owned);
+        }
+    }
+}
+
+int GamesArray::CompareForSort(const SortValues& values, int a, int b) const
+{
+    const size_t ia = static_cast<size_t>(a);
+    const size_t ib = static_cast<size_t>(b);
+    int k = 0;
     for (uint32_t key : m_sortKeys)
     {
-        int result = CompareValues(a, ra, b, rb, static_cast<int>(key));
+        const int signedKey = static_cast<int>(key);
+        const RootSortValue& x = values.values[ia * static_cast<size_t>(values.keyCount) + static_cast<size_t>(k)];
+        const RootSortValue& y = values.values[ib * static_cast<size_t>(values.keyCount) + static_cast<size_t>(k)];
+        ++k;
+        int result;
+        if (x.prepared && y.prepared && x.number == y.number)
+            result = Node::CompareSortValues(x, y, signedKey > 0);
+        else if (m_ownsTrees)
+            result = values.roots[ia].CompareByProp(values.roots[ib], std::abs(signedKey), signedKey > 0);
+        else
+            result = CompareValues(values.roots[ia], values.match[ia], values.roots[ib], values.match[ib], signedKey);
         if (result != 0)
             return result;
     }
@@ -447,6 +496,12 @@ void GamesArray::Sort()
     int moved = n;
     if (n > 1 && !m_sortKeys.IsEmpty())
     {
+        SortValues values;
+        ReadSortValues(n, values);
+        // The games are sorted as their places before the sort; the entries follow at the end.
+        std::vector<int> order(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
         int gapIndex = 0;
         if (n / 9 > 0)
         {
@@ -455,33 +510,35 @@ void GamesArray::Sort()
             while (gapIndex > 0 && kGaps[gapIndex] > n - 1)
                 --gapIndex;
         }
-        const bool withMatch = !m_match.empty();
         for (; gapIndex >= 0; --gapIndex)
         {
             int g = static_cast<int>(kGaps[gapIndex]);
             for (int i = g; i < n; ++i)
             {
-                NodeHandle t = m_entries[static_cast<size_t>(i)];
-                uint64_t tm = withMatch ? m_match[static_cast<size_t>(i)] : 0;
+                int t = order[static_cast<size_t>(i)];
                 int j = i;
                 while (j >= g)
                 {
                     size_t k = static_cast<size_t>(j - g);
-                    if (CompareForSort(t, tm, m_entries[k], withMatch ? m_match[k] : 0) != -1)
+                    if (CompareForSort(values, t, order[k]) != -1)
                         break;
-                    m_entries[static_cast<size_t>(j)] = m_entries[k];
-                    if (withMatch)
-                        m_match[static_cast<size_t>(j)] = m_match[k];
+                    order[static_cast<size_t>(j)] = order[k];
                     j -= g;
                 }
                 if (j != i)
                 {
-                    m_entries[static_cast<size_t>(j)] = t;
-                    if (withMatch)
-                        m_match[static_cast<size_t>(j)] = tm;
+                    order[static_cast<size_t>(j)] = t;
                     moved = std::min(moved, j);
                 }
             }
+        }
+        const std::vector<NodeHandle> entries(m_entries.begin(), m_entries.begin() + n);
+        for (int i = 0; i < n; ++i)
+        {
+            const size_t from = static_cast<size_t>(order[static_cast<size_t>(i)]);
+            m_entries[static_cast<size_t>(i)] = entries[from];
+            if (!m_match.empty())
+                m_match[static_cast<size_t>(i)] = values.match[from];
         }
     }
     NotifyRange(moved, m_shownCount - 1);

@@ -145,8 +145,11 @@ private:
     void Reserve(int needed, int extra);
     void NotifyCount();
     void NotifyRange(int first, int last);
-    int CompareValues(NodeHandle a, uint64_t ra, NodeHandle b, uint64_t rb, int key) const;
-    int CompareForSort(NodeHandle a, uint64_t ra, NodeHandle b, uint64_t rb) const;
+    struct SortValues;
+    int CompareValues(Node rootA, uint64_t ra, Node rootB, uint64_t rb, int key) const;
+    void ReadSortValues(int n, SortValues& out) const;
+    // a and b are places before the sort.
+    int CompareForSort(const SortValues& values, int a, int b) const;
     void Exchange(int a, int b);
     void ResetLibraryBlock();
 

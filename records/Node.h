@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "board/PointSet.h"
@@ -24,6 +25,21 @@ struct NodeRecord;
 struct RootRecord;
 
 using NodeHandle = uint32_t;
+
+// A root's value under one sort property, read once (Node::ReadSortValue) so that a sort of
+// many games compares without going back to the trees. Only a root's fixed fields are read
+// this way; for anything else prepared stays false and the nodes are compared themselves.
+struct RootSortValue
+{
+    bool prepared = false;
+    bool has = false;
+    bool isInt = false;
+    bool readable = false;
+    int number = 0;
+    int intValue = 0;
+    uint32_t poolIndex = 0;
+    const WideString* text = nullptr;   // null: the shared pool's text at poolIndex
+};
 
 // The position-matching summary of a root's main line, computed and read by the game
 // library: the on-board points where no black stone, no white stone ever stood and from which
@@ -242,6 +258,12 @@ public:
     int CompareByKeys(Node other, const CellList& keys) const;
     int CompareRootFields(Node other, int number, bool ascending) const;
     int CompareProps(Node other, int numberA, int numberB, bool ascending) const;
+    // Reads this node's value of number; a text that the root does not hold as such (translated,
+    // computed) is kept in owned, which must outlive out.
+    void ReadSortValue(int number, RootSortValue& out, std::deque<WideString>& owned) const;
+    // Requires: both prepared, from the same number. Gives what CompareProps(number, number)
+    // gives for the nodes they were read from, while those stay unchanged.
+    static int CompareSortValues(const RootSortValue& a, const RootSortValue& b, bool ascending);
 
 private:
     NodeHandle m_handle = 0;

@@ -567,47 +567,70 @@ int CompareFieldTexts(const WideString& a, const WideString& b, int number, int 
 
 bool TranslationActive() { return GetTranslationTable() != nullptr && GetLanguage() != 9; }
 
-// The text of a root field as it is shown: straight from the root or the shared pool when no
-// translation applies (sorting compares many games), else a translated copy in scratch.
-bool RootFieldForCompare(Node root, int number, WideString& scratch, const WideString*& text)
+// Reads a fixed root field as comparisons see it. A text is the one shown: straight from the
+// root or the shared pool when no translation applies (sorting compares many games), else a
+// translated copy in scratch.
+void ReadRootField(Node root, int number, RootSortValue& out, WideString& scratch)
 {
+    out.isInt = Node::IsRootIntField(number);
+    if (out.isInt)
+    {
+        out.intValue = root.GetRootIntField(number);
+        return;
+    }
+    if (number == Prop::Score)
+        number = Prop::RE;
+    out.poolIndex = static_cast<uint32_t>(root.GetRootTextIndex(number));
+    out.text = nullptr;
     RootRecord* record = RootOf(root.Handle());
     if (record && (number == Prop::GN || number == Prop::DT))
     {
-        text = number == Prop::GN ? &record->gn : &record->dt;
-        return !text->IsEmpty();
+        out.text = number == Prop::GN ? &record->gn : &record->dt;
+        out.readable = !out.text->IsEmpty();
+        return;
     }
-    int slot = RootTextSlot(number);
-    if (record && slot >= 0 && !(IsTranslatedInfoProperty(number) && TranslationActive()))
+    if (record && RootTextSlot(number) >= 0 && !(IsTranslatedInfoProperty(number) && TranslationActive()))
     {
-        uint32_t index = record->texts[slot];
-        text = &PoolText(index);
-        return index != 0;
+        out.readable = out.poolIndex != 0;
+        return;
     }
-    text = &scratch;
-    return root.GetRootFieldText(number, scratch);
+    out.text = &scratch;
+    out.readable = root.GetRootFieldText(number, scratch);
 }
 
-int CompareRootFieldsMode(Node a, Node b, int number, bool ascending, int mode)
+int CompareRootFieldValues(const RootSortValue& x, const RootSortValue& y, int number, bool ascending, int mode)
 {
     int result;
-    if (Node::IsRootIntField(number))
-        result = Sign(static_cast<long long>(a.GetRootIntField(number)) - b.GetRootIntField(number));
+    if (x.isInt)
+        result = Sign(static_cast<long long>(x.intValue) - y.intValue);
     else
     {
         if (number == Prop::Score)
             number = Prop::RE;
-        int slot = RootTextSlot(number);
-        if (slot >= 0 && a.GetRootTextIndex(number) == b.GetRootTextIndex(number) && a.GetRootTextIndex(number) != 0)
+        if (x.poolIndex == y.poolIndex && x.poolIndex != 0)
             return 0;
-        WideString scratchA, scratchB;
-        const WideString* x;
-        const WideString* y;
-        if (!RootFieldForCompare(a, number, scratchA, x) || !RootFieldForCompare(b, number, scratchB, y))
+        if (!x.readable || !y.readable)
             return 0;
-        result = number >= Prop::FirstDynamic ? x->Compare(*y) : CompareFieldTexts(*x, *y, number, mode);
+        const WideString& a = x.text ? *x.text : PoolText(x.poolIndex);
+        const WideString& b = y.text ? *y.text : PoolText(y.poolIndex);
+        result = number >= Prop::FirstDynamic ? a.Compare(b) : CompareFieldTexts(a, b, number, mode);
     }
     return ascending ? result : -result;
+}
+
+int CompareRootFieldsMode(Node a, Node b, int number, bool ascending, int mode)
+{
+    WideString scratchA, scratchB;
+    RootSortValue x, y;
+    ReadRootField(a, number, x, scratchA);
+    ReadRootField(b, number, y, scratchB);
+    return CompareRootFieldValues(x, y, number, ascending, mode);
+}
+
+// Where only one of two nodes has the property: games without it come first when ascending.
+int ComparePresence(bool hasA, bool hasB, bool ascending)
+{
+    return hasA == hasB ? 0 : hasA == ascending ? 1 : -1;
 }
 
 int CompareObjects(Node a, Node b, int numberA, int numberB, bool ascending, int mode)
@@ -633,7 +656,7 @@ int CompareObjects(Node a, Node b, int numberA, int numberB, bool ascending, int
         return Sign(x->Compare(*y, ascending, mode));
     }
     if (hasA != hasB)
-        return hasA == ascending ? 1 : -1;
+        return ComparePresence(hasA, hasB, ascending);
     if (numberA == Prop::MarkColumn && numberB == Prop::MarkColumn)
     {
         int result = Sign(static_cast<long long>(a.GetMarkCode()) - b.GetMarkCode());
@@ -676,6 +699,31 @@ int Node::CompareByProp(Node other, int number, bool ascending) const
 int Node::CompareProps(Node other, int numberA, int numberB, bool ascending) const
 {
     return CompareObjects(*this, other, numberA, numberB, ascending, numberA);
+}
+
+void Node::ReadSortValue(int number, RootSortValue& out, std::deque<WideString>& owned) const
+{
+    out = RootSortValue();
+    out.number = number;
+    // As CompareObjects: only a root's fixed fields are compared from the root record.
+    if (number >= Prop::Slots || !IsRoot() || !IsRootFixedField(number))
+        return;
+    out.prepared = true;
+    out.has = HasProp(number);
+    WideString scratch;
+    ReadRootField(*this, number, out, scratch);
+    if (out.text == &scratch)
+    {
+        owned.push_back(std::move(scratch));
+        out.text = &owned.back();
+    }
+}
+
+int Node::CompareSortValues(const RootSortValue& a, const RootSortValue& b, bool ascending)
+{
+    if (a.has && b.has)
+        return CompareRootFieldValues(a, b, a.number, ascending, a.number);
+    return ComparePresence(a.has, b.has, ascending);
 }
 
 int Node::CompareByKeys(Node other, const CellList& keys) const

@@ -97,6 +97,8 @@ public:
     void OnLanguage();
     // The menus, the recent files and the tabs' texts anew in the current language.
     void ApplyLanguage(int previousLanguage);
+    // The tab strip's captions and the lists' headers, captions and rows anew.
+    void RetranslateLists();
     // Merge Translations (translation tabs only): a translation memory chosen in the open
     // dialog is merged into the tab's table, and the translation list is drawn again.
     void OnMergeTranslations();

@@ -5,6 +5,9 @@
 
 #include "app/MenuModel.h"
 #include "app/TranslationMerge.h"
+#include "display/window/FileAndPlayerPanes.h"
+#include "display/window/GamesListPane.h"
+#include "display/window/TabStripPane.h"
 #include "dialogs/LanguageFileDialog.h"
 #include "dialogs/TourneyDialogs.h"
 #include "foundation/Options.h"
@@ -58,7 +61,20 @@ void MainFrame::ApplyLanguage(int previousLanguage)
     RebuildRecentMenu();
     UpdateMenuTexts();
     UpdateUIState();
+    RetranslateLists();
     RefreshPanes();
+}
+
+void MainFrame::RetranslateLists()
+{
+    if (m_strip)
+        m_strip->RefreshNames();
+    if (m_games)
+        m_games->OnLanguageChanged();
+    if (m_playersPane)
+        m_playersPane->OnLanguageChanged();
+    if (m_filesPane)
+        m_filesPane->OnLanguageChanged();
 }
 
 void MainFrame::OnMergeTranslations()

@@ -29,6 +29,7 @@ protected:
     void GetRowText(int property, int row, WideString& out) const override;
     void OnColumnClicked(int property) override;
     bool OnListKey(const wxKeyEvent& event) override;
+    void OnLanguageRows() override { m_model.OnLanguageChanged(); }
 
 private:
     void SortPlayers();
@@ -64,6 +65,7 @@ protected:
     bool IsRowBold(int row) const override;
     bool OnListKey(const wxKeyEvent& event) override;
     bool OnGetItemIsChecked(long item) const override;
+    void OnLanguageRows() override { m_model.OnLanguageChanged(); }
 
 private:
     void OnChecked(wxListEvent& event);

@@ -33,6 +33,7 @@ protected:
     bool IsRowBold(int row) const override;
     void OnColumnClicked(int property) override;
     bool OnListKey(const wxKeyEvent& event) override;
+    void OnLanguageRows() override { m_model->OnLanguageChanged(); }
 
 private:
     void OnItemFocused(wxListEvent& event);

@@ -143,6 +143,12 @@ void ReportListPane::EnsureVisible(int row)
         wxListCtrl::EnsureVisible(row);
 }
 
+void ReportListPane::OnLanguageChanged()
+{
+    m_columns.RefreshTitles();
+    OnLanguageRows();
+}
+
 void ReportListPane::SetCaption(const WideString& caption)
 {
     if (m_captionHandler)

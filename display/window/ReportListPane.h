@@ -35,6 +35,8 @@ public:
     WideString SelectedRowsText() const;
     // The text a cell shows.
     wxString CellText(int row, int column) const;
+    // After a change of the interface language: the column headers, the caption and the rows.
+    void OnLanguageChanged();
 
     // ListColumnControl
     int InsertColumn(int position, const WideString& header, int width) override;
@@ -63,6 +65,8 @@ protected:
     virtual void OnColumnClicked(int property) { (void)property; }
     // A key the list acts on itself; false leaves it to the control.
     virtual bool OnListKey(const wxKeyEvent& event) { (void)event; return false; }
+    // The caption and the rows in the new interface language.
+    virtual void OnLanguageRows() = 0;
 
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemColumnImage(long item, long column) const override;

@@ -63,6 +63,12 @@ wxRect TabStripPane::TabRect(int tab) const
     return wxRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
+void TabStripPane::RefreshNames()
+{
+    m_strip->RefreshNames();
+    Refresh(false);
+}
+
 int TabStripPane::TextWidth(const WideString& text)
 {
     wxClientDC dc(this);

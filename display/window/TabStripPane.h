@@ -30,6 +30,8 @@ public:
     const PixelImage& Picture() const { return m_picture; }
     // The client rectangle of the strip item of a collection tab; empty when it has none.
     wxRect TabRect(int tab) const;
+    // After a change of the interface language: every tab's caption again, then a repaint.
+    void RefreshNames();
 
 private:
     class Logic;

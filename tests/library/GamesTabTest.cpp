@@ -157,6 +157,7 @@ TEST_F(GamesTabTest, SettingsFileReadsBackByteForByte)
                    false);
     auto& t = static_cast<TourneyGamesTab&>(*m_tabs->Tab(tourney));
     t.settings = TourneySettings(12, 1.25, W("Mivorel"), W("GNU Go"), openings, W("a \"test\""), true, 3);
+    t.settings.colorLetter = true;
     auto& x = static_cast<TranslationTab&>(*m_tabs->Tab(translate));
     x.language = 17;
     x.SetFileName(W("Language.tmx"));
@@ -182,7 +183,10 @@ TEST_F(GamesTabTest, SettingsFileReadsBackByteForByte)
     ASSERT_TRUE(ReadSettingsFile(path, reread, ui));
     ASSERT_EQ(reread.TabCount(), 6) << "the temporary tab is not kept";
     EXPECT_EQ(reread.ActiveRead(), games);
-    EXPECT_EQ(static_cast<TourneyGamesTab*>(reread.Tab(tourney))->settings.OpeningGames().size(), 2u);
+    const TourneySettings& rereadTourney = static_cast<TourneyGamesTab*>(reread.Tab(tourney))->settings;
+    EXPECT_EQ(rereadTourney.OpeningGames().size(), 2u);
+    EXPECT_TRUE(rereadTourney.colorLetter) << "a restarted tourney keeps its colour letters";
+    EXPECT_EQ(rereadTourney.timeFactor, 1.25);
     EXPECT_TRUE(reread.Tab(server)->IsFriend(W("alice")));
     EXPECT_EQ(static_cast<ServerGamesTab*>(reread.Tab(server))->serverEntry, 4);
     WideString again = W(m_folder + "/Settings2.xml");
@@ -200,9 +204,14 @@ TEST_F(GamesTabTest, TabAttributesOutOfRangeGetTheirDefaults)
     WideString path = W(m_folder + "/odd.xml");
     std::ofstream(U8(path)) << "<?xml version=\"1.0\"?>\n<mivorel><tabs active=\"1\">"
                               "<tab type=\"games\" match=\"9\" markup=\"12\"/><tab type=\"nonsense\"><x/></tab>"
-                              "<tab type=\"library\" color=\"bad\"/></tabs></mivorel>\n";
+                              "<tab type=\"library\" color=\"bad\"/>"
+                              "<tab type=\"tourney\"><tourney games=\"2\" time=\"5000\"/></tab>"
+                              "<tab type=\"tourney\"><tourney games=\"2\" time=\"-2\"/></tab></tabs></mivorel>\n";
     ASSERT_TRUE(ReadSettingsFile(path, *m_tabs, *m_tabUi));
-    ASSERT_EQ(m_tabs->TabCount(), 2);
+    ASSERT_EQ(m_tabs->TabCount(), 4);
+    // A time factor outside the tourney dialog's range is brought into it.
+    EXPECT_EQ(static_cast<TourneyGamesTab*>(m_tabs->Tab(2))->settings.timeFactor, 100.0);
+    EXPECT_EQ(static_cast<TourneyGamesTab*>(m_tabs->Tab(3))->settings.timeFactor, 0.01);
     EXPECT_EQ(m_tabs->Tab(0)->matchArea, 2);
     EXPECT_EQ(m_tabs->Tab(0)->markup, 4);
     EXPECT_EQ(m_tabs->Tab(1)->GetColor(), 0xCDF4E4u);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ScriptedPlayers.h"
@@ -150,11 +151,51 @@ TEST_F(TourneyRunnerTest, ThreeGamesWithSwappedColoursAndStartPositionsStopAtThe
             if (n.HasMove())
                 moves.push_back(MovePoint(n.GetMove()));
         EXPECT_EQ(moves, (std::vector<int>{P(e.blackMove), P(e.whiteMove), PASS_MOVE, PASS_MOVE}));
+        // Four stones on an open board leave no territory to count: no result.
+        EXPECT_EQ(Text(root, Prop::RE), "-");
         EXPECT_EQ(MoveColour(root.FirstChild().GetMove()), BLACK);
         // Every game went into the file of the first.
         EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(roots[0]));
     }
     EXPECT_TRUE(TakeFailures().empty());
+}
+
+// A start position with a very long TM and the largest time factor: the clocks get the most
+// milliseconds they hold instead of a wrapped-around time.
+TEST_F(TourneyRunnerTest, AVeryLongTimeFillsTheClockWithoutWrappingAround)
+{
+    const WideString openings = WriteFile("long.sgf", "(;SZ[9]GN[Long]TM[36000])");
+    TourneySettings settings(1, TourneySettings::MaxTimeFactor, W("Alpha"), W("Beta"), openings, WideString(), false, 0);
+    EXPECT_EQ(settings.SecondsPerGame(), 600 * 60 * 100) << "ten hours, factor 100";
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_EQ(Games().Count(), 1);
+    Node root = Games().At(0).Root();
+    int left = 0;
+    EXPECT_TRUE(root.QueryIntProp(Prop::BL, left) && left == std::numeric_limits<int>::max()) << left;
+    EXPECT_TRUE(root.QueryIntProp(Prop::WL, left) && left == std::numeric_limits<int>::max()) << left;
+    ASSERT_TRUE(PlayUntilStopped());
+}
+
+// Nobody marks dead stones between two programs: a game that ends by their passes is counted
+// as the scoring mode starts a count and gets its result, here two walls that split the board
+// into equal areas, so the komi decides.
+TEST_F(TourneyRunnerTest, AGameOfTwoProgramsIsCountedWhenItEnds)
+{
+    const WideString openings = WriteFile(
+        "walls.sgf", "(;SZ[9]KM[0.5]AB[da][db][dc][dd][de][df][dg][dh][di]AW[fa][fb][fc][fd][fe][ff][fg][fh][fi])");
+    TourneySettings settings(1, 1.0, W("Alpha"), W("Beta"), openings, WideString(), false, 0);
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_TRUE(PlayUntilStopped());
+    ASSERT_EQ(Games().Count(), 1);
+    Node root = Games().At(0).Root();
+    EXPECT_EQ(Text(root, Prop::RE), "W+0.5");
+    Node last = root;
+    while (last.FirstChild())
+        last = last.FirstChild();
+    EXPECT_TRUE(last.HasProp(Prop::V));
+    EXPECT_TRUE(last.HasProp(Prop::TB) && last.HasProp(Prop::TW));
 }
 
 } // namespace

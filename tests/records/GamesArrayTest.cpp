@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "RecordsTestSupport.h"
@@ -188,6 +191,153 @@ TEST(GamesArray, SortingByTwoKeysWithMissingValues)
     }
     ASSERT_FALSE(observer.notices.empty());
     EXPECT_EQ(observer.notices.back().substr(0, 6), "games ");
+}
+
+// The order the list has always given: a Shell sort over these gaps, moving an entry down
+// only past entries that compare greater, each comparison going back to the games. Ties and
+// values that compare equal to everything (unreadable texts) keep the order this gives.
+std::vector<Node> ReferenceOrder(std::vector<Node> entries, std::vector<uint64_t> match,
+                                 const std::function<int(Node, uint64_t, Node, uint64_t)>& compare)
+{
+    const int64_t gaps[] = {1, 8, 23, 77, 281, 1073, 4193};
+    const int n = static_cast<int>(entries.size());
+    int gapIndex = 0;
+    while (gapIndex + 1 < 7 && gaps[gapIndex] <= n / 9)
+        ++gapIndex;
+    while (gapIndex > 0 && gaps[gapIndex] > n - 1)
+        --gapIndex;
+    for (; gapIndex >= 0; --gapIndex)
+    {
+        const int g = static_cast<int>(gaps[gapIndex]);
+        for (int i = g; i < n; ++i)
+        {
+            Node t = entries[static_cast<size_t>(i)];
+            uint64_t tm = match[static_cast<size_t>(i)];
+            int j = i;
+            for (; j >= g; j -= g)
+            {
+                const size_t k = static_cast<size_t>(j - g);
+                if (compare(t, tm, entries[k], match[k]) != -1)
+                    break;
+                entries[static_cast<size_t>(j)] = entries[k];
+                match[static_cast<size_t>(j)] = match[k];
+            }
+            entries[static_cast<size_t>(j)] = t;
+            match[static_cast<size_t>(j)] = tm;
+        }
+    }
+    return entries;
+}
+
+// Games drawn from small sets of values, so that most keys tie often: names differing in case
+// only, missing and numeric names, results of every kind, dates with and without a day, tags,
+// and now and then the node below the root as the entry.
+std::vector<Node> VariedGames(int n)
+{
+    const char* names[] = {"abe", "Abe", "cho", "Cho Chikun", "", "b", "10", "9", "Z"};
+    const char* dates[] = {"2001-05-01", "2001", "1999-12", "", "2001-05-01,02", "10", "9"};
+    const char* games[] = {"Game 2", "Game 10", "game 2", "", "Final"};
+    const char* results[] = {"B+R", "W+3.5", "B+0.5", "Draw", "?", "W+T", "Void", "B+12", "0", "", "W+R"};
+    const char* tags[] = {"Era: Meiji", "Era:Showa, Style: fast", "", "Style:slow"};
+    std::mt19937 random(2024);
+    auto pick = [&random](const auto& values) { return values[random() % std::size(values)]; };
+    std::vector<Node> entries;
+    for (int i = 0; i < n; ++i)
+    {
+        Node root = Node::NewRoot();
+        if (random() % 5 != 0)
+            root.SetTextProp(Prop::PB, W(pick(names)));
+        if (random() % 4 != 0)
+            root.SetTextProp(Prop::PW, W(pick(names)));
+        root.SetTextProp(Prop::DT, W(pick(dates)));
+        root.SetTextProp(Prop::GN, W(pick(games)));
+        root.SetTextProp(Prop::RE, W(pick(results)));
+        root.SetTextProp(Prop::T, W(pick(tags)));
+        root.SetIntProp(Prop::HA, static_cast<int>(random() % 3));
+        entries.push_back(random() % 6 == 0 ? root.NewChild(false) : root);
+    }
+    return entries;
+}
+
+std::vector<Node> Shown(const GamesArray& array)
+{
+    std::vector<Node> shown;
+    for (int i = 0; i < array.ShownCount(); ++i)
+        shown.push_back(array.At(i));
+    return shown;
+}
+
+CellList Keys(std::initializer_list<int> keys)
+{
+    CellList list;
+    for (int key : keys)
+        list.Append(static_cast<uint32_t>(key));
+    return list;
+}
+
+TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
+{
+    const std::vector<Node> entries = VariedGames(1500);
+    GamesArray owning(true);
+    owning.AppendGames(entries);
+    CellList tagList;
+    owning.CollectTagProperties(tagList);
+    ASSERT_GE(tagList.Length(), 2);
+    const int tag = static_cast<int>(tagList.First());
+    const std::vector<CellList> keySets = {
+        Keys({Prop::PB}), Keys({-Prop::PB}), Keys({Prop::PB, -Prop::DT}), Keys({Prop::RE}),
+        Keys({-Prop::Score, Prop::GN}), Keys({Prop::Winner}), Keys({Prop::Loser, Prop::HA}),
+        Keys({-Prop::HA, Prop::PW, Prop::DT}), Keys({Prop::GN}), Keys({tag, -Prop::PB}),
+        Keys({Prop::MarkColumn, Prop::PW})};
+    const std::vector<uint64_t> noMatch(entries.size(), 0);
+    for (const CellList& keys : keySets)
+    {
+        for (int i = 0; i < owning.Count(); ++i)
+            owning.SetAt(i, entries[static_cast<size_t>(i)]);
+        owning.SetSortKeys(keys);
+        owning.Sort();
+        const std::vector<Node> expected = ReferenceOrder(entries, noMatch, [&keys](Node a, uint64_t, Node b, uint64_t) {
+            return a.Root().CompareByKeys(b.Root(), keys);
+        });
+        EXPECT_TRUE(Shown(owning) == expected) << "first key " << static_cast<int>(keys.First());
+    }
+
+    // An array of match results compares through its match records for the match columns.
+    std::mt19937 random(77);
+    GamesArray unsorted(false);
+    std::vector<uint64_t> records;
+    std::unordered_map<NodeHandle, int> places;
+    for (Node entry : entries)
+    {
+        places[entry.Handle()] = static_cast<int>(places.size());
+        const uint32_t word0 = static_cast<uint32_t>(random() & 0x7FFFFF);
+        const uint32_t word1 = static_cast<uint32_t>(random() & 0x400000);
+        unsorted.AddGameWithMatch(entry, word0, word1);
+        records.push_back((static_cast<uint64_t>(word1) << 32) | word0);
+    }
+    const std::vector<CellList> matchKeySets = {
+        Keys({Prop::MatchMoveNumber}), Keys({Prop::MatchPoint, Prop::PB}), Keys({Prop::MatchPlayer}),
+        Keys({-Prop::MatchOpponent, Prop::DT}), Keys({Prop::PW, -Prop::MatchMoveNumber})};
+    for (const CellList& keys : matchKeySets)
+    {
+        GamesArray matches(false);
+        for (size_t i = 0; i < entries.size(); ++i)
+            matches.AddGameWithMatch(entries[i], static_cast<uint32_t>(records[i]), static_cast<uint32_t>(records[i] >> 32));
+        matches.SetSortKeys(keys);
+        matches.Sort();
+        // The unsorted twin answers the key comparison for the games by their first places.
+        std::vector<Node> expected = ReferenceOrder(entries, records, [&](Node a, uint64_t ra, Node b, uint64_t rb) {
+            const int x = places.at(a.Handle());
+            const int y = places.at(b.Handle());
+            EXPECT_EQ(unsorted.MatchRecord(x), ra);
+            EXPECT_EQ(unsorted.MatchRecord(y), rb);
+            for (uint32_t key : keys)
+                if (int result = unsorted.CompareEntries(x, y, static_cast<int>(key)); result != 0)
+                    return result;
+            return 0;
+        });
+        EXPECT_TRUE(Shown(matches) == expected) << "first key " << static_cast<int>(keys.First());
+    }
 }
 
 TEST(GamesArray, DeletingGamesKeepsOrderAndMatchRecords)

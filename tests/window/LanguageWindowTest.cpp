@@ -1,19 +1,27 @@
 // The language step of the main window: the language dialog over the real frame turns the
 // menus to the chosen translation memory at once and stores the paths; Restore Defaults and
-// the game-information box; the interface-language commands 4650 + n.
+// the game-information box; the interface-language commands 4650 + n, which also turn the
+// tab strip and the lists.
 
 #include "WindowTestSupport.h"
 
 #include "app/window/MainFrame.h"
+#include "display/window/FileAndPlayerPanes.h"
+#include "display/window/GamesListPane.h"
+#include "display/window/TabStripPane.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/LanguageFileDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "foundation/TranslationTable.h"
 #include "library/GamesTab.h"
+#include "library/PaneIds.h"
 #include "platform/gui/WxText.h"
+#include "records/Property.h"
 
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -172,6 +180,90 @@ TEST_F(LanguageWindowTest, TheLanguageCommandsSwitchTheMenus)
     Settle();
     EXPECT_EQ(FirstMenuTitle(), "File");
     EXPECT_EQ(GetOption(Opt::Language), 9);
+}
+
+// A change of the interface language turns the tab strip's captions and the headers and
+// captions of the games, players and files lists; switching back turns them back.
+TEST_F(LanguageWindowTest, TheTabStripAndTheListsFollowTheLanguage)
+{
+    m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+    const int tab = m_frame->Ui().GetCurrentTab();
+    m_frame->Tabs().SetDisplayFlags(tab, m_frame->Tabs().GetDisplayFlags(tab) | (uint64_t{1} << Pane::Games) |
+                                             (uint64_t{1} << Pane::Players) | (uint64_t{1} << Pane::Files));
+    m_frame->Show();
+    m_frame->LayoutWindows();
+    Settle();
+    ReportListPane* lists[] = {m_frame->GamesList(), m_frame->PlayersList(), m_frame->FilesList()};
+    for (ReportListPane* list : lists)
+        ASSERT_NE(list, nullptr);
+
+    // Every text in question gets a German one: the headers' property names, the games tab's
+    // name and the count words of the captions.
+    std::set<int> ids = {3207, 3031, 3032, 3033, 3034, 3223, 3224};
+    for (ReportListPane* list : lists)
+        for (int k = 0; k < list->GetColumnCount(); ++k)
+            if (int id = PropertyNameId(list->Columns().ColumnIdAt(k)); id > 0)
+                ids.insert(id);
+    std::map<int, std::string> germanTexts;
+    std::string units;
+    for (int id : ids) {
+        germanTexts[id] = "DE " + LanguageUtf8(GetUIText(id));
+        units += "<tu tuid=\"" + std::to_string(id) + "\"><tuv xml:lang=\"de\"><seg>" + germanTexts[id] + "</seg></tuv></tu>\n";
+    }
+    auto german = [&germanTexts](int id) { return germanTexts.at(id); };
+    const std::string memory = WriteScratchFile("lists.tmx", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tmx version=\"1.4\"><body>\n" +
+                                                                 units + "</body></tmx>\n");
+    LoadLanguageFiles(9, LanguageWide(memory), WideString());
+    ASSERT_EQ(GetLanguage(), 9);
+
+    std::vector<std::string> captions(3);
+    for (size_t i = 0; i < 3; ++i)
+        lists[i]->SetCaptionHandler([&captions, i](const WideString& caption) { captions[i] = LanguageUtf8(caption); });
+    auto headers = [](ReportListPane& list) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < list.GetColumnCount(); ++k) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            list.GetColumn(k, item);
+            texts.push_back(item.GetText().utf8_string());
+        }
+        return texts;
+    };
+    auto expectedHeaders = [&](ReportListPane& list, bool inGerman) {
+        std::vector<std::string> texts;
+        for (int k = 0; k < list.GetColumnCount(); ++k) {
+            const int id = PropertyNameId(list.Columns().ColumnIdAt(k));
+            texts.push_back(id > 0 && inGerman ? german(id) : LanguageUtf8(list.Columns().TitleAt(k)));
+        }
+        return texts;
+    };
+    auto tabCaption = [this, tab] {
+        GamesTabStrip& strip = m_frame->TabStrip()->Strip();
+        return LanguageUtf8(strip.Control().Item(strip.ItemOfTab(tab)).text);
+    };
+    const std::vector<std::string> englishGames = headers(*lists[0]);
+    ASSERT_EQ(tabCaption(), "Games");
+
+    ASSERT_TRUE(m_frame->RunCommand(4650 + 7, false));
+    Settle();
+    ASSERT_EQ(GetLanguage(), 7);
+    EXPECT_EQ(tabCaption(), german(3207));
+    for (ReportListPane* list : lists)
+        EXPECT_EQ(headers(*list), expectedHeaders(*list, true)) << list->GetName();
+    EXPECT_NE(headers(*lists[0]), englishGames);
+    // The lists are empty: the plural count words.
+    EXPECT_NE(captions[0].find(german(3032)), std::string::npos) << captions[0];
+    EXPECT_NE(captions[1].find(german(3224)), std::string::npos) << captions[1];
+    EXPECT_NE(captions[2].find(german(3034)), std::string::npos) << captions[2];
+
+    ASSERT_TRUE(m_frame->RunCommand(4650 + 9, false));
+    Settle();
+    EXPECT_EQ(tabCaption(), "Games");
+    EXPECT_EQ(headers(*lists[0]), englishGames);
+    for (ReportListPane* list : lists)
+        EXPECT_EQ(headers(*list), expectedHeaders(*list, false)) << list->GetName();
+    for (const std::string& caption : captions)
+        EXPECT_EQ(caption.find("DE "), std::string::npos) << caption;
 }
 
 // Merge Translations acts on a translation tab alone; a cancelled chooser merges nothing, and
