@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "app/ListHandlers.h"
+#include "app/TranslationHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -747,14 +748,9 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
+    CommandId::NewGame,
     CommandId::MoreOptions, CommandId::ContactSupport,
-    CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
-    CommandId::DeleteTextElement, CommandId::AcceptChange,
-    CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
-    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
-    CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::Hint,
+    CommandId::ChatPlayer, CommandId::Hint,
 };
 
 } // namespace
@@ -1116,7 +1112,7 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunTranslationHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1128,5 +1124,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsTranslationHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }

@@ -134,6 +134,10 @@ public:
     void OnIdle() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
+    // The games list's rows of the given games (by their place in the list) as tab-separated
+    // text, saved atomically; a failed write says so (message 532 with the system's reason)
+    // and leaves the old file.
+    void ExportGameList(const CellList& games, const WideString& path) override;
     // The display's EPS and PDF writers.
     bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
     bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
