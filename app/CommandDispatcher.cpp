@@ -25,6 +25,7 @@
 #include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
+#include "foundation/Failure.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -1061,6 +1062,9 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
              ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
          }},
         {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
+        // The whole road of a failure report, to the bug-report dialog, tried from the menu.
+        {HandlerKey::OnTestCrash,
+         [](UserInterface&, const CommandStep&) { ReportFailure(false, "Simulated program crash", "vuzudev", 3099); }},
         {HandlerKey::ClearCache, [](UserInterface& ui, const CommandStep&) { ui.ResetDisplayBoard(); }},
         {HandlerKey::InsertCannedComment, InsertCannedComment},
         {HandlerKey::OnResign,

@@ -8,6 +8,7 @@
 #include "app/window/MainFrame.h"
 #include "app/window/WindowDialogs.h"
 #include "commands/DialogData.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/FileAndPlayerPanes.h"
@@ -655,11 +656,12 @@ void WindowUserInterface::WindowIdle()
             const int level = record->level;
             const int flags = level == PendingError::Error      ? MsgBox::ErrorIcon
                             : level == PendingError::Question ? MsgBox::YesNoQuestion : 0x40;
-            // TODO: a failure report (level 3) opens the bug-report dialog once the dialogs exist;
-            // until then it is shown as an error message.
             int answer = 0;
-            if (level == PendingError::Failure || record->id == 0)
-                answer = ShowMessageText(record->text, level == PendingError::Failure ? MsgBox::ErrorIcon : flags);
+            if (level == PendingError::Failure) {
+                if (!m_reportsSuppressed && OfferBugReport(*this, record->text))
+                    m_reportsSuppressed = true;
+            } else if (record->id == 0)
+                answer = ShowMessageText(record->text, flags);
             else if (record->text.Length() > 0)
                 answer = ShowMessageParam(record->id, record->text, flags);
             else
@@ -669,6 +671,8 @@ void WindowUserInterface::WindowIdle()
         }
         if (IsConnected())
             ServerIdle();
+        if (m_startupCheck.IsDue(StartupUpdateCheck::Clock::now()))
+            CheckForUpdates(true, false, true);
     } catch (...) {
         ReportFailure(false, "WindowUserInterface::OnIdle", __FILE__, __LINE__);
     }

@@ -5,6 +5,9 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
+#include "app/StartupUpdateCheck.h"
+#include "net/HttpRequest.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,6 +172,10 @@ private:
     MainFrame& m_frame;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
+    // The update check two seconds after start.
+    StartupUpdateCheck m_startupCheck{*VersionFileAddress() != 0};
+    // The user asked to hear of no further failure reports in this run.
+    bool m_reportsSuppressed = false;
     // The click on the board in progress; null between clicks.
     std::unique_ptr<BoardClickTracker> m_clickTracker;
     // A child of the board pane, which destroys it.
