@@ -33,11 +33,10 @@ bool TranslationListPane::OnListKey(const wxKeyEvent& event)
     return true;
 }
 
-wxItemAttr* TranslationListPane::OnGetItemColumnAttr(long item, long column) const
+wxItemAttr* TranslationListPane::OnGetItemAttr(long item) const
 {
     uint32_t rgb = 0;
-    if (!m_model->GetCellColour(static_cast<int>(column), Columns().ColumnIdAt(static_cast<int>(column)),
-                                static_cast<int>(item), rgb))
+    if (!m_model->GetCellColour(0, Columns().ColumnIdAt(0), static_cast<int>(item), rgb))
         return nullptr;
     m_colourAttr.SetTextColour(wxColour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
     return &m_colourAttr;

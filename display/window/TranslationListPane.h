@@ -1,8 +1,9 @@
 // TranslationListPane: the list of a translation tab. Its rows are the text elements of the
-// current tab's translation table, computed on demand by TranslationListModel; cells are
-// coloured by what was changed and what is missing. Enter and a double click edit the
-// selected element; a right click shows no menu; a header click sorts nothing but runs the
-// column's sort order through the column set, as the other lists do.
+// current tab's translation table, computed on demand by TranslationListModel. The toolkit's
+// list colours whole rows, so a row takes the colour of its first cell (red: a change waits
+// for review, green: some text). Enter and a double click edit the selected element; a right
+// click shows no menu; a header click makes the column the first key of the column set's sort
+// text (the rows keep their id order).
 // GUI thread only.
 #pragma once
 
@@ -27,7 +28,8 @@ protected:
     void GetRowText(int property, int row, WideString& out) const override;
     bool IsRowBold(int) const override { return false; }
     bool OnListKey(const wxKeyEvent& event) override;
-    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    void OnColumnClicked(int property) override { Columns().SortBy(property); }
+    wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
     void EditSelected();
