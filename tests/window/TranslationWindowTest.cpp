@@ -1,6 +1,7 @@
 // The translation tab in the real main window: Translate opens a memory in a new tab whose list
 // shows its elements; an element edited in the element dialog and a pending change accepted
-// are in the file that Save Translation writes. A screenshot of the list is kept.
+// are in the file that Save Translation writes; closing the tab with a change asks to save it.
+// A screenshot of the list is kept.
 
 #include "WindowTestSupport.h"
 
@@ -96,6 +97,24 @@ TEST_F(TranslationWindowTest, EditAcceptAndSaveInTheTranslationTab)
     EXPECT_NE(saved.find("<seg>Sichern</seg>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<seg>Ausdrucken</seg>"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("<seg>Speichern</seg>"), std::string::npos) << saved;
+
+    // Closing the tab with a change asks to save it: Cancel keeps the tab, Yes saves.
+    table.SetText(5995, TranslationFixture::Wide("Verlassen"), Lang::German);
+    int answer = wxID_CANCEL;
+    std::vector<std::string> questions;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        questions.push_back(dialog.GetTitle().utf8_string());
+        return answer;
+    });
+    const int current = m_frame->Ui().GetCurrentTab();
+    EXPECT_FALSE(m_frame->Ui().CanCloseTab(current, true));
+    answer = wxID_YES;
+    EXPECT_TRUE(m_frame->Ui().CanCloseTab(current, true));
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(table.IsModified());
+    EXPECT_NE(FileText(path).find("<seg>Verlassen</seg>"), std::string::npos);
+    EXPECT_TRUE(m_frame->Ui().CanCloseTab(current, true)) << "nothing left to save: no question";
+    EXPECT_EQ(questions.size(), 2u);
 }
 
 } // namespace
