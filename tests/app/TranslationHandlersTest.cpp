@@ -3,6 +3,7 @@
 // leaves everything as it was.
 #include "app/CommandDispatcher.h"
 #include "app/CommandIds.h"
+#include "app/CommandStates.h"
 #include "app/TranslationHandlers.h"
 #include "display/ListPanes.h"
 #include "display/TranslationListModel.h"
@@ -387,6 +388,25 @@ TEST_F(TranslationHandlersTest, ExportsWriteTheChangesOrOneLanguageAndAFailedWri
     TakeFailures();
     EXPECT_EQ(m_tabUi->MessageIds(), std::vector<int>({565}));
     EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+TEST_F(TranslationHandlersTest, TheReviewCommandsComeOnWithPendingChanges)
+{
+    auto enabled = [this](int id) { return GetCommandState(*m_tabUi, *this, CommandStateFacts(), id).enabled; };
+    const int reviewAll[] = {CommandId::GoToNextConflict, CommandId::AcceptAllChanges, CommandId::RejectAllChanges};
+    Select(5992);
+    for (int id : reviewAll)
+        EXPECT_FALSE(enabled(id)) << id;
+    TranslationFixture::AddPendingChange(Table());
+    for (int id : reviewAll)
+        EXPECT_TRUE(enabled(id)) << id;
+    // Accept and Reject follow the selected element.
+    EXPECT_FALSE(enabled(CommandId::AcceptChange));
+    Select(5993);
+    EXPECT_TRUE(enabled(CommandId::AcceptChange));
+    EXPECT_TRUE(enabled(CommandId::RejectChange));
+    m_tabUi->SwitchGamesTab(0);
+    EXPECT_FALSE(enabled(CommandId::AcceptAllChanges)) << "another tab";
 }
 
 TEST_F(TranslationHandlersTest, OutsideATranslationTabTheHandlersDoNothing)
