@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
 #include "app/TranslationHandlers.h"
 #include "app/ServerSteps.h"
@@ -71,19 +72,6 @@ int64_t Flag(bool on)
 bool ShowEndFlag()
 {
     return GetOption(Opt::ShowEndOfGame) != 0;
-}
-
-// The label of an id as a popup shows it: the text before its first line feed, without its
-// mnemonic mark.
-WideString PlainLabel(int id)
-{
-    WideString label;
-    label.LoadString(id);
-    const int lineFeed = label.Find(u'\n');
-    if (lineFeed >= 0)
-        label.Delete(lineFeed, label.Length() - lineFeed);
-    label.ApplyMnemonicSuffix(true);
-    return label;
 }
 
 // The move number that placed the stone at point, asked of a go-to-move command that is never
@@ -155,7 +143,7 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
                   CommandId::FindTerritoryMarks, CommandId::FindKoCaptures, CommandId::FindMatchingPosition,
                   CommandId::FindBlunders, CommandId::FindPassCoupon})) {
         WideString text(u" ");
-        text += PlainLabel(id);
+        text += PlainCommandLabel(id);
         b.Handler(HandlerKey::OnFindProperty, {GetFindPropertyOfCommand(ui, id)}).Text(text);
         return true;
     }
@@ -731,16 +719,13 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    CommandId::GameInfo, CommandId::NodeName,
-    CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
-    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
+    CommandId::AnalyzePosition, CommandId::PlayOneMove,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
-    CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
-    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
-    CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
-    CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
+    CommandId::BoardGraphics,
+    CommandId::AddToCollection,
+    CommandId::PlayingMoveField,
+    CommandId::ScoreField, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
+    CommandId::WhitePlayerInfo,
     CommandId::OpenFolder,
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
@@ -749,7 +734,6 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    CommandId::NewGame,
     CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::ChatPlayer, CommandId::Hint,
 };
@@ -1116,7 +1100,8 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step) || RunTranslationHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step) ||
+        RunTranslationHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1128,5 +1113,6 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || IsTranslationHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsGameDialogHandler(handler) || IsTranslationHandler(handler) ||
+           WindowFreeHandlers().count(handler) != 0;
 }

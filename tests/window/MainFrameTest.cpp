@@ -25,6 +25,7 @@
 #include "platform/gui/BandBar.h"
 #include "platform/gui/ToolStrip.h"
 #include "tests/platform/TemporaryFolders.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/gauge.h>
@@ -389,11 +390,15 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
     frame.Ui().SwitchGamesTab(problems);
     frame.UpdateUIState();
     EXPECT_EQ(box.GetValue(), "Kisei");
-    // (Whether the keyboard focus arrives depends on the display's active window, which other
-    // tests on the same display take.)
-    frame.RunCommand(4308, false);
-    Settle();
-    EXPECT_EQ(box.GetStringSelection(), "Kisei");
+    // The selection lives while the box keeps the keyboard, which other tests' windows on the
+    // same display may take: the window is brought to the top under the display's lock.
+    {
+        RealInputLock display;
+        GiveFocus(*frame.Window(), *frame.Window());
+        frame.RunCommand(4308, false);
+        Settle();
+        EXPECT_EQ(box.GetStringSelection(), "Kisei");
+    }
     SetClockSource(nullptr);
 }
 
