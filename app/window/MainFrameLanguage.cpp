@@ -7,6 +7,7 @@
 #include "app/TranslationMerge.h"
 #include "dialogs/LanguageFileDialog.h"
 #include "dialogs/TourneyDialogs.h"
+#include "display/window/TranslationListPane.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "library/GamesTab.h"
@@ -56,6 +57,9 @@ void MainFrame::ApplyLanguage(int previousLanguage)
             delete menu;
     }
     RebuildRecentMenu();
+    // The translation list's titles are property names in the interface language.
+    if (m_translationPane)
+        m_translationPane->Columns().RefreshTitles();
     UpdateMenuTexts();
     UpdateUIState();
     RefreshPanes();
