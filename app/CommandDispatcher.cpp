@@ -6,6 +6,7 @@
 #include "app/CommandTables.h"
 #include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
+#include "app/TranslationHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -25,6 +26,7 @@
 #include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
+#include "foundation/Failure.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -732,14 +734,8 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage},
     CommandId::MoreOptions, CommandId::ContactSupport,
-    CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
-    CommandId::DeleteTextElement, CommandId::AcceptChange,
-    CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
-    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
-    CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::Hint,
+    CommandId::ChatPlayer, CommandId::Hint,
 };
 
 } // namespace
@@ -1050,6 +1046,9 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
              ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
          }},
         {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
+        // The whole road of a failure report, to the bug-report dialog, tried from the menu.
+        {HandlerKey::OnTestCrash,
+         [](UserInterface&, const CommandStep&) { ReportFailure(false, "Simulated program crash", "vuzudev", 3099); }},
         {HandlerKey::ClearCache, [](UserInterface& ui, const CommandStep&) { ui.ResetDisplayBoard(); }},
         {HandlerKey::InsertCannedComment, InsertCannedComment},
         {HandlerKey::OnResign,
@@ -1101,7 +1100,8 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step))
+    if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step) ||
+        RunTranslationHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1113,5 +1113,6 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || IsGameDialogHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsGameDialogHandler(handler) || IsTranslationHandler(handler) ||
+           WindowFreeHandlers().count(handler) != 0;
 }

@@ -21,6 +21,7 @@
 class Command;
 class GamesArray;
 class ListColumns;
+class TranslationListModel;
 class UserInterface;
 
 // The command classes that a step may build, those that exist and those still to come, and
@@ -153,6 +154,8 @@ public:
     // The column set of a list (1 games, 11 players, 7 files); null when the window has no
     // such list.
     virtual ListColumns* ColumnsOfList(int listKind) { (void)listKind; return nullptr; }
+    // The translation list; null when the window has none.
+    virtual TranslationListModel* TranslationList() { return nullptr; }
 
     // Runs the handler of step; false when this program has no such handler yet.
     virtual bool RunHandler(UserInterface& ui, const CommandStep& step);

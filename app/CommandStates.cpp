@@ -7,6 +7,10 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/TranslationHandlers.h"
+#include "display/TranslationListModel.h"
+#include "foundation/TranslationTable.h"
+#include "library/GamesTab.h"
 #include "commands/Command.h"
 #include "commands/OptionCommands.h"
 #include "commands/UserInterface.h"
@@ -447,6 +451,21 @@ bool Checked(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
     }
 }
 
+// On a translation tab with its list: whether the selected element (selected set) or the
+// table has pending changes to review.
+bool TranslationEdits(UserInterface& ui, CommandHandlers& handlers, bool selected)
+{
+    TranslationTab* tab = CurrentTranslationTab(ui);
+    TranslationListModel* list = handlers.TranslationList();
+    if (!tab || !list)
+        return false;
+    TranslationTable& table = tab->Table();
+    if (!selected)
+        return table.HasEdits();
+    const int row = list->GetSelectedIndex();
+    return row >= 0 && table.IsEdited(table.GetIdAt(row));
+}
+
 bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFacts& facts, int id,
              const CommandState& own)
 {
@@ -465,9 +484,9 @@ bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
     case CommandId::RefreshGamesAndPlayers: return ui.IsConnected();
     case CommandId::PlayerInfo: case CommandId::ChatWithPlayer:
         return ui.IsConnected() && handlers.SelectedPlayer() >= 0;
-    // No translation table is edited yet: nothing to store or revert.
-    case CommandId::AcceptChange: case CommandId::RejectChange: case CommandId::GoToNextConflict:
-    case CommandId::RejectAllChanges: case CommandId::AcceptAllChanges: return false;
+    case CommandId::AcceptChange: case CommandId::RejectChange: return TranslationEdits(ui, handlers, true);
+    case CommandId::GoToNextConflict: case CommandId::RejectAllChanges: case CommandId::AcceptAllChanges:
+        return TranslationEdits(ui, handlers, false);
     default: return own.enabled;
     }
 }

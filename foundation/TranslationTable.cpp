@@ -115,6 +115,14 @@ void TranslationTable::Changed(int id, int language)
     m_idsValid = false;
 }
 
+bool TranslationTable::HasAnyText(int id) const
+{
+    for (int language = 0; language < NumUsedColumns; ++language)
+        if (HasText(id, language))
+            return true;
+    return false;
+}
+
 void TranslationTable::SetText(int id, const WideString& text, int language)
 {
     if (!IsTextId(id) || !IsColumn(language))
@@ -165,6 +173,14 @@ void TranslationTable::ClearId(int id)
         if (m_texts[language])
             m_texts[language][id].ClearAndShrink();
     m_idsValid = false;
+}
+
+void TranslationTable::DeleteElement(int id)
+{
+    if (!IsTextId(id))
+        return;
+    ClearId(id);
+    m_modified = true;
 }
 
 void TranslationTable::Clear()

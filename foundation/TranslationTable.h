@@ -49,6 +49,8 @@ public:
     const WideString& GetFileName() const { return m_fileName; }
     // Some text changed since the file was read.
     bool IsModified() const { return m_modified; }
+    // After the table was saved to its file.
+    void ClearModified() { m_modified = false; }
 
     // Nothing when both are unchanged; another file replaces all texts. A language without
     // texts (other than English) makes the table English.
@@ -63,6 +65,8 @@ public:
     // The reference stays valid until the table changes.
     const WideString& GetText(int id, int language);
     bool HasText(int id, int language) const;
+    // Some column 0 to 30 holds a text for id.
+    bool HasAnyText(int id) const;
     // The column of a language (NumIds texts by id), null when the table has none.
     const WideString* GetColumn(int language) const;
     // For ids 1 to 5999: stores a changed text, marks (id, language) and the table modified.
@@ -74,6 +78,8 @@ public:
     // Empties the texts of ids first to last in columns 0 to 30 and clears their marks.
     void ClearRange(int first, int last);
     void ClearId(int id);
+    // ClearId as an edit: the table counts as modified, so the deletion is saved.
+    void DeleteElement(int id);
     // Exchanges id's texts, current and original, with those of id - 1 (up) or id + 1 in every
     // language and marks both ids in all languages. Returns the other id, or id itself when
     // that would leave 1 to 5999.

@@ -221,6 +221,8 @@ public:
     void SetFileName(const WideString& name) { fileName = name; }
     // The table the tab edits, read from the tab's file in its language when first asked for.
     TranslationTable& Table();
+    // Whether the table was read already.
+    bool HasTable() const { return m_table != nullptr; }
     WideString fileName;
     int language = 9;
 

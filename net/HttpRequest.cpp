@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const VersionFileUrl = "http://www.mivorel.com/version.txt";
-
 WideString Utf8(const std::string& text) { return WideString(NarrowString(text.c_str()), 65001); }
 
 // Codes that say libcurl itself cannot do the request, whatever the network answers.
@@ -133,9 +131,16 @@ bool SendHttpRequest(const WideString& url, WideString& result, ProgressDialog* 
     }
 }
 
+const char* VersionFileAddress()
+{
+    return MIVOREL_VERSION_ADDRESS;
+}
+
 bool CheckForUpdate(WideString& result, ProgressDialog* progress)
 {
-    return SendHttpRequest(Utf8(VersionFileUrl), result, progress);
+    if (*VersionFileAddress() == 0)
+        return false;
+    return SendHttpRequest(Utf8(VersionFileAddress()), result, progress);
 }
 
 bool ReadVersionText(const WideString& text, int version[4])

@@ -24,7 +24,10 @@ constexpr size_t MaxCurlAnswer = 1024;
 bool SendHttpRequest(const WideString& url, WideString& result, ProgressDialog* progress = nullptr,
                      const HttpTimeouts& timeouts = HttpTimeouts());
 
-// Fetches the version file of the program's web site.
+// The address of the version file, a setting of the build; empty when the program has no
+// release site, and then nothing is fetched.
+const char* VersionFileAddress();
+// Fetches the version file of the program's web site; false without an address.
 bool CheckForUpdate(WideString& result, ProgressDialog* progress);
 
 // Reads a version text "a.b[.c[.d]]" into four numbers; false unless the first two and the

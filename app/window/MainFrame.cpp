@@ -25,6 +25,7 @@
 #include "display/window/GamesListPane.h"
 #include "dialogs/FileProgressDialog.h"
 #include "display/window/TabStripPane.h"
+#include "display/window/TranslationListPane.h"
 #include "display/window/IGSWindow.h"
 #include "display/window/ScorePane.h"
 #include "dialogs/OptionsPropertySheet.h"
@@ -117,6 +118,11 @@ public:
         PlayersListPane* players = m_frame.m_playersPane;
         PlayerArray* array = players ? players->Model().Observed() : nullptr;
         return array && row >= 0 && row < array->Shown() ? array->NameAt(row) : WideString();
+    }
+
+    TranslationListModel* TranslationList() override
+    {
+        return m_frame.m_translationPane ? &m_frame.m_translationPane->Model() : nullptr;
     }
 
     ListColumns* ColumnsOfList(int listKind) override
@@ -271,6 +277,10 @@ public:
         files->Columns().FromText(layouts.filesColumns);
         files->Columns().SortFromText(layouts.filesSort);
         files->Refresh();
+        if (TranslationListPane* translation = m_frame.m_translationPane; translation && shown.Kind() == TabKind::Translation) {
+            translation->Columns().FromText(layouts.gamesColumns);
+            translation->Model().SetRowCount();
+        }
     }
 
     void AfterActivate(int) override
@@ -383,6 +393,8 @@ void MainFrame::DestroyListPanes()
     destroy(m_playersPane);
     destroy(m_filesPane);
     destroy(m_gameTree);
+    destroy(m_translationPane);
+    m_translationList = nullptr;
     m_tabStrip = nullptr;
     m_gamesList = nullptr;
     m_playersList = nullptr;
@@ -538,7 +550,13 @@ void MainFrame::CreatePanes()
         m_ui.SendServerInput(text);
     });
     m_inputLine = input;
-    m_translationList = placeholder("Translation");
+    m_translationPane = new TranslationListPane(this, [this]() -> TranslationTable* {
+        auto* tab = dynamic_cast<TranslationTab*>(m_tabs.Tab(m_ui.GetCurrentTab()));
+        return tab ? &tab->Table() : nullptr;
+    });
+    m_translationPane->Hide();
+    m_translationPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
+    m_translationList = m_translationPane;
     auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
     scores->SetMoveHandler([this](int move) {
         GoToMoveNumberCmd go(&m_ui, move);
@@ -870,6 +888,16 @@ void MainFrame::UpdateFields()
         WideString text;
         if (GetStatusFieldText(m_ui, id, text))
             SetFieldText(id, text);
+    }
+    // The language a translation tab edits and how much of it is translated.
+    if (auto* translation = dynamic_cast<TranslationTab*>(m_tabs.Tab(m_ui.GetCurrentTab()))) {
+        TranslationTable& table = translation->Table();
+        WideString text;
+        GetNativeLanguageName(table.GetLanguage(), text);
+        text += u" ";
+        text.AppendInt(table.GetTranslatedPercent(table.GetLanguage()));
+        text += u"%";
+        SetFieldText(CommandId::TranslationLanguage, text);
     }
     for (int id : {CommandId::MarkEnclosedTerritory, CommandId::MarkWhiteTerritory,
                    CommandId::MarkBlackTerritory, CommandId::ShowComputerLookahead}) {
@@ -1222,7 +1250,6 @@ void MainFrame::OnOpen(bool add)
 void MainFrame::OnSave()
 {
     // A translation tab keeps no games: its translation memory is what it saves.
-    // TODO: the translation editor's own save replaces this message once that editor exists.
     if (m_ui.GetCurrentTabKind() == TabKind::Translation) {
         RunHandlerStep(HandlerKey::OnSaveTranslation);
         return;

@@ -5,8 +5,8 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
-// The board pane, the comment, the game tree, the games, players and files lists, the tab
-// strip, the score graph, the server window (the output pane) and the server input line are
+// The board pane, the comment, the game tree, the games, players, files and translation
+// lists, the tab strip, the score graph, the server window (the output pane) and the server input line are
 // real; the panes whose own windows come later hold placeholder windows that show the pane's
 // name.
 #pragma once
@@ -41,6 +41,7 @@ class GamesListPane;
 class FilesListPane;
 class PlayersListPane;
 class TabStripPane;
+class TranslationListPane;
 class GamesTabStripHost;
 class FramePrinting;
 class IGSWindow;
@@ -176,6 +177,7 @@ public:
     TabStripPane* TabStrip() { return m_strip; }
     PlayersListPane* PlayersList() { return m_playersPane; }
     FilesListPane* FilesList() { return m_filesPane; }
+    TranslationListPane* TranslationList() { return m_translationPane; }
     // The caption of a tool band (the lists' counts).
     void SetBandText(int band, const WideString& text);
     // A letter or digit typed in a list or the game tree: the comment pane shows, takes the
@@ -270,6 +272,7 @@ private:
     // The server tab lays out its server window; Show Terminal Window switches it.
     bool m_serverWindowWanted = true;
     wxWindow* m_translationList = nullptr;
+    TranslationListPane* m_translationPane = nullptr;
     wxWindow* m_mainSplitter = nullptr;
     std::array<wxWindow*, 4> m_borders{};
     std::array<wxWindow*, Pane::Count> m_splitters{};

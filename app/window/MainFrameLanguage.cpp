@@ -10,6 +10,7 @@
 #include "display/window/TabStripPane.h"
 #include "dialogs/LanguageFileDialog.h"
 #include "dialogs/TourneyDialogs.h"
+#include "display/window/TranslationListPane.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "library/GamesTab.h"
@@ -59,6 +60,9 @@ void MainFrame::ApplyLanguage(int previousLanguage)
             delete menu;
     }
     RebuildRecentMenu();
+    // The translation list's titles are property names in the interface language.
+    if (m_translationPane)
+        m_translationPane->Columns().RefreshTitles();
     UpdateMenuTexts();
     UpdateUIState();
     RetranslateLists();

@@ -3,8 +3,10 @@
 #include "app/window/WindowDialogs.h"
 
 #include "app/GameDialogHandlers.h"
+#include "app/TranslationHandlers.h"
 #include "app/window/FramePrinting.h"
 #include "app/window/GameDialogRunners.h"
+#include "app/window/TranslationDialogRunners.h"
 
 #include <map>
 
@@ -26,6 +28,11 @@ WindowDialogRunner FindWindowDialog(int dialog)
         {GameDialogKind::MarkupStyle, RunMarkupStyleDialog},
         {GameDialogKind::DiagramSettings, RunDiagramSettingsDialog},
         {GameDialogKind::NewDiagram, RunNewDiagramDialog},
+        {TranslationDialogKind::EditElement, RunEditElementDialog},
+        {TranslationDialogKind::FindText, RunFindTextDialog},
+        {TranslationDialogKind::OpenTmx, RunTmxFileDialog},
+        {TranslationDialogKind::ExportChanges, RunTmxFileDialog},
+        {TranslationDialogKind::ExportTranslation, RunTmxFileDialog},
     };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;

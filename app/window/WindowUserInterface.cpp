@@ -4,9 +4,11 @@
 
 #include "app/PlayerFactories.h"
 #include "app/ServerSteps.h"
+#include "app/TranslationHandlers.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowDialogs.h"
 #include "commands/DialogData.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
 #include "display/window/FileAndPlayerPanes.h"
@@ -18,11 +20,15 @@
 #include "library/FileArray.h"
 #include "commands/NavigationCommands.h"
 #include "display/DiagramExport.h"
+#include "display/GameListExport.h"
+#include "display/window/GamesListPane.h"
+#include "platform/AtomicFile.h"
 #include "engine/players/MivorelStatistics.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
+#include "foundation/TranslationTable.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
@@ -169,10 +175,15 @@ bool WindowUserInterface::CanCloseTab(int tab, bool prompt)
     GamesTab* games = m_tabs.Tab(tab);
     if (!games)
         return true;
-    // TODO: a translation tab offers to save its changed translation memory once the
-    // translation editor exists; until then it holds nothing to save.
-    if (games->Kind() == TabKind::Translation)
-        return true;
+    if (auto* translation = dynamic_cast<TranslationTab*>(games)) {
+        if (!translation->HasTable() || !translation->Table().IsModified())
+            return true;
+        switch (ShowMessageParam(533, translation->Table().GetFileName(), 3 | MsgBox::WarningIcon)) {
+        case MsgBox::Yes: return SaveTranslation(*this, *translation);
+        case MsgBox::No: return true;
+        default: return false;
+        }
+    }
     RefreshViews();
     FileGroup& files = games->Files();
     for (int row = 0; row < files.Count(); ++row)
@@ -377,7 +388,8 @@ bool WindowUserInterface::LoadGamesTab(int tab, bool refresh)
     case TabKind::Server:
         return true;
     case TabKind::Translation:
-        // TODO: the translation editor loads the tab's translation memory here.
+        if (auto* translation = dynamic_cast<TranslationTab*>(games))
+            translation->Table();
         return true;
     default: {
         FileProgressDialogImpl progress(*this, WideString(games->Kind() == TabKind::Problems ? 3132
@@ -644,11 +656,12 @@ void WindowUserInterface::WindowIdle()
             const int level = record->level;
             const int flags = level == PendingError::Error      ? MsgBox::ErrorIcon
                             : level == PendingError::Question ? MsgBox::YesNoQuestion : 0x40;
-            // TODO: a failure report (level 3) opens the bug-report dialog once the dialogs exist;
-            // until then it is shown as an error message.
             int answer = 0;
-            if (level == PendingError::Failure || record->id == 0)
-                answer = ShowMessageText(record->text, level == PendingError::Failure ? MsgBox::ErrorIcon : flags);
+            if (level == PendingError::Failure) {
+                if (!m_reportsSuppressed && OfferBugReport(*this, record->text))
+                    m_reportsSuppressed = true;
+            } else if (record->id == 0)
+                answer = ShowMessageText(record->text, flags);
             else if (record->text.Length() > 0)
                 answer = ShowMessageParam(record->id, record->text, flags);
             else
@@ -658,6 +671,8 @@ void WindowUserInterface::WindowIdle()
         }
         if (IsConnected())
             ServerIdle();
+        if (m_startupCheck.IsDue(StartupUpdateCheck::Clock::now()))
+            CheckForUpdates(true, false, true);
     } catch (...) {
         ReportFailure(false, "WindowUserInterface::OnIdle", __FILE__, __LINE__);
     }
@@ -672,6 +687,25 @@ void WindowUserInterface::OpenDocument(const WideString& pathOrLink)
         wxLaunchDefaultBrowser(target);
     else
         wxLaunchDefaultApplication(target);
+}
+
+void WindowUserInterface::ExportGameList(const CellList& games, const WideString& path)
+{
+    GamesListPane* list = m_frame.GamesList();
+    if (!list)
+        return;
+    GamesListModel& model = list->Model();
+    const int rows = std::min(games.Length(), model.GetArray().ShownCount());
+    const std::string text = GameListExportText(list->Columns(), rows, [&model](int property, int row, WideString& out) {
+        model.GetDisplayText(property, row, out);
+    });
+    std::string error;
+    if (SaveFileAtomically(NarrowString(path, 65001).Data(), text, &error))
+        return;
+    WideString named = path;
+    named += u"\n\n";
+    named += WideString(NarrowString(error.c_str()), 65001);
+    ShowMessageParam(532, named, MsgBox::ErrorIcon);
 }
 
 bool WindowUserInterface::GetClipboardText(NarrowString& out)

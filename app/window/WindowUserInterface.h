@@ -5,6 +5,9 @@
 // failure report per idle phase. GUI thread only.
 #pragma once
 
+#include "app/StartupUpdateCheck.h"
+#include "net/HttpRequest.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -134,6 +137,10 @@ public:
     void OnIdle() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
+    // The games list's rows of the given games (by their place in the list) as tab-separated
+    // text, saved atomically; a failed write says so (message 532 with the system's reason)
+    // and leaves the old file.
+    void ExportGameList(const CellList& games, const WideString& path) override;
     // The display's EPS and PDF writers.
     bool ExportEpsDiagram(const DiagramExportLayout& layout, const WideString& path) override;
     bool ExportPdfDiagrams(const DiagramExportLayout& layout, const CellList& nodes, const WideString& path) override;
@@ -165,6 +172,10 @@ private:
     MainFrame& m_frame;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
+    // The update check two seconds after start.
+    StartupUpdateCheck m_startupCheck{*VersionFileAddress() != 0};
+    // The user asked to hear of no further failure reports in this run.
+    bool m_reportsSuppressed = false;
     // The click on the board in progress; null between clicks.
     std::unique_ptr<BoardClickTracker> m_clickTracker;
     // A child of the board pane, which destroys it.

@@ -1,6 +1,7 @@
 // The lists' hot paths: rebuilding the game tree's items after one step in a long game with
 // many branches on the path (it runs at every step of an automatic replay), the cell texts of
-// one visible page of a very long games list, and a header click sorting that list.
+// one visible page of a very long games list, a header click sorting that list, and exporting
+// the whole list as tab-separated text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "RecordModules.h"
 #include "commands/HeadlessUserInterface.h"
+#include "display/GameListExport.h"
 #include "display/InfoTree.h"
 #include "display/ListColumns.h"
 #include "display/ListPanes.h"
@@ -188,5 +190,39 @@ void BM_HeaderClickSort(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HeaderClickSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A header of six columns in creation order, all shown.
+class SixColumns : public ListColumnControl
+{
+public:
+    int InsertColumn(int position, const WideString&, int) override { return position; }
+    bool DeleteColumn(int) override { return true; }
+    void SetColumnHeader(int, const WideString&) override {}
+    std::vector<int> ColumnOrder() const override { return {0, 1, 2, 3, 4, 5}; }
+    int ColumnWidth(int) const override { return 80; }
+};
+
+void BM_ExportGameList(benchmark::State& state)
+{
+    StartModules();
+    const int n = static_cast<int>(state.range(0));
+    HeadlessUserInterface ui;
+    FillGames(ui, n);
+    NullList list;
+    GamesListModel model(ui, list);
+    SixColumns header;
+    ListColumns columns;
+    columns.SetControl(&header);
+    columns.FromText(Ascii(",_#,30;,GN,100;,PB,100;,PW,100;,DT,80;,RE,60;"));
+    for (auto _ : state)
+    {
+        const std::string text = GameListExportText(columns, n, [&model](int property, int row, WideString& out) {
+            model.GetDisplayText(property, row, out);
+        });
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ExportGameList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
     ~ReportListPane() override;
 
     ListColumns& Columns() { return m_columns; }
+    const ListColumns& Columns() const { return m_columns; }
     // Where the caption of the list's band goes.
     void SetCaptionHandler(std::function<void(const WideString&)> handler) { m_captionHandler = std::move(handler); }
     // Letters and digits typed in the list go here (to the comment pane).
