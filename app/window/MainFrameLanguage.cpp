@@ -60,9 +60,6 @@ void MainFrame::ApplyLanguage(int previousLanguage)
             delete menu;
     }
     RebuildRecentMenu();
-    // The translation list's titles are property names in the interface language.
-    if (m_translationPane)
-        m_translationPane->Columns().RefreshTitles();
     UpdateMenuTexts();
     UpdateUIState();
     RetranslateLists();
@@ -79,6 +76,9 @@ void MainFrame::RetranslateLists()
         m_playersPane->OnLanguageChanged();
     if (m_filesPane)
         m_filesPane->OnLanguageChanged();
+    // The translation list's titles are property names in the interface language.
+    if (m_translationPane)
+        m_translationPane->OnLanguageChanged();
 }
 
 void MainFrame::OnMergeTranslations()

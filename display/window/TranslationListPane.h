@@ -30,6 +30,8 @@ protected:
     bool OnListKey(const wxKeyEvent& event) override;
     void OnColumnClicked(int property) override { Columns().SortBy(property); }
     wxItemAttr* OnGetItemAttr(long item) const override;
+    // The rows hold the table's own texts; only the titles follow the interface language.
+    void OnLanguageRows() override { Refresh(); }
 
 private:
     void EditSelected();
