@@ -4,7 +4,9 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
+#include "app/CollectionHandlers.h"
 #include "app/ListHandlers.h"
+#include "app/ToolHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -25,6 +27,7 @@
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
 #include "foundation/Translation.h"
+#include "library/Progress.h"
 #include "records/Property.h"
 
 #include <functional>
@@ -733,22 +736,18 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
     CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
-    CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
+    CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
+    CommandId::MarkupStyle, CommandId::DiagramSettings,
     CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
     CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
+    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
-    CommandId::OpenFolder,
-    CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
-    CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
-    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
-    CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
+    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
+    CommandId::ObserveGame,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
-    CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
@@ -1116,7 +1115,7 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunToolHandler(*this, ui, step) || RunCollectionHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1128,5 +1127,11 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsToolHandler(handler) || IsCollectionHandler(handler) ||
+           WindowFreeHandlers().count(handler) != 0;
+}
+
+std::unique_ptr<FileProgressDialog> CommandHandlers::MakeProgress(int)
+{
+    return nullptr;
 }

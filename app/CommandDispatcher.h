@@ -19,6 +19,7 @@
 #include "foundation/WideString.h"
 
 class Command;
+class FileProgressDialog;
 class GamesArray;
 class ListColumns;
 class UserInterface;
@@ -153,6 +154,9 @@ public:
     // The column set of a list (1 games, 11 players, 7 files); null when the window has no
     // such list.
     virtual ListColumns* ColumnsOfList(int listKind) { (void)listKind; return nullptr; }
+    // The library's progress window for a long file operation, titled with the string
+    // titleId; null runs the operation without one.
+    virtual std::unique_ptr<FileProgressDialog> MakeProgress(int titleId);
 
     // Runs the handler of step; false when this program has no such handler yet.
     virtual bool RunHandler(UserInterface& ui, const CommandStep& step);

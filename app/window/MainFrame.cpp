@@ -23,6 +23,7 @@
 #include "display/window/FileAndPlayerPanes.h"
 #include "library/PlayerArray.h"
 #include "display/window/GamesListPane.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/FileProgressDialog.h"
 #include "display/window/TabStripPane.h"
 #include "display/window/IGSWindow.h"
@@ -129,6 +130,11 @@ public:
         }
     }
 
+    std::unique_ptr<FileProgressDialog> MakeProgress(int titleId) override
+    {
+        return std::make_unique<FileProgressDialogImpl>(m_frame.Ui(), WideString(titleId));
+    }
+
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
         auto found = Table().find(step.handler);
@@ -184,6 +190,8 @@ private:
              [](MainFrame&, UserInterface& ui, const CommandStep&) { OnLibrarySettings(ui); }},
             {HandlerKey::OnAbout,
              [](MainFrame& frame, UserInterface& ui, const CommandStep&) { ShowAboutBox(ui, &frame); }},
+            {HandlerKey::OnContactSupport,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { ContactSupport(ui); }},
             {HandlerKey::OnFilterGamesDialog,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGamesDialog(); }},
             {HandlerKey::OnComputerTourney,

@@ -2,7 +2,9 @@
 
 #include "app/window/WindowDialogs.h"
 
+#include "app/HandlerDialogs.h"
 #include "app/window/FramePrinting.h"
+#include "app/window/HandlerDialogRunners.h"
 
 #include <map>
 
@@ -11,6 +13,18 @@ WindowDialogRunner FindWindowDialog(int dialog)
     static const std::map<int, WindowDialogRunner> runners = {
         {PrintDialogKind::PageSetup, RunPageSetupDialog},
         {PrintDialogKind::Print, RunPrintDialog},
+        {HandlerDialog::AddToCollection, RunAddToCollectionDialog},
+        {HandlerDialog::ExportDiagrams, RunExportDiagramsDialog},
+        {HandlerDialog::BoardGraphics, RunBoardGraphicsDialog},
+        {HandlerDialog::MoreOptions, RunMoreOptionsDialog},
+        {HandlerDialog::OpenFolder, RunOpenFolderDialog},
+        {HandlerDialog::AnalyzeGame, RunAnalyzeGameDialog},
+        {HandlerDialog::Fonts, RunFontsDialog},
+        {HandlerDialog::AddColumn, RunAddColumnDialog},
+        {HandlerDialog::RenameColumn, RunRenameColumnDialog},
+        {HandlerDialog::AddTab, RunAddTabDialog},
+        {HandlerDialog::EditTab, RunEditTabDialog},
+        {HandlerDialog::EditTranslationTab, RunEditTranslationTabDialog},
     };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;
