@@ -16,8 +16,6 @@
 #include "library/Progress.h"
 #include "CommandScript.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -270,8 +268,6 @@ protected:
     }
     void TearDown() override
     {
-        if (std::filesystem::exists(m_dir))
-            std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
         m_tabUi.reset();
         m_tabs.reset();
         m_files.reset();
@@ -503,30 +499,26 @@ TEST_F(CollectionHandlersTest, OpenFolderReportsAnEmptyAGoneOrAnUnreadableFolder
         EXPECT_EQ(TabUi().MessageIds(), std::vector<int>{c.message});
         EXPECT_EQ(Current().Files().Count(), 0);
     }
-    if (geteuid() != 0) {
-        WriteGame("one.sgf", "(;GM[1]SZ[9];B[cc])");
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
-        TabUi().ClearMessages();
-        AnswerOpenFolder(m_dir, false, 0, false, "");
-        EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::OpenFolder, false, false));
-        EXPECT_EQ(TabUi().MessageIds(), std::vector<int>{523}) << "an unreadable folder";
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    }
-
-    // A target folder that takes no file: message 527 with the path, and no file left there.
+    // A path that names a file is no folder either, whoever runs the test.
     WriteGame("one.sgf", "(;GM[1]SZ[9];B[cc])");
-    const std::string locked = m_folder + "/locked";
-    std::filesystem::create_directories(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     TabUi().ClearMessages();
-    AnswerOpenFolder(m_dir, false, 0, true, locked + "/all.mwc");
+    AnswerOpenFolder(m_dir + "/one.sgf", false, 0, false, "");
     EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::OpenFolder, false, false));
-    if (geteuid() != 0) {
-        ASSERT_EQ(TabUi().MessageIds(), std::vector<int>{527});
-        EXPECT_EQ(U8(TabUi().Messages()[0].text), locked + "/all.mwc\n\nCould not save game collection.");
-        EXPECT_TRUE(std::filesystem::is_empty(locked));
-    }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    EXPECT_EQ(TabUi().MessageIds(), std::vector<int>{523});
+    EXPECT_EQ(Current().Files().Count(), 0);
+
+    // A target that takes no file (its folder is a file): message 527 with the path; the old
+    // file stays as it was and no file is left beside it.
+    const std::string notAFolder = m_folder + "/plain.txt";
+    std::ofstream(notAFolder) << "text";
+    TabUi().ClearMessages();
+    AnswerOpenFolder(m_dir, false, 0, true, notAFolder + "/all");
+    EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::OpenFolder, false, false));
+    ASSERT_EQ(TabUi().MessageIds(), std::vector<int>{527});
+    EXPECT_EQ(U8(TabUi().Messages()[0].text), notAFolder + "/all.mwc\n\nCould not save game collection.");
+    std::ifstream in(notAFolder);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "text");
+    EXPECT_TRUE(std::filesystem::exists(m_dir + "/one.sgf"));
 
     // Cancel stores nothing and opens nothing.
     const int files = Current().Files().Count();

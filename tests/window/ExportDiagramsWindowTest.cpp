@@ -13,8 +13,6 @@
 #include <wx/dialog.h>
 #include <wx/generic/msgdlgg.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,8 +82,8 @@ protected:
 
     std::string Folder(const std::string& name)
     {
-        const std::string folder = std::filesystem::path(WriteScratchFile(name + "/.keep", "")).parent_path().string();
-        std::filesystem::remove(folder + "/.keep");
+        const std::string folder = m_xdg.Root() + "/" + name;
+        std::filesystem::create_directories(folder);
         return folder;
     }
 
@@ -116,17 +114,14 @@ TEST_F(ExportDiagramsWindowTest, ExportDiagramsWritesACheckedPdfAndCancelWritesN
 
 TEST_F(ExportDiagramsWindowTest, AFolderThatTakesNoFileGivesTheExportsMessageAndNoFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into any folder";
-    const std::string locked = Folder("locked");
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A "folder" that is a file takes no file, whoever runs the test.
+    const std::string notAFolder = WriteScratchFile("plain.txt", "text");
     DialogDriver ok;
-    ok.Click(kCurrentPositionRadio).Click(kPdfRadio).Type(kPdfFileEdit, locked + "/board.pdf").Click(1);
+    ok.Click(kCurrentPositionRadio).Click(kPdfRadio).Type(kPdfFileEdit, notAFolder + "/board.pdf").Click(1);
     ExportFromMenu(ok);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_NE(m_messages[0].find(locked + "/board.pdf"), std::string::npos) << m_messages[0];
-    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    EXPECT_NE(m_messages[0].find(notAFolder + "/board.pdf"), std::string::npos) << m_messages[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(notAFolder)) << "left as it was";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
