@@ -17,6 +17,7 @@ enum : int
     MoreOptions = 236,
     OpenFolder = 254,
     AnalyzeGame = 256,
+    Tourney = 262,
     Fonts = 267,
     AddColumn = 268,
     RenameColumn = 269,
@@ -151,4 +152,24 @@ struct ExportDiagramsData : DialogData
     bool appendName = false;
     bool toPlay = false;
     bool comment = false;
+};
+
+// The dialog writes options 260 to 266 itself on OK.
+struct TourneyData : DialogData
+{
+    TourneyData() : DialogData(HandlerDialog::Tourney) {}
+    WideString program;
+    WideString opponent;
+    int gameCount = 0;
+    // The games of the series played so far; the series can go on when some but not all were.
+    int gamesPlayed = 0;
+    double timeFactor = 1.0;
+    WideString openings;
+    WideString comment;
+    bool swapColors = false;
+    bool canContinue = false;
+    // 0 a new series, 1 the series goes on.
+    int startKind = 0;
+    // A new series starts after this many games.
+    int skipGames = 0;
 };

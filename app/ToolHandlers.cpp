@@ -11,9 +11,12 @@
 #include "commands/PlayCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
+#include "library/GamesTab.h"
+#include "library/TourneySettings.h"
 #include "platform/Thread.h"
 #include "records/WaitCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -85,6 +88,40 @@ void OnExportDiagrams(UserInterface& ui)
     ui.Perform(exportDiagrams);
 }
 
+// The tourney runs in a tourney tab, added when the current tab is none; with the tabs full
+// the first tab is shown and no dialog opens.
+void OnComputerTourney(UserInterface& ui)
+{
+    auto* tabs = dynamic_cast<GameTabCollection*>(ui.Tabs());
+    if (!tabs)
+        return;
+    if (ui.GetCurrentTabKind() != TabKind::Tourney)
+        ui.SwitchGamesTab(std::max(tabs->AddTourneyTab(&ui), 0));
+    auto* tab = dynamic_cast<TourneyGamesTab*>(tabs->Tab(ui.GetCurrentTab()));
+    if (!tab)
+        return;
+    const TourneySettings& current = tab->settings;
+    TourneyData data;
+    data.program = current.program;
+    data.opponent = current.opponent;
+    data.gameCount = current.games;
+    data.gamesPlayed = current.started;
+    data.timeFactor = current.timeFactor;
+    data.openings = current.openings;
+    data.comment = current.comment;
+    data.swapColors = current.swapColors;
+    data.canContinue = data.gamesPlayed != 0 && data.gamesPlayed != data.gameCount;
+    data.startKind = data.canContinue ? 1 : 0;
+    if (ui.RunDialog(data) != DialogAnswer::Ok)
+        return;
+    const bool resume = data.startKind == 1;
+    // Going on resumes after the games played; a new series starts after the games skipped.
+    const TourneySettings settings(data.gameCount, data.timeFactor, data.program, data.opponent, data.openings,
+                                   data.comment, data.swapColors, resume ? data.gamesPlayed : data.skipGames);
+    TourneyCmd start(&ui, settings, resume);
+    ui.Perform(start);
+}
+
 void OnPerformanceCheck(UserInterface& ui, bool quiet)
 {
     WaitCursor wait;
@@ -117,6 +154,7 @@ const std::map<HandlerKey, ToolHandler>& Handlers()
     static const std::map<HandlerKey, ToolHandler> handlers = {
         {HandlerKey::OnAnalyzeGame, [](UserInterface& ui, const CommandStep&) { OnAnalyzeGame(ui); }},
         {HandlerKey::OnExportDiagrams, [](UserInterface& ui, const CommandStep&) { OnExportDiagrams(ui); }},
+        {HandlerKey::OnComputerTourney, [](UserInterface& ui, const CommandStep&) { OnComputerTourney(ui); }},
         {HandlerKey::OnPerformanceCheck,
          [](UserInterface& ui, const CommandStep& step) {
              OnPerformanceCheck(ui, !step.args.empty() && step.args[0] != 0);

@@ -1,6 +1,6 @@
-// The handlers of the analysis, export and other tool commands that run a dialog and then
-// their command: Analyze Game, Export Diagrams, Board Graphics, Fonts, More Options, and the
-// Performance Check, which needs none. Their dialogs run through UserInterface::RunDialog
+// The handlers of the analysis, tourney, export and other tool commands that run a dialog and
+// then their command: Analyze Game, Computer Tourney, Export Diagrams, Board Graphics, Fonts,
+// More Options, and the Performance Check, which needs none. Their dialogs run through UserInterface::RunDialog
 // (app/HandlerDialogs.h). Platform-neutral; GUI thread only.
 #pragma once
 

@@ -178,6 +178,36 @@ int RunAnalyzeGameDialog(WindowUserInterface& ui, DialogData& data)
         });
 }
 
+int RunTourneyDialog(WindowUserInterface& ui, DialogData& data)
+{
+    return Run<TourneyData>(
+        data, [&](TourneyData&) { return std::make_unique<TourneyDialog>(ui); },
+        [](TourneyDialog& d, const TourneyData& f) {
+            d.program = f.program;
+            d.opponent = f.opponent;
+            d.gameCount = f.gameCount;
+            d.gamesPlayed = f.gamesPlayed;
+            d.timeFactor = f.timeFactor;
+            d.openings = f.openings;
+            d.comment = f.comment;
+            d.swapColors = f.swapColors;
+            d.canContinue = f.canContinue;
+            d.startKind = f.startKind;
+            d.skipGames = f.skipGames;
+        },
+        [](const TourneyDialog& d, TourneyData& f) {
+            f.program = d.program;
+            f.opponent = d.opponent;
+            f.gameCount = d.gameCount;
+            f.timeFactor = d.timeFactor;
+            f.openings = d.openings;
+            f.comment = d.comment;
+            f.swapColors = d.swapColors != 0;
+            f.startKind = d.startKind;
+            f.skipGames = d.skipGames;
+        });
+}
+
 int RunExportDiagramsDialog(WindowUserInterface& ui, DialogData& data)
 {
     return Run<ExportDiagramsData>(

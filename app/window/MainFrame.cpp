@@ -194,8 +194,6 @@ private:
              [](MainFrame&, UserInterface& ui, const CommandStep&) { ContactSupport(ui); }},
             {HandlerKey::OnFilterGamesDialog,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGamesDialog(); }},
-            {HandlerKey::OnComputerTourney,
-             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnComputerTourney(); }},
             {HandlerKey::SetLanguage,
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.SetLanguage(static_cast<int>(step.args.at(0)));

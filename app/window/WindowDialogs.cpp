@@ -19,6 +19,7 @@ WindowDialogRunner FindWindowDialog(int dialog)
         {HandlerDialog::MoreOptions, RunMoreOptionsDialog},
         {HandlerDialog::OpenFolder, RunOpenFolderDialog},
         {HandlerDialog::AnalyzeGame, RunAnalyzeGameDialog},
+        {HandlerDialog::Tourney, RunTourneyDialog},
         {HandlerDialog::Fonts, RunFontsDialog},
         {HandlerDialog::AddColumn, RunAddColumnDialog},
         {HandlerDialog::RenameColumn, RunRenameColumnDialog},

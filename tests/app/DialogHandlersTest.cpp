@@ -541,6 +541,57 @@ TEST_F(CollectionHandlersTest, AnalyzeGameShowsTheScoreGraphOfTheTabBeforeItStar
     EXPECT_TRUE(TabUi().IsAnalyzingGame());
 }
 
+TEST_F(CollectionHandlersTest, ComputerTourneyRunsInATourneyTabAndStartsWhatTheDialogSays)
+{
+    ProgressWindow window;
+    TourneyData shown;
+    int kindWhileOpen = -1;
+    TabUi().QueueDialog([&](DialogData& data) {
+        auto* tourney = DialogDataAs<TourneyData>(data);
+        shown = *tourney;
+        kindWhileOpen = TabUi().GetCurrentTabKind();
+        tourney->gameCount = 6;
+        tourney->timeFactor = 0.5;
+        tourney->program = W("GNU Go");
+        tourney->opponent = W("Mivorel");
+        tourney->skipGames = 2;
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::ComputerTourney, false, false));
+    EXPECT_EQ(kindWhileOpen, TabKind::Tourney) << "the tab comes before the dialog";
+    auto& tab = dynamic_cast<TourneyGamesTab&>(Current());
+    EXPECT_EQ(shown.gameCount, tab.settings.games);
+    EXPECT_FALSE(shown.canContinue);
+    EXPECT_EQ(tab.settings.started, 0) << "Cancel starts nothing";
+    EXPECT_EQ(m_tabs->TabCount(), 2);
+
+    // Once there, the tab's own tourney: a series under way may go on.
+    tab.settings.games = 10;
+    tab.settings.started = 4;
+    TabUi().QueueDialog([&](DialogData& data) {
+        shown = *DialogDataAs<TourneyData>(data);
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::ComputerTourney, false, false));
+    EXPECT_EQ(m_tabs->TabCount(), 2) << "no second tourney tab";
+    EXPECT_TRUE(shown.canContinue);
+    EXPECT_EQ(shown.startKind, 1);
+    EXPECT_EQ(shown.gamesPlayed, 4);
+}
+
+TEST_F(CollectionHandlersTest, ComputerTourneyWithTheTabsFullShowsTheFirstTabAndNoDialog)
+{
+    while (m_tabs->AddGamesTab(&TabUi()) >= 0) {
+    }
+    ASSERT_EQ(m_tabs->TabCount(), GameTabCollection::MaxTabs);
+    TabUi().SwitchGamesTab(5);
+    ProgressWindow window;
+    EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::ComputerTourney, false, false));
+    EXPECT_EQ(TabUi().GetCurrentTab(), 0);
+    EXPECT_TRUE(TabUi().DialogsRun().empty());
+    EXPECT_EQ(m_tabs->FindTabOfKind(TabKind::Tourney), -1);
+}
+
 TEST(CollectionFilePathTest, MwcIsAddedToAFileNameWithoutADot)
 {
     const std::pair<const char*, const char*> cases[] = {
