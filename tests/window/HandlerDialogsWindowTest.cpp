@@ -1,5 +1,6 @@
 // The games-tab and folder dialogs run from the main window's commands with their real dialogs
-// filled as a user does: what is typed reaches the tabs and the files list.
+// filled as a user does: what is typed reaches the tabs and the files list. And the performance
+// check on the window's engine board, which it leaves as it found it.
 
 #include "DialogDriver.h"
 #include "WindowTestSupport.h"
@@ -7,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "app/window/MainFrame.h"
+#include "board/GoBoard.h"
 #include "dialogs/FolderDialogs.h"
 #include "dialogs/GamesTabDialogs.h"
 #include "foundation/Options.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-class CollectionDialogsWindowTest : public MainWindowTest
+class HandlerDialogsWindowTest : public MainWindowTest
 {
 protected:
     MainFrame& Open()
@@ -51,7 +53,7 @@ protected:
     std::vector<std::string> m_messages;
 };
 
-TEST_F(CollectionDialogsWindowTest, NewTabAndTabOptionsTakeWhatIsTyped)
+TEST_F(HandlerDialogsWindowTest, NewTabAndTabOptionsTakeWhatIsTyped)
 {
     MainFrame& frame = Open();
     const int tabs = frame.Tabs().TabCount();
@@ -72,7 +74,7 @@ TEST_F(CollectionDialogsWindowTest, NewTabAndTabOptionsTakeWhatIsTyped)
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-TEST_F(CollectionDialogsWindowTest, OpenFolderOpensTheTypedFolderIntoTheCurrentTab)
+TEST_F(HandlerDialogsWindowTest, OpenFolderOpensTheTypedFolderIntoTheCurrentTab)
 {
     MainFrame& frame = Open();
     const std::string folder = std::filesystem::path(WriteScratchFile("a.sgf", "(;GM[1]SZ[9];B[cc])")).parent_path();
@@ -95,6 +97,29 @@ TEST_F(CollectionDialogsWindowTest, OpenFolderOpensTheTypedFolderIntoTheCurrentT
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find(folder + "/gone"), std::string::npos) << m_messages[0];
     EXPECT_EQ(tab->Files().Count(), files);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(HandlerDialogsWindowTest, PerformanceCheckLeavesTheEngineBoardAsItFoundIt)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("big.sgf", "(;GM[1]SZ[19];B[pd];W[dp];B[pp])"), 0));
+    frame.RunCommand(CommandId::EndOfMainLineOfPlay, false);
+    Settle();
+    GoBoard& board = frame.Ui().DisplayBoard();
+    const HashCode before = board.GetHashCode();
+    frame.SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+            m_messages.push_back(box->GetMessage().utf8_string());
+        return static_cast<int>(wxID_OK);
+    });
+    ASSERT_TRUE(frame.RunCommand(CommandId::PerformanceCheck, false));
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("Performance check:\n\nExecute/undo moves per second: ", 0), 0u) << m_messages[0];
+    EXPECT_EQ(board.GetHashCode(), before);
+    EXPECT_EQ(board.MoveNumber(), 3);
+    EXPECT_TRUE(board.IsLegal(MakePoint(4, 4), WHITE)) << "the board plays on";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
