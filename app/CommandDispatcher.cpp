@@ -2,12 +2,13 @@
 
 #include "app/CommandDispatcher.h"
 
+#include "app/CollectionHandlers.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
-#include "app/CollectionHandlers.h"
+#include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
-#include "app/ToolHandlers.h"
 #include "app/ServerSteps.h"
+#include "app/ToolHandlers.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
@@ -72,19 +73,6 @@ int64_t Flag(bool on)
 bool ShowEndFlag()
 {
     return GetOption(Opt::ShowEndOfGame) != 0;
-}
-
-// The label of an id as a popup shows it: the text before its first line feed, without its
-// mnemonic mark.
-WideString PlainLabel(int id)
-{
-    WideString label;
-    label.LoadString(id);
-    const int lineFeed = label.Find(u'\n');
-    if (lineFeed >= 0)
-        label.Delete(lineFeed, label.Length() - lineFeed);
-    label.ApplyMnemonicSuffix(true);
-    return label;
 }
 
 // The move number that placed the stone at point, asked of a go-to-move command that is never
@@ -156,7 +144,7 @@ bool ResolveBoardAndGameId(UserInterface& ui, CommandHandlers& handlers, int id,
                   CommandId::FindTerritoryMarks, CommandId::FindKoCaptures, CommandId::FindMatchingPosition,
                   CommandId::FindBlunders, CommandId::FindPassCoupon})) {
         WideString text(u" ");
-        text += PlainLabel(id);
+        text += PlainCommandLabel(id);
         b.Handler(HandlerKey::OnFindProperty, {GetFindPropertyOfCommand(ui, id)}).Text(text);
         return true;
     }
@@ -732,22 +720,17 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    CommandId::GameInfo, CommandId::NodeName,
-    CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
-    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
+    CommandId::AnalyzePosition, CommandId::PlayOneMove,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
-    CommandId::MarkupStyle, CommandId::DiagramSettings,
-    CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
-    CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::BlackPlayerInfo,
-    CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
+    CommandId::PlayingMoveField,
+    CommandId::ScoreField, CommandId::BlackPlayerInfo,
+    CommandId::WhitePlayerInfo,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
     CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
     CommandId::ObserveGame,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
+    {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage},
     CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
@@ -1115,7 +1098,8 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step) || RunToolHandler(*this, ui, step) || RunCollectionHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step) || RunToolHandler(*this, ui, step) ||
+        RunCollectionHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1127,8 +1111,8 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || IsToolHandler(handler) || IsCollectionHandler(handler) ||
-           WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsGameDialogHandler(handler) || IsToolHandler(handler) ||
+           IsCollectionHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }
 
 std::unique_ptr<FileProgressDialog> CommandHandlers::MakeProgress(int)

@@ -3,6 +3,7 @@
 #include "app/CommandTables.h"
 
 #include "app/CommandIds.h"
+#include "app/MenuModel.h"
 
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
@@ -111,6 +112,46 @@ int GetFindPropertyOfCommand(UserInterface& ui, int id)
         {CommandId::FindKoCaptures, 153}, {CommandId::FindBlunders, 154}, {CommandId::FindPassCoupon, 151},
     };
     return LookUp(rows, id, 0);
+}
+
+WideString PlainCommandLabel(int id)
+{
+    WideString label;
+    label.LoadString(id);
+    const int lineFeed = label.Find(u'\n');
+    if (lineFeed >= 0)
+        label.Delete(lineFeed, label.Length() - lineFeed);
+    label.ApplyMnemonicSuffix(true);
+    return label;
+}
+
+namespace {
+
+constexpr int kFindMenu = 4;
+
+} // namespace
+
+std::vector<WideString> FindMenuPropertyLabels()
+{
+    const MenuNode menu = BuildContextMenuModel(kFindMenu);
+    std::vector<WideString> labels;
+    for (const MenuNode& item : menu.children)
+        if (item.id != CommandId::FindDialog)
+            labels.push_back(item.IsSeparator() ? WideString() : PlainCommandLabel(item.id));
+    return labels;
+}
+
+int FindPropertyCommandOfText(const WideString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    WideString label = text;
+    label.Delete(0, 1);
+    const MenuNode menu = BuildContextMenuModel(kFindMenu);
+    for (const MenuNode& item : menu.children)
+        if (!item.IsSeparator() && !item.submenu && PlainCommandLabel(item.id) == label)
+            return item.id;
+    return 0;
 }
 
 int GetColumnPropertyOfCommand(int id)

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "foundation/WideString.h"
 
 class UserInterface;
 
@@ -40,6 +43,15 @@ int GetCommandMouseMode(int id);
 int GetMarkModeImage(int mode);
 // The property number a find-by-property command id searches for; 0 for any other id.
 int GetFindPropertyOfCommand(UserInterface& ui, int id);
+// The label of an id as a popup shows it: the text before its first line feed, without its
+// mnemonic mark.
+WideString PlainCommandLabel(int id);
+// The labels of the find menu's items after "Find..." ("Every Node" and the properties),
+// empty for a separator.
+std::vector<WideString> FindMenuPropertyLabels();
+// The command id of the find menu's first item whose label equals text without its first
+// character; 0 when none does.
+int FindPropertyCommandOfText(const WideString& text);
 // The column code (a property number) of a list-column command id; 0 for any other id.
 // Requires: the property registry is set up.
 int GetColumnPropertyOfCommand(int id);

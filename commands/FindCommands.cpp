@@ -25,13 +25,14 @@ Node StartOfWalk(UserInterface& ui, int& gameIndex)
 }
 
 // True when ui holds a search to make: a go-to target, or a criterion made from something to
-// look for. Property 0 (what an empty find text becomes, and the start-up state before any
-// find) would match every node, so it counts as no search at all.
+// look for. Property 0 matches every node: with its text (" Every Node", from the find menu
+// or the find dialog) it is that search; without one (what an empty find text becomes, and
+// the start-up state before any find) it counts as no search at all.
 bool HasSearch(UserInterface& ui)
 {
     if (ui.GetFindMoveNumber() != -1)
         return true;
-    return ui.GetFindCriterion() && ui.GetFindProperty() != 0;
+    return ui.GetFindCriterion() && (ui.GetFindProperty() != 0 || !ui.GetFindText().IsEmpty());
 }
 
 // Finds the next (previous) match of ui's current search from the current node and shows

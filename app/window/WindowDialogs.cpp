@@ -2,8 +2,10 @@
 
 #include "app/window/WindowDialogs.h"
 
+#include "app/GameDialogHandlers.h"
 #include "app/HandlerDialogs.h"
 #include "app/window/FramePrinting.h"
+#include "app/window/GameDialogRunners.h"
 #include "app/window/HandlerDialogRunners.h"
 
 #include <map>
@@ -13,6 +15,19 @@ WindowDialogRunner FindWindowDialog(int dialog)
     static const std::map<int, WindowDialogRunner> runners = {
         {PrintDialogKind::PageSetup, RunPageSetupDialog},
         {PrintDialogKind::Print, RunPrintDialog},
+        {GameDialogKind::NewGame, RunNewGameDialog},
+        {GameDialogKind::Find, RunFindDialog},
+        {GameDialogKind::GameInfo, RunGameInfoDialog},
+        {GameDialogKind::NodeName, RunNodeNameDialog},
+        {GameDialogKind::TimeLeft, RunTimeLeftDialog},
+        {GameDialogKind::DeleteNodes, RunDeleteNodesDialog},
+        {GameDialogKind::InsertNode, RunInsertNodeDialog},
+        {GameDialogKind::MoveNumbers, RunMoveNumbersDialog},
+        {GameDialogKind::DeleteProperties, RunDeletePropertiesDialog},
+        {GameDialogKind::AddTime, RunAddTimeDialog},
+        {GameDialogKind::MarkupStyle, RunMarkupStyleDialog},
+        {GameDialogKind::DiagramSettings, RunDiagramSettingsDialog},
+        {GameDialogKind::NewDiagram, RunNewDiagramDialog},
         {HandlerDialog::AddToCollection, RunAddToCollectionDialog},
         {HandlerDialog::ExportDiagrams, RunExportDiagramsDialog},
         {HandlerDialog::BoardGraphics, RunBoardGraphicsDialog},

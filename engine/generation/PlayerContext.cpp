@@ -23,9 +23,6 @@ PlayerContext::PlayerContext(const GameSettings& settings, Player* player)
       m_evaluator(std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion()))
 {
     m_evaluator->SetAreaRegion(AreaRegion());
-    // The pattern steps search the whole board; the search narrows its candidates through
-    // the generators' excluded points instead.
-    m_shapeSearchPoints = PointSet::AllPoints(settings.size);
 }
 
 PlayerContext::~PlayerContext() = default;

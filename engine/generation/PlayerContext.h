@@ -63,7 +63,8 @@ public:
     // The context's own generator, seeded 1: the generators' random choices draw from it,
     // never from the program's shared one, which other threads use.
     RandomGenerator& Random() { return m_random; }
-    // The points the shape and tactics steps restrict their pattern searches to.
+    // The points the shape and tactics steps restrict their pattern searches to; empty, as
+    // made, for the whole board of whatever size the board has then.
     PointSet& ShapeSearchPoints() { return m_shapeSearchPoints; }
     int DisplayMode() const { return m_displayMode; }
 

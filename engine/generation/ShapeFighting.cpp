@@ -79,7 +79,7 @@ void ShapeGenerator::GenBreakout()
 void ShapeGenerator::GenPotentialCuts()
 {
     PointSet keys;
-    m_engine.ConnectionKeyPoints(SearchPoints(), keys);
+    m_engine.ConnectionKeyPoints(PatternSearchPoints(), keys);
     keys &= PointSet::AllPoints(m_board.Size());
     for (PointSetIterator it(keys); it.NotDone(); ++it)
         if (!GroupOf(*it))

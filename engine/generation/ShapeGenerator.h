@@ -130,9 +130,6 @@ protected:
     // The hane's trial sequence on the first line; adds what it finds to the detail.
     void ReadFirstLineHane(const gen::LocalFrame& at, int c, MoveDetail& detail);
     void GenExtension(const gen::LocalFrame& at);
-    // The points the pattern steps search: the context's shape-search points, or the whole
-    // board while none are set.
-    const PointSet& SearchPoints();
     // The frames of the matches of a square code among the search points.
     void FindMatches(uint32_t code, CellList& matches);
     // The move of the generator's colour at p.

@@ -24,16 +24,10 @@ constexpr uint32_t WHITE_BLACK_CODE = 237;
 
 } // namespace
 
-const PointSet& ShapeGenerator::SearchPoints()
-{
-    const PointSet& points = m_owner.ShapeSearchPoints();
-    return points.IsEmpty() ? PointSet::AllPoints(m_board.Size()) : points;
-}
-
 void ShapeGenerator::FindMatches(uint32_t code, CellList& matches)
 {
     matches.Clear();
-    m_engine.Patterns().FindMatches(code, SearchPoints(), matches);
+    m_engine.Patterns().FindMatches(code, PatternSearchPoints(), matches);
 }
 
 void ShapeGenerator::GenHane()

@@ -29,7 +29,10 @@ struct SquareCodes
 constexpr SquareCodes MOUTH = {{238, 221}};      // c at (0,0) and (0,1)
 constexpr SquareCodes KEIMA = {{249, 246}};      // o at (0,0), c at (1,0)
 constexpr SquareCodes CONTACT = {{231, 219}};    // o at (1,0), c at (0,1)
-constexpr SquareCodes PEEP = {{233, 214}};       // o at (0,0), c at (1,0) and (0,1)
+// c at (0,0), o at (1,0) and (0,1): the tiger's mouth at (1,1) is o's, three of its stones
+// around it, so that it can be a protected liberty of o. With the colours the other way round
+// (1,1) would touch two stones of c and could never be one, and no peep would ever be found.
+constexpr SquareCodes PEEP = {{214, 233}};
 constexpr SquareCodes LONE_OTHER = {{253, 254}}; // a lone stone of o at (0,0)
 constexpr SquareCodes SOLID = {{216, 228}};      // c at (1,0), o at (0,1)
 constexpr SquareCodes LONE_OWN = {{254, 253}};   // a lone stone of c at (0,0)

@@ -28,6 +28,12 @@ SharedGenerator::SharedGenerator(PlayerContext& owner, int colour, MoveList& out
                                       GetParam(EvalWeights::EmptyTriangleF2));
 }
 
+const PointSet& SharedGenerator::PatternSearchPoints() const
+{
+    const PointSet& points = m_owner.ShapeSearchPoints();
+    return points.IsEmpty() ? PointSet::AllPoints(m_board.Size()) : points;
+}
+
 bool SharedGenerator::TouchesMarkedBlock(int p)
 {
     if (!m_board.IsOnBoard(p))

@@ -104,6 +104,10 @@ public:
     void AddCaptureToDetail(int target, const uint32_t keyMoves[2], MoveDetail& detail, bool shifted);
 
     PlayerContext& Owner() const { return m_owner; }
+    // The points the pattern steps search: the context's shape-search points, or every point
+    // of the board while none are set. The search narrows its candidates through the excluded
+    // points instead, so the whole board is the usual answer.
+    const PointSet& PatternSearchPoints() const;
     double FocusWeight() const { return m_focusWeight; }
     const PointSet& Focus() const { return m_focus; }
     bool Randomise() const { return m_randomise; }

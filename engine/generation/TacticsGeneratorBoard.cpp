@@ -201,7 +201,7 @@ void TacticsGenerator::GenCutKeima()
     for (int k : {BLACK, WHITE})
     {
         CellList matches;
-        m_engine.Patterns().FindMatches(KEIMA_SQUARE[k], m_owner.ShapeSearchPoints(), matches);
+        m_engine.Patterns().FindMatches(KEIMA_SQUARE[k], PatternSearchPoints(), matches);
         for (uint32_t match : matches)
             ReadKeimaCuts(match, k);
     }

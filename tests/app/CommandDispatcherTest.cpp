@@ -239,10 +239,11 @@ TEST_F(CommandDispatcherTest, RunningAnIdPerformsItsCommandsShowsNotYetStepsAndS
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4080, false, false));
     EXPECT_EQ(Where(), "0+1#2");
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4153, false, false));
-    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4072, false, false));
-    ASSERT_EQ(Ui().Messages().size(), 2u);
+    ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_EQ(U8(Ui().Messages()[0].text), "AnalyzePositionCmd::Perform: Not Yet Implemented");
-    EXPECT_EQ(U8(Ui().Messages()[1].text), "OnGameInfo: Not Yet Implemented");
+    // A handler step runs its handler: Game Info's dialog, cancelled without a script.
+    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4072, false, false));
+    EXPECT_EQ(Ui().DialogsRun(), std::vector<int>({206}));
 
     // An id without a case leaves the context for the next idle update.
     SetCommandContext(ContextKind::GamesTab, 2);
@@ -251,7 +252,7 @@ TEST_F(CommandDispatcherTest, RunningAnIdPerformsItsCommandsShowsNotYetStepsAndS
     // A tab command from the main menu does nothing and still counts as handled.
     ResetCommandContext();
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4705, false, false));
-    EXPECT_EQ(Ui().Messages().size(), 2u);
+    EXPECT_EQ(Ui().Messages().size(), 1u);
 }
 
 TEST_F(CommandDispatcherTest, CannedCommentsAndQuestionsWithoutAGameOrAYes)

@@ -2,11 +2,13 @@
 // window connected to the scripted server of the net tests (login, the lines shown, the input
 // line, the refresh commands, match requests answered in the idle phase, the close), and the
 // server tab's element in Settings.xml.
+#include "DialogDriver.h"
 #include "IgsTestServer.h"
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 #include "app/ButtonStates.h"
 #include "app/CommandIds.h"
+#include "app/GameDialogHandlers.h"
 #include "app/window/MainFrame.h"
 #include "display/PngFile.h"
 #include "display/window/IGSWindow.h"
@@ -15,6 +17,7 @@
 #include "library/GamesTab.h"
 #include "library/PaneIds.h"
 
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <sys/wait.h>
@@ -428,6 +431,69 @@ TEST_F(ServerWindowTest, SettingsXmlKeepsTheServerElementOfTheServerTab)
     auto* server = dynamic_cast<ServerGamesTab*>(m_frame->Tabs().Tab(m_frame->Tabs().FindTabOfKind(TabKind::Server)));
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->serverEntry, 3);
+}
+
+TEST_F(ServerWindowTest, TimeLeftOnAServerGameGivesTheOpponentMinutesOnlyWhilePlaying)
+{
+    ConnectAsGuest(false);
+    m_dialogs.clear();
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::TimeLeft, false));
+    EXPECT_TRUE(m_dialogs.empty()) << "not playing: no dialog";
+
+    m_server.Send("1 6\r\n");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsPlaying(); }));
+    const int stored = GetOption(Opt::ServerAddTime);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ASSERT_TRUE(RunUntil([&] { return Connection()->IsPlaying(); }));
+        constexpr int kMinutes = 2062;
+        DialogDriver driver;
+        driver.Type(kMinutes, "0").Click(1).Type(kMinutes, "1001").Click(1).Type(kMinutes, "5").Click(ok ? 1 : 2);
+        std::vector<std::string> messages;
+        m_frame->SetModalRunner([&](wxDialog& dialog) {
+            if (dialog.GetTitle() == "Add Time")
+                return driver.Run(dialog);
+            auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog);
+            messages.push_back(box ? box->GetMessage().utf8_string() : dialog.GetTitle().utf8_string());
+            return static_cast<int>(wxID_OK);
+        });
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::TimeLeft, false));
+        Settle();
+        EXPECT_TRUE(driver.Problems().empty());
+        EXPECT_FALSE(driver.LeftOpen());
+        ASSERT_EQ(messages.size(), 2u) << "0 and 1001 minutes are refused";
+        for (const std::string& message : messages)
+            EXPECT_NE(message.find("1000"), std::string::npos) << message;
+        if (ok) {
+            EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("addtime 5"); }));
+            EXPECT_EQ(GetOption(Opt::ServerAddTime), 5);
+        } else {
+            EXPECT_EQ(GetOption(Opt::ServerAddTime), stored) << "Cancel stores nothing";
+        }
+    }
+    EXPECT_EQ(m_server.CountLine("addtime 5"), 1) << "Cancel sends nothing";
+
+    // Less than a minute is never sent, whatever the dialog gives back.
+    m_server.Send("1 6\r\n");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsPlaying(); }));
+    for (const int minutes : {0, -5}) {
+        m_frame->Ui().SetDialogScript([minutes](DialogData& data) {
+            auto* add = DialogDataAs<AddTimeDialogData>(data);
+            if (!add)
+                return static_cast<int>(DialogAnswer::Cancel);
+            add->minutes = minutes;
+            return static_cast<int>(DialogAnswer::Ok);
+        });
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::TimeLeft, false));
+    }
+    m_frame->Ui().SetDialogScript(nullptr);
+    // The server has read every line sent before this one.
+    Connection()->SendCommand(WideString(u"who"), false);
+    ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("who"); }));
+    EXPECT_FALSE(m_server.HasLine("addtime 0"));
+    EXPECT_FALSE(m_server.HasLine("addtime -5"));
+    EXPECT_FALSE(m_server.HasLine("addtime 1001"));
+    m_frame->Ui().SetConnected(false);
 }
 
 } // namespace

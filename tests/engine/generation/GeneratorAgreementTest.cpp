@@ -40,9 +40,14 @@ std::vector<SgfPosition> AgreementPositions()
 }
 
 // A context on the position (GNU Go's rules: no suicide; no komi, so that swapping the
-// colours changes nothing else), evaluated for the search; the
-// engine, when given, gets the same stones.
-std::unique_ptr<PlayerContext> EvaluatedContext(const SgfPosition& position, GtpTestEngine* engine = nullptr)
+// colours changes nothing else), evaluated for the search; the engine, when given, gets the
+// same stones. With swapColours every stone and the colour to play change colour, the stones
+// set up in the same order: a block keeps its liberties in the order its stones and their
+// neighbours came, and the searches take the first of equally good moves in that order, so
+// the same placements with the colours exchanged give the colour-swapped position, where a
+// different order would give the same stones with other ties.
+std::unique_ptr<PlayerContext> EvaluatedContext(const SgfPosition& position, GtpTestEngine* engine = nullptr,
+                                                bool swapColours = false)
 {
     SetCurrentBoardSize(position.size);
     auto context = std::make_unique<PlayerContext>(GameSettings(position.size, 0, 0.0, RULES_JAPANESE));
@@ -51,11 +56,12 @@ std::unique_ptr<PlayerContext> EvaluatedContext(const SgfPosition& position, Gtp
         EXPECT_TRUE(SetUpOnBoth(position, *engine, board));
     else
     {
+        const auto colour = [&](int c) { return swapColours ? Opponent(c) : c; };
         for (int p : position.black)
-            board.SetupStone(BLACK, p);
+            board.SetupStone(colour(BLACK), p);
         for (int p : position.white)
-            board.SetupStone(WHITE, p);
-        board.SetToPlay(position.toPlay);
+            board.SetupStone(colour(WHITE), p);
+        board.SetToPlay(colour(position.toPlay));
     }
     context->EvaluateForSearch(20, 2, 0);
     return context;
@@ -170,9 +176,11 @@ TEST_F(GeneratorAgreementTest, CandidatesAreLegalAndCapturesAndRescuesAgreeWithG
 // A proposal as the comparisons see it: point, colour, motive and value (to 1e-9).
 using Seen = std::tuple<int, int, int, long long>;
 
+// The candidates of the position (with swapColours: of the colour-swapped position, their
+// colours swapped back), their points mapped.
 std::vector<Seen> FullBoardCandidates(const SgfPosition& position, const std::function<int(int)>& mapPoint, bool swapColours)
 {
-    auto context = EvaluatedContext(position);
+    auto context = EvaluatedContext(position, nullptr, swapColours);
     MoveList list;
     GenerateFullBoard(*context, PointSet(), list);
     std::vector<Seen> out;
@@ -214,30 +222,16 @@ double SharedShare(const std::vector<Seen>& a, const std::vector<Seen>& b)
 
 TEST_F(GeneratorAgreementTest, TheColourSwappedPositionGetsTheSwappedCandidates)
 {
-    // The generators treat both colours alike; what still differs comes from the capture
-    // reading and the evaluation below them, which answer a few swapped positions apart.
+    // The evaluation, the reading below it and the generators treat both colours alike.
     const std::vector<SgfPosition> positions = AgreementPositions();
-    int identical = 0;
-    double overlap = 0.0;
     for (size_t g = 0; g < positions.size(); ++g)
     {
-        const SgfPosition& position = positions[g];
-        SgfPosition swapped = position;
-        std::swap(swapped.black, swapped.white);
-        swapped.toPlay = Opponent(position.toPlay);
-        const std::vector<Seen> original = FullBoardCandidates(position, SamePoint, false);
+        const std::vector<Seen> original = FullBoardCandidates(positions[g], SamePoint, false);
         ASSERT_FALSE(original.empty());
-        const std::vector<Seen> other = FullBoardCandidates(swapped, SamePoint, true);
-        const std::set<int> differing = DifferingMotives(original, other);
-        identical += differing.empty();
-        overlap += SharedShare(original, other);
-        if (!differing.empty())
-            std::printf("position %zu differs in motives %s\n", g + 1, ::testing::PrintToString(differing).c_str());
+        const std::vector<Seen> swapped = FullBoardCandidates(positions[g], SamePoint, true);
+        EXPECT_EQ(original, swapped) << "position " << g + 1 << " differs in motives "
+                                     << ::testing::PrintToString(DifferingMotives(original, swapped));
     }
-    overlap /= static_cast<double>(positions.size());
-    std::printf("%d of %zu positions identical, %.3f of the proposals shared\n", identical, positions.size(), overlap);
-    EXPECT_GE(identical * 4, static_cast<int>(positions.size()) * 3);
-    EXPECT_GE(overlap, 0.97);
 }
 
 // The symmetry k of a board of size n: bit 0 mirrors the columns, bit 1 the rows, bit 2

@@ -198,6 +198,141 @@ const char* const LIVING_WHITE = R"(
     . X X X X X X X .
 )";
 
+// Positions of the rows below that read better as pictures.
+// White's tiger's mouth at (5,5) behind a black stone: Black peeps at (6,5).
+const char* const PEEP = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . X O . . . .
+    . . . O . . . . .
+    . . . . O . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// The same mouth with White around the peeping point: after either reply at (5,5) White
+// captures the peeping stone.
+const char* const PEEP_CAPTURED = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . X O . . . .
+    . . . O . . O . .
+    . . . . O O . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// A black third-line stone with a white one two points beside it, and a black stone that leaves
+// no open side to extend along: the double knight's move at (6,5).
+const char* const DOUBLE_KEIMA = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    X . . . X . O . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// Black and White face each other on the second line: Black's hane at (6,9). After White's
+// answer at (7,9) and Black's connection Black can capture the answer, so the hane counts (7,8)
+// and the points around (8,8) and doubles.
+const char* const FIRST_LINE_HANE = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . X O . . .
+    . . . . . . . . .
+)";
+// The same with a black stone on the first line beyond: White's answer at (7,9) would stand in
+// atari, so the hane also counts (7,8) and doubles.
+const char* const FIRST_LINE_HANE_UNANSWERED = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . X O . . .
+    . . . . . . . X .
+)";
+// A diagonal contact with a strong black stone below White's: the net at (5,6).
+const char* const BOUNDARY_NET = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . X . . . .
+    . . . O . . . . .
+    . . X . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// A black two-stone block on the third line touching White diagonally: the skip at (7,7).
+const char* const BOUNDARY_SKIP = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . . O . . .
+    . . . X X . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// A lone black stone between two white ones: the one-point jump out at (5,5).
+const char* const BREAKOUT = R"(
+    . . . . . . . . .
+    . . . . . . . . .
+    . . . . O . . . .
+    . . . . . . . . .
+    . . X . . . . . .
+    . . . . . . . . .
+    . . . . O . . . .
+    . . . . . . . . .
+    . . . . . . . . .
+)";
+// Black's 3-4 stone in the top-right corner, the other corners taken: White invades at (11,3).
+const char* const ENCLOSURE_INVASION = R"(
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . O . . . . . . X . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . X . . . . . O . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+)";
+// A black framework on the upper side.
+const char* const FRAMEWORK = R"(
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . X . . . X . . X . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+    . . . O . . . . . O . . .
+    . . . . . . . . . . . . .
+    . . . . . . . . . . . . .
+)";
+
 TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
 {
     constexpr int B = BLACK;
@@ -359,6 +494,21 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
         {"no centre point on a crowded centre", Step::AllCenterMoves,
          Diagram(19, {Pt(10, 10), Pt(9, 9), Pt(11, 11)}, {Pt(9, 11), Pt(11, 9)}), B, 0, motive::CenterPoint, 0,
          true},
+        {"peep at a tiger's mouth", Step::Peep, PEEP, B, Pt(6, 5), motive::PeepTiger, 18.0},
+        {"no peep that White captures", Step::Peep, PEEP_CAPTURED, B, Pt(6, 5), motive::PeepTiger, 0, true},
+        {"double knight's move", Step::AllSideMoves, DOUBLE_KEIMA, B, Pt(6, 5), motive::DoubleKeima, 0},
+        {"hane on the first line", Step::Hane, FIRST_LINE_HANE, B, Pt(6, 9), motive::HaneFirstLine, 14.0},
+        {"hane on the first line that White cannot answer", Step::Hane, FIRST_LINE_HANE_UNANSWERED, B, Pt(6, 9),
+         motive::HaneFirstLine, 8.0},
+        {"net closing a boundary", Step::TerrBound, BOUNDARY_NET, B, Pt(5, 6), motive::TerrBoundNet, 0},
+        {"skip along a boundary", Step::TerrBound, BOUNDARY_SKIP, B, Pt(7, 7), motive::TerrBoundSkip, 0},
+        {"breakout of a lone stone between two", Step::Breakout, BREAKOUT, B, Pt(5, 5), motive::Breakout, 0},
+        {"invasion under a 3-4 stone", Step::AllCornerMoves, ENCLOSURE_INVASION, W, Pt(11, 3),
+         motive::InvadeEnclosure, 8.0, false, {}, 0, {{Pt(7, 3), B}}},
+        {"framework point", Step::ExpandMoyo, FRAMEWORK, B, Pt(6, 4), motive::MoyoExpand2, 0, false, {}, 0, {},
+         true},
+        {"reduction of the opponent's framework", Step::ExpandMoyo, FRAMEWORK, B, Pt(7, 10), motive::MoyoReduce2, 0,
+         false, {}, 0, {}, true},
     };
     for (const StepCase& c : cases)
     {
@@ -376,6 +526,31 @@ TEST_F(ShapeStepsTest, EachStepProposesItsMotiveAndDeclinesItsEdgeCases)
             }
         EXPECT_EQ(found, !c.decline) << ::testing::PrintToString(proposals);
     }
+}
+
+// The pattern steps search the board the context has now, which may have grown since the
+// context was made, unless the context names the points to search.
+TEST_F(ShapeStepsTest, PatternStepsSearchTheWholeBoardOfItsSizeOrTheContextsPoints)
+{
+    auto context = ContextOn(EmptyDiagram(9).c_str(), BLACK);
+    context->Board().Init(GameSettings(19, 0, 6.5, 0));
+    context->Board().SetupStone(BLACK, Pt(15, 15));
+    context->Board().SetupStone(WHITE, Pt(15, 16));
+    context->Board().SetToPlay(BLACK);
+    auto hanes = [&] {
+        MoveList list;
+        StepRunner runner(*context, BLACK, list, PointSet(), false, 1.0, PointSet(), false);
+        runner.RunStep(Step::Hane);
+        int count = 0;
+        for (const Proposal& p : Proposals(list))
+            count += p.point == Pt(16, 16) && p.motive == motive::Hane2;
+        return count;
+    };
+    EXPECT_EQ(hanes(), 1);
+    context->ShapeSearchPoints().Add(Pt(3, 3));
+    EXPECT_EQ(hanes(), 0);
+    context->ShapeSearchPoints().Add(Pt(15, 15));
+    EXPECT_EQ(hanes(), 1);
 }
 
 TEST_F(ShapeStepsTest, WallHeightCountsTheStonesAboveTheLine)

@@ -474,4 +474,20 @@ TEST_F(TacticsGeneratorTest, KnightsMoveCutsAreReadForBothSides)
     }
 }
 
+// A context made for a small board searches the whole of the larger board it gets later.
+TEST_F(TacticsGeneratorTest, KnightsMoveCutsAreReadOnTheWholeBoardAfterItGrows)
+{
+    OnEmpty(9, {});
+    Board().Init(GameSettings(19, 0, 6.5, 0));
+    // KEIMA_POSITION's stones moved ten points right and down.
+    const int shift = Pt(11, 11) - Pt(1, 1);
+    for (const auto& [colour, p] : std::vector<std::pair<int, int>>{
+             {BLACK, Pt(3, 3)}, {WHITE, Pt(3, 4)}, {BLACK, Pt(5, 4)}, {WHITE, Pt(6, 5)}})
+        Board().SetupStone(colour, p + shift);
+    Board().SetToPlay(BLACK);
+    For(BLACK)->GenCutKeima();
+    EXPECT_FALSE(WithMotive(list, motive::CutKeima1, Pt(4, 4) + shift).empty());
+    EXPECT_FALSE(WithMotive(list, motive::CutKeima2, Pt(4, 3) + shift).empty());
+}
+
 } // namespace
