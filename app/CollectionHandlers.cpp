@@ -205,13 +205,14 @@ void SaveFolderGamesAsCollection(CommandHandlers& handlers, UserInterface& ui, c
     if (!tab)
         return;
     const WideString target = CollectionFilePath(path);
+    // No name is no file to write, not ".mwc" in whatever folder the program runs in.
     bool saved = false;
-    {
+    if (!path.IsBlank()) {
         std::unique_ptr<FileProgressDialog> progress = handlers.MakeProgress(3047);
         if (progress)
             progress->SetText(WideString(3046));
         saved = tab->Files().MergeFiles(target, files, true, progress.get());
     }
     if (!saved)
-        ui.ShowMessageParam(527, target, MsgBox::ErrorIcon);
+        ui.ShowMessageParam(527, path.IsBlank() ? path : target, MsgBox::ErrorIcon);
 }

@@ -19,6 +19,6 @@ WideString CollectionFilePath(const WideString& path);
 
 // Writes the games of the files (indexes into the tab collection's file array) of the current
 // tab as one collection file in their place, under the progress window; message 527 with the
-// path when the file could not be written.
+// path when no name is given or the file could not be written.
 void SaveFolderGamesAsCollection(CommandHandlers& handlers, UserInterface& ui, const WideString& path,
                                  const std::vector<int>& files);

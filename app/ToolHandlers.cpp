@@ -52,8 +52,10 @@ void OnAnalyzeGame(UserInterface& ui)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     const bool mainLine = data.movesKind == 0;
-    // To the nearest millisecond: a typed 0.7 is no 699.99997 seconds in single precision.
-    const int milliseconds = static_cast<int>(std::lround(static_cast<double>(data.secondsPerMove) * 1000.0));
+    // To the nearest millisecond: a typed 0.7 seconds is 0.69999999 in single precision, which
+    // would truncate to 699.
+    const double seconds = std::clamp(static_cast<double>(data.secondsPerMove), 0.0, 2000000.0);
+    const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0));
     SetOption(Opt::AnalyzeMainLine, mainLine);
     SetOption(Opt::AnalyzeAllGames, data.allGames);
     SetOption(Opt::AnalyzeTimeLimit, milliseconds);

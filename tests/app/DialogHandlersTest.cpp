@@ -520,6 +520,14 @@ TEST_F(CollectionHandlersTest, OpenFolderReportsAnEmptyAGoneOrAnUnreadableFolder
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "text");
     EXPECT_TRUE(std::filesystem::exists(m_dir + "/one.sgf"));
 
+    // No name to save under: the same message, and no ".mwc" wherever the program runs.
+    TabUi().ClearMessages();
+    AnswerOpenFolder(m_dir, false, 0, true, " ");
+    EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::OpenFolder, false, false));
+    EXPECT_EQ(TabUi().MessageIds(), std::vector<int>{527});
+    EXPECT_FALSE(std::filesystem::exists(".mwc"));
+    EXPECT_FALSE(std::filesystem::exists(" .mwc"));
+
     // Cancel stores nothing and opens nothing.
     const int files = Current().Files().Count();
     AnswerOpenFolder(m_folder + "/elsewhere", false, 0, false, "", DialogAnswer::Cancel);
@@ -541,7 +549,7 @@ TEST_F(CollectionHandlersTest, AnalyzeGameShowsTheScoreGraphOfTheTabBeforeItStar
     EXPECT_TRUE(TabUi().IsAnalyzingGame());
 }
 
-TEST_F(CollectionHandlersTest, ComputerTourneyRunsInATourneyTabAndStartsWhatTheDialogSays)
+TEST_F(CollectionHandlersTest, ComputerTourneyRunsInATourneyTabAndOffersToGoOnWithASeriesUnderWay)
 {
     ProgressWindow window;
     TourneyData shown;
