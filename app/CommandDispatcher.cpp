@@ -2,12 +2,14 @@
 
 #include "app/CommandDispatcher.h"
 
+#include "app/CollectionHandlers.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
 #include "app/TranslationHandlers.h"
 #include "app/ServerSteps.h"
+#include "app/ToolHandlers.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
@@ -28,6 +30,7 @@
 #include "library/LibraryCommands.h"
 #include "foundation/Failure.h"
 #include "foundation/Translation.h"
+#include "library/Progress.h"
 #include "records/Property.h"
 
 #include <functional>
@@ -721,20 +724,14 @@ namespace {
 constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AnalyzePosition, CommandId::PlayOneMove,
     CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
-    CommandId::BoardGraphics,
-    CommandId::AddToCollection,
     CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
+    CommandId::ScoreField, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo,
-    CommandId::OpenFolder,
-    CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
-    CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
-    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
-    CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
+    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
+    CommandId::ObserveGame,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::ChatPlayer, CommandId::Hint,
 };
 
@@ -1101,7 +1098,8 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
     if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step) ||
-        RunTranslationHandler(*this, ui, step))
+        RunTranslationHandler(*this, ui, step) || RunToolHandler(*this, ui, step) ||
+        RunCollectionHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1114,5 +1112,10 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
     return IsListHandler(handler) || IsGameDialogHandler(handler) || IsTranslationHandler(handler) ||
-           WindowFreeHandlers().count(handler) != 0;
+           IsToolHandler(handler) || IsCollectionHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+}
+
+std::unique_ptr<FileProgressDialog> CommandHandlers::MakeProgress(int)
+{
+    return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "foundation/WideString.h"
 
 class Command;
+class FileProgressDialog;
 class GamesArray;
 class ListColumns;
 class TranslationListModel;
@@ -156,6 +157,9 @@ public:
     virtual ListColumns* ColumnsOfList(int listKind) { (void)listKind; return nullptr; }
     // The translation list; null when the window has none.
     virtual TranslationListModel* TranslationList() { return nullptr; }
+    // The library's progress window for a long file operation, titled with the string
+    // titleId; null runs the operation without one.
+    virtual std::unique_ptr<FileProgressDialog> MakeProgress(int titleId);
 
     // Runs the handler of step; false when this program has no such handler yet.
     virtual bool RunHandler(UserInterface& ui, const CommandStep& step);

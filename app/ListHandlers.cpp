@@ -2,11 +2,13 @@
 
 #include "app/ListHandlers.h"
 
+#include "app/HandlerDialogs.h"
 #include "commands/FindCommands.h"
 #include "commands/GamesListCommands.h"
 #include "commands/OptionCommands.h"
 #include "commands/UserInterface.h"
 #include "display/ListColumns.h"
+#include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "records/GamesArray.h"
 #include "records/Property.h"
@@ -62,6 +64,72 @@ void TogglePair(CommandHandlers& handlers, int black, int white)
     for (int property : {black, white})
         if (columns->IndexOf(property) == -1)
             ToggleColumn(handlers, property, kGamesList, -1, false);
+}
+
+// A games-list column of a property chosen from the list or of a typed tag, next to the
+// clicked column.
+void OnAddColumn(CommandHandlers& handlers, UserInterface& ui, const CommandStep& step)
+{
+    AddColumnData data;
+    data.columnKind = GetOption(Opt::AddColumnTag) != 0 ? 1 : 0;
+    if (ui.RunDialog(data) != DialogAnswer::Ok)
+        return;
+    const bool tag = data.columnKind == 1;
+    SetOption(Opt::AddColumnTag, tag);
+    if (Options* options = GetOptionsObject())
+        options->SaveChanged();
+    // The text names the property in parentheses: "Event (EV)", or "(T:name)" for a tag.
+    WideString text = tag ? data.tagText : data.propertyText;
+    text.TrimLeft();
+    text.TrimRight();
+    if (tag && text.Find(u"(") < 0) {
+        WideString named(u"(T:");
+        named += text;
+        named += u')';
+        text = named;
+    }
+    WideString name;
+    const int property = ColumnPropertyName(text, name);
+    if (property != 0)
+        ToggleColumn(handlers, property, Arg(step, 1), Arg(step, 0), true);
+}
+
+// The title a column shows without one of the user's: "Tag = name" for a tag, else the
+// property's name with its SGF identifier in parentheses.
+WideString DefaultColumnTitle(int property)
+{
+    WideString title;
+    if (property >= Prop::FirstDynamic) {
+        title = WideString(3198);
+        WideString tagName;
+        DynamicPropertyName(property, tagName);
+        if (tagName.EndsWith(u":"))
+            tagName.Delete(tagName.Length() - 1, 1);
+        title += tagName;
+        return title;
+    }
+    title = PropertyName(property);
+    const WideString identifier = ListColumns::IdentifierOf(property);
+    if (!identifier.IsEmpty() && identifier[0] != u'_') {
+        title += u" (";
+        title += identifier;
+        title += u')';
+    }
+    return title;
+}
+
+void OnRenameColumn(CommandHandlers& handlers, UserInterface& ui, const CommandStep& step)
+{
+    const int index = Arg(step, 0);
+    ListColumns* columns = handlers.ColumnsOfList(Arg(step, 1));
+    if (!columns || index < 0 || index >= columns->Count())
+        return;
+    RenameColumnData data;
+    data.title = columns->TitleAt(index);
+    data.defaultTitle = DefaultColumnTitle(columns->ColumnIdAt(index));
+    if (ui.RunDialog(data) != DialogAnswer::Ok)
+        return;
+    columns->SetTitle(index, data.title);
 }
 
 void CloseColumn(CommandHandlers& handlers, UserInterface&, const CommandStep& step)
@@ -131,6 +199,8 @@ const std::map<HandlerKey, ListHandler>& Handlers()
              TogglePair(h, Prop::BR, Prop::WR);
          }},
         {HandlerKey::OnCloseColumn, CloseColumn},
+        {HandlerKey::OnAddColumn, OnAddColumn},
+        {HandlerKey::OnRenameColumn, OnRenameColumn},
         {HandlerKey::OnFindProperty, OnFindProperty},
         {HandlerKey::OnFilterByPlayers, OnFilterByPlayers},
         {HandlerKey::OnMaximizeBoard, OnMaximizeBoard},

@@ -88,6 +88,10 @@ public:
     // Takes back the last recorded move. Requires: MoveNumber() > 0.
     void Undo();
     void SetNotifyObservers(bool notify) { m_notify = notify; }
+    // How many moves per second this board plays and takes back (GoBoardSpeed.cpp); 0 unless
+    // the board is 19 x 19. Reseeds the program's random generator with 1; the observers hear
+    // nothing of it and the position is left as it was.
+    int MeasureMoveSpeed();
     bool NotifiesObservers() const { return m_notify; }
 
     // ---- rule switches (the engine's guards set them)

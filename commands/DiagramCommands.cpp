@@ -1,8 +1,10 @@
 #include "commands/DiagramCommands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "commands/OptionCommands.h"
@@ -517,4 +519,25 @@ bool ExportDiagramsCmd::ExportPdf(const CellList& nodes)
     if (m_settings.openAfterwards)
         m_owner->OpenDocument(path);
     return true;
+}
+
+void ReadExportLayout(const WideString& text, int& columns, int& rows)
+{
+    std::string ascii;
+    for (int i = 0; i < text.Length(); ++i)
+        ascii += text[i] < 128 ? static_cast<char>(text[i]) : '?';
+    int first = 0, second = 0;
+    if (std::sscanf(ascii.c_str(), "%d x %d", &first, &second) == 2) {
+        columns = std::clamp(first, 1, 50);
+        rows = std::clamp(second, 1, 50);
+        return;
+    }
+    char unit[6] = {};
+    if (std::sscanf(ascii.c_str(), "%d %5s", &first, unit) == 2 && std::string(unit) == "twips") {
+        columns = first;
+        rows = -1;
+        return;
+    }
+    columns = 1;
+    rows = 1;
 }

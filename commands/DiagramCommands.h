@@ -136,3 +136,7 @@ private:
 // or the running number padded to the digits of count (count above 1); then the extension.
 WideString EpsFileName(const WideString& base, const WideString& extension, const WideString& caption,
                        bool appendCaption, int index, int count);
+
+// The layout text of the export: "columns x rows" (each kept to 1 to 50), else a fixed size
+// per board point "n twips" (rows -1, columns the size), else 1 x 1.
+void ReadExportLayout(const WideString& text, int& columns, int& rows);

@@ -208,27 +208,6 @@ void ExportDiagramsDialog::Browse(int editId, WideString& field, int labelId, co
     DoDataExchange(false, editId);
 }
 
-void ReadExportLayout(const WideString& text, int& columns, int& rows)
-{
-    std::string ascii;
-    for (int i = 0; i < text.Length(); ++i)
-        ascii += text[i] < 128 ? static_cast<char>(text[i]) : '?';
-    int first = 0, second = 0;
-    if (std::sscanf(ascii.c_str(), "%d x %d", &first, &second) == 2) {
-        columns = std::clamp(first, 1, 50);
-        rows = std::clamp(second, 1, 50);
-        return;
-    }
-    char unit[6] = {};
-    if (std::sscanf(ascii.c_str(), "%d %5s", &first, unit) == 2 && std::string(unit) == "twips") {
-        columns = first;
-        rows = -1;
-        return;
-    }
-    columns = 1;
-    rows = 1;
-}
-
 ExportMoreDialog::ExportMoreDialog(UserInterface& owner)
     : MivorelDialogImpl(owner), boldNumbers(OnOff(Opt::ExportBoldNumbers))
 {

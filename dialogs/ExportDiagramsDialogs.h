@@ -4,6 +4,7 @@
 // the line widths, sizes and caption texts itself on OK.
 #pragma once
 
+#include "commands/DiagramCommands.h"
 #include "dialogs/MivorelDialog.h"
 
 class ExportDiagramsDialog : public MivorelDialogImpl<ExportDiagramsDialog>
@@ -36,10 +37,6 @@ protected:
 private:
     void Browse(int editId, WideString& field, int labelId, const char16_t* pattern, const char16_t* extension);
 };
-
-// The layout text of the export: "columns x rows" (each kept to 1 to 50), else a fixed size
-// per board point "n twips" (rows -1, columns the size), else 1 x 1.
-void ReadExportLayout(const WideString& text, int& columns, int& rows);
 
 class ExportMoreDialog : public MivorelDialogImpl<ExportMoreDialog>
 {

@@ -34,8 +34,18 @@ void DiagramLayout::Compute()
     {
         // A full 19 x 19 board takes 19 steps, half a step of margin on each side included.
         m_step = m_columns / 20.0;
-        m_columns = static_cast<int>((m_horizontalGap + m_cropWidth) / (19 * m_step + m_horizontalGap));
-        m_rows = static_cast<int>((m_verticalGap + availableHeight) / (19 * m_step + m_verticalGap));
+        const double cellWidth = 19 * m_step + m_horizontalGap;
+        const double cellHeight = 19 * m_step + m_verticalGap;
+        m_columns = cellWidth > 0 ? static_cast<int>(std::min((m_horizontalGap + m_cropWidth) / cellWidth, 1e6)) : 0;
+        m_rows = cellHeight > 0 ? static_cast<int>(std::min((m_verticalGap + availableHeight) / cellHeight, 1e6)) : 0;
+        // A size that leaves no diagram on the page (none, negative, larger than the page)
+        // puts one diagram on each page, as large as the page takes.
+        if (m_step <= 0 || m_columns < 1 || m_rows < 1)
+        {
+            m_columns = 1;
+            m_rows = 1;
+            m_step = 0.0;
+        }
     }
     else
     {

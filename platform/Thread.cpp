@@ -153,3 +153,21 @@ int64_t Thread::CpuTimeNs() const
         return -1;
     return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
+
+CurrentThreadPriority::CurrentThreadPriority(ThreadPriority priority)
+    : m_tid(static_cast<int>(syscall(SYS_gettid)))
+{
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(m_tid));
+    if (current == -1 && errno != 0)
+        return;
+    m_savedNice = current;
+    const int nice = std::min(19, std::max(-20, current + NiceOffsetOf(priority)));
+    m_raised = setpriority(PRIO_PROCESS, static_cast<id_t>(m_tid), nice) == 0;
+}
+
+CurrentThreadPriority::~CurrentThreadPriority()
+{
+    if (m_raised)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(m_tid), m_savedNice);
+}

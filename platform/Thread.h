@@ -54,3 +54,23 @@ private:
 
 // The nice value used for a priority, relative to the process's own.
 int NiceOffsetOf(ThreadPriority priority);
+
+// Raises the calling thread to a priority for the guard's lifetime, where the system allows it
+// (raising usually needs privileges; otherwise the thread runs on as it was), and puts the
+// thread's own priority back afterwards.
+class CurrentThreadPriority
+{
+public:
+    explicit CurrentThreadPriority(ThreadPriority priority);
+    ~CurrentThreadPriority();
+    CurrentThreadPriority(const CurrentThreadPriority&) = delete;
+    CurrentThreadPriority& operator=(const CurrentThreadPriority&) = delete;
+
+    // Whether the system took the new priority.
+    bool Raised() const { return m_raised; }
+
+private:
+    int m_tid = 0;
+    int m_savedNice = 0;
+    bool m_raised = false;
+};

@@ -23,6 +23,7 @@
 #include "display/window/FileAndPlayerPanes.h"
 #include "library/PlayerArray.h"
 #include "display/window/GamesListPane.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/FileProgressDialog.h"
 #include "display/window/TabStripPane.h"
 #include "display/window/TranslationListPane.h"
@@ -135,6 +136,11 @@ public:
         }
     }
 
+    std::unique_ptr<FileProgressDialog> MakeProgress(int titleId) override
+    {
+        return std::make_unique<FileProgressDialogImpl>(m_frame.Ui(), WideString(titleId));
+    }
+
     bool RunHandler(UserInterface& ui, const CommandStep& step) override
     {
         auto found = Table().find(step.handler);
@@ -190,10 +196,10 @@ private:
              [](MainFrame&, UserInterface& ui, const CommandStep&) { OnLibrarySettings(ui); }},
             {HandlerKey::OnAbout,
              [](MainFrame& frame, UserInterface& ui, const CommandStep&) { ShowAboutBox(ui, &frame); }},
+            {HandlerKey::OnContactSupport,
+             [](MainFrame&, UserInterface& ui, const CommandStep&) { ContactSupport(ui); }},
             {HandlerKey::OnFilterGamesDialog,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnFilterGamesDialog(); }},
-            {HandlerKey::OnComputerTourney,
-             [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.OnComputerTourney(); }},
             {HandlerKey::SetLanguage,
              [](MainFrame& frame, UserInterface&, const CommandStep& step) {
                  frame.SetLanguage(static_cast<int>(step.args.at(0)));

@@ -88,9 +88,6 @@ public:
     // Filter Games...: the filter dialog over the current tab's filter; OK applies the rows'
     // expression, under the name typed, through FilterGamesCmd.
     void OnFilterGamesDialog();
-    // Computer Tourney...: on the current tourney tab, or a new one, the tourney dialog; OK
-    // starts or continues the tourney through TourneyCmd.
-    void OnComputerTourney();
     // The interface language n (commands 4650 + n): the translation table switches to it and,
     // when that changed the language, option 126 keeps it and the window's texts follow.
     void SetLanguage(int language);

@@ -7,6 +7,8 @@
 #include "app/window/FramePrinting.h"
 #include "app/window/GameDialogRunners.h"
 #include "app/window/TranslationDialogRunners.h"
+#include "app/HandlerDialogs.h"
+#include "app/window/HandlerDialogRunners.h"
 
 #include <map>
 
@@ -33,6 +35,19 @@ WindowDialogRunner FindWindowDialog(int dialog)
         {TranslationDialogKind::OpenTmx, RunTmxFileDialog},
         {TranslationDialogKind::ExportChanges, RunTmxFileDialog},
         {TranslationDialogKind::ExportTranslation, RunTmxFileDialog},
+        {HandlerDialog::AddToCollection, RunAddToCollectionDialog},
+        {HandlerDialog::ExportDiagrams, RunExportDiagramsDialog},
+        {HandlerDialog::BoardGraphics, RunBoardGraphicsDialog},
+        {HandlerDialog::MoreOptions, RunMoreOptionsDialog},
+        {HandlerDialog::OpenFolder, RunOpenFolderDialog},
+        {HandlerDialog::AnalyzeGame, RunAnalyzeGameDialog},
+        {HandlerDialog::Tourney, RunTourneyDialog},
+        {HandlerDialog::Fonts, RunFontsDialog},
+        {HandlerDialog::AddColumn, RunAddColumnDialog},
+        {HandlerDialog::RenameColumn, RunRenameColumnDialog},
+        {HandlerDialog::AddTab, RunAddTabDialog},
+        {HandlerDialog::EditTab, RunEditTabDialog},
+        {HandlerDialog::EditTranslationTab, RunEditTranslationTabDialog},
     };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;

@@ -4,6 +4,7 @@
 
 #include "app/CommandDispatcher.h"
 #include "app/CommandTables.h"
+#include "app/HandlerDialogs.h"
 #include "app/PrintPage.h"
 #include "display/ListColumns.h"
 #include "foundation/Translation.h"
@@ -244,6 +245,77 @@ TEST_F(ListHandlersTest, FindPropertySearchesFromTheMenuAndFilterByPlayersTakesT
     SetCommandContext(ContextKind::GamesRow, 7);
     EXPECT_TRUE(ExecuteCommand(Ui(), window, 4440, false, false));
     EXPECT_EQ(Ui().HeadlessTabs().Tab(0).filter.players.size(), 2u);
+}
+
+TEST_F(ListHandlersTest, AddColumnAndRenameColumnApplyTheirDialogsOnOkOnly)
+{
+    struct Case
+    {
+        int id;
+        int clickedColumn;
+        int answer;
+        int kind;              // Add Column: 0 a property, 1 a tag
+        const char* text;      // the chosen property, the typed tag or the new title
+        const char* expected;  // the games list's identifiers, or the renamed column's title
+    };
+    const std::vector<Case> cases = {
+        // A column chosen on a header lands after it when the default order puts it last.
+        {4481, 1, DialogAnswer::Ok, 0, "Source (SO)", "_# GN SO PB RE"},
+        // One the default order places goes there, wherever the click was.
+        {4481, 3, DialogAnswer::Ok, 0, "Event (EV)", "_# GN PB RE EV"},
+        {4481, 1, DialogAnswer::Ok, 1, "Opening", "_# GN T:Opening PB RE"},
+        {4481, 1, DialogAnswer::Cancel, 0, "Event (EV)", "_# GN PB RE"},
+        {4481, 1, DialogAnswer::Ok, 0, "no property", "_# GN PB RE"},
+        // The user's title loses what would break the layout text.
+        {4482, 2, DialogAnswer::Ok, 0, "Black, the first; to move: yes", "Black_ the first_ to move_ yes"},
+        {4482, 2, DialogAnswer::Cancel, 0, "Not taken", "Black"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ListWindow window;
+        ListWindow::Fill(window.games, {u"_#", u"GN", u"PB", u"RE"});
+        std::string shownDefault;
+        SetOptionForTest(Opt::AddColumnTag, 0);
+        Ui().QueueDialog([&](DialogData& data) {
+            if (auto* add = DialogDataAs<AddColumnData>(data)) {
+                add->columnKind = c.kind;
+                (c.kind ? add->tagText : add->propertyText) = W(c.text);
+            } else if (auto* rename = DialogDataAs<RenameColumnData>(data)) {
+                shownDefault = U8(rename->defaultTitle);
+                rename->title = W(c.text);
+            }
+            return c.answer;
+        });
+        SetCommandContext(ContextKind::ColumnHeader, c.clickedColumn);
+        EXPECT_TRUE(ExecuteCommand(Ui(), window, c.id, false, false));
+        if (c.id == 4481) {
+            EXPECT_EQ(ListWindow::Identifiers(window.games), c.expected);
+            EXPECT_EQ(GetOption(Opt::AddColumnTag), c.answer == DialogAnswer::Ok ? c.kind : 0)
+                << "the tag choice is kept on OK only";
+        } else {
+            EXPECT_EQ(U8(window.games.TitleAt(c.clickedColumn)), c.expected);
+            EXPECT_EQ(shownDefault, "Black (PB)");
+        }
+    }
+    EXPECT_TRUE(Ui().Messages().empty());
+
+    // A tag column's default title names the tag; a column past the list runs no dialog.
+    ListWindow window;
+    const int tag = FindDynamicProperty(W("Opening:"));
+    ASSERT_NE(tag, 0);
+    window.games.Insert(0, WideString(), tag, 100);
+    std::string tagDefault;
+    Ui().QueueDialog([&](DialogData& data) {
+        tagDefault = U8(DialogDataAs<RenameColumnData>(data)->defaultTitle);
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SetCommandContext(ContextKind::ColumnHeader, 0);
+    EXPECT_TRUE(ExecuteCommand(Ui(), window, 4482, false, false));
+    EXPECT_EQ(tagDefault, "Tag = Opening");
+    const size_t dialogs = Ui().DialogsRun().size();
+    SetCommandContext(ContextKind::ColumnHeader, 5);
+    EXPECT_TRUE(ExecuteCommand(Ui(), window, 4486, false, false));
+    EXPECT_EQ(Ui().DialogsRun().size(), dialogs);
 }
 
 TEST(PrintPageTest, TheBoardIsLaidOutInsideTheMarginsOfThePaper)

@@ -65,14 +65,17 @@ TEST_F(DiagramExportTest, LayoutCellsFollowThePageAndTheGrid)
     EXPECT_EQ(header.x, 0);
     EXPECT_EQ(header.y, 720);
 
-    // A step too large for the page leaves no cell, and no division by zero.
-    DiagramLayout tooLarge(20000, -1, 90, 20, 540, 720, 8, 10);
-    EXPECT_FALSE(tooLarge.IsUsable());
-    PagePoint origin;
-    int width = 0, height = 0;
-    double step = 0;
-    tooLarge.CellOrigin(3, origin, width, height, step);
-    EXPECT_EQ(width, 0);
+    // A size that leaves no diagram on the page (none, negative, larger than the page) puts
+    // one diagram on each page, as large as the page takes: never a page of no cells.
+    for (int twips : {0, -200, 20000, 2000000000})
+    {
+        DiagramLayout onePerPage(twips, -1, 90, 20, 540, 720, 8, 10);
+        EXPECT_TRUE(onePerPage.IsUsable()) << twips;
+        EXPECT_EQ(onePerPage.CellsPerPage(), 1) << twips;
+        EXPECT_EQ(onePerPage.CellWidth(), 540) << twips;
+        EXPECT_EQ(onePerPage.CellHeight(), 630) << twips;
+        EXPECT_DOUBLE_EQ(onePerPage.Step(), 0.0) << twips;
+    }
 
     // A crop that leaves a board below one point is no layout either: a cell 0 points wide, or
     // one whose height does not exceed its 20-point caption ((80 - 2 x 10) / 3 = 20).
