@@ -14,9 +14,12 @@ void SearchProtocol::Analyze(int* widths, int depth, int effort, int hint, MoveL
 }
 
 void SearchProtocol::EvaluateScore(int depth, int effort, const TerritorySets* parentSets,
-                                   TerritorySets* sets, int& flags, int& value, int& secondValue)
+                                   TerritorySets* sets, int& flags, int& value, int& secondValue,
+                                   int moveCounts[2])
 {
     (void)depth, (void)effort, (void)parentSets, (void)sets;
+    moveCounts[0] = 0;
+    moveCounts[1] = 0;
     flags = 0;
     value = 0;
     secondValue = 0;

@@ -76,9 +76,13 @@ public:
     // White, 3 both) and the best move found.
     virtual SearchValue Evaluate(int depth, int index, bool flag, int* proof, int* disproof,
                                  int* koColours, uint32_t* bestMove) = 0;
-    // Full-board scoring; the base sets its three outputs to 0.
+    // Full-board scoring of the current position: sets (when given) receives the analysis,
+    // value the move value and secondValue a second estimate, both in sixteenths of a point;
+    // moveCounts[0] and [1] receive how many candidate moves the evaluation leaves Black and
+    // White (both 0: nothing is left to play). The base sets every output to 0.
     virtual void EvaluateScore(int depth, int effort, const TerritorySets* parentSets,
-                               TerritorySets* sets, int& flags, int& value, int& secondValue);
+                               TerritorySets* sets, int& flags, int& value, int& secondValue,
+                               int moveCounts[2]);
     // Plays a move word; false (nothing played) when the move is refused.
     virtual bool Execute(uint32_t move) = 0;
     virtual void Undo() = 0;
@@ -97,7 +101,7 @@ public:
     // True when the search is to stop; sticky until Reset.
     virtual bool CheckAbortIteration(int kind, int percent) = 0;
     virtual bool CheckAbort() = 0;
-    virtual void SetSearchArea(const PointSetPair& area) { (void)area; }
+    virtual void SetSearchArea(const AreaRegion& area) { (void)area; }
     virtual void SetSearchOption(uintptr_t value) { (void)value; }
     virtual void SetTimeDivisor(int value) { (void)value; }
     virtual int TimeDivisor() const { return 1; }
