@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/players/LocalSearchController.h"
 
@@ -51,7 +52,26 @@ public:
     void UpdateChangeFlags(uint32_t node);
 
 private:
+    // The search's stop test; also true once the tree is at its cap. Sticky for the search.
     bool AbortRequested(int kind, int percent);
+    bool IsAborted() const;
+    void Recover(uint32_t root);
+    bool HasNonPassChild(uint32_t n) const;
+    // The killer tables learn the child that caused a cutoff at ply.
+    void LearnCutoff(uint32_t n, uint32_t c, int ply);
+    // The moves of n's first child and of its reply, offered to n's colour right after the
+    // child just searched.
+    void OfferRefutations(uint32_t n, uint32_t searched, const std::vector<uint32_t>& visited);
+    // The child of n for move, created after prev with the motive when missing; 0 when the
+    // move is refused or the tree is full.
+    uint32_t AddChild(uint32_t n, uint32_t move, int reasonMotive, uint32_t prev);
+    // Replies found under n's siblings and two plies down, copied as children of n.
+    void CopyReplies(uint32_t n);
+    // The correction for opponent stones inside settled areas whose surrounding stones have
+    // liberties only outside their territory.
+    int32_t SettledStoneCorrection(const TerritorySets& t);
+    bool IsCertain(uint32_t leader) const;
 
     LocalSearchController& m_tree;
+    bool m_stopped = false;
 };

@@ -186,6 +186,8 @@ public:
     int FirstMoveColour() const { return m_firstMoveColour; }
 
     // ---- navigation
+    // The member of node's class that is on the board's path, else node.
+    uint32_t OnPathMember(uint32_t node) const;
     int ColourToPlay(uint32_t node) const;
     // Bit 0 Black, bit 1 White: the colours to play over the node's class.
     int ColoursToPlay(uint32_t node) const;
@@ -207,6 +209,8 @@ public:
     // ---- ordering
     void MoveToFront(uint32_t node);
     void MoveDown(uint32_t node);
+    // Moves the child to follow after, a sibling of it.
+    void MoveAfter(uint32_t node, uint32_t after);
     // Moves the child before its previous sibling while it is better; true when it moved.
     bool BubbleUp(uint32_t node);
     bool Better(uint32_t a, uint32_t b) const;
@@ -261,8 +265,6 @@ public:
 private:
     void GrowTo(uint32_t capacity);
     uint32_t RootOf(uint32_t node) const;
-    // The member of node's class that is on the path, else node.
-    uint32_t OnPathMember(uint32_t node) const;
     void Unlink(uint32_t node);
 
     BoardSearch& m_search;
