@@ -10,6 +10,7 @@
 #include "SgfTestSupport.h"
 #include "SolverModules.h"
 #include "TestOptions.h"
+#include "WorkerTestPlayers.h"
 #include "board/BoardContext.h"
 #include "engine/generation/MivorelGenerator.h"
 #include "engine/players/MirrorPlayer.h"
