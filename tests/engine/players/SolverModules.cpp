@@ -53,6 +53,11 @@ void StartSolverModules()
         SetRegistrationHook(EngineModule::Influence, &InitInfluence);
         if (!RegisterEngineModules())
             std::abort();
-        SetWorkerThreadHooks(&InitEngineWorker, &ExitEngineWorker);
     });
+    UseEngineWorkerHooks();
+}
+
+void UseEngineWorkerHooks()
+{
+    SetWorkerThreadHooks(&InitEngineWorker, &ExitEngineWorker);
 }
