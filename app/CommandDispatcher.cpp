@@ -6,6 +6,7 @@
 #include "app/CommandTables.h"
 #include "app/ListHandlers.h"
 #include "app/ServerSteps.h"
+#include "commands/AnalysisCommands.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
@@ -731,8 +732,7 @@ namespace {
 constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::GameInfo, CommandId::NodeName,
     CommandId::FindDialog, CommandId::BlackTimeRemaining, CommandId::WhiteTimeRemaining,
-    CommandId::AnalyzePosition, CommandId::PlayOneMove, CommandId::InsertNode,
-    CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
+    CommandId::InsertNode, CommandId::ExportGameList,
     CommandId::BoardGraphics, CommandId::CurrentMoveNumber, CommandId::PropertyToSearchFor,
     CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
     CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
@@ -754,7 +754,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
     CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
-    CommandId::MoveTextElementDown, CommandId::Hint,
+    CommandId::MoveTextElementDown,
 };
 
 } // namespace
@@ -902,6 +902,8 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
         f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::AnalyzePositionCmd] = [](U ui, S s) { return Make<AnalyzePositionCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::PlayOneMoveCmd] = [](U ui, S s) { return Make<PlayOneMoveCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };
         f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
         f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };

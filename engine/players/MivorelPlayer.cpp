@@ -268,8 +268,10 @@ bool MivorelPlayer::CanSearchBoard() const
 
 bool MivorelPlayer::CanSearch(int colour, const HashCode& hash) const
 {
+    if (!m_context || !CanSearchBoard())
+        return false;
     const MivoBoard& board = m_context->Board();
-    return m_context && CanSearchBoard() && board.GetToPlay() == colour && board.GetHashCode() == hash;
+    return board.GetToPlay() == colour && board.GetHashCode() == hash;
 }
 
 void MivorelPlayer::StartGeneration(int generation)
@@ -323,7 +325,7 @@ void MivorelPlayer::PublishDecision(const CellList& moves, int move)
 
 void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
 {
-    if (!m_context || !CanSearch(task.GetColour(), task.GetHashCode()))
+    if (!CanSearch(task.GetColour(), task.GetHashCode()))
         return;
     MivoBoard& board = m_context->Board();
     const GameClock budgetClock = clock;
@@ -350,13 +352,8 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     int move = moves.IsEmpty() ? PASS_MOVE : MovePoint(moves.First());
     PublishDecision(moves, move);
 
-    if (!IsSpecialMove(move) && task.MayResign())
-    {
-        const double loss = (board.GetToPlay() == WHITE ? -value : value) * 0.0625;
-        if (loss <= -GetOption(Opt::ResignMinLoss) && loss <= -GetOption(Opt::ResignFactor) * m_search->ScoreMargin()
-            && !m_search->HasUndecidedGroup())
-            move = RESIGN_MOVE;
-    }
+    move = DecideResignation(move, value, board.GetToPlay(), task.MayResign(), m_search->ScoreMargin(),
+                             m_search->HasUndecidedGroup());
 
     {
         LockGuard<PlainLock> guard(m_statisticsLock);
@@ -378,7 +375,7 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
 
 void MivorelPlayer::AnalyzePosition(GameClock& clock, AnalyzePositionTask& task)
 {
-    if (!m_context || !CanSearch(task.GetColour(), task.GetHashCode()))
+    if (!CanSearch(task.GetColour(), task.GetHashCode()))
         return;
     MivoBoard& board = m_context->Board();
     SetPriority(ThreadPriority::BelowNormal);
@@ -493,6 +490,16 @@ void MivorelPlayer::ThinkInBackground(int limitMs, int basicTime)
 }
 
 // ---- resignation and the settings comment
+
+int MivorelPlayer::DecideResignation(int move, int value, int toPlay, bool mayResign, double margin,
+                                     bool undecidedGroup)
+{
+    if (IsSpecialMove(move) || !mayResign || undecidedGroup)
+        return move;
+    const double points = (toPlay == WHITE ? -value : value) * 0.0625;
+    const bool lost = points <= -GetOption(Opt::ResignMinLoss) && points <= -GetOption(Opt::ResignFactor) * margin;
+    return lost ? RESIGN_MOVE : move;
+}
 
 bool MivorelPlayer::ShouldResign(Node node)
 {

@@ -52,6 +52,12 @@ public:
     // first of "L=1" to "L=9" (an L tag wins); 0 (play by time) without one. tagged is set when
     // the name contains "D=" or "L=".
     static int LevelOfName(const WideString& name, bool& tagged);
+    // The decision's move after the resignation test: a board point becomes resign (384) when
+    // resigning is allowed, value (sixteenths from Black's side) is a loss for toPlay of at
+    // least ResignMinLoss points and of ResignFactor times margin (points), and no undecided
+    // group of ResignMinSize stones is left. Passes and special moves never resign.
+    static int DecideResignation(int move, int value, int toPlay, bool mayResign, double margin,
+                                 bool undecidedGroup);
     int Level() const { return m_level; }
     bool LocalGame() const { return m_localGame; }
 

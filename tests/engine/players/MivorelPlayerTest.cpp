@@ -175,6 +175,36 @@ TEST_F(MivorelPlayerNodesTest, ResignationNeedsEnoughBadScoresAmongTheLastNodes)
     EXPECT_FALSE(Engine(BLACK)->ShouldResign(Line({-900, -900, -900})));
 }
 
+TEST_F(MivorelPlayerNodesTest, ADecisionResignsOnlyABoardPointWhenTheLossIsLargeAndDecided)
+{
+    // ResignMinLoss 25 points, ResignFactor 12: -400 sixteenths is a loss of 25 points for Black.
+    const int point = MakePoint(5, 5);
+    const struct
+    {
+        int move;
+        int value;
+        int toPlay;
+        bool mayResign;
+        double margin;
+        bool undecided;
+        int expected;
+    } cases[] = {
+        {point, -400, BLACK, true, 2.0, false, RESIGN_MOVE},
+        {point, -399, BLACK, true, 2.0, false, point},       // less than 25 points
+        {point, -400, BLACK, true, 2.1, false, point},       // less than 12 times the margin
+        {point, -800, BLACK, true, 4.0, false, RESIGN_MOVE},
+        {point, -800, BLACK, false, 0.5, false, point},      // resigning not allowed
+        {point, -800, BLACK, true, 0.5, true, point},        // a large undecided group
+        {point, 800, WHITE, true, 0.5, false, RESIGN_MOVE},
+        {point, -800, WHITE, true, 0.5, false, point},
+        {PASS_MOVE, -800, BLACK, true, 0.5, false, PASS_MOVE}, // a pass never resigns
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MivorelPlayer::DecideResignation(c.move, c.value, c.toPlay, c.mayResign, c.margin, c.undecided),
+                  c.expected)
+            << "case " << (&c - cases);
+}
+
 TEST_F(MivorelPlayerNodesTest, TheSettingsCommentListsOnlyChangedOptionsInOrder)
 {
     auto player = Engine(BLACK);
