@@ -199,7 +199,10 @@ ValueRange LocalSearch::Search(uint32_t n, int depth, int32_t alpha, int32_t bet
     if (late ? AbortRequested(0, 500) : AbortRequested(4, 20))
         return ValueRange::Open(alpha);
 
-    Evaluate(n, false);
+    // One importance for the node's evaluation and expansion: recorded by the first, it
+    // would read as no gain to the second.
+    const int importance = Importance(n);
+    Evaluate(n, false, importance);
     if (!m_tree.Node(n).forcedExtension && ForcedExtensionRule(n))
         m_tree.Node(n).forcedExtension = 1;
     const int d = depth + Extension(n, depth);
@@ -233,7 +236,7 @@ ValueRange LocalSearch::Search(uint32_t n, int depth, int32_t alpha, int32_t bet
     {
         if (atRoot)
             m_tree.UpdateStatistics(d, LOCAL_PLY, 0);
-        Expand(n, quiescent);
+        Expand(n, quiescent, importance);
         if (atRoot && m_tree.FirstChild(n) != 0 &&
             m_tree.Node(m_tree.FirstChild(n)).reason.Motive() == motive::LocalReply)
             m_tree.replyToPass = true;
@@ -476,9 +479,13 @@ int LocalSearch::Importance(uint32_t n) const
 
 void LocalSearch::Expand(uint32_t n, bool quiescent)
 {
+    Expand(n, quiescent, Importance(n));
+}
+
+void LocalSearch::Expand(uint32_t n, bool quiescent, int importance)
+{
     BoardSearch& search = m_tree.GetSearch();
     const uint32_t leader = m_tree.Node(n).leader;
-    const int importance = Importance(n);
     {
         const LocalNode& owner = m_tree.Node(leader);
         if (owner.firstChild != 0 && m_tree.IsFull(n) && (owner.terminal || importance == 0))
@@ -652,9 +659,13 @@ void LocalSearch::InsertKillers(uint32_t n, int ply)
 
 void LocalSearch::Evaluate(uint32_t n, bool quiet)
 {
+    Evaluate(n, quiet, Importance(n));
+}
+
+void LocalSearch::Evaluate(uint32_t n, bool quiet, int importance)
+{
     BoardSearch& search = m_tree.GetSearch();
     const uint32_t leader = m_tree.Node(n).leader;
-    const int importance = Importance(n);
     {
         LocalNode& owner = m_tree.Node(leader);
         if (owner.evaluated && (owner.terminal || importance == 0))

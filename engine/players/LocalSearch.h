@@ -55,6 +55,9 @@ private:
     // The search's stop test; also true once the tree is at its cap. Sticky for the search.
     bool AbortRequested(int kind, int percent);
     bool IsAborted() const;
+    // The forms that take the node's importance as the caller computed it.
+    void Evaluate(uint32_t node, bool quiet, int importance);
+    void Expand(uint32_t node, bool quiescent, int importance);
     void Recover(uint32_t root);
     bool HasNonPassChild(uint32_t n) const;
     // The killer tables learn the child that caused a cutoff at ply.

@@ -142,7 +142,7 @@ public:
     static constexpr int DEFAULT_NODE_LIMIT = 10000;
     static constexpr int DEFAULT_TABLE_SIZE = 32768;
     // The most nodes one search may create; past it the search stops with the line it has.
-    static constexpr uint32_t DEFAULT_MAX_NODES = 160000;
+    static constexpr uint32_t DEFAULT_MAX_NODES = 100000;
     static constexpr int KILLER_PLIES = 11;
 
     // nodeLimit sizes the first allocation (nodeLimit + 1 nodes); the tree grows past it up to

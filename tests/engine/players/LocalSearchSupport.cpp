@@ -1,5 +1,7 @@
 #include "LocalSearchSupport.h"
 
+#include <stdexcept>
+
 #include "BoardSetUp.h"
 #include "SolverModules.h"
 #include "board/BoardContext.h"
@@ -41,6 +43,8 @@ void StoneCountSearch::EvaluateScore(int depth, int effort, const TerritorySets*
 {
     (void)depth, (void)effort, (void)parentSets;
     ++evaluations;
+    if (evaluations == throwAtEvaluation)
+        throw std::runtime_error("evaluation failed");
     flags = 0;
     value = 0;
     secondValue = 0;

@@ -24,6 +24,8 @@ public:
     PointSet candidates;
     int analyses = 0;
     int evaluations = 0;
+    // The evaluation with this number (from 1) throws; 0: none does.
+    int throwAtEvaluation = 0;
 
     void Analyze(int* widths, int depth, int effort, int hint, MoveList& moves) override;
     void EvaluateScore(int depth, int effort, const TerritorySets* parentSets, TerritorySets* sets, int& flags,

@@ -8,10 +8,12 @@
 
 #include "LocalSearchSupport.h"
 #include "TestOptions.h"
+#include "Utf8Text.h"
 #include "board/Dyadic.h"
 #include "board/TerritorySets.h"
 #include "engine/players/LocalSearch.h"
 #include "engine/players/LocalSearchController.h"
+#include "foundation/Failure.h"
 
 namespace {
 
@@ -97,6 +99,29 @@ TEST_F(LocalSearchTest, TheSearchFindsTheCaptureAndLeavesTheBoardAtTheRoot)
     EXPECT_EQ(search->Depth(), 1) << "every played move was taken back";
 }
 
+TEST_F(LocalSearchTest, AFailureInsideTheSearchIsReportedAndTheBoardReturnsToTheRoot)
+{
+    Use(kCaptureBoard, BLACK);
+    while (TakePendingError())
+    {
+    }
+    const HashCode before = board->GetHashCode();
+    search->throwAtEvaluation = 5; // deep inside the first iteration
+    CountingControl control(*search, 3);
+    uint32_t root = 0;
+    LocalSearch(*tree).DoSearch(root, PointSetPair());
+    EXPECT_EQ(root, 1u);
+    EXPECT_EQ(board->GetHashCode(), before);
+    EXPECT_EQ(tree->CurrentNode(), 0u);
+    EXPECT_FALSE(tree->Node(root).onPath);
+    EXPECT_GT(tree->NodesInUse(), 2u) << "the tree is left as it was";
+    const std::optional<PendingError> report = TakePendingError();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->level, PendingError::Failure);
+    EXPECT_NE(U8(report->text).find("LocalSearch::DoSearch"), std::string::npos) << U8(report->text);
+    EXPECT_FALSE(TakePendingError().has_value());
+}
+
 TEST_F(LocalSearchTest, ARootWithOneChildEndsTheDeepeningAfterTheFirstIteration)
 {
     Use(kCaptureBoard, BLACK);
@@ -135,6 +160,72 @@ TEST_F(LocalSearchTest, QuiescenceGoesAtMostThreePliesBelowDepthZero)
         tree->Node(n).forcedExtension = row.forced ? 1 : 0;
         EXPECT_EQ(local.QuiescenceRule(n, row.depth), row.searched)
             << "flags " << row.flags << " forced " << row.forced << " depth " << row.depth;
+    }
+}
+
+TEST_F(LocalSearchTest, AtDepthZeroAQuietNodeReturnsItsStaticRange)
+{
+    Use(kCaptureBoard, WHITE);
+    const uint32_t root = StartAtRoot();
+    LocalSearch local(*tree);
+    const ValueRange r = local.Search(root, 0, -30464, 30464);
+    const LocalNode& node = tree->Node(root);
+    EXPECT_EQ(node.changeFlags, 0u);
+    EXPECT_EQ(tree->FirstChild(root), 0u) << "nothing was expanded";
+    EXPECT_EQ(r, node.staticValue.Negated()) << "seen from White, who is to move";
+    EXPECT_EQ(node.result, node.staticValue);
+    EXPECT_EQ(node.staticValue.value, (3 - 1) * 16) << "three black stones, one white";
+}
+
+// Black's move at A5 changes one point q (a stone of the parent's first pair) between the
+// parent's analysis and the node's: which sets q is in decides the change flag and whether the
+// node's result counts as certain.
+TEST_F(LocalSearchTest, ChangeFlagsComeFromThePointsThatLeaveOrJoinTheOpenSet)
+{
+    Use(kCaptureBoard, BLACK);
+    const int q = MakePoint(2, 3);
+    const int move = MakePoint(1, 5);
+    enum Where { ParentOpen = 1, NodeOpen = 2, ParentBlack = 4, ParentWhite = 8, NodeBlack = 16, NodeWhite = 32,
+                 MoveInWhite = 64 };
+    struct Row
+    {
+        int where;
+        uint32_t flags;
+        bool certain;
+    };
+    const Row rows[] = {
+        {ParentOpen | ParentBlack | NodeBlack, change::OwnGain, true},
+        {ParentOpen | ParentWhite | NodeBlack, change::OwnLoss, true},
+        {NodeOpen | NodeBlack | ParentWhite, change::OpponentGainKept, false},
+        {NodeOpen | NodeWhite | ParentWhite, change::OpponentGain, false},
+        {ParentOpen | NodeOpen | ParentBlack | NodeBlack, 0, true},
+        {MoveInWhite, change::IntoOpponentArea, true},
+    };
+    for (const Row& row : rows)
+    {
+        const uint32_t root = StartAtRoot();
+        const uint32_t a = Child(root, MakeMove(move, BLACK));
+        TerritorySets& parent = tree->Node(root).sets;
+        TerritorySets& node = tree->Node(a).sets;
+        parent.ClearSets();
+        node.ClearSets();
+        parent.Set(9).Add(q);
+        auto put = [&](int bit, TerritorySets& sets, int set, int point) {
+            if (row.where & bit)
+                sets.Set(set).Add(point);
+        };
+        put(ParentOpen, parent, 3, q);
+        put(NodeOpen, node, 3, q);
+        put(ParentBlack, parent, 0, q);
+        put(ParentWhite, parent, 1, q);
+        put(NodeBlack, node, 0, q);
+        put(NodeWhite, node, 1, q);
+        put(MoveInWhite, node, 1, move);
+        ASSERT_TRUE(tree->GoToNode(a));
+        LocalSearch(*tree).UpdateChangeFlags(a);
+        EXPECT_EQ(tree->Node(a).changeFlags, row.flags) << row.where;
+        EXPECT_EQ(tree->Node(a).certain != 0, row.certain) << row.where;
+        ASSERT_TRUE(tree->GoToNode(root));
     }
 }
 
