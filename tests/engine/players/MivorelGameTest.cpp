@@ -147,4 +147,25 @@ TEST_F(MivorelGameTest, TwoEnginesAtLevelOnePlayANineByNineGameToItsEnd)
         << ThreadCount() << " threads, " << threadsBefore << " before";
 }
 
+
+TEST_F(MivorelGameTest, AnAnalysisWritesTheValueTheCandidatesAndTheTerritory)
+{
+    SetOption(Opt::ShowMoves, 1);
+    Load("(;SZ[9]KM[7]AB[cc][gg]AW[cg][gc])");
+    auto analyst = factory.CreatePlayer(board, contest.get(), 0, MivorelPlayer::Kind, WideString(u"Mivorel"), nullptr);
+    contest->SetPlayer(0, analyst);
+    contest->AnalyzePosition(0, true, 2000);
+    ASSERT_TRUE(WaitFor([&] { return contest->PollResults(); }, 60000));
+    bool moved = false, attention = false;
+    int move = 0;
+    contest->ApplyResult(moved, attention, move);
+    EXPECT_FALSE(moved);
+    const Node current = contest->GetCurrentNode();
+    EXPECT_TRUE(current.HasProp(Prop::V));
+    EXPECT_TRUE(current.HasProp(Prop::LB)) << "the candidates as labels";
+    EXPECT_TRUE(current.HasProp(Prop::TB) || current.HasProp(Prop::TW));
+    EXPECT_TRUE(TakeFailureReports().empty());
+    contest->DeletePlayers();
+}
+
 } // namespace
