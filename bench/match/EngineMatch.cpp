@@ -185,7 +185,7 @@ GameOutcome PlayGame(const Settings& s, int engineColour, SideTimes& engineTimes
             outcome.engineWon = ScoreFavours(re, engineColour);
         }
         else if (re.find("+T") != std::string::npos
-                 || contest.Clock().GetTimeLeft(engineColour) == 0 || contest.Clock().GetTimeLeft(gnuColour) == 0)
+                 || contest.Clock().GetTimeLeft(engineColour) <= 0 || contest.Clock().GetTimeLeft(gnuColour) <= 0)
         {
             outcome.how = "time";
             outcome.engineWon = contest.Clock().GetTimeLeft(engineColour) > 0;
