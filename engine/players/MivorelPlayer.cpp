@@ -303,7 +303,7 @@ LocalSearchController& MivorelPlayer::Controller()
     return *m_controller;
 }
 
-void MivorelPlayer::PublishDecision(const CellList& moves, int move)
+void MivorelPlayer::PublishDecision(int move)
 {
     MivoBoard& board = m_context->Board();
     // The candidates are the local search's root moves, in its order, with the values and
@@ -320,7 +320,6 @@ void MivorelPlayer::PublishDecision(const CellList& moves, int move)
     data.candidates = m_candidates;
     data.groups = m_context->Groups();
     data.influence = m_context->Evaluator().Influence();
-    (void)moves;
 }
 
 void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
@@ -350,7 +349,7 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     areas.CollectTerritory(task.Territory());
 
     int move = moves.IsEmpty() ? PASS_MOVE : MovePoint(moves.First());
-    PublishDecision(moves, move);
+    PublishDecision(move);
 
     move = DecideResignation(move, value, board.GetToPlay(), task.MayResign(), m_search->ScoreMargin(),
                              m_search->HasUndecidedGroup());

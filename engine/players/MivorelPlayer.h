@@ -120,7 +120,9 @@ private:
     void MarkAreas();
     LocalSearchController& Controller();
     void OnBoardReset();
-    void PublishDecision(const CellList& moves, int move);
+    // The decision's candidates (the local search's root moves) and the position after move
+    // into the shared data.
+    void PublishDecision(int move);
     void NewSearch();
 
     int m_level = 0;

@@ -92,19 +92,11 @@ MivorelSearch::MivorelSearch(MivorelContext& context, MivorelSearchOwner* owner,
 
 MivorelSearch::~MivorelSearch() = default;
 
-void MivorelSearch::Reset(bool keepState)
-{
-    BoardSearch::Reset(keepState);
-}
-
 void MivorelSearch::Prepare()
 {
-    m_prepared.Clear();
     m_scoreMargin = 0.0;
     m_undecidedGroup = false;
 }
-
-void MivorelSearch::Finish() {}
 
 int MivorelSearch::IsKind(int) const
 {

@@ -84,9 +84,8 @@ public:
     Search& GetSearch() override { return *this; }
 
     // ---- the framework's operations
-    void Reset(bool keepState) override;
+    // A new search: the top level's margin and undecided-group flag are forgotten.
     void Prepare() override;
-    void Finish() override;
     int IsKind(int mask) const override;
     void Analyze(int* widths, int depth, int tacticsTime, int hint, MoveList& moves) override;
     void EvaluateScore(int depth, int effort, const TerritorySets* parentSets, TerritorySets* sets, int& flags,
@@ -147,7 +146,6 @@ private:
     int m_timeDivisor = 1;
     AreaRegion m_area;
     uintptr_t m_searchOption = 0;
-    PointSetPair m_prepared;
     bool m_background = false;
     double m_scoreMargin = 0.0;
     bool m_undecidedGroup = false;
