@@ -81,7 +81,8 @@ std::string Vertex(uint32_t move)
     return text.Data();
 }
 
-// The referee's score of the moves, "B+3.0" or "W+10.0"; empty when it could not score.
+// The referee's score of the moves, "B+3.0" or "W+10.0"; "refused move n" when it did not
+// take a move of the record; empty when it could not score.
 std::string RefereeScore(const std::vector<uint32_t>& moves, const Settings& s)
 {
     GtpTestEngine referee;
@@ -91,8 +92,14 @@ std::string RefereeScore(const std::vector<uint32_t>& moves, const Settings& s)
     referee.Send("boardsize " + std::to_string(s.size), ok);
     referee.Send("clear_board", ok);
     referee.Send("komi " + std::to_string(s.komi), ok);
+    int number = 0;
     for (uint32_t move : moves)
+    {
+        ++number;
         referee.Send(std::string("play ") + (MoveColour(move) == WHITE ? "W " : "B ") + Vertex(move), ok);
+        if (!ok)
+            return "refused move " + std::to_string(number);
+    }
     std::string score = referee.Send("final_score", ok, 120000);
     referee.Stop();
     return ok ? score : std::string();
