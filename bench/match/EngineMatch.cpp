@@ -199,7 +199,8 @@ GameOutcome PlayGame(const Settings& s, int engineColour, SideTimes& engineTimes
         }
         else
         {
-            outcome.how = "score";
+            // A drawn game ("0") is no win.
+            outcome.how = outcome.score == "0" ? "draw" : "score";
             outcome.engineWon = ScoreFavours(outcome.score, engineColour);
         }
     }
@@ -273,10 +274,11 @@ int main(int argc, char** argv)
         const GameOutcome outcome = PlayGame(s, engineColour, engineTimes, gnuTimes);
         wins += outcome.engineWon ? 1 : 0;
         std::printf("game %2d: engine %s, %s %s, %d moves, referee %s\n", game + 1,
-                    engineColour == BLACK ? "Black" : "White", outcome.engineWon ? "won" : "lost", outcome.how.c_str(),
+                    engineColour == BLACK ? "Black" : "White",
+                    outcome.engineWon ? "won" : outcome.how == "draw" ? "drew" : "lost", outcome.how.c_str(),
                     outcome.moves, outcome.score.empty() ? "-" : outcome.score.c_str());
         std::fflush(stdout);
-        if (outcome.how != "score")
+        if (outcome.how != "score" && outcome.how != "draw")
             incidents.push_back("game " + std::to_string(game + 1) + ": " + outcome.how + ", referee "
                                 + (outcome.score.empty() ? "-" : outcome.score));
         while (TakePendingError())
