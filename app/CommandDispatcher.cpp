@@ -10,6 +10,7 @@
 #include "app/TranslationHandlers.h"
 #include "app/ServerSteps.h"
 #include "app/ToolHandlers.h"
+#include "commands/AnalysisCommands.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
 #include "commands/EditCommands.h"
@@ -722,8 +723,7 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    CommandId::AnalyzePosition, CommandId::PlayOneMove,
-    CommandId::AnalyzePositionAgain, CommandId::ExportGameList,
+    CommandId::ExportGameList,
     CommandId::PlayingMoveField,
     CommandId::ScoreField, CommandId::BlackPlayerInfo,
     CommandId::WhitePlayerInfo,
@@ -732,7 +732,7 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ObserveGame,
     CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
     CommandId::GoServerSettings, CommandId::PlayerInfo,
-    CommandId::ChatPlayer, CommandId::Hint,
+    CommandId::ChatPlayer,
 };
 
 } // namespace
@@ -880,6 +880,8 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
         f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::AnalyzePositionCmd] = [](U ui, S s) { return Make<AnalyzePositionCmd>(ui, BoolArg(s, 0)); };
+        f[CommandClass::PlayOneMoveCmd] = [](U ui, S s) { return Make<PlayOneMoveCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };
         f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
         f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };

@@ -9,6 +9,7 @@
 #include "engine/generation/GroupGenerator.h"
 #include "engine/generation/ShapeRegistration.h"
 #include "engine/generation/TacticsGenerator.h"
+#include "engine/players/MivorelSearch.h"
 #include "engine/players/SolverBridge.h"
 #include "engine/tactics/BlockAnalysis.h"
 #include "engine/tactics/EngineRegistration.h"
@@ -54,6 +55,7 @@ bool StartEngineModules()
     // order, not this code, decides the order of registration.
     SetRegistrationHook(EngineModule::SolverParams, &RegisterSolverParams);
     SetRegistrationHook(EngineModule::Group, &InitGroup);
+    SetRegistrationHook(EngineModule::Mivorel, &InitMivorel);
     SetRegistrationHook(EngineModule::GenShape, &InitGenShape);
     SetRegistrationHook(EngineModule::GenGroup, &InitGenGroup);
     SetRegistrationHook(EngineModule::GenTactics, &InitGenTactics);

@@ -2,11 +2,13 @@
 
 #include "commands/UserInterface.h"
 #include "engine/players/MirrorPlayer.h"
+#include "engine/players/MivorelPlayer.h"
 #include "net/GTPPlayer.h"
 #include "net/ModemPlayer.h"
 
 void AddPlayerFactories(UserInterface& ui)
 {
+    ui.AddPlayerFactory(std::make_unique<MivorelPlayerFactory>());
     ui.AddPlayerFactory(std::make_unique<ModemPlayerFactory>());
     ui.AddPlayerFactory(std::make_unique<GTPPlayerFactory>());
     ui.AddPlayerFactory(std::make_unique<MirrorPlayerFactory>());

@@ -4,6 +4,6 @@
 
 class UserInterface;
 
-// Appends the modem, GTP, mirror and library player factories and a plain one to the user
+// Appends the engine, modem, GTP, mirror and library player factories and a plain one to the user
 // interface's list. The library players answer from the games of the library tab.
 void AddPlayerFactories(UserInterface& ui);

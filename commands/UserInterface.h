@@ -461,7 +461,8 @@ public:
 
     // ---- Players and game settings
     void SetTimeControl(int colour, int mainMinutes, int overtimeStones, int overtimeMinutes);
-    // The factories own their objects; a player kind is an index into this list.
+    // The factories own their objects and are asked in the order they were added; each
+    // answers only for its own player kinds.
     void AddPlayerFactory(std::unique_ptr<PlayerFactory> factory);
     const std::vector<std::unique_ptr<PlayerFactory>>& PlayerFactories() const { return m_factories; }
     bool GetPlayerKindName(int kind, bool capableOnly, WideString& name);

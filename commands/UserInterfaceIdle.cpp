@@ -236,7 +236,7 @@ int UserInterface::PrepareAnalysisPlayer(const WideString& name)
     std::shared_ptr<Player> player;
     for (auto& factory : m_factories)
     {
-        player = factory->CreatePlayer(m_board, &m_record, 0, 0, name, GetBoardView());
+        player = factory->CreatePlayer(m_board, &m_record, 0, ENGINE_PLAYER_KIND, name, GetBoardView());
         if (player)
             break;
     }

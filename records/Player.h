@@ -14,6 +14,9 @@
 class GameRecord;
 class GoBoardView;
 
+// The kind of the program's own engine, which analyses for the user.
+constexpr int ENGINE_PLAYER_KIND = 1;
+
 class Player : public Observer
 {
 public:
@@ -112,8 +115,8 @@ private:
     ReentrantLock& m_lock;
 };
 
-// Makes the players of some kinds. Owners keep a list of factories; a player kind is an
-// index into that list.
+// Makes the players of some kinds. Owners keep a list of factories and ask them in turn; a
+// player kind is not a position in that list: each factory answers only for its own kinds.
 class PlayerFactory
 {
 public:

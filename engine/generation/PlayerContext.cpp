@@ -18,8 +18,12 @@
 #include "records/Player.h"
 
 PlayerContext::PlayerContext(const GameSettings& settings, Player* player)
-    : m_player(player), m_board(std::make_unique<MivoBoard>(settings, true)),
-      m_tactics(std::make_unique<DirectTactics>(*m_board)),
+    : PlayerContext(settings, player, [](MivoBoard& board) { return std::make_unique<DirectTactics>(board); })
+{
+}
+
+PlayerContext::PlayerContext(const GameSettings& settings, Player* player, const TacticsMaker& makeTactics)
+    : m_player(player), m_board(std::make_unique<MivoBoard>(settings, true)), m_tactics(makeTactics(*m_board)),
       m_evaluator(std::make_unique<PositionEvaluator>(*m_board, m_tactics.get(), AreaRegion()))
 {
     m_evaluator->SetAreaRegion(AreaRegion());

@@ -1,8 +1,8 @@
 // PlayerContext: the engine context of the full-board player, owned by the player's thread.
 // It holds the engine board the generators work on, the tactics behind the evaluator, the
 // position evaluator with its group table, the evaluation cache, the shape-search points and
-// the context's own random generator; the players layer adds the tactics manager, the area
-// manager and the player's data to it. Nothing here locks: other threads see the player's
+// the context's own random generator; the players layer puts its tactics manager behind the
+// evaluator and adds the area manager and the player's data. Nothing here locks: other threads see the player's
 // results only through the player's data, written under the player's lock (PlayerLock).
 #pragma once
 
@@ -15,7 +15,6 @@
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Random.h"
 
-class DirectTactics;
 class GamesArray;
 class EvaluatorTactics;
 class GroupTable;
@@ -52,6 +51,9 @@ public:
     // MultiThreadTactics is on), and an evaluator over the whole board. player may be null;
     // it gives the display mode.
     explicit PlayerContext(const GameSettings& settings, Player* player = nullptr);
+    // The same with the tactics the evaluator asks, made by makeTactics on the new board.
+    using TacticsMaker = std::function<std::unique_ptr<EvaluatorTactics>(MivoBoard&)>;
+    PlayerContext(const GameSettings& settings, Player* player, const TacticsMaker& makeTactics);
     ~PlayerContext() override;
     PlayerContext(const PlayerContext&) = delete;
     PlayerContext& operator=(const PlayerContext&) = delete;
@@ -71,6 +73,8 @@ public:
     // True when the board's position and colour to play are those of the last call and
     // effort is not above its effort; otherwise both are kept and the answer is false.
     bool IsPositionUnchanged(int effort) override;
+    // Forgets the kept position, so that the next test fails.
+    void ResetPositionHash() { m_positionKnown = false; }
 
     // 0 when the game is over or the last move was a pass; else from 5.5 on an empty board
     // down to 0.5 once stones cover three fifths of it.
@@ -115,8 +119,7 @@ private:
 
     Player* m_player;
     std::unique_ptr<MivoBoard> m_board;
-    // TODO: the players layer's TacticsManager replaces this stand-in behind the evaluator.
-    std::unique_ptr<DirectTactics> m_tactics;
+    std::unique_ptr<EvaluatorTactics> m_tactics;
     std::unique_ptr<PositionEvaluator> m_evaluator;
     RandomGenerator m_random{1};
     PointSet m_shapeSearchPoints;

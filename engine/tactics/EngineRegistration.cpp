@@ -11,14 +11,13 @@ namespace {
 
 constexpr int SLOT_COUNT = static_cast<int>(EngineModule::Count);
 
-// TODO: the full-board player fills its slot when it is written; until then that slot stays
-// empty and the blocks after it take lower indices. The solver bridge, group analysis, the
-// shape, group and tactics generators and the influence map install their hooks at start-up
+// The solver bridge, group analysis, the full-board player, the shape, group and tactics
+// generators and the influence map live in later layers and install their hooks at start-up
 // (app/GoInit.cpp).
 RegistrationHook g_hooks[SLOT_COUNT] = {
     nullptr,            // SolverParams
     nullptr,            // Group
-    nullptr,            // Mivorel
+    nullptr,            // Mivorel: installed at start-up
     &RegisterMotives64, // GeneralMotives
     &InitCapture,       // Capture
     &InitConnection,    // Connection

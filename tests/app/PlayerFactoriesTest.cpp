@@ -30,18 +30,19 @@ TEST_F(PlayerFactoriesTest, ANameChoosesItsKind)
     } cases[] = {
         {"Modem 2", 2},      {"GNU Go", 3},          {"gnu go", 3},  // engine names in any case
         {"my mirror", 19},   {"LIBRARY games", 20},  {"Nobody", 0},
+        {"mivorel L=1", 1},  {"Brackwin", 1},        {"Mirror of Mivorel", 1}, // the engine's factory comes first
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ui().FindPlayerKind(W(c.name)), c.kind) << c.name;
 }
 
-TEST_F(PlayerFactoriesTest, KindsAreNamedAndOnlyTheGtpEngineIsOfferedAsCapable)
+TEST_F(PlayerFactoriesTest, KindsAreNamedAndOnlyTheEnginesAreOfferedAsCapable)
 {
     const struct
     {
         int kind;
         const char* name;  // null: no factory names it
-    } cases[] = {{2, "Modem"}, {3, nullptr}, {19, "Mirror"}, {20, "Library"}, {7, nullptr}};
+    } cases[] = {{1, "Mivorel"}, {2, "Modem"}, {3, nullptr}, {19, "Mirror"}, {20, "Library"}, {7, nullptr}};
     for (const auto& c : cases)
     {
         WideString name;
@@ -54,6 +55,8 @@ TEST_F(PlayerFactoriesTest, KindsAreNamedAndOnlyTheGtpEngineIsOfferedAsCapable)
     WideString name;
     EXPECT_FALSE(Ui().GetPlayerKindName(19, true, name));
     EXPECT_FALSE(Ui().GetPlayerKindName(2, true, name));
+    ASSERT_TRUE(Ui().GetPlayerKindName(1, true, name));
+    EXPECT_EQ(U8(name), "Mivorel");
 }
 
 TEST_F(PlayerFactoriesTest, ComputerPlaysWhiteSeatsTheEngineTheGameNamesAsWhite)

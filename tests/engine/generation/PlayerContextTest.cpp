@@ -29,6 +29,25 @@ const char* FEW = R"(
     . . . . . . . . .
     . . . . . . . . .)";
 
+TEST_F(PlayerContextTest, OnlyTheSamePositionAtNoGreaterEffortIsUnchanged)
+{
+    auto context = ContextOn(FEW);
+    MivoBoard& board = context->Board();
+    EXPECT_FALSE(context->IsPositionUnchanged(20)); // nothing known yet
+    EXPECT_TRUE(context->IsPositionUnchanged(20));
+    EXPECT_TRUE(context->IsPositionUnchanged(10));  // less effort needs nothing new
+    EXPECT_FALSE(context->IsPositionUnchanged(30)); // more does, and is kept
+    EXPECT_TRUE(context->IsPositionUnchanged(30));
+    ASSERT_TRUE(board.Play(Pt(5, 5), BLACK));
+    EXPECT_FALSE(context->IsPositionUnchanged(30));
+    EXPECT_TRUE(context->IsPositionUnchanged(30));
+    board.Undo();
+    EXPECT_FALSE(context->IsPositionUnchanged(30));
+    context->ResetPositionHash();
+    EXPECT_FALSE(context->IsPositionUnchanged(0)) << "a reset position fails the next test";
+    EXPECT_TRUE(context->IsPositionUnchanged(0));
+}
+
 TEST_F(PlayerContextTest, AnalysisRunsAgainOnlyForANewPositionOrMoreTime)
 {
     auto context = ContextOn(FEW);

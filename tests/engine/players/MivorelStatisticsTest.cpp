@@ -12,6 +12,7 @@
 #include "RecordModules.h"
 #include "TestOptions.h"
 #include "TreeDump.h"
+#include "WorkerTestPlayers.h"
 #include "board/GoBoard.h"
 #include "engine/players/MivorelStatistics.h"
 #include "engine/tactics/MotiveTable.h"

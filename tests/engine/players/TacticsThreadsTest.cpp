@@ -14,6 +14,7 @@
 
 #include "BoardSetUp.h"
 #include "SgfPositions.h"
+#include "SolverModules.h"
 #include "board/BoardContext.h"
 #include "board/GameSettings.h"
 #include "engine/analysis/GroupWeights.h"
@@ -99,16 +100,7 @@ class TacticsThreadsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartBoardModules();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            InitPatternTables();
-            RegisterSolverParams();
-            FreeLifeAreaPools();
-            std::atexit(&FreeLifeAreaPools);
-            ASSERT_TRUE(InitInfluence());
-            ASSERT_TRUE(InitGroup());
-        });
+        StartSolverModules();
         // The life questions go to the board's own life search, through its task list; the
         // solver's test below takes a few positions, its answers taking much longer.
         m_useSolver = GetOption(Opt::UseVeRadiz);

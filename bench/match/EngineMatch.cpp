@@ -1,0 +1,300 @@
+// A strength match of the engine player against GNU Go at a fixed level, played through the
+// game contest and the GTP player as the program plays it, both sides on the same sudden-death
+// clock and colours alternating. A second GNU Go (Chinese rules) scores every finished game
+// as referee. A refused move, a loss on time, a game that does not end and a player failure
+// count as losses of the side that caused them and are listed.
+//
+//   engine-match [--games N] [--level L] [--minutes M] [--engine NAME] [--size S] [--komi K]
+//
+// Prints one line per game and a summary: wins of the engine out of N with a 95 % interval,
+// the mean and longest seconds per move of each side, and every resignation with the
+// referee's score at that point. Not run by CI (scripts/strength-match runs it).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GtpTestEngine.h"
+#include "RecordModules.h"
+#include "SolverModules.h"
+#include "TestOptions.h"
+#include "board/BoardContext.h"
+#include "board/GoBoard.h"
+#include "board/Point.h"
+#include "engine/players/MivorelPlayer.h"
+#include "foundation/Failure.h"
+#include "foundation/Options.h"
+#include "net/GTPPlayer.h"
+#include "platform/Event.h"
+#include "records/GameContest.h"
+#include "records/GamesArray.h"
+#include "records/Property.h"
+#include "records/SgfReader.h"
+
+namespace {
+
+struct Settings
+{
+    int games = 20;
+    int level = 1;
+    int minutes = 2;
+    int size = 9;
+    double komi = 7.0;
+    std::string engine = "Mivorel";
+};
+
+struct SideTimes
+{
+    double total = 0;
+    double longest = 0;
+    int moves = 0;
+    void Add(double seconds)
+    {
+        total += seconds;
+        longest = std::max(longest, seconds);
+        ++moves;
+    }
+};
+
+struct GameOutcome
+{
+    bool engineWon = false;
+    std::string how;    // score, resignation, time, error, no end
+    std::string score;  // the referee's
+    int moves = 0;
+};
+
+WideString Wide(const std::string& text)
+{
+    return WideString(NarrowString(text.c_str()), 65001);
+}
+
+std::string Vertex(uint32_t move)
+{
+    if (IsPassWord(move))
+        return "pass";
+    NarrowString text;
+    PointToText(MovePoint(move), text);
+    return text.Data();
+}
+
+// The referee's score of the moves, "B+3.0" or "W+10.0"; "refused move n" when it did not
+// take a move of the record; empty when it could not score.
+std::string RefereeScore(const std::vector<uint32_t>& moves, const Settings& s)
+{
+    GtpTestEngine referee;
+    if (!referee.Start(GtpTestEngine::GnuGoPath, {"--mode", "gtp", "--chinese-rules"}))
+        return {};
+    bool ok = true;
+    referee.Send("boardsize " + std::to_string(s.size), ok);
+    referee.Send("clear_board", ok);
+    referee.Send("komi " + std::to_string(s.komi), ok);
+    int number = 0;
+    for (uint32_t move : moves)
+    {
+        ++number;
+        referee.Send(std::string("play ") + (MoveColour(move) == WHITE ? "W " : "B ") + Vertex(move), ok);
+        if (!ok)
+            return "refused move " + std::to_string(number);
+    }
+    std::string score = referee.Send("final_score", ok, 120000);
+    referee.Stop();
+    return ok ? score : std::string();
+}
+
+bool ScoreFavours(const std::string& score, int colour)
+{
+    return !score.empty() && score[0] == (colour == BLACK ? 'B' : 'W');
+}
+
+GameOutcome PlayGame(const Settings& s, int engineColour, SideTimes& engineTimes, SideTimes& gnuTimes)
+{
+    GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
+    GamesArray games(false);
+    GameOutcome outcome;
+    std::vector<uint32_t> moves;
+    Node root;
+    {
+        GameContest contest(board, games);
+        const std::string seconds = std::to_string(s.minutes * 60);
+        char komi[32];
+        std::snprintf(komi, sizeof komi, "%.1f", s.komi);
+        const std::string sgf = "(;SZ[" + std::to_string(s.size) + "]KM[" + komi + "]RU[Chinese]BL[" + seconds
+                                + "]WL[" + seconds + "])";
+        CellList read;
+        ReadGamesFromText(sgf.c_str(), read);
+        root = Node(read.First());
+        contest.AddGames({root}, true, false);
+        contest.MarkGameInPlay(root, 0);
+        MivorelPlayerFactory engineFactory;
+        GTPPlayerFactory gnuFactory;
+        contest.SetPlayer(engineColour, engineFactory.CreatePlayer(board, &contest, engineColour, MivorelPlayer::Kind,
+                                                                   Wide(s.engine), nullptr));
+        const int gnuColour = Opponent(engineColour);
+        contest.SetPlayer(gnuColour, gnuFactory.CreatePlayer(board, &contest, gnuColour, GTPPlayer::Kind,
+                                                             Wide("GNU Go"), nullptr));
+        contest.RunClock(true);
+        auto last = std::chrono::steady_clock::now();
+        int errorColour = 0;
+        Event tick(true, false);
+        // A game that runs past twice both clocks has hung.
+        const auto giveUp = last + std::chrono::minutes(2 * s.minutes + 5);
+        while (contest.Clock().GetState() == GameClock::Running && std::chrono::steady_clock::now() < giveUp)
+        {
+            for (int colour : {BLACK, WHITE})
+                if (Player* p = contest.GetPlayer(colour); p && p->TakePendingError() != 0)
+                    errorColour = colour;
+            if (errorColour)
+                break;
+            if (!contest.PollResults())
+            {
+                tick.Wait(5);
+                continue;
+            }
+            const int mover = contest.GetColorToPlay();
+            bool moved = false, attention = false;
+            int move = 0;
+            contest.ApplyResult(moved, attention, move);
+            if (!moved)
+                continue;
+            const auto now = std::chrono::steady_clock::now();
+            const double seconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+            (mover == engineColour ? engineTimes : gnuTimes).Add(seconds);
+        }
+        for (Node n = root.FirstChild(); n; n = n.FirstChild())
+            if (n.HasMove() && MovePoint(n.GetMove()) != RESIGN_MOVE)
+                moves.push_back(n.GetMove());
+        outcome.moves = static_cast<int>(moves.size());
+        WideString result;
+        contest.GameInfoNode().GetTextProp(Prop::RE, result);
+        const std::string re = NarrowString(result, 65001).Data();
+        const bool stillRunning = contest.Clock().GetState() == GameClock::Running;
+        contest.DeletePlayers();
+        SetCurrentBoardSize(s.size);
+        outcome.score = RefereeScore(moves, s);
+        if (errorColour)
+        {
+            outcome.how = errorColour == engineColour ? "engine failed" : "GNU Go failed";
+            outcome.engineWon = errorColour != engineColour;
+        }
+        else if (stillRunning)
+        {
+            outcome.how = "no end";
+            outcome.engineWon = false;
+        }
+        else if (re.find("+R") != std::string::npos)
+        {
+            outcome.how = "resignation";
+            outcome.engineWon = ScoreFavours(re, engineColour);
+        }
+        else if (re.find("+T") != std::string::npos
+                 || contest.Clock().GetTimeLeft(engineColour) <= 0 || contest.Clock().GetTimeLeft(gnuColour) <= 0)
+        {
+            outcome.how = "time";
+            outcome.engineWon = contest.Clock().GetTimeLeft(engineColour) > 0;
+        }
+        else
+        {
+            // A drawn game ("0") is no win.
+            outcome.how = outcome.score == "0" ? "draw" : "score";
+            outcome.engineWon = ScoreFavours(outcome.score, engineColour);
+        }
+    }
+    root.DeleteTree();
+    return outcome;
+}
+
+// The 95 % Wilson interval of wins out of n, in percent.
+void WilsonInterval(int wins, int n, double& low, double& high)
+{
+    if (n == 0)
+    {
+        low = 0;
+        high = 100;
+        return;
+    }
+    const double z = 1.96;
+    const double p = static_cast<double>(wins) / n;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / (1 + z * z / n);
+    low = 100 * std::max(0.0, centre - half);
+    high = 100 * std::min(1.0, centre + half);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Settings s;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string key = argv[i];
+        const char* value = argv[i + 1];
+        if (key == "--games")
+            s.games = std::atoi(value);
+        else if (key == "--level")
+            s.level = std::atoi(value);
+        else if (key == "--minutes")
+            s.minutes = std::atoi(value);
+        else if (key == "--size")
+            s.size = std::atoi(value);
+        else if (key == "--komi")
+            s.komi = std::atof(value);
+        else if (key == "--engine")
+            s.engine = value;
+        else
+        {
+            std::fprintf(stderr, "unknown argument %s\n", key.c_str());
+            return 2;
+        }
+    }
+    if (!GtpTestEngine::IsAvailable())
+    {
+        std::fprintf(stderr, "%s is missing\n", GtpTestEngine::GnuGoPath);
+        return 2;
+    }
+    TestOptions options;
+    StartSolverModules();
+    StartRecordModules();
+    SetOption(Opt::MainLineComputerMove, 1);
+    SetOption(Opt::MivorelResign, 1);
+    SetEngineEntry(0, Wide("GNU Go"), Wide(GtpTestEngine::GnuGoPath),
+                   Wide("gnugo --mode gtp --level " + std::to_string(s.level)));
+
+    int wins = 0;
+    SideTimes engineTimes, gnuTimes;
+    std::vector<std::string> incidents;
+    for (int game = 0; game < s.games; ++game)
+    {
+        const int engineColour = game % 2 == 0 ? BLACK : WHITE;
+        const GameOutcome outcome = PlayGame(s, engineColour, engineTimes, gnuTimes);
+        wins += outcome.engineWon ? 1 : 0;
+        std::printf("game %2d: engine %s, %s %s, %d moves, referee %s\n", game + 1,
+                    engineColour == BLACK ? "Black" : "White",
+                    outcome.engineWon ? "won" : outcome.how == "draw" ? "drew" : "lost", outcome.how.c_str(),
+                    outcome.moves, outcome.score.empty() ? "-" : outcome.score.c_str());
+        std::fflush(stdout);
+        if (outcome.how != "score" && outcome.how != "draw")
+            incidents.push_back("game " + std::to_string(game + 1) + ": " + outcome.how + ", referee "
+                                + (outcome.score.empty() ? "-" : outcome.score));
+        while (TakePendingError())
+        {
+        }
+    }
+    double low = 0, high = 0;
+    WilsonInterval(wins, s.games, low, high);
+    std::printf("\n%s against GNU Go level %d, %dx%d, komi %.1f, %d min sudden death each\n", s.engine.c_str(),
+                s.level, s.size, s.size, s.komi, s.minutes);
+    std::printf("engine wins %d of %d (%.0f %%, 95 %% interval %.0f-%.0f %%)\n", wins, s.games,
+                s.games ? 100.0 * wins / s.games : 0.0, low, high);
+    std::printf("seconds per move: engine mean %.2f longest %.2f; GNU Go mean %.2f longest %.2f\n",
+                engineTimes.moves ? engineTimes.total / engineTimes.moves : 0.0, engineTimes.longest,
+                gnuTimes.moves ? gnuTimes.total / gnuTimes.moves : 0.0, gnuTimes.longest);
+    for (const std::string& incident : incidents)
+        std::printf("%s\n", incident.c_str());
+    return 0;
+}

@@ -1,0 +1,171 @@
+// Whole games of the engine player against itself, driven by the game contest as the idle
+// phase drives it: every move legal, the clock and the values written, and no thread left
+// once the players are gone.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <memory>
+#include <vector>
+
+#include "RecordModules.h"
+#include "SolverModules.h"
+#include "TestOptions.h"
+#include "WorkerTestPlayers.h"
+#include "engine/players/MivorelPlayer.h"
+#include "foundation/Failure.h"
+#include "records/GameContest.h"
+#include "records/GamesArray.h"
+#include "records/Property.h"
+#include "records/SgfReader.h"
+
+namespace {
+
+// The threads of this process.
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+
+class MivorelGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSolverModules();
+        StartRecordModules();
+        SetOption(Opt::MainLineComputerMove, 1);
+        TakeFailureReports();
+    }
+    void TearDown() override
+    {
+        contest.reset();
+        for (Node root : roots)
+            root.DeleteTree();
+    }
+
+    Node Load(const char* text)
+    {
+        CellList games;
+        ReadGamesFromText(text, games);
+        EXPECT_TRUE(games.IsSingle());
+        roots.push_back(Node(games.First()));
+        contest->AddGames({roots.back()}, true, false);
+        contest->MarkGameInPlay(roots.back(), 0);
+        return roots.back();
+    }
+
+    std::shared_ptr<Player> Seat(int colour, const char* name)
+    {
+        auto player = factory.CreatePlayer(board, contest.get(), colour, MivorelPlayer::Kind,
+                                           WideString(NarrowString(name), 65001), nullptr);
+        contest->SetPlayer(colour, player);
+        return player;
+    }
+
+    // Polls and applies results as the idle phase does, until the clock stops or limit moves
+    // were played. Returns the number of moves applied.
+    int PlayOut(int limit)
+    {
+        int moves = 0;
+        while (moves < limit && contest->Clock().GetState() == GameClock::Running)
+        {
+            if (!WaitFor([&] { return contest->PollResults(); }, 120000))
+                break;
+            bool moved = false, attention = false;
+            int move = 0;
+            contest->ApplyResult(moved, attention, move);
+            if (moved)
+                ++moves;
+        }
+        return moves;
+    }
+
+    // The main line from the root: every move legal on a fresh board and every move node with
+    // its player's time left and a value. Returns the board moves (not passes) played.
+    int CheckLine(Node root, int size)
+    {
+        GoBoard replay(GameSettings(size, 0, 7.0, RULES_CHINESE));
+        int points = 0;
+        int number = 0;
+        for (Node n = root.FirstChild(); n; n = n.FirstChild())
+        {
+            if (!n.HasMove())
+                continue;
+            ++number;
+            const uint32_t move = n.GetMove();
+            if (MovePoint(move) == RESIGN_MOVE)
+                continue;
+            EXPECT_TRUE(replay.Play(MovePoint(move), MoveColour(move))) << "move " << number;
+            if (!IsPassWord(move))
+                ++points;
+            int left = 0;
+            EXPECT_TRUE(n.QueryIntProp(MoveColour(move) == WHITE ? Prop::WL : Prop::BL, left)) << "move " << number;
+            EXPECT_TRUE(n.HasProp(Prop::V)) << "move " << number;
+        }
+        return points;
+    }
+
+    TestOptions options;
+    GoBoard board{GameSettings(19, 0, 0.0, RULES_SIMPLE)};
+    GamesArray games{false};
+    std::unique_ptr<GameContest> contest = std::make_unique<GameContest>(board, games);
+    MivorelPlayerFactory factory;
+    std::vector<Node> roots;
+};
+
+TEST_F(MivorelGameTest, TwoEnginesAtLevelOnePlayANineByNineGameToItsEnd)
+{
+    const int threadsBefore = ThreadCount();
+    Node root = Load("(;SZ[9]KM[7]RU[Chinese]BL[90]WL[90])");
+    auto black = Seat(BLACK, "Mivorel L=1");
+    auto white = Seat(WHITE, "Mivorel L=1");
+    EXPECT_EQ(static_cast<MivorelPlayer&>(*black).Level(), 1);
+    contest->RunClock(true);
+    const int moves = PlayOut(300);
+    EXPECT_EQ(contest->Clock().GetState(), GameClock::Stopped) << "the game ends by two passes or a resignation";
+    EXPECT_TRUE(contest->IsGameOver());
+    EXPECT_GT(moves, 10);
+    EXPECT_GT(CheckLine(root, 9), 10) << "the engines play stones, not only passes";
+    EXPECT_TRUE(TakeFailureReports().empty());
+
+    contest->DeletePlayers();
+    EXPECT_TRUE(black->HasThreadEnded());
+    EXPECT_TRUE(white->HasThreadEnded());
+    black.reset();
+    white.reset();
+    // The tactics workers of both players end with them.
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, 20000))
+        << ThreadCount() << " threads, " << threadsBefore << " before";
+}
+
+
+TEST_F(MivorelGameTest, AnAnalysisWritesTheValueTheCandidatesAndTheTerritory)
+{
+    SetOption(Opt::ShowMoves, 1);
+    Load("(;SZ[9]KM[7]AB[cc][gg]AW[cg][gc])");
+    auto analyst = factory.CreatePlayer(board, contest.get(), 0, MivorelPlayer::Kind, WideString(u"Mivorel"), nullptr);
+    contest->SetPlayer(0, analyst);
+    contest->AnalyzePosition(0, true, 2000);
+    ASSERT_TRUE(WaitFor([&] { return contest->PollResults(); }, 60000));
+    bool moved = false, attention = false;
+    int move = 0;
+    contest->ApplyResult(moved, attention, move);
+    EXPECT_FALSE(moved);
+    const Node current = contest->GetCurrentNode();
+    EXPECT_TRUE(current.HasProp(Prop::V));
+    EXPECT_TRUE(current.HasProp(Prop::LB)) << "the candidates as labels";
+    EXPECT_TRUE(current.HasProp(Prop::TB) || current.HasProp(Prop::TW));
+    EXPECT_TRUE(TakeFailureReports().empty());
+    contest->DeletePlayers();
+}
+
+} // namespace
