@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "app/ListHandlers.h"
+#include "app/ServerHandlers.h"
 #include "app/ServerSteps.h"
 #include "commands/AnnotationCommands.h"
 #include "commands/DiagramCommands.h"
@@ -24,6 +25,7 @@
 #include "engine/players/TacticsProblemCommand.h"
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
+#include "net/ServerGameCommands.h"
 #include "foundation/Translation.h"
 #include "records/Property.h"
 
@@ -477,7 +479,7 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
         return true;
     case CommandId::ObservePlayer:
         if (selected >= 0)
-            b.Cmd(CommandClass::ObservePlayerCmd, {selected});
+            b.Cmd(CommandClass::ObservePlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         return true;
     case CommandId::ObserveGame: b.Cmd(CommandClass::ObserveGameCmd); return true;
     case CommandId::MatchRequest: b.Handler(HandlerKey::OnMatchRequest); return true;
@@ -737,22 +739,20 @@ constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::AddToCollection, CommandId::MarkupStyle, CommandId::DiagramSettings,
     CommandId::InsertDiagram, CommandId::LimitRangeOfMoveNumbers,
     CommandId::DeleteProperties, CommandId::TimeLeft, CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams, CommandId::BlackPlayerInfo,
-    CommandId::WhitePlayerInfo, CommandId::BlackPlayerName, CommandId::WhitePlayerName,
+    CommandId::ScoreField, CommandId::DeleteNodes, CommandId::ExportDiagrams,
+    CommandId::BlackPlayerName, CommandId::WhitePlayerName,
     CommandId::OpenFolder,
     CommandId::Fonts, CommandId::AnalyzeGame, CommandId::PerformanceCheck,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
     CommandId::AddGamesColumn, CommandId::RenameGamesColumn, CommandId::RenamePlayersColumn,
-    CommandId::RenameFilesColumn, CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
-    CommandId::ObserveGame, CommandId::NewTab, CommandId::TabOptions,
-    CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
-    CommandId::GoServerSettings, CommandId::PlayerInfo,
+    CommandId::RenameFilesColumn, CommandId::NewTab, CommandId::TabOptions,
+    CommandId::BlackCaptures, CommandId::WhiteCaptures,
     {CommandId::FirstTranslationLanguage, CommandId::LastTranslationLanguage}, CommandId::NewGame,
     CommandId::MoreOptions, CommandId::ContactSupport,
     CommandId::Translate, CommandId::SaveTranslation, CommandId::NewTextElement,
     CommandId::DeleteTextElement, CommandId::AcceptChange,
     CommandId::RejectChange, CommandId::ExportChanges, CommandId::GoToNextConflict, CommandId::FindText,
-    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::ChatPlayer, CommandId::RejectAllChanges,
+    CommandId::FindPreviousText, CommandId::FindNextText, CommandId::RejectAllChanges,
     CommandId::AcceptAllChanges, CommandId::ExportTranslation, CommandId::MoveTextElementUp,
     CommandId::MoveTextElementDown, CommandId::Hint,
 };
@@ -906,6 +906,11 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
         f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };
         f[CommandClass::ChatPlayerCmd] = [](U ui, S s) { return Make<ChatPlayerCmd>(ui, s.text); };
+        f[CommandClass::ObserveGameCmd] = [](U ui, S) { return Make<ObserveGameCmd>(ui); };
+        f[CommandClass::ObservePlayerCmd] = [](U ui, S s) { return Make<ObservePlayerCmd>(ui, s.text); };
+        f[CommandClass::FilterAvailCmd] = [](U ui, S) { return Make<FilterAvailCmd>(ui); };
+        f[CommandClass::FilterStrengthCmd] = [](U ui, S) { return Make<FilterStrengthCmd>(ui); };
+        f[CommandClass::FilterFriendsCmd] = [](U ui, S) { return Make<FilterFriendsCmd>(ui); };
         f[CommandClass::GoServerDefaultCmd] = [](U ui, S s) {
             return Make<GoServerDefaultCmd>(ui, Arg(s, 0), BoolArg(s, 1));
         };
@@ -1116,7 +1121,7 @@ std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step
 
 bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
-    if (RunListHandler(*this, ui, step))
+    if (RunListHandler(*this, ui, step) || RunServerHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1128,5 +1133,5 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
-    return IsListHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+    return IsListHandler(handler) || IsServerHandler(handler) || WindowFreeHandlers().count(handler) != 0;
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/GamesListCommands.h"
+#include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/UserInterface.h"
+#include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "library/FileGroup.h"
 #include "library/PlayerArray.h"
@@ -300,11 +303,43 @@ void GamesListModel::OnNodeAdded(Node node, int follow)
         target = node.GetNodeInDirection(Direction::NextLeaf);
     GoToNodeCmd command(&m_ui, target);
     m_ui.Perform(command);
+    ServerLink* server = ConnectedServer();
+    if (!server)
+        return;
+    m_ui.Record().RunClock(true);
+    if (GetOption(Opt::BeepAfterIGSMove) && (m_ui.GetPlayMode() == 1 || server->IsObservingGame(target)))
+        m_ui.Beep(0);
+    if (follow)
+    {
+        if (m_ui.GetPlayMode() == 2)
+        {
+            SetMouseModeCmd scoring(&m_ui, ScoringMouseMode);
+            m_ui.Perform(scoring);
+        }
+        return;
+    }
+    server->SendMoveAndTime(node);
 }
 
-void GamesListModel::OnGameInfoChanged(Node, int)
+void GamesListModel::OnGameInfoChanged(Node node, int ended)
 {
-    // TODO: server games start and end here once the connections reach the games list.
+    if (node.IsNull())
+        return;
+    GameContest& record = m_ui.Record();
+    if (ended)
+    {
+        record.DetachGame(node.Root());
+        record.RunClock(false);
+        return;
+    }
+    ServerLink* server = ConnectedServer();
+    if (!record.MarkGameInPlay(node.Root(), server ? server->OpponentColour(node.Root()) : 0))
+        return;
+    FilterGamesCmd filter(&m_ui, false, false);
+    m_ui.Perform(filter);
+    GoToNodeCmd go(&m_ui, node);
+    m_ui.Perform(go);
+    record.RunClock(true);
 }
 
 void GamesListModel::OnNodeReset(Node node, int before)
@@ -353,7 +388,22 @@ void GamesListModel::OnNodesDeleted()
     m_ui.Record().GoToNode(target, false, row);
 }
 
-void GamesListModel::OnNodeChanged(Node)
+void GamesListModel::OnNodeChanged(Node node)
 {
-    // TODO: the clock and the dead stones of server games, with the connections.
+    ServerLink* server = ConnectedServer();
+    if (!server || node.IsNull() || m_ui.GetPlayMode() != 2 || !server->IsPlayingGame(node))
+        return;
+    // While scoring, each change of the marks tells the server; a result ends the scoring.
+    server->SendDeadStones(node);
+    WideString result;
+    if (node.Root().GetTextProp(Prop::RE, result) && !result.IsEmpty())
+        server->SendDone();
+}
+
+ServerLink* GamesListModel::ConnectedServer() const
+{
+    if (m_ui.GetCurrentTabKind() != TabKind::Server)
+        return nullptr;
+    ServerLink* server = m_ui.GetServerLink();
+    return server && server->IsConnected() ? server : nullptr;
 }

@@ -12,6 +12,7 @@ class FileGroup;
 class FileProgressDialog;
 class PlayerArray;
 
+class ServerLink;
 class UserInterface;
 
 // The words a count caption uses.
@@ -124,6 +125,11 @@ public:
     void OnNodeChanged(Node node) override;
 
 private:
+    // The mouse mode of marking dead stones.
+    static constexpr int ScoringMouseMode = 10;
+    // The server connection while the current tab is the server tab and connected; else null.
+    ServerLink* ConnectedServer() const;
+
     UserInterface& m_ui;
     ReportList& m_list;
     int m_currentRow = -1;
