@@ -6,6 +6,7 @@
 #include "app/CommandDispatcher.h"
 #include "app/ServerHandlers.h"
 #include "commands/ServerCommands.h"
+#include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "library/FileArray.h"
 #include "library/GamesTab.h"
@@ -197,6 +198,17 @@ protected:
     {
         std::vector<std::string> all = m_server.Received();
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
+    }
+    // The commands the server received after the first skip lines, without the statistics
+    // requests, the test's own sync lines and the observing of a game made current.
+    std::vector<std::string> CommandsSince(size_t skip)
+    {
+        std::vector<std::string> commands;
+        for (const std::string& line : LinesSince(skip))
+            if (line.rfind("stats ", 0) != 0 && line.rfind("sync", 0) != 0 && line.rfind("moves ", 0) != 0
+                && line.rfind("observe ", 0) != 0)
+                commands.push_back(line);
+        return commands;
     }
     // Waits until the server has answered line, which the test sends last.
     void Sync(const std::string& line = "sync")
@@ -434,8 +446,9 @@ TEST_F(ServerTabTest, AMatchRequestOffersTheColourOfTheRanksAndSendsTheChosenTer
     {
         SetOptionForTest(Opt::PlayBlackIfEven, test.blackIfEven);
         SetOptionForTest(Opt::UseAutoMatch, 0);
-        // Without defaults in the answer the terms are 19, 10, 10 and 25.
-        m_server.On("stats me", std::string("9 Player:      me\r\n9 Rank:  ") + test.ownRank + "\r\n1 5\r\n");
+        m_server.On("stats me", std::string("9 Player:      me\r\n9 Rank:  ") + test.ownRank
+                                    + "\r\n9 Defaults (help defs):  time 10, size 19, byo-yomi time 10, byo-yomi "
+                                      "stones 25\r\n1 5\r\n");
         m_handlers->selectedRow = RowOf(test.opponent);
         ASSERT_GE(m_handlers->selectedRow, 0) << test.name;
         int offered = 0;
@@ -454,14 +467,13 @@ TEST_F(ServerTabTest, AMatchRequestOffersTheColourOfTheRanksAndSendsTheChosenTer
         const size_t before = m_server.Received().size();
         RunHandler(HandlerKey::OnMatchRequest);
         Sync();
-        std::vector<std::string> sent = LinesSince(before + 1);
-        sent.pop_back();
-        EXPECT_EQ(sent, test.sent) << test.name;
+        EXPECT_EQ(CommandsSince(before), test.sent) << test.name;
         EXPECT_EQ(offered, test.expectedColour) << test.name;
         const bool cancelled = test.sent.empty();
         EXPECT_EQ(U8(m_tab->chatPartner), cancelled ? "" : test.opponent) << test.name;
-        if (!cancelled)
+        if (!cancelled) {
             EXPECT_EQ(m_tab->inputMode, 1) << test.name;
+        }
         EXPECT_EQ(GetOption(Opt::UseAutoMatch), !cancelled && test.sent.back().rfind("automatch", 0) == 0 ? 1 : 0)
             << test.name;
     }
@@ -485,14 +497,15 @@ TEST_F(ServerTabTest, AMatchRequestUsesTheUsersOwnTermsAndRefusesANameThatIsNotO
     size_t before = m_server.Received().size();
     SendMatchRequest(*m_ui, W("bob"), W("3k"), W("Japan"));
     Sync();
-    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"stats me", "defs stones 25", "automatch bob", "sync"}));
+    EXPECT_EQ(m_server.CountLine("stats me"), 1);
+    EXPECT_EQ(CommandsSince(before), std::vector<std::string>({"defs stones 25", "automatch bob"}));
 
     // A name with a blank would be a second argument of the command: nothing is sent.
     before = m_server.Received().size();
     const size_t dialogs = m_ui->DialogsRun().size();
     SendMatchRequest(*m_ui, W("bob B 19 1 1\rquit"), W("3k"), W(""));
     Sync("sync 1");
-    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"sync 1"}));
+    EXPECT_TRUE(CommandsSince(before).empty());
     EXPECT_EQ(m_ui->DialogsRun().size(), dialogs);
     EXPECT_FALSE(m_ui->Beeps().empty());
 }
@@ -544,7 +557,9 @@ TEST_F(ServerTabTest, PlayerInfoShowsTheStatisticsAndStoresTheRelationOnOkOnly)
         DialogDataAs<MatchRequestDialogData>(data)->autoMatch = false;
         return int(DialogAnswer::Ok);
     });
-    m_server.On("stats me", "9 Player:      me\r\n9 Rank:  3k\r\n1 5\r\n");
+    m_server.On("stats me", "9 Player:      me\r\n9 Rank:  3k\r\n"
+                            "9 Defaults (help defs):  time 10, size 19, byo-yomi time 10, byo-yomi stones 25\r\n"
+                            "1 5\r\n");
     SetOptionForTest(Opt::PlayBlackIfEven, 1);
     RunHandler(HandlerKey::OnPlayerInfo, {1});
     Sync();
