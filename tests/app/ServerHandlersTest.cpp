@@ -210,9 +210,11 @@ protected:
                 commands.push_back(line);
         return commands;
     }
-    // Waits until the server has answered line, which the test sends last.
-    void Sync(const std::string& line = "sync")
+    // Waits until the server has received and answered everything sent so far: a line of its
+    // own goes last (each one unique, so that an earlier one never counts).
+    void Sync()
     {
+        const std::string line = "sync " + std::to_string(++m_lastSync);
         Server()->SendCommand(W(line), false);
         ASSERT_TRUE(ServerGot(line));
         ServerSays("");
@@ -239,6 +241,7 @@ protected:
 
 private:
     int m_sync = 0;
+    int m_lastSync = 0;
 };
 
 // ---- The games store
@@ -321,16 +324,16 @@ TEST_F(ServerTabTest, ObserveGameActsOnTheSelectedServerGames)
     EXPECT_FALSE(observe.IsChecked());
     size_t before = m_server.Received().size();
     EXPECT_TRUE(m_ui->Perform(observe));
-    Sync("sync 1");
-    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"moves 7", "observe 7", "sync 1"}));
+    Sync();
+    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"moves 7", "observe 7", "sync 2"}));
     EXPECT_TRUE(Server()->IsObservingGame(root5));
     EXPECT_TRUE(observe.IsChecked());
 
     // All observed: the same command stops observing both.
     before = m_server.Received().size();
     EXPECT_TRUE(m_ui->Perform(observe));
-    Sync("sync 2");
-    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"unobserve 5", "unobserve 7", "sync 2"}));
+    Sync();
+    EXPECT_EQ(LinesSince(before), std::vector<std::string>({"unobserve 5", "unobserve 7", "sync 3"}));
 }
 
 TEST_F(ServerTabTest, ObserveGameWithoutAServerGameIsDisabledAndReportsFalse)
@@ -504,7 +507,7 @@ TEST_F(ServerTabTest, AMatchRequestUsesTheUsersOwnTermsAndRefusesANameThatIsNotO
     before = m_server.Received().size();
     const size_t dialogs = m_ui->DialogsRun().size();
     SendMatchRequest(*m_ui, W("bob B 19 1 1\rquit"), W("3k"), W(""));
-    Sync("sync 1");
+    Sync();
     EXPECT_TRUE(CommandsSince(before).empty());
     EXPECT_EQ(m_ui->DialogsRun().size(), dialogs);
     EXPECT_FALSE(m_ui->Beeps().empty());
