@@ -541,6 +541,8 @@ ServerGamesTab::ServerGamesTab(UserInterface* owner, FileArray& files, const Wid
     : GamesTab(owner, files, TabKind::Server, name, temporary)
 {
     m_games.SetKeepsPlayers(false);
+    // The server file is the server's: it is never written, so closing never asks to save it.
+    m_games.SetAsksToSave(false);
 }
 
 void ServerGamesTab::ReadPanesXML(XMLReader& reader)

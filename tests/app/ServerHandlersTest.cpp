@@ -252,6 +252,7 @@ TEST_F(ServerTabTest, TheListedGamesFillTheTabsGamesListAndVanishedOnesLeaveIt)
     ASSERT_GE(m_tab->ServerFile(), 0);
     EXPECT_EQ(ListedNumbers(), std::vector<int>({5, 7, 9}));
     EXPECT_EQ(m_files->At(m_tab->ServerFile())->games.size(), 3u);
+    EXPECT_FALSE(m_files->At(m_tab->ServerFile())->AsksToSave()) << "the server's file is never saved";
     EXPECT_EQ(Players().Count(), 4);
 
     // Game 7 is observed; the next list names game 9 only: 5 goes, 7 stays.

@@ -357,6 +357,36 @@ TEST_F(ServerWindowTest, TheIdlePhaseAnswersMatchRequestsOfATabThatAcceptsThem)
     m_frame->Ui().SetConnected(false);
 }
 
+// A tab that does not accept requests itself asks the user with the match-request dialog: OK
+// accepts (the requester becomes the chat partner), Cancel declines.
+TEST_F(ServerWindowTest, TheMatchRequestDialogAnswersARequestTheTabDoesNotAcceptItself)
+{
+    ConnectAsGuest(false);
+    const struct
+    {
+        const char* name;
+        int button;
+        const char* answer;
+    } cases[] = {
+        {"bob", wxID_OK, "match bob"},
+        {"carol", wxID_CANCEL, "decline carol"},
+    };
+    for (const auto& test : cases) {
+        const std::string name = test.name;
+        m_answer = test.button;
+        m_dialogs.clear();
+        m_server.On("stats " + name, "9 Player:      " + name + "\r\n9 Rating:      3k\r\n1 5\r\n");
+        m_server.Send("9 Use <match " + name + " B 19 1 10> or <decline " + name + "> to respond.\r\n1 5\r\n");
+        EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << name;
+        EXPECT_EQ(m_dialogs.size(), 1u) << name;
+    }
+    EXPECT_FALSE(m_server.HasLine("decline bob"));
+    EXPECT_FALSE(m_server.HasLine("match carol"));
+    EXPECT_TRUE(m_serverTab->chatPartner == ServerWide("bob"));
+    EXPECT_EQ(m_serverTab->inputMode, 1);
+    m_frame->Ui().SetConnected(false);
+}
+
 // The opponent's requests to adjourn and to undo are asked in the idle phase, and the answer
 // goes to the server.
 TEST_F(ServerWindowTest, TheAnswerToTheServersQuestionGoesToTheServer)
