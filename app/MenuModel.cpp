@@ -386,7 +386,8 @@ std::vector<WideString> PopupLabels(const MenuNode& popup)
         }
         if (label.Length() == 0)
             label.AppendInt(entry.id);
-        slots.push_back(mnemonics.AddLabel(label));
+        // A blank entry gets no mnemonic either.
+        slots.push_back(serverEntry && label == u" " ? -1 : mnemonics.AddLabel(label));
         plain.push_back(label);
     }
     mnemonics.AssignMissing();

@@ -4,6 +4,8 @@
 // send exactly their lines.
 
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
+#include "app/MenuModel.h"
 #include "app/ServerHandlers.h"
 #include "commands/ServerCommands.h"
 #include "foundation/Failure.h"
@@ -621,10 +623,31 @@ TEST_F(ServerTabTest, ChatAsksForAPartnerUnlessAKnownOneIsEnough)
     }
 }
 
-TEST_F(ServerTabTest, GoServerSettingsRunsTheServerList)
+TEST_F(ServerTabTest, GoServerSettingsRunsTheServerListAndTheEntriesMenuShowsItsNames)
 {
     RunHandler(HandlerKey::OnGoServerSettings);
     EXPECT_EQ(m_ui->DialogsRun(), std::vector<int>({ServerDialogKind::GoServers}));
+
+    // What the list stored names the server entries' commands when their menu is made.
+    SetServerEntry(1, W("Home"), W("127.0.0.1"), W("6969"), W("me"), WideString(), W("utf-8"), WideString(), false);
+    SetServerEntry(2, WideString(), WideString(), WideString(), WideString(), WideString(), WideString(),
+                   WideString(), false);
+    for (int kind = 0;; ++kind)
+    {
+        const MenuNode menu = BuildContextMenuModel(kind);
+        ASSERT_LT(kind, kContextMenuCount) << "no menu lists the server entries";
+        auto first = std::find_if(menu.children.begin(), menu.children.end(),
+                                  [](const MenuNode& entry) { return entry.id == CommandId::FirstServer; });
+        if (first == menu.children.end())
+            continue;
+        const std::vector<WideString> labels = PopupLabels(menu);
+        const size_t at = static_cast<size_t>(first - menu.children.begin());
+        std::string home = U8(labels[at + 1]);
+        home.erase(std::remove(home.begin(), home.end(), '&'), home.end());
+        EXPECT_EQ(home, "Home");
+        EXPECT_EQ(U8(labels[at + 2]), " ") << "an entry without a name";
+        break;
+    }
 }
 
 } // namespace
