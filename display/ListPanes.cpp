@@ -11,6 +11,7 @@
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "library/FileGroup.h"
+#include "library/GamesTab.h"
 #include "library/PlayerArray.h"
 #include "records/GameRecord.h"
 #include "records/Property.h"
@@ -239,6 +240,16 @@ int GamesListModel::GetStateImage(int row) const
     if (row < 0 || row >= games.Count())
         return 0;
     return games.At(row).Root().GetMarkCode() + 1;
+}
+
+bool GamesListModel::IsFriendCell(int property, int row) const
+{
+    if (property != Prop::PB && property != Prop::PW)
+        return false;
+    auto* tabs = dynamic_cast<GameTabCollection*>(m_ui.Tabs());
+    auto* server = tabs ? dynamic_cast<ServerGamesTab*>(tabs->Tab(tabs->CurrentTab())) : nullptr;
+    WideString name;
+    return server && GetCellText(property, row, name) && server->IsFriend(name);
 }
 
 void GamesListModel::OnGameChanged(int index)

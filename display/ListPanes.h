@@ -110,6 +110,9 @@ public:
     void GetDisplayText(int property, int row, WideString& out) const;
     // The state image of a row: the root's mark code + 1.
     int GetStateImage(int row) const;
+    // Whether the cell shows a friend's name: a Black or White cell of a server tab whose
+    // name is on the tab's friends list.
+    bool IsFriendCell(int property, int row) const;
     int CurrentRow() const { return m_currentRow; }
 
     void OnGameChanged(int index) override;

@@ -72,6 +72,11 @@ bool GamesListPane::IsRowBold(int row) const
     return m_model->IsSelected(row);
 }
 
+bool GamesListPane::IsCellMarked(int property, int row) const
+{
+    return m_model->IsFriendCell(property, row);
+}
+
 void GamesListPane::OnColumnClicked(int property)
 {
     Columns().SortBy(property);

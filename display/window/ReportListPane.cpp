@@ -12,6 +12,8 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     wxFont bold = GetFont();
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     m_boldAttr.SetFont(bold);
+    m_markedAttr.SetFont(bold);
+    m_markedAttr.SetTextColour(wxColour(0, 0, 127));
     Bind(wxEVT_KEY_DOWN, &ReportListPane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
@@ -164,6 +166,13 @@ int ReportListPane::OnGetItemColumnImage(long item, long column) const
 wxItemAttr* ReportListPane::OnGetItemAttr(long item) const
 {
     return IsRowBold(static_cast<int>(item)) ? &m_boldAttr : nullptr;
+}
+
+wxItemAttr* ReportListPane::OnGetItemColumnAttr(long item, long column) const
+{
+    if (IsCellMarked(m_columns.ColumnIdAt(static_cast<int>(column)), static_cast<int>(item)))
+        return &m_markedAttr;
+    return OnGetItemAttr(item);
 }
 
 void ReportListPane::OnKeyDown(wxKeyEvent& event)

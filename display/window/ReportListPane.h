@@ -60,6 +60,8 @@ protected:
     virtual int GetRowImage(int row) const { (void)row; return -1; }
     // Rows drawn in the bold font (the selected ones unless told otherwise).
     virtual bool IsRowBold(int row) const { return IsRowSelected(row); }
+    // Cells drawn dark blue and bold (friends' names in a server tab).
+    virtual bool IsCellMarked(int property, int row) const { (void)property; (void)row; return false; }
     virtual void OnColumnClicked(int property) { (void)property; }
     // A key the list acts on itself; false leaves it to the control.
     virtual bool OnListKey(const wxKeyEvent& event) { (void)event; return false; }
@@ -67,6 +69,7 @@ protected:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemColumnImage(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
+    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
 
     // Set while the program itself changes rows, whose events then do nothing.
     int m_programChange = 0;
@@ -81,4 +84,5 @@ private:
     PaneCharHandler m_charHandler;
     std::function<void(bool header, int index)> m_menuHandler;
     mutable wxItemAttr m_boldAttr;
+    mutable wxItemAttr m_markedAttr;
 };

@@ -6,6 +6,7 @@
 #include "app/CommandDispatcher.h"
 #include "app/CommandIds.h"
 #include "app/MenuModel.h"
+#include "display/ListPanes.h"
 #include "app/ServerHandlers.h"
 #include "commands/ServerCommands.h"
 #include "foundation/Failure.h"
@@ -304,6 +305,30 @@ TEST_F(ServerTabTest, AMovesAnswerAddsToTheListedGameAndTellsTheList)
     Server()->UnobserveGame(5);
     ASSERT_EQ(heard.info.size(), 2u);
     EXPECT_EQ(heard.info[1], std::make_pair(root, 1)) << "unobserving ends it";
+}
+
+TEST_F(ServerTabTest, TheGamesListMarksTheNamesOfFriends)
+{
+    LogIn(true);
+    struct NoList : ReportList
+    {
+        void SetItemCount(int) override {}
+        void RedrawItems(int, int) override {}
+        void SetRowState(int, bool, bool) override {}
+        bool IsRowSelected(int) const override { return false; }
+        bool IsRowFocused(int) const override { return false; }
+        int SelectedCount() const override { return 0; }
+        void EnsureVisible(int) override {}
+        void SetCaption(const WideString&) override {}
+    } list;
+    GamesListModel model(*m_ui, list);
+    m_tab->AddFriend(W("bob"));
+    const int row = IndexOf(5);
+    EXPECT_TRUE(model.IsFriendCell(Prop::PB, row)) << "bob plays Black";
+    EXPECT_FALSE(model.IsFriendCell(Prop::PW, row));
+    EXPECT_FALSE(model.IsFriendCell(Prop::GN, row));
+    EXPECT_FALSE(model.IsFriendCell(Prop::PB, IndexOf(7)));
+    EXPECT_FALSE(model.IsFriendCell(Prop::PB, 99));
 }
 
 // ---- Observing and the player filters
