@@ -75,6 +75,15 @@ bool PlayersListModel::GetCellText(int property, int row, WideString& out) const
     return players->Record(row).GetColumnText(property, out) && !out.IsEmpty();
 }
 
+CellTone PlayersListModel::ToneOf(int row) const
+{
+    PlayerArray* players = Observed();
+    if (!players || row < 0 || row >= players->Shown())
+        return CellTone::Plain;
+    const WideString name = players->NameAt(row);
+    return players->IsFriend(name) ? CellTone::Friend : players->IsIgnored(name) ? CellTone::Ignored : CellTone::Plain;
+}
+
 void PlayersListModel::SetArray(PlayerArray* players)
 {
     if (players)

@@ -42,6 +42,15 @@ public:
 // The rows of a list as the players and files lists read them back.
 int FirstSelectedRow(const ReportList& list, int count);
 
+// How a list draws a cell besides its text: a friend's name dark blue and bold, an ignored
+// player grey.
+enum class CellTone
+{
+    Plain,
+    Friend,
+    Ignored,
+};
+
 // The players list: the players of the current tab's player array, one row per shown player.
 class PlayersListModel : public PlayerArrayObserver
 {
@@ -53,6 +62,8 @@ public:
     bool GetCellText(int property, int row, WideString& out) const;
     // Observes players (null: none) and shows all its rows.
     void SetArray(PlayerArray* players);
+    // A player on the list's friends or ignore list (a server tab's) is drawn so.
+    CellTone ToneOf(int row) const;
 
     void OnPlayerChanged(int row) override;
     void OnPlayersChanged(int first, int last) override;

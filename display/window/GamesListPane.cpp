@@ -72,9 +72,9 @@ bool GamesListPane::IsRowBold(int row) const
     return m_model->IsSelected(row);
 }
 
-bool GamesListPane::IsCellMarked(int property, int row) const
+CellTone GamesListPane::ToneOfCell(int property, int row) const
 {
-    return m_model->IsFriendCell(property, row);
+    return m_model->IsFriendCell(property, row) ? CellTone::Friend : CellTone::Plain;
 }
 
 void GamesListPane::OnColumnClicked(int property)

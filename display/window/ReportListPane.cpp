@@ -12,8 +12,9 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     wxFont bold = GetFont();
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     m_boldAttr.SetFont(bold);
-    m_markedAttr.SetFont(bold);
-    m_markedAttr.SetTextColour(wxColour(0, 0, 127));
+    m_friendAttr.SetFont(bold);
+    m_friendAttr.SetTextColour(wxColour(0, 0, 127));
+    m_ignoredAttr.SetTextColour(wxColour(167, 167, 167));
     Bind(wxEVT_KEY_DOWN, &ReportListPane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
@@ -170,9 +171,11 @@ wxItemAttr* ReportListPane::OnGetItemAttr(long item) const
 
 wxItemAttr* ReportListPane::OnGetItemColumnAttr(long item, long column) const
 {
-    if (IsCellMarked(m_columns.ColumnIdAt(static_cast<int>(column)), static_cast<int>(item)))
-        return &m_markedAttr;
-    return OnGetItemAttr(item);
+    switch (ToneOfCell(m_columns.ColumnIdAt(static_cast<int>(column)), static_cast<int>(item))) {
+    case CellTone::Friend: return &m_friendAttr;
+    case CellTone::Ignored: return &m_ignoredAttr;
+    default: return OnGetItemAttr(item);
+    }
 }
 
 void ReportListPane::OnKeyDown(wxKeyEvent& event)

@@ -60,8 +60,9 @@ protected:
     virtual int GetRowImage(int row) const { (void)row; return -1; }
     // Rows drawn in the bold font (the selected ones unless told otherwise).
     virtual bool IsRowBold(int row) const { return IsRowSelected(row); }
-    // Cells drawn dark blue and bold (friends' names in a server tab).
-    virtual bool IsCellMarked(int property, int row) const { (void)property; (void)row; return false; }
+    // Cells drawn otherwise than their row: friends' names dark blue and bold, ignored players
+    // grey (in a server tab).
+    virtual CellTone ToneOfCell(int property, int row) const { (void)property; (void)row; return CellTone::Plain; }
     virtual void OnColumnClicked(int property) { (void)property; }
     // A key the list acts on itself; false leaves it to the control.
     virtual bool OnListKey(const wxKeyEvent& event) { (void)event; return false; }
@@ -84,5 +85,6 @@ private:
     PaneCharHandler m_charHandler;
     std::function<void(bool header, int index)> m_menuHandler;
     mutable wxItemAttr m_boldAttr;
-    mutable wxItemAttr m_markedAttr;
+    mutable wxItemAttr m_friendAttr;
+    mutable wxItemAttr m_ignoredAttr;
 };

@@ -307,7 +307,7 @@ TEST_F(ServerTabTest, AMovesAnswerAddsToTheListedGameAndTellsTheList)
     EXPECT_EQ(heard.info[1], std::make_pair(root, 1)) << "unobserving ends it";
 }
 
-TEST_F(ServerTabTest, TheGamesListMarksTheNamesOfFriends)
+TEST_F(ServerTabTest, TheListsMarkFriendsAndIgnoredPlayers)
 {
     LogIn(true);
     struct NoList : ReportList
@@ -329,6 +329,16 @@ TEST_F(ServerTabTest, TheGamesListMarksTheNamesOfFriends)
     EXPECT_FALSE(model.IsFriendCell(Prop::GN, row));
     EXPECT_FALSE(model.IsFriendCell(Prop::PB, IndexOf(7)));
     EXPECT_FALSE(model.IsFriendCell(Prop::PB, 99));
+
+    // The players list draws friends and ignored players apart.
+    PlayersListModel players(list);
+    players.SetArray(&Players());
+    m_tab->AddIgnored(W("frank"));
+    EXPECT_EQ(players.ToneOf(RowOf("bob")), CellTone::Friend);
+    EXPECT_EQ(players.ToneOf(RowOf("frank")), CellTone::Ignored);
+    EXPECT_EQ(players.ToneOf(RowOf("dave")), CellTone::Plain);
+    EXPECT_EQ(players.ToneOf(-1), CellTone::Plain);
+    players.SetArray(nullptr);
 }
 
 // ---- Observing and the player filters
