@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/Point.h"
 #include "commands/GamesListCommands.h"
 #include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
@@ -251,12 +252,17 @@ int GamesListModel::GetStateImage(int row) const
     return games.At(row).Root().GetMarkCode() + 1;
 }
 
+ServerGamesTab* GamesListModel::CurrentServerTab() const
+{
+    auto* tabs = dynamic_cast<GameTabCollection*>(m_ui.Tabs());
+    return tabs ? dynamic_cast<ServerGamesTab*>(tabs->Tab(tabs->CurrentTab())) : nullptr;
+}
+
 bool GamesListModel::IsFriendCell(int property, int row) const
 {
     if (property != Prop::PB && property != Prop::PW)
         return false;
-    auto* tabs = dynamic_cast<GameTabCollection*>(m_ui.Tabs());
-    auto* server = tabs ? dynamic_cast<ServerGamesTab*>(tabs->Tab(tabs->CurrentTab())) : nullptr;
+    ServerGamesTab* server = CurrentServerTab();
     WideString name;
     return server && GetCellText(property, row, name) && server->IsFriend(name);
 }
@@ -353,12 +359,24 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
         return;
     }
     ServerLink* server = ConnectedServer();
-    if (!record.MarkGameInPlay(node.Root(), server ? server->OpponentColour(node.Root()) : 0))
+    const int opponent = server ? server->OpponentColour(node.Root()) : 0;
+    if (!record.MarkGameInPlay(node.Root(), opponent))
         return;
+    // The game is shown before the filter goes off, so that the filter's command, which shows
+    // the first listed game when none is shown, does not open (and observe) another one.
+    record.GoToNode(node, false, -1);
     FilterGamesCmd filter(&m_ui, false, false);
     m_ui.Perform(filter);
     GoToNodeCmd go(&m_ui, node);
     m_ui.Perform(go);
+    // The server entry may name a program that plays the user's games.
+    ServerGamesTab* tab = CurrentServerTab();
+    if (server && opponent != 0 && tab && !tab->computerPlayer.IsEmpty())
+        if (const int kind = m_ui.FindPlayerKind(tab->computerPlayer); kind != 0)
+        {
+            GameChangeGuard guard(node.Root());
+            m_ui.SetPlayer(Opponent(opponent), kind, tab->computerPlayer);
+        }
     record.RunClock(true);
 }
 
@@ -389,10 +407,11 @@ void GamesListModel::OnNodeDeleting(Node node, int index)
         GoToNodeCmd command(&m_ui, node.Parent());
         m_ui.Perform(command);
     }
-    if (node.Parent().IsNull())
+    // Only the deletion of the shown game hands the board to its successor: the server's
+    // sweep deletes games the user is not looking at.
+    if (node.Parent().IsNull() && !current.IsNull() && current.IsAtOrBelow(node))
     {
-        if (!current.IsNull() && current.IsAtOrBelow(node))
-            m_ui.Record().GoToNode(Node(), false, -1);
+        m_ui.Record().GoToNode(Node(), false, -1);
         m_deletedRow = m_deletedRow < 0 ? index : std::min(m_deletedRow, index);
     }
 }

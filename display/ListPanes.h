@@ -12,6 +12,7 @@ class FileGroup;
 class FileProgressDialog;
 class PlayerArray;
 
+class ServerGamesTab;
 class ServerLink;
 class UserInterface;
 
@@ -143,6 +144,8 @@ private:
     static constexpr int ScoringMouseMode = 10;
     // The server connection while the current tab is the server tab and connected; else null.
     ServerLink* ConnectedServer() const;
+    // The current tab when it is a server tab (of the window's tab collection); else null.
+    ServerGamesTab* CurrentServerTab() const;
 
     UserInterface& m_ui;
     ReportList& m_list;

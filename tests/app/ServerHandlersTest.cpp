@@ -4,6 +4,7 @@
 // send exactly their lines.
 
 #include "app/CommandDispatcher.h"
+#include "board/Point.h"
 #include "app/CommandIds.h"
 #include "app/MenuModel.h"
 #include "display/ListPanes.h"
@@ -18,6 +19,7 @@
 #include "records/Property.h"
 #include "CommandScript.h"
 #include "IgsTestServer.h"
+#include "ScriptedPlayers.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -339,6 +341,39 @@ TEST_F(ServerTabTest, TheListsMarkFriendsAndIgnoredPlayers)
     EXPECT_EQ(players.ToneOf(RowOf("dave")), CellTone::Plain);
     EXPECT_EQ(players.ToneOf(-1), CellTone::Plain);
     players.SetArray(nullptr);
+}
+
+TEST_F(ServerTabTest, AGameTheUserStartsOpensInPlayWithTheEntrysProgramForTheUser)
+{
+    auto robot = std::make_unique<NamedListPlayers>();
+    robot->Add(W("Robot"), {P("ee")});
+    m_ui->AddPlayerFactory(std::move(robot));
+    LogIn(false);
+    m_tab->computerPlayer = W("Robot");
+    struct NoList : ReportList
+    {
+        void SetItemCount(int) override {}
+        void RedrawItems(int, int) override {}
+        void SetRowState(int, bool, bool) override {}
+        bool IsRowSelected(int) const override { return false; }
+        bool IsRowFocused(int) const override { return false; }
+        int SelectedCount() const override { return 0; }
+        void EnsureVisible(int) override {}
+        void SetCaption(const WideString&) override {}
+    } list;
+    GamesListModel model(*m_ui, list);
+    // The user plays Black in game 3: the program plays Black for the user.
+    ServerSays("7 [ 3]         you [ 3k ] vs.          me [ 3k ] (  0    9  0  0.5 10  I) (  0)\r\n1 5\r\n");
+    const Node root = Games().At(IndexOf(3)).Root();
+    ASSERT_TRUE(Server()->IsPlayingGame(root));
+    EXPECT_EQ(m_ui->GetCurrentGame(), root);
+    EXPECT_TRUE(m_ui->Record().IsGameInPlay(root));
+    EXPECT_TRUE(m_ui->Record().HasPlayer(BLACK));
+    EXPECT_FALSE(m_ui->Record().HasPlayer(WHITE));
+    m_ui->Record().DeletePlayers();
+    // The games that vanished from the list leave it; the board stays with the user's game.
+    EXPECT_EQ(ListedNumbers(), std::vector<int>({3}));
+    EXPECT_EQ(m_ui->GetCurrentGame(), root);
 }
 
 // ---- Observing and the player filters

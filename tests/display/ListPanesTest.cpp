@@ -113,6 +113,19 @@ TEST_F(GamesListTest, DeletedGamesHandTheCurrentGameToTheirSuccessor)
     EXPECT_EQ(model.CurrentRow(), -1);
 }
 
+TEST_F(GamesListTest, AnotherGameThatGoesLeavesTheBoardWithItsGame)
+{
+    // A server's games list drops games that way all the time.
+    MemoryList list;
+    GamesListModel model(Ui(), list);
+    Open(ThreeGames);
+    GamesArray& games = Ui().Record().Games();
+    ASSERT_EQ(CurrentGame(), "Ann");
+    games.DeleteGames({1}, false, false);
+    EXPECT_EQ(CurrentGame(), "Ann");
+    EXPECT_EQ(list.count, 2);
+}
+
 TEST_F(GamesListTest, DeletingAVariationUnderTheCurrentNodeGoesToItsParent)
 {
     MemoryList list;
