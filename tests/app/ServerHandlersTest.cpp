@@ -643,7 +643,7 @@ TEST_F(ServerTabTest, PlayerInfoShowsTheStatisticsAndStoresTheRelationOnOkOnly)
     EXPECT_TRUE(m_server.HasLine("match bob B 19 10 10"));
 }
 
-TEST_F(ServerTabTest, PlayerInfoIsNotForGuestsAndNothingWithoutAnAnswer)
+TEST_F(ServerTabTest, PlayerInfoIsNotForGuests)
 {
     LogIn(true);
     m_handlers->selectedRow = RowOf("bob");
