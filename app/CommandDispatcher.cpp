@@ -8,6 +8,7 @@
 #include "app/GameDialogHandlers.h"
 #include "app/ListHandlers.h"
 #include "app/TranslationHandlers.h"
+#include "app/ServerHandlers.h"
 #include "app/ServerSteps.h"
 #include "app/ToolHandlers.h"
 #include "commands/AnalysisCommands.h"
@@ -30,6 +31,7 @@
 #include "foundation/Options.h"
 #include "library/LibraryCommands.h"
 #include "foundation/Failure.h"
+#include "net/ServerGameCommands.h"
 #include "foundation/Translation.h"
 #include "library/Progress.h"
 #include "records/Property.h"
@@ -471,7 +473,7 @@ bool ResolveListAndFileId(UserInterface& ui, CommandHandlers& handlers, int id, 
         return true;
     case CommandId::ObservePlayer:
         if (selected >= 0)
-            b.Cmd(CommandClass::ObservePlayerCmd, {selected});
+            b.Cmd(CommandClass::ObservePlayerCmd, {selected}).Text(handlers.PlayerNameAt(selected));
         return true;
     case CommandId::ObserveGame: b.Cmd(CommandClass::ObserveGameCmd); return true;
     case CommandId::MatchRequest: b.Handler(HandlerKey::OnMatchRequest); return true;
@@ -725,14 +727,9 @@ namespace {
 constexpr CommandIdSpan kIdsStillToCome[] = {
     CommandId::ExportGameList,
     CommandId::PlayingMoveField,
-    CommandId::ScoreField, CommandId::BlackPlayerInfo,
-    CommandId::WhitePlayerInfo,
+    CommandId::ScoreField,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,
-    CommandId::AvailablePlayers, CommandId::StrongPlayers, CommandId::Friends,
-    CommandId::ObserveGame,
-    CommandId::BlackCaptures, CommandId::WhiteCaptures, CommandId::MatchRequest, CommandId::Chat,
-    CommandId::GoServerSettings, CommandId::PlayerInfo,
-    CommandId::ChatPlayer,
+    CommandId::BlackCaptures, CommandId::WhiteCaptures,
 };
 
 } // namespace
@@ -886,6 +883,11 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
         f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };
         f[CommandClass::ChatPlayerCmd] = [](U ui, S s) { return Make<ChatPlayerCmd>(ui, s.text); };
+        f[CommandClass::ObserveGameCmd] = [](U ui, S) { return Make<ObserveGameCmd>(ui); };
+        f[CommandClass::ObservePlayerCmd] = [](U ui, S s) { return Make<ObservePlayerCmd>(ui, s.text); };
+        f[CommandClass::FilterAvailCmd] = [](U ui, S) { return Make<FilterAvailCmd>(ui); };
+        f[CommandClass::FilterStrengthCmd] = [](U ui, S) { return Make<FilterStrengthCmd>(ui); };
+        f[CommandClass::FilterFriendsCmd] = [](U ui, S) { return Make<FilterFriendsCmd>(ui); };
         f[CommandClass::GoServerDefaultCmd] = [](U ui, S s) {
             return Make<GoServerDefaultCmd>(ui, Arg(s, 0), BoolArg(s, 1));
         };
@@ -1101,7 +1103,7 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 {
     if (RunListHandler(*this, ui, step) || RunGameDialogHandler(ui, step) ||
         RunTranslationHandler(*this, ui, step) || RunToolHandler(*this, ui, step) ||
-        RunCollectionHandler(*this, ui, step))
+        RunCollectionHandler(*this, ui, step) || RunServerHandler(*this, ui, step))
         return true;
     const auto& handlers = WindowFreeHandlers();
     auto found = handlers.find(step.handler);
@@ -1114,7 +1116,8 @@ bool CommandHandlers::RunHandler(UserInterface& ui, const CommandStep& step)
 bool CommandHandlers::HasHandler(HandlerKey handler) const
 {
     return IsListHandler(handler) || IsGameDialogHandler(handler) || IsTranslationHandler(handler) ||
-           IsToolHandler(handler) || IsCollectionHandler(handler) || WindowFreeHandlers().count(handler) != 0;
+           IsToolHandler(handler) || IsCollectionHandler(handler) || IsServerHandler(handler) ||
+           WindowFreeHandlers().count(handler) != 0;
 }
 
 std::unique_ptr<FileProgressDialog> CommandHandlers::MakeProgress(int)

@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "foundation/MnemonicAssigner.h"
 #include "foundation/NarrowString.h"
+#include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "foundation/TranslationTable.h"
 
@@ -370,8 +371,13 @@ std::vector<WideString> PopupLabels(const MenuNode& popup)
             continue;
         }
         WideString label;
+        const bool serverEntry = entry.id >= CommandId::FirstServer && entry.id <= CommandId::LastServer;
         if (IsLanguageId(entry.id)) {
             label = LanguageLabel(entry.id);
+        } else if (serverEntry) {
+            // The Go server entries are named by the user; an empty entry shows a blank.
+            if (!GetServerName(entry.id - CommandId::FirstServer, label) || label.IsEmpty())
+                label = u" ";
         } else {
             label.LoadString(entry.id);
             const int lineFeed = label.Find(u'\n');
@@ -380,7 +386,8 @@ std::vector<WideString> PopupLabels(const MenuNode& popup)
         }
         if (label.Length() == 0)
             label.AppendInt(entry.id);
-        slots.push_back(mnemonics.AddLabel(label));
+        // A blank entry gets no mnemonic either.
+        slots.push_back(serverEntry && label == u" " ? -1 : mnemonics.AddLabel(label));
         plain.push_back(label);
     }
     mnemonics.AssignMissing();

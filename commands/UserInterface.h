@@ -84,6 +84,13 @@ public:
     virtual void SendCommand(const NarrowString& line) { (void)line; }
     // Sends the dead-stone marks of node (and "undo" when marks were taken back).
     virtual void SendDeadStones(Node node) { (void)node; }
+    // Whether the user watches the game of node.
+    virtual bool IsObservingGame(Node node) const { (void)node; return false; }
+    // The user's opponent's colour in the game of root: 1 when the user plays White, 2 Black,
+    // else 0.
+    virtual int OpponentColour(Node root) const { (void)root; return 0; }
+    // Sends the move of node when the user played it in a server game.
+    virtual void SendMoveAndTime(Node node) { (void)node; }
 };
 
 // What the server commands keep in the server games tab.
@@ -285,7 +292,7 @@ struct DiagramExportLayout
 namespace MsgBox {
 enum : int
 {
-    ErrorIcon = 16, WarningIcon = 48, OkCancelQuestion = 0x21, YesNoQuestion = 0x24,
+    ErrorIcon = 16, WarningIcon = 48, InformationIcon = 64, OkCancelQuestion = 0x21, YesNoQuestion = 0x24,
     Ok = 1, Cancel = 2, Yes = 6, No = 7,
 };
 }

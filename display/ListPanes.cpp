@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/Point.h"
+#include "commands/GamesListCommands.h"
+#include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/UserInterface.h"
+#include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "library/FileGroup.h"
+#include "library/GamesTab.h"
 #include "library/PlayerArray.h"
 #include "records/GameRecord.h"
 #include "records/Property.h"
@@ -69,6 +74,15 @@ bool PlayersListModel::GetCellText(int property, int row, WideString& out) const
         return !out.IsEmpty();
     }
     return players->Record(row).GetColumnText(property, out) && !out.IsEmpty();
+}
+
+CellTone PlayersListModel::ToneOf(int row) const
+{
+    PlayerArray* players = Observed();
+    if (!players || row < 0 || row >= players->Shown())
+        return CellTone::Plain;
+    const WideString name = players->NameAt(row);
+    return players->IsFriend(name) ? CellTone::Friend : players->IsIgnored(name) ? CellTone::Ignored : CellTone::Plain;
 }
 
 void PlayersListModel::SetArray(PlayerArray* players)
@@ -263,6 +277,21 @@ void GamesListModel::OnLanguageChanged()
         OnGamesChanged(0, shown - 1);
 }
 
+ServerGamesTab* GamesListModel::CurrentServerTab() const
+{
+    auto* tabs = dynamic_cast<GameTabCollection*>(m_ui.Tabs());
+    return tabs ? dynamic_cast<ServerGamesTab*>(tabs->Tab(tabs->CurrentTab())) : nullptr;
+}
+
+bool GamesListModel::IsFriendCell(int property, int row) const
+{
+    if (property != Prop::PB && property != Prop::PW)
+        return false;
+    ServerGamesTab* server = CurrentServerTab();
+    WideString name;
+    return server && GetCellText(property, row, name) && server->IsFriend(name);
+}
+
 void GamesListModel::OnGameChanged(int index)
 {
     m_list.RedrawItems(index, index);
@@ -325,11 +354,55 @@ void GamesListModel::OnNodeAdded(Node node, int follow)
         target = node.GetNodeInDirection(Direction::NextLeaf);
     GoToNodeCmd command(&m_ui, target);
     m_ui.Perform(command);
+    ServerLink* server = ConnectedServer();
+    if (!server)
+        return;
+    m_ui.Record().RunClock(true);
+    if (GetOption(Opt::BeepAfterIGSMove) && (m_ui.GetPlayMode() == 1 || server->IsObservingGame(target)))
+        m_ui.Beep(0);
+    if (follow)
+    {
+        if (m_ui.GetPlayMode() == 2)
+        {
+            SetMouseModeCmd scoring(&m_ui, ScoringMouseMode);
+            m_ui.Perform(scoring);
+        }
+        return;
+    }
+    server->SendMoveAndTime(node);
 }
 
-void GamesListModel::OnGameInfoChanged(Node, int)
+void GamesListModel::OnGameInfoChanged(Node node, int ended)
 {
-    // TODO: server games start and end here once the connections reach the games list.
+    if (node.IsNull())
+        return;
+    GameContest& record = m_ui.Record();
+    if (ended)
+    {
+        record.DetachGame(node.Root());
+        record.RunClock(false);
+        return;
+    }
+    ServerLink* server = ConnectedServer();
+    const int opponent = server ? server->OpponentColour(node.Root()) : 0;
+    if (!record.MarkGameInPlay(node.Root(), opponent))
+        return;
+    // The game is shown before the filter goes off, so that the filter's command, which shows
+    // the first listed game when none is shown, does not open (and observe) another one.
+    record.GoToNode(node, false, -1);
+    FilterGamesCmd filter(&m_ui, false, false);
+    m_ui.Perform(filter);
+    GoToNodeCmd go(&m_ui, node);
+    m_ui.Perform(go);
+    // The server entry may name a program that plays the user's games.
+    ServerGamesTab* tab = CurrentServerTab();
+    if (server && opponent != 0 && tab && !tab->computerPlayer.IsEmpty())
+        if (const int kind = m_ui.FindPlayerKind(tab->computerPlayer); kind != 0)
+        {
+            GameChangeGuard guard(node.Root());
+            m_ui.SetPlayer(Opponent(opponent), kind, tab->computerPlayer);
+        }
+    record.RunClock(true);
 }
 
 void GamesListModel::OnNodeReset(Node node, int before)
@@ -359,10 +432,11 @@ void GamesListModel::OnNodeDeleting(Node node, int index)
         GoToNodeCmd command(&m_ui, node.Parent());
         m_ui.Perform(command);
     }
-    if (node.Parent().IsNull())
+    // Only the deletion of the shown game hands the board to its successor: the server's
+    // sweep deletes games the user is not looking at.
+    if (node.Parent().IsNull() && !current.IsNull() && current.IsAtOrBelow(node))
     {
-        if (!current.IsNull() && current.IsAtOrBelow(node))
-            m_ui.Record().GoToNode(Node(), false, -1);
+        m_ui.Record().GoToNode(Node(), false, -1);
         m_deletedRow = m_deletedRow < 0 ? index : std::min(m_deletedRow, index);
     }
 }
@@ -378,7 +452,22 @@ void GamesListModel::OnNodesDeleted()
     m_ui.Record().GoToNode(target, false, row);
 }
 
-void GamesListModel::OnNodeChanged(Node)
+void GamesListModel::OnNodeChanged(Node node)
 {
-    // TODO: the clock and the dead stones of server games, with the connections.
+    ServerLink* server = ConnectedServer();
+    if (!server || node.IsNull() || m_ui.GetPlayMode() != 2 || !server->IsPlayingGame(node))
+        return;
+    // While scoring, each change of the marks tells the server; a result ends the scoring.
+    server->SendDeadStones(node);
+    WideString result;
+    if (node.Root().GetTextProp(Prop::RE, result) && !result.IsEmpty())
+        server->SendDone();
+}
+
+ServerLink* GamesListModel::ConnectedServer() const
+{
+    if (m_ui.GetCurrentTabKind() != TabKind::Server)
+        return nullptr;
+    ServerLink* server = m_ui.GetServerLink();
+    return server && server->IsConnected() ? server : nullptr;
 }

@@ -12,6 +12,8 @@ class FileGroup;
 class FileProgressDialog;
 class PlayerArray;
 
+class ServerGamesTab;
+class ServerLink;
 class UserInterface;
 
 // The words a count caption uses.
@@ -41,6 +43,15 @@ public:
 // The rows of a list as the players and files lists read them back.
 int FirstSelectedRow(const ReportList& list, int count);
 
+// How a list draws a cell besides its text: a friend's name dark blue and bold, an ignored
+// player grey.
+enum class CellTone
+{
+    Plain,
+    Friend,
+    Ignored,
+};
+
 // The players list: the players of the current tab's player array, one row per shown player.
 class PlayersListModel : public PlayerArrayObserver
 {
@@ -54,6 +65,8 @@ public:
     void SetArray(PlayerArray* players);
     // After a change of the interface language: the caption and every row again.
     void OnLanguageChanged();
+    // A player on the list's friends or ignore list (a server tab's) is drawn so.
+    CellTone ToneOf(int row) const;
 
     void OnPlayerChanged(int row) override;
     void OnPlayersChanged(int first, int last) override;
@@ -113,6 +126,9 @@ public:
     void GetDisplayText(int property, int row, WideString& out) const;
     // The state image of a row: the root's mark code + 1.
     int GetStateImage(int row) const;
+    // Whether the cell shows a friend's name: a Black or White cell of a server tab whose
+    // name is on the tab's friends list.
+    bool IsFriendCell(int property, int row) const;
     int CurrentRow() const { return m_currentRow; }
     // After a change of the interface language: the caption and every shown row again.
     void OnLanguageChanged();
@@ -130,6 +146,13 @@ public:
     void OnNodeChanged(Node node) override;
 
 private:
+    // The mouse mode of marking dead stones.
+    static constexpr int ScoringMouseMode = 10;
+    // The server connection while the current tab is the server tab and connected; else null.
+    ServerLink* ConnectedServer() const;
+    // The current tab when it is a server tab (of the window's tab collection); else null.
+    ServerGamesTab* CurrentServerTab() const;
+
     UserInterface& m_ui;
     ReportList& m_list;
     int m_currentRow = -1;

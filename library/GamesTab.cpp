@@ -541,6 +541,8 @@ ServerGamesTab::ServerGamesTab(UserInterface* owner, FileArray& files, const Wid
     : GamesTab(owner, files, TabKind::Server, name, temporary)
 {
     m_games.SetKeepsPlayers(false);
+    // The server file is the server's: it is never written, so closing never asks to save it.
+    m_games.SetAsksToSave(false);
 }
 
 void ServerGamesTab::ReadPanesXML(XMLReader& reader)
@@ -595,6 +597,48 @@ bool ServerGamesTab::Connect()
     computerPlayer = computer;
     acceptsMatches = accept;
     return m_connection->Connect(host, port, user, password, encoding);
+}
+
+void ServerGamesTab::AddServerGame(Node root)
+{
+    if (!m_files.Files().IsValid(m_serverFile))
+        m_serverFile = -1;
+    m_serverFile = m_files.NewFile({root}, m_serverFile, nullptr);
+}
+
+void ServerGamesTab::DeleteServerGame(Node root)
+{
+    FileArray& files = m_files.Files();
+    int file = files.IndexOfGame(root);
+    if (FileInfo* info = files.At(file); info && info->GameIndex(root) >= 0)
+        files.DeleteGames(file, {root});
+    else
+        root.DeleteTree();
+}
+
+void ServerGamesTab::ServerGameInfoChanged(Node root, bool ended)
+{
+    m_files.Files().NotifyGameInfoChanged(ended ? 1 : 0, root);
+}
+
+void ServerGamesTab::ServerNodeAdded(Node node, bool show)
+{
+    m_files.Files().NotifyMoveAdded(node, show ? 1 : 0);
+}
+
+void ServerGamesTab::ServerNodeDeleting(Node node)
+{
+    m_files.Files().NotifyNodeDeleting(node);
+}
+
+void ServerGamesTab::ServerGameReset(Node root, bool before)
+{
+    m_files.Files().NotifyNodeReset(root, before ? 1 : 0);
+}
+
+void ServerGamesTab::ServerGamesListed()
+{
+    m_games.Games().ApplyFilterAndSort();
 }
 
 int GetServerGameNumber(Node root)

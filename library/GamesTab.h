@@ -187,6 +187,25 @@ public:
     ServerLink* Connection() const { return m_connection.get(); }
     bool IsConnected() const { return m_connection && m_connection->IsConnected(); }
 
+    // --- The server file: the games the server lists, held in a file entry of the tab's own
+    // that is made with the first game and never written. The connection's game store calls
+    // these; the file's notices reach the tab's games list.
+    void AddServerGame(Node root);
+    // Takes the game out of the file and frees its tree.
+    void DeleteServerGame(Node root);
+    // ended: the user stopped playing or observing the game; else started (or it changed).
+    void ServerGameInfoChanged(Node root, bool ended);
+    // show: the board goes to the new node.
+    void ServerNodeAdded(Node node, bool show);
+    void ServerNodeDeleting(Node node);
+    void ServerGameReset(Node root, bool before);
+    // A games list has arrived: the shown games are filtered and sorted again.
+    void ServerGamesListed();
+    // -1 before the first game.
+    int ServerFile() const { return m_serverFile; }
+    // Which players the players list shows.
+    MwPlayerFilter& PlayerFilter() { return m_playerFilter; }
+
     // 3 when not connected; 1 and 2 while connecting and connected.
     int connectionState = 3;
     // Taken from the entry on connecting: the engine that plays the server games and whether
@@ -195,6 +214,7 @@ public:
     bool acceptsMatches = false;
 
 private:
+    int m_serverFile = -1;
     std::unique_ptr<ServerLink> m_connection;
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
+#include "library/PlayerArray.h"
 #include "net/ServerText.h"
 #include "records/Property.h"
 #include "resources/ProgramVersion.h"
@@ -556,9 +557,11 @@ void IGSConnection::CloseSocket()
             if (root)
             {
                 root.DeleteProp(Prop::CH);
-                m_store->GameInfoChanged(root);
+                m_store->GameInfoChanged(root, true);
             }
     }
+    if (m_players)
+        m_players->Clear(true);
     if (wasOpen && !m_closing)
         PostError(PendingError(3492, PendingError::Error), false);
     Reset();

@@ -51,11 +51,18 @@ public:
     virtual void AddGame(Node root) = 0;
     // Removes the game from the file and frees its tree.
     virtual void DeleteGame(Node root) = 0;
-    virtual void GameInfoChanged(Node root) = 0;
+    // ended: the user stopped playing or observing the game (its result came, or the
+    // connection closed); else the user started to, or its information changed.
+    virtual void GameInfoChanged(Node root, bool ended) = 0;
     // The first node that a moves answer added; show is set when the board should go there.
     virtual void NodeAdded(Node node, bool show) = 0;
     // Told before the server's undo deletes node.
     virtual void NodeDeleting(Node node) = 0;
+    // The root of a game is set up anew (the server named its handicap): told before and
+    // after the change.
+    virtual void GameReset(Node root, bool before) { (void)root; (void)before; }
+    // A games list has ended: its games are in the file and the vanished ones not yet gone.
+    virtual void GamesListed() {}
 };
 
 class IGSConnection : public ServerLink
@@ -94,7 +101,7 @@ public:
     void SendDeadStones(Node node) override;
     // Sends the move of node with the seconds it took, when the user played it in a server
     // game; a resignation sends "resign".
-    void SendMoveAndTime(Node node);
+    void SendMoveAndTime(Node node) override;
     void AnswerUndo(bool refuse);
 
     // Queues one command line; with echo it is shown as sent text. Line breaks inside text
@@ -151,12 +158,12 @@ public:
     void UnobserveGame(int number);
     void RequestMoves(int number);
     bool IsPlayingGame(Node node) override;
-    bool IsObservingGame(Node node) const;
+    bool IsObservingGame(Node node) const override;
     void Kibitz(int number, const WideString& text, bool chatter);
     // The first table number whose game has exactly these players; -1 when there is none.
     int FindGameByPlayers(const WideString& white, const WideString& black) const;
     // 1 when the user plays white in the game of root, 2 black, else 0.
-    int OpponentColour(Node root) const;
+    int OpponentColour(Node root) const override;
 
     // The match request addressed to the user.
     struct MatchRequest

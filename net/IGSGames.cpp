@@ -140,12 +140,12 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
 
 void IGSConnection::StartPlayingGame(int number, Node root)
 {
+    root.SetIntProp(Prop::KG, 1);
     if (!IsPlayed(number))
     {
         m_played.push_back(number);
-        m_store->GameInfoChanged(root);
+        m_store->GameInfoChanged(root, false);
     }
-    root.SetIntProp(Prop::KG, 1);
     m_scoringGame = number;
     m_moveStamp = std::chrono::steady_clock::now();
 }
@@ -199,6 +199,7 @@ int IGSConnection::HandleGamesLine(const WideString& line)
 
 void IGSConnection::SweepGames()
 {
+    m_store->GamesListed();
     for (size_t number = 1; number < m_games.size(); ++number)
     {
         Node root = m_games[number];
@@ -229,9 +230,13 @@ int IGSConnection::HandleMovesLine(const WideString& line)
     if (line.StartsWith(u"Handicap") || line.Contains(u"Handicap"))
     {
         int handicap = 0;
-        if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap)
-            && SetServerHandicap(root, size, handicap))
-            m_store->GameInfoChanged(root);
+        if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap) && handicap >= 0
+            && handicap <= MaxHandicap)
+        {
+            m_store->GameReset(root, true);
+            SetServerHandicap(root, size, handicap);
+            m_store->GameReset(root, false);
+        }
         return 3;
     }
     int point = TextToPointW(line, size, &pos, true);
@@ -418,7 +423,7 @@ int IGSConnection::HandleGameResult(const WideString& line)
     m_games[number] = Node();
     root.SetTextProp(Prop::GN, WideString(adjourned ? 3286 : 3287));
     root.DeleteProp(Prop::CH);
-    m_store->GameInfoChanged(root);
+    m_store->GameInfoChanged(root, true);
     return 2;
 }
 
@@ -463,7 +468,7 @@ void IGSConnection::ObserveGame(int number)
     m_observed.push_back(number);
     root.SetIntProp(Prop::KG, 1);
     root.SetIntProp(Prop::CH, 1);
-    m_store->GameInfoChanged(root);
+    m_store->GameInfoChanged(root, false);
 }
 
 void IGSConnection::UnobserveGame(int number)
@@ -475,7 +480,7 @@ void IGSConnection::UnobserveGame(int number)
     {
         root.DeleteProp(Prop::KG);
         root.DeleteProp(Prop::CH);
-        m_store->GameInfoChanged(root);
+        m_store->GameInfoChanged(root, true);
         SendCommand(GameCommand(u"unobserve ", number), false);
     }
 }

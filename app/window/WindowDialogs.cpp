@@ -9,6 +9,8 @@
 #include "app/window/TranslationDialogRunners.h"
 #include "app/HandlerDialogs.h"
 #include "app/window/HandlerDialogRunners.h"
+#include "app/window/ServerDialogRunners.h"
+#include "app/ServerHandlers.h"
 
 #include <map>
 
@@ -48,6 +50,10 @@ WindowDialogRunner FindWindowDialog(int dialog)
         {HandlerDialog::AddTab, RunAddTabDialog},
         {HandlerDialog::EditTab, RunEditTabDialog},
         {HandlerDialog::EditTranslationTab, RunEditTranslationTabDialog},
+        {ServerDialogKind::GoServers, RunGoServersDialog},
+        {ServerDialogKind::MatchRequest, RunMatchRequestDialog},
+        {ServerDialogKind::PlayerInfo, RunPlayerInfoDialog},
+        {ServerDialogKind::ChatPlayer, RunChatPlayerDialog},
     };
     auto found = runners.find(dialog);
     return found == runners.end() ? nullptr : found->second;

@@ -2,10 +2,12 @@
 // connected.
 #include "app/window/WindowUserInterface.h"
 
+#include "app/ServerHandlers.h"
 #include "app/ServerSteps.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowTabs.h"
 #include "commands/PlayCommands.h"
+#include "commands/ServerCommands.h"
 #include "display/window/IGSEventQueue.h"
 #include "display/window/IGSWindow.h"
 #include "library/GamesTab.h"
@@ -26,7 +28,7 @@ ServerLink* WindowUserInterface::CreateServerConnection(int)
         return nullptr;
     auto* connection = new IGSWindowConnection(window->View());
     if (ServerGamesTab* tab = ServerTab(m_tabs))
-        connection->SetPlayers(&tab->Games().Players());
+        connection->AttachServerTab(*tab);
     return connection;
 }
 
@@ -57,12 +59,27 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
     }
     ServerGamesTab* tab = ServerTab(m_tabs);
     const bool ignored = tab && tab->IsIgnored(request.requester);
-    const MatchAnswer answer = DecideMatchRequest(request, ignored, tab && tab->acceptsMatches);
-    // TODO: the match-request dialog (dialogs) asks the user once it exists; until then a
-    // request that the user would be asked about stays unanswered, as if the dialog were open.
+    MatchAnswer answer = DecideMatchRequest(request, ignored, tab && tab->acceptsMatches);
     if (answer == MatchAnswer::Ask) {
         Beep(2);
-        return;
+        MatchRequestDialogData data;
+        data.incoming = true;
+        // The colour the server proposes for the user's answer, the user's own.
+        data.colour = request.colour;
+        data.ownName = server.UserName();
+        data.opponentName = request.requester;
+        data.opponentRank = info.rank;
+        data.opponentCountry = info.country;
+        data.boardSize = request.size;
+        data.mainTime = request.mainTime;
+        data.byoyomiTime = request.overtimeMinutes;
+        data.stones = request.overtimeStones;
+        data.autoMatch = request.automatch;
+        data.showPlayerInfo = [this](const WideString& name) { ShowPlayerInfo(*this, name, false); };
+        answer = RunDialog(data) == DialogAnswer::Ok ? MatchAnswer::Accept : MatchAnswer::Decline;
+        // The dialog ran modally: the connection may have gone meanwhile.
+        if (ConnectedServer(*this) != &server)
+            return;
     }
     const bool accept = answer == MatchAnswer::Accept;
     if (accept) {
@@ -70,6 +87,12 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
         Perform(stop);
     }
     server.AnswerMatch(accept, request.requester, request.automatch);
-    if (accept)
-        m_frame.ShowServerWindow(false);
+    if (!accept)
+        return;
+    if ((tab = ServerTab(m_tabs)) != nullptr && GetCurrentTabKind() == TabKind::Server) {
+        tab->chatPartner = request.requester;
+        IGSInputModeCmd chat(this, 1);
+        Perform(chat);
+    }
+    m_frame.ShowServerWindow(false);
 }

@@ -35,7 +35,7 @@ public:
     }
     void AddGame(Node root) override { games.push_back(root); }
     void DeleteGame(Node root) override { root.DeleteTree(); }
-    void GameInfoChanged(Node) override {}
+    void GameInfoChanged(Node, bool) override {}
     void NodeAdded(Node, bool) override {}
     void NodeDeleting(Node) override {}
     std::vector<Node> games;

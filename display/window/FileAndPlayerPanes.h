@@ -27,6 +27,7 @@ public:
 
 protected:
     void GetRowText(int property, int row, WideString& out) const override;
+    CellTone ToneOfCell(int, int row) const override { return m_model.ToneOf(row); }
     void OnColumnClicked(int property) override;
     bool OnListKey(const wxKeyEvent& event) override;
     void OnLanguageRows() override { m_model.OnLanguageChanged(); }

@@ -72,6 +72,11 @@ bool GamesListPane::IsRowBold(int row) const
     return m_model->IsSelected(row);
 }
 
+CellTone GamesListPane::ToneOfCell(int property, int row) const
+{
+    return m_model->IsFriendCell(property, row) ? CellTone::Friend : CellTone::Plain;
+}
+
 void GamesListPane::OnColumnClicked(int property)
 {
     Columns().SortBy(property);

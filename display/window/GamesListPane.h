@@ -31,6 +31,7 @@ protected:
     void GetRowText(int property, int row, WideString& out) const override;
     int GetRowImage(int row) const override;
     bool IsRowBold(int row) const override;
+    CellTone ToneOfCell(int property, int row) const override;
     void OnColumnClicked(int property) override;
     bool OnListKey(const wxKeyEvent& event) override;
     void OnLanguageRows() override { m_model->OnLanguageChanged(); }

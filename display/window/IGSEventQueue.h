@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "net/IGSConnection.h"
+#include "net/ServerTabGameStore.h"
 
 class IGSEventQueue : public CompletionQueue
 {
@@ -56,4 +57,9 @@ public:
     explicit IGSWindowConnection(IGSOutput& output) : IGSConnection(output, queue) {}
 
     IGSEventQueue& Queue() { return queue; }
+    // The server tab whose games and players the connection keeps; once.
+    void AttachServerTab(ServerGamesTab& tab) { m_tab = std::make_unique<ServerTabAttachment>(*this, tab); }
+
+private:
+    std::unique_ptr<ServerTabAttachment> m_tab;
 };

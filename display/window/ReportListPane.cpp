@@ -12,6 +12,9 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     wxFont bold = GetFont();
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     m_boldAttr.SetFont(bold);
+    m_friendAttr.SetFont(bold);
+    m_friendAttr.SetTextColour(wxColour(0, 0, 127));
+    m_ignoredAttr.SetTextColour(wxColour(167, 167, 167));
     Bind(wxEVT_KEY_DOWN, &ReportListPane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
@@ -170,6 +173,15 @@ int ReportListPane::OnGetItemColumnImage(long item, long column) const
 wxItemAttr* ReportListPane::OnGetItemAttr(long item) const
 {
     return IsRowBold(static_cast<int>(item)) ? &m_boldAttr : nullptr;
+}
+
+wxItemAttr* ReportListPane::OnGetItemColumnAttr(long item, long column) const
+{
+    switch (ToneOfCell(m_columns.ColumnIdAt(static_cast<int>(column)), static_cast<int>(item))) {
+    case CellTone::Friend: return &m_friendAttr;
+    case CellTone::Ignored: return &m_ignoredAttr;
+    default: return OnGetItemAttr(item);
+    }
 }
 
 void ReportListPane::OnKeyDown(wxKeyEvent& event)

@@ -63,6 +63,9 @@ protected:
     virtual int GetRowImage(int row) const { (void)row; return -1; }
     // Rows drawn in the bold font (the selected ones unless told otherwise).
     virtual bool IsRowBold(int row) const { return IsRowSelected(row); }
+    // Cells drawn otherwise than their row: friends' names dark blue and bold, ignored players
+    // grey (in a server tab).
+    virtual CellTone ToneOfCell(int property, int row) const { (void)property; (void)row; return CellTone::Plain; }
     virtual void OnColumnClicked(int property) { (void)property; }
     // A key the list acts on itself; false leaves it to the control.
     virtual bool OnListKey(const wxKeyEvent& event) { (void)event; return false; }
@@ -72,6 +75,7 @@ protected:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemColumnImage(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
+    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
 
     // Set while the program itself changes rows, whose events then do nothing.
     int m_programChange = 0;
@@ -86,4 +90,6 @@ private:
     PaneCharHandler m_charHandler;
     std::function<void(bool header, int index)> m_menuHandler;
     mutable wxItemAttr m_boldAttr;
+    mutable wxItemAttr m_friendAttr;
+    mutable wxItemAttr m_ignoredAttr;
 };

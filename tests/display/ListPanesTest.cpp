@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "board/Point.h"
 #include "commands/NavigationCommands.h"
 #include "display/ListPanes.h"
 #include "records/Property.h"
@@ -112,6 +113,19 @@ TEST_F(GamesListTest, DeletedGamesHandTheCurrentGameToTheirSuccessor)
     EXPECT_EQ(model.CurrentRow(), -1);
 }
 
+TEST_F(GamesListTest, AnotherGameThatGoesLeavesTheBoardWithItsGame)
+{
+    // A server's games list drops games that way all the time.
+    MemoryList list;
+    GamesListModel model(Ui(), list);
+    Open(ThreeGames);
+    GamesArray& games = Ui().Record().Games();
+    ASSERT_EQ(CurrentGame(), "Ann");
+    games.DeleteGames({1}, false, false);
+    EXPECT_EQ(CurrentGame(), "Ann");
+    EXPECT_EQ(list.count, 2);
+}
+
 TEST_F(GamesListTest, DeletingAVariationUnderTheCurrentNodeGoesToItsParent)
 {
     MemoryList list;
@@ -128,6 +142,59 @@ TEST_F(GamesListTest, DeletingAVariationUnderTheCurrentNodeGoesToItsParent)
     EXPECT_EQ(Where(), "0+2");
     model.OnNodeReset(At("0+2#2"), 0);
     EXPECT_EQ(Where(), "0+2#2+1");
+}
+
+// A server connection that plays the game whose Black is "me" and records what it is asked
+// to send.
+struct ListServerLink : ServerLink
+{
+    bool IsConnected() const override { return true; }
+    int GetAvailability() const override { return 3; }
+    bool SendAvailability(int) override { return true; }
+    void Disconnect() override {}
+    int OpponentColour(Node root) const override { return Text(root, Prop::PB) == "me" ? 2 : 0; }
+    void SendMoveAndTime(Node node) override { moves.push_back(node); }
+    std::vector<Node> moves;
+};
+
+TEST_F(GamesListTest, ServerGamesStartAndEndInPlayAndTheUsersMovesGoToTheServer)
+{
+    ListServerLink link;
+    Ui().HeadlessTabs().Tab(0).kind = TabKind::Server;
+    Ui().HeadlessTabs().SetServerLink(&link);
+    MemoryList list;
+    GamesListModel model(Ui(), list);
+    Open("(;SZ[9]PB[me]PW[you])(;SZ[9]PB[ann]PW[bob];B[cc])");
+    GamesArray& games = Ui().Record().Games();
+    const Node played = games.At(0).Root(), watched = games.At(1).Root();
+
+    // A game that starts being played opens, in play with the user's opponent's colour, and
+    // its clock runs; the end detaches it and stops the clock.
+    model.OnGameInfoChanged(played, 0);
+    EXPECT_EQ(Ui().GetCurrentGame(), played);
+    EXPECT_TRUE(Ui().Record().IsGameInPlay(played));
+    EXPECT_EQ(Ui().GetPlayMode(), 1);
+    // A move the user adds (no follow) goes to the server; one the server announces does not.
+    Node own = played.NewFirstChild(true);
+    own.SetMove(MakeMove(P("ee"), BLACK), false);
+    model.OnNodeAdded(own, 0);
+    EXPECT_EQ(Ui().GetCurrentGame(), own);
+    Node answer = own.NewFirstChild(true);
+    answer.SetMove(MakeMove(P("ff"), WHITE), false);
+    model.OnNodeAdded(answer, 1);
+    EXPECT_EQ(Ui().GetCurrentGame(), answer);
+    EXPECT_EQ(link.moves, std::vector<Node>({own}));
+    model.OnGameInfoChanged(played, 1);
+    EXPECT_FALSE(Ui().Record().IsGameInPlay(played));
+    EXPECT_EQ(Ui().GetPlayMode(), 0);
+
+    // An observed game opens too, once: a second start changes nothing.
+    model.OnGameInfoChanged(watched, 0);
+    EXPECT_EQ(Ui().GetCurrentGame(), watched);
+    GoTo("0+1");
+    model.OnGameInfoChanged(watched, 0);
+    EXPECT_EQ(Where(), "0+1");
+    Ui().HeadlessTabs().SetServerLink(nullptr);
 }
 
 }  // namespace

@@ -108,12 +108,18 @@ public:
     ~RecordingGameStore() override;
     void AddGame(Node root) override { games.push_back(root); }
     void DeleteGame(Node root) override;
-    void GameInfoChanged(Node root) override { changed.push_back(root); }
+    void GameInfoChanged(Node root, bool ended) override
+    {
+        changed.push_back(root);
+        endedFlags.push_back(ended);
+    }
     void NodeAdded(Node node, bool show) override { added.push_back({node, show}); }
     void NodeDeleting(Node node) override { deleting.push_back(node); }
 
     std::vector<Node> games;
     std::vector<Node> changed;
+    // Whether each change of changed ended the user's game.
+    std::vector<bool> endedFlags;
     std::vector<std::pair<Node, bool>> added;
     std::vector<Node> deleting;
     int deleted = 0;

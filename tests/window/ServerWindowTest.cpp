@@ -16,8 +16,10 @@
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
 #include "library/PaneIds.h"
+#include "records/Property.h"
 
 #include <wx/msgdlg.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <sys/wait.h>
@@ -358,6 +360,36 @@ TEST_F(ServerWindowTest, TheIdlePhaseAnswersMatchRequestsOfATabThatAcceptsThem)
     m_frame->Ui().SetConnected(false);
 }
 
+// A tab that does not accept requests itself asks the user with the match-request dialog: OK
+// accepts (the requester becomes the chat partner), Cancel declines.
+TEST_F(ServerWindowTest, TheMatchRequestDialogAnswersARequestTheTabDoesNotAcceptItself)
+{
+    ConnectAsGuest(false);
+    const struct
+    {
+        const char* name;
+        int button;
+        const char* answer;
+    } cases[] = {
+        {"bob", wxID_OK, "match bob"},
+        {"carol", wxID_CANCEL, "decline carol"},
+    };
+    for (const auto& test : cases) {
+        const std::string name = test.name;
+        m_answer = test.button;
+        m_dialogs.clear();
+        m_server.On("stats " + name, "9 Player:      " + name + "\r\n9 Rating:      3k\r\n1 5\r\n");
+        m_server.Send("9 Use <match " + name + " B 19 1 10> or <decline " + name + "> to respond.\r\n1 5\r\n");
+        EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << name;
+        EXPECT_EQ(m_dialogs.size(), 1u) << name;
+    }
+    EXPECT_FALSE(m_server.HasLine("decline bob"));
+    EXPECT_FALSE(m_server.HasLine("match carol"));
+    EXPECT_TRUE(m_serverTab->chatPartner == ServerWide("bob"));
+    EXPECT_EQ(m_serverTab->inputMode, 1);
+    m_frame->Ui().SetConnected(false);
+}
+
 // The opponent's requests to adjourn and to undo are asked in the idle phase, and the answer
 // goes to the server.
 TEST_F(ServerWindowTest, TheAnswerToTheServersQuestionGoesToTheServer)
@@ -411,6 +443,45 @@ TEST_F(ServerWindowTest, TheTerritoryButtonsHideWhileTheServerScores)
     }
     m_frame->Ui().Record().SetTerritoryMode(false);
     m_frame->Ui().SetConnected(false);
+}
+
+TEST_F(ServerWindowTest, TheServersGamesFillTheGamesListAndAnObservedGameOpensOnTheBoard)
+{
+    ConnectAsGuest(false);
+    auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
+    ASSERT_NE(list, nullptr);
+    m_server.Send("7 [##]  white name [ rk ]      black name [ rk ] (Move size H Komi BY FR) (###)\r\n"
+                  "7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3   19  0  6.5 10  I) (  3)\r\n"
+                  "7 [ 7]        dave [ 1d ] vs.        erin [ NR ] (  0   19  0  0.5 10  F) (  0)\r\n"
+                  "1 5\r\n");
+    ASSERT_TRUE(RunUntil([&] { return list->GetItemCount() == 2; })) << list->GetItemCount();
+    GamesArray& games = m_serverTab->Games().Games();
+    int row = -1;
+    for (int i = 0; i < games.ShownCount(); ++i)
+        if (GetServerGameNumber(games.At(i).Root()) == 5)
+            row = i;
+    ASSERT_GE(row, 0);
+    const Node root = games.At(row).Root();
+
+    // Observe Game on the selected row asks for the moves and observes; the answer puts the
+    // game on the board at its last move.
+    m_server.On("moves 5", "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                           "15   0(B): Q16\r\n15   1(W): D4\r\n15   2(B): C16\r\n1 8\r\n");
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_frame->RunCommand(CommandId::ObserveGame, false);
+    EXPECT_TRUE(RunUntil([&] { return m_server.HasLine("observe 5"); }));
+    ASSERT_TRUE(RunUntil([&] {
+        Node current = m_frame->Ui().GetCurrentGame();
+        return current && current.Root() == root && current.GetMoveNumber(false, false) == 3;
+    })) << OutputText();
+    EXPECT_TRUE(Connection()->IsObservingGame(root));
+    EXPECT_TRUE(root.HasProp(Prop::CH));
+    EXPECT_TRUE(m_dialogs.empty());
+
+    ASSERT_TRUE(m_frame->Ui().SetConnected(false));
+    EXPECT_TRUE(m_server.WaitForClientClose());
+    // The observed game stays in the list; the other one has left it.
+    EXPECT_TRUE(RunUntil([&] { return list->GetItemCount() == 1; })) << list->GetItemCount();
 }
 
 TEST_F(ServerWindowTest, SettingsXmlKeepsTheServerElementOfTheServerTab)
