@@ -725,7 +725,6 @@ CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int i
 namespace {
 
 constexpr CommandIdSpan kIdsStillToCome[] = {
-    CommandId::ExportGameList,
     CommandId::PlayingMoveField,
     CommandId::ScoreField,
     CommandId::FindPreviousEngineDataPosition, CommandId::FindNextEngineDataPosition,

@@ -13,6 +13,7 @@ enum : int
 {
     AddToCollection = 202,
     ExportDiagrams = 212,
+    ExportGameList = 213,
     BoardGraphics = 214,
     MoreOptions = 236,
     OpenFolder = 254,
@@ -125,6 +126,14 @@ struct AnalyzeGameData : DialogData
     bool allGames = false;
     float secondsPerMove = 1;
     bool increase = false;
+};
+
+struct ExportGameListData : DialogData
+{
+    ExportGameListData() : DialogData(HandlerDialog::ExportGameList) {}
+    // The file to write (option 120) and whether to open it afterwards (option 121).
+    WideString file;
+    bool showFile = false;
 };
 
 struct ExportDiagramsData : DialogData

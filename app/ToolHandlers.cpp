@@ -9,6 +9,7 @@
 #include "commands/NavigationCommands.h"
 #include "commands/OptionCommands.h"
 #include "commands/PlayCommands.h"
+#include "commands/StudyCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
@@ -65,6 +66,21 @@ void OnAnalyzeGame(UserInterface& ui)
     ui.Perform(scores);
     AnalyzeGameCmd analyze(&ui, mainLine, data.allGames, milliseconds, data.increase);
     ui.Perform(analyze);
+}
+
+// The games list as a tab-separated text file, opened afterwards when asked.
+void OnExportGameList(UserInterface& ui)
+{
+    ExportGameListData data;
+    data.file = GetStringOption(Opt::WriteStatFile);
+    data.showFile = GetOption(Opt::GameListShowFile) != 0;
+    if (ui.RunDialog(data) != DialogAnswer::Ok)
+        return;
+    SetStringOption(Opt::WriteStatFile, data.file);
+    SetOption(Opt::GameListShowFile, data.showFile);
+    SaveOptions();
+    WriteStatisticsCmd write(&ui, data.file, data.showFile);
+    ui.Perform(write);
 }
 
 void OnExportDiagrams(UserInterface& ui)
@@ -156,6 +172,7 @@ const std::map<HandlerKey, ToolHandler>& Handlers()
     static const std::map<HandlerKey, ToolHandler> handlers = {
         {HandlerKey::OnAnalyzeGame, [](UserInterface& ui, const CommandStep&) { OnAnalyzeGame(ui); }},
         {HandlerKey::OnExportDiagrams, [](UserInterface& ui, const CommandStep&) { OnExportDiagrams(ui); }},
+        {HandlerKey::OnExportGameList, [](UserInterface& ui, const CommandStep&) { OnExportGameList(ui); }},
         {HandlerKey::OnComputerTourney, [](UserInterface& ui, const CommandStep&) { OnComputerTourney(ui); }},
         {HandlerKey::OnPerformanceCheck,
          [](UserInterface& ui, const CommandStep& step) {

@@ -178,6 +178,20 @@ int RunAnalyzeGameDialog(WindowUserInterface& ui, DialogData& data)
         });
 }
 
+int RunExportGameListDialog(WindowUserInterface& ui, DialogData& data)
+{
+    return Run<ExportGameListData>(
+        data, [&](ExportGameListData&) { return std::make_unique<ExportStatDialog>(ui); },
+        [](ExportStatDialog& d, const ExportGameListData& f) {
+            d.statFile = f.file;
+            d.showFile = f.showFile ? 1 : 0;
+        },
+        [](const ExportStatDialog& d, ExportGameListData& f) {
+            f.file = d.statFile;
+            f.showFile = d.showFile != 0;
+        });
+}
+
 int RunTourneyDialog(WindowUserInterface& ui, DialogData& data)
 {
     return Run<TourneyData>(

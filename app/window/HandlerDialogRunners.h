@@ -14,6 +14,7 @@ int RunAddTabDialog(WindowUserInterface& ui, DialogData& data);
 int RunEditTabDialog(WindowUserInterface& ui, DialogData& data);
 int RunEditTranslationTabDialog(WindowUserInterface& ui, DialogData& data);
 int RunAnalyzeGameDialog(WindowUserInterface& ui, DialogData& data);
+int RunExportGameListDialog(WindowUserInterface& ui, DialogData& data);
 int RunTourneyDialog(WindowUserInterface& ui, DialogData& data);
 int RunExportDiagramsDialog(WindowUserInterface& ui, DialogData& data);
 int RunBoardGraphicsDialog(WindowUserInterface& ui, DialogData& data);

@@ -43,6 +43,7 @@ WindowDialogRunner FindWindowDialog(int dialog)
         {HandlerDialog::MoreOptions, RunMoreOptionsDialog},
         {HandlerDialog::OpenFolder, RunOpenFolderDialog},
         {HandlerDialog::AnalyzeGame, RunAnalyzeGameDialog},
+        {HandlerDialog::ExportGameList, RunExportGameListDialog},
         {HandlerDialog::Tourney, RunTourneyDialog},
         {HandlerDialog::Fonts, RunFontsDialog},
         {HandlerDialog::AddColumn, RunAddColumnDialog},

@@ -6,6 +6,8 @@
 // results only through the player's data, written under the player's lock (PlayerLock).
 #pragma once
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 
@@ -92,6 +94,8 @@ public:
     // How long the library searches of one generation may take in all (a share of the move's
     // budget), and the search control's question whether to stop.
     void SetLibraryLimits(int timeLimitMs, std::function<bool()> stopRequested);
+    // Without a budget from the player, the library searches take at most a second in all.
+    static constexpr int DEFAULT_LIBRARY_TIME_MS = 1000;
     int LibraryTimeLimitMs() const { return m_libraryTimeLimitMs; }
     bool LibraryStopRequested() const { return m_libraryStop && m_libraryStop(); }
 
@@ -125,11 +129,27 @@ private:
     PointSet m_shapeSearchPoints;
     int m_displayMode = 0;
     LibraryGamesSource* m_librarySource = nullptr;
-    // Without a budget from the player, the library searches take at most a second in all.
-    int m_libraryTimeLimitMs = 1000;
+    int m_libraryTimeLimitMs = DEFAULT_LIBRARY_TIME_MS;
     std::function<bool()> m_libraryStop;
     bool m_positionKnown = false;
     HashCode m_positionHash;
     int m_positionToPlay = 0;
     int m_positionEffort = 0;
+};
+
+// For one decision: the library searches get a tenth of the decision's budget (at least a
+// millisecond) and stop when stop says so; the context's own limits come back afterwards.
+class LibraryLimitsScope
+{
+public:
+    LibraryLimitsScope(PlayerContext& context, int budgetMs, std::function<bool()> stop) : m_context(context)
+    {
+        m_context.SetLibraryLimits(std::max(1, budgetMs / 10), std::move(stop));
+    }
+    ~LibraryLimitsScope() { m_context.SetLibraryLimits(PlayerContext::DEFAULT_LIBRARY_TIME_MS, nullptr); }
+    LibraryLimitsScope(const LibraryLimitsScope&) = delete;
+    LibraryLimitsScope& operator=(const LibraryLimitsScope&) = delete;
+
+private:
+    PlayerContext& m_context;
 };

@@ -2,6 +2,7 @@
 // resignation and the settings comment; the factory of the engine's kind.
 #include "engine/players/MivorelPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -330,6 +331,8 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     const GameClock budgetClock = clock;
     const int budget = AllocateMoveTime(board, budgetClock, true);
     MivorelSearchControl control(*m_search, *this, budget, GetOption(Opt::GenTopLevel), 1, m_level);
+    // The opening library's searches take a tenth of the decision's budget and end with it.
+    LibraryLimitsScope library(*m_context, budget, [&control] { return control.TimeRemaining() < 0; });
     m_search->SetBackground(false);
     DecisionScope scope(*this, true);
     StartGeneration(board.MoveNumber());

@@ -238,9 +238,14 @@ TEST_F(CommandDispatcherTest, RunningAnIdPerformsItsCommandsShowsNotYetStepsAndS
 
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4080, false, false));
     EXPECT_EQ(Where(), "0+1#2");
-    EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4153, false, false));
+    // A handler step that no handler answers shows the not-yet message.
+    struct Refusing : CommandHandlers
+    {
+        bool RunHandler(UserInterface&, const CommandStep&) override { return false; }
+    } refusing;
+    EXPECT_TRUE(ExecuteCommand(Ui(), refusing, 4159, false, false));
     ASSERT_EQ(Ui().Messages().size(), 1u);
-    EXPECT_EQ(U8(Ui().Messages()[0].text), "AnalyzePositionCmd::Perform: Not Yet Implemented");
+    EXPECT_EQ(U8(Ui().Messages()[0].text), "OnExportGameList: Not Yet Implemented");
     // A handler step runs its handler: Game Info's dialog, cancelled without a script.
     EXPECT_TRUE(ExecuteCommand(Ui(), plain, 4072, false, false));
     EXPECT_EQ(Ui().DialogsRun(), std::vector<int>({206}));

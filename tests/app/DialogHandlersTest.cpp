@@ -162,6 +162,51 @@ TEST_F(ToolHandlersTest, ExportDiagramsStoresTheDialogAndExportsWithTheLayoutItR
     EXPECT_EQ(StoredOption("ExportFormat"), 0);
 }
 
+TEST_F(ToolHandlersTest, ExportGameListStoresTheFileOnOkAndWritesTheShownGames)
+{
+    Open("(;SZ[9]PB[Kato];B[cc])");
+    CommandHandlers plain;
+    const struct
+    {
+        int answer;
+        bool show;
+    } cases[] = {{DialogAnswer::Cancel, true}, {DialogAnswer::Ok, false}, {DialogAnswer::Ok, true}};
+    SetStringOption(Opt::WriteStatFile, W("before.txt"));
+    SetOptionForTest(Opt::GameListShowFile, 0);
+    size_t exports = 0;
+    size_t opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == DialogAnswer::Ok ? (c.show ? "OK, shown" : "OK") : "Cancel");
+        const std::string path = m_folder + (c.show ? "/list-shown.txt" : "/list.txt");
+        WideString shown;
+        const WideString stored = GetStringOption(Opt::WriteStatFile);
+        Ui().QueueDialog([&](DialogData& data) {
+            auto* list = DialogDataAs<ExportGameListData>(data);
+            EXPECT_NE(list, nullptr);
+            shown = list->file;
+            list->file = W(path);
+            list->showFile = c.show;
+            return c.answer;
+        });
+        EXPECT_TRUE(ExecuteCommand(Ui(), plain, CommandId::ExportGameList, false, false));
+        EXPECT_EQ(Ui().DialogsRun().back(), HandlerDialog::ExportGameList);
+        EXPECT_EQ(shown, stored) << "the dialog starts from the stored file";
+        if (c.answer != DialogAnswer::Ok) {
+            EXPECT_EQ(U8(GetStringOption(Opt::WriteStatFile)), "before.txt");
+            EXPECT_EQ(Ui().ExportedLists().size(), exports);
+            continue;
+        }
+        EXPECT_EQ(U8(GetStringOption(Opt::WriteStatFile)), path);
+        EXPECT_EQ(GetOption(Opt::GameListShowFile), c.show ? 1 : 0);
+        ASSERT_EQ(Ui().ExportedLists().size(), ++exports);
+        EXPECT_EQ(U8(Ui().ExportedLists().back().first), path);
+        EXPECT_EQ(Ui().ExportedLists().back().second.size(), 1u);
+        if (c.show)
+            ++opened;
+        EXPECT_EQ(Ui().OpenedDocuments().size(), opened);
+    }
+}
+
 TEST_F(ToolHandlersTest, PlainDialogsRunAndOnlyBoardGraphicsEndsInTheOptionsCommand)
 {
     struct Case

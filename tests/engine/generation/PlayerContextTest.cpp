@@ -48,6 +48,32 @@ TEST_F(PlayerContextTest, OnlyTheSamePositionAtNoGreaterEffortIsUnchanged)
     EXPECT_TRUE(context->IsPositionUnchanged(0));
 }
 
+TEST_F(PlayerContextTest, ADecisionGivesTheLibraryATenthOfItsBudgetAndItsStopUntilItEnds)
+{
+    auto context = ContextOn(FEW);
+    bool stop = false;
+    const struct
+    {
+        int budget;
+        int limit;
+    } cases[] = {{5000, 500}, {9, 1}, {0, 1}, {-20, 1}};
+    for (const auto& c : cases)
+    {
+        {
+            LibraryLimitsScope scope(*context, c.budget, [&stop] { return stop; });
+            EXPECT_EQ(context->LibraryTimeLimitMs(), c.limit) << c.budget;
+            EXPECT_FALSE(context->LibraryStopRequested());
+            stop = true;
+            EXPECT_TRUE(context->LibraryStopRequested());
+            stop = false;
+        }
+        EXPECT_EQ(context->LibraryTimeLimitMs(), PlayerContext::DEFAULT_LIBRARY_TIME_MS);
+        stop = true;
+        EXPECT_FALSE(context->LibraryStopRequested()) << "no stop outside a decision";
+        stop = false;
+    }
+}
+
 TEST_F(PlayerContextTest, AnalysisRunsAgainOnlyForANewPositionOrMoreTime)
 {
     auto context = ContextOn(FEW);

@@ -168,4 +168,5 @@ TEST_F(MivorelGameTest, AnAnalysisWritesTheValueTheCandidatesAndTheTerritory)
     contest->DeletePlayers();
 }
 
+
 } // namespace
