@@ -1,11 +1,19 @@
-// The games list exported from the real main window: the file holds the list's header and one
+// The games list exported from the real main window's menu: the file holds the list's header and one
 // line per game; a target that cannot be written is told with its reason and leaves no file.
 
+#include "DialogDriver.h"
 #include "WindowTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "foundation/Options.h"
+#include "tests/support/Utf8Text.h"
 
 #include "app/window/MainFrame.h"
 #include "commands/StudyCommands.h"
 #include "display/window/GamesListPane.h"
+
+#include <wx/dialog.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +21,9 @@
 #include <sstream>
 
 namespace {
+
+// The export dialog's file field.
+constexpr int kFileEdit = 1340;
 
 class GameListExportWindowTest : public MainWindowTest
 {
@@ -32,10 +43,37 @@ TEST_F(GameListExportWindowTest, TheListGoesToTheFileAndAnUnwritableTargetIsTold
         return static_cast<int>(wxID_OK);
     });
 
+    // Export Game List... from the menu, its dialog filled as a user does: Cancel writes nothing.
     const std::string target = std::filesystem::path(games).replace_filename("list.txt").string();
-    WriteStatisticsCmd write(&m_frame->Ui(), WideString(NarrowString(target.c_str()), 65001), false);
-    m_frame->Ui().Perform(write);
+    auto exportFromMenu = [&](DialogDriver& driver) {
+        m_frame->SetModalRunner([&](wxDialog& dialog) {
+            if (dynamic_cast<wxGenericMessageDialog*>(&dialog)) {
+                messages.push_back(dialog.GetTitle().utf8_string());
+                return static_cast<int>(wxID_OK);
+            }
+            return driver.Run(dialog);
+        });
+        wxCommandEvent menu(wxEVT_MENU, CommandId::ExportGameList);
+        menu.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(menu);
+        Settle();
+        EXPECT_TRUE(driver.Problems().empty()) << driver.Problems().front();
+        EXPECT_FALSE(driver.LeftOpen());
+        m_frame->SetModalRunner([&](wxDialog& dialog) {
+            messages.push_back(dialog.GetTitle().utf8_string());
+            return static_cast<int>(wxID_OK);
+        });
+    };
+    SetOption(Opt::GameListShowFile, 0);
+    DialogDriver cancel;
+    cancel.Type(kFileEdit, target).Click(2);
+    exportFromMenu(cancel);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    DialogDriver ok;
+    ok.Type(kFileEdit, target).Click(1);
+    exportFromMenu(ok);
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(U8(GetStringOption(Opt::WriteStatFile)), target);
     std::ifstream in(target, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
