@@ -22,11 +22,6 @@ constexpr int kNoLimit = 0x7FFFFFFF;
 // The language the translation tables translate from: English.
 constexpr int kEnglish = 9;
 
-void SaveOptions()
-{
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
-}
 
 GameTabCollection* TabCollection(UserInterface& ui)
 {
@@ -116,7 +111,7 @@ void OnAddToCollection(UserInterface& ui)
     SetOption(Opt::AddToCollNewGame, data.newGame);
     SetOption(Opt::AddToCollMark, data.mark);
     SetOption(Opt::AddToCollHotspot, data.hotspot);
-    SaveOptions();
+    SaveChangedOptions();
     AddProblemCmd add(&ui, data.collectionFile, data.problemName, data.problemSource, data.newGame, data.mark,
                       data.hotspot);
     ui.Perform(add);
@@ -129,7 +124,7 @@ void OnOpenFolder(CommandHandlers& handlers, UserInterface& ui)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     data.Store();
-    SaveOptions();
+    SaveChangedOptions();
     FilterGamesCmd unfiltered(&ui, false, false);
     ui.Perform(unfiltered);
     GamesTab* tab = CurrentTab(ui);

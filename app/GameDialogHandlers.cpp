@@ -36,11 +36,6 @@ int Arg(const CommandStep& step, size_t i)
     return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
 }
 
-void SaveOptions()
-{
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
-}
 
 void OnNewGame(UserInterface& ui, const CommandStep&)
 {
@@ -105,7 +100,7 @@ void OnInsertNode(UserInterface& ui, const CommandStep&)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     SetOption(Opt::InsertNodeIndex, data.position);
-    SaveOptions();
+    SaveChangedOptions();
     InsertNodeCmd insert(&ui, data.position);
     ui.Perform(insert);
     if (!data.name.IsEmpty()) {
@@ -121,7 +116,7 @@ void OnDeleteNodes(UserInterface& ui, const CommandStep&)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     SetOption(Opt::DeleteNodesIndex, data.choice);
-    SaveOptions();
+    SaveChangedOptions();
     DeleteNodesCmd remove(&ui, data.choice);
     ui.Perform(remove);
 }
@@ -142,7 +137,7 @@ void AddServerTime(UserInterface& ui, IGSConnection& server)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     SetOption(Opt::ServerAddTime, data.minutes);
-    SaveOptions();
+    SaveChangedOptions();
     // The server counts whole minutes: less than one would give nothing or take time away.
     if (data.minutes < 1)
         return;
@@ -295,7 +290,7 @@ void OnInsertDiagram(UserInterface& ui, const CommandStep& step)
     SetOption(Opt::DiagramSplitMoves, data.moves);
     SetOption(Opt::DiagramSplitDiagrams, data.diagrams);
     SetOption(Opt::DiagramAllGames, data.allGames != 0);
-    SaveOptions();
+    SaveChangedOptions();
     NewDiagramCmd diagram(&ui, ui.GetCurrentGame(), data.kind, data.moves, data.diagrams, data.allGames != 0,
                           data.name);
     ui.Perform(diagram);

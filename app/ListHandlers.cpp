@@ -76,8 +76,7 @@ void OnAddColumn(CommandHandlers& handlers, UserInterface& ui, const CommandStep
         return;
     const bool tag = data.columnKind == 1;
     SetOption(Opt::AddColumnTag, tag);
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
+    SaveChangedOptions();
     // The text names the property in parentheses: "Event (EV)", or "(T:name)" for a tag.
     WideString text = tag ? data.tagText : data.propertyText;
     text.TrimLeft();

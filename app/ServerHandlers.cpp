@@ -23,11 +23,6 @@ int Arg(const CommandStep& step, size_t i)
     return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
 }
 
-void SaveOptions()
-{
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
-}
 
 void Send(IGSConnection& server, const WideString& verb, const WideString& argument)
 {
@@ -155,7 +150,7 @@ void SendMatchRequest(UserInterface& ui, const WideString& name, const WideStrin
     if (!server)
         return;
     SetOption(Opt::UseAutoMatch, data.autoMatch ? 1 : 0);
-    SaveOptions();
+    SaveChangedOptions();
     if (data.autoMatch) {
         const int chosen[] = {data.boardSize, data.mainTime, data.byoyomiTime, data.stones};
         const char16_t* const verbs[] = {u"defs size ", u"defs time ", u"defs byotime ", u"defs stones "};
@@ -166,7 +161,7 @@ void SendMatchRequest(UserInterface& ui, const WideString& name, const WideStrin
     } else {
         if (even) {
             SetOption(Opt::PlayBlackIfEven, data.colour == BLACK ? 1 : 0);
-            SaveOptions();
+            SaveChangedOptions();
         }
         WideString line = name;
         line += data.colour == BLACK ? u" B " : u" W ";

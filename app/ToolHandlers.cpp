@@ -26,11 +26,6 @@ namespace {
 constexpr int kInformationIcon = 64;
 constexpr uint64_t kScoreGraphPane = 0x40;
 
-void SaveOptions()
-{
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
-}
 
 // While a game is analysed the command stops it; a running position analysis does not count,
 // so that it does not keep the dialog from opening.
@@ -61,7 +56,7 @@ void OnAnalyzeGame(UserInterface& ui)
     SetOption(Opt::AnalyzeAllGames, data.allGames);
     SetOption(Opt::AnalyzeTimeLimit, milliseconds);
     SetOption(Opt::AnalyzeIncrease, data.increase);
-    SaveOptions();
+    SaveChangedOptions();
     ShowPaneCmd scores(&ui, kScoreGraphPane, true);
     ui.Perform(scores);
     AnalyzeGameCmd analyze(&ui, mainLine, data.allGames, milliseconds, data.increase);
@@ -78,7 +73,7 @@ void OnExportGameList(UserInterface& ui)
         return;
     SetStringOption(Opt::WriteStatFile, data.file);
     SetOption(Opt::GameListShowFile, data.showFile);
-    SaveOptions();
+    SaveChangedOptions();
     WriteStatisticsCmd write(&ui, data.file, data.showFile);
     ui.Perform(write);
 }
@@ -90,7 +85,7 @@ void OnExportDiagrams(UserInterface& ui)
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
     data.Store();
-    SaveOptions();
+    SaveChangedOptions();
     ExportDiagramsCmd::Settings settings;
     settings.path = data.format == 0 ? data.epsFile : data.pdfFile;
     settings.format = data.format;

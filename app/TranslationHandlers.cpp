@@ -89,8 +89,7 @@ void OnTranslate(UserInterface& ui)
     if (ui.RunDialog(data) != DialogAnswer::Ok || data.path.IsEmpty())
         return;
     SetStringOption(Opt::TMXFile, data.path);
-    if (Options* options = GetOptionsObject())
-        options->SaveChanged();
+    SaveChangedOptions();
     auto* tabs = dynamic_cast<GameTabCollection*>(ui.Tabs());
     if (!tabs)
         return;

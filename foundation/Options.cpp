@@ -155,6 +155,12 @@ Options* GetOptionsObject()
     return g_optionsObject;
 }
 
+void SaveChangedOptions()
+{
+    if (g_optionsObject)
+        g_optionsObject->SaveChanged();
+}
+
 bool OptionsWereReset()
 {
     return g_wasReset;

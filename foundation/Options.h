@@ -500,6 +500,8 @@ public:
 
 // The process-wide options object; null before one is built and after it is destroyed.
 Options* GetOptionsObject();
+// Writes the changed options of the process-wide object, when there is one.
+void SaveChangedOptions();
 
 // True once ResetAll has run: the main frame then saves neither its layout nor its window
 // placement when it closes, so the reset survives the exit.
