@@ -40,7 +40,9 @@ function(mivorel_tests)
     MIVOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     MIVOREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MIVOREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # Whole engine games run for minutes under the sanitizers on a two-core machine; the bound
+  # only ends a test that hangs.
+  gtest_discover_tests(test_${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1200)
 endfunction()
 
 # mivorel_bench(NAME <name> DEPS <libraries>...)
