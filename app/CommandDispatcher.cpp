@@ -790,14 +790,9 @@ std::unique_ptr<Command> Make(UserInterface& ui, Args&&... args)
     return std::make_unique<T>(&ui, std::forward<Args>(args)...);
 }
 
-int Arg(const CommandStep& step, size_t i)
-{
-    return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
-}
-
 bool BoolArg(const CommandStep& step, size_t i)
 {
-    return Arg(step, i) != 0;
+    return step.Arg(i) != 0;
 }
 
 template <int N>
@@ -825,24 +820,24 @@ const std::map<CommandClass, CommandFactory>& Factories()
         using S = const CommandStep&;
         using U = UserInterface&;
         f[CommandClass::DeleteMoveCmd] = [](U ui, S) { return Make<DeleteMoveCmd>(ui); };
-        f[CommandClass::InsertMoveCmd] = [](U ui, S s) { return Make<InsertMoveCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::InsertMoveCmd] = [](U ui, S s) { return Make<InsertMoveCmd>(ui, s.Arg(0)); };
         f[CommandClass::MakeMainBranchCmd] = [](U ui, S s) { return Make<MakeMainBranchCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::CountNodesCmd] = [](U ui, S) { return Make<CountNodesCmd>(ui); };
         f[CommandClass::DeleteLastMoveCmd] = [](U ui, S) { return Make<DeleteLastMoveCmd>(ui); };
         f[CommandClass::DeleteAllMarksCmd] = [](U ui, S s) { return Make<DeleteAllMarksCmd>(ui, BoolArg(s, 0)); };
-        f[CommandClass::DeleteNodesCmd] = [](U ui, S s) { return Make<DeleteNodesCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::RotateGameCmd] = [](U ui, S s) { return Make<RotateGameCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::DeleteNodesCmd] = [](U ui, S s) { return Make<DeleteNodesCmd>(ui, s.Arg(0)); };
+        f[CommandClass::RotateGameCmd] = [](U ui, S s) { return Make<RotateGameCmd>(ui, s.Arg(0)); };
         f[CommandClass::SwitchColorsCmd] = [](U ui, S) { return Make<SwitchColorsCmd>(ui); };
-        f[CommandClass::GoInDirectionCmd] = [](U ui, S s) { return Make<GoInDirectionCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::GoInDirectionCmd] = [](U ui, S s) { return Make<GoInDirectionCmd>(ui, s.Arg(0)); };
         f[CommandClass::FindAgainCmd] = [](U ui, S s) { return Make<FindAgainCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::UndoGoToCmd] = [](U ui, S) { return Make<UndoGoToCmd>(ui); };
         f[CommandClass::RedoGoToCmd] = [](U ui, S) { return Make<RedoGoToCmd>(ui); };
-        f[CommandClass::GoToMoveCmd] = [](U ui, S s) { return Make<GoToMoveCmd>(ui, Arg(s, 0), BoolArg(s, 1)); };
+        f[CommandClass::GoToMoveCmd] = [](U ui, S s) { return Make<GoToMoveCmd>(ui, s.Arg(0), BoolArg(s, 1)); };
         f[CommandClass::GoToNextGameCmd] = [](U ui, S s) {
             return Make<GoToNextGameCmd>(ui, BoolArg(s, 0), BoolArg(s, 1), BoolArg(s, 2));
         };
         f[CommandClass::GoToGameCmd] = [](U ui, S s) {
-            return Make<GoToGameCmd>(ui, s.games, Arg(s, 0), BoolArg(s, 1), BoolArg(s, 2));
+            return Make<GoToGameCmd>(ui, s.games, s.Arg(0), BoolArg(s, 1), BoolArg(s, 2));
         };
         f[CommandClass::FindAllCmd] = [](U ui, S) { return Make<FindAllCmd>(ui); };
         f[CommandClass::FindWhereCmd] = [](U ui, S) { return Make<FindWhereCmd>(ui); };
@@ -850,24 +845,24 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::FindOnMainLineCmd] = [](U ui, S) { return Make<FindOnMainLineCmd>(ui); };
         f[CommandClass::FindInVariationsCmd] = [](U ui, S) { return Make<FindInVariationsCmd>(ui); };
         f[CommandClass::FindAllGamesCmd] = [](U ui, S) { return Make<FindAllGamesCmd>(ui); };
-        f[CommandClass::SetToPlayCmd] = [](U ui, S s) { return Make<SetToPlayCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::SetToPlayCmd] = [](U ui, S s) { return Make<SetToPlayCmd>(ui, s.Arg(0)); };
         f[CommandClass::OppToPlayCmd] = [](U ui, S) { return Make<OppToPlayCmd>(ui); };
-        f[CommandClass::SetMouseModeCmd] = [](U ui, S s) { return Make<SetMouseModeCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::DeletePropCmd] = [](U ui, S s) { return Make<DeletePropCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::MarkStonesCmd] = [](U ui, S s) { return Make<MarkStonesCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::EditLabelCmd] = [](U ui, S s) { return Make<EditLabelCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::SetMouseModeCmd] = [](U ui, S s) { return Make<SetMouseModeCmd>(ui, s.Arg(0)); };
+        f[CommandClass::DeletePropCmd] = [](U ui, S s) { return Make<DeletePropCmd>(ui, s.Arg(0)); };
+        f[CommandClass::MarkStonesCmd] = [](U ui, S s) { return Make<MarkStonesCmd>(ui, s.Arg(0)); };
+        f[CommandClass::EditLabelCmd] = [](U ui, S s) { return Make<EditLabelCmd>(ui, s.Arg(0)); };
         f[CommandClass::TextLabelCmd] = [](U ui, S s) {
-            return Make<TextLabelCmd>(ui, Arg(s, 0), ui.GetCurrentGame(), s.text);
+            return Make<TextLabelCmd>(ui, s.Arg(0), ui.GetCurrentGame(), s.text);
         };
         f[CommandClass::SetDisplayModeCmd] = [](U ui, S s) {
             return Make<SetDisplayModeCmd>(ui, static_cast<uint32_t>(s.args.at(0)));
         };
         f[CommandClass::ShowMoveNumberCmd] = [](U ui, S s) {
-            return Make<ShowMoveNumberCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+            return Make<ShowMoveNumberCmd>(ui, s.Arg(0), BoolArg(s, 1));
         };
         f[CommandClass::PartialBoardCmd] = [](U ui, S s) { return Make<PartialBoardCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::AutoReplayCmd] = [](U ui, S) { return Make<AutoReplayCmd>(ui); };
-        f[CommandClass::AutoSpeedCmd] = [](U ui, S s) { return Make<AutoSpeedCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::AutoSpeedCmd] = [](U ui, S s) { return Make<AutoSpeedCmd>(ui, s.Arg(0)); };
         f[CommandClass::ShowPaneCmd] = [](U ui, S s) {
             return Make<ShowPaneCmd>(ui, static_cast<uint64_t>(s.args.at(0)), BoolArg(s, 1));
         };
@@ -875,12 +870,12 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibShowContextCmd] = [](U ui, S) { return Make<LibShowContextCmd>(ui); };
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
-        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, s.Arg(0)); };
         f[CommandClass::AnalyzePositionCmd] = [](U ui, S s) { return Make<AnalyzePositionCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::PlayOneMoveCmd] = [](U ui, S s) { return Make<PlayOneMoveCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };
-        f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::IGSAvailabilityCmd] = [](U ui, S s) { return Make<IGSAvailabilityCmd>(ui, s.Arg(0)); };
+        f[CommandClass::IGSInputModeCmd] = [](U ui, S s) { return Make<IGSInputModeCmd>(ui, s.Arg(0)); };
         f[CommandClass::ChatPlayerCmd] = [](U ui, S s) { return Make<ChatPlayerCmd>(ui, s.text); };
         f[CommandClass::ObserveGameCmd] = [](U ui, S) { return Make<ObserveGameCmd>(ui); };
         f[CommandClass::ObservePlayerCmd] = [](U ui, S s) { return Make<ObservePlayerCmd>(ui, s.text); };
@@ -888,10 +883,10 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::FilterStrengthCmd] = [](U ui, S) { return Make<FilterStrengthCmd>(ui); };
         f[CommandClass::FilterFriendsCmd] = [](U ui, S) { return Make<FilterFriendsCmd>(ui); };
         f[CommandClass::GoServerDefaultCmd] = [](U ui, S s) {
-            return Make<GoServerDefaultCmd>(ui, Arg(s, 0), BoolArg(s, 1));
+            return Make<GoServerDefaultCmd>(ui, s.Arg(0), BoolArg(s, 1));
         };
-        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::LibraryJosekiCmd] = [](U ui, S s) { return Make<LibraryJosekiCmd>(ui, s.Arg(0)); };
+        f[CommandClass::JosekiCornerCmd] = [](U ui, S s) { return Make<JosekiCornerCmd>(ui, s.Arg(0)); };
         f[CommandClass::MarkJosekiCmd] = [](U ui, S) { return Make<MarkJosekiCmd>(ui); };
         f[CommandClass::ClearSelectedCmd] = [](U ui, S) { return Make<ClearSelectedCmd>(ui); };
         f[CommandClass::NewFileCmd] = [](U ui, S) { return Make<NewFileCmd>(ui); };
@@ -902,15 +897,15 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::EditClearCmd] = [](U ui, S) { return Make<EditClearCmd>(ui); };
         f[CommandClass::EditSelectAllCmd] = [](U ui, S) { return Make<EditSelectAllCmd>(ui); };
         f[CommandClass::EditCopyASCIICmd] = [](U ui, S) { return Make<EditCopyASCIICmd>(ui); };
-        f[CommandClass::AnnotationCmd] = [](U ui, S s) { return Make<AnnotationCmd>(ui, Arg(s, 0), Arg(s, 1)); };
-        f[CommandClass::MarkMoveCmd] = [](U ui, S s) { return Make<MarkMoveCmd>(ui, BoolArg(s, 0), Arg(s, 1)); };
+        f[CommandClass::AnnotationCmd] = [](U ui, S s) { return Make<AnnotationCmd>(ui, s.Arg(0), s.Arg(1)); };
+        f[CommandClass::MarkMoveCmd] = [](U ui, S s) { return Make<MarkMoveCmd>(ui, BoolArg(s, 0), s.Arg(1)); };
         f[CommandClass::CheckTranslateTextCmd] = [](U ui, S) { return Make<CheckTranslateTextCmd>(ui); };
-        f[CommandClass::ShowNextMoveCmd] = [](U ui, S s) { return Make<ShowNextMoveCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::ShowNextMoveCmd] = [](U ui, S s) { return Make<ShowNextMoveCmd>(ui, s.Arg(0)); };
         f[CommandClass::GuessNextMoveCmd] = [](U ui, S) { return Make<GuessNextMoveCmd>(ui); };
         f[CommandClass::ResetGuessCmd] = [](U ui, S) { return Make<ResetGuessCmd>(ui); };
-        f[CommandClass::MarkLongestMovesCmd] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::MarkLongestMovesCmd] = [](U ui, S s) { return Make<MarkLongestMovesCmd>(ui, s.Arg(0)); };
         f[CommandClass::PlayMoveCmd] = [](U ui, S s) {
-            return Make<PlayMoveCmd>(ui, Arg(s, 0), Arg(s, 1), BoolArg(s, 2), BoolArg(s, 3), BoolArg(s, 4));
+            return Make<PlayMoveCmd>(ui, s.Arg(0), s.Arg(1), BoolArg(s, 2), BoolArg(s, 3), BoolArg(s, 4));
         };
         f[CommandClass::PlayPassCmd] = [](U ui, S) { return Make<PlayPassCmd>(ui); };
         f[CommandClass::ResignCmd] = [](U ui, S) { return Make<ResignCmd>(ui); };
@@ -919,11 +914,11 @@ const std::map<CommandClass, CommandFactory>& Factories()
             return Make<ComputerPlayerCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
         };
         f[CommandClass::ToggleComputerPlayerCmd] = [](U ui, S s) {
-            return Make<ToggleComputerPlayerCmd>(ui, Arg(s, 0));
+            return Make<ToggleComputerPlayerCmd>(ui, s.Arg(0));
         };
         f[CommandClass::ResumePlayCmd] = [](U ui, S s) { return Make<ResumePlayCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::SetTimeLeftCmd] = [](U ui, S s) {
-            return Make<SetTimeLeftCmd>(ui, Arg(s, 0), Arg(s, 1), Arg(s, 2), Arg(s, 3));
+            return Make<SetTimeLeftCmd>(ui, s.Arg(0), s.Arg(1), s.Arg(2), s.Arg(3));
         };
         f[CommandClass::ScoringDoneCmd] = [](U ui, S) { return Make<ScoringDoneCmd>(ui); };
         f[CommandClass::ScoringUndoCmd] = [](U ui, S) { return Make<ScoringUndoCmd>(ui); };
@@ -935,18 +930,18 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::BackToChoiceCmd] = [](U ui, S) { return Make<BackToChoiceCmd>(ui); };
         f[CommandClass::ReplaySolutionCmd] = [](U ui, S) { return Make<ReplaySolutionCmd>(ui); };
         f[CommandClass::DeleteGameCmd] = [](U ui, S) { return Make<DeleteGameCmd>(ui); };
-        f[CommandClass::MarkGameCmd] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, Arg(s, 0)); };
+        f[CommandClass::MarkGameCmd] = [](U ui, S s) { return Make<MarkGameCmd>(ui, -1, s.Arg(0)); };
         f[CommandClass::FilterGamesCmd] = [](U ui, S s) {
             return Make<FilterGamesCmd>(ui, BoolArg(s, 0), BoolArg(s, 1));
         };
         f[CommandClass::QuickFilterCmd] = [](U ui, S s) { return Make<QuickFilterCmd>(ui, s.text); };
         f[CommandClass::FilterPlayerCmd] = [](U ui, S s) { return Make<FilterPlayerCmd>(ui, s.text); };
-        f[CommandClass::NamedGameFilterCmd] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, Arg(s, 0)); };
+        f[CommandClass::NamedGameFilterCmd] = [](U ui, S s) { return Make<NamedGameFilterCmd>(ui, s.Arg(0)); };
         f[CommandClass::UseFilteredGamesCmd] = [](U ui, S) { return Make<UseFilteredGamesCmd>(ui); };
-        f[CommandClass::DeleteTabCmd] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, Arg(s, 0)); };
-        f[CommandClass::AddTabCmd] = [](U ui, S s) { return Make<AddTabCmd>(ui, Arg(s, 0), s.text); };
+        f[CommandClass::DeleteTabCmd] = [](U ui, S s) { return Make<DeleteTabCmd>(ui, s.Arg(0)); };
+        f[CommandClass::AddTabCmd] = [](U ui, S s) { return Make<AddTabCmd>(ui, s.Arg(0), s.text); };
         f[CommandClass::AdjustDiagramCmd] = [](U ui, S s) {
-            return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), Arg(s, 1));
+            return Make<AdjustDiagramCmd>(ui, BoolArg(s, 0), s.Arg(1));
         };
         return f;
     }();
@@ -1019,7 +1014,7 @@ void InsertCannedComment(UserInterface& ui, const CommandStep& step)
 {
     if (!ui.GetCurrentGame())
         return;
-    ui.Record().SetCommentFromString(Arg(step, 0));
+    ui.Record().SetCommentFromString(step.Arg(0));
     ui.SetFileModified(true);
     ui.RefreshViews();
 }
@@ -1043,7 +1038,7 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
         {HandlerKey::OnWebLinkDiscussions, OpenWebLink},
         {HandlerKey::OnWebLinkGoAssociation,
          [](UserInterface& ui, const CommandStep& step) {
-             ui.OpenDocument(WideString(GoAssociationAddress(Arg(step, 0))));
+             ui.OpenDocument(WideString(GoAssociationAddress(step.Arg(0))));
          }},
         {HandlerKey::CopyNodePath, [](UserInterface& ui, const CommandStep&) { ui.CopyNodePath(); }},
         // The whole road of a failure report, to the bug-report dialog, tried from the menu.
@@ -1062,7 +1057,7 @@ const std::map<HandlerKey, HandlerFunction>& WindowFreeHandlers()
          }},
         {HandlerKey::OnTabColor,
          [](UserInterface& ui, const CommandStep& step) {
-             TabColorCmd command(&ui, Arg(step, 0), static_cast<uint32_t>(step.args.at(1)));
+             TabColorCmd command(&ui, step.Arg(0), static_cast<uint32_t>(step.args.at(1)));
              ui.Perform(command);
          }},
         {HandlerKey::OnRefreshPlayers,

@@ -119,6 +119,8 @@ struct CommandStep
 
     // "GoInDirectionCmd(18)", "OnFindProperty(21, \" Black Moves\")".
     std::string Describe() const;
+    // Argument i as an int; 0 when the step has fewer arguments.
+    int Arg(size_t i) const { return i < args.size() ? static_cast<int>(args[i]) : 0; }
 
     static CommandStep Build(CommandClass command, std::vector<int64_t> args = {});
     static CommandStep Option(int option, std::vector<int64_t> args = {});

@@ -31,11 +31,6 @@ constexpr uint64_t kDiagramsToolbarPane = 0x100000;
 constexpr int kSplitProposalMoves = 100;
 constexpr int kSplitDiagramsKind = 2;
 
-int Arg(const CommandStep& step, size_t i)
-{
-    return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
-}
-
 
 void OnNewGame(UserInterface& ui, const CommandStep&)
 {
@@ -70,7 +65,7 @@ void OnGameInfo(UserInterface& ui, const CommandStep& step)
         ui.Record().ForgetComment();
     }
     GameInfoDialogData data;
-    const int focus = Arg(step, 0);
+    const int focus = step.Arg(0);
     data.focusControl = focus == 1   ? GameInfoDialogData::BlackNameControl
                         : focus == 2 ? GameInfoDialogData::WhiteNameControl
                                      : 0;
@@ -176,7 +171,7 @@ void OnTimeLeft(UserInterface& ui, const CommandStep&)
 
 void OnFind(UserInterface& ui, const CommandStep& step)
 {
-    if (Arg(step, 0) != 0) {
+    if (step.Arg(0) != 0) {
         ShowPaneCmd show(&ui, kFindToolbarPane, true);
         ui.Perform(show);
     }
@@ -264,7 +259,7 @@ void OnInsertDiagram(UserInterface& ui, const CommandStep& step)
 {
     ShowDiagramTools(ui);
     Node current = ui.GetCurrentGame();
-    if (Arg(step, 0) != 0) {
+    if (step.Arg(0) != 0) {
         if (current && !current.HasProp(Prop::FG)) {
             NewDiagramCmd diagram(&ui, current, 0, 0, 0, false, WideString());
             ui.Perform(diagram);

@@ -21,11 +21,6 @@ namespace {
 constexpr int kGamesList = 1;
 constexpr int kColumnWidth = 100;
 
-int Arg(const CommandStep& step, size_t i)
-{
-    return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
-}
-
 // Switches the column of property on or off in the list (1 games, 11 players, 7 files). item:
 // the column whose header was clicked, -1 for none; force: always switch it on.
 void ToggleColumn(CommandHandlers& handlers, int property, int listKind, int item, bool force)
@@ -46,7 +41,7 @@ void ToggleColumn(CommandHandlers& handlers, int property, int listKind, int ite
 
 void OnToggleColumn(CommandHandlers& handlers, UserInterface&, const CommandStep& step)
 {
-    ToggleColumn(handlers, Arg(step, 0), Arg(step, 1), Arg(step, 2), Arg(step, 3) != 0);
+    ToggleColumn(handlers, step.Arg(0), step.Arg(1), step.Arg(2), step.Arg(3) != 0);
 }
 
 // Players and Ranks: both columns of the pair go when both are shown; otherwise the missing
@@ -90,7 +85,7 @@ void OnAddColumn(CommandHandlers& handlers, UserInterface& ui, const CommandStep
     WideString name;
     const int property = ColumnPropertyName(text, name);
     if (property != 0)
-        ToggleColumn(handlers, property, Arg(step, 1), Arg(step, 0), true);
+        ToggleColumn(handlers, property, step.Arg(1), step.Arg(0), true);
 }
 
 // The title a column shows without one of the user's: "Tag = name" for a tag, else the
@@ -119,8 +114,8 @@ WideString DefaultColumnTitle(int property)
 
 void OnRenameColumn(CommandHandlers& handlers, UserInterface& ui, const CommandStep& step)
 {
-    const int index = Arg(step, 0);
-    ListColumns* columns = handlers.ColumnsOfList(Arg(step, 1));
+    const int index = step.Arg(0);
+    ListColumns* columns = handlers.ColumnsOfList(step.Arg(1));
     if (!columns || index < 0 || index >= columns->Count())
         return;
     RenameColumnData data;
@@ -133,8 +128,8 @@ void OnRenameColumn(CommandHandlers& handlers, UserInterface& ui, const CommandS
 
 void CloseColumn(CommandHandlers& handlers, UserInterface&, const CommandStep& step)
 {
-    const int index = Arg(step, 0);
-    ListColumns* columns = handlers.ColumnsOfList(Arg(step, 1));
+    const int index = step.Arg(0);
+    ListColumns* columns = handlers.ColumnsOfList(step.Arg(1));
     if (!columns || index < 0 || index >= columns->Count())
         return;
     columns->Remove(columns->ColumnIdAt(index));
@@ -145,7 +140,7 @@ void OnFindProperty(CommandHandlers&, UserInterface& ui, const CommandStep& step
 {
     FindSettings settings;
     settings.Load();
-    settings.propertyNumber = Arg(step, 0);
+    settings.propertyNumber = step.Arg(0);
     settings.text = step.text;
     // From the menu, a property with strengths (a good or bad move, a hotspot) is found at
     // any strength.
@@ -161,7 +156,7 @@ void OnFindProperty(CommandHandlers&, UserInterface& ui, const CommandStep& step
 void OnFilterByPlayers(CommandHandlers& handlers, UserInterface& ui, const CommandStep& step)
 {
     GamesArray* games = handlers.GamesListArray();
-    const int row = Arg(step, 0);
+    const int row = step.Arg(0);
     if (!games || row < 0 || row >= games->ShownCount())
         return;
     const Node root = games->At(row).Root();

@@ -18,11 +18,6 @@ constexpr int kGuestPlayerInfoMessage = 567;
 // The terms offered when the server does not tell the user's own.
 constexpr int kDefaultSize = 19, kDefaultTime = 10, kDefaultByoyomi = 10, kDefaultStones = 25;
 
-int Arg(const CommandStep& step, size_t i)
-{
-    return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
-}
-
 
 void Send(IGSConnection& server, const WideString& verb, const WideString& argument)
 {
@@ -110,15 +105,23 @@ bool IsOneServerWord(const WideString& name)
     return true;
 }
 
-void SendMatchRequest(UserInterface& ui, const WideString& name, const WideString& rank, const WideString& country)
+// The connection through which to ask about the player name; null when there is none, or (with
+// a beep) when name is not one server word, which would change what the server is sent.
+IGSConnection* ServerToAskAbout(UserInterface& ui, const WideString& name)
 {
     IGSConnection* server = ConnectedServerOf(ui);
+    if (server && !IsOneServerWord(name)) {
+        ui.Beep(0);
+        return nullptr;
+    }
+    return server;
+}
+
+void SendMatchRequest(UserInterface& ui, const WideString& name, const WideString& rank, const WideString& country)
+{
+    IGSConnection* server = ServerToAskAbout(ui, name);
     if (!server)
         return;
-    if (!IsOneServerWord(name)) {
-        ui.Beep(0);
-        return;
-    }
     MatchRequestDialogData data;
     IGSPlayerInfo own;
     if (server->GetPlayerStats(ui, server->UserName(), own)) {
@@ -181,13 +184,9 @@ void SendMatchRequest(UserInterface& ui, const WideString& name, const WideStrin
 
 void ShowPlayerInfo(UserInterface& ui, const WideString& name, bool matchButton)
 {
-    IGSConnection* server = ConnectedServerOf(ui);
+    IGSConnection* server = ServerToAskAbout(ui, name);
     if (!server)
         return;
-    if (!IsOneServerWord(name)) {
-        ui.Beep(0);
-        return;
-    }
     PlayerInfoDialogData data;
     if (!server->GetPlayerStats(ui, name, data.info))
         return;
@@ -229,8 +228,8 @@ bool RunServerHandler(CommandHandlers& handlers, UserInterface& ui, const Comman
 {
     switch (step.handler) {
     case HandlerKey::OnMatchRequest: OnMatchRequest(handlers, ui); return true;
-    case HandlerKey::OnChatPlayer: OnChatPlayer(ui, Arg(step, 0) != 0); return true;
-    case HandlerKey::OnPlayerInfo: OnPlayerInfo(handlers, ui, Arg(step, 0)); return true;
+    case HandlerKey::OnChatPlayer: OnChatPlayer(ui, step.Arg(0) != 0); return true;
+    case HandlerKey::OnPlayerInfo: OnPlayerInfo(handlers, ui, step.Arg(0)); return true;
     case HandlerKey::OnGoServerSettings: OnGoServerSettings(ui); return true;
     default: return false;
     }

@@ -23,11 +23,6 @@ bool AskYes(UserInterface& ui, int question)
     return ui.ShowMessage(question, MsgBox::YesNoQuestion) == MsgBox::Yes;
 }
 
-int Arg(const CommandStep& step, size_t i)
-{
-    return i < step.args.size() ? static_cast<int>(step.args[i]) : 0;
-}
-
 // What a handler works on: the current translation tab's table and the list, when there is one.
 struct Target
 {
@@ -156,7 +151,7 @@ void OnAcceptChange(const Target& target, UserInterface& ui, const CommandStep& 
     const int id = target.SelectedId();
     if (id < 0)
         return;
-    if (Arg(step, 0) != 0)
+    if (step.Arg(0) != 0)
         target.table->RevertToOriginal(id);
     else
         target.table->ClearOriginal(id);
@@ -195,7 +190,7 @@ void Export(const Target& target, UserInterface& ui, int kind)
 
 void OnTranslationLanguage(const Target& target, UserInterface& ui, const CommandStep& step)
 {
-    const int language = Arg(step, 0);
+    const int language = step.Arg(0);
     if (!target.table->HasLanguage(language)) {
         if (!AskYes(ui, kAddLanguageQuestion))
             return;
@@ -210,7 +205,7 @@ void OnTranslationLanguage(const Target& target, UserInterface& ui, const Comman
 void OnMoveTextElement(const Target& target, UserInterface&, const CommandStep& step)
 {
     const int id = target.StartId();
-    const int other = target.table->MoveId(id, Arg(step, 0) != 0);
+    const int other = target.table->MoveId(id, step.Arg(0) != 0);
     if (other == id)
         return;
     target.RedrawAll(true);
@@ -230,7 +225,7 @@ void OnFindText(const Target& target, UserInterface& ui, const CommandStep& step
         text = data.text;
     }
     const int selected = target.SelectedId();
-    const int found = target.table->FindNext(selected < 0 ? 0 : selected, text, false, Arg(step, 0) != 0);
+    const int found = target.table->FindNext(selected < 0 ? 0 : selected, text, false, step.Arg(0) != 0);
     if (found < 0)
         ui.Beep(1);
     else
