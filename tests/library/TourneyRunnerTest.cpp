@@ -247,4 +247,27 @@ TEST_F(TourneyRunnerTest, AnOpeningsFileThatDoesNotReadGivesEmptyFullBoards)
     }
 }
 
+// Going on with a series under way whose tab holds no game (its file gone): there is no game
+// to go on with, so the series goes on with its next game and plays to its count.
+TEST_F(TourneyRunnerTest, GoingOnWithoutAGameInTheTabStartsTheNextGame)
+{
+    const WideString openings =
+        WriteFile("openings.sgf", "(;GM[1]FF[4]SZ[9]GN[First]AB[cc])(;GM[1]FF[4]SZ[9]GN[Second]AB[cg])");
+    TourneySettings settings(3, 1.0, W("Alpha"), W("Beta"), openings, WideString(), true, 1);
+    settings.colorLetter = true;
+    TourneyCmd tourney(m_tabUi.get(), settings, true);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_EQ(Games().Count(), 1);
+    EXPECT_TRUE(m_tabUi->IsTourneyRunning());
+    ASSERT_TRUE(PlayUntilStopped());
+    for (int i = 0; i < 5; ++i)
+        m_passes->Pass();
+    ASSERT_EQ(Games().Count(), 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < Games().Count(); ++i)
+        names.push_back(GameName(Games().At(i).Root()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FirstW", "SecondB"}));
+}
+
 } // namespace
