@@ -10,12 +10,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -287,15 +285,11 @@ TEST_F(TourneyGnuGoTest, FourGamesFollowTheOpeningsAndColoursAndTheirFileReadsBa
     for (Node n : saved)
         n.DeleteTree();
 
-    // The engines go with their players: no process is left once the last game lets them go.
+    // The engines go with their players: a removed player's thread ends its engine process
+    // and reaps it, so none is left once the last game lets them go.
+    EXPECT_EQ(EngineChildren(), 2);
     m_tabUi->Record().DeletePlayers();
-    int left = EngineChildren();
-    for (int i = 0; i < 400 && left > 0; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        left = EngineChildren();
-    }
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(EngineChildren(), 0);
     EXPECT_TRUE(TakeFailures().empty());
 }
 
