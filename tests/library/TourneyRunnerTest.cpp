@@ -270,4 +270,29 @@ TEST_F(TourneyRunnerTest, GoingOnWithoutAGameInTheTabStartsTheNextGame)
     EXPECT_EQ(names, (std::vector<std::string>{"FirstW", "SecondB"}));
 }
 
+// A tourney started while another kind of tab is current does nothing: no game, no players,
+// and the tourney tab neither runs nor takes the settings.
+TEST_F(TourneyRunnerTest, AStartOutsideATourneyTabDoesNothing)
+{
+    const int gamesTab = m_tabs->AddGamesTab(m_tabUi.get());
+    ASSERT_GE(gamesTab, 0);
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(gamesTab));
+    TourneySettings settings(2, 1.0, W("Alpha"), W("Beta"), WideString(), W("Club"), false, 0);
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    EXPECT_TRUE(m_tabUi->Perform(tourney));
+    for (int i = 0; i < 5; ++i)
+        m_passes->Pass();
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    EXPECT_EQ(m_tabs->Tab(gamesTab)->Games().Games().Count(), 0);
+    EXPECT_FALSE(m_tabUi->GetCurrentGame());
+    EXPECT_FALSE(m_tabUi->Record().HasPlayer(BLACK) || m_tabUi->Record().HasPlayer(WHITE));
+
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(m_tab));
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    EXPECT_EQ(Games().Count(), 0);
+    auto* tab = dynamic_cast<TourneyGamesTab*>(m_tabs->Tab(m_tab));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_NE(U8(tab->settings.comment), "Club");
+}
+
 } // namespace
