@@ -1,6 +1,8 @@
 // A computer tourney in the library's tourney tab: two scripted players on their own worker
-// threads play the games through the headless user interface's idle steps, with colours
-// swapped, start positions read from an openings file, and the stop at the game count.
+// threads play the games through the headless user interface's idle passes, with colours
+// swapped, start positions read from an openings file, and the stop at the game count; and
+// what a tourney makes of a program nobody knows, an openings file that does not read, a
+// series to go on with whose games are gone and a start from another kind of tab.
 #include "LibraryTestSupport.h"
 
 #include <algorithm>
