@@ -85,15 +85,16 @@ void UserInterface::StartTourney(const TourneySetup& settings, bool resume)
     if (!m_tabs->SetTourney(tab, settings))
         return;
     m_tabs->SetTabByte(tab, TabByte::Running, true);
-    if (!resume)
+    // Going on needs a game to go on with: a tab whose games are gone (their file moved or
+    // deleted) goes on with the series' next game instead of running with nothing to play.
+    GamesArray* games = m_tabs->TabGames(tab);
+    if (!resume || !games || games->Count() == 0)
     {
         NextTourneyGame();
         return;
     }
     // The tab's last game goes on from its end.
-    GamesArray* games = m_tabs->TabGames(tab);
-    if (games && games->Count() > 0)
-        m_record.GoToNode(games->At(games->Count() - 1).GetNodeInDirection(Direction::NextLeaf), false, -1);
+    m_record.GoToNode(games->At(games->Count() - 1).GetNodeInDirection(Direction::NextLeaf), false, -1);
     ResumePlayCmd play(this, false);
     Perform(play);
     AfterNavigate(false);

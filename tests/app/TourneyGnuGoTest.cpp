@@ -1,7 +1,8 @@
 // A computer tourney between two GNU Go engines, the GTP players the program's factories make
 // for the engine entries the tourney names, played to its end through the headless user
-// interface's idle steps in a real tourney tab: colours, openings, game information, clocks,
-// results, the stop at the game count and no engine left behind.
+// interface's idle passes in a real tourney tab: colours, openings, game information, clocks,
+// results, the saved file, the stop at the game count or by Stop Clock and no engine left
+// behind.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -9,15 +10,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include "CommandScript.h"
 #include "GtpTestEngine.h"
+#include "IdlePasses.h"
 #include "app/PlayerFactories.h"
 #include "commands/PlayCommands.h"
 #include "foundation/Clock.h"
@@ -25,6 +27,7 @@
 #include "library/FileArray.h"
 #include "library/GamesTab.h"
 #include "library/TourneySettings.h"
+#include "net/GTPPlayer.h"
 #include "records/GameContest.h"
 #include "records/Property.h"
 #include "records/SgfReader.h"
@@ -100,14 +103,21 @@ std::string EngineScore(Node root)
 class TourneyGnuGoTest : public TreeCommandTest
 {
 protected:
+    // The engine entries: the first program, then the second.
+    static constexpr const char* FirstEngine = "GNU Go One";
+    static constexpr const char* SecondEngine = "GNU Go Two";
+    // Enough idle passes for a few 9 x 9 games of GNU Go at its lowest levels: a pass that
+    // does no work only follows an answer of an engine.
+    static constexpr int PassLimit = 20000;
+
     void SetUp() override
     {
         TreeCommandTest::SetUp();
         SetOptionForTest(Opt::SaveEachMove, 0);
         SetOptionForTest(Opt::ShowPassResignDialog, 0);
         SetOptionForTest(Opt::BeepAfterComputerMove, 0);
-        SetEngineEntry(0, W("GNU Go One"), W(GtpTestEngine::GnuGoPath), W("gnugo --mode gtp --level 1"));
-        SetEngineEntry(1, W("GNU Go Two"), W(GtpTestEngine::GnuGoPath), W("gnugo --mode gtp --level 2"));
+        SetEngineEntry(0, W(FirstEngine), W(GtpTestEngine::GnuGoPath), W("gnugo --mode gtp --level 1"));
+        SetEngineEntry(1, W(SecondEngine), W(GtpTestEngine::GnuGoPath), W("gnugo --mode gtp --level 2"));
         m_files = std::make_unique<FileArray>();
         m_tabs = std::make_unique<GameTabCollection>(*m_files);
         m_tabUi = std::make_unique<HeadlessUserInterface>(*m_tabs);
@@ -115,11 +125,13 @@ protected:
         m_tab = m_tabs->AddTourneyTab(m_tabUi.get());
         ASSERT_GE(m_tab, 0);
         ASSERT_TRUE(m_tabUi->SwitchGamesTab(m_tab));
+        m_passes = std::make_unique<IdlePasses>(*m_tabUi);
     }
     void TearDown() override
     {
         if (m_tabUi)
             m_tabUi->Record().DeletePlayers();
+        m_passes.reset();
         m_tabUi.reset();
         m_tabs.reset();
         m_files.reset();
@@ -135,108 +147,198 @@ protected:
         return path;
     }
 
-    // Idle passes until the tourney has stopped and its last game is over; false when that
-    // takes more than a few minutes of GNU Go at its lowest levels.
-    bool PlayUntilStopped()
+    // The engine entry that plays colour (0 the first program, 1 the second), -1 for none.
+    int EngineOf(int colour)
     {
-        for (int i = 0; i < 60000; ++i)
-        {
-            m_tabUi->IdleStep();
-            m_tabUi->OnIdle();
-            if (!m_tabUi->IsTourneyRunning() && m_tabUi->GetCurrentGame() && m_tabUi->Record().IsGameOver())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        auto* player = dynamic_cast<GTPPlayer*>(m_tabUi->Record().GetPlayer(colour));
+        return player ? player->GetEngineIndex() : -1;
+    }
+
+    // Idle passes until the tourney has stopped and its last game is over; at the start of
+    // every game the engine entries of Black and White are noted in engines.
+    bool PlayUntilStopped(std::vector<std::pair<int, int>>& engines)
+    {
+        auto note = [&] {
+            while (static_cast<int>(engines.size()) < Games().Count())
+                engines.emplace_back(EngineOf(BLACK), EngineOf(WHITE));
+        };
+        note();
+        return m_passes->Until(
+            [&] {
+                note();
+                return !m_tabUi->IsTourneyRunning() && m_tabUi->GetCurrentGame() && m_tabUi->Record().IsGameOver();
+            },
+            PassLimit);
     }
 
     std::unique_ptr<FileArray> m_files;
     std::unique_ptr<GameTabCollection> m_tabs;
     std::unique_ptr<HeadlessUserInterface> m_tabUi;
+    std::unique_ptr<IdlePasses> m_passes;
     int m_tab = -1;
 };
 
-// Two 9 x 9 games with swapped colours from an opening: the first program Black, then White;
-// each game played to its end by the engines and counted (the order of several openings is
-// the scripted tourney's test).
-TEST_F(TourneyGnuGoTest, TwoGamesOfTwoEnginesPlayToTheirResults)
+// The moves of a game's main line, points and passes.
+std::vector<int> MainLine(Node root)
+{
+    std::vector<int> moves;
+    for (Node n = root.FirstChild(); n; n = n.FirstChild())
+        if (n.HasMove())
+            moves.push_back(MovePoint(n.GetMove()));
+    return moves;
+}
+
+// Four 9 x 9 games with swapped colours from two openings: the openings in the order P1, P1,
+// P2, P2, the first program Black, White, Black, White; each game played to its end by the
+// engines and counted; the tourney's file saved and read back with the same games.
+TEST_F(TourneyGnuGoTest, FourGamesFollowTheOpeningsAndColoursAndTheirFileReadsBack)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
     const std::string openings =
         WriteOpenings("(;GM[1]FF[4]SZ[9]GN[First]AB[cc]AW[gg])(;GM[1]FF[4]SZ[9]GN[Second]AB[cg]AW[gc])");
-    TourneySettings settings(2, 2.0, W("GNU Go One"), W("GNU Go Two"), W(openings), W("Engine club"), true, 0);
+    TourneySettings settings(4, 2.0, W(FirstEngine), W(SecondEngine), W(openings), W("Engine club"), true, 0);
     settings.colorLetter = true;
     ASSERT_EQ(settings.OpeningGames().size(), 2u);
     TourneyCmd tourney(m_tabUi.get(), settings, false);
     ASSERT_TRUE(m_tabUi->Perform(tourney));
     EXPECT_TRUE(m_tabUi->IsTourneyRunning());
-    EXPECT_EQ(m_tabUi->Record().GetPlayerType(BLACK), 3);
-    EXPECT_EQ(m_tabUi->Record().GetPlayerType(WHITE), 3);
-    ASSERT_TRUE(PlayUntilStopped());
+    EXPECT_EQ(m_tabUi->Record().GetPlayerType(BLACK), GTPPlayer::Kind);
+    EXPECT_EQ(m_tabUi->Record().GetPlayerType(WHITE), GTPPlayer::Kind);
+    std::vector<std::pair<int, int>> engines;
+    ASSERT_TRUE(PlayUntilStopped(engines));
     for (int i = 0; i < 20; ++i)
-    {
-        m_tabUi->IdleStep();
-        m_tabUi->OnIdle();
-    }
-    ASSERT_EQ(Games().Count(), 2) << "the finished last game starts no other";
+        m_passes->Pass();
+    ASSERT_EQ(Games().Count(), 4) << "the finished last game starts no other";
+    ASSERT_EQ(engines.size(), 4u);
 
     struct Expected
     {
         const char* name;
         const char* setupBlack;
+        int blackEngine;
     };
-    const Expected games[] = {{"FirstB", "cc"}, {"FirstW", "cc"}};
+    const Expected games[] = {{"FirstB", "cc", 0}, {"FirstW", "cc", 1}, {"SecondB", "cg", 0}, {"SecondW", "cg", 1}};
     WideString today;
     GetTodayText(today);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
     {
         const Expected& e = games[i];
         Node root = Games().At(i).Root();
         SCOPED_TRACE(e.name);
         EXPECT_EQ(Text(root, Prop::GN), e.name);
-        // The engines answer their own names, with the entry's name where they did not.
-        const std::string black = Text(root, Prop::PB);
-        const std::string white = Text(root, Prop::PW);
-        EXPECT_NE(black, "-");
-        EXPECT_NE(white, "-");
+        EXPECT_EQ(engines[i], std::make_pair(e.blackEngine, 1 - e.blackEngine));
+        // The engine entry's name, or the engine's own where it had already answered it.
+        EXPECT_EQ(Text(root, Prop::PB).rfind("GNU Go", 0), 0u) << Text(root, Prop::PB);
+        EXPECT_EQ(Text(root, Prop::PW).rfind("GNU Go", 0), 0u) << Text(root, Prop::PW);
         EXPECT_EQ(Text(root, Prop::GC), "Engine club");
         EXPECT_EQ(Text(root, Prop::DT), U8(today));
         PointSet setup;
         ASSERT_TRUE(root.GetPointSetProp(Prop::AB, setup));
         EXPECT_TRUE(setup.Contains(P(e.setupBlack)));
+        EXPECT_EQ(setup.Count(), 1);
         // 15 minutes on 9 x 9, doubled: 1800 seconds for each colour at the start.
         int left = 0;
         EXPECT_TRUE(root.QueryIntProp(Prop::BL, left) && left == 1800000) << left;
         EXPECT_TRUE(root.QueryIntProp(Prop::WL, left) && left == 1800000) << left;
         // Played to the end: moves of both colours, two passes and the counted result.
-        int moves = 0;
-        for (Node n = root.FirstChild(); n; n = n.FirstChild())
-            moves += n.HasMove() ? 1 : 0;
-        EXPECT_GE(moves, 10);
+        const std::vector<int> moves = MainLine(root);
+        EXPECT_GE(moves.size(), 10u);
         EXPECT_EQ(MoveColour(root.FirstChild().GetMove()), BLACK);
-        Node last = root;
-        while (last.FirstChild())
-            last = last.FirstChild();
-        EXPECT_TRUE(last.Parent().HasMove() && MovePoint(last.Parent().GetMove()) == PASS_MOVE);
+        ASSERT_GE(moves.size(), 2u);
+        EXPECT_EQ(moves.back(), PASS_MOVE);
         const std::string result = Text(root, Prop::RE);
         EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || result == "0") << result;
         EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(Games().At(0).Root()));
         // GNU Go counts the final position to the same winner.
-        EXPECT_EQ(result.substr(0, 1), EngineScore(root).substr(0, 1)) << result << " " << EngineScore(root);
+        const std::string score = EngineScore(root);
+        EXPECT_EQ(result.substr(0, 1), score.substr(0, 1)) << result << " " << score;
     }
-    // The same engine plays the colour the game name's letter gives.
-    EXPECT_EQ(Text(Games().At(0).Root(), Prop::PB), Text(Games().At(1).Root(), Prop::PW));
-    EXPECT_EQ(Text(Games().At(0).Root(), Prop::PW), Text(Games().At(1).Root(), Prop::PB));
 
-    // The engines go with their players: no process is left once the last game lets them go.
-    m_tabUi->Record().DeletePlayers();
-    int left = EngineChildren();
-    for (int i = 0; i < 400 && left > 0; ++i)
+    // The tourney's file, saved, reads back with every game as it was played.
+    const std::string path = m_folder + "/tourney.sgf";
+    ASSERT_TRUE(m_files->SaveFileAs(m_files->IndexOfGame(Games().At(0).Root()), W(path), nullptr));
+    GameFileReader reader(W(path), GameFileStream::Read, true);
+    CellList read;
+    bool legacy = false;
+    ReadReport report;
+    ReadGameFile(reader, read, legacy, nullptr, false, nullptr, &report);
+    EXPECT_TRUE(report.IsEmpty());
+    std::vector<Node> saved;
+    for (uint32_t handle : read)
+        saved.emplace_back(handle);
+    ASSERT_EQ(saved.size(), 4u);
+    for (int i = 0; i < 4; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        left = EngineChildren();
+        Node played = Games().At(i).Root();
+        SCOPED_TRACE(Text(played, Prop::GN));
+        auto same = std::find_if(saved.begin(), saved.end(),
+                                 [&](Node n) { return Text(n, Prop::GN) == Text(played, Prop::GN); });
+        ASSERT_NE(same, saved.end());
+        for (int prop : {Prop::PB, Prop::PW, Prop::DT, Prop::GC, Prop::RE})
+            EXPECT_EQ(Text(*same, prop), Text(played, prop)) << prop;
+        int size = 0;
+        int left = 0;
+        EXPECT_TRUE(same->QueryIntProp(Prop::SZ, size) && size == 9) << size;
+        EXPECT_TRUE(same->QueryIntProp(Prop::BL, left) && left == 1800000) << left;
+        EXPECT_EQ(MainLine(*same), MainLine(played));
     }
-    EXPECT_EQ(left, 0);
+    for (Node n : saved)
+        n.DeleteTree();
+
+    // The engines go with their players: a removed player's thread ends its engine process
+    // and reaps it, so none is left once the last game lets them go.
+    EXPECT_EQ(EngineChildren(), 2);
+    m_tabUi->Record().DeletePlayers();
+    EXPECT_EQ(EngineChildren(), 0);
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+// A series of one game plays that game to its end and starts no other; a second series in the
+// same tab, without a game count, ends with Stop Clock: the clock stops, the series stops and
+// no further game starts however long the idle passes go on.
+TEST_F(TourneyGnuGoTest, OneGameSeriesPlaysOneAndStopClockEndsTheNextSeries)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    const std::string openings = WriteOpenings("(;GM[1]FF[4]SZ[9]AB[ee])");
+    TourneySettings once(1, 1.0, W(FirstEngine), W(SecondEngine), W(openings), WideString(), false, 0);
+    TourneyCmd first(m_tabUi.get(), once, false);
+    ASSERT_TRUE(m_tabUi->Perform(first));
+    ASSERT_EQ(Games().Count(), 1);
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning()) << "the one game asked for has started";
+    EXPECT_EQ(EngineOf(BLACK), 0);
+    EXPECT_EQ(EngineOf(WHITE), 1);
+    std::vector<std::pair<int, int>> engines;
+    ASSERT_TRUE(PlayUntilStopped(engines));
+    for (int i = 0; i < 20; ++i)
+        m_passes->Pass();
+    ASSERT_EQ(Games().Count(), 1) << "the finished game starts no other";
+    const std::string result = Text(Games().At(0).Root(), Prop::RE);
+    EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || result == "0") << result;
+
+    TourneySettings endless(0, 1.0, W(FirstEngine), W(SecondEngine), W(openings), WideString(), false, 0);
+    TourneyCmd second(m_tabUi.get(), endless, false);
+    ASSERT_TRUE(m_tabUi->Perform(second));
+    ASSERT_EQ(Games().Count(), 2);
+    EXPECT_TRUE(m_tabUi->IsTourneyRunning());
+    Node root = Games().At(1).Root();
+    EXPECT_EQ(m_tabUi->GetCurrentGame().Root(), root);
+    EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(Games().At(0).Root()));
+    ASSERT_TRUE(m_passes->Until([&] { return MainLine(root).size() >= 2; }, PassLimit));
+    EXPECT_EQ(m_tabUi->Record().Clock().GetState(), GameClock::Running);
+
+    StopSearchCmd stop(m_tabUi.get());
+    ASSERT_TRUE(m_tabUi->Perform(stop));
+    EXPECT_NE(m_tabUi->Record().Clock().GetState(), GameClock::Running);
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    const size_t played = MainLine(root).size();
+    for (int i = 0; i < 40; ++i)
+        m_passes->Pass();
+    EXPECT_EQ(Games().Count(), 2);
+    EXPECT_EQ(MainLine(root).size(), played) << "no engine moves once the clock has stopped";
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    auto* tab = dynamic_cast<TourneyGamesTab*>(m_tabs->Tab(m_tab));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->settings.started, 1);
     EXPECT_TRUE(TakeFailures().empty());
 }
 

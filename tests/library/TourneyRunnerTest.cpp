@@ -1,13 +1,14 @@
 // A computer tourney in the library's tourney tab: two scripted players on their own worker
-// threads play the games through the headless user interface's idle steps, with colours
-// swapped, start positions read from an openings file, and the stop at the game count.
+// threads play the games through the headless user interface's idle passes, with colours
+// swapped, start positions read from an openings file, and the stop at the game count; and
+// what a tourney makes of a program nobody knows, an openings file that does not read, a
+// series to go on with whose games are gone and a start from another kind of tab.
 #include "LibraryTestSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
-#include <thread>
 
+#include "IdlePasses.h"
 #include "ScriptedPlayers.h"
 #include "commands/PlayCommands.h"
 #include "foundation/Clock.h"
@@ -16,21 +17,6 @@
 #include "records/Property.h"
 
 namespace {
-
-int g_idleClock = 0;
-
-// The process clock moved by hand, so that every idle pass does its work instead of being
-// passed over as too soon after the last.
-struct ManualIdleClock
-{
-    ManualIdleClock()
-    {
-        g_idleClock = GetClockMSec();
-        SetClockSource([] { return g_idleClock; });
-    }
-    ~ManualIdleClock() { SetClockSource(nullptr); }
-    void Advance() { g_idleClock += 1000; }
-};
 
 class TourneyRunnerTest : public LibraryTest
 {
@@ -51,9 +37,11 @@ protected:
         m_tab = m_tabs->AddTourneyTab(m_tabUi.get());
         ASSERT_GE(m_tab, 0);
         ASSERT_TRUE(m_tabUi->SwitchGamesTab(m_tab));
+        m_passes = std::make_unique<IdlePasses>(*m_tabUi);
     }
     void TearDown() override
     {
+        m_passes.reset();
         m_tabUi.reset();
         m_tabs.reset();
         LibraryTest::TearDown();
@@ -62,21 +50,11 @@ protected:
     GamesArray& Games() { return m_tabs->Tab(m_tab)->Games().Games(); }
 
     // Idle passes until the tourney has stopped and its last game is over (bounded).
-    bool PlayUntilStopped()
-    {
-        for (int i = 0; i < 4000; ++i)
-        {
-            m_tabUi->IdleStep();
-            m_tabUi->OnIdle();
-            if (!m_tabUi->IsTourneyRunning() && m_tabUi->GetCurrentGame() && m_tabUi->Record().IsGameOver())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
+    bool PlayUntilStopped() { return m_passes->UntilTourneyEnds(4000); }
 
     std::unique_ptr<GameTabCollection> m_tabs;
     std::unique_ptr<HeadlessUserInterface> m_tabUi;
+    std::unique_ptr<IdlePasses> m_passes;
     int m_tab = -1;
 };
 
@@ -93,14 +71,8 @@ TEST_F(TourneyRunnerTest, ThreeGamesWithSwappedColoursAndStartPositionsStopAtThe
     ASSERT_TRUE(PlayUntilStopped());
 
     // The finished last game starts no other, however many idle passes follow.
-    {
-        ManualIdleClock clock;
-        for (int i = 0; i < 5; ++i)
-        {
-            clock.Advance();
-            m_tabUi->OnIdle();
-        }
-    }
+    for (int i = 0; i < 5; ++i)
+        m_passes->Pass();
     ASSERT_EQ(Games().Count(), 3);
     auto* tab = dynamic_cast<TourneyGamesTab*>(m_tabs->Tab(m_tab));
     ASSERT_NE(tab, nullptr);
@@ -196,6 +168,133 @@ TEST_F(TourneyRunnerTest, AGameOfTwoProgramsIsCountedWhenItEnds)
         last = last.FirstChild();
     EXPECT_TRUE(last.HasProp(Prop::V));
     EXPECT_TRUE(last.HasProp(Prop::TB) && last.HasProp(Prop::TW));
+}
+
+// A program that no factory knows: its colour has no player and takes its moves from the
+// user, while the other program plays on; the game ends as any other and the series goes on
+// with the next game instead of waiting for a player that never comes.
+TEST_F(TourneyRunnerTest, AProgramNoFactoryKnowsLeavesItsColourToTheUser)
+{
+    const WideString openings = WriteFile("open.sgf", "(;SZ[9]GN[Open])");
+    TourneySettings settings(2, 1.0, W("Alpha"), W("Nobody Knows"), openings, WideString(), false, 0);
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_EQ(Games().Count(), 1);
+    Node root = Games().At(0).Root();
+    EXPECT_TRUE(m_tabUi->Record().HasPlayer(BLACK));
+    EXPECT_FALSE(m_tabUi->Record().HasPlayer(WHITE));
+    EXPECT_EQ(Text(root, Prop::PB), "Alpha");
+    EXPECT_EQ(Text(root, Prop::PW), "Nobody Knows");
+
+    // Black's program plays its point; then the game waits for White, and idle passes go on.
+    ASSERT_TRUE(m_passes->Until([&] { return root.FirstChild() && root.FirstChild().HasMove(); }, 100));
+    for (int i = 0; i < 10; ++i)
+        m_passes->Pass();
+    EXPECT_EQ(m_tabUi->Record().GetColorToPlay(), WHITE);
+    EXPECT_TRUE(m_tabUi->IsTourneyRunning());
+    EXPECT_EQ(Games().Count(), 1);
+
+    // The user passes for White, the program answers with a pass: the next game starts.
+    PlayPassCmd pass(m_tabUi.get());
+    ASSERT_TRUE(m_tabUi->Perform(pass));
+    ASSERT_TRUE(m_passes->Until([&] { return Games().Count() == 2; }, 100));
+    std::vector<int> moves;
+    for (Node n = root.FirstChild(); n; n = n.FirstChild())
+        if (n.HasMove())
+            moves.push_back(MovePoint(n.GetMove()));
+    EXPECT_EQ(moves, (std::vector<int>{P("ee"), PASS_MOVE, PASS_MOVE}));
+    EXPECT_TRUE(m_tabUi->Record().HasPlayer(BLACK));
+    EXPECT_FALSE(m_tabUi->Record().HasPlayer(WHITE));
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning()) << "the second of two games has started";
+    StopSearchCmd stop(m_tabUi.get());
+    m_tabUi->Perform(stop);
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+// An openings file that does not read gives no openings: every game starts from the empty
+// 19 x 19 board with the hour of a game without openings, times the factor.
+TEST_F(TourneyRunnerTest, AnOpeningsFileThatDoesNotReadGivesEmptyFullBoards)
+{
+    const struct
+    {
+        const char* what;
+        WideString path;
+    } cases[] = {
+        {"a missing file", W(m_folder + "/no such folder/openings.sgf")},
+        {"a text that is no game record", WriteFile("notes.sgf", "Openings for the club: to be written.\n")},
+        {"a binary file", WriteFile("binary.sgf", std::string("\x1f\x8b\x08\x00\xff\xfe\x00\x01", 8))},
+    };
+    int count = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TourneySettings settings(1, 0.5, W("Alpha"), W("Beta"), c.path, W("Club"), true, 0);
+        settings.colorLetter = true;
+        EXPECT_TRUE(settings.OpeningGames().empty());
+        TourneyCmd tourney(m_tabUi.get(), settings, false);
+        ASSERT_TRUE(m_tabUi->Perform(tourney));
+        ASSERT_EQ(Games().Count(), ++count);
+        Node root = m_tabUi->GetCurrentGame().Root();
+        int size = 0;
+        EXPECT_TRUE(root.QueryIntProp(Prop::SZ, size) && size == 19) << size;
+        EXPECT_EQ(m_tabUi->DisplayBoard().Size(), 19);
+        EXPECT_FALSE(root.HasProp(Prop::AB) || root.HasProp(Prop::AW));
+        EXPECT_EQ(Text(root, Prop::GN), "-") << "no opening, no name to add a colour letter to";
+        int left = 0;
+        EXPECT_TRUE(root.QueryIntProp(Prop::BL, left) && left == 1800000) << left;
+        EXPECT_TRUE(root.QueryIntProp(Prop::WL, left) && left == 1800000) << left;
+        EXPECT_EQ(Text(root, Prop::PB), "Alpha");
+        EXPECT_EQ(Text(root, Prop::PW), "Beta");
+        ASSERT_TRUE(PlayUntilStopped());
+    }
+}
+
+// Going on with a series under way whose tab holds no game (its file gone): there is no game
+// to go on with, so the series goes on with its next game and plays to its count.
+TEST_F(TourneyRunnerTest, GoingOnWithoutAGameInTheTabStartsTheNextGame)
+{
+    const WideString openings =
+        WriteFile("openings.sgf", "(;GM[1]FF[4]SZ[9]GN[First]AB[cc])(;GM[1]FF[4]SZ[9]GN[Second]AB[cg])");
+    TourneySettings settings(3, 1.0, W("Alpha"), W("Beta"), openings, WideString(), true, 1);
+    settings.colorLetter = true;
+    TourneyCmd tourney(m_tabUi.get(), settings, true);
+    ASSERT_TRUE(m_tabUi->Perform(tourney));
+    ASSERT_EQ(Games().Count(), 1);
+    EXPECT_TRUE(m_tabUi->IsTourneyRunning());
+    ASSERT_TRUE(PlayUntilStopped());
+    for (int i = 0; i < 5; ++i)
+        m_passes->Pass();
+    ASSERT_EQ(Games().Count(), 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < Games().Count(); ++i)
+        names.push_back(GameName(Games().At(i).Root()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FirstW", "SecondB"}));
+}
+
+// A tourney started while another kind of tab is current does nothing: no game, no players,
+// and the tourney tab neither runs nor takes the settings.
+TEST_F(TourneyRunnerTest, AStartOutsideATourneyTabDoesNothing)
+{
+    const int gamesTab = m_tabs->AddGamesTab(m_tabUi.get());
+    ASSERT_GE(gamesTab, 0);
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(gamesTab));
+    TourneySettings settings(2, 1.0, W("Alpha"), W("Beta"), WideString(), W("Club"), false, 0);
+    TourneyCmd tourney(m_tabUi.get(), settings, false);
+    EXPECT_TRUE(m_tabUi->Perform(tourney));
+    for (int i = 0; i < 5; ++i)
+        m_passes->Pass();
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    EXPECT_EQ(m_tabs->Tab(gamesTab)->Games().Games().Count(), 0);
+    EXPECT_FALSE(m_tabUi->GetCurrentGame());
+    EXPECT_FALSE(m_tabUi->Record().HasPlayer(BLACK) || m_tabUi->Record().HasPlayer(WHITE));
+
+    ASSERT_TRUE(m_tabUi->SwitchGamesTab(m_tab));
+    EXPECT_FALSE(m_tabUi->IsTourneyRunning());
+    EXPECT_EQ(Games().Count(), 0);
+    auto* tab = dynamic_cast<TourneyGamesTab*>(m_tabs->Tab(m_tab));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_NE(U8(tab->settings.comment), "Club");
 }
 
 } // namespace
