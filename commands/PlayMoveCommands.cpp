@@ -17,11 +17,18 @@ namespace {
 // A game between two programs in a tourney tab that ended by passes: nobody marks dead
 // stones there, so the game is counted as the scoring mode starts a count (territory from
 // above, dead stones guessed) and its result written, unless it has one.
+// A game of two programs in a tourney tab, the series' last game included: the runner
+// stops the series as that game starts, yet it is played and ended as the others are.
+bool IsProgramsTourneyGame(UserInterface& ui)
+{
+    GameContest& record = ui.Record();
+    return ui.GetCurrentTabKind() == TabKind::Tourney && record.HasPlayer(BLACK) && record.HasPlayer(WHITE);
+}
+
 void CountProgramsGame(UserInterface& ui, int move)
 {
     GameContest& record = ui.Record();
-    if (move == RESIGN_MOVE || !record.IsGameOver() || ui.GetCurrentTabKind() != TabKind::Tourney ||
-        !record.HasPlayer(BLACK) || !record.HasPlayer(WHITE))
+    if (move == RESIGN_MOVE || !record.IsGameOver() || !IsProgramsTourneyGame(ui))
         return;
     const Node info = record.GameInfoNode();
     WideString result;
@@ -152,7 +159,7 @@ bool PlayComputerMoveCmd::Perform()
 
     if (record.GetCurrentNode() != before)
         ui.AfterNavigate(false);
-    bool tourney = ui.IsTourneyRunning();
+    const bool tourney = ui.IsTourneyRunning() || IsProgramsTourneyGame(ui);
     if (attention)
     {
         if (!tourney)

@@ -151,7 +151,8 @@ TEST_F(TourneyRunnerTest, AVeryLongTimeFillsTheClockWithoutWrappingAround)
 
 // Nobody marks dead stones between two programs: a game that ends by their passes is counted
 // as the scoring mode starts a count and gets its result, here two walls that split the board
-// into equal areas, so the komi decides.
+// into equal areas, so the komi decides. The series stopped as its one game started, yet the
+// board stays out of the scoring mode as in any game of the tourney.
 TEST_F(TourneyRunnerTest, AGameOfTwoProgramsIsCountedWhenItEnds)
 {
     const WideString openings = WriteFile(
@@ -168,6 +169,7 @@ TEST_F(TourneyRunnerTest, AGameOfTwoProgramsIsCountedWhenItEnds)
         last = last.FirstChild();
     EXPECT_TRUE(last.HasProp(Prop::V));
     EXPECT_TRUE(last.HasProp(Prop::TB) && last.HasProp(Prop::TW));
+    EXPECT_NE(m_tabUi->GetMouseMode(), MouseMode::Score);
 }
 
 // A program that no factory knows: its colour has no player and takes its moves from the
