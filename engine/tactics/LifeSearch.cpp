@@ -31,16 +31,6 @@ int Line(const GoBoard& board, int p)
     return GoBoardConst::Get(board.Size()).MinLine(p);
 }
 
-// W: the decided value at depth d, in the ko band when ko threats were played on the line.
-SearchValue DecidedValue(const GoBoard& board, int depth)
-{
-    SearchValue w = OUTRIGHT_BASE - depth;
-    const int k = board.ThreatCount();
-    if (k != 0)
-        w -= (k + 2) * 256;
-    return w;
-}
-
 bool LastTwoMovesPassed(const GoBoard& board)
 {
     return IsPassWord(board.GetLastMove(1)) && IsPassWord(board.GetLastMove(2));
@@ -419,12 +409,85 @@ SearchValue PNLifeSearch::SearchLife(const CellList& points, const PointSetPair&
     m_decidedHash = HashCode();
     board.ClearTouched();
     CellList line;
-    const SearchValue result = RunRefusingKo(line, record);
+    const SearchValue result = RunWithKoCheck(line, record);
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
     if (moves)
         moves->CopyFrom(line);
     return board.GetToPlay() == WHITE ? -result : result;
+}
+
+SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
+{
+    MivoBoard& board = Board();
+    StrictRulesGuard strict(board);
+    const int toPlay = board.GetToPlay();
+    SearchValue result = 0;
+    {
+        // The side to play may retake kos as counted threats, its opponent may not.
+        KoRestrictionGuard ko(board, Opponent(toPlay));
+        Reset(false);
+        m_koFreeSide = 0;
+        m_decidedHash = HashCode();
+        result = Tree().Run(ACCEPT_ANY_PROOF, &line, record);
+    }
+    const int magnitude = std::abs(result);
+    if (IsAborted() || magnitude < ACCEPT_ANY_PROOF || magnitude >= LADDER_BASE)
+        return result;
+    // The answer rests on a ko, or only seems to: one ko threat or counted retake anywhere on
+    // a line lowers the value at its end, whoever played it and whether or not it was needed.
+    // Forbidding every retake to both sides would not settle it either: whoever took a ko
+    // first would win it. So ask, for the first run's winner and then for the other side,
+    // whether that side wins with no ko at all (no retake, no ko threat) while its opponent
+    // retakes kos freely. A side that wins so wins outright; otherwise the ko stands.
+    const int winner = result > 0 ? toPlay : Opponent(toPlay);
+    for (const int side : {winner, Opponent(winner)})
+    {
+        CellList strictLine;
+        SearchValue second = 0;
+        {
+            KoRestrictionGuard ko(board, side);
+            SearchModeGuard mode(board, false, true, false);
+            Reset(false);
+            m_koFreeSide = side;
+            m_decidedHash = HashCode();
+            second = Tree().Run(ACCEPT_ANY_PROOF, &strictLine, record);
+            m_koFreeSide = 0;
+        }
+        const bool aborted = IsAborted();
+        SetAborted(false);
+        const int sideWins = second > 0 ? toPlay : Opponent(toPlay);
+        if (!aborted && std::abs(second) >= REFUSE_KO_PROOF && sideWins == side)
+        {
+            result = second;
+            line.CopyFrom(strictLine);
+            break;
+        }
+    }
+    return result;
+}
+
+bool PNLifeSearch::Execute(uint32_t move)
+{
+    const int mover = MoveColour(move);
+    if (m_koFreeSide == 0)
+        return PNBoardSearch::Execute(move);
+    if (mover == m_koFreeSide)
+        // The rules refuse its retakes; it plays no ko threat either.
+        return MovePoint(move) != KO_THREAT_MOVE && PNBoardSearch::Execute(move);
+    // Its opponent's retakes are no threats that must be answered: it may pass after one.
+    return Board().Play(MovePoint(move), mover);
+}
+
+SearchValue PNLifeSearch::DecidedValue(int depth) const
+{
+    SearchValue w = OUTRIGHT_BASE - depth;
+    // While a side is asked to win without a ko, the retakes on the line are its opponent's,
+    // free, and lower nothing.
+    const int k = m_koFreeSide == 0 ? Board().ThreatCount() : 0;
+    if (k != 0)
+        w -= (k + 2) * 256;
+    return w;
 }
 
 int PNLifeSearch::StatusOf(SearchValue v) const
@@ -447,7 +510,7 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
         m_value = m_decidedValue;
         return true;
     }
-    const SearchValue w = DecidedValue(board, depth);
+    const SearchValue w = DecidedValue(depth);
     CellList blocks;
     if (depth >= 3 && LastTwoMovesPassed(board))
         m_value = w;

@@ -47,7 +47,19 @@ public:
     SearchValue JudgedValue() const { return m_value; }
     int TargetColour() const { return m_targetColour; }
 
+    // While a side is asked to win without a ko, it may neither retake a ko nor play a ko
+    // threat, and its opponent may pass after a retake.
+    bool Execute(uint32_t move) override;
+
 private:
+    // The first run, then, when its answer rests on a ko, the runs that ask whether either
+    // side wins without one. The value reads from the side to play; line receives the
+    // principal moves of the answer.
+    SearchValue RunWithKoCheck(CellList& line, Node record);
+    // The decided value at depth: in the ko band when ko threats that count were played on
+    // the line.
+    SearchValue DecidedValue(int depth) const;
+
     CellList m_targets;
     PointSetPair m_safe;
     int m_targetColour = BLACK;
@@ -55,6 +67,8 @@ private:
     HashCode m_decidedHash;
     SearchValue m_decidedValue = 0;
     SearchValue m_value = 0;
+    // The side asked to win without a ko in the current run; 0 in the first run.
+    int m_koFreeSide = 0;
 };
 
 // The eye cost of the target blocks for the board's colour to play: the moves needed to make

@@ -133,14 +133,17 @@ struct KnownDifference
     const char* what;
 };
 
-// Faults of the life search: GNU Go's owl reading agrees with the solver. All are a ko read
-// where there is none: the first run accepts a line with a counted ko retake or threat, and
-// the second, ko-free run searches no node, since no node of the tree is marked as resting on
-// a ko.
+// Differences that stay with the life search, each with GNU Go's owl reading on the
+// solver's side. 329 and 331, the corner rectangular six with no outside liberty: the first
+// run finds the kill only through a ko, and the kill that needs no ko is found, but only
+// after about 640 nodes, past the 600 of the tactics effort. 392 with White first: White's
+// capture leaves a bent four in the corner; the life search reads the ko that follows
+// (White lives when Black may never retake, dies when White may never), while the solver
+// and GNU Go count the group dead.
 const KnownDifference LIFE_SEARCH_WRONG[] = {
-    {153, WHITE, "lives, read as a ko"}, {180, BLACK, "dies, read as a ko"}, {222, BLACK, "dies, read as a ko"},
-    {329, BLACK, "dies, read as a ko"},  {331, BLACK, "dies, read as a ko"}, {348, BLACK, "dies, read as a ko"},
-    {392, BLACK, "dies, read as a ko"},  {392, WHITE, "dies, read as a ko"}, {397, BLACK, "lives, read as a ko"},
+    {329, BLACK, "dies, read as a ko: the kill without a ko takes more nodes than the effort allows"},
+    {331, BLACK, "dies, read as a ko: the kill without a ko takes more nodes than the effort allows"},
+    {392, WHITE, "dies, read as the corner bent four's ko"},
 };
 
 // Faults of the reference: the solver answers "dies" with no ko level where GNU Go finds a ko

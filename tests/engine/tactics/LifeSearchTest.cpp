@@ -217,6 +217,62 @@ TEST_F(LifeSearchTest, EnclosedShapesGetTheSolversClass)
     }
 }
 
+// One ko threat or counted retake anywhere on a line puts the first run's result in the ko
+// band, needed or not. A kill or a life that needs no ko is answered outright; a real ko, as
+// in the corner bent four, stays a ko.
+TEST_F(LifeSearchTest, OnlyARealKoIsAnsweredAsAKo)
+{
+    struct KoCase
+    {
+        const char* name;
+        const char* diagram;
+        int target; // a stone of the enclosed White group
+        int first;
+        int status;
+    };
+    const KoCase cases[] = {
+        {"corner six with an attacker stone: the kill needs no ko", R"(
+            X . O X X . . . .
+            . . O X X . . . .
+            . . O X X . . . .
+            O O O X X . . . .
+            X X X X . . . . .
+            X X X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(3, 1), BLACK, STATUS_CAPTURED},
+        {"corner eight with stones inside: the life needs no ko", R"(
+            X X . O X X . . .
+            . X X O X X . . .
+            . O X O X X . . .
+            O O O O X X . . .
+            X X X X X . . . .
+            X X X X . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(4, 1), WHITE, STATUS_ESCAPED},
+        {"corner bent four: a ko", R"(
+            . . . O X . . . .
+            . O O O X . . . .
+            O O X X X . . . .
+            X X X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(4, 1), BLACK, STATUS_CAPTURED_KO},
+    };
+    for (const KoCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = Board(c.diagram, BLACK);
+        const CellList targets(static_cast<uint32_t>(c.target));
+        const std::string before = ExactState(*board);
+        EXPECT_EQ(board->RunTactics(board->GetLifeSearch(), targets, c.first, 3), c.status);
+        EXPECT_EQ(ExactState(*board), before) << "the search leaves the board as it found it";
+    }
+}
+
 TEST_F(LifeSearchTest, SeveralStonesOfOneBlockAreOneTarget)
 {
     auto board = Board(LIFE_CASES[0].diagram, BLACK);
