@@ -439,8 +439,11 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
     // Forbidding every retake to both sides would not settle it either: whoever took a ko
     // first would win it. So ask, for the first run's winner and then for the other side,
     // whether that side wins with no ko at all (no retake, no ko threat) while its opponent
-    // retakes kos freely. A side that wins so wins outright; otherwise the ko stands.
+    // retakes kos freely. A side that wins so wins outright; when both questions are read out
+    // and neither side wins so, the ko stands; a question the budget leaves open leaves the
+    // answer open too, since the ko is then not shown to be one.
     const int winner = result > 0 ? toPlay : Opponent(toPlay);
+    bool readOut = true;
     for (const int side : {winner, Opponent(winner)})
     {
         CellList strictLine;
@@ -459,10 +462,16 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
         const int sideWins = second > 0 ? toPlay : Opponent(toPlay);
         if (!aborted && std::abs(second) >= REFUSE_KO_PROOF && sideWins == side)
         {
-            result = second;
             line.CopyFrom(strictLine);
-            break;
+            return second;
         }
+        if (aborted || std::abs(second) < ACCEPT_ANY_PROOF)
+            readOut = false;
+    }
+    if (!readOut)
+    {
+        line.Clear();
+        return 0;
     }
     return result;
 }

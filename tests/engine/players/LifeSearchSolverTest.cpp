@@ -133,16 +133,11 @@ struct KnownDifference
     const char* what;
 };
 
-// Differences that stay with the life search, each with GNU Go's owl reading on the
-// solver's side. 329 and 331, the corner rectangular six with no outside liberty: the first
-// run finds the kill only through a ko, and the kill that needs no ko is found, but only
-// after about 640 nodes, past the 600 of the tactics effort. 392 with White first: White's
-// capture leaves a bent four in the corner; the life search reads the ko that follows
-// (White lives when Black may never retake, dies when White may never), while the solver
-// and GNU Go count the group dead.
+// The difference that stays with the life search, with GNU Go's owl reading on the
+// solver's side. 392 with White first: White's capture leaves a bent four in the corner; the
+// life search reads the ko that follows (White lives when Black may never retake, dies when
+// White may never), while the solver and GNU Go count the group dead.
 const KnownDifference LIFE_SEARCH_WRONG[] = {
-    {329, BLACK, "dies, read as a ko: the kill without a ko takes more nodes than the effort allows"},
-    {331, BLACK, "dies, read as a ko: the kill without a ko takes more nodes than the effort allows"},
     {392, WHITE, "dies, read as the corner bent four's ko"},
 };
 
