@@ -13,6 +13,19 @@ SharedGameGuard::SharedGameGuard(WindowUserInterface& ui, wxEvtHandler& window)
 {
 }
 
+namespace {
+
+// Whether a game of games has the root root: false for a game that was deleted.
+bool HoldsGame(GamesArray* games, Node root)
+{
+    for (int i = 0; games && i < games->Count(); ++i)
+        if (games->At(i).Root() == root)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void SharedGameGuard::OnNodeDeleting(Node node, int)
 {
     // The window's own command has taken its game where it wants it.
@@ -25,8 +38,14 @@ void SharedGameGuard::OnNodeDeleting(Node node, int)
     record.ForgetNodes(node);
     // Only the record moves now: the views would read the tree in the middle of the deletion.
     record.GoToNode(node.Parent(), false, -1);
-    m_window.CallAfter([&ui = m_ui] {
-        if (Node shown = ui.GetCurrentGame()) {
+    // A whole game is announced also when another tab only lets go of its file: when this
+    // window's tab still holds the game afterwards, the game is back where it was.
+    const Node root = node.Parent() ? Node() : node;
+    m_window.CallAfter([&ui = m_ui, root, current] {
+        Node shown = ui.GetCurrentGame();
+        if (!shown && root && HoldsGame(ui.GetCurrentTabGames(), root))
+            shown = current;
+        if (shown) {
             GoToNodeCmd show(&ui, shown);
             ui.Perform(show);
         } else {

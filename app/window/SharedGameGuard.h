@@ -1,8 +1,9 @@
 // SharedGameGuard: keeps a window's game off the nodes that another window deletes. Two main
 // windows may show the same game tree (New Board Window); a window's own commands move its
 // game away from the nodes they delete, this moves the other window's game to the parent of
-// the deleted node (off a deleted game: to no game). It hears the deletions through the games
-// array that the window's record shows, which the files tell of every deletion in their games.
+// the deleted node (off a deleted game: to no game, and back to the game when it turns out
+// that another tab only let go of its file). It hears the deletions through the games array
+// that the window's record shows, which the files tell of every deletion in their games.
 // GUI thread only.
 #pragma once
 

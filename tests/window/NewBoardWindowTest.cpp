@@ -39,13 +39,17 @@ protected:
         return *m_frame;
     }
 
-    // Message boxes are answered OK and their texts kept.
+    // Message boxes are answered from m_answers (OK when none is left) and their texts kept.
     void AnswerDialogs(MainFrame& frame)
     {
         frame.SetModalRunner([this](wxDialog& dialog) {
             if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
                 m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-            return static_cast<int>(wxID_OK);
+            if (m_answers.empty())
+                return static_cast<int>(wxID_OK);
+            const int answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
         });
     }
 
@@ -82,6 +86,7 @@ protected:
     }
 
     std::vector<std::string> m_messages;
+    std::vector<int> m_answers;
 };
 
 TEST_F(NewBoardWindowTest, ANewBoardWindowShowsTheCurrentNodeAndClosesWithoutTouchingTheFirst)
@@ -97,7 +102,7 @@ TEST_F(NewBoardWindowTest, ANewBoardWindowShowsTheCurrentNodeAndClosesWithoutTou
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->IsSecondary());
     EXPECT_TRUE(second->IsShown());
-    EXPECT_EQ(second->GetSize(), wxSize(800, 600));
+    EXPECT_EQ(second->GetRect(), wxRect(100, 100, 800, 600));
     // The very node of the first window's game, in a hidden tab of the second window.
     EXPECT_EQ(second->Ui().GetCurrentGame(), shown);
     EXPECT_EQ(second->GetTitle(), "shared.sgf - Mivorel");
@@ -167,6 +172,39 @@ TEST_F(NewBoardWindowTest, AChangedUnnamedGameIsShownAsItStandsAndStaysWithTheFi
     EXPECT_TRUE(m_messages.empty()) << "the first window keeps the changed game: nothing to ask";
     EXPECT_EQ(first.Ui().GetCurrentGame(), played);
     EXPECT_TRUE(first.Ui().IsFileModified());
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(NewBoardWindowTest, AChangedFileThatOnlyTheBoardWindowStillShowsIsOfferedForSavingAsItCloses)
+{
+    MainFrame& first = OpenFirst(4);
+    MainFrame* second = NewBoardWindow(first);
+    ASSERT_NE(second, nullptr);
+    // The first window closes the file; the board window keeps it open and changes it.
+    first.Ui().CloseSelectedFiles();
+    Settle();
+    EXPECT_FALSE(first.Ui().GetCurrentGame());
+    EXPECT_EQ(MoveNumber(*second), 4) << "the board window keeps its game";
+    PlayMoveCmd move(&second->Ui(), MakePoint(5, 5), BLACK, false, false, false);
+    ASSERT_TRUE(second->Ui().Perform(move));
+    ASSERT_TRUE(second->Ui().IsFileModified());
+    ASSERT_TRUE(m_messages.empty());
+
+    // Cancel keeps the window and the change.
+    m_answers = {wxID_CANCEL};
+    EXPECT_FALSE(second->Close());
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("shared.sgf"), std::string::npos) << m_messages[0];
+    ASSERT_EQ(first.SecondaryFrames().size(), 1u);
+    EXPECT_TRUE(second->Ui().IsFileModified());
+
+    // No lets the change go with the window.
+    m_answers = {wxID_NO};
+    EXPECT_TRUE(second->Close());
+    Settle();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_TRUE(first.SecondaryFrames().empty());
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
