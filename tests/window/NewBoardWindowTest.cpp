@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/window/MainFrame.h"
 #include "board/Point.h"
+#include "commands/GamesListCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/PlayCommands.h"
 #include "commands/TreeEditCommands.h"
@@ -208,7 +209,7 @@ TEST_F(NewBoardWindowTest, AChangedFileThatOnlyTheBoardWindowStillShowsIsOffered
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-TEST_F(NewBoardWindowTest, AWindowStandingOnANodeTheOtherDeletesStepsBackToItsParent)
+TEST_F(NewBoardWindowTest, AWindowStandingOnANodeOrAGameTheOtherDeletesStepsOffIt)
 {
     MainFrame& first = OpenFirst(4);
     MainFrame* second = NewBoardWindow(first);
@@ -232,6 +233,14 @@ TEST_F(NewBoardWindowTest, AWindowStandingOnANodeTheOtherDeletesStepsBackToItsPa
     EXPECT_EQ(MoveNumber(*second), 2);
     EXPECT_EQ(MoveNumber(first), 2);
     EXPECT_EQ(first.Ui().DisplayBoard().GetColour(MakePoint(3, 7)), EMPTY);
+
+    // A game deleted in one window leaves the other with an empty board.
+    DeleteGameCmd deleteGame(&first.Ui(), 0, false);
+    ASSERT_TRUE(first.Ui().Perform(deleteGame));
+    Settle();
+    EXPECT_FALSE(first.Ui().GetCurrentGame());
+    EXPECT_FALSE(second->Ui().GetCurrentGame());
+    EXPECT_EQ(second->Ui().DisplayBoard().GetColour(MakePoint(3, 3)), EMPTY);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
