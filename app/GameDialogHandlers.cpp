@@ -52,6 +52,10 @@ void OnNewGame(UserInterface& ui, const CommandStep&)
     NewGameCmd game(&ui, settings, data.blackName, data.whiteName, data.time, data.time, data.rulesText,
                     data.computerTimeOnly != 0, false, data.newFile != 0);
     ui.Perform(game);
+    // A game whose file has no name would ask for one after every computer move: saving after
+    // each move stays off for this game.
+    if (GetOption(Opt::SaveEachMove) && !ui.GetSelectionField())
+        ui.SuspendSaveEachMove();
 }
 
 void OnGameInfo(UserInterface& ui, const CommandStep& step)

@@ -55,6 +55,8 @@ bool NewGameCmd::Perform()
     GameContest& record = ui.Record();
     ui.StopGameAnalysis();
     record.RunClock(false);
+    // Saving after each move starts again with the new game, whatever stopped it before.
+    ui.ClearSaveEachMoveFailed();
     if (ui.IsGuessing())
     {
         GuessNextMoveCmd leaveGuessing(&ui);

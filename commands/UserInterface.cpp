@@ -117,7 +117,17 @@ bool UserInterface::ExportPdfDiagrams(const DiagramExportLayout&, const CellList
 void UserInterface::ShowPane(int) {}
 ServerLink* UserInterface::CreateServerConnection(int) { return nullptr; }
 bool UserInterface::SaveGameAs(int) { return false; }
-int UserInterface::GetSelectionField(int) { return 0; }
+
+void UserInterface::SetSelectionTexts(const WideString& path, const WideString& name)
+{
+    m_selectionPath = path;
+    m_selectionName = name;
+}
+
+const WideString* UserInterface::GetSelectionField() const
+{
+    return m_selectionPath.IsEmpty() ? nullptr : &m_selectionName;
+}
 bool UserInterface::RunModalLoop(bool) { return false; }
 int UserInterface::RunDialog(DialogData&) { return DialogAnswer::Missing; }
 void UserInterface::KeepAwake() {}

@@ -377,7 +377,11 @@ public:
     virtual void OnIdle();
     // Saves a collection file (-1 the current game's); false.
     virtual bool SaveGameAs(int file);
-    virtual int GetSelectionField(int field);
+    // The path and the name of the current game's file as the window title last took them:
+    // an empty name for a file without one, a blank for no game.
+    void SetSelectionTexts(const WideString& path, const WideString& name);
+    // The file name recorded last when its file has a path; null otherwise.
+    const WideString* GetSelectionField() const;
     virtual bool RunModalLoop(bool wait);
     // Tells the system that it is in use; run after every performed command.
     virtual void KeepAwake();
@@ -455,6 +459,9 @@ public:
     uint8_t GetNavigationByte() const { return m_navigationByte; }
     void SetNavigationByte(uint8_t value) { m_navigationByte = value; }
     void ClearSaveEachMoveFailed() { m_saveEachMoveFailed = 0; }
+    // Stops the save after each computer move until a new game: an unnamed game would ask
+    // for a file after every move.
+    void SuspendSaveEachMove() { m_saveEachMoveFailed = 1; }
     bool SaveEachMoveFailed() const { return m_saveEachMoveFailed != 0; }
 
     // ---- Automatic replay
@@ -561,6 +568,8 @@ private:
     GamesArray m_games;
     GameContest m_record;
     uint8_t m_saveEachMoveFailed = 0;
+    WideString m_selectionPath;
+    WideString m_selectionName{u" "};
     bool m_builtInCollectionTried = false;
     int m_mouseMode = 0;
     int m_boardMarkMode = 5;

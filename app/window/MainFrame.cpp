@@ -13,6 +13,7 @@
 #include "app/window/FramePrinting.h"
 #include "app/window/FrameTabHandlers.h"
 #include "app/window/PlaceholderPane.h"
+#include "app/window/SharedGameGuard.h"
 #include "app/window/SplashWindow.h"
 #include "app/window/SplitterBar.h"
 #include "app/window/ToolbarPictures.h"
@@ -44,12 +45,14 @@
 #include "platform/gui/WxText.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -236,6 +239,10 @@ private:
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPageSetup(); }},
             {HandlerKey::OnPrint,
              [](MainFrame& frame, UserInterface&, const CommandStep&) { frame.Printing().OnPrint(); }},
+            {HandlerKey::OnNewBoardWindow,
+             [](MainFrame& frame, UserInterface& ui, const CommandStep&) {
+                 frame.OpenNewBoardWindow(ui.GetCurrentGame());
+             }},
         };
         return table;
     }
@@ -312,11 +319,14 @@ FramePrinting& MainFrame::Printing()
     return static_cast<FrameHandlers&>(*m_handlers).Printing();
 }
 
-MainFrame::MainFrame(const wxRect& placement, bool maximized)
+MainFrame::MainFrame(const wxRect& placement, bool maximized) : MainFrame(nullptr, Node(), placement, maximized) {}
+
+MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bool maximized)
     : wxFrame(nullptr, wxID_ANY, "Mivorel", placement.GetPosition(), placement.GetSize(),
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
-      m_tabs(m_files), m_ui(m_tabs, *this), m_handlers(std::make_unique<FrameHandlers>(*this)), m_idleTimer(this, 1),
-      m_repeatTimer(this, 2),
+      m_primary(primary), m_ownFiles(primary ? nullptr : std::make_unique<FileArray>()),
+      m_files(primary ? primary->m_files : *m_ownFiles), m_tabs(m_files), m_ui(m_tabs, *this),
+      m_handlers(std::make_unique<FrameHandlers>(*this)), m_idleTimer(this, 1), m_repeatTimer(this, 2),
       m_repeater([this](int id) { RunCommand(id, false); },
                  [this](int milliseconds) { m_repeatTimer.StartOnce(std::max(1, milliseconds)); },
                  [this] { m_repeatTimer.Stop(); })
@@ -333,7 +343,10 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     m_ui.CreateFonts();
     CreateAccelerators();
 
-    ReadTabs();
+    if (IsSecondary())
+        ShowStartNode(start);
+    else
+        ReadTabs();
 
     Bind(wxEVT_MENU, &MainFrame::OnCommand, this);
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
@@ -355,8 +368,10 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
     });
     Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); }, 1);
     Bind(wxEVT_TIMER, &MainFrame::OnRepeatTimer, this, 2);
-    // Timer 1 only makes the loop reach its idle phase at least four times a second.
-    m_idleTimer.Start(250);
+    // Timer 1 only makes the loop reach its idle phase at least four times a second; the
+    // first frame's timer serves the secondary frames too.
+    if (!IsSecondary())
+        m_idleTimer.Start(250);
     m_created = true;
     if (maximized)
         Maximize();
@@ -365,6 +380,9 @@ MainFrame::MainFrame(const wxRect& placement, bool maximized)
 
 MainFrame::~MainFrame()
 {
+    // The secondary frames use the files and the tabs' games of this one: they go first.
+    CloseSecondaries();
+    DetachSecondary();
     // The game leaves its node while the tabs and panes are all still there; held, so that
     // the clock, the history and the views do not follow a window that is going.
     {
@@ -378,11 +396,17 @@ MainFrame::~MainFrame()
         server->Disconnect();
     // The panes are destroyed after the frame's own parts: the comment pane losing the focus
     // then must not reach them.
-    m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
-    m_comment->Unbind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
+    if (m_comment) {
+        m_comment->Unbind(wxEVT_SET_FOCUS, &MainFrame::OnCommentFocus, this);
+        m_comment->Unbind(wxEVT_KILL_FOCUS, &MainFrame::OnCommentFocus, this);
+    }
     // The lists and the game tree observe the games and the tabs of the user interface, which
     // goes before the child windows.
     DestroyListPanes();
+    if (m_primary) {
+        std::vector<MainFrame*>& list = m_primary->m_secondaries;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
 }
 
 void MainFrame::DestroyListPanes()
@@ -485,6 +509,33 @@ void MainFrame::CreatePanes()
         m_ui.OnBoardMouse(kind, point, keys);
     });
     m_views[Pane::Board] = board;
+    // The comment, the game tree, the server window and the lists are the first frame's.
+    if (!IsSecondary())
+        CreateTextPanes();
+    m_views[Pane::Empty] = placeholder("");
+    if (!IsSecondary())
+        CreateListPanes();
+    auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
+    scores->SetMoveHandler([this](int move) {
+        GoToMoveNumberCmd go(&m_ui, move);
+        m_ui.Perform(go);
+    });
+    scores->Hide();
+    m_scoreGraph = scores;
+    if (!IsSecondary())
+        CreateTabStrip();
+    m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
+    m_mainSplitter->Hide();
+    for (auto& border : m_borders)
+        border = new PlaceholderPane(this, "", paneColour.ChangeLightness(95));
+    for (int pane = 0; pane < Pane::Count; ++pane) {
+        m_splitters[pane] = new SplitterBar(this, false, [this, pane](int delta) { OnSplitterDrag(pane, delta); });
+        m_splitters[pane]->Hide();
+    }
+}
+
+void MainFrame::CreateTextPanes()
+{
     // A size of its own, however small: the layout places the pane, and the toolkit need not
     // lay out sample text for a best size that nothing asks for.
     m_comment = new UndoableText(this, wxSize(1, 1), wxTE_MULTILINE | wxBORDER_NONE);
@@ -513,7 +564,10 @@ void MainFrame::CreatePanes()
     m_serverWindow = new IGSWindow(this);
     m_serverWindow->Hide();
     m_views[Pane::Output] = m_serverWindow;
-    m_views[Pane::Empty] = placeholder("");
+}
+
+void MainFrame::CreateListPanes()
+{
     m_games = new GamesListPane(this, m_ui);
     m_games->Hide();
     m_games->SetCharHandler([this](wxChar ch) { TypeIntoComment(ch); });
@@ -563,26 +617,15 @@ void MainFrame::CreatePanes()
     m_translationPane->Hide();
     m_translationPane->SetCommandRunner([this](int id) { RunCommand(id, false); });
     m_translationList = m_translationPane;
-    auto* scores = new ScorePane(this, m_ui.Record().ScoreGraph(), m_ui.Record(), &m_tabs);
-    scores->SetMoveHandler([this](int move) {
-        GoToMoveNumberCmd go(&m_ui, move);
-        m_ui.Perform(go);
-    });
-    scores->Hide();
-    m_scoreGraph = scores;
+}
+
+void MainFrame::CreateTabStrip()
+{
     m_stripHost = std::make_unique<StripHost>(*this);
     m_strip = new TabStripPane(this, m_ui, m_tabs, *m_stripHost);
     m_strip->Hide();
     m_strip->SetMenuHandler([this](int tab) { ShowListMenu(m_strip, 24, 4, tab); });
     m_tabStrip = m_strip;
-    m_mainSplitter = new SplitterBar(this, true, [this](int delta) { OnSplitterDrag(Pane::Count, delta); });
-    m_mainSplitter->Hide();
-    for (auto& border : m_borders)
-        border = new PlaceholderPane(this, "", paneColour.ChangeLightness(95));
-    for (int pane = 0; pane < Pane::Count; ++pane) {
-        m_splitters[pane] = new SplitterBar(this, false, [this, pane](int delta) { OnSplitterDrag(pane, delta); });
-        m_splitters[pane]->Hide();
-    }
 }
 
 wxWindow* MainFrame::PaneWindow(int pane)
@@ -828,15 +871,19 @@ void MainFrame::SetButtonImage(int band, int id, int image)
 void MainFrame::UpdateTitleState()
 {
     // The title names the file of the current game; a blank stands for no game.
-    WideString name;
+    WideString name, path;
     if (Node node = m_ui.GetCurrentGame()) {
-        if (FileInfo* file = m_files.At(m_files.IndexOfGame(node)))
+        if (FileInfo* file = m_files.At(m_files.IndexOfGame(node))) {
             name = file->GetFileName();
+            path = file->path;
+        }
     } else if (auto* translation = dynamic_cast<TranslationTab*>(m_tabs.Tab(m_ui.GetCurrentTab()))) {
         name = translation->fileName;
     } else {
         name = WideString(u" ");
     }
+    // The user interface keeps them too: New Game asks whether the file has a name.
+    m_ui.SetSelectionTexts(path, name);
     const bool modified = m_ui.IsFileModified();
     if (name == m_nameText && modified == m_shownModified)
         return;
@@ -1030,10 +1077,24 @@ void MainFrame::OnClosePane()
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    if (IsSecondary()) {
+        OnCloseSecondary(event);
+        return;
+    }
     // Every tab of this window offers its changed files for saving; a refusal keeps it open.
     // A close that cannot be refused asks nothing.
     for (int tab = 0; event.CanVeto() && tab < m_tabs.TabCount(); ++tab) {
         if (m_tabs.Tab(tab)->Owner() == &m_ui && !m_ui.CanCloseTab(tab, true)) {
+            event.Veto();
+            return;
+        }
+    }
+    // The secondary frames close with it; one that keeps a file it alone shows open keeps
+    // this one open too.
+    for (MainFrame* secondary : std::vector<MainFrame*>(m_secondaries)) {
+        if (wxTheApp && wxTheApp->IsScheduledForDestruction(secondary))
+            continue;
+        if (!secondary->Close(!event.CanVeto())) {
             event.Veto();
             return;
         }
@@ -1107,6 +1168,8 @@ void MainFrame::UpdateComment()
 
 void MainFrame::UpdateComment(bool focused)
 {
+    if (!m_comment)
+        return;
     WideString text = FromWxText(m_comment->GetValue());
     bool modified = false;
     // The game translates the comment (option CommentTranslate) unless it is being edited.

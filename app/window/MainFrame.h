@@ -5,6 +5,11 @@
 // held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
+// New Board Window makes secondary frames: each shows one game in a hidden games tab of its
+// own over the first frame's open files, with the board, the tool bands and the menus but no
+// list panes, no idle timer and no settings of its own. The first frame owns the files and
+// deletes the secondary frames still open before its own parts go.
+//
 // The board pane, the comment, the game tree, the games, players, files and translation
 // lists, the tab strip, the score graph, the server window (the output pane) and the server input line are
 // real; the panes whose own windows come later hold placeholder windows that show the pane's
@@ -18,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -45,6 +51,7 @@ class TranslationListPane;
 class GamesTabStripHost;
 class FramePrinting;
 class IGSWindow;
+class SharedGameGuard;
 class ToolStrip;
 class wxDialog;
 class wxMenu;
@@ -55,7 +62,17 @@ class MainFrame : public wxFrame
 public:
     // placement: the stored window rectangle (options WindowX to WindowH).
     MainFrame(const wxRect& placement, bool maximized);
+    // A secondary frame over the files of primary (itself a primary frame) that shows start,
+    // or an empty board for a null node.
+    MainFrame(MainFrame& primary, Node start);
     ~MainFrame() override;
+
+    bool IsSecondary() const { return m_primary != nullptr; }
+    // New Board Window: a secondary frame showing node, made and shown; the first frame keeps
+    // it in its list until it is deleted.
+    MainFrame* OpenNewBoardWindow(Node node);
+    // The secondary frames still open (of the first frame).
+    const std::vector<MainFrame*>& SecondaryFrames() const { return Primary().m_secondaries; }
 
     WindowUserInterface& Ui() { return m_ui; }
     WindowTabs& Tabs() { return m_tabs; }
@@ -193,7 +210,20 @@ private:
     class FrameHandlers;
     class StripHost;
 
+    MainFrame(MainFrame* primary, Node start, const wxRect& placement, bool maximized);
+    MainFrame& Primary() { return m_primary ? *m_primary : *this; }
+    const MainFrame& Primary() const { return m_primary ? *m_primary : *this; }
+    // The hidden tab of a secondary frame: the open file of start joins it, and start is shown.
+    void ShowStartNode(Node start);
+    // A secondary frame lets go of its tab, its game and its players, and leaves the first
+    // frame's list; the first frame closes its secondary frames. Both run once.
+    void DetachSecondary();
+    void CloseSecondaries();
+
     void CreatePanes();
+    void CreateTextPanes();
+    void CreateListPanes();
+    void CreateTabStrip();
     void DestroyListPanes();
     // The context menu of a list, a list's header or the tab strip over the window, its
     // command states asked for the context kind and item (row, column or tab).
@@ -204,6 +234,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnCloseSecondary(wxCloseEvent& event);
     void SaveState();
     void UpdateMenuTexts();
     // The text fields and shown buttons of the tool bands.
@@ -237,10 +268,17 @@ private:
     LayoutInput MakeLayoutInput();
     wxMenu* MakeMenu(const struct MenuNode& node);
 
+    // The first frame that a secondary frame shares the files of; null in the first frame.
+    MainFrame* m_primary = nullptr;
+    std::vector<MainFrame*> m_secondaries;
     // The files come first and go last: the tabs and the user interface hold their games.
-    FileArray m_files;
+    // The first frame owns them; a secondary frame uses the first frame's.
+    std::unique_ptr<FileArray> m_ownFiles;
+    FileArray& m_files;
     WindowTabs m_tabs;
     WindowUserInterface m_ui;
+    // Moves the game shown away from nodes that another frame deletes.
+    std::unique_ptr<SharedGameGuard> m_deletionGuard;
     RecentDocuments m_recent;
     wxMenu* m_recentMenu = nullptr;
     std::string m_noRecentText;

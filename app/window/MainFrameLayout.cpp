@@ -34,6 +34,12 @@ void Place(wxWindow* window, const LayoutRect& rect)
 constexpr int kSwitchedBands[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 21, 22,
                                   23, 24, 25, 26};
 
+// The panes that only the first frame has windows for.
+constexpr uint64_t kFirstFramePanes = uint64_t{1} << Pane::Files | uint64_t{1} << Pane::Games |
+                                      uint64_t{1} << Pane::Players | uint64_t{1} << Pane::MoveTree |
+                                      uint64_t{1} << Pane::Comment | uint64_t{1} << Pane::Translation |
+                                      uint64_t{1} << Pane::Input | uint64_t{1} << Pane::Output;
+
 } // namespace
 
 LayoutInput MainFrame::MakeLayoutInput()
@@ -52,6 +58,11 @@ LayoutInput MainFrame::MakeLayoutInput()
     if (in.serverTab) {
         const uint64_t output = uint64_t{1} << Pane::Output;
         in.displayFlags = m_serverWindowWanted ? in.displayFlags | output : in.displayFlags & ~output;
+    }
+    // A secondary frame lays out the board and the bands alone.
+    if (IsSecondary()) {
+        in.displayFlags &= ~kFirstFramePanes;
+        in.hasTabStrip = false;
     }
     in.portraitAuto = GetOption(Opt::PortraitAuto) != 0;
     in.portraitRatio = GetOption(Opt::PortraitRatio);

@@ -79,7 +79,7 @@ int MessageAnswer(int answer)
 
 WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
-      m_tabs(tabs), m_frame(frame)
+      m_tabs(tabs), m_frame(frame), m_startupCheck(*VersionFileAddress() != 0 && !frame.IsSecondary())
 {
     AddPlayerFactories(*this);
 }
@@ -413,7 +413,17 @@ bool WindowUserInterface::LoadGamesTab(int tab, bool refresh)
 
 bool WindowUserInterface::Perform(Command& command)
 {
-    const bool performed = UserInterface::Perform(command);
+    bool performed = false;
+    {
+        // Counted also when the command throws.
+        struct Depth
+        {
+            int& depth;
+            explicit Depth(int& d) : depth(++d) {}
+            ~Depth() { --depth; }
+        } counted(m_performDepth);
+        performed = UserInterface::Perform(command);
+    }
     if (performed)
         RefreshViews();
     return performed;
@@ -566,6 +576,9 @@ void WindowUserInterface::AfterNavigate(bool keepMode)
     UserInterface::AfterNavigate(keepMode);
     if (FilesListPane* files = m_frame.FilesList())
         files->SyncToCurrentGame();
+    // The title and the file texts follow the game shown at once, not at the next idle phase:
+    // a command that goes on (New Game) asks whether the new game's file has a name.
+    m_frame.UpdateTitleState();
 }
 
 Info* WindowUserInterface::GetSelectedTreeItem()

@@ -96,6 +96,8 @@ public:
     LabelEditor* GetLabelEditor() const { return m_labelEditor; }
 
     bool Perform(Command& command) override;
+    // Whether a command of this user interface is being performed.
+    bool IsPerforming() const { return m_performDepth > 0; }
     void SetFileModified(bool modified) override;
     void CopyNodePath() override;
     int ShowMessageParam(int stringId, const WideString& text, int flags) override;
@@ -122,7 +124,7 @@ public:
     void RefreshViews() override;
     // Rebuilds the game-tree pane's items (idle: their idle refresh).
     void UpdateInfoTree(bool idle) override;
-    // The base steps, then the files list selects the current game's file.
+    // The base steps, then the files list selects the current game's file and the title follows.
     void AfterNavigate(bool keepMode) override;
     Info* GetSelectedTreeItem() override;
     // The board pane shows a view of the display board that the search draws into.
@@ -172,8 +174,9 @@ private:
     MainFrame& m_frame;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
-    // The update check two seconds after start.
-    StartupUpdateCheck m_startupCheck{*VersionFileAddress() != 0};
+    // The update check two seconds after start (the first frame's only).
+    StartupUpdateCheck m_startupCheck;
+    int m_performDepth = 0;
     // The user asked to hear of no further failure reports in this run.
     bool m_reportsSuppressed = false;
     // The click on the board in progress; null between clicks.
