@@ -182,6 +182,21 @@ TEST_F(EngineAnalysisCommandsTest, StopClockEndsTheGameAnalysisWithNoFurtherNode
     EXPECT_TRUE(TakeFailures().empty());
 }
 
+TEST_F(EngineAnalysisCommandsTest, AnalyzeGameWithRepeatGoesOverTheListAgainWithThreeTimesTheTime)
+{
+    Open("(;SZ[9]KM[7];B[ee];W[cc])");
+    AnalyzeGameCmd analyze(&Ui(), true, false, 50, true);
+    ASSERT_TRUE(Ui().Perform(analyze));
+    ASSERT_TRUE(IdleUntil([&] { return Ui().GetAnalysisTime() == 150; }));
+    EXPECT_TRUE(At("0+2").HasProp(Prop::V)) << "the whole list before the second round";
+    EXPECT_EQ(Where(), "0") << "the second round starts again at the root";
+    ASSERT_TRUE(IdleUntil([&] { return Ui().GetAnalysisTime() == 450; }));
+    EXPECT_TRUE(Ui().IsChecked(analyze)) << "a repeating job runs until it is stopped";
+    ASSERT_TRUE(Run<StopSearchCmd>());
+    EXPECT_FALSE(Ui().IsChecked(analyze));
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
 TEST_F(EngineAnalysisCommandsTest, AnalyzePositionWritesValueCandidatesAndTerritoryOnTheCurrentNode)
 {
     Open(kAnalysedGame);
