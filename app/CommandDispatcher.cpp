@@ -871,6 +871,9 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::LibSortByContextCmd] = [](U ui, S) { return Make<LibSortByContextCmd>(ui); };
         f[CommandClass::LibFollowUpMovesCmd] = [](U ui, S) { return Make<LibFollowUpMovesCmd>(ui); };
         f[CommandClass::TacticsProblemCmd] = [](U ui, S s) { return Make<TacticsProblemCmd>(ui, s.Arg(0)); };
+        f[CommandClass::AnalyzeGameCmd] = [](U ui, S s) {
+            return Make<AnalyzeGameCmd>(ui, BoolArg(s, 0), BoolArg(s, 1), s.Arg(2), BoolArg(s, 3));
+        };
         f[CommandClass::AnalyzePositionCmd] = [](U ui, S s) { return Make<AnalyzePositionCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::PlayOneMoveCmd] = [](U ui, S s) { return Make<PlayOneMoveCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::ConnectIGSCmd] = [](U ui, S) { return Make<ConnectIGSCmd>(ui); };

@@ -1,0 +1,262 @@
+// Analyze Game, Analyze Position, Play One Move and Hint with the built-in engine, end to end:
+// the command posts the work, the engine answers on its own thread, and the idle passes of the
+// headless user interface write the answer into the record. Every wait is a bounded number of
+// idle passes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "CommandScript.h"
+#include "SolverModules.h"
+#include "WorkerTestPlayers.h"
+#include "commands/AnalysisCommands.h"
+#include "commands/PlayCommands.h"
+#include "engine/players/MivorelPlayer.h"
+#include "foundation/Clock.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+namespace {
+
+// The idle pass does its work at most once per 100 ms of the process clock. The tests move
+// that clock on by hand before each pass, so no pass is skipped; between passes it follows
+// the wall clock, which times the engine's searches.
+int g_idleOffset = 0;
+
+int IdleTestClock()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + g_idleOffset;
+}
+
+// The engine's factory with a fixed seed for every player it makes, so that a run repeats.
+class SeededEngineFactory : public MivorelPlayerFactory
+{
+public:
+    std::shared_ptr<Player> CreatePlayer(GoBoard& board, GameRecord* record, int colour, int kind,
+                                         const WideString& name, GoBoardView* view) override
+    {
+        std::shared_ptr<Player> player = MivorelPlayerFactory::CreatePlayer(board, record, colour, kind, name, view);
+        if (auto* engine = dynamic_cast<MivorelPlayer*>(player.get()))
+            engine->SetRandomSeed(7);
+        ++made;
+        return player;
+    }
+    int made = 0;
+};
+
+// A property's value as the SGF writer gives it; "" when the node has none.
+std::string WrittenValue(Node node, int number)
+{
+    Property* property = node.FindProp(number);
+    if (property == nullptr)
+        return "";
+    NarrowString text;
+    property->ValueToText(text, 4, 9, 65001);
+    return std::string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
+// Main line: the root and four moves; a variation at the second move that the main-line
+// analysis leaves alone.
+const char* const kAnalysedGame = "(;SZ[9]KM[7]RU[Chinese];B[ee];W[cc](;B[gc];W[cg])(;B[gg]))";
+
+class EngineAnalysisCommandsTest : public TreeCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        TreeCommandTest::SetUp();
+        StartSolverModules();
+        SetOptionForTest(Opt::ComputeOppTime, 0);
+        SetOptionForTest(Opt::PlayerUsesLibrary, 0);
+        SetOptionForTest(Opt::ShowMoves, 1);
+        SetOptionForTest(Opt::MSecAnalysis, kEngineMs);
+        SetOptionForTest(Opt::MSecOneMove, kEngineMs);
+        SetOptionForTest(Opt::MSecHint, kEngineMs);
+        SetOptionForTest(Opt::ShowPassResignDialog, 0);
+        SetOptionForTest(Opt::BeepAfterComputerMove, 0);
+        auto factory = std::make_unique<SeededEngineFactory>();
+        m_factory = factory.get();
+        Ui().AddPlayerFactory(std::move(factory));
+        g_idleOffset = 0;
+        SetClockSource(&IdleTestClock);
+    }
+    void TearDown() override
+    {
+        Ui().Record().DeletePlayers();
+        SetClockSource(nullptr);
+        TreeCommandTest::TearDown();
+    }
+
+    // One idle pass, after the engine's pending answer (if a task runs) has come or a bounded
+    // wait for it ended.
+    void IdlePass()
+    {
+        GameContest& record = Ui().Record();
+        if (record.HasRunningTask())
+            WaitFor([&] { return record.PollResults(); }, kAnswerWaitMs);
+        g_idleOffset += 100;
+        Ui().OnIdle();
+    }
+
+    // Idle passes until done() holds; false when it did not within passes passes.
+    template <class Condition>
+    bool IdleUntil(Condition done, int passes = 40)
+    {
+        for (int i = 0; i < passes; ++i)
+        {
+            if (done())
+                return true;
+            IdlePass();
+        }
+        return done();
+    }
+
+    static constexpr int kEngineMs = 200;
+    static constexpr int kAnswerWaitMs = 30000;
+    SeededEngineFactory* m_factory = nullptr;
+};
+
+// The candidates as labels: each "<letter>: <reason>(B)" or "(W)" for the colour to play
+// (the colon after the letter escaped as SGF writes it).
+void ExpectCandidateLabels(Node node, char colour)
+{
+    const std::string labels = WrittenValue(node, Prop::LB);
+    ASSERT_FALSE(labels.empty()) << "the candidates as labels";
+    const size_t colon = labels.find(':');
+    ASSERT_NE(colon, std::string::npos) << labels;
+    EXPECT_EQ(labels.substr(colon + 1, 4), "A\\: ") << labels;
+    EXPECT_NE(labels.find(std::string("(") + colour + ")"), std::string::npos) << labels;
+    EXPECT_EQ(labels.find(std::string("(") + (colour == 'B' ? 'W' : 'B') + ")"), std::string::npos) << labels;
+}
+
+} // namespace
+
+TEST_F(EngineAnalysisCommandsTest, AnalyzeGameWritesEachMainLineNodeAndIsCheckedUntilItEnds)
+{
+    Node root = Open(kAnalysedGame);
+    AnalyzeGameCmd analyze(&Ui(), true, false, kEngineMs, false);
+    ASSERT_TRUE(Ui().Perform(analyze));
+    EXPECT_TRUE(Ui().IsChecked(analyze));
+    const std::vector<const char*> mainLine = {"0", "0+1", "0+2", "0+3", "0+4"};
+    ASSERT_TRUE(IdleUntil([&] { return !Ui().IsAnalyzingGame(); }, 60));
+    EXPECT_FALSE(Ui().IsChecked(analyze));
+    EXPECT_EQ(m_factory->made, 1) << "one analysis player serves every node";
+
+    for (size_t i = 0; i < mainLine.size(); ++i)
+    {
+        SCOPED_TRACE(mainLine[i]);
+        Node node = At(mainLine[i]);
+        EXPECT_TRUE(node.HasProp(Prop::V)) << "the engine's value";
+        ExpectCandidateLabels(node, i % 2 == 0 ? 'B' : 'W');
+    }
+    EXPECT_FALSE(At("0+2").FirstChild().NextSibling().HasProp(Prop::V)) << "the variation is not on the main line";
+    EXPECT_TRUE(TakeFailures().empty());
+    (void)root;
+}
+
+TEST_F(EngineAnalysisCommandsTest, StopClockEndsTheGameAnalysisWithNoFurtherNode)
+{
+    Open(kAnalysedGame);
+    AnalyzeGameCmd analyze(&Ui(), true, false, kEngineMs, false);
+    ASSERT_TRUE(Ui().Perform(analyze));
+    // Two nodes done; the third is being analysed.
+    ASSERT_TRUE(IdleUntil([&] { return At("0+1").HasProp(Prop::V); }));
+    EXPECT_TRUE(Ui().IsChecked(analyze));
+    EXPECT_EQ(Where(), "0+2");
+
+    ASSERT_TRUE(Run<StopSearchCmd>());
+    EXPECT_FALSE(Ui().IsAnalyzingGame());
+    EXPECT_FALSE(Ui().IsChecked(analyze));
+    // The engine notices the stop; whatever it still answers, no node after it is visited.
+    ASSERT_TRUE(IdleUntil([&] { return !Ui().Record().HasRunningTask(); }));
+    for (int i = 0; i < 5; ++i)
+        IdlePass();
+    EXPECT_EQ(Where(), "0+2");
+    EXPECT_FALSE(At("0+3").HasProp(Prop::V));
+    EXPECT_FALSE(At("0+4").HasProp(Prop::V));
+    EXPECT_FALSE(Ui().Record().HasRunningTask());
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+TEST_F(EngineAnalysisCommandsTest, AnalyzeGameWithRepeatGoesOverTheListAgainWithThreeTimesTheTime)
+{
+    Open("(;SZ[9]KM[7];B[ee];W[cc])");
+    AnalyzeGameCmd analyze(&Ui(), true, false, 50, true);
+    ASSERT_TRUE(Ui().Perform(analyze));
+    ASSERT_TRUE(IdleUntil([&] { return Ui().GetAnalysisTime() == 150; }));
+    EXPECT_TRUE(At("0+2").HasProp(Prop::V)) << "the whole list before the second round";
+    EXPECT_EQ(Where(), "0") << "the second round starts again at the root";
+    ASSERT_TRUE(IdleUntil([&] { return Ui().GetAnalysisTime() == 450; }));
+    EXPECT_TRUE(Ui().IsChecked(analyze)) << "a repeating job runs until it is stopped";
+    ASSERT_TRUE(Run<StopSearchCmd>());
+    EXPECT_FALSE(Ui().IsChecked(analyze));
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+TEST_F(EngineAnalysisCommandsTest, AnalyzePositionWritesValueCandidatesAndTerritoryOnTheCurrentNode)
+{
+    Open(kAnalysedGame);
+    GoTo("0+2");
+    {
+        // Dead stones marked by hand go before the engine looks.
+        GameChangeGuard guard(At("0+2"));
+        CellList dead;
+        dead.Append(static_cast<uint32_t>(P("cc")));
+        At("0+2").SetListProp(Prop::DS, dead);
+    }
+    const int children = At("0+2").NumChildren();
+    ASSERT_TRUE(Enabled<AnalyzePositionCmd>(false));
+    ASSERT_TRUE(Run<AnalyzePositionCmd>(false));
+    EXPECT_FALSE(At("0+2").HasProp(Prop::DS));
+    ASSERT_TRUE(IdleUntil([&] { return At("0+2").HasProp(Prop::V); }));
+    Node node = At("0+2");
+    EXPECT_EQ(Where(), "0+2") << "an analysis plays no move";
+    EXPECT_EQ(node.NumChildren(), children) << "no new node";
+    ExpectCandidateLabels(node, 'B');
+    EXPECT_TRUE(node.HasProp(Prop::TB) || node.HasProp(Prop::TW)) << "the territory";
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+TEST_F(EngineAnalysisCommandsTest, PlayOneMovePlaysForTheSideToPlayAndHintOnlyMarksThePoint)
+{
+    struct Case
+    {
+        const char* what;
+        bool hint;
+    };
+    for (const Case c : {Case{"Play One Move", false}, Case{"Hint", true}})
+    {
+        SCOPED_TRACE(c.what);
+        Open(kAnalysedGame);
+        GoTo("0+4");  // White's move cg played; Black to play
+        ASSERT_TRUE(Run<PlayOneMoveCmd>(c.hint));
+        Node before = At("0+4");
+        if (c.hint)
+        {
+            ASSERT_TRUE(IdleUntil([&] { return before.HasProp(SuggestedMoveProp); }));
+            EXPECT_EQ(Where(), "0+4") << "a hint plays nothing";
+            EXPECT_FALSE(before.HasChild());
+            const std::string mark = WrittenValue(before, SuggestedMoveProp);
+            EXPECT_EQ(mark.size(), 2u) << "one point: " << mark;
+            EXPECT_FALSE(before.HasProp(Prop::V));
+        }
+        else
+        {
+            ASSERT_TRUE(IdleUntil([&] { return before.HasChild(); }));
+            Node played = before.FirstChild();
+            EXPECT_EQ(Where(), "0+5") << "the record goes to the engine's move";
+            ASSERT_TRUE(played.HasMove());
+            EXPECT_EQ(MoveColour(played.GetMove()), BLACK);
+            EXPECT_FALSE(IsPassWord(played.GetMove())) << "a point is there to be played";
+            EXPECT_TRUE(played.HasProp(Prop::V)) << "the engine's value on its move";
+            EXPECT_EQ(Ui().Record().GetColorToPlay(), WHITE);
+        }
+        EXPECT_FALSE(Ui().Record().HasRunningTask());
+        EXPECT_TRUE(TakeFailures().empty());
+        Ui().Record().DeletePlayers();
+    }
+}
