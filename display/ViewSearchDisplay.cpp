@@ -171,13 +171,15 @@ void SearchViewHandOver::Reset(int boardSize)
     HandOver(true);
 }
 
-void SearchViewHandOver::HandOver(bool dropUnpublished)
+void SearchViewHandOver::HandOver(bool dropDrawing)
 {
+    if (m_writing.empty() && !m_writingOverflow)
+        return;
     bool wake = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         wake = m_handed.empty() && !m_overflow;
-        if (dropUnpublished)
+        if (dropDrawing)
             m_handed.erase(std::remove_if(m_handed.begin(), m_handed.end(),
                                           [](const Step& step) { return !std::holds_alternative<ShowStep>(step); }),
                            m_handed.end());

@@ -78,7 +78,8 @@ public:
     // The search's view goes on the board (on) or the board view's own content comes back
     // (off). Handed over at once.
     void Show(bool on);
-    // A new board of the size: steps not yet handed over are dropped. Handed over at once.
+    // A new board of the size: the drawing steps that the view's thread has not played yet
+    // belong to the old board and are dropped. Handed over at once.
     void Reset(int boardSize);
 
     // ---- the view's thread
@@ -113,7 +114,9 @@ private:
 
     // Searching thread.
     void Add(Step step);
-    void HandOver(bool dropUnpublished);
+    // Moves the steps written since the last hand-over to the view's thread; with dropDrawing
+    // the drawing steps it has not taken yet go first.
+    void HandOver(bool dropDrawing);
     // View's thread.
     void Play(const Step& step, GoBoardView& view, bool& shown, bool& restored);
     bool IsShownOn(const GoBoardView& view) const;

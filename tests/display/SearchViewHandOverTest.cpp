@@ -83,7 +83,9 @@ TEST_F(SearchViewHandOverTest, TheViewShowsTheLettersOnItsPositionAndGetsItsOwnC
     EXPECT_EQ(CachedLabel("D5"), "B");
     EXPECT_EQ(CachedLabel("A9"), "") << "the view's labels go with the search's";
     EXPECT_TRUE(Word1(view->GetCachedFlags(At("C7", 9))) & Flag1::Black) << "the stones stay";
+    handOver.Refresh();
     EXPECT_EQ(handOver.ApplyTo(*view), SearchViewHandOver::Applied::Nothing);
+    EXPECT_EQ(wakes, 2) << "nothing drawn, nothing to wake for";
 
     // Meanwhile the view's owner writes the engine's move into its own content.
     data.SetPointFlags(At("E6", 9), MakeFlags(Flag1::White, 0));
