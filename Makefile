@@ -43,13 +43,14 @@ sanitize: deps
 	$(SANITIZE_ENV) scripts/run-tests build-sanitize
 
 # The worker-thread tests (workers, players, the game being played, the engine board's task
-# list) under ThreadSanitizer, in a build folder of its own: only the test programs of the
-# game-record layer, of the tactics and of the players are built.
+# list, a search's drawing handed to the board view's thread) under ThreadSanitizer, in a build
+# folder of its own: only the test programs of the game-record layer, of the tactics, of the
+# players and of the display are built.
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_THREAD_SANITIZE=ON
-	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players -j $(JOBS)
+	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players test_display -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest)\.'
+	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest|SearchViewHandOverTest)\.'
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-tsan

@@ -6,9 +6,9 @@
 #include "net/GTPPlayer.h"
 #include "net/ModemPlayer.h"
 
-void AddPlayerFactories(UserInterface& ui)
+void AddPlayerFactories(UserInterface& ui, PlayerViewMaker makeView)
 {
-    ui.AddPlayerFactory(std::make_unique<MivorelPlayerFactory>());
+    ui.AddPlayerFactory(std::make_unique<MivorelPlayerFactory>(std::move(makeView)));
     ui.AddPlayerFactory(std::make_unique<ModemPlayerFactory>());
     ui.AddPlayerFactory(std::make_unique<GTPPlayerFactory>());
     ui.AddPlayerFactory(std::make_unique<MirrorPlayerFactory>());

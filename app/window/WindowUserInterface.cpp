@@ -81,7 +81,7 @@ WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
       m_tabs(tabs), m_frame(frame), m_startupCheck(*VersionFileAddress() != 0 && !frame.IsSecondary())
 {
-    AddPlayerFactories(*this);
+    AddPlayerFactories(*this, m_playerViews.Maker());
 }
 
 WindowUserInterface::~WindowUserInterface()
@@ -529,6 +529,11 @@ void WindowUserInterface::Beep(int kind)
 void WindowUserInterface::RefreshBoard(bool full)
 {
     m_frame.RefreshBoard(full);
+}
+
+GoBoardView* WindowUserInterface::GetBoardView()
+{
+    return m_frame.Board();
 }
 
 SearchDisplay* WindowUserInterface::BeginSearchView()

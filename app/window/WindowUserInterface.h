@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/StartupUpdateCheck.h"
+#include "app/window/PlayerSearchViews.h"
 #include "net/HttpRequest.h"
 
 #include <functional>
@@ -127,6 +128,8 @@ public:
     // The base steps, then the files list selects the current game's file and the title follows.
     void AfterNavigate(bool keepMode) override;
     Info* GetSelectedTreeItem() override;
+    // The board pane, on which the engine's players show their search.
+    GoBoardView* GetBoardView() override;
     // The board pane shows a view of the display board that the search draws into.
     SearchDisplay* BeginSearchView() override;
     void EndSearchView() override;
@@ -187,4 +190,6 @@ private:
     // The view a search draws into while it runs, and its display.
     std::unique_ptr<ViewData> m_searchView;
     std::unique_ptr<ViewSearchDisplay> m_searchDisplay;
+    // Declared last: the players' views leave the board pane before anything else goes.
+    PlayerSearchViews m_playerViews;
 };

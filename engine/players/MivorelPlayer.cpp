@@ -246,7 +246,7 @@ void MivorelPlayer::PublishTopLevel(const MoveList& moves, const CellList& best)
 
 uint32_t MivorelPlayer::PointFlags(int p)
 {
-    return m_context->Board().GetStateBits(p, GoBoard::STATE_ENGINE_BITS);
+    return m_context->Board().GetStateBits(p, ~uint32_t(0));
 }
 
 uint64_t MivorelPlayer::GroupMarks(int p, bool showUndecided, bool showVulnerable, bool showKo)

@@ -1,6 +1,7 @@
 // A game against the built-in engine in the main window: the play commands seat the engine,
 // a click plays the user's move, the engine answers in the idle phase and the status bar's
-// search text gives its figures.
+// search text gives its figures. With the lookahead shown, the engine's candidate letters are
+// on the board while it searches, and the board shows the game again once it has answered.
 #include <filesystem>
 
 #include <wx/utils.h>
@@ -8,6 +9,7 @@
 #include "app/window/MainFrame.h"
 #include "commands/PlayCommands.h"
 #include "display/window/BoardPane.h"
+#include "foundation/Options.h"
 #include "records/Property.h"
 #include "tests/support/Utf8Text.h"
 #include "WindowTestSupport.h"
@@ -21,6 +23,25 @@ class EngineGameWindowTest : public MainWindowTest
 int BoardPoint(int column, int row)
 {
     return MakePoint(column, row);
+}
+
+// The points of the board whose drawn label is a single letter.
+int LetteredPoints(const GoBoardView& view)
+{
+    int count = 0;
+    for (int p = 1; p <= MAX_POINT; ++p)
+    {
+        const WideString& label = view.GetCachedLabel(p);
+        if (label.Length() == 1 && ((label[0] >= u'A' && label[0] <= u'Z') || (label[0] >= u'a' && label[0] <= u'z')))
+            ++count;
+    }
+    return count;
+}
+
+bool EngineAnswered(WindowUserInterface& ui)
+{
+    const Node current = ui.GetCurrentGame();
+    return current && current.HasMove() && MoveColour(current.GetMove()) == WHITE;
 }
 
 } // namespace
@@ -46,8 +67,7 @@ TEST_F(EngineGameWindowTest, TheEngineAnswersTheUsersMoveAndShowsItsSearchFigure
     for (int i = 0; i < 3000 && !answered; ++i)
     {
         Settle();
-        const Node current = ui.GetCurrentGame();
-        answered = current && current.HasMove() && MoveColour(current.GetMove()) == WHITE;
+        answered = EngineAnswered(ui);
         if (!answered)
             wxMilliSleep(20);
     }
@@ -60,6 +80,61 @@ TEST_F(EngineGameWindowTest, TheEngineAnswersTheUsersMoveAndShowsItsSearchFigure
     ui.GetSearchStatusText(status);
     EXPECT_FALSE(status.IsEmpty()) << "the search figures of the engine";
     EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "engine-game.png").string()));
+    ui.Record().DeletePlayers();
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+TEST_F(EngineGameWindowTest, WithShowMovesTheEnginesCandidateLettersAreOnTheBoardWhileItSearches)
+{
+    SetOption(Opt::ShowLookahead, 1);
+    SetOption(Opt::ShowMoves, 1);
+    m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
+    m_frame->Show();
+    Settle();
+    // Playing by time with an hour on the clock: the engine thinks until the test ends it.
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(
+        WriteScratchFile("engine-letters.sgf", "(;GM[1]FF[4]SZ[9]KM[7]TM[3600]PB[Me]PW[Mivorel])"), 0));
+    Settle();
+    WindowUserInterface& ui = m_frame->Ui();
+    ui.UpdateLookaheadDisplay();
+    ToggleComputerPlayerCmd white(&ui, WHITE);
+    ASSERT_TRUE(ui.Perform(white));
+    ASSERT_EQ(ui.Record().GetPlayerType(WHITE), 1);
+    BoardPane& pane = *m_frame->Board();
+
+    PlayMoveCmd move(&ui, BoardPoint(3, 3), BLACK, false, false, false);
+    ASSERT_TRUE(ui.Perform(move));
+    bool lettered = false;
+    for (int i = 0; i < 1500 && !lettered; ++i)
+    {
+        Settle();
+        lettered = pane.GetViewContent() != pane.GetHomeContent() && LetteredPoints(pane) > 0;
+        if (!lettered)
+            wxMilliSleep(20);
+    }
+    ASSERT_TRUE(lettered) << "no candidate letters on the board while the engine searches";
+    EXPECT_FALSE(EngineAnswered(ui));
+    EXPECT_TRUE(Word1(pane.GetCachedFlags(BoardPoint(3, 3))) & Flag1::Black) << "the letters are on the game's position";
+    EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "engine-game-letters.png").string()));
+
+    // The test ends the search: the engine answers with what it has found.
+    ui.Record().CancelPlayerTasks(false);
+    bool answered = false;
+    for (int i = 0; i < 3000 && !answered; ++i)
+    {
+        Settle();
+        answered = EngineAnswered(ui) && pane.GetViewContent() == pane.GetHomeContent();
+        if (!answered)
+            wxMilliSleep(20);
+    }
+    ASSERT_TRUE(answered) << "no answer from the engine, or the board still shows its search";
+    Settle();
+    EXPECT_EQ(LetteredPoints(pane), 0) << "the game's own view has no candidate letters";
+    const int reply = MovePoint(ui.GetCurrentGame().GetMove());
+    if (reply != PASS_MOVE)
+    {
+        EXPECT_TRUE(Word1(pane.GetCachedFlags(reply)) & Flag1::White) << "the board shows the engine's move";
+    }
     ui.Record().DeletePlayers();
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
