@@ -3,7 +3,11 @@
 // node's name, and what happens without targets or time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "CommandScript.h"
+#include "GtpTestEngine.h"
 #include "SolverModules.h"
 #include "board/GameSettings.h"
 #include "engine/players/TacticsProblemCommand.h"
@@ -272,4 +276,145 @@ TEST_F(TacticsProblemCmdTest, BlocksOfBothColoursAreReadAsARace)
         EXPECT_GE(pass.value, DECIDED_VALUE) << pass.caption;
     EXPECT_EQ(passes[1].caption, "White is captured.");
     EXPECT_EQ(RootName(), "<White is captured.>");
+}
+
+// The fixture table: ladders of both colours, ladder checks on a block in atari and on one
+// with two liberties, a net, an escape, a race, corner life and death through the solver, a
+// local problem and the life search, a bamboo joint and a cut. With the results saved, the
+// file written equals the expected one (its search times left out); GNU Go, asked the same
+// questions, gives the same answers.
+namespace {
+
+struct TacticsFixture
+{
+    const char* name;
+    const char* sgf;
+    int kind;
+    int useSolver;
+    const char* rootName;
+    int firstValue; // the first pass's value where it is fixed, else 0
+    std::vector<std::pair<const char*, bool>> gnuGo; // question, whether it succeeds for GNU Go
+};
+
+const std::vector<TacticsFixture>& TacticsFixtures()
+{
+    static const std::vector<TacticsFixture> fixtures = {
+        {"ladder-white", "(;SZ[9]AB[cg][df][eh]AW[dg]TR[dg]PL[B])", TacticsKind::LadderCheck, 0,
+         "<Ladder works: White can be captured.>", 31481, {{"attack D3", true}}},
+        {"ladder-black", "(;SZ[9]AW[cg][df][eh]AB[dg]TR[dg]PL[W])", TacticsKind::LadderCheck, 0,
+         "<Ladder works: Black can be captured.>", -31481, {{"attack D3", true}}},
+        {"ladder-in-atari", "(;SZ[9]AB[de][ed][fe]AW[ee]TR[ee]PL[B])", TacticsKind::LadderCheck, 0,
+         "<Not a ladder: White can escape.>", 0, {{"defend E5", true}}},
+        {"net", "(;SZ[9]AB[ee]AW[df][ef][ff][cd][gd]TR[ee]PL[W])", TacticsKind::Capture, 0,
+         "<White can capture. Black can escape.>", 0, {{"attack E5", true}, {"defend E5", true}}},
+        {"escape", "(;SZ[9]AB[fc][ed][gd]AW[fd]TR[fd]PL[B])", TacticsKind::Capture, 0, nullptr, 0,
+         {{"attack F6", true}, {"defend F6", true}}},
+        {"race", "(;SZ[9]AB[ae][be][ce][af][ag][ah][ai][bi][df][dg][dh][di]"
+                 "AW[de][ee][fe][cf][cg][ch][ci][ff][fg][fh][fi]TR[df][cf]SQ[ae][de]PL[B])",
+         TacticsKind::Capture, 0, "<White is captured.>", 0, {}},
+        {"corner-solver", "(;SZ[9]AW[da][ab][bb][cb][db]AB[ea][eb][ac][bc][cc][dc][ec]TR[ab]PL[B])",
+         TacticsKind::LifeAndDeath, 1, "<Black can kill. White can live.>", 0,
+         {{"owl_attack A8", true}, {"owl_defend A8", true}}},
+        {"corner-local-problem", "(;SZ[9]AW[da][ab][bb][cb][db]AB[ea][eb][ac][bc][cc][dc][ec]PL[B])",
+         TacticsKind::LifeAndDeath, 1, "<Black can kill. White can live.>", 0, {}},
+        {"corner-life-search", "(;SZ[9]AW[da][ab][bb][cb][db]AB[ea][eb][ac][bc][cc][dc][ec]TR[ab]PL[B])",
+         TacticsKind::LifeAndDeath, 0, "<Black can kill. White can live.>", 0, {}},
+        {"bamboo-joint", "(;SZ[9]AB[cc][cd][ec][ed]AW[gg]TR[cc][ec]PL[W])", TacticsKind::Connection, 0,
+         "<Black is connected.>", 0, {{"connect C7 E7", true}, {"disconnect C7 E7", false}}},
+        // GNU Go's answer differs from ours once: it finds no connection for Black moving first,
+        // where our connection search reads one out in a line of twenty moves.
+        {"cut", "(;SZ[9]AB[cc][ee]AW[dd][gg]TR[cc][ee]PL[W])", TacticsKind::Connection, 0,
+         "<White can cut. Black can connect.>", 0, {{"connect C7 E5", false}, {"disconnect C7 E5", true}}},
+    };
+    return fixtures;
+}
+
+// The saved file without the search times, which differ from run to run.
+std::string WithoutTimes(std::string sgf)
+{
+    for (size_t at = sgf.find("TU["); at != std::string::npos; at = sgf.find("TU[", at))
+        sgf.erase(at, sgf.find(']', at) - at + 1);
+    return sgf;
+}
+
+std::string ExpectedFile(const std::string& name)
+{
+    std::ifstream in(std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/players/data/tactics/" + name + ".sgf",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The setup stones of a fixture played on GNU Go's board.
+void SetUpGnuGo(GtpTestEngine& gnugo, const std::string& sgf)
+{
+    bool ok = false;
+    gnugo.Send("boardsize 9", ok);
+    gnugo.Send("clear_board", ok);
+    for (const char colour : {'B', 'W'})
+    {
+        size_t at = sgf.find(std::string("A") + colour + "[");
+        if (at == std::string::npos)
+            continue;
+        for (at += 2; at + 3 < sgf.size() && sgf[at] == '[' && sgf[at + 3] == ']'; at += 4)
+        {
+            char column = static_cast<char>('A' + (sgf[at + 1] - 'a'));
+            if (column >= 'I')
+                ++column;
+            const std::string vertex = std::string(1, column) + std::to_string(9 - (sgf[at + 2] - 'a'));
+            gnugo.Send(std::string("play ") + colour + " " + vertex, ok);
+            EXPECT_TRUE(ok) << vertex;
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(TacticsProblemCmdTest, TheFixtureTableGivesTheExpectedResultsAndGnuGosAnswers)
+{
+    SetOptionForTest(Opt::SaveTactics, 1);
+    for (const TacticsFixture& f : TacticsFixtures())
+    {
+        SCOPED_TRACE(f.name);
+        SetOptionForTest(Opt::UseVeRadiz, f.useSolver);
+        Open(f.sgf);
+        ASSERT_TRUE(Run<TacticsProblemCmd>(f.kind));
+        const std::vector<Pass> passes = Passes();
+        ASSERT_FALSE(passes.empty());
+        if (f.rootName)
+        {
+            EXPECT_EQ(RootName(), f.rootName);
+        }
+        if (f.firstValue != 0)
+        {
+            EXPECT_EQ(passes[0].value, f.firstValue);
+        }
+        for (const Pass& pass : passes)
+            EXPECT_FALSE(pass.dontSave);
+        EXPECT_EQ(WithoutTimes(Ui().SavedSgf()), ExpectedFile(f.name));
+    }
+}
+
+TEST_F(TacticsProblemCmdTest, GnuGoAnswersTheFixtureTablesQuestionsAsWeDo)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    GtpTestEngine gnugo;
+    ASSERT_TRUE(gnugo.Start());
+    int compared = 0;
+    for (const TacticsFixture& f : TacticsFixtures())
+    {
+        SCOPED_TRACE(f.name);
+        SetUpGnuGo(gnugo, f.sgf);
+        for (const auto& [question, succeeds] : f.gnuGo)
+        {
+            bool ok = false;
+            const std::string reply = gnugo.Send(question, ok);
+            ASSERT_TRUE(ok) << question << ": " << reply;
+            EXPECT_EQ(GtpTestEngine::Words(reply).at(0) != "0", succeeds) << question << ": " << reply;
+            ++compared;
+        }
+    }
+    gnugo.Stop();
+    EXPECT_GE(compared, 12);
 }
