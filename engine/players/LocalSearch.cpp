@@ -47,7 +47,8 @@ bool AtariesOwnChain(BoardSearch& search, uint32_t move)
     const int p = MovePoint(move);
     const int colour = MoveColour(move);
     bool captures = false;
-    if (board.LibertiesAfterMove(p, colour, 2, &captures) != 1 || captures || board.BlockSizeAfterMove(p, colour, 2) < 2)
+    if (board.LibertiesAfterMove(p, colour, 2, &captures) != 1 || captures
+        || board.BlockSizeAfterMove(p, colour, 2) < 2)
         return false;
     if (!search.Execute(move))
         return false;

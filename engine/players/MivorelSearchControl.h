@@ -63,7 +63,7 @@ private:
 // clock leaves. In analysis mode the formula's result is returned unchanged (it may be 0 or
 // negative).
 // On a sudden-death clock (no overtime) the floor and the budget are also held to a share of
-// what the clock leaves, so that the engine never loses on time.
+// what the clock leaves, so that the clock lasts the rest of the game.
 int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode);
 
 // The longest a move decision with this budget may take, from its start, whatever the stop
