@@ -728,10 +728,10 @@ void LocalSearch::Evaluate(uint32_t n, bool quiet, int importance)
     TerritorySets t(owner.sets);
     t.Set(0) |= m_tree.Settled()[BLACK];
     t.Set(1) |= m_tree.Settled()[WHITE];
+    // Open points of a territory count a fifth more for its owner; the value is Black's score
+    // whichever colour searches.
     int32_t a = Q_multiply(OPEN_IN_TERRITORY, Q_from_integer(t.Set(SET_TZ).CountIntersection(t.Set(0)) -
                                                                t.Set(SET_TZ).CountIntersection(t.Set(1))));
-    if (m_tree.RootColour() == WHITE)
-        a = -a;
     a = Q_add(a, SettledStoneCorrection(t));
     int32_t open = 0;
     const int32_t score = Q_add(a, LocalScore(t, m_tree.Weights(), SCORE_UNIT, open));

@@ -182,6 +182,28 @@ TEST_F(LocalSearchTest, ASearchOutOfTimeAtOnceStillHasRootMoves)
     EXPECT_EQ(search->Depth(), 1) << "the board is back at the root";
 }
 
+// A position's value is Black's score whichever colour searches it: open points of a
+// territory count for that territory's owner in both cases.
+TEST_F(LocalSearchTest, OpenTerritoryCountsForItsOwnerWhicheverColourSearches)
+{
+    int32_t values[3] = {0, 0, 0};
+    for (int colour : {BLACK, WHITE})
+    {
+        Use(kCaptureBoard, colour);
+        // Four open points of Black's territory, one of White's.
+        for (int p : {MakePoint(1, 5), MakePoint(2, 5), MakePoint(3, 5), MakePoint(4, 5)})
+            search->openTerritory[BLACK].Add(p);
+        search->openTerritory[WHITE].Add(MakePoint(5, 1));
+        search->candidates.Add(MakePoint(5, 5));
+        CountingControl control(*search, 1);
+        uint32_t root = 0;
+        LocalSearch(*tree).DoSearch(root, PointSetPair());
+        values[colour] = tree->Leader(root).staticValue.value;
+    }
+    EXPECT_EQ(values[BLACK], values[WHITE]);
+    EXPECT_GT(values[BLACK], 0) << "Black has more territory";
+}
+
 TEST_F(LocalSearchTest, QuiescenceGoesAtMostThreePliesBelowDepthZero)
 {
     Use(kCaptureBoard, BLACK);
