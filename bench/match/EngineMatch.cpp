@@ -5,6 +5,11 @@
 // count as losses of the side that caused them and are listed.
 //
 //   engine-match [--games N] [--level L] [--minutes M] [--engine NAME] [--size S] [--komi K]
+//                [--first F] [--sgf DIR]
+//
+// --first numbers the games from F (colours alternate by that number, so that several
+// processes can share one match); --sgf saves every game as DIR/level<L>-game<N>.sgf with the
+// engine's values, candidates and territory, the outcome in the game comment.
 //
 // Prints one line per game and a summary: wins of the engine out of N with a 95 % interval,
 // the mean and longest seconds per move of each side, and every resignation with the
@@ -33,6 +38,7 @@
 #include "records/GamesArray.h"
 #include "records/Property.h"
 #include "records/SgfReader.h"
+#include "records/SgfWriter.h"
 
 namespace {
 
@@ -44,6 +50,8 @@ struct Settings
     int size = 9;
     double komi = 7.0;
     std::string engine = "Mivorel";
+    int first = 1;
+    std::string sgfFolder;
 };
 
 struct SideTimes
@@ -110,7 +118,23 @@ bool ScoreFavours(const std::string& score, int colour)
     return !score.empty() && score[0] == (colour == BLACK ? 'B' : 'W');
 }
 
-GameOutcome PlayGame(const Settings& s, int engineColour, SideTimes& engineTimes, SideTimes& gnuTimes)
+// Saves the game with its outcome in the game comment.
+void SaveRecord(Node root, const Settings& s, int number, const GameOutcome& outcome)
+{
+    if (s.sgfFolder.empty())
+        return;
+    const std::string comment = std::string(outcome.engineWon ? "engine won" : "engine lost") + " by " + outcome.how
+                                + ", referee " + (outcome.score.empty() ? "-" : outcome.score);
+    root.SetTextProp(Prop::GC, Wide(comment));
+    const std::string path = s.sgfFolder + "/level" + std::to_string(s.level) + "-game" + std::to_string(number)
+                             + ".sgf";
+    CellList games;
+    games.Append(root.Handle());
+    if (!SaveGameFile(Wide(path), games, 4, false, true))
+        std::fprintf(stderr, "could not save %s\n", path.c_str());
+}
+
+GameOutcome PlayGame(const Settings& s, int number, int engineColour, SideTimes& engineTimes, SideTimes& gnuTimes)
 {
     GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
     GamesArray games(false);
@@ -204,6 +228,7 @@ GameOutcome PlayGame(const Settings& s, int engineColour, SideTimes& engineTimes
             outcome.engineWon = ScoreFavours(outcome.score, engineColour);
         }
     }
+    SaveRecord(root, s, number, outcome);
     root.DeleteTree();
     return outcome;
 }
@@ -246,6 +271,10 @@ int main(int argc, char** argv)
             s.komi = std::atof(value);
         else if (key == "--engine")
             s.engine = value;
+        else if (key == "--first")
+            s.first = std::atoi(value);
+        else if (key == "--sgf")
+            s.sgfFolder = value;
         else
         {
             std::fprintf(stderr, "unknown argument %s\n", key.c_str());
@@ -262,16 +291,21 @@ int main(int argc, char** argv)
     StartRecordModules();
     SetOption(Opt::MainLineComputerMove, 1);
     SetOption(Opt::MivorelResign, 1);
+    if (!s.sgfFolder.empty())
+    {
+        SetOption(Opt::SaveTerritory, 1);
+        SetOption(Opt::SaveAllMotives, 1);
+    }
     SetEngineEntry(0, Wide("GNU Go"), Wide(GtpTestEngine::GnuGoPath),
                    Wide("gnugo --mode gtp --level " + std::to_string(s.level)));
 
     int wins = 0;
     SideTimes engineTimes, gnuTimes;
     std::vector<std::string> incidents;
-    for (int game = 0; game < s.games; ++game)
+    for (int game = s.first - 1; game < s.first - 1 + s.games; ++game)
     {
         const int engineColour = game % 2 == 0 ? BLACK : WHITE;
-        const GameOutcome outcome = PlayGame(s, engineColour, engineTimes, gnuTimes);
+        const GameOutcome outcome = PlayGame(s, game + 1, engineColour, engineTimes, gnuTimes);
         wins += outcome.engineWon ? 1 : 0;
         std::printf("game %2d: engine %s, %s %s, %d moves, referee %s\n", game + 1,
                     engineColour == BLACK ? "Black" : "White",
@@ -294,6 +328,9 @@ int main(int argc, char** argv)
     std::printf("seconds per move: engine mean %.2f longest %.2f; GNU Go mean %.2f longest %.2f\n",
                 engineTimes.moves ? engineTimes.total / engineTimes.moves : 0.0, engineTimes.longest,
                 gnuTimes.moves ? gnuTimes.total / gnuTimes.moves : 0.0, gnuTimes.longest);
+    // The sums, for joining the summaries of several processes.
+    std::printf("moves and seconds: engine %d %.2f; GNU Go %d %.2f\n", engineTimes.moves, engineTimes.total,
+                gnuTimes.moves, gnuTimes.total);
     for (const std::string& incident : incidents)
         std::printf("%s\n", incident.c_str());
     return 0;

@@ -37,6 +37,26 @@ bool IsPointMove(uint32_t move)
     return !IsSpecialMoveWord(move) && MovePoint(move) >= 1;
 }
 
+// A move that puts a chain of two or more of its own stones into atari without capturing
+// anything, where the opponent's capture is no snapback: the opponent takes the chain next.
+bool AtariesOwnChain(BoardSearch& search, uint32_t move)
+{
+    GoBoard& board = search.Board();
+    if (!IsPointMove(move))
+        return false;
+    const int p = MovePoint(move);
+    const int colour = MoveColour(move);
+    bool captures = false;
+    if (board.LibertiesAfterMove(p, colour, 2, &captures) != 1 || captures
+        || board.BlockSizeAfterMove(p, colour, 2) < 2)
+        return false;
+    if (!search.Execute(move))
+        return false;
+    const bool trap = board.IsRecaptureTrap(p);
+    search.Undo();
+    return !trap;
+}
+
 bool IsTacticalMotive(int id)
 {
     return id == 651 || id == 652 || id == 653 || id == 658; // TacticLive, TacticKill, TacticCanLive, VitalPoint
@@ -169,7 +189,10 @@ void LocalSearch::IterativeSearch(uint32_t root)
     for (int depth = 1; depth < DEPTH_LIMIT; depth += LOCAL_PLY)
     {
         const int percent = iteration <= 2 ? 60 : (iteration == 3 ? 90 : 120);
-        if (AbortRequested(1, percent))
+        // However short the time, the root is expanded once: a decision without root moves
+        // would pass in the middle of the game.
+        const bool rootExpanded = m_tree.FirstChild(root) != 0;
+        if (rootExpanded && AbortRequested(1, percent))
             break;
         m_tree.UpdateStatistics(depth, LOCAL_PLY, 0);
         Search(root, depth, -LOCAL_WINDOW, LOCAL_WINDOW);
@@ -196,7 +219,8 @@ ValueRange LocalSearch::Search(uint32_t n, int depth, int32_t alpha, int32_t bet
     const bool atRoot = n == m_tree.RootNode();
     const bool late = m_tree.replyToPass && !m_tree.bestMoveChanged && search.Iteration() >= 2 &&
                       m_tree.RootMovesSearched() >= 3;
-    if (late ? AbortRequested(0, 500) : AbortRequested(4, 20))
+    const bool expandRoot = atRoot && m_tree.FirstChild(n) == 0;
+    if (!expandRoot && (late ? AbortRequested(0, 500) : AbortRequested(4, 20)))
         return ValueRange::Open(alpha);
 
     // One importance for the node's evaluation and expansion: recorded by the first, it
@@ -504,6 +528,9 @@ void LocalSearch::Expand(uint32_t n, bool quiescent, int importance)
     owner.wantedWhite = std::max(owner.wantedWhite, analyzeWidths[WHITE]);
 
     const bool passAllowed = search.TimeDivisor() == 1 && !IsPassWord(m_tree.Node(leader).move);
+    // The engine's own choices never give a chain away for nothing: with little time the
+    // search may not reach the capture that refutes such a move.
+    const bool atRoot = m_tree.Node(leader).parent == 0;
     const bool hadChildren = m_tree.FirstChild(leader) != 0;
     uint32_t prev = m_tree.LastChild(leader);
     const int depth = m_tree.Node(leader).depth;
@@ -511,6 +538,8 @@ void LocalSearch::Expand(uint32_t n, bool quiescent, int importance)
     {
         const uint32_t move = moves.Move(i);
         if (IsPassWord(move) && !passAllowed)
+            continue;
+        if (atRoot && AtariesOwnChain(search, move))
             continue;
         if (hadChildren)
         {
@@ -699,10 +728,10 @@ void LocalSearch::Evaluate(uint32_t n, bool quiet, int importance)
     TerritorySets t(owner.sets);
     t.Set(0) |= m_tree.Settled()[BLACK];
     t.Set(1) |= m_tree.Settled()[WHITE];
+    // Open points of a territory count a fifth more for its owner; the value is Black's score
+    // whichever colour searches.
     int32_t a = Q_multiply(OPEN_IN_TERRITORY, Q_from_integer(t.Set(SET_TZ).CountIntersection(t.Set(0)) -
                                                                t.Set(SET_TZ).CountIntersection(t.Set(1))));
-    if (m_tree.RootColour() == WHITE)
-        a = -a;
     a = Q_add(a, SettledStoneCorrection(t));
     int32_t open = 0;
     const int32_t score = Q_add(a, LocalScore(t, m_tree.Weights(), SCORE_UNIT, open));

@@ -331,6 +331,8 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     const GameClock budgetClock = clock;
     const int budget = AllocateMoveTime(board, budgetClock, true);
     MivorelSearchControl control(*m_search, *this, budget, GetOption(Opt::GenTopLevel), 1, m_level);
+    // The stop rules may let an iteration run well past the deadline; the clock may not.
+    control.SetHardLimit(DecisionTimeLimit(board, budgetClock, budget));
     // The opening library's searches take a tenth of the decision's budget and end with it.
     LibraryLimitsScope library(*m_context, budget, [&control] { return control.TimeRemaining() < 0; });
     m_search->SetBackground(false);

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int MinimumMoveTime = 2000;
+// On a sudden-death clock no decision takes more than this share of what the clock leaves:
+// the moves still to come are counted on the empty points, which a game that fills the board
+// and goes on capturing outlives.
+constexpr int SuddenDeathShares = 8;
 constexpr int StatisticsInterval = 1000;
 
 int ClampToInt(int64_t value)
@@ -80,13 +84,33 @@ int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode
     if (!moveMode)
         return ClampToInt(result);
 
-    if (result <= MinimumMoveTime)
-        result = MinimumMoveTime;
-    // The floor must not make the engine lose on time: the clock's allowance caps the budget.
+    // The floor must not make the engine lose on time: the clock's allowance caps the budget,
+    // and on a sudden-death clock neither the floor nor the budget takes more than its share
+    // of that allowance.
     const int64_t allowance = ClockAllowance(clock, colour, inOvertime);
+    const bool suddenDeath = allowance >= 0 && stonesPerPeriod <= 0;
+    int64_t floor = MinimumMoveTime;
+    if (suddenDeath)
+        floor = std::min<int64_t>(floor, allowance / std::max(movesToCome, SuddenDeathShares));
+    if (result <= floor)
+        result = floor;
+    if (suddenDeath)
+        result = std::min<int64_t>(result, allowance / SuddenDeathShares);
     if (allowance >= 0)
         result = std::min(result, allowance);
     return ClampToInt(result);
+}
+
+int DecisionTimeLimit(const GoBoard& board, const GameClock& clock, int budget)
+{
+    const int colour = board.GetToPlay();
+    const bool inOvertime = clock.GetStonesPerPeriod() > 0 && clock.GetStonesLeft(colour) > 0;
+    const int64_t allowance = ClockAllowance(clock, colour, inOvertime);
+    if (allowance < 0)
+        return 0;
+    const int64_t limit = std::min<int64_t>(int64_t(budget) + budget / 2, allowance);
+    // 0 means no limit: a clock that leaves nothing still gets the shortest decision.
+    return ClampToInt(std::max<int64_t>(limit, 1));
 }
 
 // ---- MivorelSearchControl
@@ -95,7 +119,7 @@ MivorelSearchControl::MivorelSearchControl(TimedSearch& search, SearchControlPla
                                            int flag, int level)
     : SearchControl(search.GetSearch()), m_search(search), m_player(player),
       m_lastStatisticsTime(static_cast<int>(Now())), m_budget(budget), m_savedWidth(search.TopLevelWidth()),
-      m_level(level), m_savedFlag(search.SearchFlag())
+      m_level(level), m_savedFlag(search.SearchFlag()), m_decisionStart(Now())
 {
     search.SetTopLevelWidth(width);
     search.SetSearchFlag(flag);
@@ -129,6 +153,23 @@ int MivorelSearchControl::TimeRemaining() const
     return ClampToInt(int64_t(Deadline()) - Now());
 }
 
+void MivorelSearchControl::SetHardLimit(int limit)
+{
+    m_hardLimit = std::max(limit, 0);
+}
+
+bool MivorelSearchControl::PastHardLimit() const
+{
+    return m_hardLimit > 0 && Now() >= m_decisionStart + m_hardLimit;
+}
+
+int MivorelSearchControl::HardTimeRemaining() const
+{
+    if (m_hardLimit <= 0)
+        return std::numeric_limits<int>::max();
+    return ClampToInt(m_decisionStart + m_hardLimit - Now());
+}
+
 void MivorelSearchControl::CopyStatisticsWhenDue()
 {
     const int now = static_cast<int>(Now());
@@ -144,7 +185,7 @@ bool MivorelSearchControl::ShouldStop()
     const int iteration = Iteration();
     if (m_level != 0)
         return iteration > m_level;
-    if (m_player.IsAbortRequested())
+    if (m_player.IsAbortRequested() || PastHardLimit())
         return true;
     const int64_t now = Now();
     const int64_t deadline = Deadline();
@@ -196,7 +237,7 @@ bool MivorelSearchControl::ShouldStopIteration(int kind, int percent)
     default: reserve = -t / 5; break;
     }
     const int64_t elapsed = std::max<int64_t>(now - m_search.GetSearch().StartTick(), 0);
-    if (m_player.IsAbortRequested())
+    if (m_player.IsAbortRequested() || PastHardLimit())
         return true;
     // The time used so far, scaled by percent, forecasts the next step.
     return now + elapsed * percent / 100 >= deadline + reserve;
@@ -207,8 +248,10 @@ int MivorelSearchControl::TacticsTimeForDepth(int depth) const
     const int remaining = TimeRemaining();
     if (remaining <= 0)
         return 0;
+    // No tactical question outlasts the decision's hard limit.
+    const int hard = std::max(HardTimeRemaining(), 0);
     if (!m_search.TacticsTimeFlag())
-        return remaining;
+        return std::min(remaining, hard);
     const int iteration = Iteration();
     int share = 1;  // 6 to the power min(depth, 5)
     for (int k = 0; k < std::min(depth, 5); ++k)
@@ -226,9 +269,9 @@ int MivorelSearchControl::TacticsTimeForDepth(int depth) const
     default: floor = 2; break;
     }
     if (t <= floor)
-        return floor;
+        return std::min(floor, hard);
     // Time above four seconds counts a quarter.
     if (t >= 4000)
         t = (t - 4000) / 4 + 4000;
-    return t;
+    return std::min(t, hard);
 }

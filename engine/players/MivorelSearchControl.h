@@ -62,7 +62,14 @@ private:
 // with the first overtime period when the main time runs into it); it never exceeds what the
 // clock leaves. In analysis mode the formula's result is returned unchanged (it may be 0 or
 // negative).
+// On a sudden-death clock (no overtime) the floor and the budget are also held to a share of
+// what the clock leaves, so that the clock lasts the rest of the game.
 int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode);
+
+// The longest a move decision with this budget may take, from its start, whatever the stop
+// rules would allow past the deadline: half the budget more, never more than the clock leaves.
+// 0 when the clock sets no limit.
+int DecisionTimeLimit(const GoBoard& board, const GameClock& clock, int budget);
 
 class MivorelSearchControl : public SearchControl
 {
@@ -81,8 +88,14 @@ public:
     bool ShouldStopIteration(int kind, int percent) override;
     // Milliseconds to the deadline; negative past it.
     int TimeRemaining() const;
-    // Milliseconds for the tactical work at search depth (0 when the deadline has passed).
+    // Milliseconds for the tactical work at search depth (0 when the deadline has passed),
+    // never past the hard limit.
     int TacticsTimeForDepth(int depth) const;
+    // Time mode only: from limit milliseconds after the control was made, both stop tests are
+    // true whatever the iteration. 0 (the default) sets no limit.
+    void SetHardLimit(int limit);
+    // Milliseconds to the hard limit; the largest int without one.
+    int HardTimeRemaining() const;
 
     int Level() const { return m_level; }
     int Budget() const { return m_budget; }
@@ -93,6 +106,7 @@ private:
     int Deadline() const;
     int Iteration() const;
     void CopyStatisticsWhenDue();
+    bool PastHardLimit() const;
 
     TimedSearch& m_search;
     SearchControlPlayer& m_player;
@@ -101,4 +115,6 @@ private:
     int m_savedWidth;
     int m_level;
     int m_savedFlag;
+    int64_t m_decisionStart;
+    int m_hardLimit = 0;
 };

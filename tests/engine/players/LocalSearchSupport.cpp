@@ -53,8 +53,9 @@ void StoneCountSearch::EvaluateScore(int depth, int effort, const TerritorySets*
     {
         sets->ClearSets();
         sets->SetBase(0);
-        sets->Set(0) = board.Stones(BLACK);
-        sets->Set(1) = board.Stones(WHITE);
+        sets->Set(0) = PointSet::Union(board.Stones(BLACK), openTerritory[BLACK]);
+        sets->Set(1) = PointSet::Union(board.Stones(WHITE), openTerritory[WHITE]);
+        sets->Set(3) = openTerritory.Union();
     }
     moveCounts[0] = LegalCandidates(BLACK);
     moveCounts[1] = LegalCandidates(WHITE);

@@ -26,6 +26,9 @@ public:
     int evaluations = 0;
     // The evaluation with this number (from 1) throws; 0: none does.
     int throwAtEvaluation = 0;
+    // Empty points every evaluation gives each colour as territory that is still open (in
+    // TB or TW and in TZ).
+    PointSetPair openTerritory;
 
     void Analyze(int* widths, int depth, int effort, int hint, MoveList& moves) override;
     void EvaluateScore(int depth, int effort, const TerritorySets* parentSets, TerritorySets* sets, int& flags,

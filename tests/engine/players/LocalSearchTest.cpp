@@ -4,6 +4,7 @@
 // searched, and the score with the search's weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "LocalSearchSupport.h"
@@ -134,6 +135,73 @@ TEST_F(LocalSearchTest, ARootWithOneChildEndsTheDeepeningAfterTheFirstIteration)
     const uint32_t child = tree->FirstChild(root);
     EXPECT_EQ(tree->Node(root).result, tree->Leader(child).result);
     EXPECT_EQ(tree->Node(root).depthSearched, 1);
+}
+
+// C1 would join the black stone at B1 into a chain of two with C2 its only liberty; a lone
+// stone played into atari (E2, a throw-in) and a quiet move (C4) stay.
+TEST_F(LocalSearchTest, TheRootNeverOffersAMoveThatGivesAChainAway)
+{
+    Use(R"(
+  O X . O .
+  . O . O .
+  . . . . O
+  . . . . .
+  . . . . .
+)",
+        BLACK);
+    const int selfAtari = MakePoint(3, 1);
+    const int throwIn = MakePoint(5, 2);
+    const int quiet = MakePoint(3, 4);
+    for (int p : {selfAtari, throwIn, quiet})
+        search->candidates.Add(p);
+    CountingControl control(*search, 1);
+    uint32_t root = 0;
+    LocalSearch(*tree).DoSearch(root, PointSetPair());
+    std::vector<int> children;
+    for (uint32_t c = tree->FirstChild(root); c != 0; c = tree->Node(c).nextSibling)
+        children.push_back(MovePoint(tree->Node(c).move));
+    EXPECT_EQ(std::count(children.begin(), children.end(), selfAtari), 0);
+    EXPECT_EQ(std::count(children.begin(), children.end(), throwIn), 1);
+    EXPECT_EQ(std::count(children.begin(), children.end(), quiet), 1);
+}
+
+// A search told to stop at its very first question still expands the root, so that the
+// decision has the generator's best move instead of a pass.
+TEST_F(LocalSearchTest, ASearchOutOfTimeAtOnceStillHasRootMoves)
+{
+    Use(kCaptureBoard, BLACK);
+    CountingControl control(*search, 5, 1);
+    uint32_t root = 0;
+    LocalSearch(*tree).DoSearch(root, PointSetPair());
+    EXPECT_GT(tree->NumChildren(root), 0);
+    CellList line;
+    MoveReason reason;
+    tree->PrincipalLine(root, BLACK, line, reason);
+    ASSERT_FALSE(line.IsEmpty());
+    EXPECT_FALSE(IsPass(static_cast<int>(line.First())));
+    EXPECT_EQ(search->Depth(), 1) << "the board is back at the root";
+}
+
+// A position's value is Black's score whichever colour searches it: open points of a
+// territory count for that territory's owner in both cases.
+TEST_F(LocalSearchTest, OpenTerritoryCountsForItsOwnerWhicheverColourSearches)
+{
+    int32_t values[3] = {0, 0, 0};
+    for (int colour : {BLACK, WHITE})
+    {
+        Use(kCaptureBoard, colour);
+        // Four open points of Black's territory, one of White's.
+        for (int p : {MakePoint(1, 5), MakePoint(2, 5), MakePoint(3, 5), MakePoint(4, 5)})
+            search->openTerritory[BLACK].Add(p);
+        search->openTerritory[WHITE].Add(MakePoint(5, 1));
+        search->candidates.Add(MakePoint(5, 5));
+        CountingControl control(*search, 1);
+        uint32_t root = 0;
+        LocalSearch(*tree).DoSearch(root, PointSetPair());
+        values[colour] = tree->Leader(root).staticValue.value;
+    }
+    EXPECT_EQ(values[BLACK], values[WHITE]);
+    EXPECT_GT(values[BLACK], 0) << "Black has more territory";
 }
 
 TEST_F(LocalSearchTest, QuiescenceGoesAtMostThreePliesBelowDepthZero)

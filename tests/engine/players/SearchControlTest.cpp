@@ -149,13 +149,74 @@ TEST_F(MoveTimeTest, TheFloorNeverSpendsMoreThanTheClockLeaves)
     const Case cases[] = {
         {"byo-yomi with 1.5 s for the last stone", {1, 1500, 1500, 1, 0}, 1500},
         {"the same with 500 ms overhead", {1, 1500, 1500, 1, 500}, 1000},
-        {"main time ending, no overtime", {0, 0, 1200, 0, 100}, 1100},
+        // 1100 ms over 126 moves to come: the floor shrinks to the share.
+        {"main time ending, no overtime", {0, 0, 1200, 0, 100}, 8},
         {"main time ending into a period", {5, 1000, 300, 0, 100}, 1200},
         {"overhead above the time left", {0, 0, 300, 0, 500}, 0},
-        {"plenty of time keeps the floor", {0, 0, 20000, 0, 0}, 2000},
+        {"plenty of time keeps the floor", {0, 0, 300000, 0, 0}, 2000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Budget(19, 0, MakeClock(c.clock), true), c.budget) << c.what;
+}
+
+// A sudden-death clock must last the game: each decision takes its share of what is left, and
+// a whole game's decisions fit into the clock.
+TEST_F(MoveTimeTest, ASuddenDeathClockLastsTheGame)
+{
+    struct Case
+    {
+        const char* what;
+        int timeLeft;
+        int budget;
+    };
+    // 9 x 9, empty board: 28 moves to come.
+    const Case cases[] = {
+        {"a minute keeps the floor", 60000, 2000},
+        {"ten seconds: the share", 10000, 357},
+        {"half a second", 500, 17},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Budget(9, 0, MakeClock({0, 0, c.timeLeft, 0, 0}), true), c.budget) << c.what;
+
+    // A nearly full board counts 3 moves to come; the budget still leaves seven eighths.
+    GoBoard full(GameSettings(9, 0, 7.0, RULES_CHINESE));
+    SetUpDiagram(full, "X X X X O . O O O\n"
+                       "X X X X O O O O O\n"
+                       "X . X X O . O . O\n"
+                       "X X X X O O O O O\n"
+                       "X X . X O O . O O\n"
+                       "X X X X O O O O O\n"
+                       "X . X X O . O . O\n"
+                       "X X X X O O O O O\n"
+                       "X X X X O . O O O\n");
+    full.SetToPlay(BLACK);
+    EXPECT_EQ(AllocateMoveTime(full, MakeClock({0, 0, 10000, 0, 0}), true), 1250);
+
+    // A minute over a 9 x 9 game of 60 moves a side, each decision taking half its budget
+    // again: the clock never runs out.
+    GoBoard board(GameSettings(9, 0, 7.0, RULES_CHINESE));
+    int left = 60000;
+    for (int move = 0; move < 60; ++move)
+    {
+        board.SetToPlay(BLACK);
+        const GameClock clock = MakeClock({0, 0, left, 0, 0});
+        const int budget = AllocateMoveTime(board, clock, true);
+        const int limit = DecisionTimeLimit(board, clock, budget);
+        EXPECT_LE(limit, left) << "move " << move;
+        left -= limit;
+        ASSERT_GT(left, 0) << "move " << move;
+        EXPECT_TRUE(board.Play(PASS_MOVE, BLACK));
+        EXPECT_TRUE(board.Play(PASS_MOVE, WHITE));
+    }
+}
+
+TEST_F(MoveTimeTest, TheDecisionLimitIsHalfTheBudgetMoreWithinTheClock)
+{
+    GoBoard board(GameSettings(9, 0, 7.0, RULES_CHINESE));
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 60000, 0, 0}), 2000), 3000);
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 2500, 0, 200}), 2000), 2300) << "the clock leaves less";
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 100, 0, 500}), 0), 1) << "nothing left: the shortest";
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, -1, 0, 0}), 2000), 0) << "no time limit, no limit";
 }
 
 // ---- The control
@@ -276,6 +337,36 @@ TEST_F(SearchControlTest, FirstIterationStopsWithThreeRootMovesDone)
     // At the deadline plus T, with three root moves searched, the first iteration ends.
     EXPECT_FALSE(StopsAt(control, 1, 3, T + T - 1));
     EXPECT_TRUE(StopsAt(control, 1, 3, T + T));
+}
+
+// The first iteration with fewer than three root moves done never stops by its own rule; the
+// hard limit ends it, and every other step, and no tactical question reaches past it.
+TEST_F(SearchControlTest, TheHardLimitEndsEveryIterationAndBoundsTheTacticsTime)
+{
+    // Budget 2000: T = 1900. A hard limit of 1000 ms ends the search before any rule would.
+    MivorelSearchControl control(search, player, 2000, 24, 1, 0);
+    control.SetHardLimit(1000);
+    const int T = control.IterationTime();
+    for (int iteration : {1, 2, 5})
+    {
+        EXPECT_FALSE(StopsAt(control, iteration, 4, 999)) << iteration;
+        EXPECT_TRUE(StopsAt(control, iteration, 0, 1000)) << iteration;
+    }
+    g_now = static_cast<int>(search.start) + 999;
+    EXPECT_FALSE(control.ShouldStopIteration(4, 0));
+    g_now += 1;
+    EXPECT_TRUE(control.ShouldStopIteration(4, 0));
+    // 500 ms in: the depth-one floor of 3000 ms is cut to the 500 ms left.
+    g_now = static_cast<int>(search.start) + 500;
+    search.SetIteration(1);
+    EXPECT_EQ(control.HardTimeRemaining(), 500);
+    EXPECT_EQ(control.TacticsTimeForDepth(1), 500);
+    // Without a limit the rules stand as they are: the first iteration with fewer than three
+    // root moves done goes on.
+    MivorelSearchControl unlimited(search, player, 2000, 24, 1, 0);
+    EXPECT_FALSE(StopsAt(unlimited, 1, 0, 100 * T));
+    g_now = static_cast<int>(search.start) + 500;
+    EXPECT_EQ(unlimited.TacticsTimeForDepth(1), 3000);
 }
 
 TEST_F(SearchControlTest, AbortAndLevelMode)
