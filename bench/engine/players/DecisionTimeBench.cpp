@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPositions.h"
 #include "GtpTestEngine.h"
 #include "RecordModules.h"
 #include "SolverModules.h"
@@ -26,40 +27,6 @@
 namespace {
 
 constexpr int MoveClockMs = 10000;
-
-const char* kDecisionNine = R"(
-  . . . . . . . . .
-  . . X . . . O . .
-  . . X O . O . . .
-  . X O O X . . . .
-  . . X O X . X O .
-  . . . X O O X O .
-  . . . . . O X . .
-  . . . . . . . . .
-  . . . . . . . . .
-)";
-
-const char* kDecisionNineteen = R"(
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . X . . . . . X . . . . . O . . .
-  . . O . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . X . . . . . . . . . . . . . O . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . X . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . O . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . X . . .
-  . . . O . . . . . O . . . . . X . . .
-  . . . . O X . . . . . . . . X O . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-)";
 
 // A position's stones by colour, rows from the top, and the colour to play: Black when both
 // have as many stones, else White.
@@ -226,9 +193,9 @@ void BM_GnuGoGenmove(benchmark::State& state, const char* diagram)
     engine.Stop();
 }
 
-BENCHMARK_CAPTURE(BM_EngineDecision, Nine, kDecisionNine)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_EngineDecision, Nineteen, kDecisionNineteen)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nine, kDecisionNine)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nineteen, kDecisionNineteen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EngineDecision, Nine, kBenchNine)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EngineDecision, Nineteen, kBenchNineteen)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nine, kBenchNine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nineteen, kBenchNineteen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -5,46 +5,13 @@
 
 #include <memory>
 
+#include "BenchPositions.h"
 #include "LocalSearchSupport.h"
 #include "TestOptions.h"
 #include "engine/players/LocalSearch.h"
 #include "engine/players/LocalSearchController.h"
 
 namespace {
-
-const char* kNine = R"(
-  . . . . . . . . .
-  . . X . . . O . .
-  . . X O . O . . .
-  . X O O X . . . .
-  . . X O X . X O .
-  . . . X O O X O .
-  . . . . . O X . .
-  . . . . . . . . .
-  . . . . . . . . .
-)";
-
-const char* kNineteen = R"(
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . X . . . . . X . . . . . O . . .
-  . . O . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . X . . . . . . . . . . . . . O . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . X . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . O . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . X . . .
-  . . . O . . . . . O . . . . . X . . .
-  . . . . O X . . . . . . . . X O . . .
-  . . . . . . . . . . . . . . . . . . .
-  . . . . . . . . . . . . . . . . . . .
-)";
 
 void BM_LocalSearch(benchmark::State& state, const char* diagram)
 {
@@ -71,7 +38,7 @@ void BM_LocalSearch(benchmark::State& state, const char* diagram)
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK_CAPTURE(BM_LocalSearch, Nine, kNine)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LocalSearch, Nineteen, kNineteen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearch, Nine, kBenchNine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearch, Nineteen, kBenchNineteen)->Unit(benchmark::kMillisecond);
 
 } // namespace
