@@ -613,6 +613,44 @@ TEST(TacticsAnswersTest, ASolvedValueGivesTheDefendersStatus)
             << row.value << " " << row.defender;
 }
 
+// Life tasks answered by the solver on corner fixtures, as the fixtures are (White defends)
+// and with the colours swapped (Black defends): alive, dead, and alive through a ko that the
+// attacker to move starts.
+TEST_F(TacticsManagerTest, LifeTasksGiveTheSolversAnswerForEitherDefender)
+{
+    for (const char* name : {"corner two eyes", "corner straight three", "corner rabbity six"})
+    {
+        const LifeProblemFixture* fixture = nullptr;
+        for (const LifeProblemFixture& f : LifeProblemFixtures())
+            if (std::string(f.name) == name)
+                fixture = &f;
+        ASSERT_NE(fixture, nullptr) << name;
+        for (const bool swapped : {false, true})
+        {
+            std::string diagram = fixture->diagram;
+            if (swapped)
+                for (char& c : diagram)
+                    c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+            auto board = BoardOf(diagram.c_str(), BLACK);
+            Event abort(true, false);
+            TacticsManager manager(*board, abort);
+            const LifeProblem problem = FixtureProblem(*board, fixture->target);
+            for (const bool attacker : {true, false})
+            {
+                const LifeAnswer& answer = attacker ? fixture->blackToPlay : fixture->whiteToPlay;
+                const int colour = (attacker != swapped) ? BLACK : WHITE;
+                const int expected = answer.result == 'l' ? (answer.koLevel > 0 ? STATUS_ESCAPED_KO : STATUS_ESCAPED)
+                                                          : (answer.koLevel > 0 ? STATUS_CAPTURED_KO : STATUS_CAPTURED);
+                LifeTacticsTask task(*board, problem, colour, CellList());
+                task.timeLimit = 60000;
+                task.RunSearch(*board, *manager.Worker(0), nullptr);
+                EXPECT_EQ(task.State(), TacticsTask::ANSWERED) << name << " swapped " << swapped << " " << colour;
+                EXPECT_EQ(task.status, expected) << name << " swapped " << swapped << " " << colour;
+            }
+        }
+    }
+}
+
 // A life task asked again once its group has been captured belongs to another position: it
 // turns stale without a solve.
 TEST_F(TacticsManagerTest, ALifeTaskWhoseTargetWasCapturedTurnsStale)
