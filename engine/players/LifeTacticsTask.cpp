@@ -106,7 +106,8 @@ void LifeTacticsTask::RunSearch(MivoBoard& board, Observer& owner, SearchBase*)
             SearchStatistics statistics;
             SearchValue solved = 0;
             const uint32_t limit = static_cast<uint32_t>(std::max(timeLimit, 1));
-            SolveLifeProblem(m_problem, solved, board, &abort, line, statistics, limit, false, firstRun, nullptr);
+            SolveLifeProblem(m_problem, solved, board, &abort, line, statistics, limit, false, firstRun, nullptr,
+                             nodeLimit);
             runNodes = static_cast<int>(statistics.nodes);
             if (IsProvenValue(solved))
             {
@@ -121,7 +122,7 @@ void LifeTacticsTask::RunSearch(MivoBoard& board, Observer& owner, SearchBase*)
                     SearchValue checked = 0;
                     CellList accurateLine;
                     SolveLifeProblem(m_problem, checked, board, &abort, accurateLine, accurate, 3 * limit, false,
-                                     false, nullptr);
+                                     false, nullptr, 3 * nodeLimit);
                     runNodes += static_cast<int>(accurate.nodes);
                     if (IsProvenValue(checked))
                     {

@@ -138,7 +138,7 @@ void ExitSolverBridge() {}
 
 SearchValue SolveLifeProblem(LifeProblem& problem, SearchValue& value, MivoBoard& board, SearchAbort* abort,
                              CellList& moves, SearchStatistics& statistics, uint32_t timeLimitMs, bool longRun,
-                             bool heuristic, PositionPattern* regionPattern)
+                             bool heuristic, PositionPattern* regionPattern, uint32_t nodeLimit)
 {
     moves.Clear();
     statistics.Clear();
@@ -160,6 +160,7 @@ SearchValue SolveLifeProblem(LifeProblem& problem, SearchValue& value, MivoBoard
     request.prepareSide = problem.wall.NotEmpty() || problem.region.NotEmpty();
     request.radical = GetOption(Opt::VeRadizRadical);
     request.timeLimitMs = longRun ? kLongRunLimit : timeLimitMs;
+    request.nodeLimit = longRun ? 0 : nodeLimit;
     // The abort reaches every solve, long runs too, so that shut-down never waits for one.
     AbortAsStop stop(abort);
     request.stop = abort != nullptr ? &stop : nullptr;

@@ -36,9 +36,11 @@ void ExitSolverBridge();
 // means 60 seconds; a long run gets 10 minutes. abort (may be null) cancels the solve, also a
 // long run. With regionPattern, a decided answer also gives the board around the points the
 // answer depends on. The problem's targets and defender colour become those the solver used.
+// A non-zero nodeLimit bounds the solve by its nodes in place of the time limit, so that it
+// stops at the same point however fast it runs.
 SearchValue SolveLifeProblem(LifeProblem& problem, SearchValue& value, MivoBoard& board, SearchAbort* abort,
                              CellList& moves, SearchStatistics& statistics, uint32_t timeLimitMs, bool longRun,
-                             bool heuristic, PositionPattern* regionPattern);
+                             bool heuristic, PositionPattern* regionPattern, uint32_t nodeLimit = 0);
 
 // A position the life-and-death command may solve as a whole: at most 30 stones, lying in at
 // most 3 of the board's 9 regions (four corners, four sides, centre).

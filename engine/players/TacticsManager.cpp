@@ -96,6 +96,7 @@ bool TacticsManager::StartTask(TacticsTask& task, int worker, int timeLimit, int
     task.timeLimit = timeLimit;
     task.effort = effort;
     task.mode = m_taskMode;
+    task.nodeLimit = m_workBound;
     m_running[worker] = &task;
     if (!m_threads[worker]->PostTask(task))
     {
@@ -110,9 +111,12 @@ bool TacticsManager::StartTask(TacticsTask& task, int worker, int timeLimit, int
     return true;
 }
 
-bool TacticsManager::IsRunning(const TacticsTask* task) const
+bool TacticsManager::MayStart(const TacticsTask* task) const
 {
-    return std::find(std::begin(m_running), std::end(m_running), task) != std::end(m_running);
+    if (std::find(std::begin(m_running), std::end(m_running), task) != std::end(m_running))
+        return false;
+    // A node-bounded run stops at the same point every time: one is enough.
+    return m_workBound == 0 || task->timeUsed == 0;
 }
 
 bool TacticsManager::CollectRunnable(int timeLimit, int kindMask, bool activeOnly, std::vector<TacticsTask*>& out)
@@ -124,7 +128,7 @@ bool TacticsManager::CollectRunnable(int timeLimit, int kindMask, bool activeOnl
         m_work.CollectAtPosition(m_board, kindMask, found);
         for (TacticsTask* task : found)
         {
-            if (IsRunning(task) || task->status != 0 || task->State() == TacticsTask::STALE ||
+            if (!MayStart(task) || task->status != 0 || task->State() == TacticsTask::STALE ||
                 !task->HasTimeLeft(timeLimit))
                 continue;
             // Tasks never tried come first.
@@ -138,18 +142,18 @@ bool TacticsManager::CollectRunnable(int timeLimit, int kindMask, bool activeOnl
             found.clear();
             m_results.CollectAtPosition(m_board, kindMask, found);
             for (TacticsTask* task : found)
-                if (!IsRunning(task) && !task->decided && task->HasTimeLeft(timeLimit))
+                if (MayStart(task) && !task->decided && task->HasTimeLeft(timeLimit))
                     out.push_back(task);
         }
         return !out.empty();
     }
     for (TacticsTask* task : m_work.Active())
-        if (!IsRunning(task) && task->State() != TacticsTask::STALE && task->HasTimeLeft(timeLimit) &&
+        if (MayStart(task) && task->State() != TacticsTask::STALE && task->HasTimeLeft(timeLimit) &&
             task->IsSamePosition(m_board))
             out.push_back(task);
     if (kindMask & WITH_PROVISIONAL)
         for (TacticsTask* task : m_results.Active())
-            if (!IsRunning(task) && task->provisional && task->HasTimeLeft(timeLimit) &&
+            if (MayStart(task) && task->provisional && task->HasTimeLeft(timeLimit) &&
                 task->IsSamePosition(m_board))
                 out.push_back(task);
     return !out.empty();
@@ -469,7 +473,7 @@ void TacticsManager::ClearQueues()
 
 bool TacticsManager::FindIdleThread(int& index)
 {
-    for (int i = 0; i < THREADS; ++i)
+    for (int i = 0; i < m_threadCount; ++i)
         if (!m_threads[i]->HasTask())
         {
             index = i;

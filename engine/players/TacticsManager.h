@@ -9,6 +9,7 @@
 // through Observer::TakeResult and Observer::CancelTask.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,12 @@ public:
     void ClearQueues();
     bool FindIdleThread(int& index);
     bool AnyThreadBusy();
+    // For tests that compare answers however the threads are timed: every task started
+    // searches at most nodes nodes (0: its time limit bounds it, the default) and, so bounded,
+    // runs once, since a second run would stop at the same point; only the first count
+    // workers are given tasks (1 to 3).
+    void SetWorkBound(uint32_t nodes) { m_workBound = nodes; }
+    void UseThreads(int count) { m_threadCount = std::clamp(count, 1, THREADS); }
 
     // ---- what the position evaluator asks
     int EscapeStatus(int p, int keyMoves[2]) override { return EscapeStatus(p, keyMoves, nullptr); }
@@ -105,7 +112,8 @@ private:
     int StartCollected(int remaining, int kindMask, bool activeOnly, int& perTask);
     // Books a worker's finished or cancelled task; deletes it.
     void TaskDone(std::unique_ptr<Task> task);
-    bool IsRunning(const TacticsTask* task) const;
+    // Not running now, nor already run to the work bound.
+    bool MayStart(const TacticsTask* task) const;
     // The task's result queue entry in place of its work queue entry.
     void MoveToResults(const TacticsTask& task);
     // Worker i has handed its task back.
@@ -118,6 +126,8 @@ private:
     int m_generation = 0;
     uint8_t m_taskMode = 0;
     int32_t m_budget = 0;
+    uint32_t m_workBound = 0;
+    int m_threadCount = THREADS;
     std::shared_ptr<TacticsThread> m_threads[THREADS];
     TacticsTask* m_running[THREADS] = {};
     // Copies of the running tasks whose targets the display shows: a queue entry may go

@@ -18,7 +18,7 @@ TacticsTask::TacticsTask(const GoBoard& board, int taskKind, const CellList& tas
 TacticsTask::TacticsTask(const TacticsTask& other)
     : Task(other), colour(other.colour), status(other.status), value(other.value), kind(other.kind),
       timeUsed(other.timeUsed), nodes(other.nodes), timeLimit(other.timeLimit), stamp(other.stamp),
-      effort(other.effort), decided(other.decided), mode(other.mode), takenOver(other.takenOver),
+      effort(other.effort), nodeLimit(other.nodeLimit), decided(other.decided), mode(other.mode), takenOver(other.takenOver),
       provisional(other.provisional)
 {
     targets.CopyFrom(other.targets);

@@ -87,6 +87,9 @@ public:
     int timeLimit = -1;
     int stamp = 0;
     int effort = 3;
+    // Nodes a run may search in place of its time limit; 0: the time limit bounds it. Set
+    // only where the answers must not depend on how the threads were timed.
+    uint32_t nodeLimit = 0;
     bool decided = false;
     uint8_t mode = 0;
     bool takenOver = false;

@@ -184,7 +184,6 @@ void TaskListCore::StoreResult(uint32_t workerBatch, int index, const TaskListRe
         stored[index] = true;
         ++storedCount;
     }
-    progress.Set();
 }
 
 void TaskListCore::WorkerFinished(int worker, uint32_t workerBatch)
@@ -378,7 +377,6 @@ bool TaskList::RunOnWorkers(int taskCount)
         core.storedCount = 0;
         std::fill(core.stored.get(), core.stored.get() + SLOTS, false);
         core.done.Reset();
-        core.progress.Reset();
         core.activeWorkers = count;
         for (int k = 0; k < count; ++k)
         {
@@ -389,14 +387,24 @@ bool TaskList::RunOnWorkers(int taskCount)
     for (int k = 0; k < count; ++k)
         m_workers[chosen[k]]->Wake();
 
-    // Every wait is bounded: a worker that gives no answer for the time-out is reported,
-    // and the tasks still open answer empty; the owner's abort ends the wait at once.
-    Event* events[] = {&core.done, &core.progress, m_abort};
-    const std::span<Event* const> waitFor(events, m_abort ? 3 : 2);
+    // Every wait is bounded: when a whole time-out passes without an answer, the silent
+    // worker is reported and the tasks still open answer empty; the owner's abort ends the
+    // wait at once. The owner sleeps until the batch is done rather than waking with each
+    // answer, which would take a processor from the workers.
+    Event* events[] = {&core.done, m_abort};
+    const std::span<Event* const> waitFor(events, m_abort ? 2 : 1);
     int released = 0;
-    do
+    int answered = 0;
+    for (;;)
+    {
         released = Event::WaitAny(waitFor, m_waitTimeoutMs);
-    while (released == 1);
+        if (released != kWaitTimedOut)
+            break;
+        LockGuard<PlainLock> guard(core.lock);
+        if (core.storedCount == answered)
+            break;
+        answered = core.storedCount;
+    }
     {
         LockGuard<PlainLock> guard(core.lock);
         core.open = false;

@@ -108,9 +108,6 @@ public:
     PlainLock lock;
     const int workerCount;
     Event done{false, false};
-    // Set whenever a worker stores an answer: the owner's wait is bounded per answer, not
-    // per batch.
-    Event progress{false, false};
     int activeWorkers = 0;
     int taskCount = 0;
     bool direct = false;
@@ -203,8 +200,9 @@ public:
     // The owner's abort or stop: when it is set, a wait for the workers ends at once. Not
     // owned; must outlive the list. Owner's thread, before use.
     void SetAbortEvent(Event* abort) { m_abort = abort; }
-    // The longest wait for the workers' next answer; a worker silent for longer is reported
-    // and its tasks answer empty.
+    // The wait for the workers' next answer: when a whole time-out passes without one, the
+    // silence is reported and the open tasks answer empty (a worker that stops answering is
+    // given up on within two time-outs).
     void SetWaitTimeout(uint32_t ms) { m_waitTimeoutMs = ms; }
     // Owner's thread, while no batch runs.
     void SetSearchChooser(TaskListCore::SearchChooser chooser);

@@ -92,7 +92,7 @@ TEST(TacticsAnswersTest, LifeAnswersCombineAsTheTableSays)
         {0, 4, STATUS_KO_OR_CAPTURED}, {0, 13, STATUS_CAN_ESCAPE},    {0, 14, STATUS_UNSETTLED_KO},
         {4, 13, STATUS_KO_OR_ESCAPED}, {14, 13, STATUS_KO_OR_ESCAPED}, {1, 4, STATUS_KO_OR_CAPTURED},
         {1, 14, STATUS_KO_OR_CAPTURED}, {13, 1, STATUS_CAPTURED},     {13, 4, STATUS_CAPTURED},
-        {1, 13, STATUS_UNSETTLED},
+        {1, 13, STATUS_UNSETTLED},     {4, 1, STATUS_CAPTURED},       {14, 1, STATUS_CAPTURED},
     };
     for (const Row& row : rows)
         EXPECT_EQ(CombineLifeAnswers(row.attackFirst, row.defendFirst), row.status)
@@ -212,6 +212,11 @@ TEST_F(TacticsManagerTest, ANewLifeQuestionIsQueuedThenAnsweredByTheWorkers)
                                                               : STATUS_UNSETTLED;
         EXPECT_EQ(manager.LifeStatus(problem, true, keyMoves, &provisional), expected) << name;
         EXPECT_EQ(manager.CreatedCount(), 2);
+        // The same answer either side to move needs no key move.
+        if (expected != STATUS_UNSETTLED)
+            EXPECT_TRUE(keyMoves[0] == NO_MOVE && keyMoves[1] == NO_MOVE) << name;
+        else
+            EXPECT_TRUE(keyMoves[0] != NO_MOVE && keyMoves[1] != NO_MOVE) << name;
     }
 }
 
@@ -584,6 +589,134 @@ TEST_F(TacticsManagerTest, ALifeAnswerIsCopiedToThePositionAfterItsFirstMove)
     EXPECT_TRUE(copied.takenOver && !copied.decided);
     EXPECT_EQ(copied.status, answer->status);
     EXPECT_EQ(copied.KeyMove(), static_cast<int>(answer->moves.Nth(2)));
+}
+
+// The defender's status from a decided solver value, which is always from Black's side.
+TEST(TacticsAnswersTest, ASolvedValueGivesTheDefendersStatus)
+{
+    const SearchValue blackWins = MakeSearchValue(BLACK, 1, 0, false, false);
+    const SearchValue blackWinsByKo = MakeSearchValue(BLACK, 1, 1, false, false);
+    struct Row
+    {
+        SearchValue value;
+        int defender, status;
+    };
+    const Row rows[] = {
+        {blackWins, WHITE, STATUS_CAPTURED},       {blackWins, BLACK, STATUS_ESCAPED},
+        {-blackWins, WHITE, STATUS_ESCAPED},       {-blackWins, BLACK, STATUS_CAPTURED},
+        {blackWinsByKo, WHITE, STATUS_CAPTURED_KO}, {blackWinsByKo, BLACK, STATUS_ESCAPED_KO},
+        {-blackWinsByKo, WHITE, STATUS_ESCAPED_KO}, {-blackWinsByKo, BLACK, STATUS_CAPTURED_KO},
+        {30500, WHITE, STATUS_CAPTURED_KO},        {-30500, BLACK, STATUS_CAPTURED_KO},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(LifeTacticsTask::StatusOfValue(row.value, row.defender), row.status)
+            << row.value << " " << row.defender;
+}
+
+// Life tasks answered by the solver on corner fixtures, as the fixtures are (White defends)
+// and with the colours swapped (Black defends): alive, dead, and alive through a ko that the
+// attacker to move starts.
+TEST_F(TacticsManagerTest, LifeTasksGiveTheSolversAnswerForEitherDefender)
+{
+    for (const char* name : {"corner two eyes", "corner straight three", "corner rabbity six"})
+    {
+        const LifeProblemFixture* fixture = nullptr;
+        for (const LifeProblemFixture& f : LifeProblemFixtures())
+            if (std::string(f.name) == name)
+                fixture = &f;
+        ASSERT_NE(fixture, nullptr) << name;
+        for (const bool swapped : {false, true})
+        {
+            std::string diagram = fixture->diagram;
+            if (swapped)
+                for (char& c : diagram)
+                    c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+            auto board = BoardOf(diagram.c_str(), BLACK);
+            Event abort(true, false);
+            TacticsManager manager(*board, abort);
+            const LifeProblem problem = FixtureProblem(*board, fixture->target);
+            for (const bool attacker : {true, false})
+            {
+                const LifeAnswer& answer = attacker ? fixture->blackToPlay : fixture->whiteToPlay;
+                const int colour = (attacker != swapped) ? BLACK : WHITE;
+                const int expected = answer.result == 'l' ? (answer.koLevel > 0 ? STATUS_ESCAPED_KO : STATUS_ESCAPED)
+                                                          : (answer.koLevel > 0 ? STATUS_CAPTURED_KO : STATUS_CAPTURED);
+                LifeTacticsTask task(*board, problem, colour, CellList());
+                task.timeLimit = 60000;
+                task.RunSearch(*board, *manager.Worker(0), nullptr);
+                EXPECT_EQ(task.State(), TacticsTask::ANSWERED) << name << " swapped " << swapped << " " << colour;
+                EXPECT_EQ(task.status, expected) << name << " swapped " << swapped << " " << colour;
+            }
+        }
+    }
+}
+
+// A life task asked again once its group has been captured belongs to another position: it
+// turns stale without a solve.
+TEST_F(TacticsManagerTest, ALifeTaskWhoseTargetWasCapturedTurnsStale)
+{
+    const char* const diagram = R"(
+        . O X . . . . . .
+        O O X . . . . . .
+        X X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .)";
+    auto board = BoardOf(diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    const LifeProblem problem = FixtureProblem(*board, MakePoint(2, 1));
+    LifeTacticsTask question(*board, problem, BLACK, CellList());
+    question.timeLimit = 60000;
+
+    LifeTacticsTask intact(question);
+    intact.RunSearch(*board, *manager.Worker(0), nullptr);
+    EXPECT_EQ(intact.State(), TacticsTask::ANSWERED);
+    EXPECT_EQ(intact.status, STATUS_CAPTURED);
+
+    ASSERT_TRUE(board->Play(MakePoint(1, 1), BLACK));
+    ASSERT_TRUE(board->IsEmpty(static_cast<int>(question.targets.First())));
+    LifeTacticsTask captured(question);
+    captured.RunSearch(*board, *manager.Worker(0), nullptr);
+    EXPECT_EQ(captured.State(), TacticsTask::STALE);
+    EXPECT_EQ(captured.status, 0);
+    EXPECT_EQ(captured.nodes, 0);
+    EXPECT_EQ(captured.timeUsed, 0);
+}
+
+// A provisional life answer (only the fast solve decided) runs again, at the accurate level,
+// when the analysis asks to finish open answers; asked only for waiting questions, it stays.
+TEST_F(TacticsManagerTest, AProvisionalLifeAnswerRunsAgainWhenAskedToFinishOpenAnswers)
+{
+    const LifeProblemFixture& fixture = LifeProblemFixtures().front();
+    auto board = BoardOf(fixture.diagram, BLACK);
+    Event abort(true, false);
+    TacticsManager manager(*board, abort);
+    const LifeProblem problem = FixtureProblem(*board, fixture.target);
+    LifeTacticsTask fast(*board, problem, BLACK, CellList());
+    fast.SetState(TacticsTask::ANSWERED);
+    fast.status = STATUS_CAPTURED;
+    fast.decided = true;
+    fast.provisional = true;
+    fast.timeUsed = 1;
+    manager.ResultQueue().Add(fast);
+
+    manager.RunTasks(EvaluatorTactics::RunWaiting, 600000);
+    EXPECT_EQ(manager.FinishedCount(), 0);
+    std::unique_ptr<LifeTacticsTask> entry = manager.GetLifeTask(problem, BLACK, false);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->provisional);
+
+    manager.RunTasks(EvaluatorTactics::FinishOpen, 600000);
+    EXPECT_EQ(manager.FinishedCount(), 1);
+    entry = manager.GetLifeTask(problem, BLACK, false);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->provisional);
+    EXPECT_EQ(entry->status, fixture.blackToPlay.result == 'l' ? STATUS_ESCAPED : STATUS_CAPTURED);
+    EXPECT_GT(entry->nodes, 0);
 }
 
 } // namespace

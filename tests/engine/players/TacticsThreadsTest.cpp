@@ -84,6 +84,14 @@ std::vector<ThreadsTestPosition> GamePositions(size_t step)
     return positions;
 }
 
+// How the manager runs its tasks: by default with all its threads, its solves bounded by
+// the clock.
+struct ManagerRun
+{
+    int threads = TacticsManager::THREADS;
+    uint32_t workBound = 0;
+};
+
 void InitThreadsTestWorker()
 {
     InitBoardThreadModules();
@@ -123,7 +131,7 @@ protected:
 
     // The analysis of the position with the tactics manager, as text: every group's colour,
     // status and key moves, then the flags of every block.
-    static std::string Analyse(const ThreadsTestPosition& position, int budget = 600000)
+    static std::string Analyse(const ThreadsTestPosition& position, int budget = 600000, ManagerRun run = {})
     {
         SetCurrentBoardSize(position.size);
         MivoBoard board(GameSettings(position.size, 0, 6.5, 0), true);
@@ -144,6 +152,8 @@ protected:
 
         Event abort(true, false);
         TacticsManager manager(board, abort);
+        manager.UseThreads(run.threads);
+        manager.SetWorkBound(run.workBound);
         std::ostringstream out;
         {
             PositionEvaluator evaluator(board, &manager, AreaRegion());
@@ -159,6 +169,7 @@ protected:
                 out << "\n";
             }
         }
+        out << "asked " << manager.CreatedCount() << " answered " << manager.FinishedCount() << "\n";
         CellList blocks;
         board.AllBlocks(blocks);
         for (uint32_t block : blocks)
@@ -213,6 +224,57 @@ TEST_F(TacticsThreadsTest, TheSolverAnswersThePositionsLifeQuestions)
     UseWorkers(2);
     const std::string analysis = Analyse(afterMove24[1], 2000);
     EXPECT_NE(analysis.find("g"), std::string::npos) << analysis;
+}
+
+// With the solver answering the life questions on the manager's threads, each solve bounded by
+// its nodes rather than the clock, the analysis is the same with one, two or three manager
+// threads and any number of task-list workers, run after run. The default run takes every
+// twenty-fourth position, small solves and three combinations beside the first; the full one
+// every sixth position and every combination three times. Positions that ask the manager
+// nothing are left out: the test above covers them.
+TEST_F(TacticsThreadsTest, TheSolversAnswersAreTheSameWithAnyNumberOfManagerThreads)
+{
+    SetOption(Opt::UseVeRadiz, 1);
+    const char* all = std::getenv("MIVOREL_ALL_TACTICS_POSITIONS");
+    const bool full = all && std::string(all) == "1";
+    const std::vector<ThreadsTestPosition> positions = GamePositions(full ? 6 : 24);
+    struct Combination
+    {
+        int threads;
+        int workers;
+    };
+    std::vector<Combination> combinations = {{3, 0}, {2, 2}, {3, 4}};
+    if (full)
+    {
+        combinations.clear();
+        for (int repeat = 0; repeat < 3; ++repeat)
+            for (int threads : {1, 2, 3})
+                for (int workers : {0, 1, 2, 4})
+                    combinations.push_back({threads, workers});
+    }
+    ManagerRun run;
+    run.workBound = full ? 500 : 200;
+    int asking = 0;
+    int index = 0;
+    for (const ThreadsTestPosition& position : positions)
+    {
+        SCOPED_TRACE(index++);
+        UseWorkers(0);
+        run.threads = 1;
+        const std::string expected = Analyse(position, 600000, run);
+        ASSERT_EQ(expected.find("refused"), std::string::npos) << expected;
+        if (expected.find("asked 0 ") != std::string::npos)
+            continue;
+        ++asking;
+        for (const Combination& combination : combinations)
+        {
+            UseWorkers(combination.workers);
+            run.threads = combination.threads;
+            EXPECT_EQ(Analyse(position, 600000, run), expected)
+                << combination.threads << " manager threads, " << combination.workers << " task-list workers";
+        }
+    }
+    EXPECT_GE(asking, 10);
 }
 
 } // namespace
