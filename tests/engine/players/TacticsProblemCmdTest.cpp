@@ -3,6 +3,7 @@
 // node's name, and what happens without targets or time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -294,6 +295,9 @@ struct TacticsFixture
     const char* rootName;
     int firstValue; // the first pass's value where it is fixed, else 0
     std::vector<std::pair<const char*, bool>> gnuGo; // question, whether it succeeds for GNU Go
+    // The last pass stays open until the time limit stops it: how far it got differs from run to
+    // run, so the saved file is compared up to that pass.
+    bool lastPassOpen = false;
 };
 
 const std::vector<TacticsFixture>& TacticsFixtures()
@@ -321,10 +325,10 @@ const std::vector<TacticsFixture>& TacticsFixtures()
          TacticsKind::LifeAndDeath, 0, "<Black can kill. White can live.>", 0, {}},
         {"bamboo-joint", "(;SZ[9]AB[cc][cd][ec][ed]AW[gg]TR[cc][ec]PL[W])", TacticsKind::Connection, 0,
          "<Black is connected.>", 0, {{"connect C7 E7", true}, {"disconnect C7 E7", false}}},
-        // GNU Go's answer differs from ours once: it finds no connection for Black moving first,
-        // where our connection search reads one out in a line of twenty moves.
-        {"cut", "(;SZ[9]AB[cc][ee]AW[dd][gg]TR[cc][ee]PL[W])", TacticsKind::Connection, 0,
-         "<White can cut. Black can connect.>", 0, {{"connect C7 E5", false}, {"disconnect C7 E5", true}}},
+        // With Black moving first White's wall cuts by running out at D8 (E6 D7 C6 D5 E7 D8),
+        // deep in a tree too large for the time limit: that pass stays open.
+        {"cut", "(;SZ[9]AB[cc][ee]AW[dd][gg]TR[cc][ee]PL[W])", TacticsKind::Connection, 0, "<White can cut.>", 0,
+         {{"connect C7 E5", false}, {"disconnect C7 E5", true}}, true},
     };
     return fixtures;
 }
@@ -392,7 +396,16 @@ TEST_F(TacticsProblemCmdTest, TheFixtureTableGivesTheExpectedResultsAndGnuGosAns
         }
         for (const Pass& pass : passes)
             EXPECT_FALSE(pass.dontSave);
-        EXPECT_EQ(WithoutTimes(Ui().SavedSgf()), ExpectedFile(f.name));
+        std::string saved = WithoutTimes(Ui().SavedSgf());
+        std::string expected = ExpectedFile(f.name);
+        if (f.lastPassOpen)
+        {
+            EXPECT_GT(passes.back().value, -DECIDED_VALUE);
+            EXPECT_LT(passes.back().value, DECIDED_VALUE);
+            saved.erase(std::min(saved.size(), saved.rfind("(;NN[")));
+            expected.erase(std::min(expected.size(), expected.rfind("(;NN[")));
+        }
+        EXPECT_EQ(saved, expected);
     }
 }
 
