@@ -3,7 +3,6 @@
 // node's name, and what happens without targets or time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -295,9 +294,9 @@ struct TacticsFixture
     const char* rootName;
     int firstValue; // the first pass's value where it is fixed, else 0
     std::vector<std::pair<const char*, bool>> gnuGo; // question, whether it succeeds for GNU Go
-    // The last pass stays open until the time limit stops it: how far it got differs from run to
-    // run, so the saved file is compared up to that pass.
-    bool lastPassOpen = false;
+    // The tactics time limit in milliseconds where a pass needs more than the default to
+    // decide, else 0: a pass that the limit stops would differ from run to run.
+    int msecTactics = 0;
 };
 
 const std::vector<TacticsFixture>& TacticsFixtures()
@@ -325,10 +324,10 @@ const std::vector<TacticsFixture>& TacticsFixtures()
          TacticsKind::LifeAndDeath, 0, "<Black can kill. White can live.>", 0, {}},
         {"bamboo-joint", "(;SZ[9]AB[cc][cd][ec][ed]AW[gg]TR[cc][ec]PL[W])", TacticsKind::Connection, 0,
          "<Black is connected.>", 0, {{"connect C7 E7", true}, {"disconnect C7 E7", false}}},
-        // With Black moving first White's wall cuts by running out at D8 (E6 D7 C6 D5 E7 D8),
-        // deep in a tree too large for the time limit: that pass stays open.
-        {"cut", "(;SZ[9]AB[cc][ee]AW[dd][gg]TR[cc][ee]PL[W])", TacticsKind::Connection, 0, "<White can cut.>", 0,
-         {{"connect C7 E5", false}, {"disconnect C7 E5", true}}, true},
+        // With Black moving first White's wall cuts by running out at D8 (E6 D7 C6 D5 E7 D8);
+        // the tree that shows it takes Black's pass near the default time limit.
+        {"cut", "(;SZ[9]AB[cc][ee]AW[dd][gg]TR[cc][ee]PL[W])", TacticsKind::Connection, 0, "<Black is cut.>", 0,
+         {{"connect C7 E5", false}, {"disconnect C7 E5", true}}, 120000},
     };
     return fixtures;
 }
@@ -382,6 +381,7 @@ TEST_F(TacticsProblemCmdTest, TheFixtureTableGivesTheExpectedResultsAndGnuGosAns
     {
         SCOPED_TRACE(f.name);
         SetOptionForTest(Opt::UseVeRadiz, f.useSolver);
+        SetOptionForTest(Opt::MSecTactics, f.msecTactics != 0 ? f.msecTactics : GetOptionDefault(Opt::MSecTactics));
         Open(f.sgf);
         ASSERT_TRUE(Run<TacticsProblemCmd>(f.kind));
         const std::vector<Pass> passes = Passes();
@@ -396,16 +396,7 @@ TEST_F(TacticsProblemCmdTest, TheFixtureTableGivesTheExpectedResultsAndGnuGosAns
         }
         for (const Pass& pass : passes)
             EXPECT_FALSE(pass.dontSave);
-        std::string saved = WithoutTimes(Ui().SavedSgf());
-        std::string expected = ExpectedFile(f.name);
-        if (f.lastPassOpen)
-        {
-            EXPECT_GT(passes.back().value, -DECIDED_VALUE);
-            EXPECT_LT(passes.back().value, DECIDED_VALUE);
-            saved.erase(std::min(saved.size(), saved.rfind("(;NN[")));
-            expected.erase(std::min(expected.size(), expected.rfind("(;NN[")));
-        }
-        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(WithoutTimes(Ui().SavedSgf()), ExpectedFile(f.name));
     }
 }
 
