@@ -6,6 +6,7 @@
 #include "board/GoBoardConst.h"
 #include "engine/tactics/CaptureGenerator.h"
 #include "engine/tactics/CaptureMode.h"
+#include "engine/tactics/CaptureRegistration.h"
 #include "engine/tactics/ConnPath.h"
 #include "engine/tactics/ConnRegistration.h"
 #include "engine/tactics/MivoBoard.h"
@@ -41,6 +42,7 @@ void ConnGenerator::Generate(int first, const CellList& others)
 {
     const int c = m_board.GetColour(first);
     const int o = Opponent(c);
+    m_connector = c;
     const CellList friends = TargetsOfColour(m_mivo, others, c);
     // A cutting block in atari that could run away must be dealt with before anything else.
     NeighbourBlockList shortBlocks;
@@ -205,10 +207,38 @@ void ConnGenerator::AddBlockFightMoves(int block, double value)
     ObserverSilenceGuard quiet(m_board);
     CaptureModeScope mode(m_depth);
     CaptureGenerator fight(m_board, block, m_depth, 4, m_out);
-    if (m_board.GetColour(block) == m_toPlay)
-        fight.GenerateDefence(block, value);
-    else
+    if (m_board.GetColour(block) != m_toPlay)
+    {
         fight.GenerateAttack(block, value);
+        return;
+    }
+    const int before = m_out.Count();
+    fight.GenerateDefence(block, value);
+    if (m_toPlay == m_connector)
+        return;
+    // The capture generator stops at the first liberty that gets the block out of danger, the
+    // first in liberty order. Where a cutting block runs out decides the cut: running one way
+    // may leave the connector's other way open, so every liberty that gets it out is a
+    // candidate for the cutter.
+    for (int i = before; i < m_out.Count(); ++i)
+    {
+        if (m_out.Reason(i).Motive() != motive::CaptCertainEscape)
+            continue;
+        const uint32_t escape = m_out.Move(i);
+        const double escapeValue = m_out.Value(i);
+        const MoveReason reason = m_out.Reason(i);
+        const int limit = CaptureLibertyLimit();
+        CellList liberties;
+        m_board.GetLiberties(block, liberties);
+        for (uint32_t word : liberties)
+        {
+            const int lib = static_cast<int>(word);
+            m_board.Touch(lib);
+            if (lib != MovePoint(escape) && m_board.LibertiesAfterMove(lib, m_toPlay, limit + 1) >= limit + 1)
+                AddMoveUnlessExcluded(MakeMove(lib, m_toPlay), escapeValue, reason);
+        }
+        break;
+    }
 }
 
 void ConnGenerator::AddPassIfNoMove(int first, double value)

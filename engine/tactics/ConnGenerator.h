@@ -33,4 +33,5 @@ public:
 private:
     MivoBoard& m_mivo;
     int m_depth;
+    int m_connector = 0; // the first target's colour, once Generate has run
 };

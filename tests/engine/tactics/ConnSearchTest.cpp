@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
@@ -286,6 +287,46 @@ TEST_F(ConnSearchTest, GeneratorMoves)
     ASSERT_EQ(1, empty.Count());
     EXPECT_EQ(MakeMove(PASS_MOVE, BLACK), empty.Move(0));
     EXPECT_EQ(motive::ConnPassIfNoMove, empty.Reason(0).Motive());
+}
+
+// Black C7 and E5 with White's wall D5-D7 between them, White to move:
+//     C D E
+//  8  . . .
+//  7  X O X
+//  6  X O X
+//  5  . O X
+// The wall cuts only by running out at D8; out at D4 it leaves Black the way round over the
+// top. The capture generator offers the first way out in liberty order, and that order follows
+// the order in which the stones were played: both move orders must give White D8.
+TEST_F(ConnSearchTest, CuttingBlockRunsOutEitherWay)
+{
+    const int first = Pt(3, 3);
+    const int other = Pt(5, 5);
+    for (const auto& order : {std::vector<int>{Pt(5, 4), Pt(4, 3), Pt(3, 4), Pt(4, 5), Pt(5, 3)},
+                              std::vector<int>{Pt(5, 3), Pt(4, 3), Pt(3, 4), Pt(4, 5), Pt(5, 4)}})
+    {
+        SCOPED_TRACE(order.front());
+        MivoBoard board(GameSettings(9, 0, 6.5, 0));
+        board.SetupStone(BLACK, first);
+        board.SetupStone(BLACK, other);
+        board.SetupStone(WHITE, Pt(4, 4));
+        board.SetupStone(WHITE, Pt(7, 7));
+        int colour = BLACK;
+        for (int p : order)
+        {
+            ASSERT_TRUE(board.Play(p, colour));
+            colour = Opponent(colour);
+        }
+        ASSERT_EQ(WHITE, board.GetToPlay());
+        SearchOf(board).SetTargets(Targets({first, other}));
+        CellList moves;
+        SearchOf(board).GenerateMoveList(moves);
+        bool up = false;
+        for (uint32_t m : moves)
+            up = up || MovePoint(m) == Pt(4, 2);
+        EXPECT_TRUE(up);
+        EXPECT_EQ(STATUS_CAPTURED, board.RunTactics(SearchOf(board), Targets({first, other}), WHITE, 3));
+    }
 }
 
 TEST_F(ConnSearchTest, SearchAnswersThroughTheBoard)
