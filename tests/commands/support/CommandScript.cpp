@@ -64,6 +64,16 @@ std::string Text(Node node, int prop)
     return node.GetTextProp(prop, text) ? U8(text) : "-";
 }
 
+std::string SgfValue(Node node, int prop)
+{
+    Property* property = node.FindProp(prop);
+    if (property == nullptr)
+        return "";
+    NarrowString text;
+    property->ValueToText(text, 4, 9, 65001);
+    return std::string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
 SelectedGames::SelectedGames(GamesArray& games, std::vector<int> selected)
     : GamesArrayObserver(games), selected(std::move(selected))
 {

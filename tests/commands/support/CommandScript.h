@@ -84,6 +84,8 @@ WideString W(const std::string& text);
 int P(const char* sgf);
 // The node's text property in UTF-8, "-" when it has none.
 std::string Text(Node node, int prop);
+// A property's value as the SGF writer gives it; "" when the node has none.
+std::string SgfValue(Node node, int prop);
 
 // Reports chosen games of a games array as selected in its list, as a games view does.
 struct SelectedGames : GamesArrayObserver

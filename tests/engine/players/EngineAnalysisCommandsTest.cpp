@@ -48,17 +48,6 @@ public:
     int made = 0;
 };
 
-// A property's value as the SGF writer gives it; "" when the node has none.
-std::string WrittenValue(Node node, int number)
-{
-    Property* property = node.FindProp(number);
-    if (property == nullptr)
-        return "";
-    NarrowString text;
-    property->ValueToText(text, 4, 9, 65001);
-    return std::string(text.Data(), static_cast<size_t>(text.Length()));
-}
-
 // Main line: the root and four moves; a variation at the second move that the main-line
 // analysis leaves alone.
 const char* const kAnalysedGame = "(;SZ[9]KM[7]RU[Chinese];B[ee];W[cc](;B[gc];W[cg])(;B[gg]))";
@@ -124,7 +113,7 @@ protected:
 // (the colon after the letter escaped as SGF writes it).
 void ExpectCandidateLabels(Node node, char colour)
 {
-    const std::string labels = WrittenValue(node, Prop::LB);
+    const std::string labels = SgfValue(node, Prop::LB);
     ASSERT_FALSE(labels.empty()) << "the candidates as labels";
     const size_t colon = labels.find(':');
     ASSERT_NE(colon, std::string::npos) << labels;
@@ -240,7 +229,7 @@ TEST_F(EngineAnalysisCommandsTest, PlayOneMovePlaysForTheSideToPlayAndHintOnlyMa
             ASSERT_TRUE(IdleUntil([&] { return before.HasProp(SuggestedMoveProp); }));
             EXPECT_EQ(Where(), "0+4") << "a hint plays nothing";
             EXPECT_FALSE(before.HasChild());
-            const std::string mark = WrittenValue(before, SuggestedMoveProp);
+            const std::string mark = SgfValue(before, SuggestedMoveProp);
             EXPECT_EQ(mark.size(), 2u) << "one point: " << mark;
             EXPECT_FALSE(before.HasProp(Prop::V));
         }

@@ -18,17 +18,6 @@
 
 namespace {
 
-// A property's value as the SGF writer gives it; "" when the node has none.
-std::string SgfValue(Node node, int number)
-{
-    Property* property = node.FindProp(number);
-    if (property == nullptr)
-        return "";
-    NarrowString text;
-    property->ValueToText(text, 4, 9, 65001);
-    return std::string(text.Data(), static_cast<size_t>(text.Length()));
-}
-
 // The two letters of a point.
 std::string Letters(int point)
 {
