@@ -139,6 +139,8 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
                     clicks.push_back(ClickAt(*it));
             }
         clicks.push_back(Step<ScoringDoneCmd>());
+        // A record that holds a different result asks before the count replaces it.
+        Ui().QueueAnswer(MsgBox::Yes);
         const ScriptResult done = RunScript(Ui(), clicks);
         EXPECT_EQ(done.performed, std::vector<bool>(clicks.size(), true));
 
@@ -153,6 +155,40 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
         EXPECT_EQ(Vertices(SetProp(node, Prop::TB)), Vertices(blackArea));
         EXPECT_EQ(Vertices(SetProp(node, Prop::TW)), Vertices(whiteArea));
         EXPECT_EQ(Text(node.Root(), Prop::RE), referee.score);
+    }
+}
+
+// A result the record holds is not replaced by a count made on it unless the user says so.
+TEST_F(CountFinishedGamesTest, DoneAsksBeforeACountReplacesTheRecordedResult)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/finished/finished-9-user-against-gnugo.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string sgf = text.str();
+    sgf.replace(sgf.find("RE[W+26.5]"), 10, "RE[W+7.5]");
+    for (int answer : {MsgBox::No, MsgBox::Yes})
+    {
+        Ui().OpenSgf(sgf);
+        std::vector<CommandMaker> steps{Step<GoInDirectionCmd>(Direction::EndOfLine),
+                                        Step<SetMouseModeCmd>(MouseMode::Score)};
+        ASSERT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(2, true));
+        PointSet dead;
+        Ui().GetCurrentGame().GetPointSetProp(Prop::DS, dead);
+        steps.clear();
+        for (const char* stone : {"dc", "cd", "ee", "ge", "eg", "gg"})
+            if (!dead.Contains(P(stone)))
+                steps.push_back(ClickAt(P(stone)));
+        steps.push_back(Step<ScoringDoneCmd>());
+        Ui().ClearMessages();
+        Ui().QueueAnswer(answer);
+        RunScript(Ui(), steps);
+        const Node node = Ui().GetCurrentGame();
+        EXPECT_EQ(Text(node.Root(), Prop::RE), answer == MsgBox::Yes ? "W+87.5" : "W+7.5");
+        EXPECT_EQ(node.GetIntProp(Prop::V), -87 * 16 - 8) << "the count is kept as the position's value";
+        ASSERT_FALSE(Ui().Messages().empty());
+        EXPECT_EQ(Ui().Messages()[0].flags, MsgBox::YesNoQuestion);
+        EXPECT_NE(U8(Ui().Messages()[0].text).find("W+7.5"), std::string::npos);
+        EXPECT_NE(U8(Ui().Messages()[0].text).find("W+87.5"), std::string::npos);
     }
 }
 

@@ -60,9 +60,12 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
     std::vector<std::string> messages;
     m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
     m_frame->SetModalRunner([&](wxDialog& dialog) {
-        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
-            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-        return static_cast<int>(wxID_OK);
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
+        if (!box)
+            return static_cast<int>(wxID_CANCEL);
+        messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        // The question whether the count replaces the result the file holds: yes.
+        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK);
     });
     m_frame->Show();
     Settle();
@@ -96,8 +99,10 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
 
     EXPECT_TRUE(m_frame->RunCommand(4627, false));  // Done
     Settle();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("W+87.5"), std::string::npos) << messages[0];
+    // The file's own result (W+26.5) is replaced only after the question.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("W+26.5"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("W+87.5"), std::string::npos) << messages[1];
     m_frame->RunCommand(4911, false);  // Save
     Settle();
     const std::string saved = ScoredFileText(path);
