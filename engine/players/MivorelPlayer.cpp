@@ -71,7 +71,7 @@ bool PassEndsAsWell(const LocalSearchController& controller, const GoBoard& boar
         return false;
     const uint32_t root = controller.RootNode();
     for (uint32_t c = controller.FirstChild(root); c != 0; c = controller.NextSibling(c))
-        if (MovePoint(controller.Node(c).move) == MovePoint(chosen))
+        if (MovePoint(controller.Node(c).move) == MovePoint(chosen) && MoveColour(controller.Node(c).move) == colour)
         {
             const int32_t moveValue = controller.Leader(c).result.value;
             const int32_t passValue = controller.Leader(pass).result.value;
