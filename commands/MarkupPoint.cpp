@@ -355,6 +355,11 @@ bool MarkPointCmd::Perform()
         created.release();
 
     record.GoToNode(node, false, -1);
+    // A block that died or came back to life changes the territory around it, not only its
+    // own points: the count is made again from the dead stones. A click on an empty region
+    // is the user's own choice of owner and stays as it is.
+    if (deadEdit && board.IsOccupied(m_point))
+        record.UpdateTerritory(false, false);
     sync.reset();
     m_owner->SetFileModified(true);
     m_owner->StoreCountedScore();

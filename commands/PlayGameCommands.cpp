@@ -2,6 +2,7 @@
 // of a game by scoring, taking back moves while playing and stopping what runs.
 #include "commands/PlayCommands.h"
 
+#include "board/SearchValue.h"
 #include "commands/MarkupCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
@@ -246,6 +247,33 @@ bool SetTimeLeftCmd::GetName(NarrowString& out)
 
 // ---- ScoringDoneCmd
 
+namespace {
+
+// A game opened to be looked at may hold its true result, and a count made on it (after an
+// analysis of the position, say) is only an estimate: a different result the record holds
+// is replaced only when the user says so. The result of a game just played is the count.
+bool MayReplaceRecordedResult(UserInterface& ui, GameContest& record)
+{
+    const Node info = record.GameInfoNode();
+    WideString recorded;
+    if (!info || !info.GetTextProp(Prop::RE, recorded) || recorded.IsEmpty())
+        return true;
+    int32_t score = 0;
+    bool computed = false;
+    if (!record.GetScore(true, score, computed))
+        return true;
+    WideString counted;
+    SearchValueToText(score, counted, 16, true);
+    if (counted == recorded)
+        return true;
+    WideString question(3298);
+    question.FillPlaceholder(u'^', recorded);
+    question.FillPlaceholder(u'^', counted);
+    return ui.ShowMessageText(question, MsgBox::YesNoQuestion) == MsgBox::Yes;
+}
+
+} // namespace
+
 ScoringDoneCmd::ScoringDoneCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
 
 bool ScoringDoneCmd::Perform()
@@ -259,6 +287,8 @@ bool ScoringDoneCmd::Perform()
     Node current = record.GetCurrentNode();
     // At the end of the main line the counted score replaces any earlier result.
     bool forced = record.IsOnMainLine() && !current.HasChild();
+    if (forced && !record.IsGameInPlay(current))
+        forced = MayReplaceRecordedResult(*m_owner, record);
     WideString counted;
     bool written = false;
     {

@@ -72,6 +72,7 @@ struct GameOutcome
     bool engineWon = false;
     std::string how;    // score, resignation, time, error, no end
     std::string score;  // the referee's
+    std::string recorded; // the RE the game contest wrote
     int moves = 0;
 };
 
@@ -116,6 +117,36 @@ std::string RefereeScore(const std::vector<uint32_t>& moves, const Settings& s)
 bool ScoreFavours(const std::string& score, int colour)
 {
     return !score.empty() && score[0] == (colour == BLACK ? 'B' : 'W');
+}
+
+// A result text ("B+3.5", "W+10.0", "0", "B=W") as a margin for Black; false for a text
+// without a margin.
+bool ResultMargin(const std::string& text, double& margin)
+{
+    if (text == "0" || text == "B=W")
+    {
+        margin = 0;
+        return true;
+    }
+    if (text.size() < 3 || (text[0] != 'B' && text[0] != 'W') || text[1] != '+')
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str() + 2, &end);
+    if (end == text.c_str() + 2 || *end != '\0')
+        return false;
+    margin = text[0] == 'B' ? value : -value;
+    return true;
+}
+
+// "agrees", "differs" or "wrong winner": the recorded result against the referee's count.
+std::string RecordedAgainstReferee(const GameOutcome& outcome)
+{
+    double recorded = 0, referee = 0;
+    if (!ResultMargin(outcome.recorded, recorded) || !ResultMargin(outcome.score, referee))
+        return "differs";
+    if (std::fabs(recorded - referee) < 0.01)
+        return "agrees";
+    return (recorded > 0) != (referee > 0) || (recorded == 0) != (referee == 0) ? "wrong winner" : "differs";
 }
 
 // Saves the game with its outcome in the game comment.
@@ -196,6 +227,7 @@ GameOutcome PlayGame(const Settings& s, int number, int engineColour, SideTimes&
         WideString result;
         contest.GameInfoNode().GetTextProp(Prop::RE, result);
         const std::string re = NarrowString(result, 65001).Data();
+        outcome.recorded = re;
         const bool stillRunning = contest.Clock().GetState() == GameClock::Running;
         contest.DeletePlayers();
         SetCurrentBoardSize(s.size);
@@ -307,10 +339,15 @@ int main(int argc, char** argv)
         const int engineColour = game % 2 == 0 ? BLACK : WHITE;
         const GameOutcome outcome = PlayGame(s, game + 1, engineColour, engineTimes, gnuTimes);
         wins += outcome.engineWon ? 1 : 0;
-        std::printf("game %2d: engine %s, %s %s, %d moves, referee %s\n", game + 1,
+        std::printf("game %2d: engine %s, %s %s, %d moves, referee %s", game + 1,
                     engineColour == BLACK ? "Black" : "White",
                     outcome.engineWon ? "won" : outcome.how == "draw" ? "drew" : "lost", outcome.how.c_str(),
                     outcome.moves, outcome.score.empty() ? "-" : outcome.score.c_str());
+        // A counted game: the result the program recorded, judged against the referee's count.
+        if (outcome.how == "score" || outcome.how == "draw")
+            std::printf(", recorded %s (%s)", outcome.recorded.empty() ? "-" : outcome.recorded.c_str(),
+                        RecordedAgainstReferee(outcome).c_str());
+        std::printf("\n");
         std::fflush(stdout);
         if (outcome.how != "score" && outcome.how != "draw")
             incidents.push_back("game " + std::to_string(game + 1) + ": " + outcome.how + ", referee "

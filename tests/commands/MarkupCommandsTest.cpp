@@ -264,35 +264,37 @@ TEST_F(MarkupTest, DeadStonesAndRegions)
     Ui().OpenSgf(CountPosition);
     Ui().SetMouseMode(10);
     Node node = Current();
+    auto count = [&](int number) {
+        PointSet set;
+        node.GetPointSetProp(number, set);
+        return set.Count();
+    };
 
-    // A white stone in Black's area: dead, and black territory.
+    // A white stone in Black's area: dead, and the whole area with it is Black's territory;
+    // White's area beyond column f is counted as well.
     ASSERT_TRUE(Run({Click("bb")}));
     EXPECT_EQ(PointsOf(node, Prop::DS), "bb");
-    EXPECT_EQ(PointsOf(node, Prop::TB), "bb");
+    EXPECT_EQ(count(Prop::TB), 27) << PointsOf(node, Prop::TB);
+    EXPECT_EQ(count(Prop::TW), 27) << PointsOf(node, Prop::TW);
 
-    // The empty region around it is Black's; a second click gives it to White, a third back.
+    // A click on the empty region gives it to White, a second one back to Black.
     ASSERT_TRUE(Run({Click("aa")}));
-    PointSet black;
-    node.GetPointSetProp(Prop::TB, black);
-    EXPECT_EQ(black.Count(), 27) << PointsOf(node, Prop::TB);
-    ASSERT_TRUE(Run({Click("cc")}));
     EXPECT_EQ(PointsOf(node, Prop::TB), "bb");
-    node.GetPointSetProp(Prop::TW, black);
-    EXPECT_EQ(black.Count(), 26);
+    EXPECT_EQ(count(Prop::TW), 53);
     ASSERT_TRUE(Run({Click("cc")}));
-    EXPECT_FALSE(node.HasProp(Prop::TW));
+    EXPECT_EQ(count(Prop::TB), 27);
+    EXPECT_EQ(count(Prop::TW), 27);
 
     // Column e touches both walls: nobody's, and nothing changes.
     const std::string before = Ui().SavedSgf();
     EXPECT_EQ(RunScript(Ui(), {Click("ee")}).performed, std::vector<bool>{false});
     EXPECT_EQ(Ui().SavedSgf(), before);
 
-    // The dead stone clicked again is alive: out of DS, and territory of its own colour.
+    // The dead stone clicked again is alive: out of DS, and the area it stands in is nobody's.
     ASSERT_TRUE(Run({Click("bb")}));
     EXPECT_FALSE(node.HasProp(Prop::DS));
-    EXPECT_EQ(PointsOf(node, Prop::TW), "bb");
-    EXPECT_NE(PointsOf(node, Prop::TB).find("aa"), std::string::npos);
-    EXPECT_EQ(PointsOf(node, Prop::TB).find("bb"), std::string::npos);
+    EXPECT_FALSE(node.HasProp(Prop::TB));
+    EXPECT_EQ(count(Prop::TW), 27);
 }
 
 TEST_F(MarkupTest, DeadBlockListedStoneByStoneComesBackWhole)
@@ -300,7 +302,8 @@ TEST_F(MarkupTest, DeadBlockListedStoneByStoneComesBackWhole)
     Ui().OpenSgf("(;SZ[9]AB[da][db][dc][dd][de][df][dg][dh][di]AW[bb][bc]DS[bb][bc])");
     ASSERT_TRUE(Run({Mode(10), Click("bc")}));
     EXPECT_FALSE(Current().HasProp(Prop::DS));
-    EXPECT_EQ(SetOf(Current(), Prop::TW), "bb bc");
+    EXPECT_EQ(SetOf(Current(), Prop::TB).find("aa"), std::string::npos);
+    EXPECT_NE(SetOf(Current(), Prop::TB).find("ea"), std::string::npos);
 }
 
 // A click in a moyo, unsettled or ko area clears the connected part of that area only.

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* ThreeGames = "(;GN[a];B[cc];W[dd])(;GN[b];B[ee];W[ff])(;GN[c];B[gg])";
+const char* ThreeNamedGames = "(;GN[a];B[cc];W[dd])(;GN[b];B[ee];W[ff])(;GN[c];B[gg])";
 
 class NavigationCommandsTest : public TreeCommandTest
 {
@@ -270,7 +270,7 @@ TEST_F(NavigationCommandsTest, StoneSearchFindsTheNodeThatPlacedAStone)
 
 TEST_F(NavigationCommandsTest, NextAndPreviousGameWrapAndRememberWhereEachGameWasLeft)
 {
-    Open(ThreeGames);
+    Open(ThreeNamedGames);
     EXPECT_TRUE(Enabled<GoToNextGameCmd>(false, false, false));
     EXPECT_EQ(GameName(), "a");
     EXPECT_TRUE(Run<GoToNextGameCmd>(true, false, false));
@@ -295,7 +295,7 @@ TEST_F(NavigationCommandsTest, NextAndPreviousGameWrapAndRememberWhereEachGameWa
 
 TEST_F(NavigationCommandsTest, GoingToTheGameAlreadyShownChangesNothing)
 {
-    Open(ThreeGames);
+    Open(ThreeNamedGames);
     GamesArray* games = Ui().GetCurrentTabGames();
     GoTo("0+1");
     EXPECT_FALSE(Run<GoToGameCmd>(games, 0, false, true));
@@ -323,7 +323,7 @@ TEST_F(NavigationCommandsTest, AServerGameCannotBeLeftWhilePlayingAndOpensAtItsE
     HeadlessGamesTabs& tabs = Ui().HeadlessTabs();
     const int server = tabs.AddTab(TabKind::Server, W("Server"));
     tabs.SetCurrentTab(server);
-    Open(ThreeGames);
+    Open(ThreeNamedGames);
     GamesArray* games = Ui().GetCurrentTabGames();
     EXPECT_TRUE(Run<GoToGameCmd>(games, 1, false, false));
     EXPECT_EQ(GameName(), "b");
@@ -342,7 +342,7 @@ TEST_F(NavigationCommandsTest, AServerGameCannotBeLeftWhilePlayingAndOpensAtItsE
 
 TEST_F(NavigationCommandsTest, GoToFileShowsTheFirstGameOfTheFileOrNone)
 {
-    std::vector<Node> roots = Ui().OpenSgf(ThreeGames);
+    std::vector<Node> roots = Ui().OpenSgf(ThreeNamedGames);
     InstalledFiles files;
     files.AddFile({roots[1]});
     files.AddFile({roots[0], roots[2]});

@@ -65,9 +65,12 @@ protected:
     // The engine reads its options at every use: registered here with their defaults.
     TestOptions engineOptions;
 
-    void PlayWithEngineAs(int engineColour)
+    // Without resignation the game can only end by two passes: the engine must pass once
+    // nothing is left to gain.
+    void PlayWithEngineAs(int engineColour, bool mayResign = true)
     {
         GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+        SetOption(Opt::MivorelResign, mayResign ? 1 : 0);
         Node root = Load("(;SZ[9]KM[7]RU[Chinese]BL[120]WL[120])");
         Seat(engineColour, MivorelPlayer::Kind, "Mivorel L=1");
         Seat(Opponent(engineColour), GTPPlayer::Kind, "GNU Go");
@@ -78,6 +81,9 @@ protected:
         EXPECT_EQ(Contest().Clock().GetState(), GameClock::Stopped);
         EXPECT_TRUE(Contest().IsGameOver());
         EXPECT_GT(CheckRecord(root, engineColour), 5) << "the engine plays stones";
+        if (!mayResign)
+            EXPECT_TRUE(Contest().GetCurrentNode().Parent() && IsPassWord(Contest().GetCurrentNode().Parent().GetMove()))
+                << "the game ends by two passes";
         EXPECT_TRUE(TakeFailureReports().empty());
         Contest().DeletePlayers();
         EXPECT_TRUE(NoChildProcessLeft());
@@ -89,9 +95,9 @@ TEST_F(EngineGnuGoGameTest, TheEngineAsBlackPlaysGnuGoToTheEnd)
     PlayWithEngineAs(BLACK);
 }
 
-TEST_F(EngineGnuGoGameTest, TheEngineAsWhitePlaysGnuGoToTheEnd)
+TEST_F(EngineGnuGoGameTest, TheEngineAsWhitePlaysGnuGoToTwoPasses)
 {
-    PlayWithEngineAs(WHITE);
+    PlayWithEngineAs(WHITE, false);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <dirent.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "RecordModules.h"
@@ -147,6 +149,35 @@ TEST_F(MivorelGameTest, TwoEnginesAtLevelOnePlayANineByNineGameToItsEnd)
         << ThreadCount() << " threads, " << threadsBefore << " before";
 }
 
+
+// A finished 9x9 game of GNU Go against itself, up to Black's pass: every point is settled,
+// and White, to play, gains nothing by another stone, so it passes and the game ends.
+TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginePassesInASettledPosition)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/settled-9-after-a-pass.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* name : {"Mivorel L=1", "Mivorel L=3"})
+    {
+        SCOPED_TRACE(name);
+        Node last = Load(text.str().c_str());
+        while (last.FirstChild())
+            last = last.FirstChild();
+        contest->GoToNode(last, false, -1);
+        ASSERT_EQ(contest->GetColorToPlay(), WHITE);
+        Seat(WHITE, name);
+        contest->RunClock(true);
+        ASSERT_TRUE(WaitFor([&] { return contest->PollResults(); }, 120000));
+        bool moved = false, attention = false;
+        int move = 0;
+        contest->ApplyResult(moved, attention, move);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(MovePoint(static_cast<uint32_t>(move)), PASS_MOVE);
+        EXPECT_TRUE(contest->IsGameOver());
+        contest->DeletePlayers();
+    }
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
 
 TEST_F(MivorelGameTest, AnAnalysisWritesTheValueTheCandidatesAndTheTerritory)
 {
