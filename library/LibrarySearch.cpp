@@ -27,6 +27,16 @@ bool IsOrdinaryMove(uint32_t move, int size)
     return !IsSpecialMove(p) && IsOnBoardOfSize(p, size) && MoveColour(move) >= 1 && MoveColour(move) <= 2;
 }
 
+// Whether two sets share a point: the search asks this for every placement at every move, so
+// the words are combined without a branch or a call.
+inline bool Meet(const PointSet& a, const PointSet& b)
+{
+    uint32_t any = 0;
+    for (int i = 0; i < PointSet::WORDS; ++i)
+        any |= a.Word(i) & b.Word(i);
+    return any != 0;
+}
+
 // The fewest steps between direct neighbours from p to a point of set; 99 for an empty set.
 int StepsToSet(int p, const PointSet& set)
 {
@@ -360,6 +370,8 @@ void PatternVariants::AddVariant(int origin, int columnStep, int rowStep, bool s
         variant.mustBlack = PointSet::Intersection(variant.pattern.notEmpty, variant.pattern.notWhite);
         variant.mustWhite = PointSet::Intersection(variant.pattern.notEmpty, variant.pattern.notBlack);
         variant.constrained = variant.pattern.ConstrainedPoints();
+        variant.keyBlack = variant.mustBlack.IsEmpty() ? 0 : variant.mustBlack.First();
+        variant.keyWhite = variant.mustWhite.IsEmpty() ? 0 : variant.mustWhite.First();
     };
     derive(v);
     m_variants.push_back(v);
@@ -376,7 +388,7 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
 {
     auto possible = [&](int i) {
         const Variant& v = m_variants[i];
-        return !v.mustBlack.Overlaps(data.neverBlack) && !v.mustWhite.Overlaps(data.neverWhite);
+        return !Meet(v.mustBlack, data.neverBlack) && !Meet(v.mustWhite, data.neverWhite);
     };
     if (first)
     {
@@ -391,17 +403,25 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
     return !candidates.empty();
 }
 
-bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& board, std::vector<int>& candidates) const
+bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& board, PointSetPair& checked,
+                                    std::vector<int>& candidates) const
 {
     // Stones that are never captured stay to the end of the game: a candidate that forbids
-    // their colour on their point can never match again.
-    PointSet stayingBlack = PointSet::Intersection(board.Stones(BLACK), data.neverCaptured);
-    PointSet stayingWhite = PointSet::Intersection(board.Stones(WHITE), data.neverCaptured);
+    // their colour on their point can never match again. Candidates only leave the list, so
+    // the staying stones already checked against it need no second look.
+    PointSet newBlack = PointSet::Intersection(board.Stones(BLACK), data.neverCaptured);
+    PointSet newWhite = PointSet::Intersection(board.Stones(WHITE), data.neverCaptured);
+    newBlack.Subtract(checked[BLACK]);
+    newWhite.Subtract(checked[WHITE]);
+    if (newBlack.IsEmpty() && newWhite.IsEmpty())
+        return !candidates.empty();
+    checked[BLACK] |= newBlack;
+    checked[WHITE] |= newWhite;
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](int i) {
                                         const Variant& v = m_variants[i];
-                                        return stayingBlack.Overlaps(v.pattern.notBlack) ||
-                                               stayingWhite.Overlaps(v.pattern.notWhite);
+                                        return Meet(newBlack, v.pattern.notBlack) ||
+                                               Meet(newWhite, v.pattern.notWhite);
                                     }),
                      candidates.end());
     return !candidates.empty();
@@ -412,12 +432,14 @@ bool PatternVariants::Matches(int variant, const BitBoard& board) const
     const Variant& v = m_variants[variant];
     const PointSet& black = board.Stones(BLACK);
     const PointSet& white = board.Stones(WHITE);
-    if (black.Overlaps(v.pattern.notBlack) || white.Overlaps(v.pattern.notWhite))
+    // One stone of each colour the placement needs, looked at first: most placements fail there.
+    if ((v.keyBlack != 0 && !black.Contains(v.keyBlack)) || (v.keyWhite != 0 && !white.Contains(v.keyWhite)))
         return false;
+    uint32_t wrong = 0;
     for (int i = 0; i < PointSet::WORDS; ++i)
-        if (v.pattern.notEmpty.Word(i) & ~(black.Word(i) | white.Word(i)))
-            return false;
-    return true;
+        wrong |= (black.Word(i) & v.pattern.notBlack.Word(i)) | (white.Word(i) & v.pattern.notWhite.Word(i)) |
+                 (v.pattern.notEmpty.Word(i) & ~(black.Word(i) | white.Word(i)));
+    return wrong == 0;
 }
 
 int PatternVariants::MapMove(int variant, int point) const
@@ -550,6 +572,7 @@ bool LibrarySearch::MatchGame(Node root)
     }
     m_board.Reset(size);
     root.PlayOnBitBoard(m_board, nullptr, nullptr);
+    PointSetPair checked;
     std::vector<int> matched;
     std::vector<int> withBit;
     std::vector<int> matching;
@@ -565,7 +588,7 @@ bool LibrarySearch::MatchGame(Node root)
         if (ordinary && moves > m_resumeMove)
         {
             bool swapped = MoveColour(move) != m_colourToPlay;
-            if (!found && !m_variants.CanStillMatch(data, m_board, m_candidates))
+            if (!found && !m_variants.CanStillMatch(data, m_board, checked, m_candidates))
                 return false;
             withBit.clear();
             for (int v : found ? matched : m_candidates)
