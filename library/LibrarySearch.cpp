@@ -519,6 +519,7 @@ void LibrarySearch::NextGame()
     m_atStart = true;
     m_candidates.clear();
     m_resumeMove = -1;
+    m_boardNode = Node();
     if (gameIndex >= GameLimit() && !m_variants.AllMade())
     {
         m_variants.Generate(m_swapColors);
@@ -561,6 +562,8 @@ bool LibrarySearch::MatchGame(Node root)
     const GameMatchData& data = GetGameMatchData(root);
     bool first = m_atStart;
     m_atStart = false;
+    const Node resumeAt = first ? Node() : m_boardNode;
+    m_boardNode = Node();
     if (!m_variants.SelectCandidates(data, first, m_candidates))
         return false;
     int size = 19;
@@ -570,15 +573,26 @@ bool LibrarySearch::MatchGame(Node root)
         m_candidates.clear();
         return false;
     }
-    m_board.Reset(size);
-    root.PlayOnBitBoard(m_board, nullptr, nullptr);
+    // A game's next result is looked for from its last first match on: the board still holds
+    // that position when the last result was reported there, else the game is replayed.
+    Node start = root;
+    int moves = 0;
+    if (resumeAt)
+    {
+        start = resumeAt;
+        moves = m_resumeMove;
+    }
+    else
+    {
+        m_board.Reset(size);
+        root.PlayOnBitBoard(m_board, nullptr, nullptr);
+    }
     PointSetPair checked;
     std::vector<int> matched;
     std::vector<int> withBit;
     std::vector<int> matching;
     bool found = false;
-    int moves = 0;
-    for (Node node = root;;)
+    for (Node node = start;;)
     {
         Node next = node.FirstChild();
         if (!next)
@@ -615,12 +629,20 @@ bool LibrarySearch::MatchGame(Node root)
                             m_candidates.erase(std::find(m_candidates.begin(), m_candidates.end(), v));
                     }
                     if (FindContinuation(move, matching))
+                    {
+                        if (moves == m_resumeMove)
+                            m_boardNode = node;
                         return true;
+                    }
                     if (!tenuki)
                     {
                         tenuki = true;
                         if (!m_followUp)
+                        {
+                            if (moves == m_resumeMove)
+                                m_boardNode = node;
                             return true;
+                        }
                     }
                 }
             }

@@ -168,6 +168,9 @@ private:
     bool m_atStart = true;
     std::vector<int> m_candidates;
     int m_resumeMove = -1;
+    // The node whose position m_board holds when the current game's next step can go on from
+    // there without replaying the game; null otherwise.
+    Node m_boardNode;
     BitBoard m_board;
     int64_t m_startMs;
     int m_timeLimitMs;
