@@ -388,6 +388,10 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
 {
     auto possible = [&](int i) {
         const Variant& v = m_variants[i];
+        // The one needed stone of each colour first: mostly its point never had one.
+        if ((v.keyBlack != 0 && data.neverBlack.Contains(v.keyBlack)) ||
+            (v.keyWhite != 0 && data.neverWhite.Contains(v.keyWhite)))
+            return false;
         return !Meet(v.mustBlack, data.neverBlack) && !Meet(v.mustWhite, data.neverWhite);
     };
     if (first)
@@ -417,6 +421,20 @@ bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& b
         return !candidates.empty();
     checked[BLACK] |= newBlack;
     checked[WHITE] |= newWhite;
+    // Mostly the one stone of the last move is new.
+    const int newCount = newBlack.Count() + newWhite.Count();
+    if (newCount == 1)
+    {
+        const bool black = newBlack.NotEmpty();
+        const int p = black ? newBlack.First() : newWhite.First();
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](int i) {
+                                            const PositionPattern& pattern = m_variants[i].pattern;
+                                            return (black ? pattern.notBlack : pattern.notWhite).Contains(p);
+                                        }),
+                         candidates.end());
+        return !candidates.empty();
+    }
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](int i) {
                                         const Variant& v = m_variants[i];
@@ -564,7 +582,8 @@ bool LibrarySearch::MatchGame(Node root)
     m_atStart = false;
     const Node resumeAt = first ? Node() : m_boardNode;
     m_boardNode = Node();
-    if (!m_variants.SelectCandidates(data, first, m_candidates))
+    // Going on with a game, its candidates were chosen from the same summary already.
+    if (first ? !m_variants.SelectCandidates(data, true, m_candidates) : m_candidates.empty())
         return false;
     int size = 19;
     root.QueryIntProp(Prop::SZ, size);
