@@ -2,6 +2,7 @@
 #include "library/LibrarySearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 
 #include "board/BoardContext.h"
@@ -35,6 +36,20 @@ inline bool Meet(const PointSet& a, const PointSet& b)
     for (int i = 0; i < PointSet::WORDS; ++i)
         any |= a.Word(i) & b.Word(i);
     return any != 0;
+}
+
+// The one point of a set; 0 when it holds none or several.
+int OnlyPoint(const PointSet& set)
+{
+    int point = 0;
+    for (int i = 0; i < PointSet::WORDS; ++i)
+        if (uint32_t word = set.Word(i))
+        {
+            if (point != 0 || (word & (word - 1)) != 0)
+                return 0;
+            point = i * 32 + std::countr_zero(word);
+        }
+    return point;
 }
 
 // The fewest steps between direct neighbours from p to a point of set; 99 for an empty set.
@@ -422,11 +437,9 @@ bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& b
     checked[BLACK] |= newBlack;
     checked[WHITE] |= newWhite;
     // Mostly the one stone of the last move is new.
-    const int newCount = newBlack.Count() + newWhite.Count();
-    if (newCount == 1)
+    if (const int p = OnlyPoint(PointSet::Union(newBlack, newWhite)))
     {
-        const bool black = newBlack.NotEmpty();
-        const int p = black ? newBlack.First() : newWhite.First();
+        const bool black = newBlack.Contains(p);
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                         [&](int i) {
                                             const PositionPattern& pattern = m_variants[i].pattern;
