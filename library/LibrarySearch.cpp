@@ -2,6 +2,7 @@
 #include "library/LibrarySearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 
 #include "board/BoardContext.h"
@@ -25,6 +26,30 @@ bool IsOrdinaryMove(uint32_t move, int size)
 {
     int p = MovePoint(move);
     return !IsSpecialMove(p) && IsOnBoardOfSize(p, size) && MoveColour(move) >= 1 && MoveColour(move) <= 2;
+}
+
+// Whether two sets share a point: the search asks this for every placement at every move, so
+// the words are combined without a branch or a call.
+inline bool Meet(const PointSet& a, const PointSet& b)
+{
+    uint32_t any = 0;
+    for (int i = 0; i < PointSet::WORDS; ++i)
+        any |= a.Word(i) & b.Word(i);
+    return any != 0;
+}
+
+// The one point of a set; 0 when it holds none or several.
+int OnlyPoint(const PointSet& set)
+{
+    int point = 0;
+    for (int i = 0; i < PointSet::WORDS; ++i)
+        if (uint32_t word = set.Word(i))
+        {
+            if (point != 0 || (word & (word - 1)) != 0)
+                return 0;
+            point = i * 32 + std::countr_zero(word);
+        }
+    return point;
 }
 
 // The fewest steps between direct neighbours from p to a point of set; 99 for an empty set.
@@ -360,6 +385,8 @@ void PatternVariants::AddVariant(int origin, int columnStep, int rowStep, bool s
         variant.mustBlack = PointSet::Intersection(variant.pattern.notEmpty, variant.pattern.notWhite);
         variant.mustWhite = PointSet::Intersection(variant.pattern.notEmpty, variant.pattern.notBlack);
         variant.constrained = variant.pattern.ConstrainedPoints();
+        variant.keyBlack = variant.mustBlack.IsEmpty() ? 0 : variant.mustBlack.First();
+        variant.keyWhite = variant.mustWhite.IsEmpty() ? 0 : variant.mustWhite.First();
     };
     derive(v);
     m_variants.push_back(v);
@@ -376,7 +403,11 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
 {
     auto possible = [&](int i) {
         const Variant& v = m_variants[i];
-        return !v.mustBlack.Overlaps(data.neverBlack) && !v.mustWhite.Overlaps(data.neverWhite);
+        // The one needed stone of each colour first: mostly its point never had one.
+        if ((v.keyBlack != 0 && data.neverBlack.Contains(v.keyBlack)) ||
+            (v.keyWhite != 0 && data.neverWhite.Contains(v.keyWhite)))
+            return false;
+        return !Meet(v.mustBlack, data.neverBlack) && !Meet(v.mustWhite, data.neverWhite);
     };
     if (first)
     {
@@ -391,17 +422,37 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
     return !candidates.empty();
 }
 
-bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& board, std::vector<int>& candidates) const
+bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& board, PointSetPair& checked,
+                                    std::vector<int>& candidates) const
 {
     // Stones that are never captured stay to the end of the game: a candidate that forbids
-    // their colour on their point can never match again.
-    PointSet stayingBlack = PointSet::Intersection(board.Stones(BLACK), data.neverCaptured);
-    PointSet stayingWhite = PointSet::Intersection(board.Stones(WHITE), data.neverCaptured);
+    // their colour on their point can never match again. Candidates only leave the list, so
+    // the staying stones already checked against it need no second look.
+    PointSet newBlack = PointSet::Intersection(board.Stones(BLACK), data.neverCaptured);
+    PointSet newWhite = PointSet::Intersection(board.Stones(WHITE), data.neverCaptured);
+    newBlack.Subtract(checked[BLACK]);
+    newWhite.Subtract(checked[WHITE]);
+    if (newBlack.IsEmpty() && newWhite.IsEmpty())
+        return !candidates.empty();
+    checked[BLACK] |= newBlack;
+    checked[WHITE] |= newWhite;
+    // Mostly the one stone of the last move is new.
+    if (const int p = OnlyPoint(PointSet::Union(newBlack, newWhite)))
+    {
+        const bool black = newBlack.Contains(p);
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](int i) {
+                                            const PositionPattern& pattern = m_variants[i].pattern;
+                                            return (black ? pattern.notBlack : pattern.notWhite).Contains(p);
+                                        }),
+                         candidates.end());
+        return !candidates.empty();
+    }
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](int i) {
                                         const Variant& v = m_variants[i];
-                                        return stayingBlack.Overlaps(v.pattern.notBlack) ||
-                                               stayingWhite.Overlaps(v.pattern.notWhite);
+                                        return Meet(newBlack, v.pattern.notBlack) ||
+                                               Meet(newWhite, v.pattern.notWhite);
                                     }),
                      candidates.end());
     return !candidates.empty();
@@ -412,12 +463,14 @@ bool PatternVariants::Matches(int variant, const BitBoard& board) const
     const Variant& v = m_variants[variant];
     const PointSet& black = board.Stones(BLACK);
     const PointSet& white = board.Stones(WHITE);
-    if (black.Overlaps(v.pattern.notBlack) || white.Overlaps(v.pattern.notWhite))
+    // One stone of each colour the placement needs, looked at first: most placements fail there.
+    if ((v.keyBlack != 0 && !black.Contains(v.keyBlack)) || (v.keyWhite != 0 && !white.Contains(v.keyWhite)))
         return false;
+    uint32_t wrong = 0;
     for (int i = 0; i < PointSet::WORDS; ++i)
-        if (v.pattern.notEmpty.Word(i) & ~(black.Word(i) | white.Word(i)))
-            return false;
-    return true;
+        wrong |= (black.Word(i) & v.pattern.notBlack.Word(i)) | (white.Word(i) & v.pattern.notWhite.Word(i)) |
+                 (v.pattern.notEmpty.Word(i) & ~(black.Word(i) | white.Word(i)));
+    return wrong == 0;
 }
 
 int PatternVariants::MapMove(int variant, int point) const
@@ -497,6 +550,7 @@ void LibrarySearch::NextGame()
     m_atStart = true;
     m_candidates.clear();
     m_resumeMove = -1;
+    m_boardNode = Node();
     if (gameIndex >= GameLimit() && !m_variants.AllMade())
     {
         m_variants.Generate(m_swapColors);
@@ -539,7 +593,10 @@ bool LibrarySearch::MatchGame(Node root)
     const GameMatchData& data = GetGameMatchData(root);
     bool first = m_atStart;
     m_atStart = false;
-    if (!m_variants.SelectCandidates(data, first, m_candidates))
+    const Node resumeAt = first ? Node() : m_boardNode;
+    m_boardNode = Node();
+    // Going on with a game, its candidates were chosen from the same summary already.
+    if (first ? !m_variants.SelectCandidates(data, true, m_candidates) : m_candidates.empty())
         return false;
     int size = 19;
     root.QueryIntProp(Prop::SZ, size);
@@ -548,14 +605,26 @@ bool LibrarySearch::MatchGame(Node root)
         m_candidates.clear();
         return false;
     }
-    m_board.Reset(size);
-    root.PlayOnBitBoard(m_board, nullptr, nullptr);
+    // A game's next result is looked for from its last first match on: the board still holds
+    // that position when the last result was reported there, else the game is replayed.
+    Node start = root;
+    int moves = 0;
+    if (resumeAt)
+    {
+        start = resumeAt;
+        moves = m_resumeMove;
+    }
+    else
+    {
+        m_board.Reset(size);
+        root.PlayOnBitBoard(m_board, nullptr, nullptr);
+    }
+    PointSetPair checked;
     std::vector<int> matched;
     std::vector<int> withBit;
     std::vector<int> matching;
     bool found = false;
-    int moves = 0;
-    for (Node node = root;;)
+    for (Node node = start;;)
     {
         Node next = node.FirstChild();
         if (!next)
@@ -565,7 +634,7 @@ bool LibrarySearch::MatchGame(Node root)
         if (ordinary && moves > m_resumeMove)
         {
             bool swapped = MoveColour(move) != m_colourToPlay;
-            if (!found && !m_variants.CanStillMatch(data, m_board, m_candidates))
+            if (!found && !m_variants.CanStillMatch(data, m_board, checked, m_candidates))
                 return false;
             withBit.clear();
             for (int v : found ? matched : m_candidates)
@@ -592,12 +661,20 @@ bool LibrarySearch::MatchGame(Node root)
                             m_candidates.erase(std::find(m_candidates.begin(), m_candidates.end(), v));
                     }
                     if (FindContinuation(move, matching))
+                    {
+                        if (moves == m_resumeMove)
+                            m_boardNode = node;
                         return true;
+                    }
                     if (!tenuki)
                     {
                         tenuki = true;
                         if (!m_followUp)
+                        {
+                            if (moves == m_resumeMove)
+                                m_boardNode = node;
                             return true;
+                        }
                     }
                 }
             }

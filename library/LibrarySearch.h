@@ -71,6 +71,9 @@ public:
         PointSet mustBlack;
         PointSet mustWhite;
         PointSet constrained;
+        // A point of mustBlack and one of mustWhite (0 when the set is empty).
+        int keyBlack = 0;
+        int keyWhite = 0;
     };
 
     // positionSize is the size of the searched position (the thread's board size).
@@ -90,7 +93,11 @@ public:
     uint32_t Frame() const { return m_frame; }
 
     bool SelectCandidates(const GameMatchData& data, bool first, std::vector<int>& candidates) const;
-    bool CanStillMatch(const GameMatchData& data, const BitBoard& board, std::vector<int>& candidates) const;
+    // Drops the candidates that a stone staying to the end of the game rules out. checked
+    // holds the staying stones the candidates were already checked against: empty at the
+    // start of a game's replay, kept by the caller while candidates only leave the list.
+    bool CanStillMatch(const GameMatchData& data, const BitBoard& board, PointSetPair& checked,
+                       std::vector<int>& candidates) const;
     bool Matches(int variant, const BitBoard& board) const;
     // The game's move point in the frame of the search.
     int MapMove(int variant, int point) const;
@@ -161,6 +168,9 @@ private:
     bool m_atStart = true;
     std::vector<int> m_candidates;
     int m_resumeMove = -1;
+    // The node whose position m_board holds when the current game's next step can go on from
+    // there without replaying the game; null otherwise.
+    Node m_boardNode;
     BitBoard m_board;
     int64_t m_startMs;
     int m_timeLimitMs;

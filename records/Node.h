@@ -39,6 +39,10 @@ struct RootSortValue
     int intValue = 0;
     uint32_t poolIndex = 0;
     const WideString* text = nullptr;   // null: the shared pool's text at poolIndex
+    // For texts ordered by their leading integers: that integer, read with the text.
+    bool integerRead = false;
+    bool hasInteger = false;
+    long long integer = 0;
 };
 
 // The position-matching summary of a root's main line, computed and read by the game

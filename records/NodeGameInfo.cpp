@@ -613,7 +613,10 @@ int CompareRootFieldValues(const RootSortValue& x, const RootSortValue& y, int n
             return 0;
         const WideString& a = x.text ? *x.text : PoolText(x.poolIndex);
         const WideString& b = y.text ? *y.text : PoolText(y.poolIndex);
-        result = number >= Prop::FirstDynamic ? a.Compare(b) : CompareFieldTexts(a, b, number, mode);
+        if (x.integerRead && y.integerRead)
+            result = CompareByLeadingIntegers(a, x.hasInteger, x.integer, b, y.hasInteger, y.integer);
+        else
+            result = number >= Prop::FirstDynamic ? a.Compare(b) : CompareFieldTexts(a, b, number, mode);
     }
     return ascending ? result : -result;
 }
@@ -716,6 +719,14 @@ void Node::ReadSortValue(int number, RootSortValue& out, std::deque<WideString>&
     {
         owned.push_back(std::move(scratch));
         out.text = &owned.back();
+    }
+    // A sort compares each value many times: the leading integer of a text ordered by it is
+    // read here once.
+    if (!out.isInt && out.readable && number < Prop::FirstDynamic && number != Prop::Score && number != Prop::RE &&
+        number != Prop::Winner && number != Prop::Loser && ComparesByLeadingInteger(number))
+    {
+        out.integerRead = true;
+        out.hasInteger = ReadLeadingInteger(out.text ? *out.text : PoolText(out.poolIndex), out.integer);
     }
 }
 

@@ -72,8 +72,48 @@ int SignD(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
 
 int Directed(int result, bool ascending) { return ascending ? result : -result; }
 
-// Whole text begins with an integer (after blanks and a sign).
-bool LeadingInt(const WideString& text, long long& value)
+} // namespace
+
+// --- Shared helpers
+
+int CompareTextValues(const WideString& a, const WideString& b, int number)
+{
+    switch (number)
+    {
+    case Prop::BR:
+    case Prop::WR:
+    case Prop::DI:
+        return Sign(static_cast<long long>(RankTextToValue(a)) - RankTextToValue(b));
+    case Prop::PB:
+    case Prop::PW:
+        return a.CompareNoCase(b);
+    default:
+    {
+        long long x = 0;
+        long long y = 0;
+        bool hasX = ReadLeadingInteger(a, x);
+        bool hasY = hasX && ReadLeadingInteger(b, y);
+        return CompareByLeadingIntegers(a, hasX, x, b, hasY, y);
+    }
+    }
+}
+
+bool ComparesByLeadingInteger(int number)
+{
+    switch (number)
+    {
+    case Prop::BR:
+    case Prop::WR:
+    case Prop::DI:
+    case Prop::PB:
+    case Prop::PW:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ReadLeadingInteger(const WideString& text, long long& value)
 {
     int i = 0;
     while (i < text.Length() && IsBlankChar(text[i]))
@@ -93,29 +133,11 @@ bool LeadingInt(const WideString& text, long long& value)
     return true;
 }
 
-} // namespace
-
-// --- Shared helpers
-
-int CompareTextValues(const WideString& a, const WideString& b, int number)
+int CompareByLeadingIntegers(const WideString& a, bool hasX, long long x, const WideString& b, bool hasY, long long y)
 {
-    switch (number)
-    {
-    case Prop::BR:
-    case Prop::WR:
-    case Prop::DI:
-        return Sign(static_cast<long long>(RankTextToValue(a)) - RankTextToValue(b));
-    case Prop::PB:
-    case Prop::PW:
-        return a.CompareNoCase(b);
-    default:
-    {
-        long long x, y;
-        if (LeadingInt(a, x) && LeadingInt(b, y) && x != y)
-            return Sign(x - y);
-        return a.Compare(b);
-    }
-    }
+    if (hasX && hasY && x != y)
+        return Sign(x - y);
+    return a.Compare(b);
 }
 
 

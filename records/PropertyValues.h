@@ -207,6 +207,12 @@ WideString ResultDetail(const WideString& text);
 // Orders two texts of a text property: ranks for BR, WR and DI, names without case for PB
 // and PW, leading integers numerically (then by text), otherwise by text.
 int CompareTextValues(const WideString& a, const WideString& b, int number);
+// True where CompareTextValues orders texts of the property by their leading integers.
+bool ComparesByLeadingInteger(int number);
+// The integer a text begins with, after blanks and a sign; false when it begins with none.
+bool ReadLeadingInteger(const WideString& text, long long& value);
+// CompareTextValues for such a property, with each text's leading integer read ahead.
+int CompareByLeadingIntegers(const WideString& a, bool hasX, long long x, const WideString& b, bool hasY, long long y);
 // Orders two result texts (negative, 0, positive); mode 158 compares absolute scores.
 int CompareResults(const WideString& a, const WideString& b, int mode);
 

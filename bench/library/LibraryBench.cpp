@@ -1,9 +1,11 @@
-// Position searches over generated collections (games per second, full board and corner, at
-// two collection sizes) and opening a folder of generated game files (files per second).
+// Position searches over generated collections (games per second, full board, corner, side
+// and free-standing, at two collection sizes) and opening a folder of generated game files
+// (files per second).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,9 +47,9 @@ GamesArray& Collection(int count)
     return *array;
 }
 
-// The position of the collection's first game after moves moves, within area (or the whole
-// board).
-PositionPattern PatternOf(GamesArray& games, int moves, int width, int& colourToPlay)
+// The position of the collection's first game after moves moves, within the area of columns
+// left to right and rows top to bottom.
+PositionPattern PatternOf(GamesArray& games, int moves, int left, int top, int right, int bottom, int& colourToPlay)
 {
     BitBoard board(19);
     Node node = games.At(0);
@@ -58,41 +60,70 @@ PositionPattern PatternOf(GamesArray& games, int moves, int width, int& colourTo
     }
     colourToPlay = MoveColour(node.FirstChild().GetMove());
     PointSet area;
-    for (int row = 1; row <= width; ++row)
-        for (int column = 1; column <= width; ++column)
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
             area.Add(MakePoint(column, row));
     PointSet empty = PointSet::Minus(PointSet::AllPoints(19), PointSet::Union(board.Stones(1), board.Stones(2)));
     return PositionPattern::FromBoardWithin({board.Stones(1), board.Stones(2), empty}, area);
 }
 
-void RunSearch(benchmark::State& state, int width, int moves)
+// Counts the results and folds every result row (game, move number, continuation, variant)
+// into a digest, so that two builds can be seen to give the same rows.
+void RunSearch(benchmark::State& state, int moves, int left, int top, int right, int bottom, bool swap)
 {
     GamesArray& games = Collection(static_cast<int>(state.range(0)));
     int colourToPlay = 1;
-    PositionPattern pattern = PatternOf(games, moves, width, colourToPlay);
+    PositionPattern pattern = PatternOf(games, moves, left, top, right, bottom, colourToPlay);
     int64_t matches = 0;
+    uint32_t digest = 0;
     for (auto _ : state)
     {
-        LibrarySearch search(games, true, pattern, PointSetPair{}, colourToPlay, true, false, false, 0);
+        digest = 0;
+        LibrarySearch search(games, true, pattern, PointSetPair{}, colourToPlay, swap, false, false, 0);
         for (; search.HasMore(); search.Step())
+        {
             ++matches;
+            uint32_t word1 = 0;
+            uint32_t word2 = 0;
+            search.GetResultRecord(word1, word2);
+            for (uint32_t value : {static_cast<uint32_t>(search.gameIndex), word1, word2})
+                digest = (digest ^ value) * 16777619u;
+        }
         benchmark::DoNotOptimize(search.gameIndex);
     }
     state.SetItemsProcessed(state.iterations() * games.Count());
     state.counters["matches"] = static_cast<double>(matches) / static_cast<double>(state.iterations());
+    char label[32];
+    std::snprintf(label, sizeof label, "rows %08x", digest);
+    state.SetLabel(label);
 }
 
 void BM_FullBoardSearch(benchmark::State& state)
 {
-    RunSearch(state, 19, 20);
+    RunSearch(state, 20, 1, 1, 19, 19, true);
 }
 BENCHMARK(BM_FullBoardSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CornerSearch(benchmark::State& state)
 {
-    RunSearch(state, 9, 6);
+    RunSearch(state, 6, 1, 1, 9, 9, true);
 }
 BENCHMARK(BM_CornerSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A pattern on the left side, placed along every side in every symmetry.
+void BM_SideSearch(benchmark::State& state)
+{
+    RunSearch(state, 25, 1, 6, 5, 11, true);
+}
+BENCHMARK(BM_SideSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A free-standing pattern in the centre, placed everywhere away from the edges: thousands
+// of placements, tried in batches, each batch over the whole collection.
+void BM_FreeStandingSearch(benchmark::State& state)
+{
+    RunSearch(state, 28, 7, 7, 10, 10, true);
+}
+BENCHMARK(BM_FreeStandingSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A folder of n files of one game each, made once.
 std::string GameFolder(int n)

@@ -1,4 +1,5 @@
-// Sorting a large games list by two keys (player name, then date descending).
+// Sorting a large games list by two keys (player name, then date descending) and by the date
+// alone.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -43,19 +44,16 @@ struct GameList
         array.ApplyFilterAndSort();
         for (int i = 0; i < n; ++i)
             order.push_back(array.At(i));
-        CellList keys;
-        keys.Append(static_cast<uint32_t>(Prop::PB));
-        keys.Append(static_cast<uint32_t>(-Prop::DT));
-        array.SetSortKeys(keys);
     }
 };
 
-void BM_SortGamesByTwoKeys(benchmark::State& state)
+void RunSort(benchmark::State& state, const CellList& keys)
 {
     static bool registered = RegisterProperties();
     benchmark::DoNotOptimize(registered);
     const int n = static_cast<int>(state.range(0));
     GameList list(n);
+    list.array.SetSortKeys(keys);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -67,6 +65,22 @@ void BM_SortGamesByTwoKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_SortGamesByTwoKeys(benchmark::State& state)
+{
+    CellList keys;
+    keys.Append(static_cast<uint32_t>(Prop::PB));
+    keys.Append(static_cast<uint32_t>(-Prop::DT));
+    RunSort(state, keys);
+}
+
+void BM_SortGamesByDate(benchmark::State& state)
+{
+    CellList keys;
+    keys.Append(static_cast<uint32_t>(Prop::DT));
+    RunSort(state, keys);
+}
+
 } // namespace
 
 BENCHMARK(BM_SortGamesByTwoKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortGamesByDate)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -275,6 +275,70 @@ CellList Keys(std::initializer_list<int> keys)
     return list;
 }
 
+// The orders a sort by one text key gives: a leading number (after blanks and a sign) is
+// compared as a number, and the texts where both numbers are equal or either is missing;
+// ranks and results have orders of their own. Games without the value come first.
+TEST(GamesArray, SortOrdersTextKeysByLeadingNumberThenText)
+{
+    struct Case
+    {
+        int key;
+        std::vector<const char*> values; // nullptr: the game lacks the property
+        const char* ascending;
+    };
+    const Case cases[] = {
+        {Prop::DT,
+         {"2001-05-01", "1999-12", "2001", nullptr, "2001-05-01,02", "10", "9", " 1850", "ca. 1850", "-5",
+          "1850?", "2001-5", "0012", "Spring 2001", "2001-05", "99999999999999", "1999-12-31,2000-01-01"},
+         "- | -5 | 9 | 10 | 0012 |  1850 | 1850? | 1999-12 | 1999-12-31,2000-01-01 | 2001 | 2001-05 | 2001-05-01 | "
+         "2001-05-01,02 | 2001-5 | 99999999999999 | Spring 2001 | ca. 1850"},
+        {Prop::RO, {"10", "2", "Final", "3 (replay)", "3", "03", "-1", "+4", "12a", "1e3"},
+         "+4 | -1 | 1e3 | 2 | 03 | 3 | 3 (replay) | 10 | 12a | Final"},
+        {Prop::GN, {"Game 2", "Game 10", "game 2", "Final", "2 Kisei", "10 Kisei", " 7"},
+         "2 Kisei |  7 | 10 Kisei | Final | Game 10 | Game 2 | game 2"},
+        {Prop::EV, {"45th Honinbo", "5th Honinbo", "Honinbo", "45th Meijin", "  45th Kisei", "4-5"},
+         "4-5 | 5th Honinbo |   45th Kisei | 45th Honinbo | 45th Meijin | Honinbo"},
+        {Prop::BR, {"9p", "1d", "30k", "5k", "2d", "6d", "12k", "3p"}, "30k | 12k | 5k | 1d | 2d | 6d | 3p | 9p"},
+        {Prop::RE, {"B+R", "W+3.5", "B+0.5", "Draw", "?", "W+T", "Void", "B+12", "W+R"},
+         "W+T | W+R | W+3.5 | Draw | B+0.5 | B+12 | B+R | Void | ?"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        GamesArray array(true);
+        for (const char* value : c.values)
+        {
+            Node root = Node::NewRoot();
+            if (value)
+                root.SetTextProp(c.key, W(value));
+            array.AddGame(root);
+        }
+        auto order = [&array, &c](bool reversed) {
+            std::vector<std::string> shown;
+            for (int i = 0; i < array.ShownCount(); ++i)
+            {
+                WideString value;
+                std::string text = array.At(i).GetTextProp(c.key, value) ? "" : "-";
+                for (int k = 0; k < value.Length(); ++k)
+                    text += static_cast<char>(value[k]);
+                shown.push_back(text);
+            }
+            if (reversed)
+                std::reverse(shown.begin(), shown.end());
+            std::string joined;
+            for (const std::string& text : shown)
+                joined += (joined.empty() ? "" : " | ") + text;
+            return joined;
+        };
+        array.SetSortKeys(Keys({c.key}));
+        array.Sort();
+        EXPECT_EQ(order(false), c.ascending);
+        array.SetSortKeys(Keys({-c.key}));
+        array.Sort();
+        EXPECT_EQ(order(true), c.ascending) << "descending is the ascending order reversed";
+    }
+}
+
 TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
 {
     const std::vector<Node> entries = VariedGames(1500);
