@@ -30,6 +30,9 @@ void BitBoard::Reset(int n)
     std::memset(m_colour, 0, sizeof(m_colour));
     for (const uint16_t* p = GoBoardConst::Get(n).onBoardPoints; *p; ++p)
         m_colour[*p] = 4;
+    // A ko belongs to the position that made it: left standing, it would refuse the next game's
+    // first move on that point when a search replays game after game on one board.
+    m_koPoint = 0;
     m_lastMove = NO_MOVE;
     m_previousMove = NO_MOVE;
     m_stoneCount[1] = m_stoneCount[2] = 0;

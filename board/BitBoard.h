@@ -12,7 +12,7 @@ class BitBoard : public BaseBoard
 public:
     explicit BitBoard(int n);
 
-    // Empties the board (of a new size when n differs); the ko point and colour to play stay.
+    // Empties the board (of a new size when n differs) and clears the ko; the colour to play stays.
     void Reset(int n);
     // Places a stone without captures; false, nothing changed, when it would have no liberty
     // and capture nothing (or p is not an empty point of the board).

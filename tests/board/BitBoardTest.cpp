@@ -39,6 +39,23 @@ TEST(BitBoardTest, KoPointAndRetake)
     EXPECT_EQ(board.PreviousMove(), MakeMove(capture, BLACK));
 }
 
+TEST(BitBoardTest, AKoDoesNotOutliveItsGameWhenTheBoardIsReset)
+{
+    BitBoard board(5);
+    PlaceDiagram(board, R"(
+        . X O . .
+        X O . O .
+        . X O . .
+        . . . . .
+        . . . . .
+    )");
+    ASSERT_TRUE(board.Play(MakeMove(MakePoint(3, 2), BLACK)));
+    ASSERT_EQ(board.KoPoint(), MakePoint(2, 2));
+    board.Reset(5);
+    EXPECT_EQ(board.KoPoint(), 0);
+    EXPECT_TRUE(board.Play(MakeMove(MakePoint(2, 2), BLACK)));
+}
+
 TEST(BitBoardTest, CapturingTwoStonesSetsNoKo)
 {
     BitBoard b2(5);
