@@ -6,6 +6,7 @@
 
 #include "app/MenuModel.h"
 #include "CommandScript.h"
+#include "ShippedLanguages.h"
 #include "Utf8Text.h"
 #include "foundation/Translation.h"
 #include "resources/DialogTemplates.h"
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace shipped_languages {
-
-WideString Wide(const std::string& utf8)
-{
-    return WideString(NarrowString(utf8.data(), static_cast<int>(utf8.size())), 65001);
-}
-
-const WideString& ShippedFile()
-{
-    static const WideString path = Wide(MIVOREL_LANGUAGE_TMX);
-    return path;
-}
 
 struct EnglishText
 {
@@ -112,27 +102,9 @@ std::string CheckKept(const std::string& english, const std::string& translated,
     return {};
 }
 
-// The languages the memory holds besides English.
-std::vector<int> ShippedLanguages(const TranslationTable& table)
-{
-    std::vector<int> languages;
-    const uint32_t mask = table.GetLanguageMask();
-    for (int language = 1; language < TranslationTable::NumUsedColumns; ++language)
-        if ((mask >> language & 1) != 0 && language != Lang::English)
-            languages.push_back(language);
-    return languages;
-}
-
 bool WritesLatinLetters(int language)
 {
     return language != Lang::ChineseSimplified && language != Lang::Japanese && language != Lang::Korean;
-}
-
-std::string Code(int language)
-{
-    NarrowString code;
-    GetLanguageCode(language, code);
-    return code.Data();
 }
 
 std::string Unescape(const std::string& text)
@@ -151,8 +123,8 @@ std::string Unescape(const std::string& text)
 
 TEST(ShippedLanguagesTest, EveryTextHasEachLanguagesTextKeepingPlaceholdersAndMnemonics)
 {
-    TranslationTable table(ShippedFile(), Lang::English);
-    const std::vector<int> languages = ShippedLanguages(table);
+    TranslationTable table(ShippedLanguageFile(), Lang::English);
+    const std::vector<int> languages = ShippedLanguages();
     ASSERT_TRUE(table.HasLanguage(Lang::German)) << "no German texts in " << MIVOREL_LANGUAGE_TMX;
     const std::vector<EnglishText> english = EnglishTexts();
     for (int language : languages) {
@@ -169,8 +141,8 @@ TEST(ShippedLanguagesTest, EveryTextHasEachLanguagesTextKeepingPlaceholdersAndMn
             if (!problem.empty())
                 damaged.push_back(text.key + " (" + problem + "): " + translated);
         }
-        EXPECT_EQ(missing, std::vector<std::string>()) << Code(language) << ": texts without a translation";
-        EXPECT_EQ(damaged, std::vector<std::string>()) << Code(language) << ": translations that lose a mark";
+        EXPECT_EQ(missing, std::vector<std::string>()) << ShippedLanguageCode(language) << ": texts without a translation";
+        EXPECT_EQ(damaged, std::vector<std::string>()) << ShippedLanguageCode(language) << ": translations that lose a mark";
     }
 }
 
@@ -224,9 +196,9 @@ void ForEveryPopup(const std::function<void(const MenuNode&, const std::vector<W
 
 TEST_F(ShippedMenusTest, EveryMenuHasDistinctMnemonicsFromItsLabelsInEveryLanguage)
 {
-    const std::vector<int> languages = ShippedLanguages(TranslationTable(ShippedFile(), Lang::English));
+    const std::vector<int> languages = ShippedLanguages();
     for (int language : languages) {
-        LoadLanguageFiles(language, ShippedFile(), WideString());
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
         ASSERT_EQ(GetLanguage(), language);
         std::vector<std::string> problems;
         ForEveryPopup([&](const MenuNode& popup, const std::vector<WideString>& labels) {
@@ -257,7 +229,7 @@ TEST_F(ShippedMenusTest, EveryMenuHasDistinctMnemonicsFromItsLabelsInEveryLangua
                         break;
                     }
         });
-        EXPECT_EQ(problems, std::vector<std::string>()) << Code(language);
+        EXPECT_EQ(problems, std::vector<std::string>()) << ShippedLanguageCode(language);
     }
 }
 
