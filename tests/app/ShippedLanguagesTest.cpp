@@ -8,6 +8,8 @@
 #include "CommandScript.h"
 #include "ShippedLanguages.h"
 #include "Utf8Text.h"
+#include "foundation/Options.h"
+#include "foundation/TmxReader.h"
 #include "foundation/Translation.h"
 #include "resources/DialogTemplates.h"
 #include "resources/StringTableData.h"
@@ -168,7 +170,7 @@ TEST(ShippedLanguagesTest, TranslationsWereMadeFromTodaysEnglishTexts)
     EXPECT_EQ(stale, std::vector<std::string>()) << "English texts changed since the translations were made";
 }
 
-class ShippedMenusTest : public TreeCommandTest
+class ShippedTablesTest : public TreeCommandTest
 {
 protected:
     void TearDown() override
@@ -194,7 +196,40 @@ void ForEveryPopup(const std::function<void(const MenuNode&, const std::vector<W
         walk(BuildContextMenuModel(kind));
 }
 
-TEST_F(ShippedMenusTest, EveryMenuHasDistinctMnemonicsFromItsLabelsInEveryLanguage)
+// The game-information memory beside the program: every word has a translation into Chinese,
+// Japanese or Korean, and the game-information table gives each word's translation in its
+// language.
+TEST_F(ShippedTablesTest, EveryGameInfoWordReadsWithItsTranslations)
+{
+    const WideString file(NarrowString(MIVOREL_GAMEINFO_TMX), 65001);
+    std::vector<TmxUnit> units;
+    ASSERT_EQ(ReadTmxUnits(file, [&](const TmxUnit& unit) { units.push_back(unit); }), TmxStatus::Read);
+    GameInfoTranslations table;
+    ASSERT_TRUE(table.ReadTMX(file));
+    const int saved = GetOption(Opt::TranslateGameInfo);
+    SetOption(Opt::TranslateGameInfo, 1);
+    std::vector<std::string> problems;
+    for (const TmxUnit& unit : units) {
+        WideString english;
+        int translations = 0;
+        for (const auto& [language, text] : unit.texts)
+            if (language == Lang::English)
+                english = text;
+        for (const auto& [language, text] : unit.texts) {
+            if (language == Lang::English || text.IsEmpty())
+                continue;
+            ++translations;
+            if (!(table.GetText(table.Intern(english), language, false) == text))
+                problems.push_back(U8(english) + " in " + ShippedLanguageCode(language));
+        }
+        if (english.IsEmpty() || translations == 0)
+            problems.push_back("unit " + std::to_string(unit.id) + " (" + U8(english) + ") has no word or no translation");
+    }
+    SetOption(Opt::TranslateGameInfo, saved);
+    EXPECT_EQ(problems, std::vector<std::string>());
+}
+
+TEST_F(ShippedTablesTest, EveryMenuHasDistinctMnemonicsFromItsLabelsInEveryLanguage)
 {
     const std::vector<int> languages = ShippedLanguages();
     for (int language : languages) {
