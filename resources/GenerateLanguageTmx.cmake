@@ -134,11 +134,12 @@ foreach(key IN LISTS keys)
 endforeach()
 list(SORT units COMPARE NATURAL)
 
-# Stale keys: the English text the translations were made from is not the current one.
+# Stale keys: the English text the translations were made from is not the current one. A key
+# new since en.txt was written is reported below, by the languages that lack it.
 read_language(OLD "${SOURCE}/languages/en.txt")
 set(stale "")
 foreach(key IN LISTS keys)
-  if(NOT DEFINED "OLD_${key}" OR NOT "${OLD_${key}}" STREQUAL "${EN_${key}}")
+  if(DEFINED "OLD_${key}" AND NOT "${OLD_${key}}" STREQUAL "${EN_${key}}")
     list(APPEND stale "${key}")
   endif()
 endforeach()
