@@ -229,6 +229,8 @@ private:
     // command states asked for the context kind and item (row, column or tab).
     void ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item);
     void CreateBands();
+    // The bands' button texts and captions in the current language.
+    void RetranslateBands();
     void CreateMenus();
     void CreateAccelerators();
     void OnCommand(wxCommandEvent& event);

@@ -55,6 +55,15 @@ wxString ButtonLabel(int id)
     return ToWx(View(label));
 }
 
+// A button's text in the current language: its own text, or for a button without a picture
+// its command's label.
+wxString BandButtonText(const ToolItem& item)
+{
+    if (item.id != 0 && !item.hasImage && !item.placeholder)
+        return ButtonLabel(item.id);
+    return item.textId != 0 ? ToWx(View(WideString(item.textId))) : wxString();
+}
+
 } // namespace
 
 wxMenu* MainFrame::MakeMenu(const MenuNode& node)
@@ -113,13 +122,10 @@ void MainFrame::CreateBands()
             button.dropDownWhole = item.dropDownWhole;
             button.autoSize = item.autoSize;
             button.width = item.width;
-            if (item.textId != 0)
-                button.text = ToWx(View(WideString(item.textId)));
+            button.text = BandButtonText(item);
             if (item.id != 0 && item.hasImage)
                 // Drawn when the button first shows: most bands start hidden.
                 button.image = m_images[band]->Add([id = item.id, size] { return DrawToolPicture(id, size); });
-            else if (item.id != 0 && !item.placeholder)
-                button.text = ButtonLabel(item.id);
             if (item.placeholder) {
                 button.id = item.id;
                 button.width = GetToolbarButtonWidth(item.id, m_smallScreen);
@@ -174,6 +180,23 @@ void MainFrame::CreateBands()
     const wxColour tools(221, 229, 246);
     for (int band : {12, 13, 14, 16, 17, 19})
         m_bars[GetToolbarHostPane(band)]->SetBandColour(0xEB00 + band, tools);
+}
+
+void MainFrame::RetranslateBands()
+{
+    for (int band = 1; band <= 26; ++band) {
+        if (!m_toolbars[band])
+            continue;
+        for (const ToolItem& item : ToolBandItems(band, m_smallScreen)) {
+            const wxString text = BandButtonText(item);
+            if (item.id != 0 && !text.empty())
+                m_toolbars[band]->SetText(item.id, text);
+        }
+    }
+    for (const BandInsertion& insertion : BandInsertionOrder())
+        if (insertion.band != 0 && insertion.captionId != 0)
+            m_bars[GetToolbarHostPane(insertion.band)]->SetBandCaption(0xEB00 + insertion.band,
+                                                                    ToWx(View(WideString(insertion.captionId))));
 }
 
 bool MainFrame::ShowBand(int band, bool show)

@@ -63,6 +63,7 @@ void MainFrame::ApplyLanguage(int previousLanguage)
     UpdateMenuTexts();
     UpdateUIState();
     RetranslateLists();
+    RetranslateBands();
     RefreshPanes();
 }
 

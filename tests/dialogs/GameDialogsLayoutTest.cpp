@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "DialogLayoutCheck.h"
 #include "DialogScreenshot.h"
+#include "ShippedLanguages.h"
 #include "TestOptions.h"
 #include "WindowTestSupport.h"
 
@@ -159,6 +160,23 @@ TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEnglishAndWithLongerTex
         FreeLanguageFiles();
         EXPECT_GE(longer.x, english.x);
         EXPECT_GE(longer.y, english.y);
+    }
+}
+
+// The languages the program ships: every text fits its control, New Game and Game Info are
+// pictured in each.
+TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
+{
+    for (int language : ShippedLanguages()) {
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        ASSERT_EQ(GetLanguage(), language);
+        for (const GameDialogRow& row : GameDialogRows()) {
+            const std::string name = row.name;
+            SCOPED_TRACE(name + " in " + ShippedLanguageCode(language));
+            const bool pictured = name == "new-game" || name == "game-info";
+            OpenAndCheck(row, pictured ? name + "-" + ShippedLanguageCode(language) : "");
+        }
+        FreeLanguageFiles();
     }
 }
 

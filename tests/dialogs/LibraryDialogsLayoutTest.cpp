@@ -12,6 +12,7 @@
 #include "dialogs/TourneyDialogs.h"
 #include "dialogs/TranslationDialogs.h"
 #include "foundation/Translation.h"
+#include "ShippedLanguages.h"
 #include "foundation/TranslationTable.h"
 #include "library/TourneySettings.h"
 
@@ -159,6 +160,18 @@ TEST_F(LibraryDialogsLayoutTest, EveryDialogLaysOutSoundlyAndGrowsWithLongerText
         EXPECT_GE(longer.x, english[i].x);
         EXPECT_GE(longer.y, english[i].y);
         EXPECT_GT(longer.x * longer.y, english[i].x * english[i].y);
+    }
+}
+
+TEST_F(LibraryDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
+{
+    for (int language : ShippedLanguages()) {
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        ASSERT_EQ(GetLanguage(), language);
+        for (const LibraryDialogRow& row : LibraryDialogRows()) {
+            SCOPED_TRACE(std::string(row.name) + " in " + ShippedLanguageCode(language));
+            OpenAndCheck(row, false);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/AutoUpdateDialog.h"
 #include "dialogs/OptionsPropertySheet.h"
 #include "foundation/Translation.h"
+#include "ShippedLanguages.h"
 #include "resources/DialogTemplates.h"
 
 #include <filesystem>
@@ -119,6 +120,16 @@ TEST_F(OptionsDialogsLayoutTest, EveryPageAndDialogLaysOutSoundlyInEnglishAndWit
     CheckAll("");
     LoadLanguageFiles(7, WideString(NarrowString(WriteOptionsLongerTranslation().c_str()), 65001), WideString());
     CheckAll("-longer");
+}
+
+TEST_F(OptionsDialogsLayoutTest, EveryPageAndDialogLaysOutSoundlyInEachShippedLanguage)
+{
+    for (int language : ShippedLanguages()) {
+        SCOPED_TRACE(ShippedLanguageCode(language));
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        ASSERT_EQ(GetLanguage(), language);
+        CheckAll("-" + ShippedLanguageCode(language));
+    }
 }
 
 } // namespace

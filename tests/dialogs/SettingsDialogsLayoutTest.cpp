@@ -13,6 +13,7 @@
 #include "dialogs/NodeEditDialogs.h"
 #include "dialogs/PrintSetupDialog.h"
 #include "foundation/Translation.h"
+#include "ShippedLanguages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,16 @@ TEST_F(SettingsDialogsLayoutTest, EveryDialogLaysOutSoundlyAndGrowsWithLongerTex
         EXPECT_GE(longer.x, english[i].x) << SettingsDialogRows()[i].name;
         EXPECT_GE(longer.y, english[i].y) << SettingsDialogRows()[i].name;
         EXPECT_GT(longer.x * longer.y, english[i].x * english[i].y) << SettingsDialogRows()[i].name;
+    }
+}
+
+TEST_F(SettingsDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
+{
+    for (int language : ShippedLanguages()) {
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        ASSERT_EQ(GetLanguage(), language);
+        for (const SettingsDialogRow& row : SettingsDialogRows())
+            OpenAndCheck(row, ShippedLanguageCode(language).c_str());
     }
 }
 

@@ -3,6 +3,7 @@
 // the game-information box; the interface-language commands 4650 + n, which also turn the
 // tab strip and the lists.
 
+#include "ShippedLanguages.h"
 #include "WindowTestSupport.h"
 
 #include "app/window/MainFrame.h"
@@ -19,6 +20,8 @@
 #include "platform/gui/WxText.h"
 #include "records/Property.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -176,6 +179,47 @@ TEST_F(LanguageWindowTest, TheLanguageCommandsSwitchTheMenus)
     Settle();
     EXPECT_EQ(FirstMenuTitle(), "Datei");
     EXPECT_EQ(GetOption(Opt::Language), 7);
+    ASSERT_TRUE(m_frame->RunCommand(4650 + 9, false));
+    Settle();
+    EXPECT_EQ(FirstMenuTitle(), "File");
+    EXPECT_EQ(GetOption(Opt::Language), 9);
+}
+
+// The translation memory beside the program: the Help menu offers each of its languages by
+// its own name, German turns the window at once and English turns it back; the main window is
+// pictured in German and, when shipped, in Japanese.
+TEST_F(LanguageWindowTest, TheShippedLanguagesAreOfferedAndTurnTheWindow)
+{
+    LoadLanguageFiles(9, ShippedLanguageFile(), WideString());
+    m_frame = new MainFrame(wxRect(0, 0, 1000, 720), false);
+    m_frame->Show();
+    Settle();
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* help = bar->GetMenu(bar->GetMenuCount() - 1);
+    const std::vector<int> languages = ShippedLanguages();
+    ASSERT_FALSE(languages.empty());
+    for (int language : languages) {
+        WideString name;
+        ASSERT_TRUE(GetNativeLanguageName(language, name));
+        const wxMenuItem* item = help->FindItem(4650 + language);
+        ASSERT_NE(item, nullptr) << ShippedLanguageCode(language);
+        EXPECT_NE(item->GetItemLabelText().utf8_string().find(LanguageUtf8(name)), std::string::npos)
+            << item->GetItemLabelText().utf8_string();
+    }
+    for (int language : {int(Lang::German), int(Lang::Japanese)}) {
+        if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            continue;
+        ASSERT_TRUE(m_frame->RunCommand(4650 + language, false));
+        Settle();
+        EXPECT_EQ(GetLanguage(), language);
+        EXPECT_EQ(GetOption(Opt::Language), language);
+        WideString fileMenu = GetUIText(3461);
+        fileMenu.ApplyMnemonicSuffix(true);
+        EXPECT_EQ(FirstMenuTitle().rfind(LanguageUtf8(fileMenu), 0), 0u) << FirstMenuTitle();
+        const std::string picture = "main-window-" + ShippedLanguageCode(language) + ".png";
+        EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / picture).string()));
+    }
     ASSERT_TRUE(m_frame->RunCommand(4650 + 9, false));
     Settle();
     EXPECT_EQ(FirstMenuTitle(), "File");
