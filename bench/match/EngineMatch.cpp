@@ -8,7 +8,9 @@
 //                [--first F] [--sgf DIR]
 //
 // --first numbers the games from F (colours alternate by that number, so that several
-// processes can share one match); --sgf saves every game as DIR/level<L>-game<N>.sgf with the
+// processes can share one match); on 9 x 9 each pair of games (one with either colour) opens
+// with the next two fixed moves of a small table, since both programs otherwise repeat their
+// games; --sgf saves every game as DIR/level<L>-game<N>.sgf with the
 // engine's values, candidates and territory, the outcome in the game comment.
 //
 // Prints one line per game and a summary: wins of the engine out of N with a 95 % interval,
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,29 @@ void SaveRecord(Node root, const Settings& s, int number, const GameOutcome& out
         std::fprintf(stderr, "could not save %s\n", path.c_str());
 }
 
+// Black's and White's first moves, played for both sides before the clock runs; the pair of
+// games numbered 2k - 1 and 2k takes entry k - 1 (taken round), one with either colour.
+constexpr const char* Openings[][2] = {
+    {"E5", "C3"}, {"E5", "G7"}, {"E5", "D3"}, {"E5", "C5"}, {"C3", "E5"}, {"C3", "G7"}, {"D4", "F6"},
+    {"D4", "E6"}, {"F6", "D4"}, {"E4", "E6"}, {"C4", "F5"}, {"G3", "C7"}, {"E5", "G5"}, {"D5", "F5"},
+    {"E3", "E6"}, {"F4", "D6"}, {"C7", "E5"}, {"D6", "F4"}, {"E5", "F3"}, {"G5", "C5"},
+};
+
+void PlayOpening(GameContest& contest, const Settings& s, int number)
+{
+    if (s.size != 9)
+        return;
+    const auto& opening = Openings[((number - 1) / 2) % std::size(Openings)];
+    int colour = BLACK;
+    for (const char* vertex : opening)
+    {
+        const int point = TextToPoint(NarrowString(vertex), 0, nullptr, true);
+        if (!contest.PlayMove(point, colour, false, false, nullptr, nullptr))
+            std::fprintf(stderr, "game %d: opening move %s refused\n", number, vertex);
+        colour = Opponent(colour);
+    }
+}
+
 GameOutcome PlayGame(const Settings& s, int number, int engineColour, SideTimes& engineTimes, SideTimes& gnuTimes)
 {
     GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
@@ -191,6 +217,7 @@ GameOutcome PlayGame(const Settings& s, int number, int engineColour, SideTimes&
         const int gnuColour = Opponent(engineColour);
         contest.SetPlayer(gnuColour, gnuFactory.CreatePlayer(board, &contest, gnuColour, GTPPlayer::Kind,
                                                              Wide("GNU Go"), nullptr));
+        PlayOpening(contest, s, number);
         contest.RunClock(true);
         auto last = std::chrono::steady_clock::now();
         int errorColour = 0;

@@ -27,7 +27,7 @@ public:
     int LifeStatus(LifeProblem& problem, bool post, int keyMoves[2], bool& notFinal) override;
     void RunTasks(int mode, int32_t budget) override;
     void SetBudget(int32_t budget) override { m_budget = budget; }
-    int32_t Budget() const { return m_budget; }
+    int32_t Budget() const override { return m_budget; }
 
 private:
     MivoBoard& m_board;

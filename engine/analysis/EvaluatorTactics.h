@@ -24,8 +24,10 @@ public:
     // Runs the waiting tasks within the budget and returns when they are done. mode is
     // RunWaiting, or FinishOpen to complete answers that were not final.
     virtual void RunTasks(int mode, int32_t budget) = 0;
-    // The budget the manager's wait loop gets with each question the analysis starts.
+    // The budget the manager's wait loop gets with each question the analysis starts: the
+    // analysis reads it back and hands it to RunTasks.
     virtual void SetBudget(int32_t budget) = 0;
+    virtual int32_t Budget() const = 0;
 
     static constexpr int RunWaiting = 2;
     static constexpr int FinishOpen = 0x102;

@@ -38,7 +38,9 @@ int GroupRecord::AskLifeQuestion(LifeProblem& problem, int keyMovesOut[2], bool&
     int status = tactics->LifeStatus(problem, true, keyMovesOut, notFinal);
     if (notFinal || !IsLifeAnswer(status))
     {
-        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, taskBudget);
+        // The wait gets the tactics budget the pipeline set for this pass, whatever budget
+        // the record was made with: a full-board search makes its records with none.
+        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, tactics->Budget());
         keyMovesOut[0] = keyMovesOut[1] = NO_MOVE;
         status = tactics->LifeStatus(problem, false, keyMovesOut, notFinal);
     }

@@ -74,9 +74,11 @@ bool IsOpenSingleStone(GoBoard& board, int p)
         return false;
     if (empty == 3)
     {
+        // Only the stone's own liberties are room to run: a hunter next to it with three
+        // liberties of its own is no way out.
         int open = 0;
         for (const uint16_t* n = Neighbours(p); *n; ++n)
-            open += board.NumNeighbours(*n, EMPTY) == 3 ? 1 : 0;
+            open += board.IsEmpty(*n) && board.NumNeighbours(*n, EMPTY) == 3 ? 1 : 0;
         return open >= 3;
     }
     int roomy = 0;

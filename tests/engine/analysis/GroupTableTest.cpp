@@ -723,6 +723,7 @@ public:
     }
     void RunTasks(int, int32_t) override {}
     void SetBudget(int32_t) override {}
+    int32_t Budget() const override { return 0; }
 };
 
 TEST_F(GroupTableTest, TheEscapeResultKeepsAnEscapeAndAnUnsettledFight)

@@ -204,6 +204,59 @@ TEST_F(EvaluationDriverTest, TacticsTimeGivesTheBudgetsOfTheGroupPasses)
     }
 }
 
+// Tactics whose first answer to every life question is not final, so that the group
+// analysis waits for it; they note the budget of each wait.
+class WaitRecorder : public DirectTactics
+{
+public:
+    using DirectTactics::DirectTactics;
+    int LifeStatus(LifeProblem& problem, bool post, int keyMoves[2], bool& notFinal) override
+    {
+        if (post)
+        {
+            keyMoves[0] = keyMoves[1] = NO_MOVE;
+            notFinal = true;
+            return 0;
+        }
+        return DirectTactics::LifeStatus(problem, post, keyMoves, notFinal);
+    }
+    void RunTasks(int mode, int32_t budget) override
+    {
+        waits.push_back(budget);
+        DirectTactics::RunTasks(mode, budget);
+    }
+    std::vector<int32_t> waits;
+};
+
+// The group analysis waits for a life question with the budget the pipeline set for its
+// pass, not with the budget its records were made with: a full-board search makes them with
+// none, and a question would then get a millisecond.
+TEST_F(EvaluationDriverTest, TheWaitForALifeQuestionGetsThePassesBudget)
+{
+    // White's corner group has a straight three: whoever moves first decides.
+    const char* position = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X X . . .
+        O O O O O X . . .
+        . . . O X X . . .)";
+    SetCurrentBoardSize(DiagramSize(position));
+    MivoBoard board(GameSettings(DiagramSize(position), 0, 6.5, 0), true);
+    SetUpDiagram(board, position);
+    WaitRecorder tactics(board);
+    PositionEvaluator evaluator(board, &tactics, AreaRegion());
+    evaluator.SetAreaRegion(AreaRegion());
+    GenerateCandidates(evaluator, 100, 2, 0);
+    ASSERT_FALSE(tactics.waits.empty()) << "the position asks life questions";
+    EXPECT_EQ(tactics.waits.front(), 12) << "the group building's budget, max(100 / 8, 3)";
+    for (const int32_t wait : tactics.waits)
+        EXPECT_TRUE(wait == 12 || wait == 5) << wait;
+}
+
 // Everything the driver writes: the flags of every stone, the urgent points with their
 // target lists.
 std::string DriverResult(MivoBoard& board)

@@ -15,6 +15,10 @@
 #include "SolverModules.h"
 #include "board/BoardContext.h"
 #include "board/GameSettings.h"
+#include "engine/analysis/GroupRecord.h"
+#include "engine/analysis/GroupTable.h"
+#include "engine/generation/EvaluationDriver.h"
+#include "engine/generation/PlayerContext.h"
 #include "engine/players/LifeTacticsTask.h"
 #include "engine/players/RaceTacticsTask.h"
 #include "engine/players/SearchOverlay.h"
@@ -499,6 +503,48 @@ TEST_F(TacticsManagerTest, ALifeQuestionBehindAGappedWallRunsInItsOwnPosition)
     manager.RunTasks(EvaluatorTactics::RunWaiting, 600000);
     EXPECT_EQ(manager.FinishedCount(), 2);
     EXPECT_EQ(manager.LifeStatus(problem, false, keyMoves, notFinal), STATUS_ESCAPED);
+}
+
+// The analysis of a decision asks the life question of White's corner group (a straight
+// three) and waits for the workers with the budget the pipeline
+// set, 1000 ms from a tactics time of 8000; the search makes its group records with task
+// budget 0, and a wait of that budget gave the question a millisecond. The answer is final
+// within the analysis.
+TEST_F(TacticsManagerTest, ALifeQuestionOfTheAnalysisIsAnsweredWithinIt)
+{
+    const char* const diagram = R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X X X X X X . .
+        O O O O O O X . .
+        . . . . O X X . .
+        . . . . O X . . .)";
+    SetCurrentBoardSize(9);
+    Event abort(true, false);
+    PlayerContext context(GameSettings(9, 0, 6.5, 0), nullptr,
+                          [&abort](MivoBoard& board) { return std::make_unique<TacticsManager>(board, abort); });
+    SetUpDiagram(context.Board(), diagram);
+    context.Board().SetToPlay(BLACK);
+    GenerateCandidates(context.Evaluator(), 8000, 2, 0);
+    const auto& manager = static_cast<TacticsManager&>(context.Tactics());
+    EXPECT_GT(manager.FinishedCount(), 0);
+    const GroupRecord* group = context.Groups().GroupAt(MakePoint(1, 7));
+    ASSERT_NE(group, nullptr);
+    // Each question the group asked has its answer, a final one.
+    const std::pair<int, bool> answers[] = {{group->lifeResult, group->lifeNotFinal},
+                                            {group->lifeResult2, group->life2NotFinal},
+                                            {group->lifeResult3, group->life3NotFinal}};
+    int answered = 0;
+    for (const auto& [result, notFinal] : answers)
+        if (result != STATUS_UNKNOWN)
+        {
+            ++answered;
+            EXPECT_FALSE(notFinal) << result;
+        }
+    EXPECT_GT(answered, 0);
 }
 
 // A task that runs until its worker is asked to stop; each run counts itself in started.

@@ -159,8 +159,9 @@ protected:
             PositionEvaluator evaluator(board, &manager, AreaRegion());
             evaluator.SetAreaRegion(AreaRegion());
             // By default a budget no task comes near: every answer is the search's own, not
-            // the clock's.
-            evaluator.RunPasses(20, 3, budget);
+            // the clock's. The waits get the tactics budgets the passes set from the tactics
+            // time, at least the budget in each.
+            evaluator.RunPasses(18 * budget, 3, budget);
             for (const auto& group : evaluator.Groups().Groups())
             {
                 out << "g" << group->colour << ":" << group->status;

@@ -15,6 +15,7 @@
 #include "RegistrationTestSupport.h"
 #include "SgfPositions.h"
 #include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/StaticCapture.h"
 #include "foundation/Options.h"
 
 using namespace mivotest;
@@ -186,6 +187,47 @@ TEST_F(GnuGoCaptureTest, VerdictsAgreeWithGnuGoReading)
     EXPECT_GE(defence.MoveRate(), MIN_MOVE_AGREEMENT);
     EXPECT_EQ(attack.refuted, 0);
     EXPECT_EQ(defence.refuted, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A lone stone under three hunters, with three empty neighbours: its rating as open must not
+// count a hunter's own liberties as room to run. GNU Go captures it, and no verdict of ours may
+// call it escaped; the capture takes more reading than the effort's budget, so the search may
+// leave it open, but the move it leads with must be a capture in GNU Go's reading.
+TEST_F(GnuGoCaptureTest, NettedSingleStoneIsNotCalledEscaped)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    // White J3 under Black J4, G3 and G2 (AB[ip][gq][gr] AW[iq]), Black to play.
+    SgfPosition position;
+    position.size = 19;
+    position.toPlay = BLACK;
+    position.black = {MakePoint(9, 16), MakePoint(7, 17), MakePoint(7, 18)};
+    position.white = {MakePoint(9, 17)};
+    const int stone = position.white.front();
+    GtpTestEngine engine;
+    ASSERT_TRUE(engine.Start());
+    MivoBoard board(GameSettings(position.size, 0, 6.5, 0));
+    ASSERT_TRUE(SetUpOnBoth(position, engine, board));
+    const std::string vertex = GtpVertex(stone, position.size);
+    GnuGoAnswer attack;
+    ASSERT_TRUE(AskGnuGo(engine, "attack " + vertex, attack));
+    ASSERT_EQ(attack.code, 1) << "GNU Go captures the stone with Black first";
+    EXPECT_NE(StaticCaptureStatus(board, stone, WHITE, 3, false), STATUS_ESCAPED);
+    for (const int effort : {2, 3, 5})
+    {
+        SCOPED_TRACE(effort);
+        CellList moves;
+        const int status = board.CaptureResult(CellList(static_cast<uint32_t>(stone)), BLACK, effort, &moves);
+        EXPECT_TRUE(status == STATUS_CAPTURED || status == STATUS_UNKNOWN) << status;
+        ASSERT_FALSE(moves.IsEmpty());
+        const std::string ours = GtpVertex(static_cast<int>(moves.First()), position.size);
+        EXPECT_EQ(GnuGoFollowUp(engine, BLACK, ours, "defend " + vertex, vertex, 0), 0)
+            << "GNU Go cannot save the stone after our move " << ours;
+    }
+    engine.Stop();
 }
 
 } // namespace

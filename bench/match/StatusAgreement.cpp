@@ -1,0 +1,173 @@
+// The engine's group statuses against GNU Go's dragon statuses on positions of recorded
+// games: for every game file given, the positions after moves 20, 30, 40 and 50, analysed
+// as the engine player's root analysis does it (its tactics manager and workers, a tactics
+// time of 400 ms); each group with stones is classed alive (Vulnerable, Alive), critical
+// (Quarter to KoOrAlive) or dead (Dead, Weak) and compared with GNU Go's "dragon_status" of
+// its first stone; stones inside a group of the other colour are dead. Prints the share that agrees, by GNU Go's class. Not run by CI.
+//
+//   status-agreement [--tactics-time MS] game.sgf...
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GtpTestEngine.h"
+#include "SolverModules.h"
+#include "TestOptions.h"
+#include "board/BoardContext.h"
+#include "board/GameSettings.h"
+#include "board/Point.h"
+#include "engine/analysis/GroupRecord.h"
+#include "engine/analysis/GroupStatus.h"
+#include "engine/analysis/GroupTable.h"
+#include "engine/generation/EvaluationDriver.h"
+#include "engine/generation/PlayerContext.h"
+#include "engine/players/TacticsManager.h"
+#include "engine/tactics/MivoBoard.h"
+#include "platform/Event.h"
+
+namespace {
+
+constexpr int Size = 9;
+
+struct Move
+{
+    int colour;
+    int column; // 0 for a pass
+    int row;    // from the top, 1-based
+};
+
+std::vector<Move> ReadMoves(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string sgf = text.str();
+    std::vector<Move> moves;
+    const std::regex move(R"(;\s*([BW])\[([a-s]{0,2})\])");
+    for (auto it = std::sregex_iterator(sgf.begin(), sgf.end(), move); it != std::sregex_iterator(); ++it)
+    {
+        const std::string where = (*it)[2];
+        Move m{(*it)[1] == "B" ? BLACK : WHITE, 0, 0};
+        if (where.size() == 2 && where[0] - 'a' < Size && where[1] - 'a' < Size)
+        {
+            m.column = where[0] - 'a' + 1;
+            m.row = where[1] - 'a' + 1;
+        }
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+std::string Vertex(int column, int row)
+{
+    const char* columns = "ABCDEFGHJKLMNOPQRST";
+    return std::string(1, columns[column - 1]) + std::to_string(Size - row + 1);
+}
+
+const char* ClassOf(int status)
+{
+    if (status == GroupStatus::Alive || status == GroupStatus::Vulnerable)
+        return "alive";
+    if (status == GroupStatus::Dead || status == GroupStatus::Weak)
+        return "dead";
+    return "critical";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int tacticsTime = 400;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--tactics-time" && i + 1 < argc)
+            tacticsTime = std::atoi(argv[++i]);
+        else
+            files.push_back(arg);
+    }
+    if (!GtpTestEngine::IsAvailable())
+    {
+        std::fprintf(stderr, "%s is missing\n", GtpTestEngine::GnuGoPath);
+        return 2;
+    }
+    TestOptions options;
+    StartSolverModules();
+    SetCurrentBoardSize(Size);
+    std::map<std::string, std::pair<int, int>> byClass; // GNU Go's class: agreed, compared
+    int groups = 0, agreed = 0;
+    for (const std::string& file : files)
+    {
+        const std::vector<Move> moves = ReadMoves(file);
+        for (const size_t at : {20u, 30u, 40u, 50u})
+        {
+            if (moves.size() < at)
+                break;
+            GtpTestEngine gnu;
+            if (!gnu.Start())
+                return 2;
+            bool ok = true;
+            gnu.Send("boardsize 9", ok);
+            gnu.Send("clear_board", ok);
+            Event abort(true, false);
+            PlayerContext context(GameSettings(Size, 0, 7.0, 0), nullptr, [&abort](MivoBoard& board) {
+                return std::make_unique<TacticsManager>(board, abort);
+            });
+            MivoBoard& board = context.Board();
+            for (size_t i = 0; i < at; ++i)
+            {
+                const Move& m = moves[i];
+                if (m.column == 0)
+                {
+                    board.Play(PASS_MOVE, m.colour);
+                    continue;
+                }
+                board.Play(MakePoint(m.column, m.row), m.colour);
+                gnu.Send(std::string("play ") + (m.colour == BLACK ? "B " : "W ") + Vertex(m.column, m.row), ok);
+            }
+            const int toPlay = at % 2 == 0 ? BLACK : WHITE;
+            board.SetToPlay(toPlay);
+            GenerateCandidates(context.Evaluator(), tacticsTime, 4, 0);
+            std::set<std::pair<const GroupRecord*, int>> seen;
+            for (int row = 1; row <= Size; ++row)
+                for (int column = 1; column <= Size; ++column)
+                {
+                    const int p = MakePoint(column, row);
+                    if (!board.IsOccupied(p))
+                        continue;
+                    const GroupRecord* group = context.Groups().GroupAt(p);
+                    const int colour = board.GetColour(p);
+                    if (!group || !seen.insert({group, colour}).second)
+                        continue;
+                    const std::string reply = gnu.Send("dragon_status " + Vertex(column, row), ok);
+                    const std::vector<std::string> words = GtpTestEngine::Words(reply);
+                    if (!ok || words.empty() || words[0] == "unknown")
+                        continue;
+                    // Dead stones join the group around them: a group owned by the other
+                    // colour counts them dead.
+                    const std::string ours = group->ownerColour != colour ? "dead" : ClassOf(group->status);
+                    ++groups;
+                    auto& entry = byClass[words[0]];
+                    ++entry.second;
+                    if (ours == words[0])
+                    {
+                        ++agreed;
+                        ++entry.first;
+                    }
+                }
+            gnu.Stop();
+        }
+    }
+    std::printf("groups compared %d, agree %d (%.1f %%)\n", groups, agreed, groups ? 100.0 * agreed / groups : 0.0);
+    for (const auto& [name, counts] : byClass)
+        std::printf("  GNU Go %s: %d of %d agree\n", name.c_str(), counts.first, counts.second);
+    return 0;
+}
