@@ -340,6 +340,25 @@ TEST_F(LibraryMatchingWindowTest, JosekiMatchingShowsTheStatisticsListsTheGamesA
             EXPECT_NE(label.find(" vs. "), std::string::npos) << label;
     }
 
+    // The "?" of the pattern band follows a game that went elsewhere to its move back in the
+    // area: the board's letters change; a second press shows them as before.
+    std::vector<std::string> before;
+    for (const WideString& label : shown.labels)
+        before.push_back(Utf8(label));
+    auto labelsNow = [&] {
+        std::vector<std::string> now;
+        for (const WideString& label : record.DisplayData().labels)
+            now.push_back(Utf8(label));
+        return now;
+    };
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::TenukiPercentage, false));
+    Settle();
+    EXPECT_EQ(GetOption(Opt::LibFollowUpMoves), 1);
+    EXPECT_NE(labelsNow(), before) << "the follow-ups are counted again";
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::TenukiPercentage, false));
+    Settle();
+    EXPECT_EQ(labelsNow(), before);
+
     // The matching tab: one row per match, players and move filled; the players pane counts
     // each player's rows.
     const int matching = ui.Tabs()->FindTabOfKind(TabKind::Matching);
