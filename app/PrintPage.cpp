@@ -36,11 +36,6 @@ PageRect PrintPageRect(const PrinterPage& page, const PrintMargins& margins)
     return rect;
 }
 
-int PrintPicturePpi(int ppi)
-{
-    return std::clamp(ppi, 1, kPrintPictureMaxPpi);
-}
-
 int ThousandthsToMillimetres(int thousandths)
 {
     return MulDivRound(thousandths, 254, 10000);

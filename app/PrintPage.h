@@ -1,6 +1,5 @@
 // The arithmetic of the printed page: where on the paper the board is laid out, from the
-// printer's figures and the page margins, and the size of the picture the board is drawn
-// into for the page. Platform-neutral.
+// printer's figures and the page margins. Platform-neutral.
 #pragma once
 
 // What a printer tells of its page, in device pixels: the printable area's offset from the
@@ -48,13 +47,6 @@ int MulDivRound(int a, int b, int c);
 // in twips less the margins, converted back with the pixels per inch. Empty when the margins
 // leave nothing or the printer gives no size.
 PageRect PrintPageRect(const PrinterPage& page, const PrintMargins& margins);
-
-// The board is drawn into a picture of at most this many pixels per inch, which the printer
-// scales to its own resolution: a finer picture would not show on paper but would cost
-// memory and time at printers of 1200 pixels per inch and more.
-constexpr int kPrintPictureMaxPpi = 200;
-// The resolution of the picture for a printer of ppi pixels per inch.
-int PrintPicturePpi(int ppi);
 
 // The page setup dialog keeps its margins in whole millimetres: the stored margins are
 // changed only where the dialog's value differs from the stored one as it showed it.

@@ -110,6 +110,11 @@ private:
     FileGroup* m_group = nullptr;
 };
 
+// The text of a column computed from the match record of a found position (move number,
+// point of the continuation, the matched player and the opponent); false for other columns or
+// an array without match records.
+bool MatchCellText(const GamesArray& games, int row, int property, WideString& out);
+
 class GamesListModel : public GamesArrayObserver
 {
 public:

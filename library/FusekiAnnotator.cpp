@@ -148,7 +148,7 @@ bool FindJosekiArea(const GoBoard& board, int p, PointSet& area)
     return true;
 }
 
-FusekiAnnotator::FusekiAnnotator(int mode, const GameRecord* record)
+FusekiAnnotator::FusekiAnnotator(int mode, GameRecord* record)
     : Annotator(ByBoard), m_mode(mode), m_record(record)
 {
     SetIndex(Identifier);
@@ -166,7 +166,74 @@ FusekiAnnotator::Settings FusekiAnnotator::CurrentSettings(const GoBoard& board)
     return s;
 }
 
+namespace {
+
+// The statistics written into the display data of a game record: the caption, the labels
+// and the shading of the searched area.
+class RecordDisplayWriter : public LibraryViewWriter
+{
+public:
+    explicit RecordDisplayWriter(RecordDisplayData& display) : m_display(display) {}
+    void SetCaption(const WideString& caption) override { m_display.caption = caption; }
+    // The first letter, capitals first, that no label uses: a letter alone, or before a colon
+    // or a good or bad mark, behind a colour character as these labels have it.
+    char16_t NextFreeLetter() override
+    {
+        uint64_t used = 0;
+        for (const WideString& label : m_display.labels)
+        {
+            const int at = label.Length() > 0 && (label[0] == u'`' || label[0] == u'-' || label[0] == u'*') ? 1 : 0;
+            if (label.Length() <= at)
+                continue;
+            const char16_t next = label.Length() > at + 1 ? label[at + 1] : u':';
+            if (next != u':' && next != u'?' && next != u'!')
+                continue;
+            const char16_t c = label[at];
+            if (c >= u'A' && c <= u'Z')
+                used |= uint64_t{1} << (c - u'A');
+            else if (c >= u'a' && c <= u'z')
+                used |= uint64_t{1} << (26 + c - u'a');
+        }
+        for (int i = 0; i < 52; ++i)
+            if (!(used & (uint64_t{1} << i)))
+                return static_cast<char16_t>(i < 26 ? u'A' + i : u'a' + i - 26);
+        return u'z';
+    }
+    void SetLabel(int point, const WideString& text) override
+    {
+        if (point > 0 && point < POINT_ARRAY_SIZE)
+            m_display.labels[point] = text;
+    }
+    // The record's display data carries no point values: the context values show only where
+    // the statistics go into view data.
+    void SetValue(int, int) override {}
+    void ShadeArea(const PointSet& area) override
+    {
+        for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
+            m_display.flags[p][0] &= ~SearchedAreaFlag;
+        for (PointSetIterator it(area); it.NotDone(); ++it)
+            if (*it > 0 && *it < POINT_ARRAY_SIZE)
+                m_display.flags[*it][0] |= SearchedAreaFlag;
+    }
+
+private:
+    static constexpr uint32_t SearchedAreaFlag = 0x800000;
+    RecordDisplayData& m_display;
+};
+
+} // namespace
+
 bool FusekiAnnotator::AnnotateNode(GoBoard& board, ViewData* data)
+{
+    std::unique_ptr<LibraryViewWriter> view;
+    if (data && g_viewFactory)
+        view = g_viewFactory(*data);
+    else if (!data && m_record)
+        view = std::make_unique<RecordDisplayWriter>(m_record->DisplayData());
+    return Annotate(board, view.get());
+}
+
+bool FusekiAnnotator::Annotate(GoBoard& board, LibraryViewWriter* view)
 {
     const int size = board.Size();
     Settings settings = CurrentSettings(board);
@@ -227,9 +294,8 @@ bool FusekiAnnotator::AnnotateNode(GoBoard& board, ViewData* data)
                       settings.options[0] != 0, settings.options[3] != 0, settings.options[2] == 0, settings.minRank,
                       settings.maxTimeMs, matching ? &matching->Games() : nullptr);
     }
-    if (data && g_viewFactory)
+    if (view)
     {
-        std::unique_ptr<LibraryViewWriter> view = g_viewFactory(*data);
         m_matcher.ShowResults(*view);
         if (area.NotEmpty())
             view->ShadeArea(m_pattern.ConstrainedPoints());

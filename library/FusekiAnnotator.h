@@ -27,12 +27,15 @@ class FusekiAnnotator : public Annotator
 public:
     static constexpr int Identifier = 1001;
 
-    // record (may be null) gives the selected area of its current node in mode 3.
-    explicit FusekiAnnotator(int mode, const GameRecord* record = nullptr);
+    // record (may be null) gives the selected area of its current node in mode 3, and its
+    // display data shows the statistics when no view data is given.
+    explicit FusekiAnnotator(int mode, GameRecord* record = nullptr);
     Annotator* Clone() const override { return new FusekiAnnotator(m_mode, m_record); }
     const char16_t* GetName() const override { return u"Fuseki"; }
     void Begin() override { m_dirty = true; }
     // Searches again only when the pattern or the options changed since the last search.
+    // The statistics go into data, or without it into the record's display data: the record
+    // asks its overlay while it builds what the board shows, and has no view data of its own.
     bool AnnotateNode(GoBoard& board, ViewData* data) override;
 
     int Mode() const { return m_mode; }
@@ -50,9 +53,11 @@ private:
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings(const GoBoard& board) const;
+    // Searches when needed and shows the results through view (null: nothing is shown).
+    bool Annotate(GoBoard& board, LibraryViewWriter* view);
 
     int m_mode;
-    const GameRecord* m_record;
+    GameRecord* m_record;
     bool m_dirty = true;
     PositionPattern m_pattern;
     Settings m_settings;

@@ -261,9 +261,7 @@ void GameGroup::AddGames(const std::vector<Node>& roots, FileProgressDialog* pro
         if (progress && !roots.empty())
             progress->SetText(WideString(3221));
         m_games.AppendGames(roots);
-        if (m_keepsPlayers)
-            for (Node root : roots)
-                UpdatePlayers(root, false, true);
+        AddPlayersOf(roots);
         return;
     }
     SetUpDuplicateIndex();
@@ -307,9 +305,19 @@ void GameGroup::AddGames(const std::vector<Node>& roots, FileProgressDialog* pro
         }
     }
     m_games.AppendGames(collected);
-    if (m_keepsPlayers)
-        for (Node root : collected)
-            UpdatePlayers(root, false, true);
+    AddPlayersOf(collected);
+}
+
+void GameGroup::AddPlayersOf(const std::vector<Node>& roots)
+{
+    if (!m_keepsPlayers || roots.empty())
+        return;
+    // Counted quietly and sorted once: a player put in its sorted place at each new name
+    // would cost a pass over the list per name.
+    for (Node root : roots)
+        UpdatePlayers(root, false, false);
+    m_players.Refresh();
+    m_players.NotifyAll();
 }
 
 void GameGroup::RedrawFile(const FileInfo& file)

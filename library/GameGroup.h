@@ -91,6 +91,8 @@ public:
 
 private:
     void AddGames(const std::vector<Node>& roots, FileProgressDialog* progress);
+    // Counts the players of games just added and shows the list sorted.
+    void AddPlayersOf(const std::vector<Node>& roots);
     void SetUpDuplicateIndex();
     void RedrawFileOf(Node root);
     void RedrawFile(const FileInfo& file);

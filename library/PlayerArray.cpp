@@ -152,6 +152,7 @@ void PlayerArray::Clear(bool notify)
 {
     m_ids.clear();
     m_records.clear();
+    m_positionOfId.clear();
     m_shown = 0;
     if (notify)
         Tell([](PlayerArrayObserver* o) { o->OnCountChanged(0); });
@@ -169,10 +170,19 @@ WideString PlayerArray::NameAt(int row) const
 
 int PlayerArray::ListPositionOf(int nameId) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (m_ids[i] == nameId)
-            return i;
-    return -1;
+    if (nameId < 0 || nameId >= static_cast<int>(m_positionOfId.size()))
+        return -1;
+    return m_positionOfId[static_cast<size_t>(nameId)];
+}
+
+void PlayerArray::SetId(int position, int nameId)
+{
+    m_ids[static_cast<size_t>(position)] = nameId;
+    if (nameId < 0)
+        return;
+    if (nameId >= static_cast<int>(m_positionOfId.size()))
+        m_positionOfId.resize(std::max(static_cast<size_t>(nameId) + 1, 2 * m_positionOfId.size()), -1);
+    m_positionOfId[static_cast<size_t>(nameId)] = position;
 }
 
 int PlayerArray::FindPlayer(const WideString& name)
@@ -182,7 +192,9 @@ int PlayerArray::FindPlayer(const WideString& name)
 
 void PlayerArray::Swap(int a, int b)
 {
-    std::swap(m_ids[a], m_ids[b]);
+    const int idA = m_ids[a];
+    SetId(a, m_ids[b]);
+    SetId(b, idA);
     std::swap(m_records[a], m_records[b]);
 }
 
@@ -191,6 +203,7 @@ int PlayerArray::InsertPlayer(int nameId, bool filterNow, bool notify, const Pla
     if (notify)
         Tell([](PlayerArrayObserver* o) { o->SaveSelection(true); });
     m_ids.push_back(nameId);
+    SetId(Count() - 1, nameId);
     m_records.push_back(record);
     int position = Count() - 1;
     int oldShown = m_shown;
@@ -216,10 +229,10 @@ int PlayerArray::InsertPlayer(int nameId, bool filterNow, bool notify, const Pla
                 PlayerRecord moved = m_records[last];
                 for (int i = last; i > target; --i)
                 {
-                    m_ids[i] = m_ids[i - 1];
+                    SetId(i, m_ids[i - 1]);
                     m_records[i] = m_records[i - 1];
                 }
-                m_ids[target] = id;
+                SetId(target, id);
                 m_records[target] = moved;
                 position = target;
                 Tell([target](PlayerArrayObserver* o) { o->OnPlayerInserted(target); });
@@ -240,8 +253,12 @@ void PlayerArray::RemovePlayer(int position, bool notify)
         return;
     if (notify)
         Tell([](PlayerArrayObserver* o) { o->SaveSelection(true); });
+    if (m_ids[position] >= 0 && m_ids[position] < static_cast<int>(m_positionOfId.size()))
+        m_positionOfId[static_cast<size_t>(m_ids[position])] = -1;
     m_ids.erase(m_ids.begin() + position);
     m_records.erase(m_records.begin() + position);
+    for (int i = position; i < Count(); ++i)
+        SetId(i, m_ids[i]);
     if (position < m_shown)
         --m_shown;
     if (notify)
@@ -426,13 +443,13 @@ void PlayerArray::Sort()
             int j = i;
             while (j >= gap && CompareByKeys(id, record, j - gap) < 0)
             {
-                m_ids[j] = m_ids[j - gap];
+                SetId(j, m_ids[j - gap]);
                 m_records[j] = m_records[j - gap];
                 j -= gap;
             }
             if (j != i)
             {
-                m_ids[j] = id;
+                SetId(j, id);
                 m_records[j] = record;
                 if (j < lowestMoved)
                     lowestMoved = j;

@@ -115,6 +115,8 @@ private:
     static void RemoveFromList(WideString& list, const WideString& name);
     static void AddToList(WideString& list, const WideString& name);
     void Swap(int a, int b);
+    // Writes the name id at position and keeps the index of positions by name id.
+    void SetId(int position, int nameId);
     template <typename Call>
     void Tell(Call call)
     {
@@ -124,6 +126,8 @@ private:
 
     GameInfoTranslations& m_textPool;
     std::vector<int> m_ids;
+    // The position of each name id in m_ids, -1 for none: finding a player costs O(1).
+    std::vector<int> m_positionOfId;
     std::vector<PlayerRecord> m_records;
     int m_shown = 0;
     CellList m_sortKeys;

@@ -2,14 +2,13 @@
 
 #include "app/window/FramePrinting.h"
 
+#include "app/window/DcDrawer.h"
 #include "app/window/MainFrame.h"
-#include "display/PixelImage.h"
-#include "display/SoftwareDrawer.h"
 #include "display/window/BoardPane.h"
 
 #include <wx/dc.h>
 #include <wx/generic/printps.h>
-#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -20,33 +19,6 @@
 #include <memory>
 
 namespace {
-
-// The window's drawer in print style on a picture of ppi pixels per inch, so that the print
-// options given in twips (PrintSize) measure on paper.
-class PrintPictureDrawer : public SoftwareDrawer
-{
-public:
-    PrintPictureDrawer(PixelImage& picture, int ppi) : SoftwareDrawer(picture, false, true), m_ppi(ppi) {}
-    int TwipsToPixels(int twips) override { return MulDivRound(twips, m_ppi, 1440); }
-
-private:
-    int m_ppi;
-};
-
-wxBitmap PictureBitmap(const PixelImage& picture)
-{
-    wxImage image(picture.Width(), picture.Height(), false);
-    unsigned char* rgb = image.GetData();
-    for (int y = 0; y < picture.Height(); ++y) {
-        const uint32_t* row = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x) {
-            *rgb++ = static_cast<unsigned char>(row[x] >> 16);
-            *rgb++ = static_cast<unsigned char>(row[x] >> 8);
-            *rgb++ = static_cast<unsigned char>(row[x]);
-        }
-    }
-    return wxBitmap(image);
-}
 
 // The job's page source: the pages of the frame's printing, numbered from 1 as the job counts.
 class BoardPrintout : public wxPrintout
@@ -111,12 +83,22 @@ int RunPageSetupDialog(WindowUserInterface& ui, DialogData& data)
 int RunPrintDialog(WindowUserInterface& ui, DialogData& data)
 {
     auto* print = DialogDataAs<PrintDialogData>(data);
-    if (!print)
+    if (!print || !print->printout)
         return DialogAnswer::Missing;
-    wxPrintDialog dialog(ui.ActiveWindow(), &print->print);
-    if (dialog.ShowModal() != wxID_OK)
+    // The system's dialog and its job are one: the platform's printers, the file printer
+    // among them, are reached only from the dialog that chose them.
+    wxPrinter printer(&print->print);
+    bool done = false;
+    {
+        // The failure is the frame's to tell.
+        wxLogNull quiet;
+        done = printer.Print(ui.ActiveWindow(), print->printout, true);
+    }
+    if (!done && wxPrinter::GetLastError() == wxPRINTER_CANCELLED)
         return DialogAnswer::Cancel;
-    print->print = dialog.GetPrintDialogData();
+    print->print = printer.GetPrintDialogData();
+    print->printed = true;
+    print->failed = !done;
     return DialogAnswer::Ok;
 }
 
@@ -173,28 +155,43 @@ void FramePrinting::OnPrint()
     data.print.SetFromPage(1);
     data.print.SetToPage(pages);
     data.print.SetAllPages(true);
+    BoardPrintout printout(*this, pages);
+    data.printout = &printout;
     if (ui.RunDialog(data) == DialogAnswer::Ok) {
         m_settings = data.print.GetPrintData();
-        // The pages chosen, within those there are; all of them when the dialog names none.
-        wxPrintDialogData job(data.print);
-        int first = job.GetFromPage(), last = job.GetToPage();
-        if (job.GetAllPages() || first < 1 || last < first) {
-            first = 1;
-            last = pages;
-        }
-        job.SetFromPage(std::min(first, pages));
-        job.SetToPage(std::min(last, pages));
-        job.SetAllPages(false);
-        BoardPrintout printout(*this, pages);
-        if (IsFileJob(m_settings)) {
-            wxPostScriptPrinter printer(&job);
-            printer.Print(&m_frame, &printout, false);
-        } else {
-            wxPrinter printer(&job);
-            printer.Print(&m_frame, &printout, false);
-        }
+        const bool failed = data.printed ? data.failed : !RunJob(data.print, printout);
+        if (failed)
+            ui.ShowMessage(513, MsgBox::ErrorIcon);
     }
     ui.RefreshViews();
+}
+
+bool FramePrinting::RunJob(const wxPrintDialogData& chosen, wxPrintout& printout)
+{
+    const int pages = static_cast<int>(m_pages.size());
+    // The pages chosen, within those there are; all of them when the dialog names none.
+    wxPrintDialogData job(chosen);
+    int first = job.GetFromPage(), last = job.GetToPage();
+    if (job.GetAllPages() || first < 1 || last < first) {
+        first = 1;
+        last = pages;
+    }
+    job.SetFromPage(std::min(first, pages));
+    job.SetToPage(std::min(last, pages));
+    job.SetAllPages(false);
+    // The failure is told by the frame's own message.
+    wxLogNull quiet;
+    if (IsFileJob(job.GetPrintData())) {
+        // wx's PostScript printer says nothing of a file it could not write.
+        if (!PreparePrint())
+            return false;
+        wxPostScriptPrinter printer(&job);
+        const std::string path = job.GetPrintData().GetFilename().utf8_string();
+        std::error_code error;
+        return printer.Print(&m_frame, &printout, false) && std::filesystem::file_size(path, error) > 0 && !error;
+    }
+    wxPrinter printer(&job);
+    return printer.Print(&m_frame, &printout, false);
 }
 
 bool FramePrinting::PrintPage(int page, wxDC& dc, const PrinterPage& printer)
@@ -208,21 +205,19 @@ bool FramePrinting::PrintPage(int page, wxDC& dc, const PrinterPage& printer)
     // 0,0 is the paper's corner.
     const wxPoint origin = dc.GetDeviceOrigin();
     dc.SetDeviceOrigin(origin.x - printer.offsetX, origin.y - printer.offsetY);
-    // One resolution for both directions keeps the cells square in the picture; the printer
-    // scales each direction to its own.
-    const int ppi = PrintPicturePpi(std::min(printer.ppiX, printer.ppiY));
-    PixelImage picture(std::max(MulDivRound(rect.Width(), ppi, printer.ppiX), 1),
-                       std::max(MulDivRound(rect.Height(), ppi, printer.ppiY), 1), MakePixel(255, 255, 255));
+    // The board is drawn at the device's resolution. One resolution for both directions keeps
+    // the cells square; the other direction is scaled to its own.
+    const int ppi = std::max(std::min(printer.ppiX, printer.ppiY), 1);
+    dc.SetUserScale(static_cast<double>(printer.ppiX) / ppi, static_cast<double>(printer.ppiY) / ppi);
+    const PixelRect area{MulDivRound(rect.left, ppi, printer.ppiX), MulDivRound(rect.top, ppi, printer.ppiY),
+                         MulDivRound(rect.right, ppi, printer.ppiX), MulDivRound(rect.bottom, ppi, printer.ppiY)};
     GoBoardView& view = *board;
     PixelRect screenRect;
     {
-        PrintPictureDrawer drawer(picture, ppi);
-        screenRect = view.Layout(PixelRect{0, 0, picture.Width(), picture.Height()}, drawer);
+        DcDrawer drawer(dc, ppi);
+        screenRect = view.Layout(area, drawer);
         view.Paint(drawer);
     }
-    dc.SetUserScale(static_cast<double>(printer.ppiX) / ppi, static_cast<double>(printer.ppiY) / ppi);
-    dc.DrawBitmap(PictureBitmap(picture), MulDivRound(rect.left, ppi, printer.ppiX),
-                  MulDivRound(rect.top, ppi, printer.ppiY));
     // The pane is laid out again for the rectangle it had, and shows the same board as before.
     {
         std::unique_ptr<Drawer> screen(board->NewBufferDrawer());

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,5 +162,43 @@ void BM_OpenFolder(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_OpenFolder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One collection file of n short games whose players are many: a third as many names as
+// games, each name in about six games.
+std::string CollectionFile(int n)
+{
+    std::string folder = "/tmp/mivorel-collection-bench-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    if (std::filesystem::exists(folder))
+        return folder;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder + "/collection.sgf");
+    const int names = std::max(n / 3, 2);
+    for (int i = 0; i < n; ++i)
+        out << "(;GM[1]FF[4]SZ[19]GN[Game " << i << "]PB[Player " << (i * 7) % names << "]PW[Player "
+            << (i * 13 + 1) % names << "]DT[" << 1950 + i % 70 << "]RE[" << (i % 3 ? "B+R" : "W+2.5")
+            << "];B[pd];W[dp];B[pp];W[dd])\n";
+    return folder;
+}
+
+// Opening a collection into a tab's games and players lists: linear in the games.
+void BM_OpenCollectionIntoLists(benchmark::State& state)
+{
+    StartRecordModules();
+    const int n = static_cast<int>(state.range(0));
+    std::string folder = CollectionFile(n);
+    WideString path(NarrowString(folder.c_str()), 65001);
+    for (auto _ : state)
+    {
+        FileArray files;
+        FileGroup group(files);
+        GameGroup games(group);
+        std::vector<int> added;
+        group.OpenFolder(path, false, false, WideString(), 1 << 30, nullptr, added);
+        if (games.Games().Count() != n || games.Players().Count() != std::max(n / 3, 2))
+            state.SkipWithError("not every game or player was listed");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_OpenCollectionIntoLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

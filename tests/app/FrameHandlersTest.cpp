@@ -351,9 +351,6 @@ TEST(PrintPageTest, ScalingRoundsToTheNearestAndTheDialogsMillimetresKeepUnchang
     EXPECT_EQ(MulDivRound(2000000000, 3, 4), 1500000000);
     EXPECT_EQ(MulDivRound(1, 1, 0), 0);
 
-    EXPECT_EQ(PrintPicturePpi(600), kPrintPictureMaxPpi);
-    EXPECT_EQ(PrintPicturePpi(72), 72);
-
     // 500 thousandths show as 13 mm; OK without a change keeps 500, 20 mm becomes 787.
     EXPECT_EQ(ThousandthsToMillimetres(500), 13);
     const PrintMargins stored;

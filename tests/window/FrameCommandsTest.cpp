@@ -9,8 +9,6 @@
 #include "commands/OptionCommands.h"
 #include "library/FileArray.h"
 #include "records/Property.h"
-#include "display/ImageBoardView.h"
-#include "display/RecordView.h"
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
@@ -18,7 +16,9 @@
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -309,24 +309,57 @@ protected:
         });
     }
 
+    // A one-page letter file whose board is drawn as shapes and text: the caption reads as text,
+    // no picture stands in for the board, and the page has dark lines and stones.
+    void ExpectBoardPage(const std::string& pdf)
+    {
+        std::string out;
+        ASSERT_EQ(RunTool("pdfinfo '" + pdf + "'", &out), 0) << out;
+        EXPECT_NE(out.find("Pages:           1\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("612 x 792 pts"), std::string::npos) << out;
+        EXPECT_EQ(RunTool("qpdf --check '" + pdf + "'", &out), 0) << out;
+        ASSERT_EQ(RunTool("pdftotext '" + pdf + "' -", &out), 0) << out;
+        EXPECT_NE(out.find("reddening game: centre"), std::string::npos) << out;
+        ASSERT_EQ(RunTool("pdfimages -list '" + pdf + "'", &out), 0) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << "only the list's header: " << out;
+        ASSERT_EQ(RunTool("pdftoppm -r 50 -singlefile '" + pdf + "' '" + m_xdg.Root() + "/page'", &out), 0) << out;
+        const PixelImage page = ReadPpm(m_xdg.Root() + "/page.ppm");
+        int dark = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x)
+                dark += (page.At(x, y) & 255) < 64;
+        EXPECT_GT(dark, 200) << "the board's lines and black stones are on the page";
+        EXPECT_EQ(page.At(5, 5) & 0xFFFFFF, 0xFFFFFFu) << "the margin stays white";
+    }
+
     std::vector<int> m_dialogs;
 };
 
-TEST_F(PrintTest, ThePrintedPageShowsTheBoardAsTheViewDrawsItAndTheWindowKeepsItsLayout)
+TEST_F(PrintTest, PrintToFileWritesTheBoardAsShapesAndTextAndTheWindowKeepsItsLayout)
 {
+    // The board's caption shows the node's name.
+    SetOption(Opt::ShowCaption, 1);
     MainFrame& frame = Start();
-    Open(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee]C[centre])"));
+    Open(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee]N[Ear-reddening game]C[centre])"));
     BoardPane& board = *frame.Board();
     const PixelRect boardBefore = board.GetBoardRect();
     const PixelImage pixelsBefore = board.BackBuffer();
     ASSERT_FALSE(pixelsBefore.IsEmpty());
+    std::string out;
 
+    // As PostScript, through wx's own printer when the settings name a file.
     const std::string ps = m_xdg.Root() + "/board.ps";
     PrintToFile(ps);
     SendMenu(CommandId::Print);
     EXPECT_EQ(m_dialogs, std::vector<int>({PrintDialogKind::Print}));
     EXPECT_TRUE(m_messages.empty());
     ASSERT_TRUE(std::filesystem::exists(ps)) << "the job wrote the file";
+    const std::string pdf = m_xdg.Root() + "/board.pdf";
+    ASSERT_EQ(RunTool("ps2pdf -sPAPERSIZE=letter '" + ps + "' '" + pdf + "'", &out), 0) << out;
+    // The page is kept for a look.
+    std::filesystem::copy_file(pdf, std::filesystem::path(MIVOREL_BINARY_DIR) / "printed-board.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    ExpectBoardPage(pdf);
 
     // The window's board is laid out and drawn as before.
     EXPECT_EQ(board.GetBoardRect(), boardBefore);
@@ -335,58 +368,36 @@ TEST_F(PrintTest, ThePrintedPageShowsTheBoardAsTheViewDrawsItAndTheWindowKeepsIt
                            pixelsBefore.Row(0)))
         << "the pane shows the same pixels";
 
-    // Lossless images, so that the page's pixels can be compared.
-    const std::string pdf = m_xdg.Root() + "/board.pdf";
-    std::string out;
-    ASSERT_EQ(RunTool("ps2pdf -sPAPERSIZE=letter -dAutoFilterColorImages=false -dColorImageFilter=/FlateEncode "
-                      "-dDownsampleColorImages=false '" + ps + "' '" + pdf + "'", &out), 0) << out;
-    ASSERT_EQ(RunTool("pdfinfo '" + pdf + "'", &out), 0) << out;
-    EXPECT_NE(out.find("Pages:           1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("612 x 792 pts (letter)"), std::string::npos) << out;
-    EXPECT_EQ(RunTool("qpdf --check '" + pdf + "'", &out), 0) << out;
+    // A folder that cannot be written, or is not there: the print says so. (Root writes into
+    // any folder; then only the missing one is tried.)
+    const std::string locked = m_xdg.Root() + "/locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::vector<std::string> unwritable = {m_xdg.Root() + "/no such folder/board.ps"};
+    if (access(locked.c_str(), W_OK) != 0)
+        unwritable.push_back(locked + "/board.ps");
+    PrintToFile(m_xdg.Root() + "/never.ps");
+    wxPrintData& settings = frame.Printing().Settings();
+    for (const std::string& path : unwritable) {
+        m_dialogs.clear();
+        m_messages.clear();
+        settings.SetPrintMode(wxPRINT_MODE_FILE);
+        settings.SetFilename(wxString::FromUTF8(path));
+        SendMenu(CommandId::Print);
+        EXPECT_EQ(m_messages, std::vector<std::string>({"Print operation failed."})) << path;
+        EXPECT_TRUE(m_dialogs.empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
 
-    // At 200 pixels per inch the page's picture is drawn pixel for pixel: the rectangle inside
-    // the half-inch margins starts at 100,100 and is 1500 x 2000.
-    ASSERT_EQ(kPrintPictureMaxPpi, 200);
-    ASSERT_EQ(RunTool("pdftoppm -r 200 -singlefile '" + pdf + "' '" + m_xdg.Root() + "/page'", &out), 0) << out;
-    const PixelImage page = ReadPpm(m_xdg.Root() + "/page.ppm");
-    ASSERT_EQ(page.Width(), 1700);
-    ASSERT_EQ(page.Height(), 2200);
-
-    SetOption(Opt::PrintOnScreen, 1);
-    ViewData content(19);
-    LoadRecordDisplay(content, frame.Ui().Record().DisplayData());
-    ImageBoardView expected(&content, 1500, 2000);
-    expected.PaintAll();
-    SetOption(Opt::PrintOnScreen, 0);
-    // Bound: each pixel of the page is within 112 in every channel of the view's own rendering
-    // at the same place or one pixel off, on all but 0.1% of the pixels. The renderer places
-    // the picture a fraction of a pixel off and smooths it, so an edge pixel is a blend of the
-    // two sides, which lies within 112 of one of them; a stone missing or out of place (some
-    // 17,000 pixels of another colour) is far outside the bound.
-    const auto near = [](uint32_t a, uint32_t b) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 112)
-                return false;
-        return true;
-    };
-    int far = 0, dark = 0;
-    for (int y = 0; y < 2000; ++y)
-        for (int x = 0; x < 1500; ++x) {
-            const uint32_t printed = page.At(100 + x, 100 + y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx)
-                    if (x + dx >= 0 && x + dx < 1500 && y + dy >= 0 && y + dy < 2000)
-                        matched = near(printed, expected.Window().At(x + dx, y + dy));
-            far += !matched;
-            dark += (printed & 255) < 64;
-        }
-    EXPECT_LT(far, 1500 * 2000 / 1000) << "pixels off the view's rendering";
-    EXPECT_GT(dark, 1000) << "the board's lines and black stones are on the page";
-    // Outside the page rectangle the paper stays white.
-    EXPECT_EQ(page.At(50, 50) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(page.At(1650, 2150) & 0xFFFFFF, 0xFFFFFFu);
+    // A cancelled print dialog prints nothing.
+    settings.SetFilename(wxString::FromUTF8(m_xdg.Root() + "/cancelled.ps"));
+    frame.Ui().SetDialogScript([this](DialogData& data) {
+        m_dialogs.push_back(data.Dialog());
+        return static_cast<int>(DialogAnswer::Cancel);
+    });
+    SendMenu(CommandId::Print);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_xdg.Root() + "/cancelled.ps"));
 }
 
 TEST_F(PrintTest, APrinterThatCannotBeMadeGivesMessage513AndNoDialog)

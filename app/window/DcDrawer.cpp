@@ -1,0 +1,287 @@
+// The board view's drawer on a device context.
+
+#include "app/window/DcDrawer.h"
+
+#include "app/PrintPage.h"
+#include "display/window/PaneText.h"
+
+#include <algorithm>
+
+namespace {
+
+wxColour Colour(RGBValue rgb)
+{
+    return wxColour(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+// Below this diameter circles and pies are drawn as filled squares.
+constexpr int kSmallestRoundShape = 5;
+
+// A filled shape without a pen reaches one pixel further; an unfilled one gets a thin pen.
+int RoundShapeExtent(int diameter, int fillCode, int& penWidth)
+{
+    if (penWidth != 0)
+        return diameter;
+    if (fillCode != 0)
+        return diameter + 1;
+    penWidth = 1;
+    return diameter;
+}
+
+// The angle in degrees, counter-clockwise from east, of a pie direction.
+double DirectionAngle(int direction)
+{
+    switch (direction)
+    {
+    case PieDirection::East: return 0;
+    case PieDirection::NorthEast: return 45;
+    case PieDirection::North: return 90;
+    case PieDirection::NorthWest: return 135;
+    case PieDirection::West: return 180;
+    case PieDirection::SouthWest: return 225;
+    case PieDirection::South: return 270;
+    default: return 315;
+    }
+}
+
+} // namespace
+
+DcDrawer::DcDrawer(wxDC& dc, int ppi) : m_dc(dc), m_ppi(std::max(ppi, 1))
+{
+}
+
+void DcDrawer::Solid(int left, int top, int right, int bottom, RGBValue rgb)
+{
+    if (left >= right || top >= bottom)
+        return;
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(Colour(rgb)));
+    m_dc.DrawRectangle(left, top, right - left, bottom - top);
+}
+
+void DcDrawer::Hatch(int left, int top, int right, int bottom, int pattern, RGBValue background, RGBValue lines)
+{
+    Solid(left, top, right, bottom, background);
+    // One line every eighth of an inch at 96 pixels per inch, as on the screen.
+    const int step = std::max(1, m_ppi / 12);
+    m_dc.SetPen(wxPen(Colour(lines), std::max(1, m_ppi / 96)));
+    m_dc.SetClippingRegion(left, top, right - left, bottom - top);
+    const int height = bottom - top;
+    for (int x = left - height; x < right + height; x += step)
+    {
+        if (pattern & 1)
+            m_dc.DrawLine(x, top, x + height, bottom);
+        if (pattern & 2)
+            m_dc.DrawLine(x + height, top, x, bottom);
+    }
+    m_dc.DestroyClippingRegion();
+}
+
+void DcDrawer::FillRectRGB(int left, int top, int right, int bottom, RGBValue rgb, int border)
+{
+    Solid(left, top, right, bottom, rgb);
+    if (border >= 1)
+    {
+        const RGBValue black = MakeRGB(0, 0, 0);
+        Solid(left, top, right, top + border, black);
+        Solid(left, bottom - border, right, bottom, black);
+        Solid(left, top, left + border, bottom, black);
+        Solid(right - border, top, right, bottom, black);
+    }
+}
+
+void DcDrawer::FillRect(int left, int top, int right, int bottom, int code, int border)
+{
+    // Hatch style and line colour of the board's pattern codes, as the screen draws them.
+    static constexpr int patterns[6] = {2, 1, 2, 1, 3, 3};
+    static constexpr int lineCodes[6] = {8, 6, 1, 0, 6, 8};
+    if (code >= 10 && code <= 15)
+        Hatch(left, top, right, bottom, patterns[code - 10], ColorOf(code), ColorOf(lineCodes[code - 10]));
+    else
+        FillRectRGB(left, top, right, bottom, ColorOf(code), border);
+}
+
+void DcDrawer::DrawCircle(int left, int top, int diameter, int fillCode, int penWidth, int penCode)
+{
+    if (diameter < kSmallestRoundShape)
+    {
+        FillRect(left, top, left + diameter, top + diameter, fillCode, penWidth);
+        return;
+    }
+    const int extent = RoundShapeExtent(diameter, fillCode, penWidth);
+    m_dc.SetBrush(wxBrush(Colour(ColorOf(fillCode))));
+    if (penWidth > 0)
+    {
+        // The outline lies inside the square, as on the screen.
+        m_dc.SetPen(wxPen(Colour(ColorOf(penCode)), penWidth));
+        const double inset = penWidth / 2.0;
+        m_dc.DrawEllipse(wxRound(left + inset), wxRound(top + inset), wxRound(extent - 2 * inset),
+                         wxRound(extent - 2 * inset));
+    }
+    else
+    {
+        m_dc.SetPen(*wxTRANSPARENT_PEN);
+        m_dc.DrawEllipse(left, top, extent, extent);
+    }
+}
+
+void DcDrawer::FrameRect(int left, int top, int right, int bottom, int code, int width)
+{
+    const RGBValue rgb = ColorOf(code);
+    const int w = std::max(width, 1);
+    Solid(left, top, right, std::min(top + w, bottom), rgb);
+    Solid(left, std::max(bottom - w, top), right, bottom, rgb);
+    Solid(left, top, std::min(left + w, right), bottom, rgb);
+    Solid(std::max(right - w, left), top, right, bottom, rgb);
+}
+
+void DcDrawer::ShadeRect(int left, int top, int right, int bottom, int level)
+{
+    const RGBValue background = ColorOf(ColorCode::Board);
+    RGBValue hatch = background;
+    if (level < 0)
+        hatch = LighterShade(background, std::min((5.0 - level) / 20, 0.75));
+    else if (level >= 1)
+        hatch = DarkerShade(background, std::min((level + 5.0) / 30, 0.75));
+    Hatch(left, top, right, bottom, 3, background, hatch);
+}
+
+void DcDrawer::GradientRect(int left, int top, int right, int bottom, RGBValue from, RGBValue to, bool vertical)
+{
+    if (left < right && top < bottom)
+        m_dc.GradientFillLinear(wxRect(left, top, right - left, bottom - top), Colour(from), Colour(to),
+                                vertical ? wxSOUTH : wxEAST);
+}
+
+void DcDrawer::DrawPie(int left, int top, int diameter, int fillCode, int penWidth, int start, int end)
+{
+    if (diameter < kSmallestRoundShape)
+    {
+        FillRect(left, top, left + diameter, top + diameter, fillCode, penWidth);
+        return;
+    }
+    const int extent = RoundShapeExtent(diameter, fillCode, penWidth);
+    double from = DirectionAngle(start);
+    double to = DirectionAngle(end);
+    if (to <= from)
+        to += 360;
+    m_dc.SetBrush(wxBrush(Colour(ColorOf(fillCode))));
+    m_dc.SetPen(penWidth > 0 ? wxPen(*wxBLACK, penWidth) : *wxTRANSPARENT_PEN);
+    m_dc.DrawEllipticArc(left, top, extent, extent, from, to);
+}
+
+void DcDrawer::DrawLine(int x1, int y1, int x2, int y2, int code, int width)
+{
+    m_dc.SetPen(wxPen(Colour(ColorOf(code)), std::max(width, 1)));
+    m_dc.DrawLine(x1, y1, x2, y2);
+}
+
+void DcDrawer::UseFont()
+{
+    // Devices map points to their units each in their own way: the size is measured once on
+    // the device and scaled so that a line of text is the wanted number of units high.
+    if (m_pointsPerUnit == 0)
+    {
+        wxFont probe(wxFontInfo(100.0).Family(wxFONTFAMILY_SWISS));
+        m_dc.SetFont(probe);
+        wxCoord w = 0, h = 0;
+        m_dc.GetTextExtent("Mg", &w, &h);
+        m_pointsPerUnit = h > 0 ? 100.0 / h : 72.0 / m_ppi;
+    }
+    wxFont font(wxFontInfo(m_fontPixels * m_pointsPerUnit).Family(wxFONTFAMILY_SWISS));
+    m_dc.SetFont(font);
+}
+
+void DcDrawer::GetTextExtent(const WideString& text, int& width, int& height)
+{
+    width = height = 0;
+    if (m_fontPixels <= 0)
+        return;
+    UseFont();
+    wxCoord w = 0, h = 0;
+    m_dc.GetTextExtent(PaneText(text), &w, &h);
+    width = w;
+    height = h;
+}
+
+void DcDrawer::DrawText(int left, int top, int right, int bottom, const WideString& text, TextAlign align,
+                        bool ellipsis, bool white, bool fillBackground, bool* shortened)
+{
+    if (shortened != nullptr)
+        *shortened = false;
+    if (fillBackground)
+        Solid(left, top, right, bottom, SystemWindowColor());
+    if (text.IsEmpty() || m_fontPixels <= 0)
+        return;
+    RGBValue color = ColorOf(white ? ColorCode::White : ColorCode::Black);
+    int colorCode;
+    WideString shown = StripLabelColor(text, colorCode);
+    if (colorCode >= 0)
+        color = ColorOf(colorCode);
+    const int boxWidth = right - left;
+    int width, height;
+    GetTextExtent(shown, width, height);
+    if (width >= boxWidth && DropFirstOfThreeDigits(shown))
+    {
+        if (shortened != nullptr)
+            *shortened = true;
+        GetTextExtent(shown, width, height);
+    }
+    if (align == TextAlign::Centre && width > boxWidth)
+    {
+        align = TextAlign::Left;
+        if (shortened != nullptr)
+            *shortened = true;
+    }
+    if (ellipsis && width > boxWidth)
+    {
+        const WideString dots(u"...");
+        while (!shown.IsEmpty())
+        {
+            shown.Delete(shown.Length() - 1, 1);
+            WideString trial(shown);
+            trial += dots;
+            GetTextExtent(trial, width, height);
+            if (width <= boxWidth)
+                break;
+        }
+        shown += dots;
+        GetTextExtent(shown, width, height);
+    }
+    int x = left;
+    if (align == TextAlign::Centre)
+        x = left + (boxWidth - width) / 2;
+    else if (align == TextAlign::Right)
+        x = right - width;
+    UseFont();
+    m_dc.SetTextForeground(Colour(color));
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    m_dc.DrawText(PaneText(shown), x, top + (bottom - top - height) / 2);
+}
+
+void DcDrawer::SelectFont(bool, int points, int)
+{
+    // Paper sizes come in device units already.
+    m_fontPixels = points;
+}
+
+void DcDrawer::SelectSystemFont(int height)
+{
+    m_fontPixels = height;
+}
+
+void DcDrawer::SetColorMode(bool pale, bool dark)
+{
+    m_pale = pale;
+    m_dark = dark;
+}
+
+int DcDrawer::TwipsToPixels(int twips)
+{
+    return MulDivRound(twips, m_ppi, 1440);
+}
+
+RGBValue DcDrawer::ColorOf(int code)
+{
+    return ColorCodeToRGB(code, m_pale, m_dark);
+}
