@@ -128,4 +128,26 @@ TEST_F(ToolBandsWindowTest, TheToolsPaneShowsAllItsBands)
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
+class EmptyWindowBandsTest : public MainWindowTest
+{
+};
+
+// With no game open, the navigation band's move number field is empty, not its label cut to
+// the field's width.
+TEST_F(EmptyWindowBandsTest, TheMoveNumberFieldIsEmptyWithoutAGame)
+{
+    m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+    m_frame->Show();
+    Settle();
+    ASSERT_FALSE(m_frame->Ui().GetCurrentGame());
+    m_frame->UpdateUIState();
+    ToolStrip::Button* field = nullptr;
+    for (int band = 1; band < MainFrame::kToolbarCount && !field; ++band)
+        if (ToolStrip* strip = m_frame->Toolbar(band))
+            field = strip->FindButton(CommandId::CurrentMoveNumber);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text, "");
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
 } // namespace
