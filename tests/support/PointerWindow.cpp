@@ -5,7 +5,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
 
@@ -73,17 +72,4 @@ bool TopWindowAtPointerIsOurs(const std::string& title)
 bool FocusTopWindowAtPointer(const std::string& title)
 {
     return AtPointer(title, true);
-}
-
-bool TypeKey(const std::string& keyName)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const KeySym symbol = XStringToKeysym(keyName.c_str());
-    const unsigned int key = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
-    const bool typed = key != 0 && XTestFakeKeyEvent(display, key, True, 0) && XTestFakeKeyEvent(display, key, False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return typed;
 }

@@ -11,7 +11,3 @@ bool TopWindowAtPointerIsOurs(const std::string& title);
 // The same, and when it is, gives that window the keyboard: without a window manager the
 // keys go to whichever window last took the focus, which may be another test's.
 bool FocusTopWindowAtPointer(const std::string& title);
-// Presses and releases the key of the X key name (say "Escape", "g") through the X test
-// extension; it goes to whichever window holds the keyboard, an open menu's grab included.
-// The caller holds the display's RealInputLock.
-bool TypeKey(const std::string& keyName);

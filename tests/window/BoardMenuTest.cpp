@@ -5,7 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/window/MainFrame.h"
 #include "display/window/BoardPane.h"
-#include "PointerWindow.h"
+#include "KeyTyping.h"
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
