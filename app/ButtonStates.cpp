@@ -327,9 +327,11 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
         text = PlayingMoveText(ui);
         return true;
     case CommandId::CurrentMoveNumber:
-        if (mode == 1 || mode == 2 || !ui.GetCurrentGame())
+        if (mode == 1 || mode == 2)
             return false;
-        text = MoveNumberText(ui);
+        // Without a game the field is empty, not its label cut to the field's width.
+        if (ui.GetCurrentGame())
+            text = MoveNumberText(ui);
         return true;
     case CommandId::PropertyToSearchFor:
         text = ui.GetFindText();

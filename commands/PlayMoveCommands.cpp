@@ -95,6 +95,13 @@ bool PlayMoveCmd::Perform()
     GoBoard& board = m_owner->DisplayBoard();
     if (!board.IsOnBoard(m_point))
         return true;
+    // While the computer is to play, the user's click is no move of theirs and no mark either:
+    // the record changes only by a mark mode the user chose.
+    if (!record.IsMoveAllowed(m_point, record.GetColorToPlay(), true))
+    {
+        m_owner->Beep(0);
+        return false;
+    }
     if (board.IsOccupied(m_point))
     {
         // A click on a stone where no move is allowed toggles a triangle on it.

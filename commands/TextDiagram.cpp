@@ -9,6 +9,15 @@ namespace {
 constexpr uint64_t CircleMarks = 0x1F8ull | (0x101ull << 32);
 constexpr uint64_t SquareMark = 0x100000;
 constexpr uint64_t NoStarPoint = 0x40ull << 32;
+// A counted position draws its territory as black and white dots, two of the circle-class
+// bits, beside the territory's own area bits: territory is not a mark.
+constexpr uint64_t TerritoryArea = 0xC000;
+constexpr uint64_t TerritoryDots = 0x180;
+
+uint64_t MarkFlags(uint64_t flags)
+{
+    return (flags & TerritoryArea) ? flags & ~TerritoryDots : flags;
+}
 
 const char16_t* const LineEnd = u"\r\n";
 
@@ -87,7 +96,7 @@ void AppendStone(uint64_t flags, const WideString& label, bool wiki, WideString&
             return;
         }
     }
-    const bool circled = (flags & CircleMarks) != 0, squared = (flags & SquareMark) != 0;
+    const bool circled = (MarkFlags(flags) & CircleMarks) != 0, squared = (flags & SquareMark) != 0;
     if (flags & 2)
         text += circled ? u" W" : squared ? u" @" : u" O";
     else
@@ -102,7 +111,7 @@ void AppendEmpty(int size, int p, uint64_t flags, const WideString& label, bool 
     text += u' ';
     if (IsLower(c) || (!wiki && IsUpper(c)))
         text += c;
-    else if (flags & CircleMarks)
+    else if (MarkFlags(flags) & CircleMarks)
         text += u'C';
     else if (flags & SquareMark)
         text += u'S';

@@ -1,5 +1,8 @@
 #include "display/EpsDiagram.h"
 
+#include <cmath>
+#include <string>
+
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -42,7 +45,12 @@ void WriteEPSHeader(DiagramOutput& out, const WideString& caption, const EPSBoun
     const uint32_t word1 = Word1(usedFlags), word2 = Word2(usedFlags);
 
     out.Line("%!PS-Adobe-2.0 EPSF-2.0");
-    out.Raw("%%BoundingBox: ").Raw(DiagramOutput::FormatReal(bounds.x1));
+    // The box comment takes whole points, rounded outwards; the exact box follows.
+    out.Raw("%%BoundingBox: ").Raw(std::to_string(static_cast<long>(std::floor(bounds.x1))));
+    out.Item(std::to_string(static_cast<long>(std::floor(bounds.y1))));
+    out.Item(std::to_string(static_cast<long>(std::ceil(bounds.x2))));
+    out.Item(std::to_string(static_cast<long>(std::ceil(bounds.y2)))).EndLine();
+    out.Raw("%%HiResBoundingBox: ").Raw(DiagramOutput::FormatReal(bounds.x1));
     out.Item(bounds.y1).Item(bounds.x2).Item(bounds.y2).EndLine();
     if (!caption.IsEmpty())
         out.Raw("%%Title: ").Raw(CommentText(caption)).EndLine();

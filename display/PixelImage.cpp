@@ -70,7 +70,9 @@ void BlendIntoImage(const PixelImage& source, PixelImage& destination, int x, in
             const uint32_t sp = s[column];
             const int a = PixelAlpha(sp) * opacity / 255;
             const uint32_t dp = d[column];
-            auto mix = [&](int sc, int dc) { return (sc * opacity + dc * (255 - a)) >> 8; };
+            // The source is premultiplied: a clear pixel leaves the target exactly as it was, a
+            // solid one replaces it exactly (no step of darkening from a shift by 256).
+            auto mix = [&](int sc, int dc) { return (sc * opacity + dc * (255 - a) + 127) / 255; };
             d[column] = MakePixel(mix(PixelRed(sp), PixelRed(dp)), mix(PixelGreen(sp), PixelGreen(dp)),
                                   mix(PixelBlue(sp), PixelBlue(dp)), 255);
         }

@@ -132,8 +132,10 @@ void MnemonicAssigner::AssignMissing()
         }
     }
 
+    // A bracketed letter is for a label written without letters of the alphabet (a script of
+    // its own); a label that has letters but none free goes without a mnemonic.
     for (int i = 0; i < m_count && free != 0; ++i)
-        if (m_mnemonics[i] == 0)
+        if (m_mnemonics[i] == 0 && m_wordStartLetters[i] == 0 && m_otherLetters[i] == 0)
             Assign(i, LowestBit(free), free);
 }
 

@@ -201,9 +201,10 @@ char16_t WideString::RemoveMnemonic()
 
 void WideString::ApplyMnemonicSuffix(bool removeOnly)
 {
-    // A literal ampersand must be doubled so that the menu does not take it as a mnemonic.
+    // A literal ampersand must be doubled so that the menu does not take it as a mnemonic; one
+    // the text has doubled already stays as it is (a third would make the blank the mnemonic).
     int literal = Find(u"& ");
-    if (literal >= 0)
+    if (literal >= 0 && (literal == 0 || m_buffer[literal - 1] != u'&'))
         Insert(literal, u'&');
 
     constexpr int SuffixLength = 4;  // " (X)"

@@ -441,6 +441,61 @@ void MainFrame::ShowListMenu(wxWindow* over, int menuKind, int contextKind, int 
     delete menu;
 }
 
+namespace {
+
+// The board menu's Label with Number entry shows the number it would write, keeping the
+// mnemonic letter the menu gave it when the new text still holds that letter.
+wxString NumberLabel(const wxString& shown, int number)
+{
+    WideString text(3088);
+    WideString digits;
+    digits.AppendInt(number);
+    text.FillPlaceholder(u'^', digits);
+    wxString label = ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
+    const int amp = shown.Find('&');
+    if (amp != wxNOT_FOUND && static_cast<size_t>(amp + 1) < shown.length()) {
+        const wxString letter = shown.Mid(amp + 1, 1).Lower();
+        const int at = label.Lower().Find(letter);
+        if (at != wxNOT_FOUND)
+            label.insert(static_cast<size_t>(at), "&");
+    }
+    const int tab = shown.Find('\t');
+    if (tab != wxNOT_FOUND)
+        label += shown.Mid(static_cast<size_t>(tab));
+    return label;
+}
+
+} // namespace
+
+void MainFrame::ShowBoardMenu(int point, const wxPoint& at)
+{
+    BoardPane* pane = Board();
+    if (!pane || !m_ui.GetCurrentGame())
+        return;
+    GoBoard& board = m_ui.DisplayBoard();
+    board.Touch(point);
+    int kind = 13;
+    if (board.GetColour(point) != EMPTY)
+        kind = 0;
+    else if (board.IsLegal(point, m_ui.Record().GetColorToPlay()))
+        kind = 1;
+    SetCommandContext(ContextKind::BoardPoint, point);
+    UpdateUIState();
+    wxMenu* menu = MakeMenu(BuildContextMenuModel(kind));
+    ApplyMenuStates(*menu);
+    if (kind == 0) {
+        if (wxMenuItem* item = menu->FindItem(CommandId::LabelWithNumber)) {
+            GoToMoveCmd ask(&m_ui, point, true);
+            const int number = ask.GetMoveNumber(nullptr, nullptr);
+            if (number != 0)
+                item->SetItemLabel(NumberLabel(item->GetItemLabel(), number));
+            item->Enable(number != 0);
+        }
+    }
+    pane->PopupMenu(menu, at);
+    delete menu;
+}
+
 void MainFrame::SetBandText(int band, const WideString& text)
 {
     const wxString shown = ToWx(View(text));
@@ -508,6 +563,7 @@ void MainFrame::CreatePanes()
     board->SetMouseHandler([this](BoardMouseEvent kind, int point, const BoardMouseKeys& keys) {
         m_ui.OnBoardMouse(kind, point, keys);
     });
+    board->SetMenuHandler([this](int point, const wxPoint& at) { ShowBoardMenu(point, at); });
     m_views[Pane::Board] = board;
     // The comment, the game tree, the server window and the lists are the first frame's.
     if (!IsSecondary())
@@ -783,7 +839,9 @@ void MainFrame::ApplyMenuStates(wxMenu& menu)
     const CommandStateFacts facts = StateFacts();
     for (wxMenuItem* item : menu.GetMenuItems()) {
         const int id = item->GetId();
-        if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast)
+        // The board's menu sets Label with Number itself, from the stone's move.
+        if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast ||
+            id == CommandId::LabelWithNumber)
             continue;
         ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
         GetColumnCheck(ListSets(), id, state.checked);

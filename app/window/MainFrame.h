@@ -228,6 +228,9 @@ private:
     // The context menu of a list, a list's header or the tab strip over the window, its
     // command states asked for the context kind and item (row, column or tab).
     void ShowListMenu(wxWindow* over, int menuKind, int contextKind, int item);
+    // The context menu of a board point, opened at a right click on the board pane: for a stone,
+    // an empty point where the side to move may play, or one where it may not.
+    void ShowBoardMenu(int point, const wxPoint& at);
     void CreateBands();
     // The bands' button texts and captions in the current language.
     void RetranslateBands();

@@ -9,6 +9,10 @@
 #include "records/Property.h"
 #include "platform/gui/WxText.h"
 
+#include "resources/ToolbarPictureFiles.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbndl.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
@@ -271,8 +275,49 @@ std::vector<uint8_t> ToRgba(const wxImage& image, int size)
     return rgba;
 }
 
+// The desktop's icon for the common actions that its icon theme has pictures of.
+wxArtID DesktopArt(int id)
+{
+    switch (id) {
+    case CommandId::NewGame: case CommandId::NewFile: return wxART_NEW;
+    case CommandId::Open: return wxART_FILE_OPEN;
+    case CommandId::Save: return wxART_FILE_SAVE;
+    case CommandId::UndoPreviousMove: return wxART_UNDO;
+    case CommandId::FindBand: return wxART_FIND;
+    default: return wxArtID();
+    }
+}
+
+// The picture of the command from its SVG file in resources/toolbar/ or from the desktop's
+// icon theme, at size x size; false when it has neither.
+bool LoadPicture(wxImage& image, int id, int size)
+{
+    wxBitmap bitmap;
+    if (const wxArtID art = DesktopArt(id); !art.empty())
+        bitmap = wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, wxSize(size, size)).GetBitmap(wxSize(size, size));
+    if (!bitmap.IsOk()) {
+        const char* name = CommandIdName(id);
+        const std::string_view svg = name ? ToolbarPictureSvg(name) : std::string_view();
+        if (svg.empty())
+            return false;
+        bitmap = wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(svg.data()), svg.size(), wxSize(size, size))
+                     .GetBitmap(wxSize(size, size));
+    }
+    if (!bitmap.IsOk())
+        return false;
+    wxImage picture = bitmap.ConvertToImage();
+    if (picture.GetWidth() != size || picture.GetHeight() != size)
+        picture.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    if (!picture.HasAlpha())
+        picture.InitAlpha();
+    image = picture;
+    return true;
+}
+
 void DrawPicture(wxImage& image, int id, int size)
 {
+    if (LoadPicture(image, id, size))
+        return;
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
     if (!gc)
         return;

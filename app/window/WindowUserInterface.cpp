@@ -34,6 +34,8 @@
 #include "platform/gui/WxText.h"
 #include "records/SgfReader.h"
 
+#include <wx/button.h>
+#include <cctype>
 #include <wx/evtloop.h>
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
@@ -468,6 +470,27 @@ int WindowUserInterface::ShowMessageOver(wxWindow* owner, const WideString& text
 {
     // The program's own dialog rather than the toolkit's, so that an ending run can close it.
     wxGenericMessageDialog box(owner ? owner : m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
+    // A message box answers to its buttons' access keys typed alone, as message boxes do:
+    // n chooses No.
+    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (event.HasAnyModifiers() || key > 0x7F || !std::isalnum(key)) {
+            event.Skip();
+            return;
+        }
+        for (wxWindow* child : box.GetChildren()) {
+            auto* button = dynamic_cast<wxButton*>(child);
+            const int amp = button ? button->GetLabel().Find('&') : wxNOT_FOUND;
+            if (amp == wxNOT_FOUND || static_cast<size_t>(amp + 1) >= button->GetLabel().length() ||
+                wxToupper(button->GetLabel()[amp + 1]) != wxToupper(key))
+                continue;
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+        event.Skip();
+    });
     return MessageAnswer(m_frame.ShowModal(box));
 }
 

@@ -25,6 +25,12 @@ BoardPane::BoardPane(wxWindow* parent) : BufferedPane(parent), GoBoardView(&cont
             OnMouse(BoardMouseEvent::Release, event);
         event.Skip();
     });
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        int point = NO_MOVE;
+        if (m_buttonDown || !m_menuHandler || !PixelToPoint(event.GetX(), event.GetY(), &point))
+            return;
+        m_menuHandler(point, event.GetPosition());
+    });
     // A capture taken away (another window popped up) ends the click off the board.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         if (!m_buttonDown)

@@ -32,6 +32,8 @@ struct BoardMouseKeys
 
 // Receives the board point under the mouse (381 outside the board) with the keys.
 using BoardMouseHandler = std::function<void(BoardMouseEvent, int point, const BoardMouseKeys&)>;
+// Receives a right click on a board point with the click's position in the pane.
+using BoardMenuHandler = std::function<void(int point, const wxPoint& at)>;
 
 // The view data, made before the view that shows it.
 struct BoardPaneContent
@@ -50,6 +52,9 @@ public:
     void ShowRecord(const RecordDisplayData& record, bool full = false);
     // Where the left-button presses, drags and releases go; none drops them.
     void SetMouseHandler(BoardMouseHandler handler) { m_mouseHandler = std::move(handler); }
+    // Where a right click on a point goes (the point's context menu); none drops it. A right
+    // click off the board or while a left-button press is tracked is ignored.
+    void SetMenuHandler(BoardMenuHandler handler) { m_menuHandler = std::move(handler); }
 
     void InvalidatePoints(int left, int top, int right, int bottom, bool erase) override;
     Drawer* GetBitmapDrawer(Bitmap* bitmap) override;
@@ -61,6 +66,7 @@ private:
     void OnMouse(BoardMouseEvent kind, const wxMouseEvent& event);
 
     BoardMouseHandler m_mouseHandler;
+    BoardMenuHandler m_menuHandler;
     // The view laid itself out anew: the bands around the board are to be drawn again too.
     bool m_layoutChanged = false;
     // A press was handed on and its release is still to come.

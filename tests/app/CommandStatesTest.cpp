@@ -270,6 +270,8 @@ TEST_F(CommandStatesTest, ButtonPicturesFollowTheNodeTheModesAndTheOptions)
 
 TEST_F(CommandStatesTest, StatusFieldsFollowThePlayModeTheDiagramAndTheMatching)
 {
+    ASSERT_FALSE(Ui().GetCurrentGame());
+    EXPECT_EQ(Field(4173), "") << "no game: an empty move number field";
     Open(BranchingGame);
     // The move number: in a variation counted from its branch with option 29; the diagram's
     // range where the node starts one.

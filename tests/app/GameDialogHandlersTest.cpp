@@ -157,6 +157,27 @@ TEST_F(NewGameHandlerTest, OkBuildsTheGameOfTheChoicesAndCancelBuildsNone)
     EXPECT_TRUE(TakeFailures().empty());
 }
 
+// The combo's "<Your Name>" left as it is names nobody: the game gets no PW.
+TEST_F(NewGameHandlerTest, TheYourNamePlaceholderIsNoPlayersName)
+{
+    OpenInFile("(;GM[1]FF[4]SZ[19];B[pd])");
+    Ui().QueueDialog(Answer<NewGameDialogData>(
+        [](NewGameDialogData& d) {
+            d.playGame = 1;
+            d.boardSize = 9;
+            d.blackName = W("Ann");
+            d.whiteName = WideString(3012);
+        },
+        DialogAnswer::Ok));
+    Send(CommandId::NewGame);
+    const Node root = Ui().GetCurrentGame().Root();
+    WideString name;
+    EXPECT_FALSE(root.GetTextProp(Prop::PW, name) && !name.IsEmpty()) << U8(name);
+    ASSERT_TRUE(root.GetTextProp(Prop::PB, name));
+    EXPECT_EQ(U8(name), "Ann");
+    Ui().Record().StopClock();
+}
+
 TEST_F(NewGameHandlerTest, OnAServerTabNewGameOnlyTellsHowToStartAGameThere)
 {
     OpenInFile("(;GM[1]FF[4]SZ[19];B[pd])");

@@ -4,7 +4,9 @@
 #include "app/ToolbarModel.h"
 #include "CommandScript.h"
 
+#include <cctype>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -49,6 +51,46 @@ TEST_F(WindowModelsTest, PopupLabelsHaveDistinctMnemonicsAndTheirShortcuts)
         if (bar.children[3].children[i].id == 4271)
             found = U8(play[i]).find('\n') == std::string::npos && U8(play[i]).find("Black Stones") != std::string::npos;
     EXPECT_TRUE(found);
+}
+
+// Every English menu label's mnemonic is a letter or digit of its own text, never a
+// bracketed letter the label lacks and never the blank ("&&" is a literal ampersand).
+void CheckEnglishMnemonics(const MenuNode& popup, std::vector<std::string>& faults)
+{
+    const std::vector<WideString> labels = PopupLabels(popup);
+    for (size_t i = 0; i < popup.children.size(); ++i) {
+        const MenuNode& entry = popup.children[i];
+        if (entry.IsSeparator())
+            continue;
+        if (entry.submenu)
+            CheckEnglishMnemonics(entry, faults);
+        const std::string label = U8(labels[i]).substr(0, U8(labels[i]).find('\t'));
+        // The recent-files placeholder is never shown.
+        if (entry.id == kRecentFilesPlaceholder)
+            continue;
+        if (label.size() >= 5 && label.compare(label.size() - 5, 3, " (&") == 0 && label.back() == ')')
+            faults.push_back(label);
+        for (size_t at = 0; at + 1 < label.size(); ++at) {
+            if (label[at] != '&')
+                continue;
+            if (label[at + 1] == '&') {
+                ++at;
+                continue;
+            }
+            if (!std::isalnum(static_cast<unsigned char>(label[at + 1])))
+                faults.push_back(label);
+            break;
+        }
+    }
+}
+
+TEST_F(WindowModelsTest, EnglishMnemonicsAreLettersOfTheirOwnLabels)
+{
+    std::vector<std::string> faults;
+    CheckEnglishMnemonics(BuildMenuBarModel(), faults);
+    for (int kind = 0; kind < kContextMenuCount; ++kind)
+        CheckEnglishMnemonics(BuildContextMenuModel(kind), faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 TEST_F(WindowModelsTest, ContextMenusAndDropDownKinds)

@@ -94,6 +94,31 @@ TEST_F(ClipboardTest, TextDiagramSymbols)
               "$$ | a b . . . 0 X . . |\r\n");
 }
 
+// A counted game's territory, shown as dots on the board, is written as plain points; a
+// circle on a territory point is still a circle.
+TEST_F(ClipboardTest, TerritoryIsNoMarkInTheTextDiagram)
+{
+    SetOptionForTest(Opt::ShowTerritory, 1);
+    Ui().OpenSgf("(;SZ[5]AB[cb][cc][cd]AW[db][dc][dd];B[];W[]TB[aa][ab][bc]TW[ea][eb]CR[bc])");
+    Node end = Ui().GetCurrentGame();
+    while (end.FirstChild())
+        end = end.FirstChild();
+    Ui().Record().GoToNode(end, false, -1);
+    Ui().Record().Refresh();
+    ASSERT_TRUE(Ui().DisplayBoard().IsGameOver());
+    WideString text;
+    WriteTextDiagram(Ui().Record().DisplayData(), Ui().DisplayBoard().GetToPlay(), false, false, text);
+    EXPECT_EQ(U8(text),
+              "\r\n"
+              " +-----------+\r\n"
+              " | . . . . . |\r\n"
+              " | . . X O . |\r\n"
+              " | . C X O . |\r\n"
+              " | . . X O . |\r\n"
+              " | . . . . . |\r\n"
+              " +-----------+\r\n");
+}
+
 // A partial board: no edge and no border on the sides that are cut off, and the coordinate
 // lines start with two blanks only.
 TEST_F(ClipboardTest, TextDiagramOfAPartialBoard)

@@ -121,7 +121,9 @@ TEST_F(TranslateDialogTest, TranslatedTextsGetUniqueMnemonicsWhereTheyMayHaveOne
         ++marked;
         EXPECT_TRUE(mnemonics.insert(static_cast<char>(std::toupper(label[amp + 1]))).second) << label;
     }
-    EXPECT_GE(marked, 20);
+    // The many "Feld" labels share four letters: once those are taken the others go without a
+    // mnemonic rather than a bracketed letter they do not hold.
+    EXPECT_GE(marked, 5);
     // Past the table's 32 labels the texts stay, without a mnemonic, never blank.
     const std::string last = labels[kManyFirst + kManyCount - 1];
     EXPECT_EQ(last, "Feld " + std::to_string(kManyCount - 1));

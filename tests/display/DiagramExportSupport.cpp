@@ -307,7 +307,7 @@ EPSBounds ReadBoundingBox(const std::string& epsPath)
 {
     std::string text;
     ReadWholeFile(epsPath, text, 1 << 22);
-    return BoundsAfter(text, "%%BoundingBox: ");
+    return BoundsAfter(text, "%%HiResBoundingBox: ");
 }
 
 EPSBounds InkBounds(const std::string& bboxOutput) { return BoundsAfter(bboxOutput, "%%HiResBoundingBox: "); }

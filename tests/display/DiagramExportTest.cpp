@@ -452,18 +452,20 @@ TEST_F(DiagramExportTest, EpsHeaderPrologAndScaleCarryTheDocumentedNumbers)
     view.SetCaption(WideString(u"Figure 1"));
     const std::string text = EPSDiagramText(view, 266, 233, 0.0, 20, true, false, "(12/14/26 10:00:00)");
     const std::vector<std::string> lines = Lines(text);
-    ASSERT_GE(lines.size(), 13u);
+    ASSERT_GE(lines.size(), 14u);
     EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-2.0");
-    EXPECT_EQ(lines[1], "%%BoundingBox: -0.5 -20.5 213.5 213.5");
-    EXPECT_EQ(lines[2], "%%Title: Figure 1");
-    EXPECT_EQ(lines[3], "%%Creator: Mivorel");
-    EXPECT_EQ(lines[4], "%%CreationDate: (12/14/26 10:00:00)");
-    EXPECT_EQ(lines[5], "%%DocumentFonts: Times-Italic Helvetica-Bold");
-    EXPECT_EQ(lines[6], "%%EndComments");
-    EXPECT_EQ(lines[7], "/BS {12.6 0 360 arc 0 setgray fill} bind def");
-    EXPECT_EQ(lines[8], "/WS {12.2 0 360 arc gsave 1 setgray fill grestore 0 setgray 0.8 setlinewidth stroke} bind def");
-    EXPECT_EQ(lines[9], "/hoshi {3 0 360 arc 0 setgray fill} bind def");
-    EXPECT_EQ(lines[10], "/CT {/char exch def gsave char true charpath flattenpath pathbbox grestore");
+    // Whole points, rounded outwards, and the exact box beside them.
+    EXPECT_EQ(lines[1], "%%BoundingBox: -1 -21 214 214");
+    EXPECT_EQ(lines[2], "%%HiResBoundingBox: -0.5 -20.5 213.5 213.5");
+    EXPECT_EQ(lines[3], "%%Title: Figure 1");
+    EXPECT_EQ(lines[4], "%%Creator: Mivorel");
+    EXPECT_EQ(lines[5], "%%CreationDate: (12/14/26 10:00:00)");
+    EXPECT_EQ(lines[6], "%%DocumentFonts: Times-Italic Helvetica-Bold");
+    EXPECT_EQ(lines[7], "%%EndComments");
+    EXPECT_EQ(lines[8], "/BS {12.6 0 360 arc 0 setgray fill} bind def");
+    EXPECT_EQ(lines[9], "/WS {12.2 0 360 arc gsave 1 setgray fill grestore 0 setgray 0.8 setlinewidth stroke} bind def");
+    EXPECT_EQ(lines[10], "/hoshi {3 0 360 arc 0 setgray fill} bind def");
+    EXPECT_EQ(lines[11], "/CT {/char exch def gsave char true charpath flattenpath pathbbox grestore");
     // Only what the diagram uses.
     for (const char* procedure : {"/bs {", "/ws {", "/BU {", "/WU {", "/T {", "/C {", "/D {", "/S {", "/O {", "/M {"})
         EXPECT_EQ(text.find(procedure), std::string::npos) << procedure;

@@ -195,15 +195,28 @@ TEST_F(DrawerTest, BlendIntoImageFormula)
 {
     PixelImage source(1, 1, MakePixel(100, 50, 0, 128)), destination(1, 1, MakePixel(200, 200, 200, 0));
     BlendIntoImage(source, destination, 0, 0, 255);
-    // (100 x 255 + 200 x 127) >> 8 = 198, (50 x 255 + 200 x 127) >> 8 = 149, 200 x 127 >> 8 = 99.
-    EXPECT_EQ(destination.At(0, 0), MakePixel(198, 149, 99, 255));
+    // (100 x 255 + 200 x 127) / 255 = 200, (50 x 255 + 200 x 127) / 255 = 150, 200 x 127 / 255 = 100.
+    EXPECT_EQ(destination.At(0, 0), MakePixel(200, 150, 100, 255));
     PixelImage pale(1, 1, MakePixel(200, 200, 200, 0));
     BlendIntoImage(source, pale, 0, 0, 170);
-    // a = 128 x 170 / 255 = 85: (100 x 170 + 200 x 170) >> 8 = 199.
-    EXPECT_EQ(PixelRed(pale.At(0, 0)), 199);
+    // a = 128 x 170 / 255 = 85: (100 x 170 + 200 x 170) / 255 = 200.
+    EXPECT_EQ(PixelRed(pale.At(0, 0)), 200);
     // Outside the destination nothing is written.
     BlendIntoImage(source, destination, 1, 0, 255);
-    EXPECT_EQ(destination.At(0, 0), MakePixel(198, 149, 99, 255));
+    EXPECT_EQ(destination.At(0, 0), MakePixel(200, 150, 100, 255));
+    // A clear pixel leaves the board's wood as it is, and a solid one replaces it: the clear
+    // corners of a star point's picture leave no faint square around it.
+    const struct
+    {
+        uint32_t pixel;
+        uint32_t result;
+    } cases[] = {{MakePixel(0, 0, 0, 0), MakePixel(227, 187, 109, 255)},
+                 {MakePixel(20, 30, 40, 255), MakePixel(20, 30, 40, 255)}};
+    for (const auto& c : cases) {
+        PixelImage wood(1, 1, MakePixel(227, 187, 109, 255));
+        BlendIntoImage(PixelImage(1, 1, c.pixel), wood, 0, 0, 255);
+        EXPECT_EQ(wood.At(0, 0), c.result);
+    }
 }
 
 TEST_F(DrawerTest, PngFilesKeepEveryChannel)

@@ -20,7 +20,8 @@ std::vector<std::u16string> Assign(int language, const std::vector<std::u16strin
     for (int i = 0; i < assigner.GetCount(); ++i)
     {
         WideString out;
-        EXPECT_TRUE(assigner.GetLabel(i, out)) << i;
+        // A label without a mnemonic comes back plain.
+        assigner.GetLabel(i, out);
         shown.push_back(Str(out));
     }
     return shown;
@@ -46,8 +47,9 @@ TEST(MnemonicAssignerTest, AssignsDistinctLetters)
         // The suffix letters are taken before any free letter is handed out.
         {"suffix reserves its letter", 9, {u"Apply", u"Add (A)"}, {u"App&ly", u"&Add"}},
         {"later words start words too", 9, {u"Go", u"Go On"}, {u"&Go", u"Go &On"}},
-        {"no letters of its own: lowest free letter", 9, {u"A", u"A", u"123"},
-         {u"&A", u"A (&B)", u"123 (&C)"}},
+        {"no letters: lowest free letter", 9, {u"A", u"123"}, {u"&A", u"123 (&B)"}},
+        // An English label whose letters are all taken goes without, never bracketed.
+        {"letters all taken: none", 9, {u"A", u"A", u"123"}, {u"&A", u"A", u"123 (&B)"}},
         {"too short for a suffix", 9, {u" (X)"}, {u" (&X)"}},
         {"Cyrillic alphabet", 25, {u"\u0424\u0430\u0439\u043B", u"\u0424\u043E\u043D"},
          {u"&\u0424\u0430\u0439\u043B", u"\u0424\u043E&\u043D"}},

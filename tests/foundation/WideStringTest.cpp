@@ -760,6 +760,8 @@ TEST(WideStringMnemonics, ApplyMnemonicSuffix)
         {u"Level 5 (5)", false, u"Level &5"},
         {u"Cut & Paste (P)", false, u"Cut && &Paste"},
         {u"Cut & Paste", false, u"Cut && Paste"},
+        // Doubled already in the text: left as it is, so that the blank is no mnemonic.
+        {u"&Life && Death Tactics", false, u"&Life && Death Tactics"},
         {u"(O)", false, u"(O)"},
         {u"Odd (O", false, u"Odd (O"},
     };

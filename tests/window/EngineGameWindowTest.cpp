@@ -138,3 +138,47 @@ TEST_F(EngineGameWindowTest, WithShowMovesTheEnginesCandidateLettersAreOnTheBoar
     ui.Record().DeletePlayers();
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
+
+// A click during the engine's turn, on the user's own last stone or on an empty point, plays
+// nothing and writes nothing into the record: no triangle, no preview left behind.
+TEST_F(EngineGameWindowTest, AClickDuringTheEnginesTurnChangesNothing)
+{
+    m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
+    m_frame->Show();
+    Settle();
+    // An hour on the clock: the engine thinks until the test ends it.
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(
+        WriteScratchFile("engine-turn.sgf", "(;GM[1]FF[4]SZ[9]KM[7]TM[3600]PB[Me]PW[Mivorel])"), 0));
+    Settle();
+    WindowUserInterface& ui = m_frame->Ui();
+    ToggleComputerPlayerCmd white(&ui, WHITE);
+    ASSERT_TRUE(ui.Perform(white));
+    PlayMoveCmd move(&ui, BoardPoint(3, 3), BLACK, false, false, false);
+    ASSERT_TRUE(ui.Perform(move));
+    Settle();
+    ASSERT_FALSE(EngineAnswered(ui)) << "the engine is still thinking";
+    const Node mine = ui.GetCurrentGame();
+    BoardPane& pane = *m_frame->Board();
+    for (int point : {BoardPoint(3, 3), BoardPoint(5, 5)}) {
+        PixelRect rect;
+        ASSERT_TRUE(pane.GetPointRect(point, rect));
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+            event.SetEventObject(&pane);
+            event.m_leftDown = type == wxEVT_LEFT_DOWN;
+            pane.GetEventHandler()->ProcessEvent(event);
+            Settle();
+        }
+        if (EngineAnswered(ui))
+            break;
+        EXPECT_EQ(ui.GetCurrentGame(), mine);
+        EXPECT_FALSE(mine.HasProp(Prop::TR)) << "no triangle on the stone";
+        EXPECT_FALSE(mine.HasChild());
+        EXPECT_EQ(ui.DisplayBoard().GetColour(BoardPoint(5, 5)), EMPTY);
+    }
+    ui.Record().CancelPlayerTasks(false);
+    ui.Record().DeletePlayers();
+    Settle();
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 
 namespace {
@@ -89,6 +90,15 @@ protected:
                 return static_cast<int>(wxID_OK);
             const int answer = m_answers.front();
             m_answers.pop_front();
+            // A letter answers as the user typing it into the box shown.
+            if (answer > 0 && answer < 0x80 && std::isalpha(answer)) {
+                dialog.CallAfter([&dialog, answer] {
+                    wxKeyEvent key(wxEVT_CHAR_HOOK);
+                    key.m_keyCode = answer;
+                    dialog.GetEventHandler()->ProcessEvent(key);
+                });
+                return dialog.ShowModal();
+            }
             return answer;
         });
         m_frame->Show();
@@ -180,11 +190,12 @@ TEST_F(FrameCommandsTest, CloseFileOffersAChangedFileForSavingAndCancelKeepsItOp
     m_answers = {wxID_CANCEL};
     frame.RunCommand(CommandId::CloseFile, false);
     Settle();
-    ASSERT_EQ(m_messages, std::vector<std::string>({"Save changes to game.sgf ?"}));
+    ASSERT_EQ(m_messages, std::vector<std::string>({"Save changes to game.sgf?"}));
     EXPECT_TRUE(frame.Ui().GetCurrentGame());
     EXPECT_EQ(files.Count(), before);
 
-    m_answers = {wxID_NO};
+    // The box's access key: n chooses No.
+    m_answers = {'N'};
     frame.RunCommand(CommandId::CloseFile, false);
     Settle();
     EXPECT_EQ(m_messages.size(), 2u);
@@ -224,7 +235,7 @@ TEST_F(FrameCommandsTest, ClosingATabRefusesTheOriginalsAndAsksForItsChangedFile
     frame.RunCommand(CommandId::CloseTab, false);
     Settle();
     ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(m_messages[1], "Save changes to mine.sgf ?");
+    EXPECT_EQ(m_messages[1], "Save changes to mine.sgf?");
     EXPECT_EQ(TabCount(), tabs + 1) << "cancelled: the tab stays";
 
     m_answers = {wxID_NO};

@@ -244,7 +244,7 @@ TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
     EXPECT_FALSE(frame.Close());
     Settle();
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "Save changes to changed.sgf ?");
+    EXPECT_EQ(m_messages[0], "Save changes to changed.sgf?");
     EXPECT_TRUE(frame.IsShown());
 
     // Yes saves the file under its name, and the window closes.
