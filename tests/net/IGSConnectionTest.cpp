@@ -106,7 +106,7 @@ TEST_F(IGSConnectionTest, GuestLoginRunsTheClientSetUpOfItsDialectOneLinePerProm
     const Case cases[] = {
         {IgsWelcome, {"guest", "toggle client on", "toggle quiet off", "toggle newundo on", "toggle newrating on",
                       std::string("id Mivorel ") + ProgramVersionText(), "games", "user"}, IGSConnection::IGS},
-        {NngsWelcome, {"guest", "set client on", "set quiet off", "games", "user"}, IGSConnection::NNGS},
+        {NngsWelcome, {"guest", "set client on", "set quiet off", "games", "who"}, IGSConnection::NNGS},
     };
     for (const Case& test : cases)
     {
@@ -117,7 +117,7 @@ TEST_F(IGSConnectionTest, GuestLoginRunsTheClientSetUpOfItsDialectOneLinePerProm
         dialectServer.On("guest", test.welcome);
         ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(dialectServer.PortText()), Wide("guest"), WideString(), Wide("shift_jis")));
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(client.IsReady() && dialectServer.HasLine("user")) && std::chrono::steady_clock::now() < deadline)
+        while (!(client.IsReady() && dialectServer.HasLine(test.lines.back())) && std::chrono::steady_clock::now() < deadline)
             dialectQueue.RunOne(std::chrono::milliseconds(100));
         EXPECT_EQ(dialectServer.Received(), test.lines);
         EXPECT_EQ(client.GetDialect(), test.dialect);
@@ -353,7 +353,8 @@ TEST_F(IGSConnectionTest, MatchRequestsArePendingUntilTakenAndAnswered)
     EXPECT_EQ(request.overtimeStones, 25);
     EXPECT_FALSE(connection->TakeMatchRequest(request));
     connection->AnswerMatch(true, Wide("bob"), false);
-    ASSERT_TRUE(ServerGot("match bob"));
+    // The whole terms: NNGS takes no other answer.
+    ASSERT_TRUE(ServerGot("match bob B 19 1 10"));
 
     ServerSays("36 carol wants a match with you:\r\n36 carol wants 9x9 in 5 minutes with 99999999999 byo-yomi and 25 byo-stones\r\n");
     ASSERT_TRUE(connection->TakeMatchRequest(request));
@@ -677,7 +678,7 @@ TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
     IGSConnection::MatchRequest request;
     ASSERT_TRUE(connection->TakeMatchRequest(request));
     connection->AnswerMatch(true, Wide("bob"), false);
-    ASSERT_TRUE(ServerGot("match bob"));
+    ASSERT_TRUE(ServerGot("match bob W 19 10 5"));
     server.On("game 17", "1 6\r\n");
     ServerSays("9 Creating match [17] with bob.\r\n"
                "15 Game 17 I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");
