@@ -705,7 +705,7 @@ void IGSConnection::Reset()
     m_listKind = 0;
     m_codePage = 932;
     m_availability = 0;
-    m_chatChanged = m_commentChanged = m_marksChanged = false;
+    m_chatChanged = m_commentChanged = m_marksChanged = m_scoringStarted = false;
     m_playerInfo = IGSPlayerInfo();
     m_requestPending = m_automatchPending = m_asked = m_accepted = false;
     m_request = MatchRequest();

@@ -143,8 +143,12 @@ public:
     const WideString& ChatText() const { return m_chatText; }
     const WideString& ChatPartner() const { return m_chatPartner; }
     bool TakeChatFlag() { return std::exchange(m_chatChanged, false); }
+    // The chat text added since the last call, each entry on a line of its own.
+    WideString TakeNewChat();
     bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
     bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
+    // Set when the server's prompt turns to scoring (both players passed); cleared when taken.
+    bool TakeScoringStarted() { return std::exchange(m_scoringStarted, false); }
     // The player record of the last statistics answer.
     const IGSPlayerInfo& PlayerInfo() const { return m_playerInfo; }
 
@@ -294,9 +298,11 @@ private:
     int m_availability = 0;
     WideString m_chatText;
     WideString m_chatPartner;
+    int m_chatTaken = 0;
     bool m_chatChanged = false;
     bool m_commentChanged = false;
     bool m_marksChanged = false;
+    bool m_scoringStarted = false;
     IGSPlayerInfo m_playerInfo;
     std::chrono::steady_clock::time_point m_lastListRequest{};
     bool m_requestPending = false;

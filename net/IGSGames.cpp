@@ -473,7 +473,17 @@ int IGSConnection::HandleGameResult(const WideString& line)
         }
     }
     if (!result.IsEmpty())
+    {
         root.SetTextProp(Prop::RE, result);
+        // The user's own game: the result is told, as a game counted on the board is.
+        if (IsPlayed(number))
+        {
+            WideString told(3393);
+            told += u": ";
+            told += result;
+            PostError(PendingError(0, told, PendingError::Information), false);
+        }
+    }
     Erase(m_played, number);
     Erase(m_observed, number);
     m_scoringGame = -1;

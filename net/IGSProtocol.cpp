@@ -155,6 +155,8 @@ int IGSConnection::HandlePrompt(const WideString& line)
         SendPassword();
     else if (value >= 5 && value <= 10)
     {
+        if (value == Scoring && m_promptState != Scoring)
+            m_scoringStarted = true;
         m_promptState = value;
         EndList();
         if (!m_sendQueue.empty())
@@ -520,6 +522,21 @@ void IGSConnection::AppendChat(const WideString& name, const WideString& text)
     m_chatText += u": ";
     m_chatText += text;
     m_chatChanged = true;
+}
+
+WideString IGSConnection::TakeNewChat()
+{
+    if (m_chatTaken > m_chatText.Length())
+        m_chatTaken = 0;
+    int start = m_chatTaken;
+    if (start > 0 && start < m_chatText.Length() && m_chatText[start] == u'\n')
+        ++start;
+    m_chatTaken = m_chatText.Length();
+    if (start >= m_chatText.Length())
+        return WideString();
+    WideString added(m_chatText.Data() + start, m_chatText.Length() - start);
+    added += u"\n";
+    return added;
 }
 
 void IGSConnection::SayOrTell(const WideString& partner, const WideString& text, Node node)
