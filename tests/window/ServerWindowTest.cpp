@@ -477,6 +477,12 @@ TEST_F(ServerWindowTest, TheServersGamesFillTheGamesListAndAnObservedGameOpensOn
     })) << OutputText();
     EXPECT_TRUE(Connection()->IsObservingGame(root));
     EXPECT_TRUE(root.HasProp(Prop::CH));
+    // Nothing is played in a game only observed.
+    for (const int id : {CommandId::Pass, CommandId::Resign, CommandId::Adjourn}) {
+        bool enabled = true, checked = false;
+        m_frame->CommandState(id, enabled, checked);
+        EXPECT_FALSE(enabled) << id;
+    }
     EXPECT_TRUE(m_dialogs.empty());
 
     ASSERT_TRUE(m_frame->Ui().SetConnected(false));
