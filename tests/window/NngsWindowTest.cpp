@@ -51,9 +51,11 @@ protected:
         if (!missing.empty())
             GTEST_SKIP() << missing;
         std::string error;
-        const std::string work = std::string(MIVOREL_BINARY_DIR) + "/nngs-window-" + std::to_string(getpid());
-        std::filesystem::create_directories(work);
-        ASSERT_TRUE(m_server.Start(work, error)) << error;
+        m_work = MIVOREL_BINARY_DIR;
+        m_work += "/nngs-window-";
+        m_work += std::to_string(getpid());
+        std::filesystem::create_directories(m_work);
+        ASSERT_TRUE(m_server.Start(m_work, error)) << error;
         IGSConnection::SetEchoLevel(0);
         m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
         m_frame->SetModalRunner([this](wxDialog& dialog) {
@@ -76,6 +78,8 @@ protected:
         if (m_frame && m_frame->Ui().IsConnected())
             m_frame->Ui().SetConnected(false);
         m_server.Stop();
+        if (!m_work.empty())
+            std::filesystem::remove_all(m_work);
         MainWindowTest::TearDown();
     }
 
@@ -132,6 +136,7 @@ protected:
     }
 
     NngsServer m_server;
+    std::string m_work;
     ServerGamesTab* m_serverTab = nullptr;
     std::vector<std::string> m_dialogs;
 };
@@ -180,7 +185,9 @@ TEST_F(NngsWindowTest, ANineByNineGameIsPlayedThroughTheWindowToTheServersResult
         SCOPED_TRACE(moves[i]);
         if (i % 2 == 0) {
             Click(NngsPoint(moves[i]));
-            ASSERT_TRUE(RunUntil([&] { return bob.Saw(std::string("(B): ") + moves[i]); })) << bob.Transcript() << OutputText();
+            std::string taken = "(B): ";
+            taken += moves[i];
+            ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
         } else {
             bob.Send(moves[i]);
             ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == i + 1; })) << OutputText();
