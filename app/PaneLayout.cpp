@@ -2,6 +2,8 @@
 
 #include "app/PaneLayout.h"
 
+#include "app/ToolbarModel.h"
+
 #include <algorithm>
 
 namespace {
@@ -243,7 +245,12 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
         out.bars[pane] = place(pane);
     const LayoutRect input = place(Pane::Input);
     if (!input.IsEmpty()) {
-        const int bandWidth = std::min(input.width, 3 * in.barHeight + 12);
+        // The band holds every one of its buttons and the chat player's label.
+        int buttons = 12;
+        constexpr int inputBand = 25;
+        for (const ToolItem& item : ToolBandItems(inputBand, in.smallScreen))
+            buttons += item.width > 0 ? item.width : in.barHeight;
+        const int bandWidth = std::min(input.width, buttons);
         out.bars[Pane::Input] = {input.x, input.y, bandWidth, input.height};
         out.inputLine = {input.x + bandWidth, input.y, input.width - bandWidth, input.height};
     }

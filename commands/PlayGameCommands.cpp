@@ -4,6 +4,7 @@
 
 #include "board/SearchValue.h"
 #include "commands/MarkupCommands.h"
+#include "commands/ServerCommands.h"
 #include "commands/TreeEditCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
@@ -40,7 +41,7 @@ ResignCmd::ResignCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
 bool ResignCmd::IsEnabled()
 {
     Node current = m_owner->GetCurrentGame();
-    if (!current || RootHasResult(current))
+    if (!current || RootHasResult(current) || IsObservingServerGame(*m_owner))
         return false;
     return PassAllowed(m_owner->Record()) || m_owner->GetServerGame() != nullptr;
 }
@@ -80,7 +81,7 @@ AdjournCmd::AdjournCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
 bool AdjournCmd::IsEnabled()
 {
     Node current = m_owner->GetCurrentGame();
-    return current && !RootHasResult(current) && PassAllowed(m_owner->Record());
+    return current && !RootHasResult(current) && PassAllowed(m_owner->Record()) && !IsObservingServerGame(*m_owner);
 }
 
 bool AdjournCmd::Perform()
@@ -351,7 +352,7 @@ bool PlayingUndoCmd::IsEnabled()
 {
     Node current = m_owner->GetCurrentGame();
     if (!current || !current.Parent() || current.HasChild() || !current.HasMove() ||
-        MovePoint(current.GetMove()) == NO_MOVE || !PassAllowed(m_owner->Record()))
+        MovePoint(current.GetMove()) == NO_MOVE || !PassAllowed(m_owner->Record()) || IsObservingServerGame(*m_owner))
         return false;
     // Locally the user's move and the computer's answer go together, so two moves must be there.
     return m_owner->GetServerGame() != nullptr || current.Parent().Parent();

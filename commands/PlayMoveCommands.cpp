@@ -2,6 +2,8 @@
 // problem's answer, and pass.
 #include "commands/PlayCommands.h"
 
+#include "commands/ServerCommands.h"
+
 #include <chrono>
 #include <thread>
 
@@ -210,7 +212,8 @@ PlayPassCmd::PlayPassCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
 bool PlayPassCmd::IsEnabled()
 {
     GameContest& record = m_owner->Record();
-    return record.IsMoveAllowed(PASS_MOVE, record.GetColorToPlay(), false) && !record.IsGameOver();
+    return record.IsMoveAllowed(PASS_MOVE, record.GetColorToPlay(), false) && !record.IsGameOver()
+        && !IsObservingServerGame(*m_owner);
 }
 
 bool PlayPassCmd::Perform()

@@ -15,6 +15,15 @@ constexpr uint32_t kNeedsServer = CmdFlag::NeedsServer | CmdFlag::NoGameNeeded;
 
 } // namespace
 
+bool IsObservingServerGame(UserInterface& ui)
+{
+    if (ui.GetCurrentTabKind() != TabKind::Server)
+        return false;
+    ServerLink* link = ui.GetServerLink();
+    Node current = ui.GetCurrentGame();
+    return link && current && link->IsObservingGame(current);
+}
+
 // ---- ConnectIGSCmd
 
 ConnectIGSCmd::ConnectIGSCmd(UserInterface* ui) : Command(ui, CmdFlag::NoGameNeeded) {}

@@ -5,6 +5,9 @@
 #include "commands/Command.h"
 #include "foundation/WideString.h"
 
+// True when the current game is a server game the user only observes: nothing is played in it.
+bool IsObservingServerGame(UserInterface& ui);
+
 class ConnectIGSCmd : public Command
 {
 public:

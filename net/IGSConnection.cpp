@@ -47,7 +47,12 @@ struct IGSConnection::Transport
     asio::ip::tcp::resolver resolver{io};
     asio::ip::tcp::socket socket{io};
     asio::steady_timer timer{io};
+    asio::steady_timer loginTimer{io};
     std::array<char, 1024> buffer{};
+    // The read loop (io thread only); it pauses while too much read text waits on the GUI side.
+    std::shared_ptr<std::function<void()>> readMore;
+    std::atomic<bool> paused{false};
+    std::atomic<size_t> unparsed{0};
     std::thread thread;
     // Counts the connections: completions of an earlier one are dropped.
     std::atomic<unsigned> generation{0};
@@ -63,7 +68,14 @@ struct IGSConnection::Transport
     {
         std::error_code ignored;
         timer.cancel();
+        loginTimer.cancel();
         resolver.cancel();
+        if (readMore)
+        {
+            *readMore = nullptr;
+            readMore.reset();
+        }
+        paused = false;
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
     }
@@ -123,10 +135,12 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
     std::string hostName = EncodeServerText(65001, host);
     std::string service = std::to_string(portNumber);
     std::chrono::milliseconds timeout = m_connectTimeout;
+    std::chrono::milliseconds loginTimeout = m_loginTimeout;
+    transport.unparsed = 0;
     auto deliver = [&queue, alive, &transport, current](auto work) {
         Deliver(queue, alive, transport.generation, current, std::move(work));
     };
-    asio::post(transport.io, [&transport, deliver, hostName, service, timeout] {
+    asio::post(transport.io, [&transport, deliver, hostName, service, timeout, loginTimeout] {
         transport.timer.expires_after(timeout);
         transport.timer.async_wait([&transport, deliver](const std::error_code& error) {
             if (error)
@@ -135,7 +149,7 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
             deliver([](IGSConnection& c) { c.OnConnectFailed(0, true); });
         });
         transport.resolver.async_resolve(hostName, service,
-            [&transport, deliver](const std::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
+            [&transport, deliver, loginTimeout](const std::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
                 if (error == asio::error::operation_aborted)
                     return;
                 if (error)
@@ -147,7 +161,7 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                 }
                 deliver([](IGSConnection& c) { c.m_statusText = u"Connecting to server"; });
                 asio::async_connect(transport.socket, endpoints,
-                    [&transport, deliver](const std::error_code& error, const asio::ip::tcp::endpoint&) {
+                    [&transport, deliver, loginTimeout](const std::error_code& error, const asio::ip::tcp::endpoint&) {
                         if (error == asio::error::operation_aborted)
                             return;
                         transport.timer.cancel();
@@ -163,8 +177,15 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                             return;
                         }
                         deliver([](IGSConnection& c) { c.OnConnected(); });
-                        // The read loop: every chunk goes to the queue as it arrives.
+                        transport.loginTimer.expires_after(loginTimeout);
+                        transport.loginTimer.async_wait([deliver](const std::error_code& error) {
+                            if (!error)
+                                deliver([](IGSConnection& c) { c.OnLoginTimedOut(); });
+                        });
+                        // The read loop: every chunk goes to the queue as it arrives, until
+                        // too much waits there.
                         auto readMore = std::make_shared<std::function<void()>>();
+                        transport.readMore = readMore;
                         *readMore = [&transport, deliver, readMore] {
                             transport.socket.async_read_some(asio::buffer(transport.buffer),
                                 [&transport, deliver, readMore](const std::error_code& error, size_t n) {
@@ -183,7 +204,10 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                                     }
                                     std::string bytes(transport.buffer.data(), n);
                                     deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
-                                    (*readMore)();
+                                    if ((transport.unparsed += n) > MaxUnparsedBytes)
+                                        transport.paused = true;
+                                    else
+                                        (*readMore)();
                                 });
                         };
                         (*readMore)();
@@ -222,15 +246,99 @@ void IGSConnection::OnReadFailed(int error)
     CloseSocket();
 }
 
+void IGSConnection::OnLoginTimedOut()
+{
+    if (!m_connected || m_setUp)
+        return;
+    PostError(PendingError(569, WideString(6200), PendingError::Information), false);
+    m_closing = true;
+    CloseSocket();
+}
+
+void IGSConnection::RefuseLogin()
+{
+    // The server will not take another password: closing is the only way on.
+    PostError(PendingError(590, WideString(), PendingError::Information), false);
+    m_closing = true;
+    CloseSocket();
+}
+
+void IGSConnection::StripTelnet(std::string& bytes)
+{
+    constexpr unsigned char Iac = 255, Se = 240, Sb = 250, Will = 251, Dont = 254;
+    bytes.insert(0, m_partialTelnet);
+    m_partialTelnet.clear();
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();)
+    {
+        if (static_cast<unsigned char>(bytes[i]) != Iac)
+        {
+            kept += bytes[i++];
+            continue;
+        }
+        if (i + 1 >= bytes.size())
+        {
+            m_partialTelnet = bytes.substr(i);
+            break;
+        }
+        const auto command = static_cast<unsigned char>(bytes[i + 1]);
+        if (command == Iac)
+        {
+            // An escaped 255 is a byte of the text.
+            kept += bytes[i];
+            i += 2;
+        }
+        else if (command >= Will && command <= Dont)
+        {
+            if (i + 2 >= bytes.size())
+            {
+                m_partialTelnet = bytes.substr(i);
+                break;
+            }
+            i += 3;
+        }
+        else if (command == Sb)
+        {
+            // A subnegotiation runs to IAC SE; one cut by the read waits, within a bound.
+            size_t end = i + 2;
+            while (end + 1 < bytes.size()
+                   && !(static_cast<unsigned char>(bytes[end]) == Iac && static_cast<unsigned char>(bytes[end + 1]) == Se))
+                ++end;
+            if (end + 1 >= bytes.size())
+            {
+                if (bytes.size() - i < 1024)
+                    m_partialTelnet = bytes.substr(i);
+                break;
+            }
+            i = end + 2;
+        }
+        else
+            i += 2;
+    }
+    bytes.swap(kept);
+}
+
 void IGSConnection::OnRead(std::string bytes)
 {
-    if (!m_connected)
-        return;
-    // Telnet's "will not echo" comes before the password prompt: its first occurrence goes.
-    static const char willNotEcho[] = {'\xFF', '\xFC', '\x01'};
-    size_t at = bytes.find(std::string_view(willNotEcho, 3));
-    if (at != std::string::npos)
-        bytes.erase(at, 3);
+    const size_t length = bytes.size();
+    if (m_connected)
+        ReadBytes(std::move(bytes));
+    // The read loop goes on once the window has caught up with what it was sent.
+    Transport& transport = *m_transport;
+    if ((transport.unparsed -= std::min(length, transport.unparsed.load())) <= MaxUnparsedBytes / 2 && transport.paused)
+        asio::post(transport.io, [&transport] {
+            if (transport.paused && transport.readMore && *transport.readMore)
+            {
+                transport.paused = false;
+                (*transport.readMore)();
+            }
+        });
+}
+
+void IGSConnection::ReadBytes(std::string bytes)
+{
+    StripTelnet(bytes);
     bytes.insert(0, m_partialCharacter);
     size_t complete = CompleteCharactersLength(m_codePage, bytes.data(), bytes.size());
     m_partialCharacter.assign(bytes, complete, std::string::npos);
@@ -280,8 +388,16 @@ void IGSConnection::InterpretTextRead()
     }
     if (rest.IsEmpty())
         return;
-    if (m_promptState == BeforeLogin && rest.StartsWith(u"Login: "))
-        SendLogin();
+    if (rest.StartsWith(u"Login: "))
+    {
+        // A second login prompt: the server did not take the name or its password.
+        if (m_promptState == BeforeLogin)
+            SendLogin();
+        else if (!m_setUp)
+            RefuseLogin();
+        else
+            m_received = rest;
+    }
     else if (m_promptState == PasswordDue && rest.StartsWith(u"Password: "))
         SendPassword();
     else if (!rest.Contains(u"#>"))
@@ -345,6 +461,8 @@ void IGSConnection::ClientSetUp()
         SendCommand(WideString(u"set client on"), false);
         SendCommand(WideString(u"set quiet off"), false);
     }
+    // NNGS has no "user": its players come from "who".
+    m_usersByWho = m_dialect == NNGS;
     RequestLists();
 }
 
@@ -360,6 +478,7 @@ void IGSConnection::SendCommand(const WideString& text, bool echo)
     }
     if (line == u"quit" || line == u"exit")
         m_closing = true;
+    NoteOwnMatch(line);
     m_sendQueue += EncodeServerText(m_codePage, line);
     m_sendQueue += '\r';
     if (m_ready && FlushQueue(echo))
@@ -443,7 +562,8 @@ bool IGSConnection::SendAvailability(int kind)
 void IGSConnection::RequestLists()
 {
     SendCommand(WideString(u"games"), false);
-    SendCommand(WideString(u"user"), false);
+    SendCommand(WideString(m_usersByWho ? u"who" : u"user"), false);
+    m_userListAsked = !m_usersByWho;
     m_lastListRequest = std::chrono::steady_clock::now();
 }
 
@@ -575,15 +695,17 @@ void IGSConnection::Reset()
     m_user.Clear();
     m_password.Clear();
     m_partialCharacter.clear();
+    m_partialTelnet.clear();
     m_received.Clear();
     m_sendQueue.clear();
     m_ready = m_closing = m_entrySeen = m_setUp = m_clientSetUpDone = false;
     m_promptState = BeforeLogin;
     m_dialect = IGS;
+    m_usersByWho = m_userListAsked = false;
     m_listKind = 0;
     m_codePage = 932;
     m_availability = 0;
-    m_chatChanged = m_commentChanged = m_marksChanged = false;
+    m_chatChanged = m_commentChanged = m_marksChanged = m_scoringStarted = false;
     m_playerInfo = IGSPlayerInfo();
     m_requestPending = m_automatchPending = m_asked = m_accepted = false;
     m_request = MatchRequest();

@@ -84,6 +84,14 @@ public:
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
     // How long the pumping waits (ready, statistics, disconnect) wait for their event.
     void SetWaitTimeout(std::chrono::milliseconds timeout) { m_waitTimeout = timeout; }
+    // From the connect to the server's first prompt: a server that says nothing, or never gets
+    // past its login, is left after this time (30 s unless set).
+    void SetLoginTimeout(std::chrono::milliseconds timeout) { m_loginTimeout = timeout; }
+    // Text read but not yet interpreted never waits beyond this many bytes: reading pauses
+    // until the window has caught up.
+    static constexpr size_t MaxUnparsedBytes = 256 * 1024;
+    // How often the moves of one game are asked for again after an answer with a gap.
+    static constexpr int MaxMovesRequests = 3;
 
     // ServerLink
     bool Connect(const WideString& host, const WideString& port, const WideString& user,
@@ -135,8 +143,12 @@ public:
     const WideString& ChatText() const { return m_chatText; }
     const WideString& ChatPartner() const { return m_chatPartner; }
     bool TakeChatFlag() { return std::exchange(m_chatChanged, false); }
+    // The chat text added since the last call, each entry on a line of its own.
+    WideString TakeNewChat();
     bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
     bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
+    // Set when the server's prompt turns to scoring (both players passed); cleared when taken.
+    bool TakeScoringStarted() { return std::exchange(m_scoringStarted, false); }
     // The player record of the last statistics answer.
     const IGSPlayerInfo& PlayerInfo() const { return m_playerInfo; }
 
@@ -173,7 +185,9 @@ public:
         int size = 0, mainTime = 0, overtimeMinutes = 0, overtimeStones = 0, colour = 0;
     };
     bool TakeMatchRequest(MatchRequest& request);
-    void AnswerMatch(bool accept, const WideString& name, bool automatch);
+    // Accepting answers with the terms given (those of the request when null): the whole
+    // "match name colour size time byoyomi" line that every IGS-protocol server takes.
+    void AnswerMatch(bool accept, const WideString& name, bool automatch, const MatchRequest* terms = nullptr);
 
 private:
     struct Transport;
@@ -181,7 +195,13 @@ private:
     // --- Connection (IGSConnection.cpp)
     void OnConnected();
     void OnConnectFailed(int error, bool timedOut);
+    void OnLoginTimedOut();
     void OnRead(std::string bytes);
+    void ReadBytes(std::string bytes);
+    // Takes the telnet negotiation out of bytes; a sequence cut by the end of a read waits
+    // for the next one.
+    void StripTelnet(std::string& bytes);
+    void RefuseLogin();
     void OnReadFailed(int error);
     void CloseSocket();
     void Reset();
@@ -205,6 +225,13 @@ private:
     int HandleSayOrTell(const WideString& line);
     int HandleNotice(const WideString& line);
     void HandleMatchLine(const WideString& line, bool automatch);
+    // A "match name colour size time byoyomi" line the user sends: its terms are those of the
+    // game the server creates next with that player.
+    void NoteOwnMatch(const WideString& line);
+    // Gives a game the user starts with opponent its size, players and byo-yomi from the
+    // terms of the match; false when the terms are not those of that opponent.
+    bool ApplyMatchTerms(Node root, const WideString& opponent);
+    void ShowServerError(const WideString& line);
     // Starts a list of kind unless one is being received; gives level back.
     int OpenList(int kind, int level);
     void EndList();
@@ -240,6 +267,7 @@ private:
 
     std::chrono::milliseconds m_connectTimeout{5000};
     std::chrono::milliseconds m_waitTimeout{3000};
+    std::chrono::milliseconds m_loginTimeout{30000};
 
     bool m_busy = false;
     bool m_connected = false;
@@ -247,6 +275,8 @@ private:
     WideString m_host;
     // Bytes of a character that the last read cut in two; they begin the next read.
     std::string m_partialCharacter;
+    // The start of a telnet sequence that the last read cut.
+    std::string m_partialTelnet;
     WideString m_received;
     // Command lines in the server's code page, each ending with a carriage return.
     std::string m_sendQueue;
@@ -258,6 +288,9 @@ private:
     bool m_interpreting = false;
     int m_promptState = BeforeLogin;
     int m_dialect = IGS;
+    // The server knows no "user": its players list comes from "who".
+    bool m_usersByWho = false;
+    bool m_userListAsked = false;
     int m_listKind = 0;
     WideString m_user;
     WideString m_password;
@@ -265,15 +298,18 @@ private:
     int m_availability = 0;
     WideString m_chatText;
     WideString m_chatPartner;
+    int m_chatTaken = 0;
     bool m_chatChanged = false;
     bool m_commentChanged = false;
     bool m_marksChanged = false;
+    bool m_scoringStarted = false;
     IGSPlayerInfo m_playerInfo;
     std::chrono::steady_clock::time_point m_lastListRequest{};
     bool m_requestPending = false;
     bool m_automatchPending = false;
     bool m_asked = false;
     bool m_accepted = false;
+    bool m_sendingAnswer = false;
     MatchRequest m_request;
 
     IGSGameStore* m_store = nullptr;
@@ -285,6 +321,9 @@ private:
     std::vector<bool> m_listed;
     std::vector<int> m_played, m_observed;
     int m_movesGame = 0;
+    // Per game number: how often its moves were asked for again; whether this answer asked.
+    std::vector<int> m_movesRequests;
+    bool m_movesAskedAgain = false;
     Node m_firstNewNode, m_lastNode;
     int m_lastMoveNumber = -2;
     WideString m_kibitzName;

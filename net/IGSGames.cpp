@@ -95,6 +95,23 @@ bool SetServerHandicap(Node root, int size, int handicap)
     return true;
 }
 
+// The point as the server names it on a board of size: column letter and row counted from
+// the bottom, or "pass"; whichever board is shown meanwhile.
+WideString ServerPointText(int point, int size)
+{
+    if (IsPass(point))
+        return WideString(u"pass");
+    WideString text;
+    text += static_cast<char16_t>(ColumnLetter(PointColumn(point)));
+    text.AppendInt(size - PointRow(point) + 1);
+    return text;
+}
+
+int BoardSizeOf(Node root)
+{
+    return root.HasProp(Prop::SZ) ? root.GetIntProp(Prop::SZ) : MaxBoardSize;
+}
+
 } // namespace
 
 bool IGSConnection::IsPlayed(int number) const { return Contains(m_played, number); }
@@ -124,6 +141,14 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
         existing.GetTextProp(Prop::PB, pb);
         if (white.IsEmpty() || black.IsEmpty() || (pw == white && pb == black))
             return existing;
+        if (pw.IsEmpty() && pb.IsEmpty())
+        {
+            // Made nameless when the server created the user's match: the same game.
+            existing.SetTextProp(Prop::PW, white);
+            existing.SetTextProp(Prop::PB, black);
+            m_store->GameInfoChanged(existing, false);
+            return existing;
+        }
     }
     Node root = Node::NewRoot();
     root.SetTextProp(Prop::PW, white);
@@ -136,6 +161,28 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
     m_games[number] = root;
     m_store->AddGame(root);
     return root;
+}
+
+bool IGSConnection::ApplyMatchTerms(Node root, const WideString& opponent)
+{
+    if (!m_accepted || opponent.IsEmpty() || opponent != m_request.requester)
+        return false;
+    if (m_request.size >= 2 && m_request.size <= MaxBoardSize)
+        root.SetIntProp(Prop::SZ, m_request.size);
+    if (m_request.overtimeStones != 0 && m_request.overtimeMinutes != 0)
+    {
+        root.SetIntProp(Prop::OM, m_request.overtimeStones);
+        root.SetIntProp(Prop::OP, std::min(m_request.overtimeMinutes, 35000) * 60000);
+    }
+    WideString pw, pb;
+    root.GetTextProp(Prop::PW, pw);
+    root.GetTextProp(Prop::PB, pb);
+    if (pw.IsEmpty() && pb.IsEmpty() && m_request.colour != 0)
+    {
+        root.SetTextProp(Prop::PB, m_request.colour == 1 ? m_user : opponent);
+        root.SetTextProp(Prop::PW, m_request.colour == 1 ? opponent : m_user);
+    }
+    return true;
 }
 
 void IGSConnection::StartPlayingGame(int number, Node root)
@@ -253,8 +300,19 @@ int IGSConnection::HandleMovesLine(const WideString& line)
             parent = parent.FirstChild();
         if (!parent)
         {
-            // A gap: the whole list again puts the game in order.
-            RequestMoves(m_movesGame);
+            // A gap: the whole list again puts the game in order, once per answer and a few
+            // times per game; a game whose moves never fit is given up.
+            if (m_movesAskedAgain)
+                return 3;
+            m_movesAskedAgain = true;
+            if (m_movesGame >= static_cast<int>(m_movesRequests.size()))
+                m_movesRequests.resize(static_cast<size_t>(m_movesGame) + 1, 0);
+            int& asked = m_movesRequests[static_cast<size_t>(m_movesGame)];
+            if (asked < MaxMovesRequests)
+                RequestMoves(m_movesGame);
+            else if (asked == MaxMovesRequests)
+                PostError(PendingError(6202, NumberText(m_movesGame), PendingError::Information), false);
+            asked = std::min(asked + 1, MaxMovesRequests + 1);
             return 3;
         }
     }
@@ -290,24 +348,21 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     m_firstNewNode = m_lastNode = Node();
     m_lastMoveNumber = -2;
     m_movesGame = number;
+    m_movesAskedAgain = false;
     Node former = TableGame(number);
+    WideString formerWhite;
+    if (former)
+        former.GetTextProp(Prop::PW, formerWhite);
     Node root = GetGame(number, white, black);
-    if (!root || root == former)
+    // A game seen before needs nothing more, unless only its creation knew it.
+    if (!root || (root == former && !formerWhite.IsEmpty() && !(IsPlayed(number) && !root.HasProp(Prop::WL))))
         return 3;
     root.SetIntProp(Prop::WL, std::max(values[1], 0) * 1000);
     root.SetIntProp(Prop::BL, std::max(values[4], 0) * 1000);
-    bool fromOwnMatch = m_accepted && (white == m_request.requester || black == m_request.requester);
+    const WideString& opponent = white == m_user ? black : white;
+    bool fromOwnMatch = (white == m_user || black == m_user) && ApplyMatchTerms(root, opponent);
     if (fromOwnMatch)
-    {
-        if (m_request.size >= 2 && m_request.size <= MaxBoardSize)
-            root.SetIntProp(Prop::SZ, m_request.size);
-        if (m_request.overtimeStones != 0 && m_request.overtimeMinutes != 0)
-        {
-            root.SetIntProp(Prop::OM, m_request.overtimeStones);
-            root.SetIntProp(Prop::OP, std::min(m_request.overtimeMinutes, 35000) * 60000);
-        }
         StartPlayingGame(number, root);
-    }
     SendCommand(GameCommand(u"game ", number), false);
     if (!fromOwnMatch)
         RequestMoves(number);
@@ -399,11 +454,13 @@ int IGSConnection::HandleGameResult(const WideString& line)
     bool blackNamed = rest.Contains(u"Black");
     WideString result;
     double whiteScore = 0, blackScore = 0;
-    if (rest.Contains(u"resigns"))
+    // A counted game gives its score, even where NNGS words it as a resignation.
+    bool counted = ReadScore(rest, u" W ", whiteScore) && ReadScore(rest, u" B ", blackScore);
+    if (!counted && rest.Contains(u"resigns"))
         result = blackNamed ? u"W+R" : u"B+R";
-    else if (rest.Contains(u"forfeits on time"))
+    else if (!counted && rest.Contains(u"forfeits on time"))
         result = blackNamed ? u"W+T" : u"B+T";
-    else if (ReadScore(rest, u" W ", whiteScore) && ReadScore(rest, u" B ", blackScore))
+    else if (counted)
     {
         if (whiteScore == blackScore)
             result = u"0";
@@ -416,7 +473,17 @@ int IGSConnection::HandleGameResult(const WideString& line)
         }
     }
     if (!result.IsEmpty())
+    {
         root.SetTextProp(Prop::RE, result);
+        // The user's own game: the result is told, as a game counted on the board is.
+        if (IsPlayed(number))
+        {
+            WideString told(3393);
+            told += u": ";
+            told += result;
+            PostError(PendingError(0, told, PendingError::Information), false);
+        }
+    }
     Erase(m_played, number);
     Erase(m_observed, number);
     m_scoringGame = -1;
@@ -461,7 +528,8 @@ void IGSConnection::ObserveGame(int number)
         return;
     }
     Node root = TableGame(number);
-    if (!root || IsObserved(number))
+    // The user's own game is followed by the server without being observed.
+    if (!root || IsObserved(number) || IsPlayed(number))
         return;
     RequestMoves(number);
     SendCommand(GameCommand(u"observe ", number), false);
@@ -550,6 +618,8 @@ void IGSConnection::ClearGames()
     m_played.clear();
     m_observed.clear();
     m_movesGame = 0;
+    m_movesRequests.clear();
+    m_movesAskedAgain = false;
     m_firstNewNode = m_lastNode = Node();
     m_lastMoveNumber = -2;
     m_kibitzName.Clear();
@@ -611,15 +681,15 @@ void IGSConnection::SendMoveAndTime(Node node)
         SendCommand(WideString(u"resign"), false);
         return;
     }
-    NarrowString text;
-    PointToText(point, text);
-    WideString line(text, 65001);
+    WideString line = ServerPointText(point, BoardSizeOf(root));
     line += u" ";
     line += NumberText(number);
     line += u" ";
     line += NumberText(static_cast<int>(std::min<long long>(seconds, MaxServerCount)));
     SendCommand(line, false);
-    SendCommand(GameCommand(u"time ", number), false);
+    // A pass may start the scoring, in which NNGS answers "time" without a prompt.
+    if (!IsPass(point))
+        SendCommand(GameCommand(u"time ", number), false);
 }
 
 void IGSConnection::AnswerUndo(bool refuse)
@@ -664,9 +734,7 @@ void IGSConnection::SendDeadStones(Node node)
         bool sent = std::any_of(group.begin(), group.end(), [&](size_t k) { return Contains(m_deadStones, dead[k]); });
         if (sent)
             continue;
-        WideString text;
-        PointToDisplayText(dead[i], text);
-        SendCommand(text, false);
+        SendCommand(ServerPointText(dead[i], BoardSizeOf(node.Root())), false);
         for (size_t k : group)
             m_deadStones.push_back(dead[k]);
     }

@@ -44,6 +44,7 @@ int ReadGameColumn(const WideString& text, int& pos)
 
 int IGSConnection::HandleUserLine(const WideString& line)
 {
+    m_userListAsked = false;
     int pos = 3;
     WideString name;
     if (!line.ReadToken(pos, name))

@@ -63,6 +63,8 @@ int IGSConnection::HandleLine(int number, const WideString& line)
             OnWelcome();
         else if (line.StartsWith(u"Password: "))
             SendPassword();
+        else if (line.StartsWith(u"Invalid password") && !m_setUp)
+            RefuseLogin();
         else if (line.StartsWith(u"No Name Go Server (NNGS)"))
         {
             m_dialect = NNGS;
@@ -118,6 +120,11 @@ int IGSConnection::HandleLine(int number, const WideString& line)
             HandleMatchLine(line, true);
         return 1;
     case 39:
+        // The welcome of a login that is in client mode already names the server too.
+        if (line.Contains(u"No Name Go Server (NNGS)"))
+            m_dialect = NNGS;
+        else if (line.Contains(u"WING #"))
+            m_dialect = WING;
         OnWelcome();
         return 1;
     case 49:
@@ -148,6 +155,8 @@ int IGSConnection::HandlePrompt(const WideString& line)
         SendPassword();
     else if (value >= 5 && value <= 10)
     {
+        if (value == Scoring && m_promptState != Scoring)
+            m_scoringStarted = true;
         m_promptState = value;
         EndList();
         if (!m_sendQueue.empty())
@@ -209,17 +218,34 @@ int IGSConnection::HandleErrorLine(const WideString& line)
             continue;
         if (error.message == 0)
             AppendChat(WideString(), WideString(3490));
+        else if (error.message == 590)
+            RefuseLogin();
         else
             QueueMessage(error.message, WideString(), PendingError::Information);
-        if (error.message == 590)
+        return 1;
+    }
+    if (m_userListAsked && (line.Contains(u"awho") || line.Contains(u"Usage:") || line.Contains(u"Unknown command")))
+    {
+        // The server knows no "user" (NNGS): "who" fills the players list instead.
+        if (!m_usersByWho)
         {
-            // The server will not take another password: closing is the only way on.
-            m_closing = true;
-            CloseSocket();
+            m_usersByWho = true;
+            SendCommand(WideString(u"who"), false);
         }
         return 1;
     }
-    return 0;
+    ShowServerError(line);
+    return 1;
+}
+
+void IGSConnection::ShowServerError(const WideString& line)
+{
+    WideString text(line.Data() + std::min(2, line.Length()), std::max(line.Length() - 2, 0));
+    m_output.AppendText(WithLineEnd(text), IGSOutput::Error);
+    // The answer to an accepted match: the server window is hidden for the game, so the user
+    // is told in a message.
+    if (m_accepted && m_played.empty())
+        QueueMessage(6201, text, PendingError::Information);
 }
 
 int IGSConnection::HandleInformation(const WideString& line)
@@ -249,9 +275,35 @@ int IGSConnection::HandleInformation(const WideString& line)
     if (line.Contains(u"9 Creating match"))
     {
         int pos = 0, number = 0;
+        WideString opponent;
         if (line.SkipPast(pos, u'[') && ReadBoundedNumber(line, pos, MaxGameNumber + 1, number))
-            if (Node root = GetGame(number, WideString(), WideString()))
+        {
+            if (line.SkipPast(pos, u"with") && line.ReadToken(pos, opponent))
+                opponent.Remove(u'.');
+            Node root = TableGame(number);
+            if (!root || !IsPlayed(number))
+                root = GetGame(number, WideString(), WideString());
+            if (root)
+            {
+                ApplyMatchTerms(root, opponent);
                 StartPlayingGame(number, root);
+            }
+        }
+        return 1;
+    }
+    if (line.StartsWith(u"9 Removing @"))
+    {
+        // NNGS names the stone its scoring removes without the game.
+        if (Node root = TableGame(m_scoringGame))
+        {
+            WideString numbered = u"49 Game ";
+            numbered.AppendInt(m_scoringGame);
+            numbered += u" ";
+            numbered += m_user;
+            numbered += u" is removing @ ";
+            numbered += WideString(line.Data() + 12, line.Length() - 12);
+            HandleRemovedStone(numbered);
+        }
         return 1;
     }
     static const char16_t* const ignored[] = {
@@ -339,7 +391,7 @@ bool IGSConnection::TakeMatchRequest(MatchRequest& request)
     return true;
 }
 
-void IGSConnection::AnswerMatch(bool accept, const WideString& name, bool automatch)
+void IGSConnection::AnswerMatch(bool accept, const WideString& name, bool automatch, const MatchRequest* terms)
 {
     if (!accept)
     {
@@ -349,12 +401,48 @@ void IGSConnection::AnswerMatch(bool accept, const WideString& name, bool automa
     }
     else if (m_asked && name == m_request.requester)
     {
+        if (terms)
+        {
+            m_request.size = terms->size;
+            m_request.mainTime = terms->mainTime;
+            m_request.overtimeMinutes = terms->overtimeMinutes;
+            m_request.overtimeStones = terms->overtimeStones;
+            m_request.colour = terms->colour;
+        }
         WideString line = automatch ? u"automatch " : u"match ";
         line += name;
+        if (!automatch)
+        {
+            // The user's colour; a request that named none leaves the choice to the server.
+            line += m_request.colour == 2 ? u" W " : u" B ";
+            line.AppendInt(m_request.size);
+            line += u" ";
+            line.AppendInt(m_request.mainTime);
+            line += u" ";
+            line.AppendInt(m_request.overtimeMinutes);
+        }
+        m_sendingAnswer = true;
         SendCommand(line, false);
+        m_sendingAnswer = false;
     }
     m_asked = false;
     m_accepted = accept;
+}
+
+void IGSConnection::NoteOwnMatch(const WideString& line)
+{
+    if (m_sendingAnswer || !line.StartsWith(u"match "))
+        return;
+    int pos = 6;
+    MatchRequest terms;
+    WideString colour;
+    if (!line.ReadToken(pos, terms.requester) || !line.ReadToken(pos, colour) || !ReadMatchNumber(line, pos, terms.size)
+        || !ReadMatchNumber(line, pos, terms.mainTime) || !ReadMatchNumber(line, pos, terms.overtimeMinutes))
+        return;
+    terms.colour = colour == u"W" || colour == u"w" ? 2 : 1;
+    terms.overtimeStones = 25;
+    m_request = terms;
+    m_accepted = true;
 }
 
 int IGSConnection::HandleSayOrTell(const WideString& line)
@@ -403,7 +491,7 @@ int IGSConnection::HandleNotice(const WideString& line)
             m_players->RemovePlayerByName(name);
         if (connected && name != m_user && m_players && m_players->IsFriend(name))
             QueueMessage(551, name, PendingError::Information);
-        if (connected && name != m_user)
+        if (connected && name != m_user && !m_usersByWho)
         {
             WideString request = u"user ";
             request += name;
@@ -434,6 +522,21 @@ void IGSConnection::AppendChat(const WideString& name, const WideString& text)
     m_chatText += u": ";
     m_chatText += text;
     m_chatChanged = true;
+}
+
+WideString IGSConnection::TakeNewChat()
+{
+    if (m_chatTaken > m_chatText.Length())
+        m_chatTaken = 0;
+    int start = m_chatTaken;
+    if (start > 0 && start < m_chatText.Length() && m_chatText[start] == u'\n')
+        ++start;
+    m_chatTaken = m_chatText.Length();
+    if (start >= m_chatText.Length())
+        return WideString();
+    WideString added(m_chatText.Data() + start, m_chatText.Length() - start);
+    added += u"\n";
+    return added;
 }
 
 void IGSConnection::SayOrTell(const WideString& partner, const WideString& text, Node node)

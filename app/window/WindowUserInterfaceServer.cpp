@@ -6,6 +6,7 @@
 #include "app/ServerSteps.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowTabs.h"
+#include "commands/MouseModeCommands.h"
 #include "commands/PlayCommands.h"
 #include "commands/ServerCommands.h"
 #include "display/window/IGSEventQueue.h"
@@ -43,6 +44,24 @@ void WindowUserInterface::ServerIdle()
     auto* server = dynamic_cast<IGSConnection*>(GetServerLink());
     if (!server)
         return;
+    // What was said and told since the last look goes to the output view, the kibitz of a
+    // game into its comment, and the scoring marks onto the board.
+    if (server->TakeChatFlag()) {
+        const WideString added = server->TakeNewChat();
+        IGSWindow* window = m_frame.ServerWindow();
+        if (window && !added.IsEmpty())
+            window->View().AppendText(added, IGSOutput::Plain);
+    }
+    if (server->TakeCommentFlag())
+        m_frame.UpdateComment();
+    if (server->TakeMarksFlag())
+        RefreshBoard(true);
+    // Both passed in the user's game: the board turns to marking dead stones, which go to the
+    // server as they are marked.
+    if (server->TakeScoringStarted() && GetServerGame() && GetPlayMode() != 2) {
+        SetMouseModeCmd scoring(this, MouseMode::Score);
+        Perform(scoring);
+    }
     IGSConnection::MatchRequest request;
     if (server->TakeMatchRequest(request))
         AnswerMatchRequest(*server, request);
@@ -60,6 +79,7 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
     ServerGamesTab* tab = ServerTab(m_tabs);
     const bool ignored = tab && tab->IsIgnored(request.requester);
     MatchAnswer answer = DecideMatchRequest(request, ignored, tab && tab->acceptsMatches);
+    IGSConnection::MatchRequest terms = request;
     if (answer == MatchAnswer::Ask) {
         Beep(2);
         MatchRequestDialogData data;
@@ -77,6 +97,12 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
         data.autoMatch = request.automatch;
         data.showPlayerInfo = [this](const WideString& name) { ShowPlayerInfo(*this, name, false); };
         answer = RunDialog(data) == DialogAnswer::Ok ? MatchAnswer::Accept : MatchAnswer::Decline;
+        // The answer carries the terms the dialog shows when it closes.
+        terms.size = data.boardSize;
+        terms.mainTime = data.mainTime;
+        terms.overtimeMinutes = data.byoyomiTime;
+        terms.overtimeStones = data.stones;
+        terms.colour = data.colour;
         // The dialog ran modally: the connection may have gone meanwhile.
         if (ConnectedServer(*this) != &server)
             return;
@@ -86,7 +112,7 @@ void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSCon
         StopSearchCmd stop(this);
         Perform(stop);
     }
-    server.AnswerMatch(accept, request.requester, request.automatch);
+    server.AnswerMatch(accept, request.requester, request.automatch, &terms);
     if (!accept)
         return;
     if ((tab = ServerTab(m_tabs)) != nullptr && GetCurrentTabKind() == TabKind::Server) {

@@ -3,7 +3,14 @@
 
 #include <wx/app.h>
 
-IGSEventQueue::IGSEventQueue() : m_state(std::make_shared<State>()) {}
+IGSEventQueue::IGSEventQueue() : m_state(std::make_shared<State>())
+{
+    if (wxTheApp)
+    {
+        m_timer = std::make_unique<wxTimer>();
+        m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunSlice(*m_state); });
+    }
+}
 
 IGSEventQueue::~IGSEventQueue() = default;
 
@@ -19,26 +26,35 @@ void IGSEventQueue::Post(std::function<void()> work)
     // One wx call per run of posts: it takes all that waits by then. After the queue is gone
     // the call finds nothing to run.
     if (first && wxTheApp)
-        wxTheApp->CallAfter([weak = std::weak_ptr<State>(m_state)] {
+        wxTheApp->CallAfter([this, weak = std::weak_ptr<State>(m_state)] {
             if (std::shared_ptr<State> state = weak.lock())
-                RunAll(*state);
+                RunSlice(*state);
         });
 }
 
-bool IGSEventQueue::RunAll(State& state)
+void IGSEventQueue::RunSlice(State& state)
 {
-    bool ran = false;
+    // What a slice leaves goes on from a timer, which lets the event loop take input between
+    // two slices: a server that floods never holds the window.
+    if (RunAll(state, Slice) && m_timer && !m_timer->IsRunning())
+        m_timer->StartOnce(1);
+}
+
+bool IGSEventQueue::RunAll(State& state, std::chrono::milliseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
     for (;;) {
         std::function<void()> work;
         {
             std::lock_guard lock(state.mutex);
             if (state.work.empty())
-                return ran;
+                return false;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return true;
             work = std::move(state.work.front());
             state.work.pop_front();
         }
         work();
-        ran = true;
     }
 }
 
@@ -51,5 +67,6 @@ bool IGSEventQueue::RunPending(std::chrono::milliseconds wait)
         if (!state->posted.wait_for(lock, wait, [&] { return !state->work.empty(); }))
             return false;
     }
-    return RunAll(*state);
+    RunAll(*state, Slice);
+    return true;
 }

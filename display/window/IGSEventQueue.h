@@ -8,6 +8,8 @@
 // the connection's socket thread.
 #pragma once
 
+#include <wx/timer.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -25,9 +27,9 @@ public:
     ~IGSEventQueue() override;
 
     void Post(std::function<void()> work) override;
-    // Runs every completion waiting, one at a time (a completion that pumps runs the next
-    // ones itself, still in order); with nothing waiting it waits at most wait for one. True
-    // when any ran.
+    // Runs the completions waiting, one at a time, for at most one slice of time (a completion
+    // that pumps runs the next ones itself, still in order); with nothing waiting it waits at
+    // most wait for one. True when any ran.
     bool RunPending(std::chrono::milliseconds wait);
 
 private:
@@ -37,9 +39,15 @@ private:
         std::condition_variable posted;
         std::deque<std::function<void()>> work;
     };
-    static bool RunAll(State& state);
+    // Runs what waits until nothing does or budget has passed; true when work is left.
+    static bool RunAll(State& state, std::chrono::milliseconds budget);
+    void RunSlice(State& state);
+
+    // How long the completions run before the event loop has its turn.
+    static constexpr std::chrono::milliseconds Slice{40};
 
     std::shared_ptr<State> m_state;
+    std::unique_ptr<wxTimer> m_timer;
 };
 
 namespace detail {

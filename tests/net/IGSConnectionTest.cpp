@@ -106,7 +106,7 @@ TEST_F(IGSConnectionTest, GuestLoginRunsTheClientSetUpOfItsDialectOneLinePerProm
     const Case cases[] = {
         {IgsWelcome, {"guest", "toggle client on", "toggle quiet off", "toggle newundo on", "toggle newrating on",
                       std::string("id Mivorel ") + ProgramVersionText(), "games", "user"}, IGSConnection::IGS},
-        {NngsWelcome, {"guest", "set client on", "set quiet off", "games", "user"}, IGSConnection::NNGS},
+        {NngsWelcome, {"guest", "set client on", "set quiet off", "games", "who"}, IGSConnection::NNGS},
     };
     for (const Case& test : cases)
     {
@@ -117,7 +117,7 @@ TEST_F(IGSConnectionTest, GuestLoginRunsTheClientSetUpOfItsDialectOneLinePerProm
         dialectServer.On("guest", test.welcome);
         ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(dialectServer.PortText()), Wide("guest"), WideString(), Wide("shift_jis")));
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(client.IsReady() && dialectServer.HasLine("user")) && std::chrono::steady_clock::now() < deadline)
+        while (!(client.IsReady() && dialectServer.HasLine(test.lines.back())) && std::chrono::steady_clock::now() < deadline)
             dialectQueue.RunOne(std::chrono::milliseconds(100));
         EXPECT_EQ(dialectServer.Received(), test.lines);
         EXPECT_EQ(client.GetDialect(), test.dialect);
@@ -353,7 +353,8 @@ TEST_F(IGSConnectionTest, MatchRequestsArePendingUntilTakenAndAnswered)
     EXPECT_EQ(request.overtimeStones, 25);
     EXPECT_FALSE(connection->TakeMatchRequest(request));
     connection->AnswerMatch(true, Wide("bob"), false);
-    ASSERT_TRUE(ServerGot("match bob"));
+    // The whole terms: NNGS takes no other answer.
+    ASSERT_TRUE(ServerGot("match bob B 19 1 10"));
 
     ServerSays("36 carol wants a match with you:\r\n36 carol wants 9x9 in 5 minutes with 99999999999 byo-yomi and 25 byo-stones\r\n");
     ASSERT_TRUE(connection->TakeMatchRequest(request));
@@ -441,6 +442,46 @@ TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
     EXPECT_FALSE(connection->IsConnected());
     for (int filler : fillers)
         close(filler);
+}
+
+// A server that accepts and then says nothing, or that answers the login with a new login
+// prompt (a password refused in the unnumbered way of NNGS): each ends in a message and a
+// closed connection, the silent one after the login time-out.
+TEST_F(IGSConnectionTest, ASilentOrRefusingServerEndsTheLoginWithAMessage)
+{
+    struct Case { const char* greeting; const char* answer; int message; };
+    const Case cases[] = {
+        {"", nullptr, 569},
+        {"Login: ", "\r\nPassword: \xff\xfb\x01", 590},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.message);
+        IgsTestServer refusing;
+        refusing.SetGreeting(test.greeting);
+        if (test.answer)
+        {
+            refusing.On("dave", test.answer);
+            refusing.On("wrong", "\xff\xfc\x01\r\n\r\nInvalid password!\r\n\r\nLogin: ");
+        }
+        RecordingOutput refusedOutput;
+        IGSConnection client(refusedOutput, queue);
+        client.SetLoginTimeout(std::chrono::milliseconds(200));
+        ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(refusing.PortText()), Wide("dave"), Wide("wrong"),
+                                   Wide("iso-8859-1")));
+        ASSERT_TRUE(Pump([&] { return client.IsConnected(); }));
+        std::vector<PendingError> messages;
+        ASSERT_TRUE(Pump([&] {
+            for (const PendingError& message : TakeMessages())
+                messages.push_back(message);
+            return !client.IsConnected() && !messages.empty();
+        }));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].id, test.message);
+        EXPECT_TRUE(refusing.WaitForClientClose());
+        // No telnet bytes reach the output.
+        EXPECT_EQ(refusedOutput.All().find("\xc3\xbf"), std::string::npos) << refusedOutput.All();
+    }
 }
 
 // A handler that pumps messages (a question put to the user, say) lets the next read in while
@@ -671,13 +712,35 @@ TEST_F(IGSGamesTest, ObservingExtendsTheTreeReusingKnownMovesAndAsksAgainAfterAG
     EXPECT_FALSE(connection->IsObservingGame(game5));
 }
 
+// A move the board cannot place leaves a gap in every answer: the moves are asked for again
+// a few times, then the user is told the game cannot be followed.
+TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
+{
+    ServerSays("7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
+    const std::string answer = "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                               "15   0(B): Z9\r\n15   1(W): D4\r\n15   2(B): Z8\r\n15   3(W): E5\r\n1 8\r\n";
+    server.On("moves 5", answer);
+    connection->ObserveGame(5);
+    std::vector<PendingError> messages;
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].id, 6202);
+    // The answer the user's own request brings and one more from the server change nothing.
+    ServerSays(answer);
+    EXPECT_EQ(server.CountLine("moves 5"), 1 + IGSConnection::MaxMovesRequests);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
 {
     ServerSays("9 Use <match bob W 19 10 5> or <decline bob> to respond.\r\n");
     IGSConnection::MatchRequest request;
     ASSERT_TRUE(connection->TakeMatchRequest(request));
     connection->AnswerMatch(true, Wide("bob"), false);
-    ASSERT_TRUE(ServerGot("match bob"));
+    ASSERT_TRUE(ServerGot("match bob W 19 10 5"));
     server.On("game 17", "1 6\r\n");
     ServerSays("9 Creating match [17] with bob.\r\n"
                "15 Game 17 I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");

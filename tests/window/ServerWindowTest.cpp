@@ -343,12 +343,13 @@ TEST_F(ServerWindowTest, TheIdlePhaseAnswersMatchRequestsOfATabThatAcceptsThem)
         const char* request;
         const char* answer;
     } cases[] = {
-        {"9 Use <match bob B 19 1 10> or <decline bob> to respond.", "match bob"},
+        {"9 Use <match bob B 19 1 10> or <decline bob> to respond.", "match bob B 19 1 10"},
         {"9 Use <match carol B 19 1 8> or <decline carol> to respond.", "decline carol"},
         {"9 Use <match mallory W 19 1 10> or <decline mallory> to respond.", "decline mallory"},
     };
     for (const auto& test : cases) {
-        const std::string name = std::string(test.answer).substr(std::string(test.answer).find(' ') + 1);
+        std::string name = std::string(test.answer).substr(std::string(test.answer).find(' ') + 1);
+        name = name.substr(0, name.find(' '));
         m_server.On("stats " + name, "9 Player:      " + name + "\r\n9 Rating:      3k\r\n1 5\r\n");
         m_server.Send(std::string(test.request) + "\r\n1 5\r\n");
         EXPECT_TRUE(RunUntil([&] { return m_server.HasLine(test.answer); })) << test.request;
@@ -371,7 +372,7 @@ TEST_F(ServerWindowTest, TheMatchRequestDialogAnswersARequestTheTabDoesNotAccept
         int button;
         const char* answer;
     } cases[] = {
-        {"bob", wxID_OK, "match bob"},
+        {"bob", wxID_OK, "match bob B 19 1 10"},
         {"carol", wxID_CANCEL, "decline carol"},
     };
     for (const auto& test : cases) {
@@ -476,6 +477,12 @@ TEST_F(ServerWindowTest, TheServersGamesFillTheGamesListAndAnObservedGameOpensOn
     })) << OutputText();
     EXPECT_TRUE(Connection()->IsObservingGame(root));
     EXPECT_TRUE(root.HasProp(Prop::CH));
+    // Nothing is played in a game only observed.
+    for (const int id : {CommandId::Pass, CommandId::Resign, CommandId::Adjourn}) {
+        bool enabled = true, checked = false;
+        m_frame->CommandState(id, enabled, checked);
+        EXPECT_FALSE(enabled) << id;
+    }
     EXPECT_TRUE(m_dialogs.empty());
 
     ASSERT_TRUE(m_frame->Ui().SetConnected(false));

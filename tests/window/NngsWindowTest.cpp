@@ -1,0 +1,223 @@
+// The real window against a real NNGS server on 127.0.0.1: the players list filled on
+// connecting, a tell shown and answered, the input line back to commands, and a 9x9 game that
+// a scripted user asks for, played through the board to two passes, the dead stone removed,
+// Done, and the server's result in the game; a picture of the counted board is kept.
+#include "NngsServer.h"
+#include "WindowTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/window/MainFrame.h"
+#include "display/window/BoardPane.h"
+#include "display/window/IGSWindow.h"
+#include "foundation/Options.h"
+#include "library/GamesTab.h"
+#include "library/PaneIds.h"
+#include "net/IGSConnection.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+WideString NngsWide(const std::string& text)
+{
+    return WideString(NarrowString(text.c_str()), 65001);
+}
+
+std::string NngsUtf8(const WideString& text)
+{
+    return NarrowString(text, 65001).Data();
+}
+
+// The point of Go coordinates on the 9x9 board.
+int NngsPoint(const char* text)
+{
+    return MakePoint(text[0] - 'A' + 1, 9 - (text[1] - '0') + 1);
+}
+
+class NngsWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string missing = NngsServer::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        std::string error;
+        m_work = MIVOREL_BINARY_DIR;
+        m_work += "/nngs-window-";
+        m_work += std::to_string(getpid());
+        std::filesystem::create_directories(m_work);
+        ASSERT_TRUE(m_server.Start(m_work, error)) << error;
+        IGSConnection::SetEchoLevel(0);
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->SetModalRunner([this](wxDialog& dialog) {
+            m_dialogs.push_back(std::string(dialog.GetTitle().utf8_str()));
+            return wxID_OK;
+        });
+        m_frame->Show();
+        Settle();
+        const int tab = m_frame->Tabs().FindTabOfKind(TabKind::Server);
+        ASSERT_GE(tab, 0);
+        ASSERT_TRUE(m_frame->Ui().SwitchGamesTab(tab));
+        m_serverTab = dynamic_cast<ServerGamesTab*>(m_frame->Tabs().Tab(tab));
+        ASSERT_NE(m_serverTab, nullptr);
+        m_frame->LayoutWindows();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame && m_frame->Ui().IsConnected())
+            m_frame->Ui().SetConnected(false);
+        m_server.Stop();
+        if (!m_work.empty())
+            std::filesystem::remove_all(m_work);
+        MainWindowTest::TearDown();
+    }
+
+    // Runs the event loop until done holds (at most 15 s, which only a fault reaches).
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+        return true;
+    }
+
+    IGSConnection* Connection() { return dynamic_cast<IGSConnection*>(m_frame->Ui().GetServerLink()); }
+    std::string OutputText() { return std::string(m_frame->ServerWindow()->View().GetValue().utf8_str()); }
+    Node Current() { return m_frame->Ui().GetCurrentGame(); }
+
+    void ConnectAs(const std::string& user)
+    {
+        SetServerEntry(m_serverTab->serverEntry, NngsWide("NNGS"), NngsWide("127.0.0.1"), NngsWide(m_server.PortText()),
+                       NngsWide(user), WideString(), NngsWide("iso-8859-1"), WideString(), false);
+        ASSERT_TRUE(m_frame->Ui().SetConnected(true));
+        ASSERT_TRUE(RunUntil([&] { return Connection() && Connection()->IsReady(); })) << OutputText();
+    }
+
+    void TypeIntoInputLine(const std::string& text)
+    {
+        auto* input = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Input));
+        ASSERT_NE(input, nullptr);
+        input->SetValue(wxString::FromUTF8(text));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, input->GetId());
+        enter.SetEventObject(input);
+        input->GetEventHandler()->ProcessEvent(enter);
+    }
+
+    // A press and release of the left button on point of the board pane.
+    void Click(int point)
+    {
+        BoardPane& board = *m_frame->Board();
+        PixelRect rect;
+        ASSERT_TRUE(board.GetPointRect(point, rect));
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+            event.SetEventObject(&board);
+            event.m_leftDown = type == wxEVT_LEFT_DOWN;
+            board.GetEventHandler()->ProcessEvent(event);
+            Settle();
+        }
+    }
+
+    NngsServer m_server;
+    std::string m_work;
+    ServerGamesTab* m_serverTab = nullptr;
+    std::vector<std::string> m_dialogs;
+};
+
+TEST_F(NngsWindowTest, ANineByNineGameIsPlayedThroughTheWindowToTheServersResult)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    // The players list is filled without typing who.
+    PlayerArray& players = m_serverTab->Games().Players();
+    ASSERT_TRUE(RunUntil([&] { return players.FindPlayer(NngsWide("bob")) >= 0; })) << OutputText();
+
+    // A tell from bob is shown; the answer goes to him as a tell, and Command turns the input
+    // line back to server commands.
+    bob.Send("tell alice hello alice");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: hello alice") != std::string::npos; })) << OutputText();
+    m_serverTab->chatPartner = NngsWide("bob");
+    m_frame->RunCommand(CommandId::Chat, false);
+    Settle();
+    EXPECT_EQ(m_serverTab->inputMode, 1);
+    TypeIntoInputLine("hello bob");
+    EXPECT_TRUE(RunUntil([&] { return bob.Saw("*alice*: hello bob"); })) << bob.Transcript();
+    m_frame->RunCommand(CommandId::Command, false);
+    EXPECT_EQ(m_serverTab->inputMode, 3);
+    TypeIntoInputLine("who");
+    TypeIntoInputLine("tell bob after who");
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("*alice*: after who"); })) << bob.Transcript();
+    EXPECT_FALSE(bob.Saw("*alice*: who")) << "who is a command, not a tell";
+
+    // bob asks for a 9x9 game with alice as Black; the match dialog accepts it.
+    bob.Send("match alice W 9 10 10");
+    ASSERT_TRUE(RunUntil([&] {
+        Node current = Current();
+        return Connection()->IsPlaying() && current && Connection()->IsPlayingGame(current);
+    })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Creating match"); })) << bob.Transcript();
+    Node root = Current().Root();
+    EXPECT_EQ(root.GetIntProp(Prop::SZ), 9);
+    EXPECT_EQ(m_frame->Ui().GetPlayMode(), 1) << "the played game is in play mode";
+    ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().DisplayBoard().Size() == 9; }));
+
+    // alice plays through the board, bob through the server; bob's A1 is captured.
+    const char* const moves[] = {"B2", "A1", "B1", "J9", "A2"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(moves[i]);
+        if (i % 2 == 0) {
+            Click(NngsPoint(moves[i]));
+            std::string taken = "(B): ";
+            taken += moves[i];
+            ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
+        } else {
+            bob.Send(moves[i]);
+            ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == i + 1; })) << OutputText();
+        }
+    }
+    bob.Send("pass");
+    ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == 6; })) << OutputText();
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("You can check your score"); })) << bob.Transcript();
+    // Two passes: the scoring band.
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; }))
+        << m_frame->Ui().GetPlayMode() << OutputText();
+
+    // The dead white stone is marked on the board and removed by the server for both.
+    Click(NngsPoint("J9"));
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ J9"); })) << bob.Transcript();
+    bob.Send("done");
+    m_frame->RunCommand(CommandId::ScoringDone, false);
+    ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
+    WideString result;
+    root.GetTextProp(Prop::RE, result);
+    EXPECT_EQ(NngsUtf8(result), "B+73.5");
+    Settle();
+
+    // The counted board, kept for a look; a copy is tests/window/data/nngs-counted-board.png.
+    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "nngs-counted-board.png").string();
+    m_frame->Raise();
+    m_frame->Refresh();
+    Settle();
+    EXPECT_TRUE(Screenshot(*m_frame, shot));
+}
+
+} // namespace
