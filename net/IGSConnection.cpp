@@ -250,7 +250,7 @@ void IGSConnection::OnLoginTimedOut()
 {
     if (!m_connected || m_setUp)
         return;
-    PostError(PendingError(569, WideString(6200), PendingError::Information), false);
+    PostError(PendingError(569, WideString(5930), PendingError::Information), false);
     m_closing = true;
     CloseSocket();
 }

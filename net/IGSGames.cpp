@@ -311,7 +311,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
             if (asked < MaxMovesRequests)
                 RequestMoves(m_movesGame);
             else if (asked == MaxMovesRequests)
-                PostError(PendingError(6202, NumberText(m_movesGame), PendingError::Information), false);
+                PostError(PendingError(5932, NumberText(m_movesGame), PendingError::Information), false);
             asked = std::min(asked + 1, MaxMovesRequests + 1);
             return 3;
         }

@@ -245,7 +245,7 @@ void IGSConnection::ShowServerError(const WideString& line)
     // The answer to an accepted match: the server window is hidden for the game, so the user
     // is told in a message.
     if (m_accepted && m_played.empty())
-        QueueMessage(6201, text, PendingError::Information);
+        QueueMessage(5931, text, PendingError::Information);
 }
 
 int IGSConnection::HandleInformation(const WideString& line)

@@ -727,7 +727,7 @@ TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
             messages.push_back(message);
         return !messages.empty();
     }));
-    EXPECT_EQ(messages[0].id, 6202);
+    EXPECT_EQ(messages[0].id, 5932);
     // The answer the user's own request brings and one more from the server change nothing.
     ServerSays(answer);
     EXPECT_EQ(server.CountLine("moves 5"), 1 + IGSConnection::MaxMovesRequests);
