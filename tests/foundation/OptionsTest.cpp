@@ -186,17 +186,18 @@ TEST_F(OptionsTest, LongTextsAreKeptWholeAndTooLongOnesRefused)
     EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), commandLine);
 }
 
-TEST_F(OptionsTest, DamagedStoreGivesDefaultsAndLaterSettingsLast)
+TEST_F(OptionsTest, DamagedStoreKeepsWhatReadsAndLaterSettingsLast)
 {
     Prepare([](SettingsStore& store) { store.SetInt(SettingsKey, "BoardSize", 9); });
     {
-        // Cut the file short: the store refuses it whole.
+        // Cut the file short: the store keeps the whole records before the cut.
         std::string text = FileText(StorePath());
         std::ofstream(StorePath(), std::ios::binary | std::ios::trunc)
             << text.substr(0, text.size() - 5);
     }
     Options& options = Start();
-    for (int n : {Opt::BoardSize, Opt::MSecAnalysis, Opt::ShowCoordSystem})
+    EXPECT_EQ(GetOption(Opt::BoardSize), 9);
+    for (int n : {Opt::MSecAnalysis, Opt::ShowCoordSystem})
         EXPECT_TRUE(IsDefaultOption(n)) << n;
     // The damaged file is kept aside, not thrown away.
     EXPECT_TRUE(std::filesystem::exists(StorePath() + ".damaged"));
