@@ -27,6 +27,15 @@ void QueuePlatformFailure(const char* message, const char* file, int line)
     ReportFailure(false, message, file, line);
 }
 
+// A problem of the user's data is told as an error message, not offered as a bug report.
+void QueuePlatformNotice(int stringId, const std::vector<std::string>& texts)
+{
+    WideString message(stringId);
+    for (const std::string& text : texts)
+        message.FillPlaceholder(u'^', WideString(NarrowString(text.c_str()), 65001));
+    PostError(PendingError(0, message, PendingError::Error), true);
+}
+
 // Reports still queued when there is no window to show them.
 void WriteQueuedFailures()
 {
@@ -89,6 +98,7 @@ int main(int argc, char** argv)
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
     SetPlatformFailureHandler(&QueuePlatformFailure);
+    SetPlatformNoticeHandler(&QueuePlatformNotice);
     IgnoreFileSizeSignal();
     const CommandLineArguments arguments =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -619,13 +619,29 @@ bool UserInterface::GetPlayerKindName(int kind, bool capableOnly, WideString& na
 
 int UserInterface::FindPlayerKind(const WideString& name)
 {
-    for (auto& factory : m_factories)
+    // A record may name a GTP program by its engine's own name and version ("GNU Go 3.8"),
+    // as older games do: without a player of the whole name, the name without its version
+    // words (those that start with a digit, or a "v" and a digit) is tried.
+    WideString tried = name;
+    for (;;)
     {
-        int kind = 0;
-        if (factory->FindKind(name, kind))
-            return kind;
+        for (auto& factory : m_factories)
+        {
+            int kind = 0;
+            if (factory->FindKind(tried, kind))
+                return kind;
+        }
+        const int blank = tried.ReverseFind(u' ');
+        if (blank <= 0 || blank + 1 >= tried.Length())
+            return 0;
+        const char16_t first = tried[blank + 1];
+        const char16_t second = blank + 2 < tried.Length() ? tried[blank + 2] : u' ';
+        const bool version = (first >= u'0' && first <= u'9') ||
+                             ((first == u'v' || first == u'V') && second >= u'0' && second <= u'9');
+        if (!version)
+            return 0;
+        tried.Delete(blank, tried.Length() - blank);
     }
-    return 0;
 }
 
 void UserInterface::RetranslateGamesTabs(int previousLanguage)

@@ -33,9 +33,12 @@ void UserInterface::SetPlayer(int colour, int kind, const WideString& name)
             }
         m_record.SetPlayer(colour, player);
     }
+    // The name the player was chosen by: a GTP engine's own name and version arrive later,
+    // and the record must name the program the same way whichever came first, so that
+    // Resume Play and a tourney find it again.
     WideString recorded = name;
     if (player)
-        player->GetName(recorded);
+        player->GetDisplayName(recorded);
     Node info = m_record.GameInfoNode();
     int prop = colour == WHITE ? Prop::PW : Prop::PB;
     if (info && !recorded.IsEmpty() && !info.HasProp(prop))

@@ -10,6 +10,7 @@
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/Clock.h"
+#include "foundation/OptionRanges.h"
 #include "foundation/Options.h"
 #include "net/HttpRequest.h"
 #include "resources/ProgramVersion.h"
@@ -64,17 +65,15 @@ UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool rep
     int fetchedVersion[4] = {};
     int ownVersion[4] = {};
     const bool readable = fetched && ReadVersionText(text, fetchedVersion);
-    if (fetched)
-        SetOption(Opt::UpdateCheckLast, GetDayNumber());
+    // A failed check changes nothing: the next one is due as if it had not happened.
     if (!readable || !ReadVersionText(ProgramVersion(), ownVersion)) {
         if (report)
             owner.ShowMessage(595, MsgBox::ErrorIcon);
         return UpdateCheckResult::Failed;
     }
+    SetOption(Opt::UpdateCheckLast, GetDayNumber());
     if (IsNewerVersion(fetchedVersion, ownVersion)) {
-        text.TrimLeft();
-        text.TrimRight();
-        AutoUpdateDialog dialog(owner, text, showSettings);
+        AutoUpdateDialog dialog(owner, VersionText(fetchedVersion), showSettings);
         dialog.DoModal();
         return UpdateCheckResult::Newer;
     }
@@ -266,9 +265,12 @@ void MoreOptionsDialog::OnCloseCmd(int controlId)
         EndDialog(1);
         return;
     }
-    // A value the option cannot take (letters for a number) keeps the dialog open.
-    if (!SetOptionFromText(n, m_valueText)) {
+    // A value the option cannot take (letters for a number, a number outside its range, a
+    // text too long to keep) keeps the dialog open and says what the option takes.
+    const OptionTextCheck check = CheckOptionText(n, m_valueText);
+    if (check != OptionTextCheck::Fits || !SetOptionFromText(n, m_valueText)) {
         OnDataExchangeError(1264, true);
+        ShowMessageOverDialog(Owner(), *this, OptionTextCheckMessage(n, check), MsgBox::WarningIcon);
         return;
     }
     if (auto* combo = dynamic_cast<wxComboBox*>(Control(1265)))

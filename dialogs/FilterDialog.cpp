@@ -175,13 +175,19 @@ void FilterDialog::Exchange(ExchangeList& list)
 void FilterDialog::UpdateControls()
 {
     DoDataExchange(true);
+    // A row joins the filter only after a row with a property: the connector after an empty
+    // row is disabled, and so is everything after it.
+    bool previousFilled = true;
     for (int row = 0; row < Rows; ++row) {
-        const bool joined = row == 0 || !connectors[row - 1].IsEmpty();
+        if (row > 0)
+            EnableDlgItem(*this, ConnectorId(row), previousFilled);
+        const bool joined = row == 0 || (previousFilled && !connectors[row - 1].IsEmpty());
         const bool hasProperty = joined && !properties[row].IsEmpty();
         if (row > 0)
             EnableDlgItem(*this, PropertyId(row), joined);
         EnableDlgItem(*this, ConditionId(row), hasProperty);
         EnableDlgItem(*this, ValueId(row), hasProperty && !conditions[row].IsEmpty());
+        previousFilled = hasProperty;
     }
     EnableDlgItem(*this, RemoveId, !filterName.IsBlank());
 }
@@ -205,6 +211,22 @@ void FilterDialog::OnClear()
 
 bool FilterDialog::Apply()
 {
+    // A property typed with a code that names none ("Black (XY)") would make a condition on
+    // nothing: the row is refused and the user told which.
+    constexpr int kUnknownProperty = 5986;
+    for (int row = 0; row < Rows; ++row) {
+        if (properties[row].IsBlank() || (row > 0 && connectors[row - 1].IsEmpty()))
+            continue;
+        WideString display;
+        const int number = ColumnPropertyName(properties[row], display);
+        if (number != 0 && number != Prop::Unknown)
+            continue;
+        WideString message(kUnknownProperty);
+        message.FillPlaceholder(u'^', properties[row]);
+        OnDataExchangeError(PropertyId(row), true);
+        ShowMessageOverDialog(Owner(), *this, message, MsgBox::WarningIcon);
+        return false;
+    }
     SetOption(Opt::FilterAllProps, listAll != 0 ? 1 : 0);
     SaveChangedOptions();
     return true;

@@ -15,16 +15,12 @@
 #include <typeinfo>
 
 
-namespace {
-
 int ShowMessageOverDialog(UserInterface& owner, wxWindow& dialog, const WideString& text, int flags)
 {
     if (auto* host = dynamic_cast<DialogHost*>(&owner))
         return host->ShowMessageOver(&dialog, text, flags);
     return owner.ShowMessageText(text, flags);
 }
-
-} // namespace
 
 MivorelDialogBase::MivorelDialogBase(UserInterface& owner, int resourceId, const DialogTemplate* dialogTemplate)
     : m_owner(owner), m_resourceId(resourceId),

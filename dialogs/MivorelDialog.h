@@ -103,5 +103,7 @@ void TranslateDialog(wxWindow& dialog, int titleId);
 void EnableDlgItem(wxWindow& dialog, int controlId, bool enable);
 // Message 540 with the bounds, over the dialog, with the warning icon.
 void ShowRangeMessage(UserInterface& owner, wxWindow& dialog, int min, int max);
+// A message box over the dialog (message-box style flags); its answer.
+int ShowMessageOverDialog(UserInterface& owner, wxWindow& dialog, const WideString& text, int flags);
 // The same with both bounds written with 3 decimals.
 void ShowFloatRangeMessage(UserInterface& owner, wxWindow& dialog, double min, double max);

@@ -130,3 +130,52 @@ bool WideToMultiByte(int codePage, const char16_t* units, size_t n, std::string&
 {
     return ConvertWithIcu(codePage, units, n, out, n * 3 + 16, ucnv_fromUChars);
 }
+
+bool CodePageCanSay(int codePage, const char16_t* units, size_t n)
+{
+    if (codePage == 65001)
+        return true;
+    // 0 stands for a charset name that names no code page: only Latin-1 counts as said.
+    if (codePage == 28591 || codePage == 0)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (units[i] >= 256)
+                return false;
+        return true;
+    }
+    if (n == 0)
+        return true;
+    UConverter* converter = ConverterFor(codePage);
+    if (!converter || !FitsIcu(n))
+        return false;
+    // The cached converter writes '?' for what it cannot map; asked with the stop callback,
+    // a size-only conversion fails at the first such character instead.
+    UConverterFromUCallback substitute = nullptr;
+    const void* context = nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, &substitute, &context, &status);
+    if (U_FAILURE(status))
+        return false;
+    ucnv_fromUChars(converter, nullptr, 0, units, static_cast<int32_t>(n), &status);
+    const bool fits = status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
+    UErrorCode restored = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter, substitute, context, nullptr, nullptr, &restored);
+    return fits;
+}
+
+bool IsDoubleByteLead(int codePage, int c)
+{
+    switch (codePage)
+    {
+    case 932:
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 950:
+    case 54936:
+        return c >= 0x81 && c <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+bool IsDoubleByteSecond(int c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }

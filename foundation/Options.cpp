@@ -2,10 +2,12 @@
 #include "foundation/Options.h"
 
 #include "foundation/Failure.h"
+#include "foundation/OptionRanges.h"
 #include "foundation/OptionsInternal.h"
 #include "platform/Folders.h"
 
 #include <atomic>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,8 @@ struct OptionEntry
     // Worker threads read integer options while the GUI thread may set them.
     std::atomic<int> value{0};
     int intDefault = 0;
+    int minValue = INT_MIN;
+    int maxValue = INT_MAX;
     bool registered = false;
     bool isText = false;
     bool dirty = false;
@@ -191,6 +195,8 @@ void RegisterIntOption(int n, const char* key, int defaultValue)
     e.key = key;
     e.isText = false;
     e.intDefault = defaultValue;
+    e.minValue = INT_MIN;
+    e.maxValue = INT_MAX;
     int value = g_optionsObject ? g_optionsObject->ReadInt(e.key, defaultValue) : defaultValue;
     e.value.store(value, std::memory_order_relaxed);
     e.dirty = false;
@@ -328,17 +334,112 @@ bool GetOptionDefaultText(int n, WideString& out)
     return OptionText(n, true, out);
 }
 
-bool SetOptionFromText(int n, const WideString& text)
+namespace {
+
+// A whole number with blanks around it and an optional sign; false for anything else, and for
+// a number beyond 64 bits' worth of digits checking.
+bool ReadWholeNumber(const WideString& text, long long& value)
+{
+    const char16_t* p = text.Data();
+    const char16_t* end = p + text.Length();
+    while (p < end && *p == u' ')
+        ++p;
+    const bool negative = p < end && *p == u'-';
+    if (p < end && (*p == u'-' || *p == u'+'))
+        ++p;
+    const char16_t* digits = p;
+    long long magnitude = 0;
+    for (; p < end && *p >= u'0' && *p <= u'9'; ++p)
+    {
+        if (magnitude > (LLONG_MAX - 9) / 10)
+            return false;
+        magnitude = magnitude * 10 + (*p - u'0');
+    }
+    if (p == digits)
+        return false;
+    while (p < end && *p == u' ')
+        ++p;
+    value = negative ? -magnitude : magnitude;
+    return p == end;
+}
+
+}  // namespace
+
+void SetOptionRange(int n, int minValue, int maxValue)
+{
+    const bool ok = IsRegistered(n) && !g_options[n].isText && minValue <= maxValue &&
+                    g_options[n].intDefault >= minValue && g_options[n].intDefault <= maxValue;
+    MIVOREL_REPORT_FAILURE(ok, "SetOptionRange: not an integer option, or its default is outside the range");
+    if (!ok)
+        return;
+    OptionEntry& e = g_options[n];
+    e.minValue = minValue;
+    e.maxValue = maxValue;
+    const int value = e.value.load(std::memory_order_relaxed);
+    if (value < minValue || value > maxValue)
+        e.value.store(e.intDefault, std::memory_order_relaxed);
+}
+
+void GetOptionRange(int n, int& minValue, int& maxValue)
+{
+    minValue = IsRegistered(n) ? g_options[n].minValue : INT_MIN;
+    maxValue = IsRegistered(n) ? g_options[n].maxValue : INT_MAX;
+}
+
+int GetOptionInRange(int n)
 {
     if (!IsRegistered(n))
+        return 0;
+    const OptionEntry& e = g_options[n];
+    const int value = e.value.load(std::memory_order_relaxed);
+    return value < e.minValue ? e.minValue : value > e.maxValue ? e.maxValue : value;
+}
+
+OptionTextCheck CheckOptionText(int n, const WideString& text)
+{
+    if (!IsRegistered(n))
+        return OptionTextCheck::NotAnOption;
+    const OptionEntry& e = g_options[n];
+    if (e.isText)
+    {
+        WideString value = text;
+        value.ReplaceAll(u"\\t", u"\t");
+        return value.Length() > MaxStoredOptionTextLength ? OptionTextCheck::TooLong : OptionTextCheck::Fits;
+    }
+    long long value = 0;
+    if (!ReadWholeNumber(text, value))
+        return OptionTextCheck::NotANumber;
+    return value < e.minValue || value > e.maxValue ? OptionTextCheck::OutOfRange : OptionTextCheck::Fits;
+}
+
+WideString OptionTextCheckMessage(int n, OptionTextCheck check)
+{
+    constexpr int kNumberRange = 5984;
+    constexpr int kTextLength = 5985;
+    if (check == OptionTextCheck::Fits || check == OptionTextCheck::NotAnOption)
+        return WideString();
+    const OptionEntry& e = g_options[n];
+    WideString message(check == OptionTextCheck::TooLong ? kTextLength : kNumberRange);
+    message.FillPlaceholder(u'^', WideString(e.key, 65001));
+    if (check == OptionTextCheck::TooLong)
+        message.FillPlaceholder(u'^', MaxStoredOptionTextLength);
+    else
+    {
+        message.FillPlaceholder(u'^', e.minValue);
+        message.FillPlaceholder(u'^', e.maxValue);
+    }
+    return message;
+}
+
+bool SetOptionFromText(int n, const WideString& text)
+{
+    if (CheckOptionText(n, text) != OptionTextCheck::Fits)
         return false;
     if (!g_options[n].isText)
     {
-        int pos = 0;
-        int value = 0;
-        if (!text.ReadInt(pos, value))
-            return false;
-        SetOption(n, value);
+        long long value = 0;
+        ReadWholeNumber(text, value);
+        SetOption(n, static_cast<int>(value));
         return true;
     }
     WideString value = text;

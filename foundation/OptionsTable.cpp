@@ -1,6 +1,8 @@
 // The general options 0 to 339 with their keys and defaults.
 #include "foundation/Options.h"
 
+#include "foundation/OptionRanges.h"
+
 namespace {
 
 // The public IGS server of the two default server entries.
@@ -237,6 +239,8 @@ void Options::RegisterAll()
     RegisterIntOption(186, "StopAtComment", 0);
     RegisterIntOption(187, "SolutionSpeed", 1000);
     RegisterIntOption(188, "MoyoValue", 333);
+    // Scaled by the scoring into a 32-bit sum: bounded well below where that could overflow.
+    SetOptionRange(188, 0, 10000);
     RegisterIntOption(189, "MarkBoardMode", 0);
     RegisterIntOption(190, "MarkTerrMode", 0);
     RegisterIntOption(191, "MarkLabelStart", 65);
@@ -359,6 +363,8 @@ void Options::RegisterAll()
     RegisterIntOption(309, "UpdateCheckAuto", 1);
     RegisterIntOption(314, "PlatformCheck", 1);
     RegisterIntOption(315, "GTPTimeout", 5000);
+    // Milliseconds; 0 would mean waiting for an engine for ever, which no typing slip may set.
+    SetOptionRange(315, 1, 3600000);
     RegisterIntOption(316, "GTPSendCommandID", 0);
     RegisterIntOption(317, "GTPDebug", 0);
     RegisterStringOption(318, "GTPEngine0", u"GNU Go\t/usr/games/gnugo\tgnugo --mode gtp");

@@ -38,7 +38,9 @@ void WriteVariant(XMLWriter& writer, const char* code, const WideString& text)
 bool TranslationTable::WriteTMX(const WideString& file, bool withNotes, bool onlyMarked,
                                 int onlyLanguage) const
 {
+    // Both callers tell the user when the file cannot be written.
     XMLWriter writer(file);
+    writer.LeaveFailureToCaller();
     {
         XMLElement tmx("tmx", writer);
         writer.WriteAttribute("version", "1.4");

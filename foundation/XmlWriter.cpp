@@ -39,6 +39,10 @@ bool XMLWriter::Close()
     if (m_closed)
         return m_saved;
     m_closed = true;
+    if (!m_stream.IsOpen() && !m_reportsFailure) {
+        m_saved = false;
+        return false;
+    }
     if (!m_stream.IsOpen()) {
         std::string message = "XMLWriter::Close: cannot write ";
         message += NarrowString(m_stream.GetFileName(), Utf8CodePage).Data();

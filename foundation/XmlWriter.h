@@ -26,6 +26,9 @@ public:
     XMLWriter& operator=(const XMLWriter&) = delete;
 
     bool IsOpen() const { return m_stream.IsOpen(); }
+    // A file that cannot be opened for writing (write-protected, in a folder the user cannot
+    // write) is the user's to hear of, from the caller: Close queues no failure report for it.
+    void LeaveFailureToCaller() { m_reportsFailure = false; }
     bool IsReadOnly() const { return m_stream.IsReadOnly(); }
 
     // Opens an element on a new line. More than MaxDepth open elements are refused: a failure
@@ -54,7 +57,8 @@ public:
 
     // Writes the final line feed and saves the file. True when the file was saved; false
     // (failure reported, old file kept) when it could not be opened or written, or elements
-    // are still open or were refused.
+    // are still open or were refused. A file that could not be opened is not reported when
+    // the caller tells the user (LeaveFailureToCaller).
     bool Close();
 
 private:
@@ -68,6 +72,7 @@ private:
     bool m_textWritten = false;
     bool m_startTagOpen = false;
     bool m_closed = false;
+    bool m_reportsFailure = true;
     bool m_saved = false;
     // Levels of refused elements still to be ended.
     int m_refused = 0;

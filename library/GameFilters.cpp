@@ -610,39 +610,46 @@ int ParseFilterConnector(const WideString& text)
     return 0;
 }
 
+namespace {
+
+// A combination of one child is that child; of none, nothing.
+std::unique_ptr<MwGameFilterBase> Collapsed(std::unique_ptr<MwGameFilterComb> comb)
+{
+    if (comb->Children().size() > 1)
+        return comb;
+    return comb->Children().empty() ? nullptr : comb->Children().front()->Clone();
+}
+
+} // namespace
+
 std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows)
 {
+    // The rows that take part, each with the connector before it: an empty row contributes
+    // nothing, and a row after an empty connector is not joined to anything.
     constexpr int n = FilterRowTexts::Rows;
-    int kinds[n] = {};
-    for (int i = 0; i < n - 1; ++i)
-        kinds[i] = ParseFilterConnector(rows.connectors[i]);
-    std::unique_ptr<MwGameFilterCond> conditions[n];
+    std::vector<std::unique_ptr<MwGameFilterCond>> conditions;
+    std::vector<int> joins;
     for (int i = 0; i < n; ++i) {
         auto condition = std::make_unique<MwGameFilterCond>();
         condition->Set(rows.properties[i], rows.conditions[i], rows.values[i]);
-        // A row after an empty connector is not joined to anything.
-        if (condition->property != 0 && condition->op != FilterOp::None && (i == 0 || kinds[i - 1] != 0))
-            conditions[i] = std::move(condition);
-    }
-    auto root = std::make_unique<MwGameFilterComb>(true);
-    bool taken[n] = {};
-    for (int i = 0; i < n; ++i) {
-        if (kinds[i] != 1)
+        const int join = i == 0 ? 0 : ParseFilterConnector(rows.connectors[i - 1]);
+        if (condition->property == 0 || condition->op == FilterOp::None || (i > 0 && join == 0))
             continue;
-        auto both = std::make_unique<MwGameFilterComb>(false);
-        taken[i] = true;
-        both->AddChild(std::move(conditions[i]));
-        while (i < n - 1 && kinds[i] == 1) {
-            ++i;
-            taken[i] = true;
-            both->AddChild(std::move(conditions[i]));
-        }
-        root->AddChild(std::move(both));
+        conditions.push_back(std::move(condition));
+        joins.push_back(join);
     }
-    for (int i = 0; i < n; ++i)
-        if (!taken[i])
-            root->AddChild(std::move(conditions[i]));
-    return root;
+    // AND binds tighter than OR: each run of rows joined by AND is one AND node of the OR root.
+    auto root = std::make_unique<MwGameFilterComb>(true);
+    auto run = std::make_unique<MwGameFilterComb>(false);
+    for (size_t k = 0; k < conditions.size(); ++k) {
+        if (k > 0 && joins[k] == 2) {
+            root->AddChild(Collapsed(std::move(run)));
+            run = std::make_unique<MwGameFilterComb>(false);
+        }
+        run->AddChild(std::move(conditions[k]));
+    }
+    root->AddChild(Collapsed(std::move(run)));
+    return Collapsed(std::move(root));
 }
 
 FilterRowTexts FilterExpressionTexts(const MwGameFilterBase* root)

@@ -42,7 +42,8 @@ public:
     // 1 AND or 2 OR joining condition i to condition i + 1; 0 when none.
     virtual int JoinKind(int i) const = 0;
     virtual void WriteXML(XMLWriter& writer) const = 0;
-    // A combination of one child: that child; of several: a copy of itself; empty: none.
+    // A combination of one child: that child; of several: a copy of itself; empty: none. A
+    // condition: a copy of itself.
     virtual std::unique_ptr<MwGameFilterBase> Simplified() const = 0;
     // True when the text is a quick-search text.
     virtual bool DisplayText(WideString& text) const = 0;
@@ -66,7 +67,8 @@ public:
     const MwGameFilterCond* Leaf(int i) const override { return i == 0 ? this : nullptr; }
     int JoinKind(int) const override { return 0; }
     void WriteXML(XMLWriter& writer) const override;
-    std::unique_ptr<MwGameFilterBase> Simplified() const override { return nullptr; }
+    // A condition stays what it is.
+    std::unique_ptr<MwGameFilterBase> Simplified() const override { return Clone(); }
     bool DisplayText(WideString& text) const override;
     bool Equals(const MwGameFilterBase& other) const override;
     // "PB == Cho", "T:Opening ~~ 4-4"; empty without property or operator.
@@ -151,9 +153,10 @@ struct FilterRowTexts
     WideString values[Rows];
     WideString connectors[Rows - 1];
 };
-// The expression of the rows, AND binding tighter than OR: an OR root holding an AND node for
-// each run of rows joined by AND, then every other row in row order. A row without property or
-// comparison, or after an empty connector, drops out.
+// The expression of the rows, AND binding tighter than OR: an OR of the runs of rows joined by
+// AND, each run an AND node. A row without property or comparison contributes nothing; a row
+// after an empty connector drops out. A combination of one member is
+// that member, so the expression is written and read back as it is; no rows give nothing.
 std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows);
 // The texts of a filter's expression for the dialog: its first four conditions and the
 // connectors between them; empty rows past its conditions.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
 #include "library/Progress.h"
@@ -15,20 +14,6 @@
 namespace {
 
 WideString Utf8(const std::string& text) { return WideString(NarrowString(text.c_str()), 65001); }
-
-// Codes that say libcurl itself cannot do the request, whatever the network answers.
-bool IsLocalCurlFault(CURLcode code)
-{
-    switch (code)
-    {
-    case CURLE_FAILED_INIT: case CURLE_OUT_OF_MEMORY: case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: case CURLE_NOT_BUILT_IN: case CURLE_BAD_FUNCTION_ARGUMENT:
-    case CURLE_UNKNOWN_OPTION:
-        return true;
-    default:
-        return false;
-    }
-}
 
 size_t KeepFirstBytes(char* bytes, size_t size, size_t count, void* user)
 {
@@ -51,7 +36,10 @@ bool CurlRequest(const std::string& url, WideString& result, ProgressDialog* pro
     Step(progress, 1);
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
-        throw std::runtime_error("curl_easy_init");
+    {
+        result = Utf8("curl_easy_init failed");
+        return false;
+    }
     std::string answer;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "Mivorel");
@@ -67,11 +55,19 @@ bool CurlRequest(const std::string& url, WideString& result, ProgressDialog* pro
     Step(progress, 2);
     CURLcode code = curl_easy_perform(curl.get());
     bool cutShort = code == CURLE_WRITE_ERROR && answer.size() == MaxCurlAnswer;
+    // Whatever went wrong (a reply without a status line among it), this request failed, and
+    // only this one: the next one tries libcurl again.
     if (code != CURLE_OK && !cutShort)
     {
-        if (IsLocalCurlFault(code))
-            throw std::runtime_error(curl_easy_strerror(code));
         result = Utf8("InternetOpenUrl failed: error=" + std::to_string(static_cast<int>(code)));
+        return false;
+    }
+    // Only a 200 reply carries the text asked for; any other is a page about the failure.
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200)
+    {
+        result = Utf8("HTTP status " + std::to_string(status));
         return false;
     }
     Step(progress, 10);
@@ -119,16 +115,7 @@ bool SendHttpRequest(const WideString& url, WideString& result, ProgressDialog* 
     std::string address = NarrowString(url, 65001).Data();
     if (GetOption(Opt::WinSockHttpRequest) != 0)
         return OwnClientRequest(address, result, progress, timeouts);
-    try
-    {
-        return CurlRequest(address, result, progress, timeouts);
-    }
-    catch (const std::exception&)
-    {
-        MIVOREL_REPORT_FAILURE(false, "SendHttpRequest");
-        SetOption(Opt::WinSockHttpRequest, 1);
-        return false;
-    }
+    return CurlRequest(address, result, progress, timeouts);
 }
 
 const char* VersionFileAddress()
@@ -168,8 +155,26 @@ bool ReadVersionText(const WideString& text, int version[4])
             value = std::min<long long>(value * 10 + (text[pos] - u'0'), 1000000);
         parts[i] = static_cast<int>(value);
     }
+    // The version stands alone: a page that merely starts with one is not a version file.
+    while (pos < text.Length() && (text[pos] == u' ' || text[pos] == u'\t' || text[pos] == u'\r' || text[pos] == u'\n'))
+        ++pos;
+    if (pos != text.Length())
+        return false;
     std::copy(parts, parts + 4, version);
     return true;
+}
+
+WideString VersionText(const int version[4])
+{
+    WideString text;
+    const int shown = version[3] != 0 ? 4 : version[2] != 0 ? 3 : 2;
+    for (int i = 0; i < shown; ++i)
+    {
+        if (i > 0)
+            text += u'.';
+        text.AppendInt(version[i]);
+    }
+    return text;
 }
 
 bool IsNewerVersion(const int a[4], const int b[4])

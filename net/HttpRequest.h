@@ -1,6 +1,6 @@
 // Fetching one small text over HTTP (the newest version number): libcurl normally, the own
-// client CQuickHttp when option 244 WinSockHttpRequest is set. libcurl failing for a reason of
-// its own, not of the network, sets that option, so later requests use the own client.
+// client CQuickHttp when option 244 WinSockHttpRequest is set. Either takes only a 200 reply;
+// a failed request fails that request alone and changes no option.
 #pragma once
 
 #include <chrono>
@@ -30,8 +30,11 @@ const char* VersionFileAddress();
 // Fetches the version file of the program's web site; false without an address.
 bool CheckForUpdate(WideString& result, ProgressDialog* progress);
 
-// Reads a version text "a.b[.c[.d]]" into four numbers; false unless the first two and the
-// point between them are there.
+// Reads a version text "a.b[.c[.d]]" into four numbers (each at most 1,000,000); false unless
+// the first two and the point between them are there and nothing but blanks and line breaks
+// follows the version.
 bool ReadVersionText(const WideString& text, int version[4]);
+// The version as "a.b", with c and d when they are not 0.
+WideString VersionText(const int version[4]);
 // True when version a is newer than version b: the first number that differs decides.
 bool IsNewerVersion(const int a[4], const int b[4]);

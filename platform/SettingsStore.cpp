@@ -20,19 +20,24 @@
 #include <unordered_map>
 #include <unordered_set>
 
-// The file is plain text, one item per line:
-//   Mivorel settings 1
-//   [Software\Brackwin\Mivorel2\Settings]
-//   i BoardSize=19
-//   s LanguageFile=x
+// The file is plain text, one item per line, each line but the first and the last followed by
+// a tab and the CRC-32 of the line before it (8 hex digits):
+//   Mivorel settings 2
+//   [Software\Brackwin\Mivorel2\Settings]<tab>1c291ca3
+//   i BoardSize=19<tab>...
+//   s LanguageFile=x<tab>...
 //   end <bytes before this line> <CRC-32 of those bytes, 8 hex digits>
-// Names and texts escape '%', '=', '[', ']', control bytes and DEL as %HH. The end line makes a
-// truncated or altered file recognisable, so it is refused whole rather than read in part.
+// Names and texts escape '%', '=', '[', ']', control bytes and DEL as %HH, so a line holds no
+// tab of its own. The end line makes a truncated or altered file recognisable; the check of
+// each line tells which of its records can still be trusted. Files of the first format
+// ("Mivorel settings 1") have no line checks: altered, they give nothing.
 // Keys and values are found through hash indexes, so loading and flushing grow linearly.
 
 namespace {
 
-constexpr std::string_view kHeader = "Mivorel settings 1\n";
+constexpr std::string_view kHeader = "Mivorel settings 2\n";
+constexpr std::string_view kFirstHeader = "Mivorel settings 1\n";
+constexpr size_t kLineCheckSize = 9; // a tab and 8 hex digits
 constexpr size_t kMaxFileSize = 64u << 20;
 
 uint32_t Crc32(std::string_view bytes)
@@ -325,14 +330,43 @@ SettingsStore& SettingsStore::User()
     return store;
 }
 
+namespace {
+
+// Ends the line that starts at lineStart with its check and a line break.
+void EndCheckedLine(std::string& text, size_t lineStart)
+{
+    char check[16];
+    std::snprintf(check, sizeof check, "\t%08x\n", Crc32(std::string_view(text).substr(lineStart)));
+    text += check;
+}
+
+// The line without its check; false when the check is missing or does not match.
+bool TakeLineCheck(std::string_view& line)
+{
+    if (line.size() < kLineCheckSize || line[line.size() - kLineCheckSize] != '\t')
+        return false;
+    const std::string_view content = line.substr(0, line.size() - kLineCheckSize);
+    char check[16];
+    std::snprintf(check, sizeof check, "%08x", Crc32(content));
+    if (line.substr(line.size() - 8) != check)
+        return false;
+    line = content;
+    return true;
+}
+
+} // namespace
+
 std::string SettingsStore::Format(const std::vector<Key>& keys)
 {
     std::string text(kHeader);
     for (const auto& key : keys) {
+        size_t lineStart = text.size();
         text += '[';
         AppendEscaped(text, key.path);
-        text += "]\n";
+        text += ']';
+        EndCheckedLine(text, lineStart);
         for (const auto& value : key.values) {
+            lineStart = text.size();
             text += value.type == SettingType::Integer ? "i " : "s ";
             AppendEscaped(text, value.name);
             text += '=';
@@ -340,7 +374,7 @@ std::string SettingsStore::Format(const std::vector<Key>& keys)
                 text += std::to_string(value.number);
             else
                 AppendEscaped(text, value.text);
-            text += '\n';
+            EndCheckedLine(text, lineStart);
         }
     }
     char end[40];
@@ -354,20 +388,31 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
     keys.clear();
     if (skippedLines)
         skippedLines->clear();
-    // Find and check the end line first: nothing is taken from a file that is not whole.
-    if (text.empty() || text.back() != '\n')
+    const bool checkedLines = text.starts_with(kHeader);
+    if (!checkedLines && !text.starts_with(kFirstHeader))
         return false;
-    const size_t endStart = text.rfind('\n', text.size() - 2);
-    if (endStart == std::string_view::npos)
+    // The seal: the end line, which must match all that comes before it.
+    bool sealed = false;
+    std::string_view body = text;
+    if (!text.empty() && text.back() == '\n') {
+        const size_t endStart = text.rfind('\n', text.size() - 2);
+        if (endStart != std::string_view::npos) {
+            char expected[40];
+            std::snprintf(expected, sizeof expected, "end %zu %08x\n", endStart + 1,
+                          Crc32(text.substr(0, endStart + 1)));
+            sealed = text.substr(endStart + 1) == expected;
+            if (sealed)
+                body = text.substr(0, endStart + 1);
+        }
+    }
+    // An altered file of the first format cannot tell its good records from its damaged ones.
+    if (!sealed && !checkedLines)
         return false;
-    const std::string_view body = text.substr(0, endStart + 1);
-    char expected[40];
-    std::snprintf(expected, sizeof expected, "end %zu %08x\n", body.size(), Crc32(body));
-    if (text.substr(endStart + 1) != expected || body.substr(0, kHeader.size()) != kHeader)
-        return false;
+    // Without the seal only whole lines are read, each of which must pass its own check.
+    body = body.substr(0, body.rfind('\n') + 1);
 
-    // The seal matches, so the file is as some writer meant it; a line that still does not
-    // read (an older writer's fault) costs that line only, not the whole store.
+    // Sealed, the file is as some writer meant it, and a line that still does not read (an
+    // older writer's fault) costs that line only; unsealed, so does a line that fails its check.
     Table parsed;
     size_t current = std::string::npos; // the key that value lines go to; npos after a bad key
     std::string path;
@@ -375,9 +420,17 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
     size_t start = kHeader.size();
     while (start < body.size()) {
         const size_t end = body.find('\n', start);
-        const std::string_view line = body.substr(start, end - start);
+        std::string_view line = body.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
+        if (checkedLines && !TakeLineCheck(line)) {
+            // Values after a line that may have been a key line would go to the wrong key.
+            if (!line.starts_with("i ") && !line.starts_with("s "))
+                current = std::string::npos;
+            if (skippedLines)
+                skippedLines->push_back(lineNumber);
+            continue;
+        }
         bool good;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             good = Unescape(line.substr(1, line.size() - 2), path);
@@ -401,19 +454,17 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
             skippedLines->push_back(lineNumber);
     }
     keys = parsed.TakeKeys();
-    return true;
+    return sealed;
 }
 
 void SettingsStore::MoveDamagedFileAside()
 {
     std::string copy;
     std::string why;
-    std::string message = "SettingsStore: the settings file " + m_path + " is damaged; ";
     if (::MoveDamagedFileAside(m_path, copy, &why))
-        message += "it was moved aside as " + copy + " and defaults are used";
+        ReportPlatformNotice(kDamagedSetAside, {m_path, copy});
     else
-        message += "it could not be moved aside (" + why + ") and defaults are used";
-    PLATFORM_FAILURE(message.c_str());
+        ReportPlatformNotice(kDamagedLeftAlone, {m_path, why});
 }
 
 SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
@@ -428,10 +479,7 @@ SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
         // Not damage but a file we may not or cannot read: it stays for the user to mend.
         if (!m_reportedUnreadable) {
             m_reportedUnreadable = true;
-            const std::string message = "SettingsStore: the settings file " + m_path +
-                                        " cannot be read (" + why +
-                                        "); defaults are used and the file is left as it is";
-            PLATFORM_FAILURE(message.c_str());
+            ReportPlatformNotice(kUnreadable, {m_path, why});
         }
         return FileState::Unreadable;
     }
@@ -439,16 +487,15 @@ SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
     std::vector<Key> keys;
     std::vector<size_t> skipped;
     if (!Parse(text, keys, &skipped)) {
+        // The copy keeps everything for the user; the records that passed their checks are
+        // kept here too, and will be saved in a whole file of their own.
         MoveDamagedFileAside();
+        table.Assign(std::move(keys));
         return FileState::Damaged;
     }
-    if (!skipped.empty() && atLoad) {
-        const std::string message = "SettingsStore: the settings file " + m_path + " has " +
-                                    std::to_string(skipped.size()) +
-                                    " unreadable line(s), the first at line " +
-                                    std::to_string(skipped.front()) + "; they were left out";
-        PLATFORM_FAILURE(message.c_str());
-    }
+    if (!skipped.empty() && atLoad)
+        ReportPlatformNotice(kLinesLeftOut, {m_path, std::to_string(skipped.size()),
+                                             std::to_string(skipped.front())});
     table.Assign(std::move(keys));
     return FileState::Read;
 }
@@ -458,7 +505,13 @@ void SettingsStore::LoadIfNeeded()
     if (m_loaded)
         return;
     m_loaded = true;
-    ReadFile(*m_table, true);
+    if (ReadFile(*m_table, true) != FileState::Damaged)
+        return;
+    // The damaged file is gone from its place: the records kept from it are saved again with
+    // the next flush, as changes, so that they are not lost to what the flush reads on disk.
+    for (const Key& key : m_table->keys)
+        for (const SettingValue& value : key.values)
+            m_pending.push_back({Change::SetValue, key.path, value});
 }
 
 void SettingsStore::Apply(const Change& change, Table& table)

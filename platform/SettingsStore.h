@@ -6,11 +6,13 @@
 // Changes are kept in memory until Flush (or destruction) writes them. A flush merges them
 // into what is on disk at that moment, under a file lock, so two running instances do not
 // undo each other's changes; the file is replaced atomically. A truncated or altered file
-// (its seal does not match) is never read in part: it is reported once, moved aside as
-// "<file>.damaged" (later ones as "<file>.damaged-2" and up, the first copies kept), and the
-// store starts empty, so every reader falls back to its defaults. A whole file with a line
-// that cannot be read loses that line only. A file that cannot be read at all (no permission,
-// not a regular file, far too large) is reported and left alone: flushes fail until it reads.
+// (its seal does not match) is moved aside as "<file>.damaged" (later ones as
+// "<file>.damaged-2" and up, the first copies kept) and the user is told once; every record
+// that still passes its own check is kept, and the others fall back to their defaults. A
+// whole file with a line that cannot be read loses that line only. A file that cannot be read
+// at all (no permission, not a regular file, far too large) is reported and left alone:
+// flushes fail until it reads. These are told to the user as platform notices (messages
+// 5980-5983), not as failures of the program.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +64,13 @@ public:
     // The file name of the user's store inside the config folder.
     static constexpr const char* kFileName = "Registry";
 
+    // The notices: damaged and set aside (path, copy); damaged and left in place (path, why);
+    // unreadable (path, why); lines left out of a whole file (path, count, first line).
+    static constexpr int kDamagedSetAside = 5980;
+    static constexpr int kDamagedLeftAlone = 5981;
+    static constexpr int kUnreadable = 5982;
+    static constexpr int kLinesLeftOut = 5983;
+
     SettingsStatus GetInt(std::string_view key, std::string_view name, int32_t& value);
     SettingsStatus GetString(std::string_view key, std::string_view name, std::string& value);
     // Creates the key when needed and replaces a value of either type. A key path without a
@@ -95,10 +104,12 @@ public:
         std::vector<SettingValue> values;
     };
 
-    // The file form of keys, and back. Parse refuses the whole text (false, keys emptied) when
-    // its header or seal does not match, truncation included. Inside a sealed text a line that
-    // cannot be read is left out (with the values of a key line left out) and its number,
-    // from 1, goes to skippedLines.
+    // The file form of keys, and back. Parse is true when the text is whole: its header and
+    // seal match. A text that is not whole (truncation included) gives false, with keys
+    // holding the records whose lines pass their own checks (none for a file of the first
+    // format, which has no line checks, nor for a text of another format). A line that cannot
+    // be read is left out (with the values of a key line left out) and its number, from 1,
+    // goes to skippedLines.
     static std::string Format(const std::vector<Key>& keys);
     static bool Parse(std::string_view text, std::vector<Key>& keys,
                       std::vector<size_t>* skippedLines = nullptr);
@@ -116,7 +127,7 @@ private:
     enum class FileState
     {
         Read,      // read whole, or there is no file yet
-        Damaged,   // moved aside and reported; read as empty
+        Damaged,   // moved aside and reported; read as the records that pass their checks
         Unreadable // left where it is and reported; read as empty
     };
 

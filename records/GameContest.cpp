@@ -577,8 +577,10 @@ bool GameContest::StartPlayerToMove()
     task.SetContinueInBackground(GetOption(Opt::ComputeOppTime) != 0);
     p->PostTask(task);
 
+    // The name the player was chosen by, as UserInterface::SetPlayer records it: not a GTP
+    // engine's own name and version, which may or may not have arrived by now.
     WideString name;
-    p->GetName(name);
+    p->GetDisplayName(name);
     const Node info = GameInfoNode();
     const int prop = c == WHITE ? Prop::PW : Prop::PB;
     if (!name.IsEmpty() && info && !info.HasProp(prop))

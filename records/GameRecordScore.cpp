@@ -3,6 +3,7 @@
 
 #include "board/GoBoard.h"
 #include "board/TerritorySets.h"
+#include "foundation/OptionRanges.h"
 #include "foundation/Options.h"
 #include "records/GameRecord.h"
 #include "records/PropertyValues.h"
@@ -136,7 +137,7 @@ bool GameRecord::GetScore(bool recompute, int32_t& score, bool& computed)
         sets.Set(0) |= PointSet::Minus(m_board.Stones(BLACK), sets.Set(1));
         sets.Set(1) |= PointSet::Minus(m_board.Stones(WHITE), sets.Set(0));
         const bool restrict = GetOption(Opt::CountUnsettledAsTerr) != 0;
-        int32_t fixed = sets.Score(GetOption(Opt::MoyoValue) * 262, 0, 0, nullptr, restrict);
+        int32_t fixed = sets.Score(GetOptionInRange(Opt::MoyoValue) * 262, 0, 0, nullptr, restrict);
         if (!settings.areaScoring)
             fixed = sets.ScoreAdjustment(fixed, m_board.Prisoners(BLACK) - m_board.Prisoners(WHITE), restrict);
         if (settings.passStones)

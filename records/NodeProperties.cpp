@@ -3,6 +3,7 @@
 #include "records/PropertyValues.h"
 
 #include "board/BoardContext.h"
+#include "foundation/CodePageConvert.h"
 #include "foundation/Translation.h"
 
 using namespace node_detail;
@@ -909,10 +910,13 @@ bool Node::HasWideChars(int codePage) const
     // only the objects would pick a single-byte code page for Chinese player names.
     if (RootRecord* root = RootOf(m_handle))
     {
-        if (root->gn.HasNonLatin1Chars() || root->dt.HasNonLatin1Chars())
+        auto cannotSay = [codePage](const WideString& text) {
+            return !CodePageCanSay(codePage, text.Data(), static_cast<size_t>(text.Length()));
+        };
+        if (cannotSay(root->gn) || cannotSay(root->dt))
             return true;
         for (uint32_t index : root->texts)
-            if (index != 0 && PoolText(index).HasNonLatin1Chars())
+            if (index != 0 && cannotSay(PoolText(index)))
                 return true;
     }
     NodeRecord* record = RecordOf(m_handle);

@@ -112,7 +112,8 @@ public:
     virtual void SwapColors();
     virtual void TransformPoints(const PointTransform& transform);
     virtual bool ContainsText(const WideString& pattern, bool caseSensitive) const;
-    // True when a text of the value holds a character of 256 or above.
+    // True when a text of the value holds a character that codePage cannot say (the writer
+    // then saves the file as UTF-8).
     virtual bool HasWideChars(int codePage) const;
     // Orders two properties of one number: negative, 0 or positive, reversed when not
     // ascending. mode is the number asked for (158 compares results as scores, 240 and up

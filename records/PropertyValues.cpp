@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "board/Symmetry.h"
+#include "foundation/CodePageConvert.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -39,13 +40,44 @@ int BoardSizeOr(int size) { return size > 0 ? size : 19; }
 // Text of a narrow value to UTF-16 in the file's code page.
 WideString FromFileText(const NarrowString& text, int codePage) { return WideString(text, codePage); }
 
+// Escapes text in a code page whose two-byte characters may end in '\' or ']'. A reader
+// takes the byte after a lead byte as the character's second half whatever it is: a ']' there
+// stays as it is (escaped, it would read as the end of the value to a reader that does not
+// know the file was written here), a '\' is doubled, which every reader takes back as one.
+void EscapeDoubleByteText(NarrowString& text, int codePage, bool composed)
+{
+    NarrowString out;
+    const int n = text.Length();
+    for (int i = 0; i < n; ++i)
+    {
+        const char c = text[i];
+        if (IsDoubleByteLead(codePage, static_cast<unsigned char>(c)) && i + 1 < n &&
+            IsDoubleByteSecond(static_cast<unsigned char>(text[i + 1])))
+        {
+            out += c;
+            const char second = text[++i];
+            if (second == '\\')
+                out += '\\';
+            out += second;
+            continue;
+        }
+        if (c == '\\' || c == ']' || (composed && c == ':'))
+            out += '\\';
+        out += c;
+    }
+    text = out;
+}
+
 // Converts and escapes a text part of a value.
 NarrowString ToFileText(const WideString& text, int codePage, bool keepCR, bool composed)
 {
     NarrowString out(text, codePage);
     if (!keepCR)
         out.Remove('\r');
-    EscapeValueText(out, composed);
+    if (IsDoubleByteLead(codePage, 0x81))
+        EscapeDoubleByteText(out, codePage, composed);
+    else
+        EscapeValueText(out, composed);
     return out;
 }
 
@@ -65,7 +97,10 @@ void SwapCaretColours(WideString& text)
     }
 }
 
-bool TextHasWideChars(const WideString& text) { return text.HasNonLatin1Chars(); }
+bool TextHasWideChars(const WideString& text, int codePage)
+{
+    return !CodePageCanSay(codePage, text.Data(), static_cast<size_t>(text.Length()));
+}
 
 int Sign(long long d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
 int SignD(double d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
@@ -298,7 +333,7 @@ bool TimeTextProperty::ValueFromText(const NarrowString& text, int version, int 
     return true;
 }
 
-bool TimeTextProperty::HasWideChars(int) const { return TextHasWideChars(m_text); }
+bool TimeTextProperty::HasWideChars(int codePage) const { return TextHasWideChars(m_text, codePage); }
 
 // --- ListProperty family
 
@@ -485,7 +520,7 @@ bool TextProperty::ContainsText(const WideString& pattern, bool caseSensitive) c
     return m_text.Contains(pattern.Data(), caseSensitive);
 }
 
-bool TextProperty::HasWideChars(int) const { return TextHasWideChars(m_text); }
+bool TextProperty::HasWideChars(int codePage) const { return TextHasWideChars(m_text, codePage); }
 
 int TextProperty::Compare(const Property& other, bool ascending, int mode) const
 {
@@ -694,10 +729,10 @@ bool TextListProperty::ContainsText(const WideString& pattern, bool caseSensitiv
     return false;
 }
 
-bool TextListProperty::HasWideChars(int) const
+bool TextListProperty::HasWideChars(int codePage) const
 {
     for (const WideString& label : m_labels)
-        if (TextHasWideChars(label))
+        if (TextHasWideChars(label, codePage))
             return true;
     return false;
 }
@@ -738,7 +773,7 @@ bool IntTextProperty::ContainsText(const WideString& pattern, bool caseSensitive
     return m_text.Contains(pattern.Data(), caseSensitive);
 }
 
-bool IntTextProperty::HasWideChars(int) const { return TextHasWideChars(m_text); }
+bool IntTextProperty::HasWideChars(int codePage) const { return TextHasWideChars(m_text, codePage); }
 
 // --- UnknownProperty
 
@@ -757,9 +792,36 @@ void UnknownProperty::SetId(char c1, char c2)
         m_id += c2;
 }
 
-bool UnknownProperty::ValueToText(NarrowString& out, int, int, int) const
+bool UnknownProperty::ValueToText(NarrowString& out, int, int, int codePage) const
 {
-    out = m_values;
+    // A reader of a two-byte code page takes the byte after a lead byte as its second half,
+    // even the backslash of an escape or the closing ']'. A lead byte kept as read but not followed
+    // by an ordinary second byte (the file said it in another code page, or it was cut) is
+    // written escaped, which reads back as that byte alone.
+    out.Clear();
+    const int n = m_values.Length();
+    for (int i = 0; i < n; ++i)
+    {
+        const char c = m_values[i];
+        if (c == '\\' && i + 1 < n)
+        {
+            out += c;
+            out += m_values[++i];
+            continue;
+        }
+        if (IsDoubleByteLead(codePage, static_cast<unsigned char>(c)))
+        {
+            const int next = i + 1 < n ? static_cast<unsigned char>(m_values[i + 1]) : -1;
+            if (next != '\\' && next != ']' && IsDoubleByteSecond(next))
+            {
+                out += c;
+                out += m_values[++i];
+                continue;
+            }
+            out += '\\';
+        }
+        out += c;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "board/Point.h"
+#include "foundation/CodePageConvert.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Options.h"
 #include "records/OldFormats.h"
@@ -118,25 +119,6 @@ bool IsGameOfGo(Node root)
 {
     return root.GetRootIntField(Prop::GM) == 1;
 }
-
-// Shift-JIS, GBK, Big5 and GB 18030 characters of two bytes whose second byte may be '\' or
-// ']': true when byte c starts one in the code page.
-bool IsDoubleByteLead(int codePage, int c)
-{
-    switch (codePage)
-    {
-    case 932:
-        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    case 936:
-    case 950:
-    case 54936:
-        return c >= 0x81 && c <= 0xFE;
-    default:
-        return false;
-    }
-}
-
-bool IsSecondByte(int c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // True when text is well-formed UTF-8 that holds at least one multi-byte sequence: such bytes
 // are almost never meant as ISO 8859-1 text.
@@ -533,7 +515,7 @@ void SgfParser::ReadValue(Node& node)
                 else
                     m_input.Unget(next);
             }
-            if (IsSecondByte(second))
+            if (IsDoubleByteSecond(second))
             {
                 append(static_cast<char>(c));
                 append(static_cast<char>(second));

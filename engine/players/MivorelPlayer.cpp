@@ -18,6 +18,7 @@
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
+#include "foundation/OptionRanges.h"
 #include "foundation/Options.h"
 #include "records/Property.h"
 
@@ -455,7 +456,7 @@ void MivorelPlayer::AnalyzePosition(GameClock& clock, AnalyzePositionTask& task)
             result.SetBase(areas.ScoreOffset());
             int32_t score = 0;
             if (GetOption(Opt::CountUnsettledAsTerr))
-                score = result.Score(GetOption(Opt::MoyoValue) * 262, 0, 0, nullptr, true);
+                score = result.Score(GetOptionInRange(Opt::MoyoValue) * 262, 0, 0, nullptr, true);
             else
                 score = result.Score(PackedMoyoWeight(board.MoveNumber()), PackedInfluenceWeight(board.MoveNumber()),
                                      PackedWeakGroupWeight(board.MoveNumber()), nullptr, false);

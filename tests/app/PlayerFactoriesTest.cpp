@@ -31,6 +31,8 @@ TEST_F(PlayerFactoriesTest, ANameChoosesItsKind)
         {"Modem 2", 2},      {"GNU Go", 3},          {"gnu go", 3},  // engine names in any case
         {"my mirror", 19},   {"LIBRARY games", 20},  {"Nobody", 0},
         {"mivorel L=1", 1},  {"Brackwin", 1},        {"Mirror of Mivorel", 1}, // the engine's factory comes first
+        // A program recorded by its engine's own name and version is found by its entry.
+        {"GNU Go 3.8", 3},   {"GNU Go v3.8 beta", 0}, {"gnu go V3", 3}, {"GNU Go Champion", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ui().FindPlayerKind(W(c.name)), c.kind) << c.name;

@@ -108,10 +108,24 @@ TEST_F(StartupTest, AloneTheProgramShowsItsWindowAndLeavesTheLockFree)
     const ProgramRun run = RunUntilShown({"game.sgf"}, m_work.Path(), shown, shot);
     EXPECT_FALSE(shown.id.empty()) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(OwnOutput(run.err), "") << "the program itself reports nothing";
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::unique_ptr<InstanceConnection> other;
     EXPECT_FALSE(SingleInstanceCheck(other)) << "the ended program holds no lock";
+}
+
+// What the toolkit says about the desktop around the program (no accessibility bus, a module
+// it lacks) is set aside; every line of the program's own stays.
+TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)
+{
+    const std::string err =
+        "(mivorel:4242): dbind-WARNING **: 13:01:02.345: Couldn't connect to accessibility bus: "
+        "Failed to connect to socket /run/user/0/at-spi/bus_0: No such file or directory\n"
+        "** (mivorel:4242): WARNING **: 13:01:02.346: AT-SPI: Could not obtain desktop path or name\n"
+        "Gtk-Message: 13:01:02.347: Failed to load module \"canberra-gtk-module\"\n"
+        "Mivorel: the settings file could not be saved\n"
+        "records/SgfWriter.cpp(12) WriteGames\n";
+    EXPECT_EQ(OwnOutput(err), "Mivorel: the settings file could not be saved\nrecords/SgfWriter.cpp(12) WriteGames\n");
 }
 
 TEST_F(StartupTest, TheRunningWindowOpensTheFileOfASecondStart)

@@ -347,13 +347,13 @@ TEST_F(TranslationHandlersTest, SaveWritesTheFileClearsTheMarkAndReloadsTheInter
     EXPECT_TRUE(XmllintAccepts(m_path));
     EXPECT_EQ(U8(GetUIText(5992)), "Sichern") << "the interface shows the saved text at once";
 
-    // A file that cannot be written (here a link that loops) keeps the mark and says so, and
-    // the link stays as it was.
+    // A file that cannot be written (here a link that loops) keeps the mark and says so in
+    // words; it is the user's to mend, so no failure report is offered.
     std::filesystem::remove(m_path);
     std::filesystem::create_symlink(m_path, m_path);
     Table().SetText(5992, W("Speichern"), Lang::German);
     Run(CommandId::SaveTranslation);
-    TakeFailures();
+    EXPECT_TRUE(TakeFailures().empty());
     EXPECT_TRUE(Table().IsModified());
     EXPECT_EQ(m_tabUi->MessageIds(), std::vector<int>({532}));
     EXPECT_TRUE(std::filesystem::is_symlink(m_path));
@@ -385,7 +385,7 @@ TEST_F(TranslationHandlersTest, ExportsWriteTheChangesOrOneLanguageAndAFailedWri
     const std::string refused = m_path + "/changes.tmx";
     AnswerFile(refused);
     Run(CommandId::ExportChanges);
-    TakeFailures();
+    EXPECT_TRUE(TakeFailures().empty());
     EXPECT_EQ(m_tabUi->MessageIds(), std::vector<int>({565}));
     EXPECT_FALSE(std::filesystem::exists(refused));
 }

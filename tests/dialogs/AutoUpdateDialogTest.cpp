@@ -10,6 +10,7 @@
 #include "foundation/Options.h"
 #include "net/HttpRequest.h"
 #include "resources/ProgramVersion.h"
+#include "tests/support/Utf8Text.h"
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
@@ -18,13 +19,19 @@
 
 namespace {
 
-// The program's version with its last number moved by delta.
+// The version just after the program's (delta 1) or just before it (delta -1).
 std::string VersionBeside(int delta)
 {
     WideString text(NarrowString(ProgramVersionText()), 65001);
     int version[4] = {};
     EXPECT_TRUE(ReadVersionText(text, version));
-    version[3] += delta;
+    int last = 3;
+    if (delta < 0) {
+        // The last number that is not 0 goes down; the ones after it go up to 999.
+        while (last > 0 && version[last] == 0)
+            version[last--] = 999;
+    }
+    version[last] += delta;
     return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]) + "." +
            std::to_string(version[3]);
 }
@@ -47,6 +54,7 @@ TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailu
         {"same", true, std::string(ProgramVersionText()) + "\n", 588},
         {"older", true, VersionBeside(-1), 588},
         {"not a version", true, "7", 595},
+        {"a page that starts with a version", true, VersionBeside(1) + "<html><body>Not here</body></html>", 595},
         {"no server", false, "", 595},
     };
     for (const Case& c : cases) {
@@ -77,7 +85,7 @@ TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailu
         ShowOptionsSheet(m_ui);
         for (const std::string& problem : sheetDriver.Problems())
             ADD_FAILURE() << problem;
-        EXPECT_EQ(GetOption(Opt::UpdateCheckLast), c.server ? GetDayNumber() : 5);
+        EXPECT_EQ(GetOption(Opt::UpdateCheckLast), c.message == 595 ? 5 : GetDayNumber()) << "a failed check changes nothing";
         if (c.message == 0) {
             EXPECT_TRUE(m_ui.Messages().empty());
             EXPECT_FALSE(settingsShown) << "the sheet is open already";
@@ -227,6 +235,70 @@ TEST_F(MoreOptionsTest, OkSetsTheSelectedOptionOrRefusesAValueItCannotTake)
         }
         EXPECT_EQ(m_ui.Beeps().size() - beeps, c.closes ? 0u : 1u);
     }
+}
+
+// A value outside the option's range, a number with letters after it or a text too long to
+// keep is refused with a message that names the option and what it takes; nothing is stored.
+TEST_F(MoreOptionsTest, ValuesOutsideTheOptionsRangeAreRefusedWithTheRangeNamed)
+{
+    std::vector<std::string> entries;
+    {
+        DialogDriver driver;
+        driver.Inspect([&](wxDialog& dialog) { entries = ListEntries(dialog); }).Click(2);
+        m_ui.SetDriver(&driver);
+        MoreOptionsDialog(m_ui).DoModal();
+    }
+    auto indexOf = [&](const std::string& key) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].rfind(key + ":", 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const std::string longText(MaxStoredOptionTextLength + 1, 'x');
+    const struct
+    {
+        const char* key;
+        int option;
+        std::string value;
+        const char* message; // empty: stored
+    } cases[] = {
+        {"GTPTimeout", Opt::GTPTimeout, "4294967296", "GTPTimeout takes a whole number from 1 to 3600000."},
+        {"GTPTimeout", Opt::GTPTimeout, "-5", "GTPTimeout takes a whole number from 1 to 3600000."},
+        {"GTPTimeout", Opt::GTPTimeout, "0", "GTPTimeout takes a whole number from 1 to 3600000."},
+        {"GTPTimeout", Opt::GTPTimeout, "12abc", "GTPTimeout takes a whole number from 1 to 3600000."},
+        {"GTPTimeout", Opt::GTPTimeout, " 12000 ", ""},
+        {"MoyoValue", Opt::MoyoValue, "100000000", "MoyoValue takes a whole number from 0 to 10000."},
+        {"HoshiOn9x9", Opt::HoshiOn9x9, "99999999999999999999999", "HoshiOn9x9 takes a whole number from -2147483648 to 2147483647."},
+        {"FindString", Opt::FindString, longText, "FindString takes a text of at most 32767 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + (" " + c.value.substr(0, 30)));
+        const int index = indexOf(c.key);
+        ASSERT_GE(index, 0);
+        WideString before;
+        ASSERT_TRUE(GetOptionText(c.option, before));
+        m_ui.ClearMessages();
+        DialogDriver driver;
+        driver.Pick(1265, index).Type(1264, c.value).Click(1);
+        m_ui.SetDriver(&driver);
+        MoreOptionsDialog dialog(m_ui);
+        const int result = dialog.DoModal();
+        for (const std::string& problem : driver.Problems())
+            ADD_FAILURE() << problem;
+        WideString after;
+        ASSERT_TRUE(GetOptionText(c.option, after));
+        if (*c.message == 0) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(U8(after), "12000");
+            EXPECT_TRUE(m_ui.Messages().empty());
+            continue;
+        }
+        EXPECT_EQ(result, 2) << "the dialog stays open";
+        EXPECT_EQ(U8(after), U8(before));
+        ASSERT_EQ(m_ui.Messages().size(), 1u) << "beeps " << m_ui.Beeps().size() << " result " << result << " value " << U8(after);
+        EXPECT_EQ(U8(m_ui.Messages()[0].text), c.message);
+    }
+    SetOption(Opt::GTPTimeout, 5000);
 }
 
 } // namespace

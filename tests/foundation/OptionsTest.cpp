@@ -147,8 +147,12 @@ TEST_F(OptionsTest, FaultyValuesReadAsDefaultsAndTheRestIsKept)
         store.SetInt(SettingsKey, "BoardSize", 13);
         store.SetString(SettingsKey, "blackplayer", "\xC3\x84" "ffchen");  // key case differs
         store.SetString(SettingsKey, "NotAnOption", "ignored");
+        store.SetInt(SettingsKey, "MoyoValue", 100000000);                  // past its range
+        store.SetInt(SettingsKey, "GTPTimeout", -5);                        // below its range
     });
     Start();
+    EXPECT_EQ(GetOption(Opt::MoyoValue), 333);
+    EXPECT_EQ(GetOption(Opt::GTPTimeout), 5000);
     EXPECT_EQ(U8(GetStringOption(Opt::BoardFontFace)), "");
     EXPECT_EQ(GetOption(Opt::MSecAnalysis), 5000);
     EXPECT_EQ(U8(GetStringOption(Opt::Komi)), "6.5");
@@ -186,17 +190,18 @@ TEST_F(OptionsTest, LongTextsAreKeptWholeAndTooLongOnesRefused)
     EXPECT_EQ(U8(GetStringOption(Opt::BlackPlayer)), commandLine);
 }
 
-TEST_F(OptionsTest, DamagedStoreGivesDefaultsAndLaterSettingsLast)
+TEST_F(OptionsTest, DamagedStoreKeepsWhatReadsAndLaterSettingsLast)
 {
     Prepare([](SettingsStore& store) { store.SetInt(SettingsKey, "BoardSize", 9); });
     {
-        // Cut the file short: the store refuses it whole.
+        // Cut the file short: the store keeps the whole records before the cut.
         std::string text = FileText(StorePath());
         std::ofstream(StorePath(), std::ios::binary | std::ios::trunc)
             << text.substr(0, text.size() - 5);
     }
     Options& options = Start();
-    for (int n : {Opt::BoardSize, Opt::MSecAnalysis, Opt::ShowCoordSystem})
+    EXPECT_EQ(GetOption(Opt::BoardSize), 9);
+    for (int n : {Opt::MSecAnalysis, Opt::ShowCoordSystem})
         EXPECT_TRUE(IsDefaultOption(n)) << n;
     // The damaged file is kept aside, not thrown away.
     EXPECT_TRUE(std::filesystem::exists(StorePath() + ".damaged"));
@@ -289,12 +294,13 @@ TEST_F(OptionsTest, TextFormEscapesTabs)
         EXPECT_EQ(U8(text), c.input);
     }
 
-    EXPECT_TRUE(SetOptionFromText(Opt::BoardSize, u" 13x"));
+    EXPECT_TRUE(SetOptionFromText(Opt::BoardSize, u" 13 "));
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
     EXPECT_TRUE(SetOptionFromText(Opt::HoshiOn9x9, u"-2"));
     EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);
-    // An integer option refuses a text without a number and keeps its value.
-    for (const char16_t* refused : {u"seven", u"", u"  ", u"-x"})
+    // An integer option refuses a text that is not a whole number in its range and keeps its
+    // value.
+    for (const char16_t* refused : {u"seven", u"", u"  ", u"-x", u"13x", u"1 3", u"2147483648", u"-2147483649"})
     {
         EXPECT_FALSE(SetOptionFromText(Opt::HoshiOn9x9, refused));
         EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);

@@ -3,6 +3,8 @@
 
 #include "LibraryTestSupport.h"
 
+#include "foundation/XmlReader.h"
+#include "foundation/XmlWriter.h"
 #include "library/GameFilters.h"
 #include "records/Property.h"
 
@@ -89,10 +91,54 @@ TEST_F(FilterRowsTest, AndBindsTighterThanOrAndUnjoinedRowsDropOut)
         {"a row without comparison drops out", Rows({{"Event (EV)", "", "Kisei"}, meijin}, {"OR"}), "g2 "},
         {"the symbols alone connect", Rows({honinbo, choBlack}, {"&"}), "g1 "},
         {"no row", Rows({}, {}), "none"},
+        // Empty rows contribute nothing, whatever their connectors say.
+        {"one row and a connector between empty rows", Rows({{"Black (PB)", "==  equals", "Nobody"}, {"", "", ""},
+                                                              {"", "", ""}, {"", "", ""}}, {"", "", "&"}), ""},
+        {"AND before empty rows", Rows({{"Black (PB)", "==  equals", "Nobody"}}, {"&", "&", "&"}), ""},
+        {"OR past an empty row", Rows({honinbo, {"", "", ""}, kisei}, {"|", "|"}), "g1 g3 g4 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(RowsPassing(c.rows), c.passing);
+    }
+}
+
+// What the dialog's rows build is what the settings file gives back at the next start.
+TEST_F(FilterRowsTest, TheExpressionIsTheSameAfterTheSettingsFile)
+{
+    const std::array<const char*, 3> nobody = {"Black (PB)", "==  equals", "Nobody"};
+    const std::array<const char*, 3> honinbo = {"Event (EV)", "==  equals", "Honinbo"};
+    const std::array<const char*, 3> kisei = {"Event (EV)", "==  equals", "Kisei"};
+    const std::array<const char*, 3> empty = {"", "", ""};
+    const FilterRowTexts cases[] = {
+        Rows({nobody, empty, empty, empty}, {"", "", "&"}),
+        Rows({nobody, empty}, {"&"}),
+        Rows({honinbo, kisei}, {"|"}),
+        Rows({honinbo, kisei, nobody}, {"&", "|"}),
+        Rows({honinbo, kisei, nobody, honinbo}, {"|", "&", "&"}),
+    };
+    const WideString path = RowText((m_folder + "/filter.xml").c_str());
+    for (const FilterRowTexts& rows : cases) {
+        MwGameFilter built;
+        built.SetRoot(BuildFilterExpression(rows));
+        ASSERT_NE(built.Root(), nullptr);
+        {
+            XMLWriter writer(path);
+            WriteNamedFilter(writer, built, false);
+            ASSERT_TRUE(writer.Close());
+        }
+        XMLReader reader(path);
+        ASSERT_TRUE(reader.NextElement(""));
+        MwGameFilter read;
+        bool menu = false;
+        ReadNamedFilter(reader, read, menu);
+        EXPECT_TRUE(read.Equals(built)) << U8(rows.values[0]);
+        std::string builtPassing, readPassing;
+        for (Node game : m_rowGames) {
+            builtPassing += built.Root()->Matches(game) ? "1" : "0";
+            readPassing += read.Root() && read.Root()->Matches(game) ? "1" : "0";
+        }
+        EXPECT_EQ(readPassing, builtPassing);
     }
 }
 

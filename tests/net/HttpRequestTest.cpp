@@ -192,17 +192,35 @@ TEST_F(HttpRequestTest, ARefusedConnectionGivesTheNumberedErrorOfEachClient)
     EXPECT_EQ(Narrow8(result), "Error 3: Mivorel could not locate the server http://:80/version.txt.");
 }
 
-TEST_F(HttpRequestTest, ALibcurlFaultOfItsOwnSwitchesToTheOwnClient)
+// With libcurl as with the own client only a 200 reply gives its text; whatever fails (a
+// reply without a status line, an error page, a scheme libcurl does not know) fails that
+// request alone, reported to no one but the caller, and the next one uses libcurl again.
+TEST_F(HttpRequestTest, LibcurlTakesOnlyA200ReplyAndAFailureSwitchesNothingOff)
 {
+    struct Case { const char* what; std::string answer; const char* error; };
+    const Case cases[] = {
+        {"no status line", "2.8.3.7\n", "InternetOpenUrl failed: error="},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 7\r\nConnection: close\r\n\r\n2.8.3.7", "HTTP status 404"},
+        {"server error", "HTTP/1.1 500 Oops\r\nContent-Length: 3\r\nConnection: close\r\n\r\n9.9", "HTTP status 500"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        RawHttpServer server(test.answer);
+        WideString result;
+        EXPECT_FALSE(SendHttpRequest(Wide(server.Url()), result));
+        EXPECT_EQ(Narrow8(result).rfind(test.error, 0), 0u) << Narrow8(result);
+        EXPECT_EQ(GetOption(Opt::WinSockHttpRequest), 0);
+    }
     WideString result;
     EXPECT_FALSE(SendHttpRequest(Wide("gopherx://127.0.0.1/version.txt"), result));
-    EXPECT_EQ(GetOption(Opt::WinSockHttpRequest), 1);
-    EXPECT_EQ(TakeFailureReports().size(), 1u);
+    EXPECT_EQ(GetOption(Opt::WinSockHttpRequest), 0);
+    EXPECT_TRUE(TakeFailureReports().empty());
 
     RawHttpServer server(Ok("2.8.3.7\n"));
     ASSERT_TRUE(SendHttpRequest(Wide(server.Url()), result));
     EXPECT_EQ(Narrow8(result), "2.8.3.7\n");
-    EXPECT_EQ(server.Request().rfind("GET /version.txt HTTP/1.0\r\n", 0), 0u);
+    EXPECT_EQ(server.Request().rfind("GET /version.txt HTTP/1.1\r\n", 0), 0u);
 }
 
 TEST(HttpUrlTest, HostPortAndPathComeFromTheUrl)
@@ -249,6 +267,8 @@ TEST(VersionTextTest, NewerVersionsCompareNumberByNumber)
         {"", false, false},
         {"<html>", false, false},
         {"99999999999999.0", true, true},
+        {"99.0<html><body>Not Found</body></html>", false, false},
+        {"2.9 beta", false, false},
     };
     for (const Case& test : cases)
     {
@@ -258,7 +278,12 @@ TEST(VersionTextTest, NewerVersionsCompareNumberByNumber)
         {
             EXPECT_EQ(IsNewerVersion(version, current), test.newer) << test.text;
         }
-    }
+    }    // What the update dialog shows is the version read, bounded, never the text around it.
+    int version[4] = {};
+    ASSERT_TRUE(ReadVersionText(Wide("99999999999999.0\n"), version));
+    EXPECT_EQ(Narrow8(VersionText(version)), "1000000.0");
+    ASSERT_TRUE(ReadVersionText(Wide("2.8.0.7"), version));
+    EXPECT_EQ(Narrow8(VersionText(version)), "2.8.0.7");
 }
 
 } // namespace

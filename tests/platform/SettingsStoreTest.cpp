@@ -219,13 +219,69 @@ std::string Sealed(const std::string& body)
     return body + end;
 }
 
+// A line of the file with its own check.
+std::string Checked(const std::string& line)
+{
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(line.data()),
+                            static_cast<uInt>(line.size()));
+    char check[16];
+    std::snprintf(check, sizeof check, "\t%08lx\n", crc);
+    return line + check;
+}
+
 TEST(SettingsStoreTest, FormatIsSealedWithStandardCrc32)
 {
     const std::vector<SettingsStore::Key> keys = {
         {kSettings, {{"BoardSize", SettingType::Integer, 19, ""}}}};
     EXPECT_EQ(SettingsStore::Format(keys),
-              Sealed("Mivorel settings 1\n[Software\\Brackwin\\Mivorel2\\Settings]\n"
-                     "i BoardSize=19\n"));
+              Sealed("Mivorel settings 2\n" + Checked("[Software\\Brackwin\\Mivorel2\\Settings]") +
+                     Checked("i BoardSize=19")));
+}
+
+// One changed bit costs the line it is in (and, in a key line, that key's values); every
+// other record is still read. A file of the first format has no line checks: it gives nothing.
+TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
+{
+    std::vector<SettingsStore::Key> keys = {{kSettings, {}}, {kRecent, {}}};
+    for (int n = 0; n < 201; ++n)
+        keys[0].values.push_back({"Value" + std::to_string(n), SettingType::Integer, n, ""});
+    keys[1].values.push_back({"File1", SettingType::String, 0, "/home/a b/x.sgf"});
+    const std::string file = SettingsStore::Format(keys);
+    const size_t valueLine = file.find("i Value100=");
+    const size_t keyLine = file.find("[Software\\Brackwin\\Mivorel2\\Recent");
+    const struct
+    {
+        const char* what;
+        size_t at;
+        size_t values;      // under kSettings
+        bool recentKept;
+    } cases[] = {
+        {"a digit of a value", file.find('=', valueLine) + 2, 200, true},
+        {"a value line's check", file.find('\t', valueLine) + 3, 200, true},
+        {"the key line of the recent files", keyLine + 5, 201, false},
+        {"the seal", file.size() - 3, 201, true},
+    };
+    for (const auto& c : cases) {
+        std::string changed = file;
+        changed[c.at] ^= 0x01;
+        std::vector<SettingsStore::Key> kept;
+        EXPECT_FALSE(SettingsStore::Parse(changed, kept)) << c.what;
+        ASSERT_FALSE(kept.empty()) << c.what;
+        EXPECT_EQ(kept[0].values.size(), c.values) << c.what;
+        for (const auto& value : kept[0].values)
+            EXPECT_EQ("Value" + std::to_string(value.number), value.name) << c.what;
+        EXPECT_EQ(kept.size() == 2 && kept[1].values == keys[1].values, c.recentKept) << c.what;
+    }
+    // Cut anywhere, the whole lines before the cut are kept.
+    std::vector<SettingsStore::Key> kept;
+    EXPECT_FALSE(SettingsStore::Parse(file.substr(0, valueLine + 3), kept));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].values.size(), 100u);
+
+    std::string first = Sealed("Mivorel settings 1\n[A]\ni x=1\n");
+    first[first.find('x')] ^= 0x01;
+    EXPECT_FALSE(SettingsStore::Parse(first, kept));
+    EXPECT_TRUE(kept.empty());
 }
 
 // A sealed file with a line that does not read loses that line only (and the values of a key
@@ -283,7 +339,7 @@ TEST(SettingsStoreTest, ParseSkipsOnlyTheLinesThatDoNotRead)
         EXPECT_EQ(skipped, c.skipped) << c.body;
     }
     std::vector<SettingsStore::Key> keys;
-    EXPECT_FALSE(SettingsStore::Parse(Sealed("Mivorel settings 2\n" + key + good), keys));
+    EXPECT_FALSE(SettingsStore::Parse(Sealed("Mivorel settings 3\n" + key + good), keys));
     EXPECT_TRUE(keys.empty());
 }
 
@@ -312,19 +368,22 @@ TEST(SettingsStoreTest, KeyWithoutANameIsRefusedAndTheFileStaysReadable)
     ASSERT_TRUE(ReadWholeFile(path, whole, 1 << 20));
     ASSERT_TRUE(SettingsStore::Parse(whole, keys));
     const std::string body = whole.substr(0, whole.rfind("end "));
-    ASSERT_TRUE(SaveFileAtomically(path, Sealed(body + "[]\ni Lost=1\n")));
+
+    ASSERT_TRUE(SaveFileAtomically(path, Sealed(body + Checked("[]") + Checked("i Lost=1"))));
 
     FailureCounter failures;
+    NoticeCounter notices;
     SettingsStore reread(path);
     int32_t number = 0;
     EXPECT_EQ(reread.GetInt(kSettings, "BoardSize", number), SettingsStatus::Ok);
     EXPECT_EQ(number, 13);
-    EXPECT_EQ(failures.Count(), 1) << "the lines left out are reported once";
-    EXPECT_NE(failures.LastMessage().find("line"), std::string::npos);
+    EXPECT_EQ(notices.Count(), 1) << "the lines left out are told once";
+    EXPECT_EQ(notices.LastMessage(), std::to_string(SettingsStore::kLinesLeftOut) + " " + path + " 2 4");
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
     reread.SetInt(kSettings, "BoardSize", 9);
     EXPECT_EQ(reread.Flush(), SettingsStatus::Ok);
-    EXPECT_EQ(failures.Count(), 1);
+    EXPECT_EQ(notices.Count(), 1);
+    EXPECT_EQ(failures.Count(), 0);
 }
 
 TEST(SettingsStoreTest, EveryTruncationAndAnyChangedByteIsRefused)
@@ -346,7 +405,7 @@ TEST(SettingsStoreTest, EveryTruncationAndAnyChangedByteIsRefused)
     EXPECT_FALSE(SettingsStore::Parse(file + "i extra=1\n", parsed));
 }
 
-TEST(SettingsStoreTest, DamagedFileIsReportedOnceMovedAsideAndDefaultsUsed)
+TEST(SettingsStoreTest, DamagedFileIsToldOnceMovedAsideAndWhatReadsIsKept)
 {
     TemporaryFolder folder;
     const std::string path = folder / "Registry";
@@ -368,26 +427,32 @@ TEST(SettingsStoreTest, DamagedFileIsReportedOnceMovedAsideAndDefaultsUsed)
         const std::string& contents = damaged[n];
         ASSERT_TRUE(SaveFileAtomically(path, contents));
         FailureCounter failures;
+        NoticeCounter notices;
+        std::vector<SettingValue> kept;
         {
             SettingsStore store(path);
-            int32_t number = 0;
-            EXPECT_EQ(store.GetInt(kSettings, "BoardSize", number), SettingsStatus::NotFound);
-            EXPECT_TRUE(store.EnumerateValues(kSettings).empty()) << "nothing half-read";
+            kept = store.EnumerateValues(kSettings);
+            for (const auto& value : kept)
+                EXPECT_TRUE(value.name == "BoardSize" ? value.number == 9
+                                                      : value.text == "a long enough value to cut")
+                    << "nothing half-read: " << value.name;
             store.SetInt(kSettings, "Other", 1);
             EXPECT_EQ(store.Flush(), SettingsStatus::Ok);
         }
-        EXPECT_EQ(failures.Count(), 1);
-        EXPECT_NE(failures.LastMessage().find(path + copies[n]), std::string::npos)
-            << failures.LastMessage();
+        EXPECT_EQ(failures.Count(), 0) << "no bug report";
+        EXPECT_EQ(notices.Count(), 1);
+        EXPECT_EQ(notices.LastMessage(),
+                  std::to_string(SettingsStore::kDamagedSetAside) + " " + path + " " + path + copies[n]);
         for (size_t earlier = 0; earlier <= n && earlier < 5; ++earlier) {
             std::string kept;
             ASSERT_TRUE(ReadWholeFile(path + copies[earlier], kept, 1 << 20));
             EXPECT_EQ(kept, damaged[earlier == 4 ? n : earlier]) << n << " " << earlier;
         }
-        SettingsStore reread(path); // the new file is whole: no second report
+        SettingsStore reread(path); // the new file is whole: no second notice
         int32_t number = 0;
         EXPECT_EQ(reread.GetInt(kSettings, "Other", number), SettingsStatus::Ok);
-        EXPECT_EQ(failures.Count(), 1);
+        EXPECT_EQ(reread.EnumerateValues(kSettings).size(), kept.size() + 1) << "what was kept is saved";
+        EXPECT_EQ(notices.Count(), 1);
     }
 }
 
@@ -416,7 +481,7 @@ TEST(SettingsStoreTest, UnreadableFileIsReportedAndNeverReplaced)
         c.make(path);
         struct stat before;
         ASSERT_EQ(stat(path.c_str(), &before), 0);
-        FailureCounter failures;
+        NoticeCounter failures;
         {
             SettingsStore store(path);
             int32_t number = 0;
@@ -427,7 +492,7 @@ TEST(SettingsStoreTest, UnreadableFileIsReportedAndNeverReplaced)
             store.SetInt(kSettings, "BoardSize", 9);
             EXPECT_EQ(store.Flush(), SettingsStatus::WriteFailed);
             EXPECT_TRUE(store.HasPendingChanges());
-            EXPECT_EQ(failures.Count(), 1) << "reported once";
+            EXPECT_EQ(failures.Count(), 1) << "told once";
             store.DeleteValue(kSettings, "BoardSize");
         }
         struct stat after;
@@ -454,7 +519,7 @@ TEST(SettingsStoreTest, FileWithoutReadPermissionIsLeftAlone)
     const int outcome = RunInChild([&] {
         if (!DropRoot())
             return 10;
-        FailureCounter failures;
+        NoticeCounter failures;
         SettingsStore store(path);
         int32_t number = 0;
         if (store.GetInt(kSettings, "BoardSize", number) != SettingsStatus::NotFound)

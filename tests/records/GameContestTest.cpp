@@ -423,4 +423,23 @@ TEST_F(GameContestTest, AComputerMoveInAVariationMakesItTheMainLineWithoutStoppi
     Contest().StopClock();
 }
 
+// A GTP program names itself with its engine's name and version once the engine has answered;
+// the record names it by the name it was chosen by whatever the timing, the name by which it
+// is found again.
+class NamedEnginePlayer : public ScriptedPlayer
+{
+public:
+    using ScriptedPlayer::ScriptedPlayer;
+    void GetName(WideString& out) const override { out = u"Scripted 1.0"; }
+};
+
+TEST_F(GameContestTest, TheRecordNamesAProgramByTheNameItWasChosenBy)
+{
+    Node root = Load("(;SZ[9])");
+    Seat<NamedEnginePlayer>(BLACK, std::vector<int>{P("cc")});
+    Contest().RunClock(true);
+    EXPECT_EQ(Text(root, Prop::PB), "Scripted");
+    Contest().StopClock();
+}
+
 } // namespace

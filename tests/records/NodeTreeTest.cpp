@@ -653,9 +653,9 @@ TEST(NodeProperties, FixedRootFields)
     EXPECT_EQ(text, W("Meiji"));
 
     // Game information in the fixed fields counts for the writer's choice of encoding.
-    EXPECT_FALSE(root.HasWideChars(0));
+    EXPECT_FALSE(root.HasWideChars(28591));
     root.SetTextProp(Prop::PW, WideString(u"\u674e\u660c\u9550"));
-    EXPECT_TRUE(root.HasWideChars(0));
+    EXPECT_TRUE(root.HasWideChars(28591));
     root.SetTextProp(Prop::PW, W("Honinbo Shusai"));
 
     Node copy = Node::NewRoot();

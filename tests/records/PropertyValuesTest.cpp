@@ -231,9 +231,9 @@ TEST(PropertyValues, TextInTheFileCodePage)
     auto latin = Read(Prop::PB, {"G\xe9rard"}, 4, 28591);
     EXPECT_EQ(static_cast<TextProperty&>(*latin).Text(), WideString(u"G\u00e9rard"));
     EXPECT_EQ(Write(*latin, 4, 65001), "G\xc3\xa9rard");
-    EXPECT_FALSE(latin->HasWideChars(65001));
+    EXPECT_FALSE(latin->HasWideChars(28591));
     auto chinese = Read(Prop::PB, {"\xe6\x9d\x8e"}, 4, 65001);
-    EXPECT_TRUE(chinese->HasWideChars(65001));
+    EXPECT_TRUE(chinese->HasWideChars(28591));
     EXPECT_TRUE(chinese->ContainsText(WideString(u"\u674e"), true));
 }
 

@@ -149,6 +149,37 @@ TEST_F(SgfTest, EscapesAndUtf8WhenTheTextNeedsIt)
     EXPECT_NE(text.find("C[?]"), std::string::npos) << text;
 }
 
+// A game keeps its character set while every text fits it; a text with a character the set
+// cannot say turns the file into UTF-8, and the text reads back whole.
+TEST_F(SgfTest, TextsTheCharacterSetCannotSaySwitchTheFileToUtf8)
+{
+    const struct
+    {
+        const char* charset;
+        std::u16string comment;
+        bool utf8;
+    } cases[] = {
+        {"Shift_JIS", u"M\u00fcller \u00f1", true},
+        {"Big5", u"M\u00fcller \u00f1", true},
+        {"EUC-KR", u"M\u00fcller \u00f1", true},
+        {"GB2312", u"\u00fc\u00e9 \u00e5\u00f1", true},
+        {"Shift_JIS", u"\u56f2\u7881 \u30bd", false},
+        {"Big5", u"\u570d\u68cb", false},
+        {"EUC-KR", u"\ubc14\ub451", false},
+        {"GB2312", u"\u00fc\u00e9 \u56f4\u68cb", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.charset);
+        Node root = Read(std::string("(;CA[") + c.charset + "]GN[x])")[0];
+        root.SetTextProp(Prop::C, WideString(c.comment.c_str()));
+        const std::string text = Write(root, 4);
+        EXPECT_EQ(text.find("CA[utf-8]") != std::string::npos, c.utf8) << text;
+        EXPECT_EQ(text.find(std::string("CA[") + c.charset + "]") != std::string::npos, !c.utf8) << text;
+        EXPECT_EQ(Text(Read(text)[0], Prop::C), U8(WideString(c.comment.c_str()))) << text;
+    }
+}
+
 TEST_F(SgfTest, ChainsOfPlainMovesWriteAsOneSequence)
 {
     Node root = Read("(;SZ[19];B[aa];W[bb];B[cc];W[dd]C[x];B[ee])")[0];

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +24,39 @@
 #include <X11/extensions/XTest.h>
 
 extern char** environ;
+
+namespace {
+
+// This process's environment, with the toolkit told to leave the desktop's accessibility bus
+// alone: whether a machine has one (and what it says when it has none) is no part of a test.
+std::vector<std::string> QuietToolkitEnvironment()
+{
+    std::vector<std::string> variables;
+    for (char** each = environ; *each; ++each) {
+        const std::string variable = *each;
+        if (!variable.starts_with("NO_AT_BRIDGE=") && !variable.starts_with("GTK_A11Y="))
+            variables.push_back(variable);
+    }
+    variables.push_back("NO_AT_BRIDGE=1");
+    variables.push_back("GTK_A11Y=none");
+    return variables;
+}
+
+} // namespace
+
+std::string OwnOutput(const std::string& output)
+{
+    // The toolkit's libraries start their lines with "(program:pid): Domain-LEVEL **:",
+    // "** (program:pid): LEVEL **:" or "Domain-LEVEL **:" ("Domain-Message:").
+    static const std::regex toolkitLine(
+        R"(^(\*\* )?\([^():]+:[0-9]+\): |^[A-Za-z]+-(WARNING|CRITICAL|Message|INFO|DEBUG)( \*\*)?: )");
+    std::string own;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (!std::regex_search(line, toolkitLine))
+            own += line + "\n";
+    return own;
+}
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::function<void(pid_t)>& whileRunning)
@@ -41,8 +75,13 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = QuietToolkitEnvironment();
+    std::vector<char*> environment;
+    for (auto& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, MIVOREL_PROGRAM, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, MIVOREL_PROGRAM, &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);

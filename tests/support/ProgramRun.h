@@ -16,10 +16,16 @@ struct ProgramRun
     std::string err;
 };
 
-// Runs the program (MIVOREL_PROGRAM) with arguments in folder and collects its output.
+// Runs the program (MIVOREL_PROGRAM) with arguments in folder and collects its output. The
+// program runs with the toolkit's accessibility bridge off (NO_AT_BRIDGE), as on a machine
+// without a desktop around it.
 // whileRunning (when given) is called with the program's process id once it has started.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::function<void(pid_t)>& whileRunning = {});
+
+// The lines of output that the program wrote itself: without those of the toolkit's libraries,
+// which speak of the desktop around the program, not of it.
+std::string OwnOutput(const std::string& output);
 
 // The output of a command line of X tools; empty when it could not run.
 std::string Output(const std::string& command);

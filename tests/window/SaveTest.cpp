@@ -12,9 +12,11 @@
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/Utf8Text.h"
 #include "GtpTestEngine.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/filedlg.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/modalhook.h>
 #include <wx/generic/msgdlgg.h>
@@ -474,6 +476,44 @@ TEST(FileDialogRows, TheChosenRowsFirstPatternNamesTheExtension)
     for (const auto& c : cases)
         EXPECT_EQ(RowExtension(filter, c.row), c.extension) << c.row;
     EXPECT_EQ(RowExtension(u"Games\t*.sgf", 0), u"sgf") << "without the closing tab";
+}
+
+// Letters typed into the comment of a Shift_JIS game that the code page has no room for are
+// saved (the file turns to UTF-8) and are there when the file is opened again.
+TEST_F(SaveTest, LettersTypedIntoAShiftJisGameAreThereAfterSaveAndReopen)
+{
+    Start();
+    // "囲碁" in Shift_JIS.
+    const std::string path = WriteScratchFile("sjis.sgf", "(;GM[1]FF[4]CA[Shift_JIS]SZ[9];B[cc]C[\x88\xcd\x8c\xe9])");
+    OpenAtEnd(path);
+    m_frame->RunCommand(4556, false); // the comment pane
+    Settle();
+    auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+    ASSERT_NE(comment, nullptr);
+    ASSERT_EQ(comment->GetValue().utf8_string(), "\u56f2\u7881");
+    RealInputLock keyboard;
+    ASSERT_TRUE(GiveFocus(*m_frame, *comment));
+    comment->SetInsertionPointEnd();
+    comment->WriteText(wxString::FromUTF8(" M\u00fcller \u00f1"));
+    // The pane hands its text to the game when it is left; the user goes back to the board.
+    wxWindow* board = m_frame->PaneWindow(Pane::Board);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(GiveFocus(*m_frame, *board));
+    Settle();
+    m_frame->RunCommand(4911, false);
+    Settle();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_NE(FileBytes(path).find("CA[utf-8]"), std::string::npos) << FileBytes(path);
+    Quit();
+
+    Start();
+    OpenAtEnd(path);
+    m_frame->RunCommand(4556, false);
+    Settle();
+    comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->GetValue().utf8_string(), "\u56f2\u7881 M\u00fcller \u00f1");
+    EXPECT_TRUE(m_messages.empty());
 }
 
 // A game GNU Go played, two moves added on the board, Save As under a new name, quit; the
