@@ -167,6 +167,10 @@ private:
     void ResetMarks();
     int MarkFixedStones();
     bool HasOpenSpace() const;
+    // Whether the set takes in a stretch of open board: a point on the third line or higher
+    // with every point within two steps in the set. Such a set is enclosed by nobody, even
+    // when a single colour's points are all that border it (a lone stone on an empty board).
+    bool IsOpenBoard(const PointSet& set) const;
     void MarkEdgePairs();
     uint32_t StateBits(int p, uint32_t bits) const;
     void WriteBackGroups();

@@ -95,6 +95,24 @@ bool PositionEvaluator::HasOpenSpace() const
     return false;
 }
 
+bool PositionEvaluator::IsOpenBoard(const PointSet& set) const
+{
+    const GoBoardConst& geometry = GoBoardConst::Get(m_board->Size());
+    static constexpr int Reach[] = {-40, -21, -20, -19, -2, -1, 1, 2, 19, 20, 21, 40};
+    for (PointSetIterator it(set); it.NotDone(); ++it)
+    {
+        const int p = *it;
+        if (geometry.MinLine(p) < 3)
+            continue;
+        bool open = true;
+        for (int d : Reach)
+            open = open && set.Contains(p + d);
+        if (open)
+            return true;
+    }
+    return false;
+}
+
 void PositionEvaluator::RefreshInfluence()
 {
     if (m_influenceStale)
@@ -200,7 +218,7 @@ void PositionEvaluator::MarkAreas()
         int colours = 0;
         for (PointSetIterator q(border); q.NotDone(); ++q)
             colours |= OwnerOf(board, *q);
-        const int value = colours == BLACK || colours == WHITE ? colours : 3;
+        const int value = (colours == BLACK || colours == WHITE) && !IsOpenBoard(component) ? colours : 3;
         for (PointSetIterator q(component); q.NotDone(); ++q)
             board.ReplaceStateBits(*q, EvalMark::Region, RegionMark(value));
     }

@@ -246,7 +246,8 @@ bool PositionEvaluator::GroupUngroupedRegions(bool& needsRound)
             else if (!IsSafeStatus(holder->status) || !IsSafeStatus(g->status) || holder->ownerColour != g->ownerColour)
                 leave = true;
         }
-        if (leave || !holder)
+        // Open board around a group is not yet its area.
+        if (leave || !holder || IsOpenBoard(component))
         {
             left = true;
             continue;

@@ -10,6 +10,7 @@
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
 #include "MidGamePositions.h"
+#include "board/TerritorySets.h"
 #include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/EvaluationMarks.h"
 #include "engine/analysis/GroupStatus.h"
@@ -179,6 +180,66 @@ TEST_F(EvaluationTest, FixturePositionsGiveTheExpectedStatusesAndTerritory)
             {
                 EXPECT_EQ(e.m_board->HasAllBlockFlags(p, EvalBlockFlag::Dead | EvalBlockFlag::DeadGroup), x.deadStone);
             }
+        }
+    }
+}
+
+TEST_F(EvaluationTest, OpenBoardIsNobodysAreaWhileAWalledCornerStaysItsOwners)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        int farPoint;     // open board far from every stone
+        int walledCorner; // a point Black has walled in, 0 for none
+    };
+    const Case cases[] = {
+        {"a lone stone on an empty board", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . X . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", MakePoint(9, 9), 0},
+        {"two handicap stones and no white stone", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . X . .
+            . . . . . . . . .
+            . . . . . . . . .)", MakePoint(1, 9), 0},
+        {"a walled corner beside open board", R"(
+            . . . X . . . . .
+            . . . X . . . . .
+            . . . X . . . . .
+            X X X X . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", MakePoint(9, 9), MakePoint(1, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Start(c.diagram);
+        Evaluate();
+        TerritorySets result;
+        m_evaluator->FillAnalysisResult(result);
+        const PointSet& black = result.Set(TerritorySets::GroupStones, BLACK);
+        for (const auto& g : m_evaluator->Groups().Groups())
+            EXPECT_FALSE(g->area.Contains(c.farPoint)) << "a group's area reaches far into open board";
+        EXPECT_FALSE(black.Contains(c.farPoint)) << "open board counted as Black's";
+        EXPECT_LT(black.Count(), 41) << "Black's groups hold most of an open board";
+        if (c.walledCorner != 0)
+        {
+            EXPECT_TRUE(black.Contains(c.walledCorner)) << "the walled corner is Black's";
         }
     }
 }

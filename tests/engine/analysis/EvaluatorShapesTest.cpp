@@ -61,6 +61,8 @@ TEST_F(EvaluatorShapesTest, ExtensionPointsWalkTheLineNearestLast)
 
 TEST_F(EvaluatorShapesTest, EdgeHaneUnderAFourthLineStone)
 {
+    // The stone on the second line gives the edge an analysed area; open board around a
+    // lone stone is nobody's.
     const char* diagram = R"(
         . . . . . . . . .
         . . . . . . . . .
@@ -68,7 +70,7 @@ TEST_F(EvaluatorShapesTest, EdgeHaneUnderAFourthLineStone)
         . . . . . . . . .
         . . . . . . . . .
         . . . . X . . . .
-        . . . . . . . . .
+        . X . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
     )";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -248,4 +249,26 @@ TEST_F(EngineAnalysisCommandsTest, PlayOneMovePlaysForTheSideToPlayAndHintOnlyMa
         EXPECT_TRUE(TakeFailures().empty());
         Ui().Record().DeletePlayers();
     }
+}
+
+TEST_F(EngineAnalysisCommandsTest, AnalyzeGameValuesAfterTheFirstMovesCountNoOpenBoardAsTerritory)
+{
+    Open("(;SZ[9]KM[6.5];B[ee];W[cg];B[gc])");
+    AnalyzeGameCmd analyze(&Ui(), true, false, kEngineMs, false);
+    ASSERT_TRUE(Ui().Perform(analyze));
+    ASSERT_TRUE(IdleUntil([&] { return !Ui().IsAnalyzingGame(); }, 60));
+    for (const char* where : {"0+1", "0+2", "0+3"})
+    {
+        SCOPED_TRACE(where);
+        Node node = At(where);
+        int value = 0;
+        ASSERT_TRUE(node.QueryIntProp(Prop::V, value));
+        // V is in sixteenths of a point, from Black's side.
+        EXPECT_LT(std::abs(value), 20 * 16) << "a few stones on 9x9 decide no more than a few points";
+        PointSet black;
+        node.GetPointSetProp(Prop::TB, black);
+        EXPECT_FALSE(black.Contains(P("aa"))) << "the far corner counted as Black's";
+        EXPECT_LT(black.Count(), 41) << "most of the board counted as Black's";
+    }
+    EXPECT_TRUE(TakeFailures().empty());
 }

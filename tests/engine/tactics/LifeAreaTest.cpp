@@ -84,6 +84,26 @@ TEST_F(LifeAreaTest, UnconditionallyAliveBlocks)
             O O O . . . .
             . . . . . . .
             . . . . . . .)", Pt(1, 4), false},
+        {"a lone stone on an open board has no area of its own", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . X . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(5, 5), false},
+        {"a lone corner stone and a distant opponent stone", R"(
+            . . . . . . . . .
+            . . . . . . . . .
+            . . X . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . . . .
+            . . . . . . O . .
+            . . . . . . . . .
+            . . . . . . . . .)", Pt(3, 3), false},
     };
     for (const LifeCase& c : cases)
     {
@@ -97,6 +117,10 @@ TEST_F(LifeAreaTest, UnconditionallyAliveBlocks)
         if (c.safe)
         {
             EXPECT_TRUE(safe.Includes(static_cast<uint32_t>(board.AnchorQuiet(c.block))));
+        }
+        else
+        {
+            EXPECT_FALSE(safe.Includes(static_cast<uint32_t>(board.AnchorQuiet(c.block))));
         }
     }
 }
