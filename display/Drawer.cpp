@@ -34,3 +34,38 @@ bool DropFirstOfThreeDigits(WideString& text)
     text.DeleteFront(1);
     return true;
 }
+
+void FitTextToBox(Drawer& drawer, WideString& shown, int boxWidth, TextAlign& align, bool ellipsis, int& width,
+                  int& height, bool* shortened)
+{
+    if (shortened != nullptr)
+        *shortened = false;
+    drawer.GetTextExtent(shown, width, height);
+    if (width >= boxWidth && DropFirstOfThreeDigits(shown))
+    {
+        if (shortened != nullptr)
+            *shortened = true;
+        drawer.GetTextExtent(shown, width, height);
+    }
+    if (align == TextAlign::Centre && width > boxWidth)
+    {
+        align = TextAlign::Left;
+        if (shortened != nullptr)
+            *shortened = true;
+    }
+    if (ellipsis && width > boxWidth)
+    {
+        const WideString dots(u"...");
+        while (!shown.IsEmpty())
+        {
+            shown.Delete(shown.Length() - 1, 1);
+            WideString trial(shown);
+            trial += dots;
+            drawer.GetTextExtent(trial, width, height);
+            if (width <= boxWidth)
+                break;
+        }
+        shown += dots;
+        drawer.GetTextExtent(shown, width, height);
+    }
+}

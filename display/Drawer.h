@@ -117,3 +117,9 @@ WideString StripLabelColor(const WideString& text, int& colorCode);
 // A text of exactly three leading digits (followed by a non-digit or the end) loses its first
 // digit; true when it did.
 bool DropFirstOfThreeDigits(WideString& text);
+// Fits the text to a box of boxWidth as every surface's DrawText does: a three-digit number
+// loses its first digit when it does not fit, a centred text too wide for the box is set left,
+// and with ellipsis a text still too wide ends in "...". width and height are the extent of
+// the text as it will be drawn; shortened, when given, says whether any of that happened.
+void FitTextToBox(Drawer& drawer, WideString& shown, int boxWidth, TextAlign& align, bool ellipsis, int& width,
+                  int& height, bool* shortened);

@@ -220,34 +220,7 @@ void DcDrawer::DrawText(int left, int top, int right, int bottom, const WideStri
         color = ColorOf(colorCode);
     const int boxWidth = right - left;
     int width, height;
-    GetTextExtent(shown, width, height);
-    if (width >= boxWidth && DropFirstOfThreeDigits(shown))
-    {
-        if (shortened != nullptr)
-            *shortened = true;
-        GetTextExtent(shown, width, height);
-    }
-    if (align == TextAlign::Centre && width > boxWidth)
-    {
-        align = TextAlign::Left;
-        if (shortened != nullptr)
-            *shortened = true;
-    }
-    if (ellipsis && width > boxWidth)
-    {
-        const WideString dots(u"...");
-        while (!shown.IsEmpty())
-        {
-            shown.Delete(shown.Length() - 1, 1);
-            WideString trial(shown);
-            trial += dots;
-            GetTextExtent(trial, width, height);
-            if (width <= boxWidth)
-                break;
-        }
-        shown += dots;
-        GetTextExtent(shown, width, height);
-    }
+    FitTextToBox(*this, shown, boxWidth, align, ellipsis, width, height, shortened);
     int x = left;
     if (align == TextAlign::Centre)
         x = left + (boxWidth - width) / 2;
