@@ -82,8 +82,10 @@ protected:
         EXPECT_TRUE(Contest().IsGameOver());
         EXPECT_GT(CheckRecord(root, engineColour), 5) << "the engine plays stones";
         if (!mayResign)
+        {
             EXPECT_TRUE(Contest().GetCurrentNode().Parent() && IsPassWord(Contest().GetCurrentNode().Parent().GetMove()))
                 << "the game ends by two passes";
+        }
         EXPECT_TRUE(TakeFailureReports().empty());
         Contest().DeletePlayers();
         EXPECT_TRUE(NoChildProcessLeft());
