@@ -37,6 +37,9 @@ public:
             m_dialog.ProgressDialog::SetProgress(percent, 100, 0);
     }
     bool IsCancelRequested() override { return m_dialog.PollCancel() || m_dialog.CheckCancel(); }
+    // Every game: the window's input is handled (PollCancel paces itself), the memory check
+    // stays with the stream's block polls.
+    bool IsStopRequested() override { return m_dialog.PollCancel(); }
     void ShowMessage(int stringId, int flags) override { m_dialog.ProgressDialog::ShowMessage(stringId, flags); }
     void ShowMessageText(const WideString& text, int flags) override { m_dialog.ShowMessageText(text, flags); }
     void AddGameRead() override
