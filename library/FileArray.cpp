@@ -33,20 +33,32 @@ public:
     explicit ReadProgress(FileProgressDialog& dialog) : m_dialog(dialog) {}
     void SetProgress(int percent) override
     {
-        if (m_dialog.filesTotal < 2 && m_dialog.gamesTotal == 0)
+        m_percent = percent;
+        if (FollowsTheFile())
             m_dialog.ProgressDialog::SetProgress(percent, 100, 0);
     }
     bool IsCancelRequested() override { return m_dialog.PollCancel() || m_dialog.CheckCancel(); }
+    // Every game: the window's input is handled (PollCancel paces itself), the memory check
+    // stays with the stream's block polls.
+    bool IsStopRequested() override { return m_dialog.PollCancel(); }
     void ShowMessage(int stringId, int flags) override { m_dialog.ProgressDialog::ShowMessage(stringId, flags); }
     void ShowMessageText(const WideString& text, int flags) override { m_dialog.ShowMessageText(text, flags); }
     void AddGameRead() override
     {
         ++m_dialog.gamesDone;
         m_dialog.Update();
+        // Without totals the count's update empties the bar; the part of the file read is
+        // what it can show.
+        if (FollowsTheFile())
+            m_dialog.ProgressDialog::SetProgress(m_percent, 100, 0);
     }
 
 private:
+    // One file with no count of games to come: the bar shows how much of the file was read.
+    bool FollowsTheFile() const { return m_dialog.filesTotal < 2 && m_dialog.gamesTotal == 0; }
+
     FileProgressDialog& m_dialog;
+    int m_percent = 0;
 };
 
 void AfterGameSaved(void* context)

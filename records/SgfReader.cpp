@@ -1227,7 +1227,11 @@ void ReadGameFile(GameFileReader& reader, CellList& games, bool& legacy, NarrowS
     while (more)
     {
         if (observer)
+        {
             observer->AddGameRead();
+            if (observer->IsStopRequested())
+                break;
+        }
         more = scanner.ReadOneGame(games, legacy, nullptr);
     }
     NoteStreamError(input);

@@ -23,6 +23,9 @@ public:
     virtual void ShowMessageText(const WideString& text, int flags) = 0;
     // One more game was read; the observer updates its display.
     virtual void AddGameRead() = 0;
+    // Asked after every game: true when the user asked to stop, so that a file of many small
+    // games stops at once rather than at the stream's next cancel poll. Must be cheap.
+    virtual bool IsStopRequested() { return false; }
 };
 
 // What a read could not use, with its place in the file.

@@ -101,6 +101,41 @@ TEST_F(FileArrayTest, ACollectionFileStampsOnlyItsFirstGame)
     }
 }
 
+// A collection of many small games: the window counts the games as they are read, and
+// Cancel stops the reading at once, keeping the games read so far in a file marked as cut
+// short.
+TEST_F(FileArrayTest, CancelStopsReadingAManySmallGamesCollectionWhereTheCountStood)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "(;GM[1]FF[4]SZ[9]GN[g" + std::to_string(i) + "];B[ee];W[cc])\n";
+    const WideString path = WriteFile("many.mwc", text);
+
+    RecordingProgress progress;
+    progress.cancelAtGames = 1000;
+    const int index = m_files->AddFile(path, true);
+    ASSERT_TRUE(m_files->LoadFile(index, &progress, false));
+    const FileInfo& file = *m_files->At(index);
+    EXPECT_TRUE(file.readCancelled);
+    EXPECT_TRUE(file.loaded);
+    ASSERT_EQ(file.games.size(), 1000u) << "reading stops at the game where Cancel was seen";
+    EXPECT_EQ(GameName(file.games.back()), "g999");
+    std::vector<std::string> counts;
+    for (const WideString& line : progress.texts2)
+        if (!line.IsEmpty())
+            counts.push_back(U8(line));
+    ASSERT_EQ(counts.size(), 10u);
+    EXPECT_EQ(counts.front(), "100 games");
+    EXPECT_EQ(counts.back(), "1000 games");
+
+    RecordingProgress whole;
+    const int again = m_files->AddFile(WriteFile("again.mwc", text), true);
+    ASSERT_TRUE(m_files->LoadFile(again, &whole, false));
+    EXPECT_FALSE(m_files->At(again)->readCancelled);
+    EXPECT_EQ(m_files->At(again)->games.size(), 3000u);
+    EXPECT_EQ(U8(whole.texts2.back()), "3000 games");
+}
+
 TEST_F(FileArrayTest, FailedReadsAndSavesSayWhy)
 {
     RecordingProgress progress;

@@ -25,6 +25,8 @@ public:
     std::vector<WideString> texts2;
     // The user presses cancel once the reading of files has counted this many.
     int cancelWhenReadingFile = -1;
+    // The user presses cancel once the window has shown this many games read.
+    int cancelAtGames = -1;
 
 protected:
     bool ProcessMessages() override { return false; }
@@ -38,6 +40,8 @@ protected:
         if (texts2.empty() || !(texts2.back() == GetText2()))
             texts2.push_back(GetText2());
         if (cancelWhenReadingFile >= 0 && filesDone >= cancelWhenReadingFile && GetText().StartsWith(u"Reading:"))
+            RequestCancel();
+        if (cancelAtGames >= 0 && gamesDone >= cancelAtGames)
             RequestCancel();
     }
 };

@@ -1,0 +1,209 @@
+// Reading one collection of many small games into the main window's games tab: the progress
+// window takes input from its first counts on, its second line counts the games as they are
+// read, its bar shows the part of the file read, and a click on its Cancel, sent through the X server, stops the reading at the next
+// round of message processing; the games read so far fill the tab and the main window takes
+// input again.
+
+#include "DialogScreenshot.h"
+#include "PointerWindow.h"
+#include "WindowTestSupport.h"
+
+#include "app/window/MainFrame.h"
+#include "dialogs/FileProgressDialog.h"
+#include "foundation/Clock.h"
+#include "library/FileArray.h"
+#include "library/FileGroup.h"
+#include "library/GameGroup.h"
+#include "library/GamesTab.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <wx/display.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+int g_readClockOffset = 0;
+
+int ReadClock()
+{
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count()) + g_readClockOffset;
+}
+
+// The number that the window's second line starts with ("1200 games").
+int CountShown(const wxDialog& window)
+{
+    const auto* line = dynamic_cast<const wxStaticText*>(window.FindWindow(FileProgressDialogWindow::Text2Id));
+    return line ? std::atoi(line->GetLabel().utf8_string().c_str()) : -1;
+}
+
+// The progress window of the read, watched: the count it shows is kept at each round of
+// message processing; at the third its picture is taken and its Cancel button clicked with the
+// pointer, and the next round is watched.
+class WatchedReadProgress : public FileProgressDialogImpl
+{
+public:
+    using FileProgressDialogImpl::FileProgressDialogImpl;
+
+    std::string pictureProblem;
+    // The games read at the first round of input with the window shown, and the count that the
+    // window shows at each round until the click, which comes at the third.
+    int gamesAtFirstShownRound = -1;
+    std::vector<int> countsBeforeClick;
+    int barAtClick = -1;
+    bool clicked = false;
+    int roundsAfterClick = 0;
+    int gamesAtFirstRound = -1;
+    int shownAtFirstRound = -1;
+
+protected:
+    bool ProcessMessages() override
+    {
+        if (clicked && ++roundsAfterClick == 1) {
+            gamesAtFirstRound = gamesDone;
+            shownAtFirstRound = Window() ? CountShown(*Window()) : -1;
+        }
+        const bool quit = FileProgressDialogImpl::ProcessMessages();
+        if (Window() && !clicked) {
+            if (gamesAtFirstShownRound < 0)
+                gamesAtFirstShownRound = gamesDone;
+            countsBeforeClick.push_back(CountShown(*Window()));
+            if (countsBeforeClick.size() == 3)
+                ClickCancel();
+        }
+        return quit;
+    }
+
+private:
+    void ClickCancel()
+    {
+        FileProgressDialogWindow& window = *Window();
+        if (const auto* bar = dynamic_cast<const wxGauge*>(window.FindWindow(FileProgressDialogWindow::BarId)))
+            barAtClick = bar->GetValue();
+        // Other tests' windows share the display: the window goes to the bottom right-hand
+        // corner, away from their frames and centred dialogs.
+        const wxRect screen = wxGetClientDisplayRect();
+        window.Move(screen.GetRight() - window.GetSize().x, screen.GetBottom() - window.GetSize().y);
+        pictureProblem = ShootDialog(window, "collection-progress");
+        wxWindow* cancel = window.Control(2);
+        const wxPoint centre = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
+        wxUIActionSimulator input;
+        for (int attempt = 0; attempt < 50 && !clicked; ++attempt) {
+            window.Raise();
+            input.MouseMove(centre);
+            if (TopWindowAtPointerIsOurs(window.GetTitle().utf8_string())) {
+                input.MouseClick();
+                clicked = true;
+            } else {
+                wxMilliSleep(20);
+            }
+        }
+    }
+};
+
+// Times a read without a window.
+class CollectionReadTimer : public FileProgressDialog
+{
+public:
+    CollectionReadTimer() { Show(); }
+
+protected:
+    int ShowBox(const WideString&, int) override { return AnswerOk; }
+};
+
+std::string SmallGames(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "(;GM[1]FF[4]SZ[9]GN[g" + std::to_string(i) + "];B[ee];W[cc])\n";
+    return text;
+}
+
+// Writes a collection of small games at path: 4,000 games, then twice as many each time, up to
+// 128,000, until reading it lasts six poll intervals on this machine, so that the count is seen
+// rising and a click is followed by more reading. Answers the number of games.
+int WriteCollectionForALongRead(const std::string& path)
+{
+    int games = 4000;
+    for (;; games *= 2) {
+        std::ofstream(path) << SmallGames(games);
+        FileArray files;
+        FileGroup group(files);
+        CollectionReadTimer timer;
+        const auto started = std::chrono::steady_clock::now();
+        group.OpenFile(WideString(NarrowString(path.c_str()), 65001), true, &timer, true);
+        const auto lasted = std::chrono::steady_clock::now() - started;
+        if (lasted >= std::chrono::milliseconds(6 * ProgressDialog::PollIntervalMs) || games >= 128000)
+            return games;
+    }
+}
+
+class CollectionReadProgressTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_frame = new MainFrame(wxRect(0, 0, 800, 600), false);
+        m_frame->Show();
+        Settle();
+        g_readClockOffset = 0;
+        SetClockSource(&ReadClock);
+    }
+    void TearDown() override
+    {
+        SetClockSource(nullptr);
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(CollectionReadProgressTest, TheWindowCountsTheGamesAndCancelStopsTheReadingAtTheNextPoll)
+{
+    const std::string path = m_xdg.Root() + "/many.mwc";
+    const int total = WriteCollectionForALongRead(path);
+
+    GamesTab& tab = *m_frame->Tabs().Tab(m_frame->Ui().GetCurrentTab());
+    WatchedReadProgress progress(m_frame->Ui(), WideString(3131));
+    // The read has lasted long enough for the window from its first count on.
+    g_readClockOffset = FileProgressDialogImpl::ShowAfterMs;
+    int index = -1;
+    {
+        RealInputLock pointer;
+        index = tab.Files().OpenFile(WideString(NarrowString(path.c_str()), 65001), true, &progress, true);
+    }
+
+    ASSERT_TRUE(progress.clicked) << "the window took no input while the games were read";
+    EXPECT_EQ(progress.pictureProblem, "");
+    EXPECT_LE(progress.gamesAtFirstShownRound, 200) << "the first round of input came late";
+    ASSERT_EQ(progress.countsBeforeClick.size(), 3u);
+    EXPECT_GT(progress.countsBeforeClick[1], progress.countsBeforeClick[0]) << "the count did not rise";
+    EXPECT_GT(progress.countsBeforeClick[2], progress.countsBeforeClick[1]) << "the count did not rise";
+    EXPECT_EQ(progress.roundsAfterClick, 1) << "the click was not seen at the next round";
+    EXPECT_EQ(progress.shownAtFirstRound, progress.gamesAtFirstRound / 100 * 100)
+        << "the window does not show the games read";
+    EXPECT_GT(progress.barAtClick, 0) << "the bar stayed empty with part of the file read";
+    EXPECT_LT(progress.barAtClick, 100);
+    FileInfo* file = m_frame->Ui().Files().At(index);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->readCancelled);
+    EXPECT_EQ(static_cast<int>(file->games.size()), progress.gamesAtFirstRound) << "games were read after Cancel";
+    EXPECT_LT(static_cast<int>(file->games.size()), total);
+    EXPECT_FALSE(m_frame->IsEnabled()) << "the main window takes no input while the window shows";
+    progress.Close();
+    Settle();
+    EXPECT_TRUE(m_frame->IsEnabled()) << "the main window takes input again";
+    EXPECT_EQ(m_frame->Ui().GetCurrentTabGames()->Count(), static_cast<int>(file->games.size()))
+        << "the games read fill the list";
+}
+
+} // namespace
