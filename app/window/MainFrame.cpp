@@ -705,6 +705,7 @@ BoardPane* MainFrame::Board()
 bool MainFrame::RunCommand(int id, bool fromAccelerator)
 {
     try {
+        TakeCommentEdit();
         return ExecuteCommand(m_ui, *m_handlers, id, wxGetKeyState(WXK_SHIFT), fromAccelerator);
     } catch (...) {
         ReportFailure(false, "MainFrame::OnCommand", __FILE__, __LINE__);
@@ -782,6 +783,7 @@ void MainFrame::OnExit()
 
 void MainFrame::OnCommand(wxCommandEvent& event)
 {
+    TakeCommentEdit();
     int id = event.GetId();
     bool fromAccelerator = false;
     if (id >= kAcceleratorOffset + CommandId::RangeFirst && id <= kAcceleratorOffset + CommandId::RangeLast) {
@@ -1135,6 +1137,7 @@ void MainFrame::OnClosePane()
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    TakeCommentEdit();
     if (IsSecondary()) {
         OnCloseSecondary(event);
         return;
@@ -1199,12 +1202,14 @@ void MainFrame::RememberRestoredRect()
 
 void MainFrame::UpdateWindowTitle()
 {
+    // Remembered as shown, so that a save straight after a change takes the mark away again.
+    m_shownModified = m_ui.IsFileModified();
     wxString title;
     if (m_nameText.Length() == 1 && m_nameText[0] == u' ') {
         title = "Mivorel";
     } else {
         title = m_nameText.Length() == 0 ? UiText(3038) : ToWx(View(m_nameText));
-        if (m_ui.IsFileModified())
+        if (m_shownModified)
             title += "*";
         title += " - Mivorel";
     }
@@ -1237,6 +1242,12 @@ void MainFrame::UpdateComment(bool focused)
     }
     if (modified)
         m_ui.SetFileModified(true);
+}
+
+void MainFrame::TakeCommentEdit()
+{
+    if (PaneHasFocus(Pane::Comment))
+        UpdateComment(true);
 }
 
 void MainFrame::RefreshScores()

@@ -149,6 +149,9 @@ public:
     // Hands the comment pane's text to the current game and shows the node's comment.
     void UpdateComment();
     void UpdateComment(bool focused);
+    // Text typed into the comment pane reaches the game when the pane is left; a command or a
+    // save while the pane still has the keyboard takes it first through this.
+    void TakeCommentEdit();
     // Taking and leaving the focus exchanges the comment with the current node.
     void OnCommentFocus(wxFocusEvent& event);
     void RefreshScores();

@@ -155,6 +155,7 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
 
 bool WindowUserInterface::CanCloseFile(int fileIndex, bool prompt)
 {
+    m_frame.TakeCommentEdit();
     FileInfo* file = Files().At(fileIndex);
     if (!file)
         return false;
@@ -245,6 +246,7 @@ int WindowUserInterface::CurrentFileIndex()
 
 bool WindowUserInterface::SaveGameAs(int fileIndex)
 {
+    m_frame.TakeCommentEdit();
     if (fileIndex == -1)
         fileIndex = CurrentFileIndex();
     FileInfo* file = Files().At(fileIndex);
@@ -270,6 +272,7 @@ bool WindowUserInterface::SaveGameAs(int fileIndex)
 
 bool WindowUserInterface::SaveFileAs(int fileIndex, bool wholeTab)
 {
+    m_frame.TakeCommentEdit();
     if (fileIndex == -1)
         fileIndex = CurrentFileIndex();
     FileInfo* file = Files().At(fileIndex);
@@ -314,6 +317,7 @@ bool WindowUserInterface::SaveFileAs(int fileIndex, bool wholeTab)
 
 bool WindowUserInterface::SaveCollection()
 {
+    m_frame.TakeCommentEdit();
     GamesTab* tab = m_tabs.Tab(GetCurrentTab());
     if (!tab)
         return false;

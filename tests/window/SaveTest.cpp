@@ -12,13 +12,16 @@
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/Utf8Text.h"
 #include "GtpTestEngine.h"
+#include "KeyTyping.h"
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/uiaction.h>
 #include <wx/generic/msgdlgg.h>
 
 #include <fcntl.h>
@@ -28,6 +31,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -74,15 +78,20 @@ Lines MainLines(const std::string& path)
 class SaveTest : public MainWindowTest
 {
 protected:
-    // A new main window whose message boxes answer OK (and are kept), and whose file dialogs
-    // take the next of m_choices (cancelled when none is left).
+    // A new main window whose message boxes take the next of m_answers (OK when none is left)
+    // and are kept, and whose file dialogs take the next of m_choices (cancelled when none is
+    // left).
     MainFrame& Start()
     {
         m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
         m_frame->SetModalRunner([this](wxDialog& dialog) {
             if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
                 m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-            return static_cast<int>(wxID_OK);
+            if (m_answers.empty())
+                return static_cast<int>(wxID_OK);
+            const int answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
         });
         m_frame->SetFileDialogRunner([this](FileDialogRequest& request) {
             m_requests.push_back(request);
@@ -145,7 +154,61 @@ protected:
         int filterIndex;
     };
 
+    // The comment pane, shown and given the keyboard; the caller holds the RealInputLock.
+    wxTextCtrl* FocusComment()
+    {
+        m_frame->RunCommand(4556, false);
+        Settle();
+        auto* comment = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Comment));
+        if (comment && GiveFocus(*m_frame, *comment)) {
+            comment->SetInsertionPointEnd();
+            return comment;
+        }
+        ADD_FAILURE() << "the comment pane did not take the keyboard";
+        return nullptr;
+    }
+
+    // Waits, bounded, until the condition holds.
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        for (int round = 0; round < 500 && !condition(); ++round) {
+            wxTheApp->Yield(true);
+            if (!condition())
+                wxMilliSleep(10);
+        }
+        return condition();
+    }
+
+    // Types text through the X server at the end of the comment pane, which has the keyboard,
+    // and waits until the pane shows what it should then.
+    bool Type(wxTextCtrl& comment, const char* text, const std::string& shown)
+    {
+        if (!GiveFocus(*m_frame, comment))
+            return false;
+        comment.SetInsertionPointEnd();
+        m_input.Text(text);
+        const bool typed = WaitFor([&] { return comment.GetValue().utf8_string() == shown; });
+        EXPECT_TRUE(typed) << comment.GetValue().utf8_string();
+        return typed;
+    }
+
+    // The bytes of the file at path without its line breaks.
+    static std::string Unbroken(const std::string& path)
+    {
+        std::string bytes = FileBytes(path);
+        std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+        return bytes;
+    }
+
+    // Whether the file at path holds the text (line breaks left out).
+    static std::function<bool()> Holds(const std::string& path, const std::string& text)
+    {
+        return [path, text] { return Unbroken(path).find(text) != std::string::npos; };
+    }
+
     std::vector<std::string> m_messages;
+    std::vector<int> m_answers;
+    wxUIActionSimulator m_input;
     std::vector<FileDialogRequest> m_requests;
     std::vector<Choice> m_choices;
 };
@@ -495,11 +558,8 @@ TEST_F(SaveTest, LettersTypedIntoAShiftJisGameAreThereAfterSaveAndReopen)
     ASSERT_TRUE(GiveFocus(*m_frame, *comment));
     comment->SetInsertionPointEnd();
     comment->WriteText(wxString::FromUTF8(" M\u00fcller \u00f1"));
-    // The pane hands its text to the game when it is left; the user goes back to the board.
-    wxWindow* board = m_frame->PaneWindow(Pane::Board);
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(GiveFocus(*m_frame, *board));
-    Settle();
+    // Saved with the keyboard still in the pane.
+    ASSERT_EQ(wxWindow::FindFocus(), comment);
     m_frame->RunCommand(4911, false);
     Settle();
     EXPECT_TRUE(m_messages.empty());
@@ -514,6 +574,90 @@ TEST_F(SaveTest, LettersTypedIntoAShiftJisGameAreThereAfterSaveAndReopen)
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->GetValue().utf8_string(), "\u56f2\u7881 M\u00fcller \u00f1");
     EXPECT_TRUE(m_messages.empty());
+}
+
+// Typed through the X server, so run with the display to themselves.
+class CommentTypingTest : public SaveTest
+{
+};
+
+// What is typed into the comment pane is the game's before a command reads or writes the
+// game, although the pane keeps the keyboard: Ctrl+S and File > Save write it, and F4, which
+// goes to the next game, leaves it in the game it was typed for.
+TEST_F(CommentTypingTest, ACommentStillBeingTypedIsSavedByTheKeyAndTheMenu)
+{
+    Start();
+    const std::string path = WriteScratchFile("two.sgf", "(;GM[1]FF[4]SZ[9];B[cc])(;GM[1]FF[4]SZ[9];B[gg])");
+    OpenAtEnd(path);
+    RealInputLock keyboard;
+    wxTextCtrl* comment = FocusComment();
+    ASSERT_NE(comment, nullptr);
+
+    ASSERT_TRUE(Type(*comment, "first", "first"));
+    m_input.Char('s', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor(Holds(path, "B[cc]C[first]"))) << FileBytes(path);
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetTitle() == "two.sgf - Mivorel"; })) << m_frame->GetTitle();
+
+    // File > Save, the menu opened and its entry chosen by their letters.
+    ASSERT_TRUE(Type(*comment, " second", "first second"));
+    bool opened = false;
+    auto onOpen = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (opened || !event.GetMenu() || !event.GetMenu()->FindItem(4911))
+            return;
+        opened = true;
+        const wxString label = event.GetMenu()->FindItem(4911)->GetItemLabel();
+        const int amp = label.Find('&');
+        ASSERT_NE(amp, wxNOT_FOUND) << label;
+        const std::string key = label.Mid(static_cast<size_t>(amp) + 1, 1).Lower().utf8_string();
+        m_frame->CallAfter([key] { EXPECT_TRUE(TypeKey(key)); });
+    };
+    m_frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    const wxString file = m_frame->GetMenuBar()->GetMenuLabel(0);
+    ASSERT_NE(file.Find('&'), wxNOT_FOUND) << file;
+    m_input.Char(file.Lower()[static_cast<size_t>(file.Find('&')) + 1].GetValue(), wxMOD_ALT);
+    EXPECT_TRUE(WaitFor(Holds(path, "B[cc]C[first second]"))) << FileBytes(path);
+    m_frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    EXPECT_TRUE(opened);
+
+    // F4 goes to the next game; the text stays with the first game.
+    ASSERT_TRUE(Type(*comment, " third", "first second third"));
+    const Node first = m_frame->Ui().GetCurrentGame().Root();
+    m_input.Char(WXK_F4);
+    EXPECT_TRUE(WaitFor([&] { return m_frame->Ui().GetCurrentGame().Root() != first; }));
+    EXPECT_TRUE(WaitFor([&] { return comment->GetValue().empty(); })) << comment->GetValue();
+    EXPECT_EQ(m_frame->GetTitle(), "two.sgf* - Mivorel");
+    m_input.Char('s', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor(Holds(path, "B[cc]C[first second third]"))) << FileBytes(path);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Exit with the keyboard in the comment pane after typing asks whether to save, and Yes writes
+// what was typed.
+TEST_F(CommentTypingTest, ExitAsksToSaveACommentStillBeingTyped)
+{
+    Start();
+    const std::string path = WriteScratchFile("typed.sgf", "(;GM[1]FF[4]SZ[9];B[cc])");
+    OpenAtEnd(path);
+    {
+        RealInputLock keyboard;
+        wxTextCtrl* comment = FocusComment();
+        ASSERT_NE(comment, nullptr);
+        ASSERT_TRUE(Type(*comment, "unsaved", "unsaved"));
+
+        // Cancel keeps the window.
+        m_answers = {wxID_CANCEL};
+        m_input.Char('q', wxMOD_CONTROL);
+        EXPECT_TRUE(WaitFor([&] { return !m_messages.empty(); }));
+        ASSERT_EQ(m_messages, std::vector<std::string>{"Save changes to typed.sgf?"});
+        EXPECT_TRUE(m_frame->IsShown());
+        EXPECT_EQ(FileBytes(path), "(;GM[1]FF[4]SZ[9];B[cc])");
+    }
+    // Yes saves and the window closes.
+    m_answers = {wxID_YES};
+    Quit();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_TRUE(Holds(path, "B[cc]C[unsaved]")()) << FileBytes(path);
 }
 
 // A game GNU Go played, two moves added on the board, Save As under a new name, quit; the
