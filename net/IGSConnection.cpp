@@ -202,11 +202,14 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                                         *readMore = nullptr;
                                         return;
                                     }
+                                    // Counted and paused before the window can see the bytes:
+                                    // its OnRead takes them off and resumes what paused.
+                                    const bool pause = (transport.unparsed += n) > MaxUnparsedBytes;
+                                    if (pause)
+                                        transport.paused = true;
                                     std::string bytes(transport.buffer.data(), n);
                                     deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
-                                    if ((transport.unparsed += n) > MaxUnparsedBytes)
-                                        transport.paused = true;
-                                    else
+                                    if (!pause)
                                         (*readMore)();
                                 });
                         };
