@@ -14,14 +14,12 @@ void LoadRecordDisplay(ViewData& data, const RecordDisplayData& record)
     data.SetShownRect(shown);
     data.SetRegionRect(PointRect(record.regionFirst, record.regionLast));
     data.SetCaption(record.captionWanted ? record.caption : WideString());
-    const bool wholeRegion = record.regionSet.IsEmpty();
+    // The record marks the points it shows itself: with no game open it marks none, and the
+    // board is the window's colour, not an empty wooden board without lines.
     for (int p = 1; p < POINT_ARRAY_SIZE; ++p) {
         if (!IsOnBoardOfSize(p, record.size))
             continue;
-        uint32_t second = record.flags[p][1];
-        if (wholeRegion && shown.Contains(p))
-            second |= Flag2::Shown;
-        data.SetPointFlags(p, MakeFlags(record.flags[p][0], second));
+        data.SetPointFlags(p, MakeFlags(record.flags[p][0], record.flags[p][1]));
         if (record.labels[p].Length() > 0)
             data.SetLabel(p, record.labels[p]);
     }

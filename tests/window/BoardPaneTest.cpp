@@ -3,6 +3,7 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "display/Colors.h"
 #include "display/ImageBoardView.h"
 #include "display/PngFile.h"
 #include "display/RecordView.h"
@@ -333,6 +334,64 @@ TEST_F(BoardPaneTest, TheCommentAndScorePanesFollowNavigation)
     Settle();
     EXPECT_EQ(comment->GetValue(), "");
     EXPECT_NE(scores->MarkerMove(), marker);
+}
+
+class EmptyBoardPaneTest : public MainWindowTest
+{
+};
+
+// With no game open the record shows no point: the board pane is the window's colour with the
+// caption, as the in-memory view draws it, not a wooden board without lines.
+TEST_F(EmptyBoardPaneTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
+{
+    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+    m_frame->Tabs().SetDisplayFlags(m_frame->Ui().GetCurrentTab(), kBoardAlone);
+    m_frame->Show();
+    Settle();
+    ASSERT_FALSE(m_frame->Ui().GetCurrentGame());
+    BoardPane& board = *m_frame->Board();
+    const PixelImage& shown = board.BackBuffer();
+    ASSERT_FALSE(shown.IsEmpty());
+
+    const RGBValue wood = ColorCodeToRGB(ColorCode::Board, false, false);
+    const uint32_t woodPixel = MakePixel(RedOf(wood), GreenOf(wood), BlueOf(wood)) & 0xFFFFFF;
+    int woodPixels = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            woodPixels += (shown.At(x, y) & 0xFFFFFF) == woodPixel ? 1 : 0;
+    EXPECT_EQ(woodPixels, 0);
+    const RGBValue window = ColorCodeToRGB(ColorCode::Window, false, false);
+    EXPECT_EQ(shown.At(shown.Width() / 2, shown.Height() / 2) & 0xFFFFFF,
+              MakePixel(RedOf(window), GreenOf(window), BlueOf(window)) & 0xFFFFFF)
+        << "the middle of the pane, where the board's centre point would be";
+
+    ViewData data(19);
+    LoadRecordDisplay(data, m_frame->Ui().Record().DisplayData());
+    ImageBoardView view(&data, shown.Width(), shown.Height());
+    view.PaintAll();
+    EXPECT_TRUE(shown == view.Window());
+    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane-no-game.png").string();
+    // Another test's window may lie over it for a moment: raised and taken again until it matches.
+    int different = -1;
+    const RealInputLock raising;
+    for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
+        if (attempt > 0)
+            wxMilliSleep(100);
+        m_frame->Raise();
+        board.Refresh();
+        board.wxWindow::Update();
+        PixelImage screen;
+        std::string error;
+        if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != shown.Width() ||
+            screen.Height() != shown.Height())
+            continue;
+        different = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                different += (screen.At(x, y) & 0xFFFFFF) != (shown.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
 } // namespace
