@@ -1,6 +1,8 @@
 // Helpers shared by the drawers.
 #include "display/Drawer.h"
 
+#include <algorithm>
+
 namespace {
 bool IsDigit(char16_t c)
 {
@@ -68,4 +70,34 @@ void FitTextToBox(Drawer& drawer, WideString& shown, int boxWidth, TextAlign& al
         shown += dots;
         drawer.GetTextExtent(shown, width, height);
     }
+}
+
+int RoundShapeExtent(int diameter, int fillCode, int& penWidth)
+{
+    if (penWidth != 0)
+        return diameter;
+    if (fillCode != 0)
+        return diameter + 1;
+    penWidth = 1;
+    return diameter;
+}
+
+bool PatternHatch(int code, int& pattern, int& lineCode)
+{
+    static constexpr int patterns[6] = {2, 1, 2, 1, 3, 3};
+    static constexpr int lineCodes[6] = {8, 6, 1, 0, 6, 8};
+    if (code < 10 || code > 15)
+        return false;
+    pattern = patterns[code - 10];
+    lineCode = lineCodes[code - 10];
+    return true;
+}
+
+RGBValue ShadeHatchColor(RGBValue background, int level)
+{
+    if (level < 0)
+        return LighterShade(background, std::min((5.0 - level) / 20, 0.75));
+    if (level >= 1)
+        return DarkerShade(background, std::min((level + 5.0) / 30, 0.75));
+    return background;
 }

@@ -117,6 +117,16 @@ WideString StripLabelColor(const WideString& text, int& colorCode);
 // A text of exactly three leading digits (followed by a non-digit or the end) loses its first
 // digit; true when it did.
 bool DropFirstOfThreeDigits(WideString& text);
+// Circles and pies below this diameter are drawn as filled squares on every surface.
+constexpr int kSmallestRoundShape = 5;
+// The width of a circle's or pie's square: a filled shape without a pen reaches one pixel
+// further; an unfilled one without a pen gets a one-pixel pen.
+int RoundShapeExtent(int diameter, int fillCode, int& penWidth);
+// The hatch of the board's pattern codes 10 to 15: pattern bit 1 "\", bit 2 "/", and the colour
+// code of its lines; false for any other code, which is filled plainly.
+bool PatternHatch(int code, int& pattern, int& lineCode);
+// The colour of a shaded rectangle's hatch lines over the background, by shade level.
+RGBValue ShadeHatchColor(RGBValue background, int level);
 // Fits the text to a box of boxWidth as every surface's DrawText does: a three-digit number
 // loses its first digit when it does not fit, a centred text too wide for the box is set left,
 // and with ellipsis a text still too wide ends in "...". width and height are the extent of

@@ -31,21 +31,6 @@ void PieEdgePoint(int d, double left, double top, double extent, double& x, doub
     y = north ? top : south ? top + extent : top + extent / 2;
 }
 
-// Below this diameter circles and pies are drawn as filled squares.
-constexpr int kSmallestRoundShape = 5;
-
-// The width of a circle's or pie's square: a filled shape without a pen reaches one pixel
-// further; an unfilled one without a pen gets a one-pixel pen.
-int RoundShapeExtent(int diameter, int fillCode, int& penWidth)
-{
-    if (penWidth != 0)
-        return diameter;
-    if (fillCode != 0)
-        return diameter + 1;
-    penWidth = 1;
-    return diameter;
-}
-
 double NormalAngle(double a)
 {
     const double turn = 2 * std::numbers::pi;
@@ -138,11 +123,9 @@ void SoftwareDrawer::FillRectRGB(int left, int top, int right, int bottom, RGBVa
 
 void SoftwareDrawer::FillRect(int left, int top, int right, int bottom, int code, int border)
 {
-    // Hatch style and line colour of the board's pattern codes: 1 "\", 2 "/", 3 both.
-    static constexpr int patterns[6] = {2, 1, 2, 1, 3, 3};
-    static constexpr int lineCodes[6] = {8, 6, 1, 0, 6, 8};
-    if (code >= 10 && code <= 15)
-        Hatch({left, top, right, bottom}, patterns[code - 10], ColorOf(code), ColorOf(lineCodes[code - 10]));
+    int pattern, lineCode;
+    if (PatternHatch(code, pattern, lineCode))
+        Hatch({left, top, right, bottom}, pattern, ColorOf(code), ColorOf(lineCode));
     else
         FillRectRGB(left, top, right, bottom, ColorOf(code), border);
 }
@@ -202,12 +185,7 @@ void SoftwareDrawer::FrameRect(int left, int top, int right, int bottom, int cod
 void SoftwareDrawer::ShadeRect(int left, int top, int right, int bottom, int level)
 {
     const RGBValue background = ColorOf(ColorCode::Board);
-    RGBValue hatch = background;
-    if (level < 0)
-        hatch = LighterShade(background, std::min((5.0 - level) / 20, 0.75));
-    else if (level >= 1)
-        hatch = DarkerShade(background, std::min((level + 5.0) / 30, 0.75));
-    Hatch({left, top, right, bottom}, 3, background, hatch);
+    Hatch({left, top, right, bottom}, 3, background, ShadeHatchColor(background, level));
 }
 
 void SoftwareDrawer::GradientRect(int left, int top, int right, int bottom, RGBValue from, RGBValue to,

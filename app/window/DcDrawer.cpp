@@ -14,20 +14,6 @@ wxColour Colour(RGBValue rgb)
     return wxColour(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
 
-// Below this diameter circles and pies are drawn as filled squares.
-constexpr int kSmallestRoundShape = 5;
-
-// A filled shape without a pen reaches one pixel further; an unfilled one gets a thin pen.
-int RoundShapeExtent(int diameter, int fillCode, int& penWidth)
-{
-    if (penWidth != 0)
-        return diameter;
-    if (fillCode != 0)
-        return diameter + 1;
-    penWidth = 1;
-    return diameter;
-}
-
 // The angle in degrees, counter-clockwise from east, of a pie direction.
 double DirectionAngle(int direction)
 {
@@ -92,11 +78,9 @@ void DcDrawer::FillRectRGB(int left, int top, int right, int bottom, RGBValue rg
 
 void DcDrawer::FillRect(int left, int top, int right, int bottom, int code, int border)
 {
-    // Hatch style and line colour of the board's pattern codes, as the screen draws them.
-    static constexpr int patterns[6] = {2, 1, 2, 1, 3, 3};
-    static constexpr int lineCodes[6] = {8, 6, 1, 0, 6, 8};
-    if (code >= 10 && code <= 15)
-        Hatch(left, top, right, bottom, patterns[code - 10], ColorOf(code), ColorOf(lineCodes[code - 10]));
+    int pattern, lineCode;
+    if (PatternHatch(code, pattern, lineCode))
+        Hatch(left, top, right, bottom, pattern, ColorOf(code), ColorOf(lineCode));
     else
         FillRectRGB(left, top, right, bottom, ColorOf(code), border);
 }
@@ -138,12 +122,7 @@ void DcDrawer::FrameRect(int left, int top, int right, int bottom, int code, int
 void DcDrawer::ShadeRect(int left, int top, int right, int bottom, int level)
 {
     const RGBValue background = ColorOf(ColorCode::Board);
-    RGBValue hatch = background;
-    if (level < 0)
-        hatch = LighterShade(background, std::min((5.0 - level) / 20, 0.75));
-    else if (level >= 1)
-        hatch = DarkerShade(background, std::min((level + 5.0) / 30, 0.75));
-    Hatch(left, top, right, bottom, 3, background, hatch);
+    Hatch(left, top, right, bottom, 3, background, ShadeHatchColor(background, level));
 }
 
 void DcDrawer::GradientRect(int left, int top, int right, int bottom, RGBValue from, RGBValue to, bool vertical)

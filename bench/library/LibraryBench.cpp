@@ -143,11 +143,11 @@ std::string GameFolder(int n)
     return folder;
 }
 
-void BM_OpenFolder(benchmark::State& state)
+// Opens the folder (with its subfolders when asked) into a tab's games and players lists once
+// an iteration; listed checks what the lists hold, given the files added.
+template <typename Listed>
+void OpenIntoLists(benchmark::State& state, const std::string& folder, bool subfolders, Listed listed)
 {
-    StartRecordModules();
-    const int n = static_cast<int>(state.range(0));
-    std::string folder = GameFolder(n);
     WideString path(NarrowString(folder.c_str()), 65001);
     for (auto _ : state)
     {
@@ -155,10 +155,19 @@ void BM_OpenFolder(benchmark::State& state)
         FileGroup group(files);
         GameGroup games(group);
         std::vector<int> added;
-        group.OpenFolder(path, true, false, WideString(), 1 << 30, nullptr, added);
-        if (static_cast<int>(added.size()) != n || games.Games().Count() != n)
-            state.SkipWithError("not every file was read");
+        group.OpenFolder(path, subfolders, false, WideString(), 1 << 30, nullptr, added);
+        if (!listed(added, games))
+            state.SkipWithError("not every game or player was listed");
     }
+}
+
+void BM_OpenFolder(benchmark::State& state)
+{
+    StartRecordModules();
+    const int n = static_cast<int>(state.range(0));
+    OpenIntoLists(state, GameFolder(n), true, [n](const std::vector<int>& added, GameGroup& games) {
+        return static_cast<int>(added.size()) == n && games.Games().Count() == n;
+    });
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_OpenFolder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -185,18 +194,9 @@ void BM_OpenCollectionIntoLists(benchmark::State& state)
 {
     StartRecordModules();
     const int n = static_cast<int>(state.range(0));
-    std::string folder = CollectionFile(n);
-    WideString path(NarrowString(folder.c_str()), 65001);
-    for (auto _ : state)
-    {
-        FileArray files;
-        FileGroup group(files);
-        GameGroup games(group);
-        std::vector<int> added;
-        group.OpenFolder(path, false, false, WideString(), 1 << 30, nullptr, added);
-        if (games.Games().Count() != n || games.Players().Count() != std::max(n / 3, 2))
-            state.SkipWithError("not every game or player was listed");
-    }
+    OpenIntoLists(state, CollectionFile(n), false, [n](const std::vector<int>&, GameGroup& games) {
+        return games.Games().Count() == n && games.Players().Count() == std::max(n / 3, 2);
+    });
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_OpenCollectionIntoLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
