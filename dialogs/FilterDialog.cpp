@@ -172,22 +172,25 @@ void FilterDialog::Exchange(ExchangeList& list)
     list.Check(RemoveId, removeFromMenu);
 }
 
+bool FilterDialog::RowJoined(int row) const
+{
+    // A row joins the filter only after a row with a property: the connector after an empty
+    // row is disabled, and so is everything after it.
+    return row == 0 || (RowJoined(row - 1) && !properties[row - 1].IsEmpty() && !connectors[row - 1].IsEmpty());
+}
+
 void FilterDialog::UpdateControls()
 {
     DoDataExchange(true);
-    // A row joins the filter only after a row with a property: the connector after an empty
-    // row is disabled, and so is everything after it.
-    bool previousFilled = true;
     for (int row = 0; row < Rows; ++row) {
-        if (row > 0)
-            EnableDlgItem(*this, ConnectorId(row), previousFilled);
-        const bool joined = row == 0 || (previousFilled && !connectors[row - 1].IsEmpty());
+        const bool joined = RowJoined(row);
         const bool hasProperty = joined && !properties[row].IsEmpty();
-        if (row > 0)
+        if (row > 0) {
+            EnableDlgItem(*this, ConnectorId(row), RowJoined(row - 1) && !properties[row - 1].IsEmpty());
             EnableDlgItem(*this, PropertyId(row), joined);
+        }
         EnableDlgItem(*this, ConditionId(row), hasProperty);
         EnableDlgItem(*this, ValueId(row), hasProperty && !conditions[row].IsEmpty());
-        previousFilled = hasProperty;
     }
     EnableDlgItem(*this, RemoveId, !filterName.IsBlank());
 }
@@ -214,8 +217,13 @@ bool FilterDialog::Apply()
     // A property typed with a code that names none ("Black (XY)") would make a condition on
     // nothing: the row is refused and the user told which.
     constexpr int kUnknownProperty = 5986;
+    // The rows the dialog shows disabled take no part: their connectors are dropped, so the
+    // filter built from the texts is the one the user sees.
+    for (int row = Rows - 1; row > 0; --row)
+        if (!RowJoined(row))
+            connectors[row - 1].Clear();
     for (int row = 0; row < Rows; ++row) {
-        if (properties[row].IsBlank() || (row > 0 && connectors[row - 1].IsEmpty()))
+        if (properties[row].IsBlank() || !RowJoined(row))
             continue;
         WideString display;
         const int number = ColumnPropertyName(properties[row], display);

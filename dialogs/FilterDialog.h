@@ -46,6 +46,9 @@ protected:
 
 private:
     void FillPropertyCombos();
+    // Whether the row takes part: the first does, and each row after a taking part row with a
+    // property whose connector joins it. Only these rows are enabled and handed on.
+    bool RowJoined(int row) const;
     // Reads every control, then enables each row as far as the rows before it are filled.
     void UpdateControls();
     void OnClear();

@@ -5,6 +5,7 @@
 
 #include "dialogs/FilterDialog.h"
 #include "foundation/Options.h"
+#include "library/GameFilters.h"
 #include "records/Property.h"
 
 namespace {
@@ -173,6 +174,40 @@ TEST_F(FilterDialogTest, OkReadsTheRowsClearKeepsTheRemovalCheckCancelChangesNot
         EXPECT_EQ(Run(dialog, driver), 2);
         EXPECT_EQ(GetOption(Opt::FilterAllProps), 0) << "Cancel writes no option";
     }
+}
+
+// A row after one whose property was cleared is shown disabled, and OK hands it on as taking no
+// part: the filter built from the fields is the one the user sees.
+TEST_F(FilterDialogTest, ARowShownDisabledAfterAnEmptiedRowTakesNoPart)
+{
+    FilterDialog dialog(Ui());
+    const char* const properties[] = {"Black (PB)", "White (PW)", "Black (PB)"};
+    const char* const values[] = {"Cho", "Go", "Sakata"};
+    for (int row = 0; row < 3; ++row) {
+        dialog.properties[row] = LibWide(properties[row]);
+        dialog.conditions[row] = LibWide("==  equals");
+        dialog.values[row] = LibWide(values[row]);
+    }
+    dialog.connectors[0] = LibWide("OR");
+    dialog.connectors[1] = LibWide("OR");
+    bool thirdEnabled = true;
+    DialogDriver driver;
+    driver.Pick(FilterDialog::PropertyId(1), 0)
+        .Inspect([&](wxDialog& d) { thirdEnabled = LibEnabled(d, FilterDialog::PropertyId(2)); })
+        .Click(1);
+    ASSERT_EQ(Run(dialog, driver), 1);
+    EXPECT_FALSE(thirdEnabled);
+    FilterRowTexts rows;
+    for (int row = 0; row < FilterDialog::Rows; ++row) {
+        rows.properties[row] = dialog.properties[row];
+        rows.conditions[row] = dialog.conditions[row];
+        rows.values[row] = dialog.values[row];
+    }
+    for (int row = 0; row < FilterDialog::Rows - 1; ++row)
+        rows.connectors[row] = dialog.connectors[row];
+    const std::unique_ptr<MwGameFilterBase> expression = BuildFilterExpression(rows);
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(expression->LeafCount(), 1) << "only the first row filters";
 }
 
 } // namespace
