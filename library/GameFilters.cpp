@@ -610,18 +610,6 @@ int ParseFilterConnector(const WideString& text)
     return 0;
 }
 
-namespace {
-
-// A combination of one child is that child; of none, nothing.
-std::unique_ptr<MwGameFilterBase> Collapsed(std::unique_ptr<MwGameFilterComb> comb)
-{
-    if (comb->Children().size() > 1)
-        return comb;
-    return comb->Children().empty() ? nullptr : comb->Children().front()->Clone();
-}
-
-} // namespace
-
 std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& rows)
 {
     // The rows that take part, each with the connector before it: an empty row contributes
@@ -643,13 +631,13 @@ std::unique_ptr<MwGameFilterBase> BuildFilterExpression(const FilterRowTexts& ro
     auto run = std::make_unique<MwGameFilterComb>(false);
     for (size_t k = 0; k < conditions.size(); ++k) {
         if (k > 0 && joins[k] == 2) {
-            root->AddChild(Collapsed(std::move(run)));
+            root->AddChild(run->Simplified());
             run = std::make_unique<MwGameFilterComb>(false);
         }
         run->AddChild(std::move(conditions[k]));
     }
-    root->AddChild(Collapsed(std::move(run)));
-    return Collapsed(std::move(root));
+    root->AddChild(run->Simplified());
+    return root->Simplified();
 }
 
 FilterRowTexts FilterExpressionTexts(const MwGameFilterBase* root)
