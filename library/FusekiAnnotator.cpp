@@ -175,30 +175,7 @@ class RecordDisplayWriter : public LibraryViewWriter
 public:
     explicit RecordDisplayWriter(RecordDisplayData& display) : m_display(display) {}
     void SetCaption(const WideString& caption) override { m_display.caption = caption; }
-    // The first letter, capitals first, that no label uses: a letter alone, or before a colon
-    // or a good or bad mark, behind a colour character as these labels have it.
-    char16_t NextFreeLetter() override
-    {
-        uint64_t used = 0;
-        for (const WideString& label : m_display.labels)
-        {
-            const int at = label.Length() > 0 && (label[0] == u'`' || label[0] == u'-' || label[0] == u'*') ? 1 : 0;
-            if (label.Length() <= at)
-                continue;
-            const char16_t next = label.Length() > at + 1 ? label[at + 1] : u':';
-            if (next != u':' && next != u'?' && next != u'!')
-                continue;
-            const char16_t c = label[at];
-            if (c >= u'A' && c <= u'Z')
-                used |= uint64_t{1} << (c - u'A');
-            else if (c >= u'a' && c <= u'z')
-                used |= uint64_t{1} << (26 + c - u'a');
-        }
-        for (int i = 0; i < 52; ++i)
-            if (!(used & (uint64_t{1} << i)))
-                return static_cast<char16_t>(i < 26 ? u'A' + i : u'a' + i - 26);
-        return u'z';
-    }
+    char16_t NextFreeLetter() override { return m_display.NextFreeLetter(true); }
     void SetLabel(int point, const WideString& text) override
     {
         if (point > 0 && point < POINT_ARRAY_SIZE)

@@ -51,8 +51,9 @@ struct RecordDisplayData
         flags[p][0] |= first;
         flags[p][1] |= second;
     }
-    // The first letter no label uses: A-Z then a-y with upperFirst ('z' when all are used),
-    // else a-z then A-Y ('Z').
+    // The first letter no label uses (alone, before a colon or a good or bad mark, behind a
+    // label's colour character): A-Z then a-y with upperFirst ('z' when all are used), else a-z
+    // then A-Y ('Z').
     char16_t NextFreeLetter(bool upperFirst) const;
 };
 

@@ -123,14 +123,19 @@ void RecordDisplayData::ClearPoints()
 
 char16_t RecordDisplayData::NextFreeLetter(bool upperFirst) const
 {
-    // Bits 0-25 upper-case letters, 26-51 lower-case, of one-letter labels ('A', 'b:text').
+    // Bits 0-25 upper-case letters, 26-51 lower-case, of one-letter labels ('A', 'b:text'),
+    // behind the colour character a label may start with and before a good or bad mark ('*C?').
     uint64_t used = 0;
     for (int p = 1; p < POINT_ARRAY_SIZE; ++p)
     {
         const WideString& label = labels[p];
-        if (label.IsEmpty() || (label.Length() > 1 && label[1] != u':'))
+        const int at = !label.IsEmpty() && (label[0] == u'`' || label[0] == u'-' || label[0] == u'*') ? 1 : 0;
+        if (label.Length() <= at)
             continue;
-        const char16_t c = label[0];
+        const char16_t next = label.Length() > at + 1 ? label[at + 1] : u':';
+        if (next != u':' && next != u'?' && next != u'!')
+            continue;
+        const char16_t c = label[at];
         if (c >= u'A' && c <= u'Z')
             used |= uint64_t{1} << (c - u'A');
         else if (c >= u'a' && c <= u'z')

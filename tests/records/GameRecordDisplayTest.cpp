@@ -169,6 +169,18 @@ TEST_F(GameRecordDisplayTest, VariationLettersInSiblingAndChildStyle)
     EXPECT_EQ(Label("bb"), "");
 }
 
+// A letter counts as used alone, before a colon or a good or bad mark, and behind the colour
+// character a statistics label starts with.
+TEST_F(GameRecordDisplayTest, NextFreeLetterSkipsLettersUsedInEveryLabelForm)
+{
+    RecordDisplayData display;
+    const char16_t* const used[] = {u"A", u"B:text", u"*C", u"-D?", u"`E!:12", u"Fx", u"*G7"};
+    int point = 1;
+    for (const char16_t* label : used)
+        display.labels[point++] = label;
+    EXPECT_EQ(display.NextFreeLetter(true), u'F');
+}
+
 TEST_F(GameRecordDisplayTest, RecentMovesAreNumberedBackwards)
 {
     // The fourth move is played where the second stood (a record may do that).
