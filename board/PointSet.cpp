@@ -276,14 +276,6 @@ bool PointSet::ContainsAll(const PointSet& other) const
     return true;
 }
 
-bool PointSet::Overlaps(const PointSet& other) const
-{
-    for (int i = 0; i < WORDS; ++i)
-        if (m_words[i] & other.m_words[i])
-            return true;
-    return false;
-}
-
 namespace {
 
 bool OverlapsAllRange(const PointSet& a, const PointSet& b, const PointSet& c, int from, int to)

@@ -65,7 +65,14 @@ public:
     void OrXor(const PointSet& a, const PointSet& b);          // this |= a ^ b
     void MaskedAssign(const PointSet& source, const PointSet& mask);
     bool ContainsAll(const PointSet& other) const;
-    bool Overlaps(const PointSet& other) const;
+    // Inline and without a branch: searches ask this for every placement at every move.
+    bool Overlaps(const PointSet& other) const
+    {
+        uint32_t any = 0;
+        for (int i = 0; i < WORDS; ++i)
+            any |= m_words[i] & other.m_words[i];
+        return any != 0;
+    }
     static bool OverlapsAll(const PointSet& a, const PointSet& b, const PointSet& c);
     static bool OverlapsAllLowHalf(const PointSet& a, const PointSet& b, const PointSet& c);
     static bool OverlapsAllHighHalf(const PointSet& a, const PointSet& b, const PointSet& c);

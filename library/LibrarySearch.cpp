@@ -28,16 +28,6 @@ bool IsOrdinaryMove(uint32_t move, int size)
     return !IsSpecialMove(p) && IsOnBoardOfSize(p, size) && MoveColour(move) >= 1 && MoveColour(move) <= 2;
 }
 
-// Whether two sets share a point: the search asks this for every placement at every move, so
-// the words are combined without a branch or a call.
-inline bool Meet(const PointSet& a, const PointSet& b)
-{
-    uint32_t any = 0;
-    for (int i = 0; i < PointSet::WORDS; ++i)
-        any |= a.Word(i) & b.Word(i);
-    return any != 0;
-}
-
 // The one point of a set; 0 when it holds none or several.
 int OnlyPoint(const PointSet& set)
 {
@@ -407,7 +397,7 @@ bool PatternVariants::SelectCandidates(const GameMatchData& data, bool first, st
         if ((v.keyBlack != 0 && data.neverBlack.Contains(v.keyBlack)) ||
             (v.keyWhite != 0 && data.neverWhite.Contains(v.keyWhite)))
             return false;
-        return !Meet(v.mustBlack, data.neverBlack) && !Meet(v.mustWhite, data.neverWhite);
+        return !v.mustBlack.Overlaps(data.neverBlack) && !v.mustWhite.Overlaps(data.neverWhite);
     };
     if (first)
     {
@@ -451,8 +441,8 @@ bool PatternVariants::CanStillMatch(const GameMatchData& data, const BitBoard& b
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](int i) {
                                         const Variant& v = m_variants[i];
-                                        return Meet(newBlack, v.pattern.notBlack) ||
-                                               Meet(newWhite, v.pattern.notWhite);
+                                        return newBlack.Overlaps(v.pattern.notBlack) ||
+                                               newWhite.Overlaps(v.pattern.notWhite);
                                     }),
                      candidates.end());
     return !candidates.empty();
