@@ -4,6 +4,7 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "display/window/BoardPane.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -100,6 +101,22 @@ void WindowTest::TearDown()
 {
     for (const std::string& text : TakeWxAssertions())
         ADD_FAILURE() << "wx assertion: " << text;
+}
+
+bool WindowTest::ClickBoardPoint(BoardPane& board, int point)
+{
+    PixelRect rect;
+    if (!board.GetPointRect(point, rect))
+        return false;
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        event.SetEventObject(&board);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        board.GetEventHandler()->ProcessEvent(event);
+    }
+    Settle();
+    return true;
 }
 
 void WindowTest::Settle()

@@ -12,6 +12,7 @@
 
 #include "tests/platform/TemporaryFolders.h"
 
+class BoardPane;
 class MainFrame;
 class MivorelOptions;
 class SettingsStore;
@@ -31,6 +32,11 @@ protected:
     // the focus. Another test program's window may take the keyboard for a moment, so this is
     // tried again a bounded number of times; the caller holds the display's RealInputLock.
     static bool GiveFocus(wxWindow& top, wxWindow& window);
+    // Clicks the middle of point on the board as a user does, a press and a release, then
+    // settles. The point's place is read just before and the two events go together: a layout
+    // that moves the board while events wait (a pane shown, a band sized) cannot put the
+    // release on another point. False when the point is not shown.
+    static bool ClickBoardPoint(BoardPane& board, int point);
 };
 
 // A window test of the main window: the program's modules started, the options in a settings

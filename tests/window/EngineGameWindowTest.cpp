@@ -160,16 +160,7 @@ TEST_F(EngineGameWindowTest, AClickDuringTheEnginesTurnChangesNothing)
     const Node mine = ui.GetCurrentGame();
     BoardPane& pane = *m_frame->Board();
     for (int point : {BoardPoint(3, 3), BoardPoint(5, 5)}) {
-        PixelRect rect;
-        ASSERT_TRUE(pane.GetPointRect(point, rect));
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            event.SetEventObject(&pane);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            pane.GetEventHandler()->ProcessEvent(event);
-            Settle();
-        }
+        ASSERT_TRUE(ClickBoardPoint(pane, point));
         if (EngineAnswered(ui))
             break;
         EXPECT_EQ(ui.GetCurrentGame(), mine);

@@ -119,21 +119,7 @@ protected:
         input->GetEventHandler()->ProcessEvent(enter);
     }
 
-    // A press and release of the left button on point of the board pane.
-    void Click(int point)
-    {
-        BoardPane& board = *m_frame->Board();
-        PixelRect rect;
-        ASSERT_TRUE(board.GetPointRect(point, rect));
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            event.SetEventObject(&board);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            board.GetEventHandler()->ProcessEvent(event);
-            Settle();
-        }
-    }
+    void Click(int point) { ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), point)); }
 
     NngsServer m_server;
     std::string m_work;

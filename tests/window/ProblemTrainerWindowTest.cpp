@@ -56,17 +56,7 @@ protected:
 
     void Click(const char* sgf)
     {
-        BoardPane& board = *m_frame->Board();
-        PixelRect rect;
-        ASSERT_TRUE(board.GetPointRect(ProblemPoint(sgf), rect));
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            event.SetEventObject(&board);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            board.GetEventHandler()->ProcessEvent(event);
-            Settle();
-        }
+        ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), ProblemPoint(sgf)));
         m_frame->UpdateUIState();
     }
 

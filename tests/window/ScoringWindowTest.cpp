@@ -31,23 +31,7 @@ std::string ScoredFileText(const std::string& path)
 class ScoringWindowTest : public MainWindowTest
 {
 protected:
-    // A press and a release at the middle of the point, as the mouse gives them to the pane.
-    void ClickPoint(int point)
-    {
-        BoardPane& board = *m_frame->Board();
-        PixelRect rect;
-        ASSERT_TRUE(board.GetPointRect(point, rect));
-        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
-        {
-            wxMouseEvent event(type);
-            event.SetPosition(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-            event.SetEventObject(&board);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            board.GetEventHandler()->ProcessEvent(event);
-            Settle();
-        }
-    }
-
+    void ClickPoint(int point) { ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), point)); }
 };
 
 // The game a user played against GNU Go on 9x9 under simple (area) rules: six black stones
