@@ -16,6 +16,7 @@
 #include "library/GameGroup.h"
 #include "library/GamesTab.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -127,23 +128,40 @@ std::string SmallGames(int count)
     return text;
 }
 
-// Writes a collection of small games at path: 4,000 games, then twice as many each time, up to
-// 128,000, until reading it lasts six poll intervals on this machine, so that the count is seen
-// rising and a click is followed by more reading. Answers the number of games.
+// How long reading the collection at path takes, without a window.
+std::chrono::steady_clock::duration TimeRead(const std::string& path)
+{
+    FileArray files;
+    FileGroup group(files);
+    CollectionReadTimer timer;
+    const auto started = std::chrono::steady_clock::now();
+    group.OpenFile(WideString(NarrowString(path.c_str()), 65001), true, &timer, true);
+    return std::chrono::steady_clock::now() - started;
+}
+
+// Writes a collection of small games at path whose reading lasts six poll intervals on this
+// machine, so that the count is seen rising and a click is followed by more reading. The count
+// is scaled from a timed read of 4,000 games, twice what that time asks for and at most 128,000;
+// should the collection still read too quickly, it is written once more with twice the games.
+// Answers the number of games.
 int WriteCollectionForALongRead(const std::string& path)
 {
-    int games = 4000;
-    for (;; games *= 2) {
+    constexpr int sampleGames = 4000;
+    constexpr int mostGames = 128000;
+    const std::chrono::steady_clock::duration wanted = std::chrono::milliseconds(6 * ProgressDialog::PollIntervalMs);
+    std::ofstream(path) << SmallGames(sampleGames);
+    const std::chrono::steady_clock::duration sampleLasted = TimeRead(path);
+    if (sampleLasted >= wanted)
+        return sampleGames;
+    const double scale = 2.0 * static_cast<double>(wanted.count()) /
+                         static_cast<double>(std::max(sampleLasted, std::chrono::steady_clock::duration(1)).count());
+    int games = static_cast<int>(std::min(static_cast<double>(mostGames), sampleGames * scale));
+    std::ofstream(path) << SmallGames(games);
+    if (games < mostGames && TimeRead(path) < wanted) {
+        games = std::min(mostGames, 2 * games);
         std::ofstream(path) << SmallGames(games);
-        FileArray files;
-        FileGroup group(files);
-        CollectionReadTimer timer;
-        const auto started = std::chrono::steady_clock::now();
-        group.OpenFile(WideString(NarrowString(path.c_str()), 65001), true, &timer, true);
-        const auto lasted = std::chrono::steady_clock::now() - started;
-        if (lasted >= std::chrono::milliseconds(6 * ProgressDialog::PollIntervalMs) || games >= 128000)
-            return games;
     }
+    return games;
 }
 
 class CollectionReadProgressTest : public MainWindowTest

@@ -176,7 +176,6 @@ TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
             const bool pictured = name == "new-game" || name == "game-info";
             OpenAndCheck(row, pictured ? name + "-" + ShippedLanguageCode(language) : "");
         }
-        FreeLanguageFiles();
     }
 }
 

@@ -82,13 +82,12 @@ protected:
             });
         };
         board.Bind(wxEVT_MENU_OPEN, onOpen);
-        // A menu that never shows would hold the test in its loop: Escape ends it, and the
-        // test fails on the missing entries.
+        // A menu that never shows, or one the typed key did not close, would hold the test in
+        // its loop: Escape ends it, and the test fails on the missing entries or on what the
+        // key should have done. The timer stops as soon as the loop is left, so the Escape
+        // reaches only a menu still open.
         wxTimer rescue;
-        rescue.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (!opened)
-                TypeKey("Escape");
-        });
+        rescue.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { TypeKey("Escape"); });
         rescue.StartOnce(10000);
         // The menu takes the pointer and the keyboard; while another program on the display
         // holds them for a moment, it cannot open, and the click is tried again.

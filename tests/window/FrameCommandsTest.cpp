@@ -96,6 +96,10 @@ protected:
                     wxKeyEvent key(wxEVT_CHAR_HOOK);
                     key.m_keyCode = answer;
                     dialog.GetEventHandler()->ProcessEvent(key);
+                    // A letter that chose no button would leave the box up for good: it is
+                    // closed, and the test fails on what it checks.
+                    if (dialog.IsModal())
+                        dialog.EndModal(wxID_ABORT);
                 });
                 return dialog.ShowModal();
             }
