@@ -35,12 +35,13 @@
 namespace {
 
 constexpr int Size = 9;
+// The positions compared: after these many moves.
+constexpr size_t Checkpoints[] = {20, 30, 40, 50};
 
 struct Move
 {
     int colour;
-    int column; // 0 for a pass
-    int row;    // from the top, 1-based
+    int point; // PASS_MOVE for a pass
 };
 
 std::vector<Move> ReadMoves(const std::string& path)
@@ -54,21 +55,20 @@ std::vector<Move> ReadMoves(const std::string& path)
     for (auto it = std::sregex_iterator(sgf.begin(), sgf.end(), move); it != std::sregex_iterator(); ++it)
     {
         const std::string where = (*it)[2];
-        Move m{(*it)[1] == "B" ? BLACK : WHITE, 0, 0};
+        Move m{(*it)[1] == "B" ? BLACK : WHITE, PASS_MOVE};
         if (where.size() == 2 && where[0] - 'a' < Size && where[1] - 'a' < Size)
-        {
-            m.column = where[0] - 'a' + 1;
-            m.row = where[1] - 'a' + 1;
-        }
+            m.point = MakePoint(where[0] - 'a' + 1, where[1] - 'a' + 1);
         moves.push_back(m);
     }
     return moves;
 }
 
-std::string Vertex(int column, int row)
+// GTP's vertex of a point on the board.
+std::string Vertex(int p)
 {
-    const char* columns = "ABCDEFGHJKLMNOPQRST";
-    return std::string(1, columns[column - 1]) + std::to_string(Size - row + 1);
+    NarrowString text;
+    PointToText(p, text);
+    return text.Data();
 }
 
 const char* ClassOf(int status)
@@ -107,34 +107,35 @@ int main(int argc, char** argv)
     for (const std::string& file : files)
     {
         const std::vector<Move> moves = ReadMoves(file);
-        for (const size_t at : {20u, 30u, 40u, 50u})
+        if (moves.size() < Checkpoints[0])
+            continue;
+        // One GNU Go per game, playing on from one checkpoint to the next; the engine gets a
+        // fresh context at every checkpoint, as an analysis leaves its marks on the board.
+        GtpTestEngine gnu;
+        if (!gnu.Start())
+            return 2;
+        bool ok = true;
+        gnu.Send("boardsize 9", ok);
+        gnu.Send("clear_board", ok);
+        size_t sent = 0;
+        for (const size_t at : Checkpoints)
         {
             if (moves.size() < at)
                 break;
-            GtpTestEngine gnu;
-            if (!gnu.Start())
-                return 2;
-            bool ok = true;
-            gnu.Send("boardsize 9", ok);
-            gnu.Send("clear_board", ok);
+            for (; sent < at; ++sent)
+            {
+                const Move& m = moves[sent];
+                if (m.point != PASS_MOVE)
+                    gnu.Send(std::string("play ") + (m.colour == BLACK ? "B " : "W ") + Vertex(m.point), ok);
+            }
             Event abort(true, false);
             PlayerContext context(GameSettings(Size, 0, 7.0, 0), nullptr, [&abort](MivoBoard& board) {
                 return std::make_unique<TacticsManager>(board, abort);
             });
             MivoBoard& board = context.Board();
             for (size_t i = 0; i < at; ++i)
-            {
-                const Move& m = moves[i];
-                if (m.column == 0)
-                {
-                    board.Play(PASS_MOVE, m.colour);
-                    continue;
-                }
-                board.Play(MakePoint(m.column, m.row), m.colour);
-                gnu.Send(std::string("play ") + (m.colour == BLACK ? "B " : "W ") + Vertex(m.column, m.row), ok);
-            }
-            const int toPlay = at % 2 == 0 ? BLACK : WHITE;
-            board.SetToPlay(toPlay);
+                board.Play(moves[i].point, moves[i].colour);
+            board.SetToPlay(Opponent(moves[at - 1].colour));
             GenerateCandidates(context.Evaluator(), tacticsTime, 4, 0);
             std::set<std::pair<const GroupRecord*, int>> seen;
             for (int row = 1; row <= Size; ++row)
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
                     const int colour = board.GetColour(p);
                     if (!group || !seen.insert({group, colour}).second)
                         continue;
-                    const std::string reply = gnu.Send("dragon_status " + Vertex(column, row), ok);
+                    const std::string reply = gnu.Send("dragon_status " + Vertex(p), ok);
                     const std::vector<std::string> words = GtpTestEngine::Words(reply);
                     if (!ok || words.empty() || words[0] == "unknown")
                         continue;
@@ -163,8 +164,8 @@ int main(int argc, char** argv)
                         ++entry.first;
                     }
                 }
-            gnu.Stop();
         }
+        gnu.Stop();
     }
     std::printf("groups compared %d, agree %d (%.1f %%)\n", groups, agreed, groups ? 100.0 * agreed / groups : 0.0);
     for (const auto& [name, counts] : byClass)

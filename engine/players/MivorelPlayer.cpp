@@ -42,45 +42,6 @@ struct EngineSearchMode : SearchModeGuard
     explicit EngineSearchMode(MivoBoard& board) : SearchModeGuard(board, false, true, board.MultiStoneSuicide()) {}
 };
 
-// The root child of the colour's pass; 0 when the search did not try it.
-uint32_t PassChild(const LocalSearchController& controller, int colour)
-{
-    const uint32_t root = controller.RootNode();
-    if (root == 0 || root >= controller.NodesInUse())
-        return 0;
-    for (uint32_t c = controller.FirstChild(root); c != 0; c = controller.NextSibling(c))
-    {
-        const uint32_t move = controller.Node(c).move;
-        if (IsPassWord(move) && MoveColour(move) == colour)
-            return c;
-    }
-    return 0;
-}
-
-// After the opponent's pass a pass ends the game, and the search weighs it beside the moves
-// (the generator offers it then). A move that the search values no better for the colour to
-// play than that pass gains nothing: the engine passes instead of playing on inside its own
-// area, which under area counting costs nothing and so would never end the game.
-bool PassEndsAsWell(const LocalSearchController& controller, const GoBoard& board, uint32_t chosen)
-{
-    const int colour = board.GetToPlay();
-    const uint32_t last = board.GetLastMove(1);
-    if (!IsPassWord(last) || MoveColour(last) != Opponent(colour) || IsPass(MovePoint(chosen)))
-        return false;
-    const uint32_t pass = PassChild(controller, colour);
-    if (pass == 0)
-        return false;
-    const uint32_t root = controller.RootNode();
-    for (uint32_t c = controller.FirstChild(root); c != 0; c = controller.NextSibling(c))
-        if (MovePoint(controller.Node(c).move) == MovePoint(chosen) && MoveColour(controller.Node(c).move) == colour)
-        {
-            const int32_t moveValue = controller.Leader(c).result.value;
-            const int32_t passValue = controller.Leader(pass).result.value;
-            return colour == BLACK ? passValue >= moveValue : passValue <= moveValue;
-        }
-    return false;
-}
-
 } // namespace
 
 // Slot 1 of the board's reset observers: a new position on the engine board.
@@ -394,12 +355,6 @@ void MivorelPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     areas.CollectTerritory(task.Territory());
 
     int move = moves.IsEmpty() ? PASS_MOVE : MovePoint(moves.First());
-    if (reason.Motive() != motive::Dame && !moves.IsEmpty() && PassEndsAsWell(controller, board, moves.First()))
-    {
-        move = PASS_MOVE;
-        moves.SetSingle(PASS_MOVE);
-        reason = MoveReason(motive::EndOfGame);
-    }
     PublishDecision(move);
 
     move = DecideResignation(move, value, board.GetToPlay(), task.MayResign(), m_search->ScoreMargin(),

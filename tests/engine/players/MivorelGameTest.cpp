@@ -73,6 +73,37 @@ protected:
         return player;
     }
 
+    // Loads the record in file, goes to its last node and seats the engine named name as
+    // White, to play there. Returns the point of the move it decides and the contest applies;
+    // NO_MOVE when none came.
+    int WhitesAnswer(const char* file, const char* name)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Node last = Load(text.str().c_str());
+        while (last.FirstChild())
+            last = last.FirstChild();
+        contest->GoToNode(last, false, -1);
+        if (contest->GetColorToPlay() != WHITE)
+        {
+            ADD_FAILURE() << "White is not to play at the end of " << file;
+            return NO_MOVE;
+        }
+        Seat(WHITE, name);
+        contest->RunClock(true);
+        if (!WaitFor([&] { return contest->PollResults(); }, 120000))
+        {
+            ADD_FAILURE() << "no decision within two minutes";
+            return NO_MOVE;
+        }
+        bool moved = false, attention = false;
+        int move = 0;
+        contest->ApplyResult(moved, attention, move);
+        EXPECT_TRUE(moved);
+        return MovePoint(static_cast<uint32_t>(move));
+    }
+
     // Polls and applies results as the idle phase does, until the clock stops or limit moves
     // were played. Returns the number of moves applied.
     int PlayOut(int limit)
@@ -154,26 +185,38 @@ TEST_F(MivorelGameTest, TwoEnginesAtLevelOnePlayANineByNineGameToItsEnd)
 // and White, to play, gains nothing by another stone, so it passes and the game ends.
 TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginePassesInASettledPosition)
 {
-    std::ifstream in(MIVOREL_TEST_DATA "/settled-9-after-a-pass.sgf");
-    std::stringstream text;
-    text << in.rdbuf();
     for (const char* name : {"Mivorel L=1", "Mivorel L=3"})
     {
         SCOPED_TRACE(name);
-        Node last = Load(text.str().c_str());
-        while (last.FirstChild())
-            last = last.FirstChild();
-        contest->GoToNode(last, false, -1);
-        ASSERT_EQ(contest->GetColorToPlay(), WHITE);
-        Seat(WHITE, name);
-        contest->RunClock(true);
-        ASSERT_TRUE(WaitFor([&] { return contest->PollResults(); }, 120000));
-        bool moved = false, attention = false;
-        int move = 0;
-        contest->ApplyResult(moved, attention, move);
-        EXPECT_TRUE(moved);
-        EXPECT_EQ(MovePoint(static_cast<uint32_t>(move)), PASS_MOVE);
+        EXPECT_EQ(WhitesAnswer(MIVOREL_TEST_DATA "/settled-9-after-a-pass.sgf", name), PASS_MOVE);
         EXPECT_TRUE(contest->IsGameOver());
+        contest->DeletePlayers();
+    }
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// Both sides live on their own (two eyes each), with dame on the E column between them, and
+// White's territory at the foot is still open to the search, which finds nothing there worth
+// more than a pass. After Black's pass White fills a dame: a pass would give that point away.
+//     A B C D E F G H J
+//   9 . X X X . O O O .
+//   8 . X X X . O O O .
+//   7 X X X X . O O O O
+//   6 . X X X . O O O .
+//   5 X X X X . O O O O
+//   4 O O O O O O O O O
+//   3 . . . . . . . . .
+//   2 . . . . . . . . .
+//   1 . . . . . . . . .
+TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEngineFillsAnOpenDameInsteadOfPassing)
+{
+    for (const char* name : {"Mivorel L=1", "Mivorel L=3"})
+    {
+        SCOPED_TRACE(name);
+        const int move = WhitesAnswer(MIVOREL_TEST_DATA "/open-dame-9-after-a-pass.sgf", name);
+        EXPECT_NE(move, PASS_MOVE);
+        EXPECT_EQ(PointColumn(move), 5) << "a dame on the E column";
+        EXPECT_FALSE(contest->IsGameOver());
         contest->DeletePlayers();
     }
     EXPECT_TRUE(TakeFailureReports().empty());
