@@ -80,14 +80,6 @@ bool ShowEndFlag()
     return GetOption(Opt::ShowEndOfGame) != 0;
 }
 
-// The move number that placed the stone at point, asked of a go-to-move command that is never
-// performed.
-int MoveNumberAtPoint(UserInterface& ui, int point)
-{
-    GoToMoveCmd ask(&ui, point, true);
-    return ask.GetMoveNumber(nullptr, nullptr);
-}
-
 bool IsIn(int id, std::initializer_list<int> ids)
 {
     for (int one : ids)
@@ -622,6 +614,13 @@ std::string DescribeText(const WideString& text)
 }
 
 } // namespace
+
+int MoveNumberAtPoint(UserInterface& ui, int point)
+{
+    // Asked of a go-to-move command that is never performed.
+    GoToMoveCmd ask(&ui, point, true);
+    return ask.GetMoveNumber(nullptr, nullptr);
+}
 
 const char* CommandClassName(CommandClass command)
 {

@@ -178,6 +178,10 @@ const char16_t* ProductSiteAddress();
 CommandPlan ResolveCommandId(UserInterface& ui, CommandHandlers& handlers, int id, bool shiftDown,
                              bool fromAccelerator);
 
+// The number of the move that placed the stone at point in the current game; 0 when there is
+// none (the board's Label with Number entry writes it).
+int MoveNumberAtPoint(UserInterface& ui, int point);
+
 // Builds the command of a command step; null when the class does not exist yet.
 std::unique_ptr<Command> BuildCommand(UserInterface& ui, const CommandStep& step);
 

@@ -295,7 +295,7 @@ constexpr std::pair<int, int> kEnableRanges[] = {
     {CommandId::ShowUnsettledBlocks, CommandId::StopAtComments},
     {CommandId::ComputerPlaysBlack, CommandId::ComputerPlaysBlack},
     {CommandId::ComputerPlaysWhite, CommandId::ComputerPlaysWhite},
-    {CommandId::FocusOnInput, CommandId::OpenFolder},
+    {CommandId::FocusOnInput, CommandId::OpenFolder}, {CommandId::LabelWithNumber, CommandId::LabelWithNumber},
     {CommandId::BackUndoPreviousGoTo, CommandId::ForwardRedoPreviousGoTo},
     {CommandId::BackToStartOfProblem, CommandId::BackToPreviousChoice},
     {CommandId::ProblemStatus, CommandId::ProblemStatus},
@@ -480,6 +480,11 @@ bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
     case CommandId::LookaheadBand: case CommandId::ShowComputerLookahead: case CommandId::ComputerPlaysBlack:
     case CommandId::ComputerPlaysWhite: case CommandId::ShowTerminalWindow: return true;
     case CommandId::ClosePane: return IsClosablePane(facts.menuPane);
+    // The board's context menu alone has a stone to number.
+    case CommandId::LabelWithNumber: {
+        const CommandContext context = GetCommandContext();
+        return context.kind == ContextKind::BoardPoint && MoveNumberAtPoint(ui, context.item) != 0;
+    }
     case CommandId::FocusOnInput: return facts.hasInputLine && kind == TabKind::Server;
     case CommandId::RefreshGamesAndPlayers: return ui.IsConnected();
     case CommandId::PlayerInfo: case CommandId::ChatWithPlayer:

@@ -252,36 +252,25 @@ bool MatchCellText(const GamesArray& games, int row, int property, WideString& o
     if (!games.HasMatchRecords() || !games.IsValidIndex(row))
         return false;
     const uint64_t record = games.MatchRecord(row);
-    const uint32_t first = static_cast<uint32_t>(record);
-    auto signedBits = [first](int shift, int bits) {
-        const int value = static_cast<int>((first >> shift) & ((1u << bits) - 1));
-        return value >= (1 << (bits - 1)) ? value - (1 << bits) : value;
-    };
     switch (property)
     {
-    case Prop::MatchMoveNumber: out.AppendInt(signedBits(0, 11)); return true;
+    case Prop::MatchMoveNumber: out.AppendInt(MatchMoveNumberOf(record)); return true;
     case Prop::MatchPoint:
     {
-        const int point = signedBits(11, 10);
-        if (point == 0 || point == NO_MOVE)
+        const int point = MatchPointOf(record);
+        if (point == NO_MOVE)
             out = u"-";
         else
             SetPointDisplayText(point, out);
-        // The game went elsewhere first.
-        if ((first >> 21) & 1)
+        if (MatchWentElsewhere(record))
             out += u'-';
         return true;
     }
     case Prop::MatchPlayer:
     case Prop::MatchOpponent:
-    {
-        // The matched player is Black when the colour bits of the two words agree.
-        const bool same = ((record >> 22) & 1) == ((record >> 54) & 1);
-        const int colour = same == (property == Prop::MatchPlayer) ? BLACK : WHITE;
-        games.At(row).Root().GetRootFieldText(colour == BLACK ? Prop::PB : Prop::PW, out);
+        games.At(row).Root().GetRootFieldText(MatchColourProperty(record, property), out);
         TranslateGameInfo(out, true);
         return !out.IsEmpty();
-    }
     default: return false;
     }
 }

@@ -15,13 +15,11 @@ const int64_t kGaps[] = {1, 8, 23, 77, 281, 1073, 4193, 16577, 65921, 262913, 10
 
 int Sign(long long d) { return d > 0 ? 1 : d < 0 ? -1 : 0; }
 
-// The player name a match column shows for a match record: the matched player is Black when
-// the two colour bits agree.
-int MatchColourProperty(uint64_t record, int column)
+// A signed field of a match record's first word.
+int MatchField(uint64_t record, int shift, int bits)
 {
-    const bool same = ((record >> 22) & 1) == ((record >> 54) & 1);
-    const bool black = same == (column == Prop::MatchPlayer);
-    return black ? Prop::PB : Prop::PW;
+    const int value = static_cast<int>((static_cast<uint32_t>(record) >> shift) & ((1u << bits) - 1));
+    return value >= (1 << (bits - 1)) ? value - (1 << bits) : value;
 }
 
 void AddObserver(GamesObserverList& list, GamesArrayObserver* observer)
@@ -55,6 +53,27 @@ void ForEachObserver(const GamesObserverList& list, F f)
 }
 
 } // namespace
+
+// --- Match records
+
+int MatchMoveNumberOf(uint64_t record) { return MatchField(record, 0, 11); }
+
+int MatchPointOf(uint64_t record)
+{
+    // A record without a point holds 0 there.
+    const int point = MatchField(record, 11, 10);
+    return point == 0 ? NO_MOVE : point;
+}
+
+bool MatchWentElsewhere(uint64_t record) { return (record >> 21) & 1; }
+
+int MatchColourProperty(uint64_t record, int column)
+{
+    // The matched player is Black when the colour bits of the two words agree.
+    const bool same = ((record >> 22) & 1) == ((record >> 54) & 1);
+    const bool black = same == (column == Prop::MatchPlayer);
+    return black ? Prop::PB : Prop::PW;
+}
 
 // --- GamesArrayObserver
 
@@ -394,27 +413,20 @@ int GamesArray::CompareValues(Node rootA, uint64_t ra, Node rootB, uint64_t rb, 
 {
     int number = key > 0 ? key : -key;
     bool ascending = key > 0;
-    auto word0 = [](uint64_t r) { return static_cast<uint32_t>(r); };
-    auto signedBits = [](uint32_t w, int shift, int bits) {
-        int v = static_cast<int>((w >> shift) & ((1u << bits) - 1));
-        return v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
-    };
     switch (number)
     {
     case Prop::MatchMoveNumber:
     {
-        int result = Sign(static_cast<long long>(signedBits(word0(ra), 0, 11)) - signedBits(word0(rb), 0, 11));
+        int result = Sign(static_cast<long long>(MatchMoveNumberOf(ra)) - MatchMoveNumberOf(rb));
         return ascending ? result : -result;
     }
     case Prop::MatchPoint:
     {
         // Column-first order of the matched point; no point sorts as 381.
-        auto pointKey = [&](uint64_t r) {
-            int p = signedBits(word0(r), 11, 10);
-            if (p == 0)
-                p = NO_MOVE;
+        auto pointKey = [](uint64_t r) {
+            const int p = MatchPointOf(r);
             long long k = p == NO_MOVE ? NO_MOVE : 20LL * p - 401LL * (p / 20) - 1;
-            return 2 * k + ((word0(r) >> 21) & 1);
+            return 2 * k + (MatchWentElsewhere(r) ? 1 : 0);
         };
         int result = Sign(pointKey(ra) - pointKey(rb));
         return ascending ? result : -result;

@@ -167,6 +167,17 @@ private:
     bool m_updatesSuspended = false;
 };
 
+// The fields of a match record (GamesArray::MatchRecord): where the matched position was
+// found in a game and which player the match columns name.
+int MatchMoveNumberOf(uint64_t record);
+// The point played at the match; NO_MOVE when the game has none there.
+int MatchPointOf(uint64_t record);
+// The game went elsewhere first, before it played the match's point.
+bool MatchWentElsewhere(uint64_t record);
+// The root property (PB or PW) holding the player that a match column (MatchPlayer or
+// MatchOpponent) names.
+int MatchColourProperty(uint64_t record, int column);
+
 // Relays the notices of its current target to its own observers, so that they stay attached
 // when the target changes.
 class GamesArraySwitcher : public GamesArrayObserver

@@ -30,6 +30,17 @@ double DirectionAngle(int direction)
     }
 }
 
+// The box to draw a round shape's outline in: wx centres the pen on the outline, so the box
+// is inset by half the pen's width and the outline lies inside the square, as on the screen.
+wxRect OutlineBox(int left, int top, int extent, int penWidth)
+{
+    if (penWidth <= 0)
+        return wxRect(left, top, extent, extent);
+    const double inset = penWidth / 2.0;
+    const int side = wxRound(extent - 2 * inset);
+    return wxRect(wxRound(left + inset), wxRound(top + inset), side, side);
+}
+
 } // namespace
 
 DcDrawer::DcDrawer(wxDC& dc, int ppi) : m_dc(dc), m_ppi(std::max(ppi, 1))
@@ -94,19 +105,8 @@ void DcDrawer::DrawCircle(int left, int top, int diameter, int fillCode, int pen
     }
     const int extent = RoundShapeExtent(diameter, fillCode, penWidth);
     m_dc.SetBrush(wxBrush(Colour(ColorOf(fillCode))));
-    if (penWidth > 0)
-    {
-        // The outline lies inside the square, as on the screen.
-        m_dc.SetPen(wxPen(Colour(ColorOf(penCode)), penWidth));
-        const double inset = penWidth / 2.0;
-        m_dc.DrawEllipse(wxRound(left + inset), wxRound(top + inset), wxRound(extent - 2 * inset),
-                         wxRound(extent - 2 * inset));
-    }
-    else
-    {
-        m_dc.SetPen(*wxTRANSPARENT_PEN);
-        m_dc.DrawEllipse(left, top, extent, extent);
-    }
+    m_dc.SetPen(penWidth > 0 ? wxPen(Colour(ColorOf(penCode)), penWidth) : *wxTRANSPARENT_PEN);
+    m_dc.DrawEllipse(OutlineBox(left, top, extent, penWidth));
 }
 
 void DcDrawer::FrameRect(int left, int top, int right, int bottom, int code, int width)
@@ -146,7 +146,8 @@ void DcDrawer::DrawPie(int left, int top, int diameter, int fillCode, int penWid
         to += 360;
     m_dc.SetBrush(wxBrush(Colour(ColorOf(fillCode))));
     m_dc.SetPen(penWidth > 0 ? wxPen(*wxBLACK, penWidth) : *wxTRANSPARENT_PEN);
-    m_dc.DrawEllipticArc(left, top, extent, extent, from, to);
+    const wxRect box = OutlineBox(left, top, extent, penWidth);
+    m_dc.DrawEllipticArc(box.x, box.y, box.width, box.height, from, to);
 }
 
 void DcDrawer::DrawLine(int x1, int y1, int x2, int y2, int code, int width)

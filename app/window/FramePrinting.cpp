@@ -182,7 +182,9 @@ bool FramePrinting::RunJob(const wxPrintDialogData& chosen, wxPrintout& printout
     // The failure is told by the frame's own message.
     wxLogNull quiet;
     if (IsFileJob(job.GetPrintData())) {
-        // wx's PostScript printer says nothing of a file it could not write.
+        // wx's PostScript printer says nothing of a file it could not write. Its folder was
+        // checked before the dialog; the settings now hold the dialog's choice, which may name
+        // another file.
         if (!PreparePrint())
             return false;
         wxPostScriptPrinter printer(&job);

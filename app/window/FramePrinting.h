@@ -76,7 +76,8 @@ public:
     wxPrintData& Settings() { return m_settings; }
 
 private:
-    // Runs the job of the dialog's choices without a dialog; false when it failed.
+    // Runs the job of a scripted print dialog's choices, without a dialog (the system's dialog
+    // runs its job itself through wxPrinter); false when it failed.
     bool RunJob(const wxPrintDialogData& chosen, wxPrintout& printout);
 
     MainFrame& m_frame;

@@ -483,14 +483,9 @@ void MainFrame::ShowBoardMenu(int point, const wxPoint& at)
     UpdateUIState();
     wxMenu* menu = MakeMenu(BuildContextMenuModel(kind));
     ApplyMenuStates(*menu);
-    if (kind == 0) {
-        if (wxMenuItem* item = menu->FindItem(CommandId::LabelWithNumber)) {
-            GoToMoveCmd ask(&m_ui, point, true);
-            const int number = ask.GetMoveNumber(nullptr, nullptr);
-            if (number != 0)
-                item->SetItemLabel(NumberLabel(item->GetItemLabel(), number));
-            item->Enable(number != 0);
-        }
+    if (wxMenuItem* item = menu->FindItem(CommandId::LabelWithNumber)) {
+        if (const int number = MoveNumberAtPoint(m_ui, point); number != 0)
+            item->SetItemLabel(NumberLabel(item->GetItemLabel(), number));
     }
     pane->PopupMenu(menu, at);
     delete menu;
@@ -841,9 +836,7 @@ void MainFrame::ApplyMenuStates(wxMenu& menu)
     const CommandStateFacts facts = StateFacts();
     for (wxMenuItem* item : menu.GetMenuItems()) {
         const int id = item->GetId();
-        // The board's menu sets Label with Number itself, from the stone's move.
-        if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast ||
-            id == CommandId::LabelWithNumber)
+        if (item->IsSeparator() || item->IsSubMenu() || id < CommandId::RangeFirst || id > CommandId::RangeLast)
             continue;
         ::CommandState state = GetCommandState(m_ui, *m_handlers, facts, id);
         GetColumnCheck(ListSets(), id, state.checked);

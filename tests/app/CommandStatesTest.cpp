@@ -4,6 +4,7 @@
 #include "app/ButtonStates.h"
 #include "app/CommandStates.h"
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
 #include "app/CommandTables.h"
 #include "display/ListColumns.h"
 #include "CommandScript.h"
@@ -152,6 +153,25 @@ TEST_F(CommandStatesTest, TheWindowsRulesGiveTheSpecifiedStates)
     m_facts.translationLanguage = 30;
     EXPECT_EQ(State(4680), kOn);
     EXPECT_EQ(State(4650), kOff);
+}
+
+TEST_F(CommandStatesTest, LabelWithNumberNeedsTheBoardMenuOnAStoneThatAMovePlaced)
+{
+    Open("(;SZ[9]AB[ii];B[aa];W[ba])");
+    GoTo("0+2");
+    auto enabledAt = [this](int kind, const char* point) {
+        SetCommandContext(kind, P(point));
+        return State(CommandId::LabelWithNumber).enabled;
+    };
+    EXPECT_TRUE(enabledAt(ContextKind::BoardPoint, "ba"));
+    EXPECT_TRUE(enabledAt(ContextKind::BoardPoint, "aa"));
+    // A stone set up, not played, and an empty point have no move number.
+    EXPECT_FALSE(enabledAt(ContextKind::BoardPoint, "ii"));
+    EXPECT_FALSE(enabledAt(ContextKind::BoardPoint, "ee"));
+    // Outside the board's menu there is no stone to ask about.
+    EXPECT_FALSE(enabledAt(ContextKind::GamesRow, "ba"));
+    ResetCommandContext();
+    EXPECT_FALSE(State(CommandId::LabelWithNumber).enabled);
 }
 
 TEST_F(CommandStatesTest, MenuTextsAndClockFieldsFollowTheGameAndTheOptions)
