@@ -16,6 +16,8 @@
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -286,6 +288,100 @@ TEST_F(FrameCommandsTest, UniqueGameIdsNameTheUnnamedGamesByDateAndTheFileCounts
     EXPECT_TRUE(file->modified) << "closing the file offers to save the names";
 }
 
+
+// The system's print dialog is the toolkit's own (GTK), which wx shows and runs itself and
+// does not hand out: the test reaches it through the toolkit's C functions, looked up in the
+// running program, as a user would choose in it.
+class ToolkitPrintDialog
+{
+public:
+    ToolkitPrintDialog()
+    {
+        Find(m_listToplevels, "gtk_window_list_toplevels");
+        Find(m_listFree, "g_list_free");
+        Find(m_isA, "g_type_check_instance_is_a");
+        Find(m_dialogType, "gtk_print_unix_dialog_get_type");
+        Find(m_getSettings, "gtk_print_unix_dialog_get_settings");
+        Find(m_setSettings, "gtk_print_unix_dialog_set_settings");
+        Find(m_selectedPrinter, "gtk_print_unix_dialog_get_selected_printer");
+        Find(m_isVirtual, "gtk_printer_is_virtual");
+        Find(m_settingsSet, "gtk_print_settings_set");
+        Find(m_unref, "g_object_unref");
+        Find(m_objectSet, "g_object_set");
+        Find(m_toolkitSettings, "gtk_settings_get_default");
+        Find(m_response, "gtk_dialog_response");
+        Find(m_visible, "gtk_widget_get_visible");
+    }
+
+    bool Available() const { return m_ok; }
+
+    // Only the file printer is listed, so the dialog never waits for a printing system.
+    void ListOnlyTheFilePrinter() { m_objectSet(m_toolkitSettings(), "gtk-print-backends", "file", nullptr); }
+
+    // The print dialog that is shown; null when none is.
+    void* Shown() const
+    {
+        void* found = nullptr;
+        List* toplevels = m_listToplevels();
+        for (List* at = toplevels; at && !found; at = at->next)
+            if (m_isA(at->data, m_dialogType()) && m_visible(at->data))
+                found = at->data;
+        m_listFree(toplevels);
+        return found;
+    }
+
+    // Chooses the file printer, writing a PDF file at path.
+    void ChoosePdfFile(void* dialog, const std::string& path)
+    {
+        void* settings = m_getSettings(dialog);
+        m_settingsSet(settings, "printer", "Print to File");
+        m_settingsSet(settings, "output-uri", ("file://" + path).c_str());
+        m_settingsSet(settings, "output-file-format", "pdf");
+        m_setSettings(dialog, settings);
+        m_unref(settings);
+    }
+
+    bool FilePrinterChosen(void* dialog) const
+    {
+        void* printer = m_selectedPrinter(dialog);
+        return printer && m_isVirtual(printer);
+    }
+
+    // The dialog's Print button.
+    void Print(void* dialog) { m_response(dialog, -5); }
+    void Cancel(void* dialog) { m_response(dialog, -6); }
+
+private:
+    struct List
+    {
+        void* data;
+        List* next;
+        List* prev;
+    };
+
+    template <typename F> void Find(F*& function, const char* name)
+    {
+        function = reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
+        m_ok = m_ok && function;
+    }
+
+    bool m_ok = true;
+    List* (*m_listToplevels)() = nullptr;
+    void (*m_listFree)(List*) = nullptr;
+    int (*m_isA)(void*, unsigned long) = nullptr;
+    unsigned long (*m_dialogType)() = nullptr;
+    void* (*m_getSettings)(void*) = nullptr;
+    void (*m_setSettings)(void*, void*) = nullptr;
+    void* (*m_selectedPrinter)(void*) = nullptr;
+    int (*m_isVirtual)(void*) = nullptr;
+    void (*m_settingsSet)(void*, const char*, const char*) = nullptr;
+    void (*m_unref)(void*) = nullptr;
+    void (*m_objectSet)(void*, const char*, ...) = nullptr;
+    void* (*m_toolkitSettings)() = nullptr;
+    void (*m_response)(void*, int) = nullptr;
+    int (*m_visible)(void*) = nullptr;
+};
+
 class PrintTest : public FrameCommandsTest
 {
 protected:
@@ -413,6 +509,53 @@ TEST_F(PrintTest, PrintToFileWritesTheBoardAsShapesAndTextAndTheWindowKeepsItsLa
     SendMenu(CommandId::Print);
     EXPECT_EQ(m_dialogs.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(m_xdg.Root() + "/cancelled.ps"));
+}
+
+// File > Print as a user prints to a PDF file: the system's dialog, its file printer chosen
+// with the PDF format and Print pressed. The toolkit writes the page from the printer's
+// device context: the board as paths and the caption as text.
+TEST_F(PrintTest, TheSystemDialogsFilePrinterWritesThePageAsAPdfOfShapesAndText)
+{
+    ToolkitPrintDialog toolkit;
+    if (!toolkit.Available())
+        GTEST_SKIP() << "the system's print dialog is not the toolkit's";
+    toolkit.ListOnlyTheFilePrinter();
+    SetOption(Opt::ShowCaption, 1);
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[ee]N[Ear-reddening game]C[centre])"));
+    frame.Printing().Settings().SetPaperId(wxPAPER_LETTER);
+    const std::string pdf = m_xdg.Root() + "/system-dialog.pdf";
+
+    // The dialog is answered from a timer, which runs in the toolkit's modal loop: once the
+    // file printer is chosen, Print; a dialog that never gets there is cancelled.
+    int ticks = 0;
+    bool chosen = false, printed = false;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        void* dialog = toolkit.Shown();
+        if (!dialog || printed)
+            return;
+        if (!chosen) {
+            toolkit.ChoosePdfFile(dialog, pdf);
+            chosen = true;
+        }
+        if (toolkit.FilePrinterChosen(dialog)) {
+            printed = true;
+            toolkit.Print(dialog);
+        } else if (++ticks > 400) {
+            toolkit.Cancel(dialog);
+        }
+    });
+    answer.Start(50);
+    SendMenu(CommandId::Print);
+    answer.Stop();
+
+    EXPECT_TRUE(printed) << "the file printer was offered";
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "the job wrote the file";
+    std::filesystem::copy_file(pdf, std::filesystem::path(MIVOREL_BINARY_DIR) / "printed-board-system-dialog.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    ExpectBoardPage(pdf);
 }
 
 TEST_F(PrintTest, APrinterThatCannotBeMadeGivesMessage513AndNoDialog)
