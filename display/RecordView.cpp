@@ -22,5 +22,6 @@ void LoadRecordDisplay(ViewData& data, const RecordDisplayData& record)
         data.SetPointFlags(p, MakeFlags(record.flags[p][0], record.flags[p][1]));
         if (record.labels[p].Length() > 0)
             data.SetLabel(p, record.labels[p]);
+        data.SetPointValue(p, record.values[p]);
     }
 }

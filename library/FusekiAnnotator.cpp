@@ -181,9 +181,11 @@ public:
         if (point > 0 && point < POINT_ARRAY_SIZE)
             m_display.labels[point] = text;
     }
-    // The record's display data carries no point values: the context values show only where
-    // the statistics go into view data.
-    void SetValue(int, int) override {}
+    void SetValue(int point, int value) override
+    {
+        if (point > 0 && point < POINT_ARRAY_SIZE)
+            m_display.values[point] = value;
+    }
     void ShadeArea(const PointSet& area) override
     {
         for (int p = 1; p < POINT_ARRAY_SIZE; ++p)

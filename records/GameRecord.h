@@ -43,6 +43,9 @@ struct RecordDisplayData
     bool captionWanted = true;
     uint32_t flags[POINT_ARRAY_SIZE][2] = {};
     WideString labels[POINT_ARRAY_SIZE];
+    // A value per point, which the board shows as a shade (the matching's context values:
+    // positive where Black's context stones stood, negative where White's did).
+    int values[POINT_ARRAY_SIZE] = {};
 
     void Reset(int boardSize);
     void ClearPoints();

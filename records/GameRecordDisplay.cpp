@@ -118,6 +118,7 @@ void RecordDisplayData::ClearPoints()
     {
         flags[p][0] = flags[p][1] = 0;
         labels[p].Clear();
+        values[p] = 0;
     }
 }
 

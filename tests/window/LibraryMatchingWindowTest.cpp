@@ -9,6 +9,8 @@
 #include "app/window/MainFrame.h"
 #include "commands/NavigationCommands.h"
 #include "board/Point.h"
+#include "display/RecordView.h"
+#include "display/ViewData.h"
 #include "display/window/BoardPane.h"
 #include "display/window/FileAndPlayerPanes.h"
 #include "display/window/GamesListPane.h"
@@ -182,8 +184,10 @@ protected:
         SetOption(Opt::LibSwapColorFuseki, 0);
         SetOption(Opt::LibMinRank, 0);
         SetOption(Opt::LibFollowUpMoves, 0);
-        // The statistics' caption shows below the board.
+        // The statistics' caption shows below the board, and the context of the matched games
+        // as shades around the area.
         SetOption(Opt::ShowCaption, 1);
+        SetOption(Opt::LibShowContext, 1);
         WriteLibrary();
         m_frame = new MainFrame(wxRect(0, 0, 1100, 800), false);
         m_frame->SetModalRunner([this](wxDialog& dialog) {
@@ -339,6 +343,27 @@ TEST_F(LibraryMatchingWindowTest, JosekiMatchingShowsTheStatisticsListsTheGamesA
         else
             EXPECT_NE(label.find(" vs. "), std::string::npos) << label;
     }
+
+    // The context values: per point the share of matched games with Black's nearest context
+    // stone there less White's, shaded on the board.
+    const LibraryMatcher& matcher = overlay->Matcher();
+    ViewData onBoard(19);
+    LoadRecordDisplay(onBoard, shown);
+    int contextPoints = 0;
+    for (int p = 1; p < POINT_ARRAY_SIZE; ++p) {
+        if (!IsOnBoardOfSize(p, 19))
+            continue;
+        const int value = matcher.contextBlack[static_cast<size_t>(p)] * 100 / matcher.matchCount -
+                          matcher.contextWhite[static_cast<size_t>(p)] * 100 / matcher.matchCount;
+        EXPECT_EQ(shown.values[p], value) << p;
+        EXPECT_EQ(onBoard.GetPointValue(p), value) << p;
+        if (value != 0) {
+            ++contextPoints;
+            EXPECT_FALSE(area.Contains(p)) << "context lies outside the searched area";
+        }
+    }
+    EXPECT_GT(contextPoints, 0);
+    EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "library-matching-statistics.png").string()));
 
     // The "?" of the pattern band follows a game that went elsewhere to its move back in the
     // area: the board's letters change; a second press shows them as before.
