@@ -484,6 +484,9 @@ int IGSConnection::HandleGameResult(const WideString& line)
             PostError(PendingError(0, told, PendingError::Information), false);
         }
     }
+    // The user's game ended: the match it came from is over.
+    if (IsPlayed(number))
+        m_accepted = false;
     Erase(m_played, number);
     Erase(m_observed, number);
     m_scoringGame = -1;

@@ -770,6 +770,62 @@ TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
     EXPECT_FALSE(connection->IsPlayingGame(game17));
 }
 
+// While a match the user accepted or offered waits for its game, a server error is told as
+// the failed start of that match; once the match is over (its game ended, it was declined or
+// withdrawn, or another request replaced it) an error is a plain error again.
+TEST_F(IGSGamesTest, AnErrorIsAFailedMatchOnlyWhileTheMatchWaitsForItsGame)
+{
+    struct Case { bool offered; const char* ending; };
+    const Case cases[] = {
+        {false, "21 {Game N: guest vs bob : White resigns.}\r\n"},
+        {false, "21 {Game N: guest vs bob : W 62.5 B 55.0}\r\n"},
+        {false, "21 {Game N: guest vs bob has adjourned.}\r\n"},
+        {true, "21 {Game N: guest vs bob : Black resigns.}\r\n"},
+        {true, "9 bob declines your request for a match.\r\n"},
+        {true, "9 You withdraw the match offer to bob.\r\n"},
+        {false, "9 bob withdraws the match offer.\r\n"},
+        {true, "9 Use <match carol B 19 1 10> or <decline carol> to respond.\r\n"},
+    };
+    int number = 50;
+    for (const Case& test : cases)
+    {
+        std::string n = std::to_string(++number);
+        IGSConnection::MatchRequest request;
+        int sent = server.CountLine("match bob W 19 10 5");
+        if (test.offered)
+            connection->SendCommand(Wide("match bob W 19 10 5"), false);
+        else
+        {
+            ServerSays("9 Use <match bob W 19 10 5> or <decline bob> to respond.\r\n");
+            ASSERT_TRUE(connection->TakeMatchRequest(request));
+            connection->AnswerMatch(true, Wide("bob"), false);
+        }
+        ASSERT_TRUE(Pump([&] { return server.CountLine("match bob W 19 10 5") > sent; }));
+        ServerSays("5 bob is busy " + n + ".\r\n");
+        std::vector<PendingError> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u) << n;
+        EXPECT_EQ(messages[0].id, 5931) << n;
+
+        std::string ending = test.ending;
+        size_t game = ending.find("{Game N");
+        if (game != std::string::npos)
+        {
+            server.On("game " + n, "1 6\r\n");
+            ServerSays("9 Creating match [" + n + "] with bob.\r\n15 Game " + n
+                       + " I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");
+            ASSERT_TRUE(ServerGot("game " + n));
+            ASSERT_TRUE(connection->IsPlayingGame(Game(std::stoi(n)))) << n;
+            ending.replace(game + 6, 1, n);
+        }
+        ServerSays(ending + "1 5\r\n");
+        TakeMessages();
+        ServerSays("5 Unknown game " + n + ".\r\n");
+        EXPECT_TRUE(TakeMessages().empty()) << n;
+        EXPECT_NE(output.All().find("Unknown game " + n + "."), std::string::npos) << n;
+        connection->TakeMatchRequest(request);
+    }
+}
+
 TEST_F(IGSGamesTest, ResultLinesGiveTheResultOfTheUsersGames)
 {
     struct Case { const char* rest; const char* result; };
