@@ -159,6 +159,9 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
     root.SetTextProp(Prop::DT, today);
     root.SetTextProp(Prop::GN, NumberText(number));
     m_games[number] = root;
+    // The server gives a number again to a new game, whose moves are asked for afresh.
+    if (number < static_cast<int>(m_movesRequests.size()))
+        m_movesRequests[static_cast<size_t>(number)] = 0;
     m_store->AddGame(root);
     return root;
 }

@@ -732,6 +732,23 @@ TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
     ServerSays(answer);
     EXPECT_EQ(server.CountLine("moves 5"), 1 + IGSConnection::MaxMovesRequests);
     EXPECT_TRUE(TakeMessages().empty());
+
+    // The game ends and the server gives its number to a new game, which is asked for afresh.
+    ServerSays("21 {Game 5: alice vs bob : Black resigns.}\r\n"
+               "7 [ 5]       carol [ 3k*] vs.        dave [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
+    std::string newAnswer = answer;
+    newAnswer.replace(newAnswer.find("alice"), 5, "carol");
+    newAnswer.replace(newAnswer.find("bob"), 3, "dave");
+    server.On("moves 5", newAnswer);
+    connection->ObserveGame(5);
+    messages.clear();
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].id, 5932);
+    EXPECT_EQ(server.CountLine("moves 5"), 2 * (1 + IGSConnection::MaxMovesRequests));
 }
 
 TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
