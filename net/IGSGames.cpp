@@ -277,7 +277,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         return 0;
     while (pos < line.Length() && line[pos] == u' ')
         ++pos;
-    if (line.StartsWith(u"Handicap") || line.Contains(u"Handicap"))
+    if (line.Contains(u"Handicap"))
     {
         int handicap = 0;
         if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap) && handicap >= 0

@@ -287,10 +287,8 @@ int IGSConnection::HandleInformation(const WideString& line)
         {
             if (line.SkipPast(pos, u"with") && line.ReadToken(pos, opponent))
                 opponent.Remove(u'.');
-            Node root = TableGame(number);
-            if (!root || !IsPlayed(number))
-                root = GetGame(number, WideString(), WideString());
-            if (root)
+            // Without names the table's game of that number is taken as it is, or made.
+            if (Node root = GetGame(number, WideString(), WideString()))
             {
                 ApplyMatchTerms(root, opponent);
                 StartPlayingGame(number, root);
