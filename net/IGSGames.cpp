@@ -95,16 +95,15 @@ bool SetServerHandicap(Node root, int size, int handicap)
     return true;
 }
 
-// The point as the server names it on a board of size: column letter and row counted from
-// the bottom, or "pass"; whichever board is shown meanwhile.
+// The point as the server names it on a board of size, whichever board is shown meanwhile;
+// a pass is the server's lower-case word.
 WideString ServerPointText(int point, int size)
 {
     if (IsPass(point))
         return WideString(u"pass");
-    WideString text;
-    text += static_cast<char16_t>(ColumnLetter(PointColumn(point)));
-    text.AppendInt(size - PointRow(point) + 1);
-    return text;
+    NarrowString text;
+    PointToText(point, text, size);
+    return WideString(text, 65001);
 }
 
 int BoardSizeOf(Node root)

@@ -15,6 +15,7 @@
 #include "foundation/NarrowString.h"
 #include "net/IGSGamesObserver.h"
 #include "net/ServerText.h"
+#include "board/BoardContext.h"
 #include "board/Point.h"
 #include "foundation/TranslationGameInfo.h"
 #include "library/PlayerArray.h"
@@ -997,6 +998,44 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     ServerSays("");
     EXPECT_EQ(server.CountLine("D4"), 2);
     EXPECT_EQ(server.CountLine("K10"), 1);
+}
+
+// The server names a point by column letter without I and by row counted from the bottom
+// of the game's own board, whatever board is shown meanwhile; a pass is its word "pass".
+TEST_F(IGSGamesTest, APlayedMoveIsNamedOnTheBoardOfItsGame)
+{
+    struct Case { int size, point; const char* text; };
+    const Case cases[] = {
+        {9, MakePoint(9, 1), "J9"},
+        {9, MakePoint(1, 9), "A1"},
+        {13, MakePoint(8, 13), "H1"},
+        {19, MakePoint(19, 1), "T19"},
+        {9, PASS_MOVE, "pass"},
+    };
+    // Another board size is the current one meanwhile.
+    struct ShownSize
+    {
+        int before = CurrentBoardSize();
+        ShownSize() { SetCurrentBoardSize(13); }
+        ~ShownSize() { SetCurrentBoardSize(before); }
+    } shown;
+    int number = 60;
+    for (const Case& test : cases)
+    {
+        std::string n = std::to_string(++number);
+        ServerSays("7 [" + n + "] guest [ NR ] vs. carol [ 1d*] ( 0 " + std::to_string(test.size)
+                   + " 0 0.5 10 I) ( 0)\r\n1 6\r\n");
+        Node move = Game(number).NewFirstChild(false);
+        move.SetMove(MakeMove(test.point, WHITE), false);
+        connection->SendMoveAndTime(move);
+        std::string sent = std::string(test.text) + " " + n + " ";
+        EXPECT_TRUE(Pump([&] {
+            for (const std::string& line : server.Received())
+                if (line.rfind(sent, 0) == 0)
+                    return true;
+            return false;
+        })) << sent;
+    }
 }
 
 TEST_F(IGSGamesTest, MakingAServerGameCurrentObservesIt)
