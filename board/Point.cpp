@@ -23,14 +23,15 @@ bool IsOnBoardAfterSteps(int p, int k, int d)
     }
 }
 
-void PointToText(int p, NarrowString& text)
+void PointToText(int p, NarrowString& text, int n)
 {
     if (IsPass(p))
     {
         text += "Pass";
         return;
     }
-    int n = CurrentBoardSize();
+    if (n == 0)
+        n = CurrentBoardSize();
     text += ColumnLetter(PointColumn(p));
     text.AppendInt(n - PointRow(p) + 1);
 }

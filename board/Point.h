@@ -67,9 +67,9 @@ constexpr char ColumnLetter(int column)
     return static_cast<char>(column < 9 ? 'A' + column - 1 : 'A' + column);
 }
 
-// Go coordinates ("K10") for the current board size, or "Pass" for the two pass codes.
-// Requires: IsOnBoard(p) or IsPass(p).
-void PointToText(int p, NarrowString& text);
+// Go coordinates ("K10") for a board of size n (0: the current size), or "Pass" for the two
+// pass codes. Requires: IsOnBoardOfSize(p, n) or IsPass(p).
+void PointToText(int p, NarrowString& text, int n = 0);
 // The same for display: the pass codes give the translated "Pass".
 void PointToDisplayText(int p, WideString& text);
 void SetPointDisplayText(int p, WideString& text);

@@ -95,16 +95,15 @@ bool SetServerHandicap(Node root, int size, int handicap)
     return true;
 }
 
-// The point as the server names it on a board of size: column letter and row counted from
-// the bottom, or "pass"; whichever board is shown meanwhile.
+// The point as the server names it on a board of size, whichever board is shown meanwhile;
+// a pass is the server's lower-case word.
 WideString ServerPointText(int point, int size)
 {
     if (IsPass(point))
         return WideString(u"pass");
-    WideString text;
-    text += static_cast<char16_t>(ColumnLetter(PointColumn(point)));
-    text.AppendInt(size - PointRow(point) + 1);
-    return text;
+    NarrowString text;
+    PointToText(point, text, size);
+    return WideString(text, 65001);
 }
 
 int BoardSizeOf(Node root)
@@ -159,6 +158,9 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
     root.SetTextProp(Prop::DT, today);
     root.SetTextProp(Prop::GN, NumberText(number));
     m_games[number] = root;
+    // The server gives a number again to a new game, whose moves are asked for afresh.
+    if (number < static_cast<int>(m_movesRequests.size()))
+        m_movesRequests[static_cast<size_t>(number)] = 0;
     m_store->AddGame(root);
     return root;
 }
@@ -274,7 +276,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         return 0;
     while (pos < line.Length() && line[pos] == u' ')
         ++pos;
-    if (line.StartsWith(u"Handicap") || line.Contains(u"Handicap"))
+    if (line.Contains(u"Handicap"))
     {
         int handicap = 0;
         if (SkipWord(line, pos, u"Handicap") && ReadNumber(line, pos, handicap) && handicap >= 0
@@ -484,6 +486,9 @@ int IGSConnection::HandleGameResult(const WideString& line)
             PostError(PendingError(0, told, PendingError::Information), false);
         }
     }
+    // The user's game ended: the match it came from is over.
+    if (IsPlayed(number))
+        m_accepted = false;
     Erase(m_played, number);
     Erase(m_observed, number);
     m_scoringGame = -1;

@@ -250,6 +250,13 @@ void IGSConnection::ShowServerError(const WideString& line)
 
 int IGSConnection::HandleInformation(const WideString& line)
 {
+    // The match the user accepted or offered will not be made: later errors are not about it.
+    static const char16_t* const matchEnds[] = {
+        u"declines your request for a match", u"withdraws the match offer", u"You withdraw the match offer",
+    };
+    for (const char16_t* text : matchEnds)
+        if (line.Contains(text))
+            m_accepted = false;
     // Messages that name the player in the first word after the line number.
     struct NamedMessage { const char16_t* text; int message; };
     static const NamedMessage named[] = {
@@ -280,10 +287,8 @@ int IGSConnection::HandleInformation(const WideString& line)
         {
             if (line.SkipPast(pos, u"with") && line.ReadToken(pos, opponent))
                 opponent.Remove(u'.');
-            Node root = TableGame(number);
-            if (!root || !IsPlayed(number))
-                root = GetGame(number, WideString(), WideString());
-            if (root)
+            // Without names the table's game of that number is taken as it is, or made.
+            if (Node root = GetGame(number, WideString(), WideString()))
             {
                 ApplyMatchTerms(root, opponent);
                 StartPlayingGame(number, root);
@@ -377,6 +382,7 @@ void IGSConnection::HandleMatchLine(const WideString& line, bool automatch)
     if (request.requester == m_user)
         return;
     m_request = request;
+    m_accepted = false;
     (automatch ? m_automatchPending : m_requestPending) = true;
 }
 

@@ -8,11 +8,16 @@ IGSEventQueue::IGSEventQueue() : m_state(std::make_shared<State>())
     if (wxTheApp)
     {
         m_timer = std::make_unique<wxTimer>();
-        m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunSlice(*m_state); });
+        m_timer->Bind(wxEVT_TIMER, [weak = std::weak_ptr<State>(m_state)](wxTimerEvent&) { RunSlice(weak); });
+        m_state->timer = m_timer.get();
     }
 }
 
-IGSEventQueue::~IGSEventQueue() = default;
+IGSEventQueue::~IGSEventQueue()
+{
+    // A slice running now holds the state and goes on without the timer.
+    m_state->timer = nullptr;
+}
 
 void IGSEventQueue::Post(std::function<void()> work)
 {
@@ -26,18 +31,18 @@ void IGSEventQueue::Post(std::function<void()> work)
     // One wx call per run of posts: it takes all that waits by then. After the queue is gone
     // the call finds nothing to run.
     if (first && wxTheApp)
-        wxTheApp->CallAfter([this, weak = std::weak_ptr<State>(m_state)] {
-            if (std::shared_ptr<State> state = weak.lock())
-                RunSlice(*state);
-        });
+        wxTheApp->CallAfter([weak = std::weak_ptr<State>(m_state)] { RunSlice(weak); });
 }
 
-void IGSEventQueue::RunSlice(State& state)
+void IGSEventQueue::RunSlice(const std::weak_ptr<State>& weak)
 {
+    std::shared_ptr<State> state = weak.lock();
+    if (!state)
+        return;
     // What a slice leaves goes on from a timer, which lets the event loop take input between
     // two slices: a server that floods never holds the window.
-    if (RunAll(state, Slice) && m_timer && !m_timer->IsRunning())
-        m_timer->StartOnce(1);
+    if (RunAll(*state, Slice) && state->timer && !state->timer->IsRunning())
+        state->timer->StartOnce(1);
 }
 
 bool IGSEventQueue::RunAll(State& state, std::chrono::milliseconds budget)

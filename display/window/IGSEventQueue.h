@@ -38,10 +38,14 @@ private:
         std::mutex mutex;
         std::condition_variable posted;
         std::deque<std::function<void()>> work;
+        // The queue's timer while the queue lives; GUI thread only.
+        wxTimer* timer = nullptr;
     };
     // Runs what waits until nothing does or budget has passed; true when work is left.
     static bool RunAll(State& state, std::chrono::milliseconds budget);
-    void RunSlice(State& state);
+    // The event loop's slice: nothing once the queue is gone. It holds the state while it runs,
+    // since a completion may destroy the queue, which the slice then no longer touches.
+    static void RunSlice(const std::weak_ptr<State>& weak);
 
     // How long the completions run before the event loop has its turn.
     static constexpr std::chrono::milliseconds Slice{40};

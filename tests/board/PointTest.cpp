@@ -56,14 +56,16 @@ TEST(PointTest, MoveWords)
 TEST(PointTest, PointToText)
 {
     SizeScope size(19);
-    struct Case { int p; const char* text; } cases[] = {
+    // size 0: the current size; another size names rows from that board's own bottom.
+    struct Case { int p; const char* text; int size = 0; } cases[] = {
         {1, "A19"}, {19, "T19"}, {361, "A1"}, {379, "T1"}, {190, "K10"}, {8, "H19"}, {9, "J19"},
         {PASS_MOVE, "Pass"}, {KO_THREAT_MOVE, "Pass"},
+        {MakePoint(9, 1), "J9", 9}, {MakePoint(1, 9), "A1", 9}, {MakePoint(8, 7), "H7", 13}, {PASS_MOVE, "Pass", 9},
     };
     for (const Case& c : cases)
     {
         NarrowString text("x");
-        PointToText(c.p, text);
+        PointToText(c.p, text, c.size);
         EXPECT_STREQ(text.Data(), (std::string("x") + c.text).c_str());
     }
     WideString display;

@@ -15,6 +15,7 @@
 #include "foundation/NarrowString.h"
 #include "net/IGSGamesObserver.h"
 #include "net/ServerText.h"
+#include "board/BoardContext.h"
 #include "board/Point.h"
 #include "foundation/TranslationGameInfo.h"
 #include "library/PlayerArray.h"
@@ -732,6 +733,23 @@ TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
     ServerSays(answer);
     EXPECT_EQ(server.CountLine("moves 5"), 1 + IGSConnection::MaxMovesRequests);
     EXPECT_TRUE(TakeMessages().empty());
+
+    // The game ends and the server gives its number to a new game, which is asked for afresh.
+    ServerSays("21 {Game 5: alice vs bob : Black resigns.}\r\n"
+               "7 [ 5]       carol [ 3k*] vs.        dave [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
+    std::string newAnswer = answer;
+    newAnswer.replace(newAnswer.find("alice"), 5, "carol");
+    newAnswer.replace(newAnswer.find("bob"), 3, "dave");
+    server.On("moves 5", newAnswer);
+    connection->ObserveGame(5);
+    messages.clear();
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].id, 5932);
+    EXPECT_EQ(server.CountLine("moves 5"), 2 * (1 + IGSConnection::MaxMovesRequests));
 }
 
 TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
@@ -768,6 +786,62 @@ TEST_F(IGSGamesTest, APlayedGameFromAnAcceptedMatchToItsResult)
     EXPECT_EQ(TextProp(game17, Prop::RE), "W+7.5");
     EXPECT_EQ(TextProp(game17, Prop::GN), Narrow(WideString(3287)));
     EXPECT_FALSE(connection->IsPlayingGame(game17));
+}
+
+// While a match the user accepted or offered waits for its game, a server error is told as
+// the failed start of that match; once the match is over (its game ended, it was declined or
+// withdrawn, or another request replaced it) an error is a plain error again.
+TEST_F(IGSGamesTest, AnErrorIsAFailedMatchOnlyWhileTheMatchWaitsForItsGame)
+{
+    struct Case { bool offered; const char* ending; };
+    const Case cases[] = {
+        {false, "21 {Game N: guest vs bob : White resigns.}\r\n"},
+        {false, "21 {Game N: guest vs bob : W 62.5 B 55.0}\r\n"},
+        {false, "21 {Game N: guest vs bob has adjourned.}\r\n"},
+        {true, "21 {Game N: guest vs bob : Black resigns.}\r\n"},
+        {true, "9 bob declines your request for a match.\r\n"},
+        {true, "9 You withdraw the match offer to bob.\r\n"},
+        {false, "9 bob withdraws the match offer.\r\n"},
+        {true, "9 Use <match carol B 19 1 10> or <decline carol> to respond.\r\n"},
+    };
+    int number = 50;
+    for (const Case& test : cases)
+    {
+        std::string n = std::to_string(++number);
+        IGSConnection::MatchRequest request;
+        int sent = server.CountLine("match bob W 19 10 5");
+        if (test.offered)
+            connection->SendCommand(Wide("match bob W 19 10 5"), false);
+        else
+        {
+            ServerSays("9 Use <match bob W 19 10 5> or <decline bob> to respond.\r\n");
+            ASSERT_TRUE(connection->TakeMatchRequest(request));
+            connection->AnswerMatch(true, Wide("bob"), false);
+        }
+        ASSERT_TRUE(Pump([&] { return server.CountLine("match bob W 19 10 5") > sent; }));
+        ServerSays("5 bob is busy " + n + ".\r\n");
+        std::vector<PendingError> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u) << n;
+        EXPECT_EQ(messages[0].id, 5931) << n;
+
+        std::string ending = test.ending;
+        size_t game = ending.find("{Game N");
+        if (game != std::string::npos)
+        {
+            server.On("game " + n, "1 6\r\n");
+            ServerSays("9 Creating match [" + n + "] with bob.\r\n15 Game " + n
+                       + " I: guest (0 600 -1) vs bob (0 600 -1)\r\n1 6\r\n");
+            ASSERT_TRUE(ServerGot("game " + n));
+            ASSERT_TRUE(connection->IsPlayingGame(Game(std::stoi(n)))) << n;
+            ending.replace(game + 6, 1, n);
+        }
+        ServerSays(ending + "1 5\r\n");
+        TakeMessages();
+        ServerSays("5 Unknown game " + n + ".\r\n");
+        EXPECT_TRUE(TakeMessages().empty()) << n;
+        EXPECT_NE(output.All().find("Unknown game " + n + "."), std::string::npos) << n;
+        connection->TakeMatchRequest(request);
+    }
 }
 
 TEST_F(IGSGamesTest, ResultLinesGiveTheResultOfTheUsersGames)
@@ -924,6 +998,44 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     ServerSays("");
     EXPECT_EQ(server.CountLine("D4"), 2);
     EXPECT_EQ(server.CountLine("K10"), 1);
+}
+
+// The server names a point by column letter without I and by row counted from the bottom
+// of the game's own board, whatever board is shown meanwhile; a pass is its word "pass".
+TEST_F(IGSGamesTest, APlayedMoveIsNamedOnTheBoardOfItsGame)
+{
+    struct Case { int size, point; const char* text; };
+    const Case cases[] = {
+        {9, MakePoint(9, 1), "J9"},
+        {9, MakePoint(1, 9), "A1"},
+        {13, MakePoint(8, 13), "H1"},
+        {19, MakePoint(19, 1), "T19"},
+        {9, PASS_MOVE, "pass"},
+    };
+    // Another board size is the current one meanwhile.
+    struct ShownSize
+    {
+        int before = CurrentBoardSize();
+        ShownSize() { SetCurrentBoardSize(13); }
+        ~ShownSize() { SetCurrentBoardSize(before); }
+    } shown;
+    int number = 60;
+    for (const Case& test : cases)
+    {
+        std::string n = std::to_string(++number);
+        ServerSays("7 [" + n + "] guest [ NR ] vs. carol [ 1d*] ( 0 " + std::to_string(test.size)
+                   + " 0 0.5 10 I) ( 0)\r\n1 6\r\n");
+        Node move = Game(number).NewFirstChild(false);
+        move.SetMove(MakeMove(test.point, WHITE), false);
+        connection->SendMoveAndTime(move);
+        std::string sent = std::string(test.text) + " " + n + " ";
+        EXPECT_TRUE(Pump([&] {
+            for (const std::string& line : server.Received())
+                if (line.rfind(sent, 0) == 0)
+                    return true;
+            return false;
+        })) << sent;
+    }
 }
 
 TEST_F(IGSGamesTest, MakingAServerGameCurrentObservesIt)
