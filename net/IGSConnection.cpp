@@ -339,6 +339,11 @@ void IGSConnection::OnRead(std::string bytes)
         });
 }
 
+size_t IGSConnection::UnparsedBytes() const
+{
+    return m_transport->unparsed;
+}
+
 void IGSConnection::ReadBytes(std::string bytes)
 {
     StripTelnet(bytes);

@@ -90,6 +90,8 @@ public:
     // Text read but not yet interpreted never waits beyond this many bytes: reading pauses
     // until the window has caught up.
     static constexpr size_t MaxUnparsedBytes = 256 * 1024;
+    // The bytes read from the socket whose text has not been interpreted yet.
+    size_t UnparsedBytes() const;
     // How often the moves of one game are asked for again after an answer with a gap.
     static constexpr int MaxMovesRequests = 3;
 

@@ -39,10 +39,12 @@ void IGSEventQueue::RunSlice(const std::weak_ptr<State>& weak)
     std::shared_ptr<State> state = weak.lock();
     if (!state)
         return;
-    // What a slice leaves goes on from a timer, which lets the event loop take input between
-    // two slices: a server that floods never holds the window.
+    // What a slice leaves goes on from a timer, which lets the event loop have its turn between
+    // two slices: a server that floods never holds the window. The timer is due only after a
+    // pause: one due at once would come before painting and the idle pass (where posted calls
+    // run), which only run when nothing else is due, and keep them from their turn.
     if (RunAll(*state, Slice) && state->timer && !state->timer->IsRunning())
-        state->timer->StartOnce(1);
+        state->timer->StartOnce(static_cast<int>(Pause.count()));
 }
 
 bool IGSEventQueue::RunAll(State& state, std::chrono::milliseconds budget)

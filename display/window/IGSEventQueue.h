@@ -49,6 +49,8 @@ private:
 
     // How long the completions run before the event loop has its turn.
     static constexpr std::chrono::milliseconds Slice{40};
+    // How long the event loop has between two slices.
+    static constexpr std::chrono::milliseconds Pause{20};
 
     std::shared_ptr<State> m_state;
     std::unique_ptr<wxTimer> m_timer;

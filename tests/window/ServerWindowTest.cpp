@@ -18,12 +18,15 @@
 #include "library/PaneIds.h"
 #include "records/Property.h"
 
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -309,6 +313,77 @@ TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
     ASSERT_TRUE(m_frame->Ui().SetConnected(false));
     EXPECT_TRUE(m_server.WaitForClientClose());
     EXPECT_FALSE(m_frame->Ui().IsConnected());
+}
+
+// A server that sends short lines as fast as it can: while they are read and shown, the
+// program's event loop keeps turning (its timers fire, events posted to it are handled) and
+// what was read but not yet interpreted stays within its bound.
+TEST_F(ServerWindowTest, AFloodingServerLeavesTheEventLoopTurning)
+{
+    ConnectAsGuest(false);
+    constexpr int kLines = 80000;
+    const std::string last = "9 The flood ends here";
+    std::thread flooder([&] {
+        std::string chunk;
+        for (int i = 0; i < kLines; ++i) {
+            chunk += "9 flood " + std::to_string(i) + "\r\n";
+            if (chunk.size() >= 64 * 1024) {
+                m_server.Send(chunk);
+                chunk.clear();
+            }
+        }
+        m_server.Send(chunk + last + "\r\n1 5\r\n");
+    });
+
+    // The program's own event loop runs until the last line is shown; a timer and events
+    // posted from it count the turns it made meanwhile.
+    IGSOutputView& view = Output();
+    auto lastShown = [&] {
+        const long end = view.GetLastPosition();
+        const long from = std::max(0L, end - static_cast<long>(last.size()) - 40);
+        return std::string(view.GetRange(from, end).utf8_str()).find(last) != std::string::npos;
+    };
+    // What the posted events see; they may run after the test is over.
+    struct Turns
+    {
+        bool flooded = false;
+        int handled = 0;
+    };
+    auto turns = std::make_shared<Turns>();
+    int ticks = 0;
+    size_t mostUnparsed = 0;
+    wxGUIEventLoop loop;
+    wxTimer tick, deadline;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        mostUnparsed = std::max(mostUnparsed, Connection() ? Connection()->UnparsedBytes() : 0);
+        if (lastShown()) {
+            turns->flooded = true;
+            loop.Exit();
+            return;
+        }
+        ++ticks;
+        wxTheApp->CallAfter([turns] {
+            if (!turns->flooded)
+                ++turns->handled;
+        });
+    });
+    // Reached only when the flood never ends.
+    deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    tick.Start(10);
+    deadline.StartOnce(120000);
+    loop.Run();
+    tick.Stop();
+    deadline.Stop();
+    flooder.join();
+
+    EXPECT_TRUE(turns->flooded);
+    EXPECT_GE(ticks, 5);
+    EXPECT_GE(turns->handled, 5);
+    EXPECT_GT(mostUnparsed, 0u);
+    EXPECT_LE(mostUnparsed, IGSConnection::MaxUnparsedBytes + 1024);
+    EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
+    // The connection still answers once the flood is over.
+    EXPECT_TRUE(Connection() && Connection()->IsConnected());
 }
 
 TEST_F(ServerWindowTest, ARefusedConnectionIsShownAsAnErrorLine)
