@@ -10,21 +10,34 @@ bool IsDigit(char16_t c)
 }
 } // namespace
 
-WideString StripLabelColor(const WideString& text, int& colorCode)
+WideString LabelTextAndColor(Drawer& drawer, const WideString& text, bool white, RGBValue& color)
 {
-    colorCode = -1;
-    if (text.IsEmpty())
-        return text;
-    switch (text[0])
+    int colorCode = -1;
+    if (!text.IsEmpty())
     {
-    case u'*': colorCode = 20; break;
-    case u'-': colorCode = 38; break;
-    case u'`': colorCode = 37; break;
-    default: return text;
+        switch (text[0])
+        {
+        case u'*': colorCode = 20; break;
+        case u'-': colorCode = 38; break;
+        case u'`': colorCode = 37; break;
+        default: break;
+        }
     }
+    color = drawer.ColorOf(colorCode >= 0 ? colorCode : white ? ColorCode::White : ColorCode::Black);
+    if (colorCode < 0)
+        return text;
     WideString rest(text);
     rest.DeleteFront(1);
     return rest;
+}
+
+int AlignedTextLeft(int left, int right, int width, TextAlign align)
+{
+    if (align == TextAlign::Centre)
+        return left + (right - left - width) / 2;
+    if (align == TextAlign::Right)
+        return right - width;
+    return left;
 }
 
 bool DropFirstOfThreeDigits(WideString& text)

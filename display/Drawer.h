@@ -111,9 +111,11 @@ public:
     virtual RGBValue ColorOf(int code) = 0;
 };
 
-// The part of DrawText that is the same on every surface: strips the colour character (its
-// code goes to colorCode, else -1) and returns the text that is drawn.
-WideString StripLabelColor(const WideString& text, int& colorCode);
+// The part of DrawText that is the same on every surface: strips the colour character and
+// returns the text that is drawn; color is the colour character's, else white or black.
+WideString LabelTextAndColor(Drawer& drawer, const WideString& text, bool white, RGBValue& color);
+// The left edge of a text width wide, aligned in the box from left to right.
+int AlignedTextLeft(int left, int right, int width, TextAlign align);
 // A text of exactly three leading digits (followed by a non-digit or the end) loses its first
 // digit; true when it did.
 bool DropFirstOfThreeDigits(WideString& text);

@@ -358,23 +358,14 @@ void SoftwareDrawer::DrawText(int left, int top, int right, int bottom, const Wi
         Solid({left, top, right, bottom}, SystemWindowColor());
     if (text.IsEmpty())
         return;
-    RGBValue color = ColorOf(white ? ColorCode::White : ColorCode::Black);
-    int colorCode;
-    WideString shown = StripLabelColor(text, colorCode);
-    if (colorCode >= 0)
-        color = ColorOf(colorCode);
-
-    const int boxWidth = right - left;
+    RGBValue color;
+    WideString shown = LabelTextAndColor(*this, text, white, color);
     int width, height;
-    FitTextToBox(*this, shown, boxWidth, align, ellipsis, width, height, shortened);
+    FitTextToBox(*this, shown, right - left, align, ellipsis, width, height, shortened);
     if (m_fontPixels <= 0)
         return;
 
-    int x = left;
-    if (align == TextAlign::Centre)
-        x = left + (boxWidth - width) / 2;
-    else if (align == TextAlign::Right)
-        x = right - width;
+    const int x = AlignedTextLeft(left, right, width, align);
     FontRaster& font = FontRaster::Default();
     const FontMetrics metrics = font.Metrics(m_fontPixels);
     const int y = top + (bottom - top - metrics.height) / 2 + metrics.ascent;

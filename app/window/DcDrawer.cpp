@@ -193,19 +193,11 @@ void DcDrawer::DrawText(int left, int top, int right, int bottom, const WideStri
         Solid(left, top, right, bottom, SystemWindowColor());
     if (text.IsEmpty() || m_fontPixels <= 0)
         return;
-    RGBValue color = ColorOf(white ? ColorCode::White : ColorCode::Black);
-    int colorCode;
-    WideString shown = StripLabelColor(text, colorCode);
-    if (colorCode >= 0)
-        color = ColorOf(colorCode);
-    const int boxWidth = right - left;
+    RGBValue color;
+    WideString shown = LabelTextAndColor(*this, text, white, color);
     int width, height;
-    FitTextToBox(*this, shown, boxWidth, align, ellipsis, width, height, shortened);
-    int x = left;
-    if (align == TextAlign::Centre)
-        x = left + (boxWidth - width) / 2;
-    else if (align == TextAlign::Right)
-        x = right - width;
+    FitTextToBox(*this, shown, right - left, align, ellipsis, width, height, shortened);
+    const int x = AlignedTextLeft(left, right, width, align);
     UseFont();
     m_dc.SetTextForeground(Colour(color));
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
