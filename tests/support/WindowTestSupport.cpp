@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <spawn.h>
@@ -101,6 +102,16 @@ void WindowTest::TearDown()
 {
     for (const std::string& text : TakeWxAssertions())
         ADD_FAILURE() << "wx assertion: " << text;
+}
+
+bool WindowTest::WaitFor(const std::function<bool()>& condition)
+{
+    for (int round = 0; round < 500 && !condition(); ++round) {
+        wxTheApp->Yield(true);
+        if (!condition())
+            wxMilliSleep(10);
+    }
+    return condition();
 }
 
 bool WindowTest::ClickBoardPoint(BoardPane& board, int point)

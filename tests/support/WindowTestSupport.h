@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ protected:
     // that moves the board while events wait (a pane shown, a band sized) cannot put the
     // release on another point. False when the point is not shown.
     static bool ClickBoardPoint(BoardPane& board, int point);
+    // Runs the event loop until condition holds, for a bounded number of rounds (about five
+    // seconds at the least); answers whether it holds.
+    static bool WaitFor(const std::function<bool()>& condition);
 };
 
 // A window test of the main window: the program's modules started, the options in a settings

@@ -255,16 +255,6 @@ protected:
         return -1;
     }
 
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int round = 0; round < 500 && !condition(); ++round) {
-            wxTheApp->Yield(true);
-            if (!condition())
-                wxMilliSleep(10);
-        }
-        return condition();
-    }
-
     bool Click(wxWindow& window, const wxPoint& client)
     {
         const wxPoint screen = window.ClientToScreen(client);

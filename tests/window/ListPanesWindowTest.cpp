@@ -124,16 +124,6 @@ protected:
         return items;
     }
 
-    // Runs the loop until the condition holds, a bounded number of times.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int round = 0; round < 500 && !condition(); ++round) {
-            wxTheApp->Yield(true);
-            if (!condition())
-                wxMilliSleep(10);
-        }
-        return condition();
-    }
     // Puts the pointer on a client point of the window, with the frame on top under it and
     // given the keyboard; false when another window stayed there.
     bool PointAt(wxWindow& window, const wxPoint& client)

@@ -168,17 +168,6 @@ protected:
         return nullptr;
     }
 
-    // Waits, bounded, until the condition holds.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        for (int round = 0; round < 500 && !condition(); ++round) {
-            wxTheApp->Yield(true);
-            if (!condition())
-                wxMilliSleep(10);
-        }
-        return condition();
-    }
-
     // Types text through the X server at the end of the comment pane, which has the keyboard,
     // and waits until the pane shows what it should then.
     bool Type(wxTextCtrl& comment, const char* text, const std::string& shown)
