@@ -113,6 +113,13 @@ TEST_F(ToolBandsWindowTest, NoTwoButtonsOfABandSharePictureAndNoneIsThePlacehold
             EXPECT_TRUE(added) << "band " << band << ": " << button.id << " and " << at->second;
         }
     }
+    // The marking buttons show the picture of the mode chosen, which is that mode's own command's.
+    for (int id = CommandId::AddRemoveTextLabels; id <= CommandId::LadderTactics; ++id) {
+        if (GetCommandMouseMode(id) <= 0 || GetMarkModeImage(GetCommandMouseMode(id)) < 0)
+            continue;
+        const char* name = CommandIdName(id);
+        EXPECT_TRUE(DrawToolPicture(id, 20) != DrawLetteredToolTile(id, 20)) << id << " " << (name ? name : "");
+    }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
