@@ -283,7 +283,10 @@ wxArtID DesktopArt(int id)
     case CommandId::Open: return wxART_FILE_OPEN;
     case CommandId::Save: return wxART_FILE_SAVE;
     case CommandId::UndoPreviousMove: return wxART_UNDO;
-    case CommandId::FindBand: return wxART_FIND;
+    case CommandId::FindBand: case CommandId::FindText: return wxART_FIND;
+    case CommandId::SaveTranslation: return wxART_FILE_SAVE;
+    case CommandId::NewTextElement: return wxART_NEW;
+    case CommandId::DeleteTextElement: return wxART_DELETE;
     default: return wxArtID();
     }
 }
@@ -350,6 +353,16 @@ std::vector<uint8_t> DrawToolStatePicture(int id, int image, int size)
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(picture));
         if (gc)
             DrawBadge(*gc, badge, size);
+    }
+    return ToRgba(picture, size);
+}
+
+std::vector<uint8_t> DrawLetteredToolTile(int id, int size)
+{
+    wxImage picture = NewPicture(size);
+    if (std::unique_ptr<wxGraphicsContext> gc{wxGraphicsContext::Create(picture)}) {
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        DrawTile(*gc, id, size);
     }
     return ToRgba(picture, size);
 }

@@ -1,7 +1,8 @@
-// The program's own toolbar pictures: each command's button picture drawn in code, 32-bit
-// with alpha, at the band's picture size. Stones for the colour buttons, arrows for the
-// navigation buttons, the captured stones for the captures counters, and for the others a
-// tile in the colour of the command's family with the initials of its label.
+// The program's own toolbar pictures: each command's button picture, 32-bit with alpha, at the
+// band's picture size. The desktop's icon for the common actions, the SVG picture of
+// resources/toolbar/ named after the command, stones for the colour buttons, arrows for the
+// navigation buttons, the captured stones for the captures counters, and for a command with
+// none of these a tile in the colour of the command's family with the initials of its label.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +15,7 @@ std::vector<uint8_t> DrawToolPicture(int commandId, int size);
 // GetButtonImage gives it): the button's own picture, or for the marking buttons the picture
 // of the mode's own command, with a small badge naming the state.
 std::vector<uint8_t> DrawToolStatePicture(int commandId, int image, int size);
+
+// The tile in the colour of the command's family with the initials of its label, which a
+// command without a picture of its own shows.
+std::vector<uint8_t> DrawLetteredToolTile(int commandId, int size);

@@ -89,8 +89,8 @@ TEST_F(ToolBandsWindowTest, EveryButtonsTooltipIsItsCommandsText)
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-// Within a band, every picture is one a user can tell apart: no two buttons share one, and
-// none is the tile of a command without a text.
+// Within a band, every picture is one a user can tell apart: no two buttons share one, none is
+// the tile of a command without a text, and none is a tile lettered with its label's initials.
 TEST_F(ToolBandsWindowTest, NoTwoButtonsOfABandSharePictureAndNoneIsThePlaceholder)
 {
     for (int band = 1; band < MainFrame::kToolbarCount; ++band) {
@@ -106,9 +106,19 @@ TEST_F(ToolBandsWindowTest, NoTwoButtonsOfABandSharePictureAndNoneIsThePlacehold
                 continue;
             const std::vector<uint8_t> picture = DrawToolPicture(button.id, size);
             EXPECT_TRUE(picture != placeholder) << "band " << band << ", button " << button.id;
+            const char* name = CommandIdName(button.id);
+            EXPECT_TRUE(picture != DrawLetteredToolTile(button.id, size))
+                << "band " << band << ", button " << button.id << " " << (name ? name : "");
             const auto [at, added] = seen.emplace(picture, button.id);
             EXPECT_TRUE(added) << "band " << band << ": " << button.id << " and " << at->second;
         }
+    }
+    // The marking buttons show the picture of the mode chosen, which is that mode's own command's.
+    for (int id = CommandId::AddRemoveTextLabels; id <= CommandId::LadderTactics; ++id) {
+        if (GetCommandMouseMode(id) <= 0 || GetMarkModeImage(GetCommandMouseMode(id)) < 0)
+            continue;
+        const char* name = CommandIdName(id);
+        EXPECT_TRUE(DrawToolPicture(id, 20) != DrawLetteredToolTile(id, 20)) << id << " " << (name ? name : "");
     }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
