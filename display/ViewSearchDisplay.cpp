@@ -211,7 +211,13 @@ bool SearchViewHandOver::IsShownOn(const GoBoardView& view) const
 
 void SearchViewHandOver::StartFromHome(GoBoardView& view)
 {
-    m_shown->Assign(*view.GetHomeContent());
+    // A copy keeps its own board size: the search's data takes the size of the board shown, or
+    // the view would lay the board out for another size and draw its lines and the search's
+    // outlines past the board's last line.
+    const ViewContent& home = *view.GetHomeContent();
+    if (m_shown->GetBoardSize() != home.GetBoardSize())
+        m_shown->Reset(home.GetBoardSize());
+    m_shown->Assign(home);
     m_display = std::make_unique<ViewSearchDisplay>(*m_shown);
 }
 
@@ -261,7 +267,11 @@ void SearchViewHandOver::Play(const Step& step, GoBoardView& view, bool& shown, 
                        if (s.on)
                        {
                            if (!shown)
+                           {
+                               if (m_shown->GetBoardSize() != view.GetBoardSize())
+                                   m_shown->Reset(view.GetBoardSize());
                                view.SetViewContent(m_shown.get());
+                           }
                            shown = true;
                            // Every decision draws on the position the view shows now.
                            StartFromHome(view);

@@ -151,6 +151,85 @@ TEST_F(SearchViewHandOverTest, StepsPilingUpPastTheBoundAreDroppedAndTheViewStar
     EXPECT_EQ(view->GetViewContent(), &data);
 }
 
+// What the view's window shows after an apply, as a window would: a rectangle that the view
+// invalidated is painted again from the view's state.
+const PixelImage& AsTheWindowShows(ImageBoardView& view)
+{
+    if (!view.Invalidated().empty())
+    {
+        std::unique_ptr<Drawer> drawer(view.GetBitmapDrawer(nullptr));
+        view.Paint(*drawer);
+    }
+    view.ClearRecords();
+    return view.Window();
+}
+
+// Where a window differs from a fresh painting of content of the same size.
+std::string DifferenceFromFreshPainting(const ViewContent& content, const PixelImage& window)
+{
+    ViewData copy(content.GetBoardSize());
+    copy.Assign(content);
+    ImageBoardView fresh(&copy, window.Width(), window.Height());
+    fresh.PaintAll();
+    int count = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < window.Height(); ++y)
+    {
+        for (int x = 0; x < window.Width(); ++x)
+        {
+            if (window.At(x, y) == fresh.Window().At(x, y))
+                continue;
+            if (count++ == 0)
+                firstX = x, firstY = y;
+        }
+    }
+    if (count == 0)
+        return "";
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + "," +
+           std::to_string(firstY);
+}
+
+// The search's marks on a 9x9 board whose search view was never given the board's size: the
+// board keeps its size, the marks on its first and last lines stay inside it, and each
+// decision and the search's end leave the window as a fresh painting of what it shows.
+TEST_F(SearchViewHandOverTest, MarksOnTheBoardsEdgesLeaveTheWindowAsAFreshPaintingWould)
+{
+    const PixelImage before = view->Window();
+    view->ClearRecords();
+    handOver.Show(true);
+    handOver.OrPointFlags(At("A1", 9), Flag1::BlackArea, 0);
+    handOver.OrPointFlags(At("B1", 9), Flag1::BlackArea, 0);
+    handOver.OrPointFlags(At("J9", 9), Flag1::BlackArea, 0);
+    handOver.MarkBorders(Flag1::BlackArea);
+    DrawLetters(handOver, {"A9", "J9", "J1", "E1", "J5", "A5"});
+    CellList sequence;
+    for (const char* point : {"E9", "J6", "H1"})
+        sequence.Append(MakeMove(At(point, 9), BLACK));
+    handOver.LabelSequence(sequence, 3);
+    handOver.MarkSearchedMove(At("J4", 9));
+    handOver.Refresh();
+    ASSERT_EQ(handOver.ApplyTo(*view), SearchViewHandOver::Applied::Drawn);
+    EXPECT_EQ(view->GetBoardSize(), 9);
+    const PixelRect board = view->GetBoardRect();
+    for (const PixelRect& r : view->Drawn())
+        EXPECT_TRUE(r.Intersect(board) == r) << "drawn past the board: " << r.left << "," << r.top << " - "
+                                              << r.right << "," << r.bottom;
+    EXPECT_EQ(DifferenceFromFreshPainting(handOver.Shown(), AsTheWindowShows(*view)), "") << "the marks shown";
+
+    // The next decision clears the marks point by point.
+    handOver.ClearPointFlags(Flag1::BlackArea | Flag1::OutlineWest | Flag1::OutlineEast | Flag1::OutlineNorth |
+                                 Flag1::OutlineSouth | Flag1::SmallBlack | Flag1::SmallWhite,
+                             0);
+    handOver.MarkSearchedMove(At("A2", 9));
+    DrawLetters(handOver, {"C3"});
+    ASSERT_EQ(handOver.ApplyTo(*view), SearchViewHandOver::Applied::Drawn);
+    EXPECT_EQ(DifferenceFromFreshPainting(handOver.Shown(), AsTheWindowShows(*view)), "") << "the marks cleared";
+
+    handOver.Show(false);
+    ASSERT_EQ(handOver.ApplyTo(*view), SearchViewHandOver::Applied::Restored);
+    EXPECT_EQ(DifferenceFromFreshPainting(data, AsTheWindowShows(*view)), "") << "the search's end";
+    EXPECT_TRUE(view->Window() == before);
+}
+
 // The search draws on its own thread while the view's thread applies: each drawing shows whole
 // or not at all, and the search never waits for the view.
 TEST_F(SearchViewHandOverTest, ASearchThreadHandsItsDrawingsToTheViewsThread)
