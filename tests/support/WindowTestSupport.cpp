@@ -4,7 +4,9 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "display/PngFile.h"
 #include "display/window/BoardPane.h"
+#include "RealInputLock.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -102,6 +104,32 @@ void WindowTest::TearDown()
 {
     for (const std::string& text : TakeWxAssertions())
         ADD_FAILURE() << "wx assertion: " << text;
+}
+
+int WindowTest::ShownDifferences(wxWindow& top, BoardPane& board, const std::string& path,
+                                 const std::function<PixelImage()>& expected, bool repaint)
+{
+    int different = -1;
+    const RealInputLock raising; // a raised window takes the keyboard
+    for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
+        if (attempt > 0)
+            wxMilliSleep(100);
+        top.Raise();
+        if (repaint)
+            board.Refresh();
+        board.wxWindow::Update();
+        const PixelImage wanted = expected();
+        PixelImage screen;
+        std::string error;
+        if (!Screenshot(board, path) || !ReadPng(path, screen, error) || screen.Width() != wanted.Width() ||
+            screen.Height() != wanted.Height())
+            continue;
+        different = 0;
+        for (int y = 0; y < screen.Height(); ++y)
+            for (int x = 0; x < screen.Width(); ++x)
+                different += (screen.At(x, y) & 0xFFFFFF) != (wanted.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    return different;
 }
 
 bool WindowTest::WaitFor(const std::function<bool()>& condition)

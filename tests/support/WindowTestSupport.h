@@ -14,6 +14,7 @@
 #include "tests/platform/TemporaryFolders.h"
 
 class BoardPane;
+class PixelImage;
 class MainFrame;
 class MivorelOptions;
 class SettingsStore;
@@ -41,6 +42,14 @@ protected:
     // Runs the event loop until condition holds, for a bounded number of rounds (about five
     // seconds at the least); answers whether it holds.
     static bool WaitFor(const std::function<bool()>& condition);
+    // How many pixels of the board pane, as the X server shows it after a paint (of the whole
+    // pane when repaint), differ from expected(), the picture at the pane's size of that moment;
+    // -1 when no picture could be taken. The screenshot goes to path. Other tests' windows on
+    // the display may lie over it for a moment, and on a busy machine the server may expose or
+    // resize the window some time after the program asked for it, so top comes to the top and
+    // the pane is taken again until it matches or twenty tries have passed.
+    static int ShownDifferences(wxWindow& top, BoardPane& board, const std::string& path,
+                                const std::function<PixelImage()>& expected, bool repaint);
 };
 
 // A window test of the main window: the program's modules started, the options in a settings

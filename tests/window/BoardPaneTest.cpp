@@ -63,37 +63,12 @@ protected:
         return view.Window();
     }
 
-    // How many pixels of the pane, as the X server shows it after a paint of the whole pane,
-    // differ from the in-memory view at the pane's size; -1 when no picture could be taken.
-    // Other tests' windows on the same display may lie over it for a moment, and on a busy
-    // machine the server may expose or resize the window some time after the program asked for
-    // it, so the window comes to the top and is taken again, against the view at the pane's
-    // size of that moment, until it matches or twenty tries have passed.
+    // How many pixels of the pane on the screen differ from the in-memory view at the pane's size.
     int ShownDifferences(const std::string& name)
     {
-        BoardPane& board = *m_frame->Board();
-        const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
-        int different = -1;
-        const RealInputLock raising;  // a raised window takes the keyboard
-        for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
-            if (attempt > 0)
-                wxMilliSleep(100);
-            m_frame->Raise();
-            board.Refresh();
-            board.wxWindow::Update();
-            const PixelImage expected = Expected();
-            PixelImage screen;
-            std::string error;
-            if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != expected.Width() ||
-                screen.Height() != expected.Height())
-                continue;
-            different = 0;
-            for (int y = 0; y < screen.Height(); ++y)
-                for (int x = 0; x < screen.Width(); ++x)
-                    if ((screen.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF))
-                        ++different;
-        }
-        return different;
+        return WindowTest::ShownDifferences(*m_frame, *m_frame->Board(),
+                                            (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string(),
+                                            [this] { return Expected(); }, true);
     }
 
 };
@@ -371,26 +346,7 @@ TEST_F(EmptyBoardPaneTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
     view.PaintAll();
     EXPECT_TRUE(shown == view.Window());
     const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane-no-game.png").string();
-    // Another test's window may lie over it for a moment: raised and taken again until it matches.
-    int different = -1;
-    const RealInputLock raising;
-    for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
-        if (attempt > 0)
-            wxMilliSleep(100);
-        m_frame->Raise();
-        board.Refresh();
-        board.wxWindow::Update();
-        PixelImage screen;
-        std::string error;
-        if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != shown.Width() ||
-            screen.Height() != shown.Height())
-            continue;
-        different = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < screen.Width(); ++x)
-                different += (screen.At(x, y) & 0xFFFFFF) != (shown.At(x, y) & 0xFFFFFF) ? 1 : 0;
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(WindowTest::ShownDifferences(*m_frame, board, shot, [&shown] { return shown; }, true), 0);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

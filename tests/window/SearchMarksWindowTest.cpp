@@ -62,25 +62,9 @@ protected:
         BoardPane& board = Board();
         if (!(board.BackBuffer() == expected))
             ADD_FAILURE() << "the pane's picture differs (" << name << ")";
-        const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
-        int different = -1;
-        const RealInputLock raising;
-        for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
-            if (attempt > 0)
-                wxMilliSleep(100);
-            m_frame->Raise();
-            board.wxWindow::Update();
-            PixelImage screen;
-            std::string error;
-            if (!Screenshot(board, shot) || !ReadPng(shot, screen, error) || screen.Width() != expected.Width() ||
-                screen.Height() != expected.Height())
-                continue;
-            different = 0;
-            for (int y = 0; y < screen.Height(); ++y)
-                for (int x = 0; x < screen.Width(); ++x)
-                    different += (screen.At(x, y) & 0xFFFFFF) != (expected.At(x, y) & 0xFFFFFF) ? 1 : 0;
-        }
-        return different;
+        return WindowTest::ShownDifferences(*m_frame, board,
+                                            (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string(),
+                                            [&expected] { return expected; }, false);
     }
 
     bool ShowsLabel(const char* point, const char16_t* text)
