@@ -4,8 +4,7 @@
 // round of message processing; the games read so far fill the tab and the main window takes
 // input again.
 
-#include "DialogScreenshot.h"
-#include "PointerWindow.h"
+#include "ProgressWindowInput.h"
 #include "WindowTestSupport.h"
 
 #include "app/window/MainFrame.h"
@@ -89,24 +88,7 @@ private:
         FileProgressDialogWindow& window = *Window();
         if (const auto* bar = dynamic_cast<const wxGauge*>(window.FindWindow(FileProgressDialogWindow::BarId)))
             barAtClick = bar->GetValue();
-        // Other tests' windows share the display: the window goes to the bottom right-hand
-        // corner, away from their frames and centred dialogs.
-        const wxRect screen = wxGetClientDisplayRect();
-        window.Move(screen.GetRight() - window.GetSize().x, screen.GetBottom() - window.GetSize().y);
-        pictureProblem = ShootDialog(window, "collection-progress");
-        wxWindow* cancel = window.Control(2);
-        const wxPoint centre = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
-        wxUIActionSimulator input;
-        for (int attempt = 0; attempt < 50 && !clicked; ++attempt) {
-            window.Raise();
-            input.MouseMove(centre);
-            if (TopWindowAtPointerIsOurs(window.GetTitle().utf8_string())) {
-                input.MouseClick();
-                clicked = true;
-            } else {
-                wxMilliSleep(20);
-            }
-        }
+        clicked = ShootAndClickCancel(window, "collection-progress", pictureProblem);
     }
 };
 

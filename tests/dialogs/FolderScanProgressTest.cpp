@@ -2,8 +2,7 @@
 // (its picture is kept), and a click on its Cancel, sent through the X server, stops the
 // reading pass at the next round of message processing, so within one poll interval.
 
-#include "DialogScreenshot.h"
-#include "PointerWindow.h"
+#include "ProgressWindowInput.h"
 #include "WindowTestSupport.h"
 
 #include "app/window/MainFrame.h"
@@ -66,26 +65,7 @@ private:
     void ClickCancel()
     {
         shown = true;
-        // Other tests' windows share the display: the window goes to the bottom right-hand
-        // corner, away from their frames and centred dialogs.
-        FileProgressDialogWindow& window = *Window();
-        const wxRect screen = wxGetClientDisplayRect();
-        window.Move(screen.GetRight() - window.GetSize().x, screen.GetBottom() - window.GetSize().y);
-        pictureProblem = ShootDialog(window, "file-progress");
-        wxWindow* cancel = window.Control(2);
-        const wxPoint centre = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
-        wxUIActionSimulator input;
-        // The click goes only to this window: never to another test's window over it.
-        for (int attempt = 0; attempt < 50 && !clicked; ++attempt) {
-            window.Raise();
-            input.MouseMove(centre);
-            if (TopWindowAtPointerIsOurs(window.GetTitle().utf8_string())) {
-                input.MouseClick();
-                clicked = true;
-            } else {
-                wxMilliSleep(20);
-            }
-        }
+        clicked = ShootAndClickCancel(*Window(), "file-progress", pictureProblem);
     }
 };
 
