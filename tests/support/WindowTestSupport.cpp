@@ -4,9 +4,11 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "dialogs/AboutDialog.h"
 #include "display/PngFile.h"
 #include "display/window/BoardPane.h"
 #include "RealInputLock.h"
+#include "Utf8Text.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -16,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -183,6 +186,22 @@ bool WindowTest::GiveFocus(wxWindow& top, wxWindow& window)
     return false;
 }
 
+// A failure the program reports during a window test is the test's failure: the bug-report
+// dialog is not shown (nobody would close it) and the report's text is the failure message.
+class MainWindowTest::FailureReportsFail : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* report = dynamic_cast<ReportBugDialog*>(dialog);
+        if (!report)
+            return wxID_NONE;
+        ADD_FAILURE() << "the program reported a failure: " << U8(report->errorCondition);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 MainWindowTest::MainWindowTest() = default;
 
 MainWindowTest::~MainWindowTest() = default;
@@ -198,6 +217,8 @@ void MainWindowTest::SetUp()
     m_options->RegisterAll();
     while (TakePendingError()) {
     }
+    m_failureReports = std::make_unique<FailureReportsFail>();
+    m_failureReports->Register();
 }
 
 void MainWindowTest::TearDown()
@@ -208,6 +229,9 @@ void MainWindowTest::TearDown()
         m_frame = nullptr;
     }
     m_options.reset();
+    if (m_failureReports)
+        m_failureReports->Unregister();
+    m_failureReports.reset();
     WindowTest::TearDown();
 }
 

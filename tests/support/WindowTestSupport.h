@@ -70,6 +70,10 @@ protected:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<MivorelOptions> m_options;
     MainFrame* m_frame = nullptr;
+
+private:
+    class FailureReportsFail;
+    std::unique_ptr<FailureReportsFail> m_failureReports;
 };
 
 // Starts the program's modules (GoInit) once per process, as the program does before its
