@@ -70,6 +70,8 @@ void BoardClickTracker::Press(int point, bool shift, bool ctrl, bool alt, bool c
     m_pressPoint = point;
     m_lastPoint = NO_MOVE;
     m_previewShown = 0;
+    GameContest& record = ui.Record();
+    m_computerToPlay = ui.IsPlayMode() && !record.IsMoveAllowed(point, record.GetColorToPlay(), true);
     int mode = ui.GetMouseMode();
     if (IsRectangleMode(mode))
         ui.Record().SetClickFlag(true);
@@ -80,8 +82,8 @@ void BoardClickTracker::Press(int point, bool shift, bool ctrl, bool alt, bool c
         m_add = probe.AddsMark();
         m_rectangle = ctrl;
     }
-    else if (Node current = ui.GetCurrentGame();
-             current && current.HasMove() && MovePoint(current.GetMove()) == point && !ui.IsGuessingOrSolving())
+    else if (Node current = ui.GetCurrentGame(); current && current.HasMove() && MovePoint(current.GetMove()) == point &&
+                                                 !ui.IsGuessingOrSolving() && !m_computerToPlay)
     {
         // The last move's stone is on the board; the first track step lifts it.
         m_movingLastMove = 1;
@@ -104,7 +106,7 @@ void BoardClickTracker::Track(int point, bool shift, bool ctrl, bool alt, bool c
         return;
     if (!m_owner->IsPlayMode() || !m_owner->GetCurrentGame())
         TrackMarking(point);
-    else
+    else if (!m_computerToPlay)
         TrackPreview(point, shift, ctrl);
     m_lastPoint = point;
     m_lastShift = shift;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandScript.h"
+#include "board/BoardObservers.h"
 #include "ScriptedPlayers.h"
 #include "commands/BoardClickTracker.h"
 #include "commands/PlayCommands.h"
@@ -41,6 +42,17 @@ public:
 
 private:
     std::vector<int> m_moves;
+};
+
+// Counts the moves and undos a board tells its observers of.
+class BoardChanges : public MoveObserver
+{
+public:
+    explicit BoardChanges(GoBoard& board) : MoveObserver(board) {}
+    void OnNewPosition() override { ++count; }
+    void OnMove(uint32_t) override { ++count; }
+    void OnUndo() override { ++count; }
+    int count = 0;
 };
 
 class PlayCommandsTest : public TreeCommandTest
@@ -99,13 +111,22 @@ TEST_F(PlayCommandsTest, ClicksPlayAGameAgainstTheComputerWithUndoPassAndScoring
     Click(P("cc"));
     EXPECT_EQ(CurrentMove(), MakeMove(P("cc"), BLACK));
     // While White, the computer, is to move (its answer not yet taken by an idle step), a
-    // click on an empty point beeps and plays nothing.
+    // click on an empty point beeps and plays nothing. Neither that click nor a press on the
+    // last move and a drag from it shows a stone on the game's board or lifts one from it: the
+    // computer's worker takes every change of that board, and one taken at the wrong moment
+    // leaves it thinking about another position.
     {
+        BoardChanges changes(Ui().DisplayBoard());
         BoardClickTracker early(&Ui());
         early.Press(P("dd"), false, false, false, false);
         early.Release(P("dd"), false, false, false, false);
+        BoardClickTracker dragged(&Ui());
+        dragged.Press(P("cc"), false, false, false, false);
+        dragged.Drag(P("ce"), false, false, false, false);
+        dragged.Release(P("ce"), false, false, false, false);
+        EXPECT_EQ(changes.count, 0);
     }
-    EXPECT_EQ(Ui().Beeps(), std::vector<int>{0});
+    EXPECT_EQ(Ui().Beeps(), (std::vector<int>{0, 0}));
     EXPECT_EQ(CurrentMove(), MakeMove(P("cc"), BLACK));
 
     ASSERT_TRUE(WaitForComputerMove(WHITE));
