@@ -41,12 +41,8 @@ void IGSEventQueue::RunSlice(const std::weak_ptr<State>& weak)
     std::shared_ptr<State> state = weak.lock();
     if (!state)
         return;
-    if (RunAll(*state, Slice))
-        ContinueAfterIdle(weak);
-}
-
-void IGSEventQueue::ContinueAfterIdle(const std::weak_ptr<State>& weak)
-{
+    if (!RunAll(*state, Slice) || !wxTheApp)
+        return;
     // What a slice leaves goes on only after the event loop has had its whole turn, so that a
     // server that floods never holds the window: the toolkit lays out the lines just shown and
     // paints, and then the idle pass runs the posted calls and the program's idle phase. That
@@ -54,12 +50,11 @@ void IGSEventQueue::ContinueAfterIdle(const std::weak_ptr<State>& weak)
     // fixed pause would on a busy machine find the layout still running and leave the pass no
     // turn. A call posted now runs in the idle pass and sets the next slice after a short pause
     // for input.
-    if (wxTheApp)
-        wxTheApp->CallAfter([weak] {
-            std::shared_ptr<State> waiting = weak.lock();
-            if (waiting && waiting->timer && !waiting->timer->IsRunning())
-                waiting->timer->StartOnce(static_cast<int>(Pause.count()));
-        });
+    wxTheApp->CallAfter([weak] {
+        std::shared_ptr<State> waiting = weak.lock();
+        if (waiting && waiting->timer && !waiting->timer->IsRunning())
+            waiting->timer->StartOnce(static_cast<int>(Pause.count()));
+    });
 }
 
 bool IGSEventQueue::RunAll(State& state, std::chrono::milliseconds budget)
@@ -92,8 +87,6 @@ bool IGSEventQueue::RunPending(std::chrono::milliseconds wait)
         if (!state->posted.wait_for(lock, wait, [&] { return !state->work.empty(); }))
             return false;
     }
-    // What the pump leaves goes on from the event loop once the wait is over.
-    if (RunAll(*state, Slice))
-        ContinueAfterIdle(state);
+    RunAll(*state, Slice);
     return true;
 }

@@ -55,8 +55,6 @@ private:
     // The event loop's slice: nothing once the queue is gone. It holds the state while it runs,
     // since a completion may destroy the queue, which the slice then no longer touches.
     static void RunSlice(const std::weak_ptr<State>& weak);
-    // Sets the next slice for after the event loop's next idle pass.
-    static void ContinueAfterIdle(const std::weak_ptr<State>& weak);
 
     // How long the completions run before the event loop has its turn.
     static constexpr std::chrono::milliseconds Slice{40};
