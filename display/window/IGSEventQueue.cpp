@@ -3,6 +3,8 @@
 
 #include <wx/app.h>
 
+#include <optional>
+
 IGSEventQueue::IGSEventQueue() : m_state(std::make_shared<State>())
 {
     if (wxTheApp)
@@ -39,24 +41,35 @@ void IGSEventQueue::RunSlice(const std::weak_ptr<State>& weak)
     std::shared_ptr<State> state = weak.lock();
     if (!state)
         return;
-    // What a slice leaves goes on from a timer, which lets the event loop have its turn between
-    // two slices: a server that floods never holds the window. The timer is due only after a
-    // pause: one due at once would come before painting and the idle pass (where posted calls
-    // run), which only run when nothing else is due, and keep them from their turn.
-    if (RunAll(*state, Slice) && state->timer && !state->timer->IsRunning())
-        state->timer->StartOnce(static_cast<int>(Pause.count()));
+    if (!RunAll(*state, Slice) || !wxTheApp)
+        return;
+    // What a slice leaves goes on only after the event loop has had its whole turn, so that a
+    // server that floods never holds the window: the toolkit lays out the lines just shown and
+    // paints, and then the idle pass runs the posted calls and the program's idle phase. That
+    // pass comes only when nothing else is due, the layout included, so a timer due after a
+    // fixed pause would on a busy machine find the layout still running and leave the pass no
+    // turn. A call posted now runs in the idle pass and sets the next slice after a short pause
+    // for input.
+    wxTheApp->CallAfter([weak] {
+        std::shared_ptr<State> waiting = weak.lock();
+        if (waiting && waiting->timer && !waiting->timer->IsRunning())
+            waiting->timer->StartOnce(static_cast<int>(Pause.count()));
+    });
 }
 
 bool IGSEventQueue::RunAll(State& state, std::chrono::milliseconds budget)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
+    std::optional<IGSOutputView::Batch> batch;
+    if (state.view)
+        batch.emplace(*state.view);
     for (;;) {
         std::function<void()> work;
         {
             std::lock_guard lock(state.mutex);
             if (state.work.empty())
                 return false;
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (std::chrono::steady_clock::now() >= deadline || (state.view && state.view->Gathered() >= SliceText))
                 return true;
             work = std::move(state.work.front());
             state.work.pop_front();

@@ -27,12 +27,52 @@ wxTextAttr IGSOutputView::StyleAttr(int style) const
 
 void IGSOutputView::AppendText(const WideString& text, int style)
 {
-    const long start = GetLastPosition();
+    wxString added = ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length())));
+    // The toolkit refuses a whole insertion that holds a NUL, and with it every line gathered
+    // with that one.
+    added.Replace(wxString(1, wxUniChar(0)), wxString());
+    if (added.empty())
+        return;
+    m_gathered += added.length();
+    if (!m_waiting.empty() && m_waiting.back().style == style)
+        m_waiting.back().text += added;
+    else
+        m_waiting.push_back({std::move(added), style});
+    if (m_batches == 0)
+        WriteRuns();
+}
+
+IGSOutputView::Batch::Batch(IGSOutputView& view) : m_view(&view)
+{
+    ++view.m_batches;
+}
+
+IGSOutputView::Batch::~Batch()
+{
+    if (!m_view)
+        return;
+    --m_view->m_batches;
+    m_view->WriteRuns();
+}
+
+void IGSOutputView::WriteRuns()
+{
+    if (m_waiting.empty())
+        return;
+    wxString all;
+    for (const Run& run : m_waiting)
+        all += run.text;
+    long from = GetLastPosition();
     SetInsertionPointEnd();
-    WriteText(ToWx(std::u16string_view(text.Data(), static_cast<size_t>(text.Length()))));
-    const long end = GetLastPosition();
-    SetStyle(start, end, StyleAttr(style));
-    if (end > MaxCharacters)
+    WriteText(all);
+    for (const Run& run : m_waiting) {
+        const long to = from + static_cast<long>(run.text.length());
+        SetStyle(from, to, StyleAttr(run.style));
+        from = to;
+    }
+    m_waiting.clear();
+    m_gathered = 0;
+    if (GetLastPosition() > MaxCharacters)
         DropOldestLines();
     SetInsertionPoint(GetLastPosition());
     ShowPosition(GetLastPosition());

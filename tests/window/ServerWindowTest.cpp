@@ -228,34 +228,94 @@ TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
     EXPECT_TRUE(m_frame->Ui().SendEditRequest(PaneId::Output, EditRequest::HasSelection));
 }
 
-// A server that floods: the text stays within its bound, the oldest lines go whole, and what
-// stays keeps its style.
+// Lines gathered in batches, as the slices of the server's completions append them, reach the
+// text in their order and styles when the batch closes; a wait inside a slice (an inner batch)
+// shows what was gathered before it; a NUL, with which the toolkit refuses a whole insertion,
+// costs no line.
+TEST_F(ServerWindowTest, LinesGatheredInABatchKeepTheirOrderAndStyles)
+{
+    IGSOutputView& view = Output();
+    const char16_t withNul[] = u"5 a NUL \0in the line\n";
+    const struct
+    {
+        WideString text;
+        int style;
+        std::string shown;
+        wxColour colour;
+        bool bold;
+    } lines[] = {
+        {ServerWide("9 first\n"), IGSOutput::Plain, "9 first\n", *wxBLACK, false},
+        {ServerWide("9 second\n"), IGSOutput::Plain, "9 second\n", *wxBLACK, false},
+        {ServerWide("who\n"), IGSOutput::Sent, "who\n", wxColour(0, 0, 255), true},
+        {ServerWide("Connection reset (104)\n"), IGSOutput::Error, "Connection reset (104)\n", wxColour(255, 0, 0), true},
+        {WideString(withNul, static_cast<int>(std::size(withNul)) - 1), IGSOutput::Plain, "5 a NUL in the line\n",
+         *wxBLACK, false},
+    };
+    std::string expected;
+    {
+        IGSOutputView::Batch slice(view);
+        view.AppendText(lines[0].text, lines[0].style);
+        view.AppendText(lines[1].text, lines[1].style);
+        {
+            IGSOutputView::Batch wait(view);
+            view.AppendText(lines[2].text, lines[2].style);
+        }
+        expected = lines[0].shown + lines[1].shown + lines[2].shown;
+        EXPECT_EQ(OutputText(), expected);
+        view.AppendText(lines[3].text, lines[3].style);
+        view.AppendText(lines[4].text, lines[4].style);
+        EXPECT_EQ(OutputText(), expected);
+    }
+    expected += lines[3].shown + lines[4].shown;
+    EXPECT_EQ(OutputText(), expected);
+    long start = 0;
+    for (const auto& line : lines) {
+        const long end = start + static_cast<long>(line.shown.size());
+        for (long position : {start, end - 2}) {
+            const auto [colour, bold] = StyleAt(position);
+            EXPECT_EQ(colour.GetRGB(), line.colour.GetRGB()) << line.shown << " at " << position;
+            EXPECT_EQ(bold, line.bold) << line.shown << " at " << position;
+        }
+        start = end;
+    }
+}
+
+// A server that floods, whether its lines come one chunk at a time or gathered in one batch:
+// the text stays within its bound, the oldest lines go whole, and what stays keeps its style.
 TEST_F(ServerWindowTest, AFloodKeepsTheNewestWholeLinesInTheirStyles)
 {
     IGSOutputView& view = Output();
     constexpr int kLinesPerChunk = 655, kChunks = 20;
-    int number = 0;
-    for (int chunk = 0; chunk < kChunks; ++chunk) {
-        std::string text;
-        for (int i = 0; i < kLinesPerChunk; ++i, ++number) {
-            char line[16];
-            std::snprintf(line, sizeof line, "%08d", number);
-            text += line + std::string(91, 'x') + "\n";
+    for (bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "in one batch" : "one chunk at a time");
+        view.Clear();
+        std::optional<IGSOutputView::Batch> batch;
+        if (batched)
+            batch.emplace(view);
+        int number = 0;
+        for (int chunk = 0; chunk < kChunks; ++chunk) {
+            std::string text;
+            for (int i = 0; i < kLinesPerChunk; ++i, ++number) {
+                char line[16];
+                std::snprintf(line, sizeof line, "%08d", number);
+                text += line + std::string(91, 'x') + "\n";
+            }
+            view.AppendText(ServerWide(text), chunk % 2 ? IGSOutput::Error : IGSOutput::Plain);
         }
-        view.AppendText(ServerWide(text), chunk % 2 ? IGSOutput::Error : IGSOutput::Plain);
+        batch.reset();
+        EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
+        EXPECT_GT(view.GetLastPosition(), IGSOutputView::MaxCharacters / 2);
+        const std::string first(view.GetLineText(0).utf8_str());
+        ASSERT_EQ(first.size(), 99u);
+        const int firstNumber = std::stoi(first.substr(0, 8));
+        // Every line from the first kept to the last appended, each whole.
+        const int kept = view.GetNumberOfLines() - 1;
+        EXPECT_EQ(firstNumber + kept, kChunks * kLinesPerChunk);
+        EXPECT_EQ(std::string(view.GetLineText(kept - 1).utf8_str()).substr(0, 8), "00013099");
+        const bool firstIsError = (firstNumber / kLinesPerChunk) % 2 == 1;
+        EXPECT_EQ(StyleAt(0).first.GetRGB(), (firstIsError ? wxColour(255, 0, 0) : *wxBLACK).GetRGB());
+        EXPECT_EQ(StyleAt(view.GetLastPosition() - 2).first.GetRGB(), wxColour(255, 0, 0).GetRGB());
     }
-    EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
-    EXPECT_GT(view.GetLastPosition(), IGSOutputView::MaxCharacters / 2);
-    const std::string first(view.GetLineText(0).utf8_str());
-    ASSERT_EQ(first.size(), 99u);
-    const int firstNumber = std::stoi(first.substr(0, 8));
-    // Every line from the first kept to the last appended, each whole.
-    const int kept = view.GetNumberOfLines() - 1;
-    EXPECT_EQ(firstNumber + kept, kChunks * kLinesPerChunk);
-    EXPECT_EQ(std::string(view.GetLineText(kept - 1).utf8_str()).substr(0, 8), "00013099");
-    const bool firstIsError = (firstNumber / kLinesPerChunk) % 2 == 1;
-    EXPECT_EQ(StyleAt(0).first.GetRGB(), (firstIsError ? wxColour(255, 0, 0) : *wxBLACK).GetRGB());
-    EXPECT_EQ(StyleAt(view.GetLastPosition() - 2).first.GetRGB(), wxColour(255, 0, 0).GetRGB());
 }
 
 TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
@@ -315,18 +375,22 @@ TEST_F(ServerWindowTest, TheWindowConnectsShowsTheServerAndSendsWhatIsTyped)
     EXPECT_FALSE(m_frame->Ui().IsConnected());
 }
 
-// A server that sends short lines as fast as it can: while they are read and shown, the
-// program's event loop keeps turning (its timers fire), what was read but not yet interpreted
-// stays within its bound, and the whole flood is shown to its last line.
+// A server that sends short lines as fast as it can, with tells among them: while they are
+// read and shown, the program's event loop keeps turning (its timers fire), its idle phase
+// shows each tell before the next one comes, what was read but not yet interpreted stays
+// within its bound, and the whole flood is shown to its last line.
 TEST_F(ServerWindowTest, AFloodingServerLeavesTheEventLoopTurning)
 {
     ConnectAsGuest(false);
-    constexpr int kLines = 80000;
+    constexpr int kLines = 80000, kTellEvery = 4000;
     const std::string last = "9 The flood ends here";
+    auto tellText = [](int after) { return "honinbo: tell " + std::to_string(after); };
     std::thread flooder([&] {
         std::string chunk;
         for (int i = 0; i < kLines; ++i) {
             chunk += "9 flood " + std::to_string(i) + "\r\n";
+            if (i > 0 && i % kTellEvery == 0)
+                chunk += "24 *honinbo*: tell " + std::to_string(i) + "\r\n";
             if (chunk.size() >= 64 * 1024) {
                 m_server.Send(chunk);
                 chunk.clear();
@@ -338,10 +402,13 @@ TEST_F(ServerWindowTest, AFloodingServerLeavesTheEventLoopTurning)
     // The program's own event loop runs until the last line is shown; a timer counts the turns
     // it made meanwhile.
     IGSOutputView& view = Output();
+    // Among the few lines at the end (a tell shown late may follow it).
     auto lastShown = [&] {
-        const long end = view.GetLastPosition();
-        const long from = std::max(0L, end - static_cast<long>(last.size()) - 40);
-        return std::string(view.GetRange(from, end).utf8_str()).find(last) != std::string::npos;
+        const int lines = view.GetNumberOfLines();
+        for (int line = std::max(0, lines - 4); line < lines; ++line)
+            if (std::string(view.GetLineText(line).utf8_str()) == last)
+                return true;
+        return false;
     };
     bool flooded = false;
     int ticks = 0;
@@ -371,6 +438,24 @@ TEST_F(ServerWindowTest, AFloodingServerLeavesTheEventLoopTurning)
     EXPECT_GT(mostUnparsed, 0u);
     EXPECT_LE(mostUnparsed, IGSConnection::MaxUnparsedBytes + 1024);
     EXPECT_LE(view.GetLastPosition(), IGSOutputView::MaxCharacters);
+    // The idle phase shows the tells among the flood lines shown by then: each one before the
+    // flood reached the next, not only once the flood was over. Those told before the oldest
+    // line the output view keeps went with the lines around them.
+    const std::string shown = OutputText();
+    const int oldestKept = std::stoi(shown.substr(shown.find("9 flood ") + 8, 8));
+    EXPECT_LT(oldestKept, kLines / 2);
+    for (int after = kTellEvery; after < kLines; after += kTellEvery) {
+        const size_t told = shown.find("\n" + tellText(after) + "\n");
+        if (told == std::string::npos) {
+            EXPECT_LE(after, oldestKept) << tellText(after) << " not shown";
+            continue;
+        }
+        const size_t before = shown.rfind("\n9 flood ", told);
+        ASSERT_NE(before, std::string::npos);
+        const int shownBefore = std::stoi(shown.substr(before + 9, 8));
+        EXPECT_GE(shownBefore, after);
+        EXPECT_LT(shownBefore, after + kTellEvery) << tellText(after) << " shown only after flood line " << shownBefore;
+    }
     // The connection still answers once the flood is over.
     EXPECT_TRUE(Connection() && Connection()->IsConnected());
 }
