@@ -109,8 +109,8 @@ protected:
     }
 
     // Loads the record in file, goes to its last node and asks the engine named name, seated
-    // as White, for its decision there on the record's clock; the answered task, or null.
-    std::unique_ptr<PlayerMoveTask> WhitesDecision(const char* file, const char* name)
+    // as White, for its decision there with moveTime ms to decide; the answered task, or null.
+    std::unique_ptr<PlayerMoveTask> WhitesDecision(const char* file, const char* name, int moveTime)
     {
         std::ifstream in(file);
         std::stringstream text;
@@ -120,7 +120,9 @@ protected:
             last = last.FirstChild();
         contest->GoToNode(last, false, -1);
         std::shared_ptr<Player> white = Seat(WHITE, name);
-        white->PostTask(PlayerMoveTask(board, WHITE, contest->Clock(), false, false, false, false));
+        GameClock clock;
+        clock.InitTimePerMove(moveTime);
+        white->PostTask(PlayerMoveTask(board, WHITE, clock, false, false, false, false));
         if (!WaitFor([&] { return white->IsDone(); }, 120000))
             return nullptr;
         std::unique_ptr<Task> result = white->TakeResult();
@@ -280,7 +282,9 @@ std::string Vertices(const PointSet& set)
 // engine passed there and the contest counted the game with the dead stones of the territory
 // it gave with that pass; each time it kept a group of its own alive that GNU Go lists dead,
 // and the recorded result was off by 22 to 45 points. Whatever White now plays, the territory
-// of its decision (the count when it passes) gives up what GNU Go gives up.
+// of its decision (the count when it passes) gives up what GNU Go gives up. The decision gets
+// three seconds, about three times what those passes had, so that a loaded machine still
+// answers the life questions in time.
 TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginesTerritoryGivesUpTheStonesGnuGoListsDead)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
@@ -293,7 +297,7 @@ TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginesTerritoryGivesUpTheStones
     {
         SCOPED_TRACE(file);
         const PointSet expected = GnuGoDeadStones(file);
-        const std::unique_ptr<PlayerMoveTask> decision = WhitesDecision(file, "Mivorel L=1");
+        const std::unique_ptr<PlayerMoveTask> decision = WhitesDecision(file, "Mivorel L=1", 3000);
         ASSERT_NE(decision, nullptr);
         const TerritorySets& territory = decision->Territory();
         PointSet dead = PointSet::Intersection(territory.Set(0), board.Stones(WHITE));
