@@ -11,6 +11,11 @@
 #include "engine/generation/EvaluationDriver.h"
 #include "engine/generation/MivorelGenerator.h"
 #include "engine/players/MivorelContext.h"
+#include "engine/players/MivorelSearchControl.h"
+#include "engine/players/TacticsManager.h"
+#include "engine/players/TacticsTask.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/LifeProblem.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/MoveList.h"
 #include "engine/tactics/NamedWeights.h"
@@ -357,6 +362,67 @@ int MivorelSearch::DisplayFlags() const
     return m_owner ? m_owner->SearchDisplayMode() : 0;
 }
 
+bool MivorelSearch::OpponentHasPassed()
+{
+    const MivoBoard& board = Board();
+    const uint32_t last = board.GetLastMove(1);
+    return IsPassWord(last) && MoveColour(last) == Opponent(board.GetToPlay());
+}
+
+LifeProblem* MivorelSearch::EndOfGameQuestion(GroupRecord& group)
+{
+    if (group.colour != group.ownerColour || group.blocks.IsEmpty())
+        return nullptr;
+    if (!IsUndecidedStatus(group.status) && !(IsSafeStatus(group.status) && group.isEstimate))
+        return nullptr;
+    // Whether the area is closed matters while the centre is still open; once both sides
+    // have passed, every group is enclosed, so only an open or oversized region is left out.
+    group.PrepareLifeProblem();
+    LifeProblem* problem = group.lifeProblem.get();
+    return problem && !problem->open && !problem->tooLarge ? problem : nullptr;
+}
+
+bool MivorelSearch::AnswerLifeQuestions()
+{
+    const MivorelSearchControl* control = Control();
+    if (!control)
+        return false;
+    const int budget = std::min(control->TimeRemaining(), control->HardTimeRemaining() / 2);
+    if (budget <= 0)
+        return false;
+    TacticsManager& manager = m_context.Manager();
+    for (const auto& group : m_context.Groups().Groups())
+        if (LifeProblem* problem = EndOfGameQuestion(*group))
+            manager.LifeStatus(*problem, true, nullptr, nullptr);
+    const int answered = manager.FinishedCount();
+    manager.RunTacticsTasks(budget, TacticsTask::LIFE | TacticsTask::RACE | TacticsManager::WITH_UNDECIDED_RESULTS,
+                            0, false);
+    return manager.FinishedCount() != answered;
+}
+
+void MivorelSearch::GiveUpDeadGroups(TerritorySets& result)
+{
+    const int toPlay = Board().GetToPlay();
+    TacticsManager& manager = m_context.Manager();
+    for (const auto& group : m_context.Groups().Groups())
+    {
+        LifeProblem* problem = EndOfGameQuestion(*group);
+        if (!problem)
+            continue;
+        const int status = manager.LifeStatus(*problem, false, nullptr, nullptr);
+        // After a pass of the colour to play its opponent moves first: a group of the colour to
+        // play dies when its attacker moving first kills it, one of the opponent only when it
+        // dies even moving first.
+        const bool dead = group->colour == toPlay
+                              ? status == STATUS_CAPTURED || status == STATUS_KO_OR_CAPTURED || status == STATUS_UNSETTLED
+                              : status == STATUS_CAPTURED;
+        if (!dead)
+            continue;
+        result.Set(TerritorySets::GroupStones, group->colour).Subtract(group->area);
+        result.Set(TerritorySets::GroupStones, Opponent(group->colour)) |= group->area;
+    }
+}
+
 void MivorelSearch::EvaluateScore(int depth, int effort, const TerritorySets*, TerritorySets* sets, int& flags,
                                   int& value, int& secondValue, int moveCounts[2])
 {
@@ -364,6 +430,12 @@ void MivorelSearch::EvaluateScore(int depth, int effort, const TerritorySets*, T
     flags = 0;
     const int level = m_background ? 4 : depth <= 2 ? 4 : depth == 3 ? 3 : 2;
     EvaluateArea(effort, level);
+    const bool mayEndGame = depth <= 1 && !m_background && OpponentHasPassed();
+    if (mayEndGame && AnswerLifeQuestions())
+    {
+        m_context.ResetPositionHash();
+        EvaluateArea(effort, level);
+    }
     const double margin = m_context.MoveValueEstimate();
     value = static_cast<int>(std::trunc(margin * 16));
     secondValue = 16 * m_context.LargestOpenFight(board, m_area.area);
@@ -378,6 +450,8 @@ void MivorelSearch::EvaluateScore(int depth, int effort, const TerritorySets*, T
     TerritorySets local;
     TerritorySets& result = sets ? *sets : local;
     m_context.Evaluator().FillAnalysisResult(result);
+    if (mayEndGame)
+        GiveUpDeadGroups(result);
     result.SetBase(m_context.Areas().ScoreOffset());
     // What is left to play for each side: the empty points of the area that no group claims
     // as secure.

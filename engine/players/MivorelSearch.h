@@ -14,6 +14,8 @@
 #include "engine/tactics/Search.h"
 
 class CellList;
+class GroupRecord;
+struct LifeProblem;
 class MivorelContext;
 class MoveList;
 
@@ -140,6 +142,18 @@ private:
     MivorelSearchControl* Control() const;
     // Runs the evaluation of the search area unless it holds this position with as much effort.
     void EvaluateArea(int effort, int level);
+    // After the opponent's pass a pass ends the game, and the root's territory is then the
+    // count. The evaluation's short waits can leave a life question open, and a rule of the
+    // eye count then decides the group (a dead group with two loose half eyes counts alive);
+    // some groups get no question at all. So the root of such a decision asks each undecided
+    // or estimated group's own question, waits for the answers within the decision's time,
+    // and counts the groups that the answers kill as the opponent's.
+    bool OpponentHasPassed();
+    // The group's own life problem when the group is one the count must settle; else null.
+    LifeProblem* EndOfGameQuestion(GroupRecord& group);
+    // Queues the questions and runs the position's open ones; true when an answer came.
+    bool AnswerLifeQuestions();
+    void GiveUpDeadGroups(TerritorySets& result);
 
     MivorelContext& m_context;
     MivorelSearchOwner* m_owner;

@@ -10,16 +10,20 @@
 #include <sstream>
 #include <vector>
 
+#include "GtpTestEngine.h"
 #include "RecordModules.h"
 #include "SolverModules.h"
 #include "TestOptions.h"
 #include "WorkerTestPlayers.h"
+#include "board/Point.h"
+#include "board/TerritorySets.h"
 #include "engine/players/MivorelPlayer.h"
 #include "foundation/Failure.h"
 #include "records/GameContest.h"
 #include "records/GamesArray.h"
 #include "records/Property.h"
 #include "records/SgfReader.h"
+#include "records/Task.h"
 
 namespace {
 
@@ -102,6 +106,30 @@ protected:
         contest->ApplyResult(moved, attention, move);
         EXPECT_TRUE(moved);
         return MovePoint(static_cast<uint32_t>(move));
+    }
+
+    // Loads the record in file, goes to its last node and asks the engine named name, seated
+    // as White, for its decision there with moveTime ms to decide; the answered task, or null.
+    std::unique_ptr<PlayerMoveTask> WhitesDecision(const char* file, const char* name, int moveTime)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Node last = Load(text.str().c_str());
+        while (last.FirstChild())
+            last = last.FirstChild();
+        contest->GoToNode(last, false, -1);
+        std::shared_ptr<Player> white = Seat(WHITE, name);
+        GameClock clock;
+        clock.InitTimePerMove(moveTime);
+        white->PostTask(PlayerMoveTask(board, WHITE, clock, false, false, false, false));
+        if (!WaitFor([&] { return white->IsDone(); }, 120000))
+            return nullptr;
+        std::unique_ptr<Task> result = white->TakeResult();
+        auto* decision = dynamic_cast<PlayerMoveTask*>(result.get());
+        if (decision)
+            result.release();
+        return std::unique_ptr<PlayerMoveTask>(decision);
     }
 
     // Polls and applies results as the idle phase does, until the clock stops or limit moves
@@ -217,6 +245,64 @@ TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEngineFillsAnOpenDameInsteadOfPa
         EXPECT_NE(move, PASS_MOVE);
         EXPECT_EQ(PointColumn(move), 5) << "a dame on the E column";
         EXPECT_FALSE(contest->IsGameOver());
+        contest->DeletePlayers();
+    }
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// GNU Go's dead stones at the end of the record in file, the side to move there to play.
+PointSet GnuGoDeadStones(const char* file)
+{
+    GtpTestEngine gnugo;
+    PointSet dead;
+    EXPECT_TRUE(gnugo.Start(GtpTestEngine::GnuGoPath, {"--mode", "gtp", "--chinese-rules"}));
+    bool ok = false;
+    gnugo.Send(std::string("loadsgf ") + file, ok);
+    EXPECT_TRUE(ok);
+    for (const std::string& vertex : GtpTestEngine::Words(gnugo.Send("final_status_list dead", ok, 120000)))
+        dead.Add(TextToPoint(NarrowString(vertex.c_str()), 9, nullptr, true));
+    EXPECT_TRUE(ok);
+    gnugo.Stop();
+    return dead;
+}
+
+std::string Vertices(const PointSet& set)
+{
+    std::string text;
+    for (PointSetIterator it(set); it.NotDone(); ++it)
+    {
+        NarrowString vertex;
+        PointToText(*it, vertex);
+        text += std::string(text.empty() ? "" : " ") + vertex.Data();
+    }
+    return text;
+}
+
+// Games of the engine (White, level 1) against GNU Go level 1, up to Black's last pass. The
+// engine passed there and the contest counted the game with the dead stones of the territory
+// it gave with that pass; each time it kept a group of its own alive that GNU Go lists dead,
+// and the recorded result was off by 22 to 45 points. Whatever White now plays, the territory
+// of its decision (the count when it passes) gives up what GNU Go gives up. The decision gets
+// three seconds, about three times what those passes had, so that a loaded machine still
+// answers the life questions in time.
+TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginesTerritoryGivesUpTheStonesGnuGoListsDead)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    const char* const files[] = {
+        MIVOREL_TEST_DATA "/finished-9-dead-white-left-side.sgf",
+        MIVOREL_TEST_DATA "/finished-9-dead-white-lower-left.sgf",
+        MIVOREL_TEST_DATA "/finished-9-dead-white-top.sgf",
+    };
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        const PointSet expected = GnuGoDeadStones(file);
+        const std::unique_ptr<PlayerMoveTask> decision = WhitesDecision(file, "Mivorel L=1", 3000);
+        ASSERT_NE(decision, nullptr);
+        const TerritorySets& territory = decision->Territory();
+        PointSet dead = PointSet::Intersection(territory.Set(0), board.Stones(WHITE));
+        dead |= PointSet::Intersection(territory.Set(1), board.Stones(BLACK));
+        EXPECT_EQ(Vertices(dead), Vertices(expected));
         contest->DeletePlayers();
     }
     EXPECT_TRUE(TakeFailureReports().empty());
