@@ -89,10 +89,11 @@ TEST_F(GTPDialogTest, GnuGoInTheFirstSlotShowsItsNameAndVersion)
 
 TEST_F(GTPDialogTest, EnginesThatFailShowWhy)
 {
-    SetOption(Opt::GTPTimeout, 300);
+    // Only the engine that never answers waits out the time-out; the others answer or fail
+    // well within it, however loaded the machine.
+    SetOption(Opt::GTPTimeout, 30000);
     SetEngineEntry(0, WideOf("Gone"), WideOf("/nonexistent/engine"), WideOf("engine --mode gtp"));
     SetScriptedSlot(1, "name: err unknown command\n");
-    SetScriptedSlot(2, "name: hang\n");
     SetScriptedSlot(3, "name: flood 1048576\n");
     SetScriptedSlot(4, "name: raw =bin\\x01\\x02ary\\xff\\x7f end\\n\\n\nversion: ok 1.0\n");
     SetScriptedSlot(5, "name: ok " + std::string(300, 'x') + "\nversion: err none\n");
@@ -102,7 +103,7 @@ TEST_F(GTPDialogTest, EnginesThatFailShowWhy)
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0].second, "Can't find engine");
     EXPECT_EQ(rows[1].second, "GTP not working");
-    EXPECT_EQ(rows[2].second, "GTP not working") << "an engine that never answers";
+    EXPECT_EQ(rows[2].first, "<none>");
     EXPECT_EQ(rows[3].second, "GTP not working") << "a megabyte of name";
     EXPECT_EQ(rows[4].second.rfind("OK:", 0), 0u) << rows[4].second;
     for (unsigned char c : rows[4].second)
@@ -112,6 +113,11 @@ TEST_F(GTPDialogTest, EnginesThatFailShowWhy)
     EXPECT_EQ(rows[7].second, "GTP not working") << "an engine that ends at once";
     EXPECT_EQ(rows[8].first, "<none>");
     EXPECT_TRUE(NoChildLeft()) << "every engine tried is ended and reaped";
+
+    SetOption(Opt::GTPTimeout, 300);
+    SetScriptedSlot(2, "name: hang\n");
+    EXPECT_EQ(OpenList()[2].second, "GTP not working") << "an engine that never answers";
+    EXPECT_TRUE(NoChildLeft());
 }
 
 TEST(GTPEngineTextTest, AnswersAreShownPrintableAndShort)
