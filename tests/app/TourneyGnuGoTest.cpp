@@ -247,11 +247,13 @@ TEST_F(TourneyGnuGoTest, FourGamesFollowTheOpeningsAndColoursAndTheirFileReadsBa
         ASSERT_GE(moves.size(), 2u);
         EXPECT_EQ(moves.back(), PASS_MOVE);
         const std::string result = Text(root, Prop::RE);
-        EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || result == "0") << result;
+        // A drawn game's result reads "B=W".
+        const bool drawn = result == "B=W";
+        EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || drawn) << result;
         EXPECT_EQ(m_files->IndexOfGame(root), m_files->IndexOfGame(Games().At(0).Root()));
-        // GNU Go counts the final position to the same winner.
+        // GNU Go counts the final position to the same winner, or to the same draw.
         const std::string score = EngineScore(root);
-        EXPECT_EQ(result.substr(0, 1), score.substr(0, 1)) << result << " " << score;
+        EXPECT_EQ(drawn ? "0" : result.substr(0, 1), drawn ? score : score.substr(0, 1)) << result << " " << score;
     }
 
     // The tourney's file, saved, reads back with every game as it was played.
