@@ -77,10 +77,8 @@ protected:
         return player;
     }
 
-    // Loads the record in file, goes to its last node and seats the engine named name as
-    // White, to play there. Returns the point of the move it decides and the contest applies;
-    // NO_MOVE when none came.
-    int WhitesAnswer(const char* file, const char* name)
+    // Loads the record in file and goes to the last node of its first line.
+    void GoToEndOf(const char* file)
     {
         std::ifstream in(file);
         std::stringstream text;
@@ -89,6 +87,14 @@ protected:
         while (last.FirstChild())
             last = last.FirstChild();
         contest->GoToNode(last, false, -1);
+    }
+
+    // Loads the record in file, goes to its last node and seats the engine named name as
+    // White, to play there. Returns the point of the move it decides and the contest applies;
+    // NO_MOVE when none came.
+    int WhitesAnswer(const char* file, const char* name)
+    {
+        GoToEndOf(file);
         if (contest->GetColorToPlay() != WHITE)
         {
             ADD_FAILURE() << "White is not to play at the end of " << file;
@@ -112,13 +118,7 @@ protected:
     // as White, for its decision there with moveTime ms to decide; the answered task, or null.
     std::unique_ptr<PlayerMoveTask> WhitesDecision(const char* file, const char* name, int moveTime)
     {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        Node last = Load(text.str().c_str());
-        while (last.FirstChild())
-            last = last.FirstChild();
-        contest->GoToNode(last, false, -1);
+        GoToEndOf(file);
         std::shared_ptr<Player> white = Seat(WHITE, name);
         GameClock clock;
         clock.InitTimePerMove(moveTime);
