@@ -283,9 +283,9 @@ std::string Vertices(const PointSet& set)
 // it gave with that pass; each time it kept a group of its own alive that GNU Go lists dead,
 // and the recorded result was off by 22 to 45 points. Whatever White now plays, the territory
 // of its decision (the count when it passes) gives up what GNU Go gives up. The decision gets
-// ten seconds a move, of which it takes about two: that is more than those passes had, so that
-// a loaded machine, or one that runs the tests under the address sanitizer, still answers the
-// life questions in time.
+// thirty seconds a move, of which it takes about five: far more than those passes had, so that
+// a loaded machine running the tests under the address sanitizer still answers the life
+// questions in time (ten seconds a move did not, there).
 TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginesTerritoryGivesUpTheStonesGnuGoListsDead)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
@@ -298,7 +298,7 @@ TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginesTerritoryGivesUpTheStones
     {
         SCOPED_TRACE(file);
         const PointSet expected = GnuGoDeadStones(file);
-        const std::unique_ptr<PlayerMoveTask> decision = WhitesDecision(file, "Mivorel L=1", 10000);
+        const std::unique_ptr<PlayerMoveTask> decision = WhitesDecision(file, "Mivorel L=1", 30000);
         ASSERT_NE(decision, nullptr);
         const TerritorySets& territory = decision->Territory();
         PointSet dead = PointSet::Intersection(territory.Set(0), board.Stones(WHITE));
