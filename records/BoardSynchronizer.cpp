@@ -78,6 +78,7 @@ void BoardSynchronizer::RecordToPlay()
 
 bool BoardSynchronizer::Synchronize(bool* reset)
 {
+    LockGuard<PlainLock> gate(m_replayGate);
     LockGuard<PlainLock> guard(m_lock);
     if (reset)
         *reset = false;

@@ -48,6 +48,19 @@ public:
     // False, target untouched, when nothing changed or no target is set. Worker's thread.
     bool Synchronize(bool* reset = nullptr);
 
+    // Held by the owner around changes it takes back at once (moves played on the source only
+    // to look at the position after them, then undone): a worker that synchronises meanwhile
+    // waits for the undos, so its copy never shows the passing position. Owner's thread; the
+    // owner must not wait for the worker while it holds one.
+    class PassingChangesGuard
+    {
+    public:
+        explicit PassingChangesGuard(BoardSynchronizer& synchronizer) : m_hold(synchronizer.m_replayGate) {}
+
+    private:
+        std::lock_guard<PlainLock> m_hold;
+    };
+
     // Recording, called by the source board's notices on the source's thread. Each change
     // also records the source's colour to play, which the replay sets last.
     void RecordNewPosition();
@@ -62,7 +75,8 @@ private:
     std::unique_ptr<SourceRecorder> m_recorder;
     GoBoard* m_target = nullptr;
 
-    PlainLock m_lock; // over every field below
+    PlainLock m_replayGate; // taken before m_lock by a replay, held by a PassingChangesGuard
+    PlainLock m_lock;       // over every field below
     int32_t m_undoCount = 0;
     std::vector<uint32_t> m_entries; // oldest first
     int32_t m_colour = UNCHANGED_COLOUR;

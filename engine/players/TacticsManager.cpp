@@ -3,6 +3,7 @@
 #include "engine/players/TacticsManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "engine/players/LifeTacticsTask.h"
@@ -284,6 +285,12 @@ void TacticsManager::PropagateResult(const TacticsTask& task)
     if ((!life && !race) || (life && task.provisional))
         return;
     const PointSet& region = life ? life->Problem().region : race->Problem().raceRegion;
+    // The answer's line is played on the game's board and taken back below; a worker that
+    // woke for a task posted before must not take that passing position for the task's own.
+    std::optional<BoardSynchronizer::PassingChangesGuard> holds[THREADS];
+    for (int i = 0; i < THREADS; ++i)
+        if (m_threads[i])
+            holds[i].emplace(m_threads[i]->Synchronizer());
     CellList targets;
     targets.CopyFrom(task.targets);
     int colour = task.colour;

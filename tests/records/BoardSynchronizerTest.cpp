@@ -2,9 +2,11 @@
 // positions and colour to play, replaying only what changed since the last call.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "RecordsTestSupport.h"
 #include "WorkerTestPlayers.h"
@@ -270,6 +272,50 @@ TEST_F(BoardSynchronizerTest, ADetachedSynchroniserOutlivesItsSource)
     EXPECT_TRUE(synchronizer.Synchronize());
     EXPECT_EQ(target.MoveNumber(), 1);
     EXPECT_FALSE(synchronizer.Synchronize());
+}
+
+// Moves the owner plays only to look at the position after them and takes back under a
+// passing-changes guard never reach a worker that synchronises meanwhile: its copy is always
+// the position before them. Without the guard the worker, synchronising as fast as it can,
+// soon catches one of the twenty thousand passing positions.
+TEST_F(BoardSynchronizerTest, AWorkerNeverSeesMovesTakenBackUnderTheGuard)
+{
+    GoBoard source(Settings(9));
+    uint32_t random = 5;
+    for (int i = 0; i < 12; ++i)
+        PlaySomewhere(source, random);
+    const int stableMoves = source.MoveNumber();
+    GoBoard target(Settings(9));
+    BoardSynchronizer synchronizer(source);
+    source.ReplayToObserver(*synchronizer.Recorder());
+    synchronizer.SetTarget(&target);
+    synchronizer.Synchronize();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> syncs{0};
+    std::atomic<int> passingSeen{0};
+    std::thread worker([&] {
+        InitBoardThreadModules();
+        while (!stop.load())
+            if (synchronizer.Synchronize())
+            {
+                ++syncs;
+                if (target.MoveNumber() != stableMoves)
+                    ++passingSeen;
+            }
+        ExitBoardThreadModules();
+    });
+    for (int i = 0; i < 20000 && passingSeen.load() == 0; ++i)
+    {
+        BoardSynchronizer::PassingChangesGuard hold(synchronizer);
+        PlaySomewhere(source, random);
+        source.Undo();
+    }
+    stop = true;
+    worker.join();
+    EXPECT_EQ(passingSeen.load(), 0) << "in " << syncs.load() << " synchronisations";
+    synchronizer.Synchronize();
+    EXPECT_EQ(Difference(source, target), "");
 }
 
 } // namespace
