@@ -3,6 +3,7 @@
 // Library Settings command, and each page filled through its controls and applied with OK.
 
 #include "OptionsTestSupport.h"
+#include "ToolkitMessages.h"
 
 #include "dialogs/OptionsPropertySheet.h"
 #include "dialogs/OptionsTabView.h"
@@ -67,27 +68,6 @@ private:
     std::vector<void*> m_pages;
 };
 
-// The toolkit's criticals and warnings while it lives.
-class ToolkitMessages
-{
-public:
-    ToolkitMessages()
-        : m_handler(g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), &Keep,
-                                      &m_messages))
-    {
-    }
-    ~ToolkitMessages() { g_log_remove_handler("Gtk", m_handler); }
-    const std::vector<std::string>& Messages() const { return m_messages; }
-
-private:
-    static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer messages)
-    {
-        static_cast<std::vector<std::string>*>(messages)->push_back(message);
-    }
-
-    std::vector<std::string> m_messages;
-    guint m_handler;
-};
 
 class OptionsPropertySheetTest : public OptionsDialogTest
 {
