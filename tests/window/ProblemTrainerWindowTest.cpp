@@ -102,20 +102,18 @@ const TrainerPath kPaths[] = {
      SolvingBy::AsStarted, NextBy::Button, true, "ce", "ee", "Refuted.", {"hg"}},
 };
 
-class ProblemTrainerWindowTest : public MainWindowTest, public ::testing::WithParamInterface<TrainerPath>
+class ProblemTrainerWindowTest : public MainWindowTest
 {
 protected:
-    void SetUp() override
+    // The window from a fresh settings folder, with the trainer's options as the path has them.
+    void Start(bool triangleIsBad, bool solvingAsStarted)
     {
-        MainWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         // The computer answers at once.
         SetOption(Opt::DelayNoComment, 0);
         SetOption(Opt::DelayAtComment, 0);
-        SetOption(Opt::TriangleIsBad, GetParam().triangleIsBad);
+        SetOption(Opt::TriangleIsBad, triangleIsBad);
         // A user who switches solving on by hand has turned the start in solving off.
-        SetOption(Opt::TurnOnProblemSolving, GetParam().solving == SolvingBy::AsStarted);
+        SetOption(Opt::TurnOnProblemSolving, solvingAsStarted);
         // Next Problem keeps the problem as it stands in the file, so the clicks find it.
         SetOption(Opt::RandomOrient, 0);
         SetOption(Opt::RandomColor, 0);
@@ -204,7 +202,18 @@ protected:
     Node Current() { return m_frame->Ui().GetCurrentGame(); }
 };
 
-TEST_P(ProblemTrainerWindowTest, AWrongAnswerIsRefutedAndCountedAndARightOneSolves)
+class ProblemTrainerPathTest : public ProblemTrainerWindowTest, public ::testing::WithParamInterface<TrainerPath>
+{
+protected:
+    void SetUp() override
+    {
+        ProblemTrainerWindowTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            Start(GetParam().triangleIsBad, GetParam().solving == SolvingBy::AsStarted);
+    }
+};
+
+TEST_P(ProblemTrainerPathTest, AWrongAnswerIsRefutedAndCountedAndARightOneSolves)
 {
     const TrainerPath& path = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open(path));
@@ -247,7 +256,31 @@ TEST_P(ProblemTrainerWindowTest, AWrongAnswerIsRefutedAndCountedAndARightOneSolv
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ProblemTrainerWindowTest, ::testing::ValuesIn(kPaths),
+INSTANTIATE_TEST_SUITE_P(Paths, ProblemTrainerPathTest, ::testing::ValuesIn(kPaths),
                          [](const ::testing::TestParamInfo<TrainerPath>& info) { return info.param.name; });
+
+TEST_F(ProblemTrainerWindowTest, AClickOffTheTreePlaysNothingAndCountsAsMissed)
+{
+    Start(false, true);
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("set.prb", kMarkedByCorrect), 0));
+    ASSERT_TRUE(m_frame->Ui().IsSolvingProblems());
+    const Node setup = Current();
+    m_frame->UpdateUIState();
+    EXPECT_EQ(ButtonText(CommandId::NextProblem), " 0 / 0");
+
+    // A stone is no answer and no try: nothing happens.
+    Click("cc");
+    Settle();
+    EXPECT_EQ(Current(), setup);
+    EXPECT_EQ(ButtonText(CommandId::NextProblem), " 0 / 0");
+
+    // An empty point that no line of the problem plays is a miss, and nothing is played.
+    Click("gc");
+    EXPECT_TRUE(WaitFor([this] { return ButtonText(CommandId::NextProblem) == " 0 / 1"; }));
+    EXPECT_EQ(Current(), setup);
+    EXPECT_FALSE(setup.HasChild() && setup.FirstChild().NextSibling().NextSibling()) << "no new line in the tree";
+    EXPECT_EQ(m_frame->GamesList()->Model().GetStateImage(0), 4) << "the missed problem's hotspot";
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
 
 } // namespace
