@@ -24,6 +24,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#ifdef __WXGTK__
+#include <glib-object.h>
+#endif
+
 namespace {
 
 // The room around a tab's title.
@@ -246,10 +250,23 @@ OptionsPropertySheet::OptionsPropertySheet(UserInterface& owner, int startPage)
 
 OptionsPropertySheet::~OptionsPropertySheet()
 {
+    HideTabsBeforeThePagesGo();
     // Pages that never became windows of the book are the sheet's to delete.
     for (MivorelTabBase* page : m_pages)
         if (!page->GetParent())
             delete page;
+}
+
+void OptionsPropertySheet::HideTabsBeforeThePagesGo()
+{
+#ifdef __WXGTK__
+    // The book takes its pages out one by one as it goes. Under an accessibility client (a
+    // screen reader, or a desktop that listens), GTK then asks each page's accessible for its
+    // tab label after the page has left the book, and prints a critical for every page. With
+    // the tabs hidden the accessible asks for no label.
+    if (wxBookCtrlBase* book = GetBookCtrl(); book && book->GetHandle())
+        g_object_set(G_OBJECT(book->GetHandle()), "show-tabs", FALSE, nullptr);
+#endif
 }
 
 void OptionsPropertySheet::BuildPages()

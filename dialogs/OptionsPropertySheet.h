@@ -148,6 +148,8 @@ public:
 
 private:
     void BuildPages();
+    // Before the book lets go of its pages.
+    void HideTabsBeforeThePagesGo();
     void OnPageChanged(int index);
     void OnOk();
 

@@ -471,6 +471,9 @@ void GamesTab::ReadPanesXML(XMLReader& reader)
 ProblemGamesTab::ProblemGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary)
     : GamesTab(owner, files, TabKind::Problems, name, temporary)
 {
+    // With TurnOnProblemSolving a problems tab starts solving: a collection opened into it is
+    // answered and judged at once, without the user finding the switch first.
+    solvingProblems = GetOption(Opt::TurnOnProblemSolving) != 0;
 }
 
 namespace {

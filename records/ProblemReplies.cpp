@@ -15,9 +15,43 @@ bool CommentContains(Node node, const char16_t* text, bool caseSensitive)
     return node.GetTextProp(Prop::C, comment) && comment.Contains(text, caseSensitive);
 }
 
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// "correct" in any case at the start of a word: "Correct", "correct!", but not "Incorrect",
+// which collections use for the wrong tries.
+bool SaysCorrectWord(Node node)
+{
+    WideString comment;
+    if (!node.GetTextProp(Prop::C, comment))
+        return false;
+    static const char16_t word[] = u"correct";
+    const int length = 7;
+    for (int i = 0; i + length <= comment.Length(); ++i)
+    {
+        if (i > 0 && IsAsciiLetter(comment[i - 1]))
+            continue;
+        int matched = 0;
+        while (matched < length)
+        {
+            char16_t c = comment[i + matched];
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+            if (c != word[matched])
+                break;
+            ++matched;
+        }
+        if (matched == length)
+            return true;
+    }
+    return false;
+}
+
 bool SaysCorrect(Node node)
 {
-    return CommentContains(node, u"RIGHT", true) || CommentContains(node, u"Correct", false);
+    return CommentContains(node, u"RIGHT", true) || SaysCorrectWord(node);
 }
 
 // A triangle on the move's own point marks the move as wrong.

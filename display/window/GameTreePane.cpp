@@ -82,9 +82,6 @@ GameTreePane::GameTreePane(wxWindow* parent, UserInterface& ui)
     AssignImageList(MakeTreeImages());
     AssignStateImageList(MakeMarkImages());
     m_hiddenRoot = AddRoot(wxString());
-    m_insertMark = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, kMarkThickness));
-    m_insertMark->SetBackgroundColour(*wxBLACK);
-    m_insertMark->Hide();
     Bind(wxEVT_KEY_DOWN, &GameTreePane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &GameTreePane::OnChar, this);
     Bind(wxEVT_TREE_ITEM_EXPANDING, &GameTreePane::OnExpanding, this);
@@ -524,8 +521,17 @@ void GameTreePane::ShowInsertMark(int position, const wxTreeItemId& hit, bool af
     wxRect rect;
     if (position < 0 || !hit.IsOk() || !GetBoundingRect(hit, rect, true))
     {
-        m_insertMark->Hide();
+        // The mark lives only while it shows: the tree moves each of its child windows as it
+        // scrolls, and GTK refuses to place one that is hidden.
+        if (m_insertMark)
+            m_insertMark->Destroy();
+        m_insertMark = nullptr;
         return;
+    }
+    if (!m_insertMark)
+    {
+        m_insertMark = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, kMarkThickness));
+        m_insertMark->SetBackgroundColour(*wxBLACK);
     }
     const int y = after ? rect.GetBottom() : rect.GetTop() - kMarkThickness / 2;
     m_insertMark->SetSize(rect.GetLeft(), y, std::max(rect.GetWidth(), 40), kMarkThickness);

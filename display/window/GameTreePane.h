@@ -92,7 +92,7 @@ private:
     // Where the left button went down, and the item it selected, shown on its release.
     wxPoint m_pressPoint;
     TreeItem m_pendingSelect = 0;
-    // The insertion mark: a thin bar over the control.
+    // The insertion mark while a drag shows one: a thin bar over the control.
     wxWindow* m_insertMark = nullptr;
     PaneCharHandler m_charHandler;
     std::unique_ptr<Control> m_control;

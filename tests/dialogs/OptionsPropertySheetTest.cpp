@@ -3,6 +3,7 @@
 // Library Settings command, and each page filled through its controls and applied with OK.
 
 #include "OptionsTestSupport.h"
+#include "ToolkitMessages.h"
 
 #include "dialogs/OptionsPropertySheet.h"
 #include "dialogs/OptionsTabView.h"
@@ -14,7 +15,59 @@
 #include <wx/bookctrl.h>
 #include <wx/slider.h>
 
+#include <dlfcn.h>
+#include <glib-object.h>
+
+#include <string>
+#include <vector>
+
 namespace {
+
+// Stands in for a screen reader's bridge over the sheet's notebook: each page's accessible is
+// made, and every change a page announces is answered by a question for the page's state, as
+// the bridge asks before it passes an event on.
+class PageAccessibleWatch
+{
+public:
+    explicit PageAccessibleWatch(wxBookCtrlBase& book)
+    {
+        using Ref = void* (*)(void*);
+        const auto accessibleOf = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+        const auto childCount =
+            reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_get_n_accessible_children"));
+        const auto childAt =
+            reinterpret_cast<void* (*)(void*, int)>(dlsym(RTLD_DEFAULT, "atk_object_ref_accessible_child"));
+        s_stateSet = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
+        if (!accessibleOf || !childCount || !childAt || !s_stateSet || !book.GetHandle())
+            return;
+        void* notebook = accessibleOf(book.GetHandle());
+        for (int i = 0; notebook && i < childCount(notebook); ++i)
+            if (void* page = childAt(notebook, i)) {
+                g_signal_connect(page, "property-change", G_CALLBACK(&PageAccessibleWatch::OnPropertyChange), nullptr);
+                g_signal_connect(page, "state-change", G_CALLBACK(&PageAccessibleWatch::OnStateChange), nullptr);
+                m_pages.push_back(page);
+            }
+    }
+    ~PageAccessibleWatch()
+    {
+        for (void* page : m_pages)
+            g_object_unref(page);
+    }
+    size_t PageCount() const { return m_pages.size(); }
+
+private:
+    static void AskState(void* accessible)
+    {
+        if (void* states = s_stateSet(accessible))
+            g_object_unref(states);
+    }
+    static void OnPropertyChange(void* accessible, void*, void*) { AskState(accessible); }
+    static void OnStateChange(void* accessible, char*, int, void*) { AskState(accessible); }
+
+    static inline void* (*s_stateSet)(void*) = nullptr;
+    std::vector<void*> m_pages;
+};
+
 
 class OptionsPropertySheetTest : public OptionsDialogTest
 {
@@ -58,6 +111,24 @@ TEST_F(OptionsPropertySheetTest, OpensOnTheRememberedPageAndMakesOnlyThatPage)
         });
         EXPECT_FALSE(RunSheet(driver));
         EXPECT_EQ(GetOption(Opt::ActiveOptionsTab), c.shown);
+    }
+}
+
+TEST_F(OptionsPropertySheetTest, ClosingUnderAScreenReaderGivesNoToolkitCriticals)
+{
+    for (const int page : {0, 7}) {
+        SCOPED_TRACE(page);
+        SetOption(Opt::ActiveOptionsTab, page);
+        ToolkitMessages toolkit;
+        std::unique_ptr<PageAccessibleWatch> watch;
+        DialogDriver driver;
+        driver.Inspect([&](wxDialog& dialog) {
+            watch = std::make_unique<PageAccessibleWatch>(*SheetOf(dialog).GetBookCtrl());
+        });
+        RunSheet(driver);
+        ASSERT_TRUE(watch);
+        EXPECT_EQ(watch->PageCount(), 9u) << "every page has its accessible";
+        EXPECT_EQ(toolkit.Messages(), std::vector<std::string>{});
     }
 }
 

@@ -89,6 +89,35 @@ TEST_F(ProblemRepliesTest, CorrectNodesAndLines)
     EXPECT_FALSE(IsCorrectLine(choice.NextSibling()));
 }
 
+TEST_F(ProblemRepliesTest, WhatACommentSaysAboutItsMove)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Correct", true},
+        {"correct!", true},
+        {"That is CORRECT.", true},
+        {"(correct)", true},
+        {"RIGHT", true},
+        {"right", false},
+        {"Wrong", false},
+        {"Incorrect", false},
+        {"INCORRECT: White lives.", false},
+        {"incorrect, try again", false},
+    };
+    for (const auto& [comment, correct] : cases)
+    {
+        const Node node = Read(std::string("(;SZ[9];B[aa]C[") + comment + "])")[0].FirstChild();
+        EXPECT_EQ(IsCorrectNode(node), correct) << comment;
+        EXPECT_EQ(IsCorrectLine(node), correct) << comment;
+    }
+
+    // A wrong try marked "Incorrect" beside a "Correct" answer is judged wrong and refuted.
+    const Node problem = Read("(;SZ[9]AB[cc]AW[cd]PL[B](;B[ce]C[Incorrect];W[ee])(;B[ee]C[Correct]))")[0];
+    const Node incorrect = problem.FirstChild();
+    EXPECT_EQ(GetProblemStatus(incorrect), ProblemMissed);
+    EXPECT_EQ(GetProblemStatus(incorrect.FirstChild()), ProblemMissed);
+    EXPECT_EQ(GetProblemStatus(incorrect.NextSibling()), ProblemSolved);
+}
+
 TEST_F(ProblemRepliesTest, StatusAlongRightAndWrongLines)
 {
     const Node right = Child("ca");
