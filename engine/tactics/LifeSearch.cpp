@@ -25,9 +25,11 @@ constexpr int OPEN_COST_LIMIT = 13;
 // No dead eye shape holds more than six points; past twelve an area counts as open.
 constexpr int LARGE_EYE_AREA = 7;
 constexpr int ENCLOSED_AREA_BOUND = 12;
+// A block of the attacker with this many liberties is its wall.
+constexpr int WALL_LIBERTIES = 4;
 // The hash entry that marks, in a run without a ko, a line on which the opponent of the side
-// asked has passed (the search hash keeps the last entry for the colour to play).
-constexpr int OPPONENT_PASSED_ENTRY = HASH_TABLE_SIZE - 2;
+// asked has waited (the search hash keeps the last entry for the colour to play).
+constexpr int OPPONENT_WAITED_ENTRY = HASH_TABLE_SIZE - 2;
 
 int Line(const GoBoard& board, int p)
 {
@@ -442,9 +444,9 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
     // Forbidding every retake to both sides would not settle it either: whoever took a ko
     // first would win it. So ask, for the first run's winner and then for the other side,
     // whether that side wins with no ko at all (no retake, no ko threat) while its opponent
-    // retakes kos freely, until that opponent passes: a side whose opponent has nothing
-    // better to do than pass may wait, take away every ko threat and only then start the ko,
-    // as in the bent four in the corner. A side that wins so wins outright; when both
+    // retakes kos freely, until that opponent waits: a side whose opponent has nothing better
+    // to do than pass may wait too, take away every ko threat and only then start the ko, as
+    // in the bent four in the corner. A side that wins so wins outright; when both
     // questions are read out and neither side wins so, the ko stands; a question the budget
     // leaves open leaves the answer open too, since the ko is then not shown to be one.
     const int winner = result > 0 ? toPlay : Opponent(toPlay);
@@ -459,12 +461,12 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
             Reset(false);
             m_koFreeSide = side;
             m_lineDepth = 0;
-            m_firstPassDepth = 0;
+            m_firstWaitDepth = 0;
             m_decidedHash = HashCode();
             second = Tree().Run(ACCEPT_ANY_PROOF, &strictLine, record);
             m_koFreeSide = 0;
             m_lineDepth = 0;
-            m_firstPassDepth = 0;
+            m_firstWaitDepth = 0;
         }
         const bool aborted = IsAborted();
         SetAborted(false);
@@ -496,9 +498,9 @@ bool PNLifeSearch::Execute(uint32_t move)
     if (mover == m_koFreeSide)
         // The rules refuse its retakes; it plays no ko threat either.
         played = point != KO_THREAT_MOVE && PNBoardSearch::Execute(move);
-    else if (m_firstPassDepth > 0)
+    else if (m_firstWaitDepth > 0)
     {
-        // It passed where it could have played: the side asked may wait until no ko threat
+        // It waited where it could have played: the side asked may wait until no ko threat
         // is left, so a ko it starts now can no longer be retaken.
         const int barred = board.BarredColour();
         board.BarredColour() = mover;
@@ -511,18 +513,35 @@ bool PNLifeSearch::Execute(uint32_t move)
     if (played)
     {
         ++m_lineDepth;
-        if (m_firstPassDepth == 0 && mover != m_koFreeSide && point == PASS_MOVE)
-            m_firstPassDepth = m_lineDepth;
+        if (m_firstWaitDepth == 0 && mover != m_koFreeSide && IsWait(point, mover))
+            m_firstWaitDepth = m_lineDepth;
     }
     return played;
+}
+
+bool PNLifeSearch::IsWait(int point, int mover) const
+{
+    if (point == PASS_MOVE)
+        return true;
+    // Filling an own liberty on the attacker's wall takes nothing and threatens nothing: the
+    // defender passes in all but name.
+    MivoBoard& board = Board();
+    if (mover != m_targetColour || m_koFreeSide == m_targetColour || !board.IsOnBoard(point)
+        || !board.Captured().IsEmpty())
+        return false;
+    for (int d : DIRECT)
+        if (board.IsOnBoard(point + d) && board.GetColour(point + d) == m_koFreeSide
+            && board.NumLiberties(point + d) >= WALL_LIBERTIES)
+            return true;
+    return false;
 }
 
 void PNLifeSearch::Undo()
 {
     if (m_koFreeSide != 0 && m_lineDepth > 0)
     {
-        if (m_firstPassDepth == m_lineDepth)
-            m_firstPassDepth = 0;
+        if (m_firstWaitDepth == m_lineDepth)
+            m_firstWaitDepth = 0;
         --m_lineDepth;
     }
     PNBoardSearch::Undo();
@@ -531,8 +550,8 @@ void PNLifeSearch::Undo()
 HashCode PNLifeSearch::PositionHash()
 {
     HashCode key = PNBoardSearch::PositionHash();
-    if (m_firstPassDepth > 0)
-        key.XorEntry(OPPONENT_PASSED_ENTRY);
+    if (m_firstWaitDepth > 0)
+        key.XorEntry(OPPONENT_WAITED_ENTRY);
     return key;
 }
 

@@ -321,6 +321,19 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
     )",
          P(1, 3), {'d', 0, {P(2, 2)}}, {'d', 0, {}}},
+        // The same with an outside liberty at E9: White may fill it, which changes nothing.
+        {"corner rectangular six with two stones inside and an outside liberty", R"(
+        X X . O . X . . .
+        . . . O X X . . .
+        O O O O X X . . .
+        X X X X X X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(2, 2)}}, {'d', 0, {}}},
     };
     return fixtures;
 }
