@@ -25,6 +25,11 @@ constexpr int OPEN_COST_LIMIT = 13;
 // No dead eye shape holds more than six points; past twelve an area counts as open.
 constexpr int LARGE_EYE_AREA = 7;
 constexpr int ENCLOSED_AREA_BOUND = 12;
+// A block of the attacker with this many liberties is its wall.
+constexpr int WALL_LIBERTIES = 4;
+// The hash entry that marks, in a run without a ko, a line on which the opponent of the side
+// asked has waited (the search hash keeps the last entry for the colour to play).
+constexpr int OPPONENT_WAITED_ENTRY = HASH_TABLE_SIZE - 2;
 
 int Line(const GoBoard& board, int p)
 {
@@ -439,9 +444,11 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
     // Forbidding every retake to both sides would not settle it either: whoever took a ko
     // first would win it. So ask, for the first run's winner and then for the other side,
     // whether that side wins with no ko at all (no retake, no ko threat) while its opponent
-    // retakes kos freely. A side that wins so wins outright; when both questions are read out
-    // and neither side wins so, the ko stands; a question the budget leaves open leaves the
-    // answer open too, since the ko is then not shown to be one.
+    // retakes kos freely, until that opponent waits: a side whose opponent has nothing better
+    // to do than pass may wait too, take away every ko threat and only then start the ko, as
+    // in the bent four in the corner. A side that wins so wins outright; when both
+    // questions are read out and neither side wins so, the ko stands; a question the budget
+    // leaves open leaves the answer open too, since the ko is then not shown to be one.
     const int winner = result > 0 ? toPlay : Opponent(toPlay);
     bool readOut = true;
     for (const int side : {winner, Opponent(winner)})
@@ -453,9 +460,13 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
             SearchModeGuard mode(board, false, true, false);
             Reset(false);
             m_koFreeSide = side;
+            m_lineDepth = 0;
+            m_firstWaitDepth = 0;
             m_decidedHash = HashCode();
             second = Tree().Run(ACCEPT_ANY_PROOF, &strictLine, record);
             m_koFreeSide = 0;
+            m_lineDepth = 0;
+            m_firstWaitDepth = 0;
         }
         const bool aborted = IsAborted();
         SetAborted(false);
@@ -481,11 +492,67 @@ bool PNLifeSearch::Execute(uint32_t move)
     const int mover = MoveColour(move);
     if (m_koFreeSide == 0)
         return PNBoardSearch::Execute(move);
+    MivoBoard& board = Board();
+    const int point = MovePoint(move);
+    bool played = false;
     if (mover == m_koFreeSide)
         // The rules refuse its retakes; it plays no ko threat either.
-        return MovePoint(move) != KO_THREAT_MOVE && PNBoardSearch::Execute(move);
-    // Its opponent's retakes are no threats that must be answered: it may pass after one.
-    return Board().Play(MovePoint(move), mover);
+        played = point != KO_THREAT_MOVE && PNBoardSearch::Execute(move);
+    else if (m_firstWaitDepth > 0)
+    {
+        // It waited where it could have played: the side asked may wait until no ko threat
+        // is left, so a ko it starts now can no longer be retaken.
+        const int barred = board.BarredColour();
+        board.BarredColour() = mover;
+        played = board.Play(point, mover);
+        board.BarredColour() = barred;
+    }
+    else
+        // Its opponent's retakes are no threats that must be answered: it may pass after one.
+        played = board.Play(point, mover);
+    if (played)
+    {
+        ++m_lineDepth;
+        if (m_firstWaitDepth == 0 && mover != m_koFreeSide && IsWait(point, mover))
+            m_firstWaitDepth = m_lineDepth;
+    }
+    return played;
+}
+
+bool PNLifeSearch::IsWait(int point, int mover) const
+{
+    if (point == PASS_MOVE)
+        return true;
+    // Filling an own liberty on the attacker's wall takes nothing and threatens nothing: the
+    // defender passes in all but name.
+    MivoBoard& board = Board();
+    if (mover != m_targetColour || m_koFreeSide == m_targetColour || !board.IsOnBoard(point)
+        || !board.Captured().IsEmpty())
+        return false;
+    for (int d : DIRECT)
+        if (board.IsOnBoard(point + d) && board.GetColour(point + d) == m_koFreeSide
+            && board.NumLiberties(point + d) >= WALL_LIBERTIES)
+            return true;
+    return false;
+}
+
+void PNLifeSearch::Undo()
+{
+    if (m_koFreeSide != 0 && m_lineDepth > 0)
+    {
+        if (m_firstWaitDepth == m_lineDepth)
+            m_firstWaitDepth = 0;
+        --m_lineDepth;
+    }
+    PNBoardSearch::Undo();
+}
+
+HashCode PNLifeSearch::PositionHash()
+{
+    HashCode key = PNBoardSearch::PositionHash();
+    if (m_firstWaitDepth > 0)
+        key.XorEntry(OPPONENT_WAITED_ENTRY);
+    return key;
 }
 
 SearchValue PNLifeSearch::DecidedValue(int depth) const

@@ -48,8 +48,14 @@ public:
     int TargetColour() const { return m_targetColour; }
 
     // While a side is asked to win without a ko, it may neither retake a ko nor play a ko
-    // threat, and its opponent may pass after a retake.
+    // threat, and its opponent may pass after a retake; once that opponent has waited (a pass,
+    // or a defender's move that only fills its own liberty on the attacker's wall), it retakes
+    // no ko either.
     bool Execute(uint32_t move) override;
+    void Undo() override;
+    // The board's search hash; in a run without a ko it also tells whether the opponent of
+    // the side asked has waited on the line.
+    HashCode PositionHash() override;
 
 private:
     // The first run, then, when its answer rests on a ko, the runs that ask whether either
@@ -69,6 +75,14 @@ private:
     SearchValue m_value = 0;
     // The side asked to win without a ko in the current run; 0 in the first run.
     int m_koFreeSide = 0;
+    // Whether the move just played at point by mover, the opponent of the side asked to win
+    // without a ko, only waits.
+    bool IsWait(int point, int mover) const;
+
+    // In a run without a ko, the number of moves on the current line, and where on it the
+    // opponent of the side asked waited first (0 while it has not waited).
+    int m_lineDepth = 0;
+    int m_firstWaitDepth = 0;
 };
 
 // The eye cost of the target blocks for the board's colour to play: the moves needed to make

@@ -251,6 +251,89 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
          P(1, 3), {'l', 0, {}}, {'l', 0, {}},
          "owl reads each group alone and calls a group with one eye dead; it finds the seki of neither",
          "owl reads each group alone and calls a group with one eye dead; it finds the seki of neither"},
+        // Kills whose last step is a ko that only Black can start. After C9 Black's three stones
+        // and White's B8 stand as in a seki, and White can change nothing; Black may wait until
+        // White has no ko threat left, then sacrifice at A8 and take the bent four's ko.
+        {"corner bent four after C9", R"(
+        X X . O X X . . .
+        . O . O X X . . .
+        O O O O X X . . .
+        X X X X X X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(3, 1)}}, {'l', 0, {P(3, 1)}}},
+        // B9 puts C9 in atari; White's A9 takes two and Black's B9 takes one back, and the
+        // eye space that is left dies as the bent four in the corner.
+        {"corner bent five with two stones inside", R"(
+        . . X O X X . . .
+        X O O O X X . . .
+        . O X X X X . . .
+        O O X X X X . . .
+        X X X X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 4), {'d', 0, {P(2, 1)}}, {'l', 0, {P(2, 1)}}},
+        // The same eye space with Black's stones on the 1-2 points and one outside liberty (E8):
+        // dead whoever starts.
+        {"corner bent five with an outside liberty", R"(
+        . X . O X X . . .
+        X O O O . X . . .
+        . O X X X X . . .
+        O O X X X X . . .
+        X X X X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 4), {'d', 0, {P(1, 1), P(5, 2)}}, {'d', 0, {}}},
+        // The L group on the second line with Black's stone on the 1-2 point: A8 kills, A8 lives.
+        {"corner L six with a stone on the 1-2 point", R"(
+        . X . O O X X . .
+        . O O O O X X . .
+        . O X X X X X . .
+        O O X X X X X . .
+        X X X X . . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 4), {'d', 0, {P(1, 2)}}, {'l', 0, {P(1, 2)}}},
+        // Six points with Black's A9 and B9 inside: whatever White does, the end is the bent
+        // four in the corner.
+        {"corner rectangular six with two stones inside", R"(
+        X X . O X X . . .
+        . . . O X X . . .
+        O O O O X X . . .
+        X X X X X X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(2, 2)}}, {'d', 0, {}}},
+        // The same with an outside liberty at E9: White may fill it, which changes nothing.
+        {"corner rectangular six with two stones inside and an outside liberty", R"(
+        X X . O . X . . .
+        . . . O X X . . .
+        O O O O X X . . .
+        X X X X X X . . .
+        X X X X X X . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(2, 2)}}, {'d', 0, {}}},
     };
     return fixtures;
 }

@@ -133,14 +133,6 @@ struct KnownDifference
     const char* what;
 };
 
-// The difference that stays with the life search, with GNU Go's owl reading on the
-// solver's side. 392 with White first: White's capture leaves a bent four in the corner; the
-// life search reads the ko that follows (White lives when Black may never retake, dies when
-// White may never), while the solver and GNU Go count the group dead.
-const KnownDifference LIFE_SEARCH_WRONG[] = {
-    {392, WHITE, "dies, read as the corner bent four's ko"},
-};
-
 // Faults of the reference: the solver answers "dies" with no ko level where GNU Go finds a ko
 // and so does the life search. The first nine are the corner bent four (drawn again in both
 // orientations): the attacker takes a ko whose retake gives the defender two eyes, and after
@@ -381,9 +373,7 @@ TEST_F(LifeSearchSolverTest, EnclosedShapesGetTheSolversClass)
             const LifeClass reference = SolverClass(shape.diagram, shape.target, first);
             const LifeClass found = LifeSearchClass(shape.diagram, shape.target, first);
             const int draw = index - chosen;
-            const KnownDifference* known = Find(LIFE_SEARCH_WRONG, draw, first);
-            if (known == nullptr)
-                known = Find(SOLVER_MISSES_KO, draw, first);
+            const KnownDifference* known = Find(SOLVER_MISSES_KO, draw, first);
             if (known != nullptr)
             {
                 EXPECT_TRUE(reference != OPEN && found != OPEN && reference != found)

@@ -168,9 +168,11 @@ TEST_F(LifeSearchTest, SquareFourOnTheSideDiesUnlessItsWallFalls)
 // solver bridge's tests, each checked there against the solver): the life search, with either
 // side first, answers the class of the solver's result (lives, dies, or a ko; a seki counts as
 // life) or leaves the question open where the budget does not read it out, never another
-// class. One difference is by design: the life search lets only the side that moves first
-// retake a ko, so in a double ko, where the defender always has a ko to take back and lives,
-// the attacker moving first wins by ko.
+// class. A kill whose last step is a ko that only the attacker can start, as in the bent four
+// in the corner, is a kill: the attacker waits until no threat is left. One difference is by
+// design: the life search lets only the side that moves first retake a ko, so in a double ko,
+// where the defender always has a ko to take back and lives, the attacker moving first wins
+// by ko.
 namespace {
 
 enum LifeClass
