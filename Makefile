@@ -50,7 +50,7 @@ tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_THREAD_SANITIZE=ON
 	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players test_display -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest|SearchViewHandOverTest)\.'
+	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest|SearchViewHandOverTest|MivorelPlayerThreads|BoardSynchronizerTest)\.'
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-tsan

@@ -123,8 +123,11 @@ void MivorelPlayer::OnThreadStart()
 {
     Player::OnThreadStart();
     SetCurrentBoardSize(Settings().size);
-    m_context = std::make_unique<MivorelContext>(Settings(), this, AbortEvent(),
-                                                 m_view ? &m_view->Display() : nullptr);
+    auto context = std::make_unique<MivorelContext>(Settings(), this, AbortEvent(), m_view ? &m_view->Display() : nullptr);
+    {
+        LockGuard<PlainLock> guard(m_contextLock);
+        m_context = std::move(context);
+    }
     Synchronizer().SetTarget(&m_context->Board());
     NewSearch();
     m_boardObserver = std::make_unique<BoardResetObserver>(m_context->Board(), *this);
@@ -141,7 +144,12 @@ void MivorelPlayer::OnThreadEnd()
         m_search.reset();
     }
     Synchronizer().SetTarget(nullptr);
-    m_context.reset();
+    std::unique_ptr<MivorelContext> context;
+    {
+        LockGuard<PlainLock> guard(m_contextLock);
+        context = std::move(m_context);
+    }
+    context.reset();
     Player::OnThreadEnd();
 }
 
@@ -164,10 +172,15 @@ void MivorelPlayer::OnBoardReset()
 
 void MivorelPlayer::SetPriority(ThreadPriority priority)
 {
-    if (m_context)
-        for (int i = 0; i < TacticsManager::THREADS; ++i)
-            if (auto worker = m_context->Manager().Worker(i))
-                worker->SetPriority(priority);
+    {
+        // The owner raises the priority while it stops the player, when the worker may be
+        // dropping its context on its own thread.
+        LockGuard<PlainLock> guard(m_contextLock);
+        if (m_context)
+            for (int i = 0; i < TacticsManager::THREADS; ++i)
+                if (auto worker = m_context->Manager().Worker(i))
+                    worker->SetPriority(priority);
+    }
     Player::SetPriority(priority);
 }
 

@@ -134,6 +134,9 @@ private:
     std::unique_ptr<LocalSearchController> m_controller;
     MoveList m_candidates;
     bool m_showSearch = true;
+    // Over the context pointer, which the worker sets and drops and the owner's priority
+    // changes read.
+    mutable PlainLock m_contextLock;
     // Over the statistics and over the search pointer that other threads read.
     mutable PlainLock m_statisticsLock;
     MivorelStatistics m_statistics;

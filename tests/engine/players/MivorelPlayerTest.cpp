@@ -3,7 +3,9 @@
 // weight and score flags.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "BoardSetUp.h"
 #include "RecordModules.h"
@@ -80,6 +82,32 @@ TEST(PlayerFactoryKinds, OnlyTheMirrorFactoryMakesKind19AndOnlyTheEngineFactoryK
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetKind(), 1);
     EXPECT_TRUE(own->IsOwnEngine());
+}
+
+// Stopping the engine raises its priority and that of its tactics workers while the engine's
+// own thread may be making or dropping the context that holds them: a priority change from
+// another thread meanwhile must find either the whole context or none.
+TEST(MivorelPlayerThreads, ThePriorityChangesWhileTheEngineStartsAndStops)
+{
+    StartSolverModules();
+    GoBoard game(GameSettings(9, 0, 6.5, 0));
+    MivorelPlayerFactory engine;
+    for (int round = 0; round < 12; ++round)
+    {
+        std::shared_ptr<Player> player = engine.CreatePlayer(game, nullptr, BLACK, MivorelPlayer::Kind,
+                                                             Wide16("Mivorel"), nullptr);
+        ASSERT_NE(player, nullptr);
+        std::atomic<bool> stopped{false};
+        std::thread changer([&] {
+            for (int i = 0; !stopped.load(); ++i)
+                player->SetPriority(i % 2 == 0 ? ThreadPriority::AboveNormal : ThreadPriority::Normal);
+        });
+        player->Resume();
+        player->Stop();
+        stopped = true;
+        changer.join();
+        EXPECT_TRUE(player->HasThreadEnded());
+    }
 }
 
 TEST(MivorelPlayerName, LevelAndLocalGameComeFromTheTagsOfTheName)
