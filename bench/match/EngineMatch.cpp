@@ -5,13 +5,14 @@
 // count as losses of the side that caused them and are listed.
 //
 //   engine-match [--games N] [--level L] [--minutes M] [--engine NAME] [--size S] [--komi K]
-//                [--first F] [--sgf DIR]
+//                [--first F] [--sgf DIR] [--option N=V ...]
 //
 // --first numbers the games from F (colours alternate by that number, so that several
 // processes can share one match); on 9 x 9 each pair of games (one with either colour) opens
 // with the next two fixed moves of a small table, since both programs otherwise repeat their
 // games; --sgf saves every game as DIR/level<L>-game<N>.sgf with the
-// engine's values, candidates and territory, the outcome in the game comment.
+// engine's values, candidates and territory, the outcome in the game comment; --option sets
+// integer option N to V for the match (repeatable), to compare engine settings on equal terms.
 //
 // Prints one line per game and a summary: wins of the engine out of N with a 95 % interval,
 // the mean and longest seconds per move of each side, and every resignation with the
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GtpTestEngine.h"
@@ -55,6 +57,7 @@ struct Settings
     std::string engine = "Mivorel";
     int first = 1;
     std::string sgfFolder;
+    std::vector<std::pair<int, int>> options; // integer options set for the match
 };
 
 struct SideTimes
@@ -334,6 +337,16 @@ int main(int argc, char** argv)
             s.first = std::atoi(value);
         else if (key == "--sgf")
             s.sgfFolder = value;
+        else if (key == "--option")
+        {
+            int number = 0, setting = 0;
+            if (std::sscanf(value, "%d=%d", &number, &setting) != 2)
+            {
+                std::fprintf(stderr, "--option wants N=V, not %s\n", value);
+                return 2;
+            }
+            s.options.emplace_back(number, setting);
+        }
         else
         {
             std::fprintf(stderr, "unknown argument %s\n", key.c_str());
@@ -355,10 +368,15 @@ int main(int argc, char** argv)
         SetOption(Opt::SaveTerritory, 1);
         SetOption(Opt::SaveAllMotives, 1);
     }
+    for (const auto& [number, setting] : s.options)
+        SetOption(number, setting);
     SetEngineEntry(0, Wide("GNU Go"), Wide(GtpTestEngine::GnuGoPath),
                    Wide("gnugo --mode gtp --level " + std::to_string(s.level)));
 
     int wins = 0;
+    // The engine's margins by the referee's count (resigned games at the point of resignation).
+    double marginSum = 0;
+    int margins = 0;
     SideTimes engineTimes, gnuTimes;
     std::vector<std::string> incidents;
     for (int game = s.first - 1; game < s.first - 1 + s.games; ++game)
@@ -366,6 +384,11 @@ int main(int argc, char** argv)
         const int engineColour = game % 2 == 0 ? BLACK : WHITE;
         const GameOutcome outcome = PlayGame(s, game + 1, engineColour, engineTimes, gnuTimes);
         wins += outcome.engineWon ? 1 : 0;
+        if (double margin = 0; ResultMargin(outcome.score, margin))
+        {
+            marginSum += engineColour == BLACK ? margin : -margin;
+            ++margins;
+        }
         std::printf("game %2d: engine %s, %s %s, %d moves, referee %s", game + 1,
                     engineColour == BLACK ? "Black" : "White",
                     outcome.engineWon ? "won" : outcome.how == "draw" ? "drew" : "lost", outcome.how.c_str(),
@@ -387,8 +410,12 @@ int main(int argc, char** argv)
     WilsonInterval(wins, s.games, low, high);
     std::printf("\n%s against GNU Go level %d, %dx%d, komi %.1f, %d min sudden death each\n", s.engine.c_str(),
                 s.level, s.size, s.size, s.komi, s.minutes);
+    for (const auto& [number, setting] : s.options)
+        std::printf("option %d = %d\n", number, setting);
     std::printf("engine wins %d of %d (%.0f %%, 95 %% interval %.0f-%.0f %%)\n", wins, s.games,
                 s.games ? 100.0 * wins / s.games : 0.0, low, high);
+    std::printf("engine margin by the referee: mean %+.1f over %d scored games (sum %.1f)\n",
+                margins ? marginSum / margins : 0.0, margins, marginSum);
     std::printf("seconds per move: engine mean %.2f longest %.2f; GNU Go mean %.2f longest %.2f\n",
                 engineTimes.moves ? engineTimes.total / engineTimes.moves : 0.0, engineTimes.longest,
                 gnuTimes.moves ? gnuTimes.total / gnuTimes.moves : 0.0, gnuTimes.longest);
