@@ -67,8 +67,10 @@ int EngineChildren()
 // into a fresh engine, then "final_score" ("B+4.5", "W+0.5", "0").
 std::string EngineScore(Node root)
 {
+    // The openings name no rules, so the games are played under the simple rules, which
+    // count area: GNU Go counts area too (its default, territory, may differ by a point).
     GtpTestEngine engine;
-    if (!engine.Start())
+    if (!engine.Start(GtpTestEngine::GnuGoPath, {"--mode", "gtp", "--chinese-rules"}))
         return "no engine";
     bool ok = true;
     engine.Send("boardsize 9", ok);
