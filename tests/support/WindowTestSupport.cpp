@@ -245,6 +245,11 @@ std::string MainWindowTest::WriteScratchFile(const std::string& name, const std:
 bool WindowTest::Screenshot(wxWindow& window, const std::string& path)
 {
     Settle();
+    // The toolkit paints at its next frame, which the rounds above need not reach: what is
+    // still to be painted is painted now.
+    window.Refresh();
+    window.Update();
+    Settle();
     const wxRect rect = window.GetScreenRect();
     const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
                              std::to_string(rect.x) + "+" + std::to_string(rect.y);
