@@ -15,11 +15,6 @@ bool CommentContains(Node node, const char16_t* text, bool caseSensitive)
     return node.GetTextProp(Prop::C, comment) && comment.Contains(text, caseSensitive);
 }
 
-bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // "correct" in any case at the start of a word: "Correct", "correct!", but not "Incorrect",
 // which collections use for the wrong tries.
 bool SaysCorrectWord(Node node)
