@@ -4,8 +4,11 @@
 // time of 400 ms); each group with stones is classed alive (Vulnerable, Alive), critical
 // (Quarter to KoOrAlive) or dead (Dead, Weak) and compared with GNU Go's "dragon_status" of
 // its first stone; stones inside a group of the other colour are dead. Prints the share that agrees, by GNU Go's class. Not run by CI.
+// With --final, only each game's last position is analysed, and every group GNU Go calls
+// critical there is traced: the engine's status, reason and life answers, with GNU Go's owl
+// answers for each side to play.
 //
-//   status-agreement [--tactics-time MS] game.sgf...
+//   status-agreement [--tactics-time MS] [--final] game.sgf...
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,6 +74,41 @@ std::string Vertex(int p)
     return text.Data();
 }
 
+const char* Name(const char* name) { return name ? name : "-"; }
+
+// The records a group was joined from, and theirs, indented by depth.
+void TraceMembers(const GroupRecord& group, int indent)
+{
+    for (const auto& member : group.members)
+    {
+        std::printf("%*sjoined from %s (%d stones, colour %d): %s %s, dead reason %s, merge %s, escape %d, eyes %.1f/%.1f\n", indent, "",
+                    Vertex(member->FirstStone()).c_str(), member->TotalStones(), member->colour,
+                    Name(GroupStatusName(member->status)), Name(StatusReasonName(member->reason)),
+                    Name(StatusReasonName(member->deadReason)), Name(MergeReasonName(member->mergeReason)), member->escapeResult,
+                    member->pessimisticEyes, member->optimisticEyes);
+        TraceMembers(*member, indent + 2);
+    }
+}
+
+// What the engine's record says of a group, beside GNU Go's reading of its first stone.
+void Trace(GtpTestEngine& gnu, const GroupRecord& group, int p)
+{
+    bool ok = true;
+    const std::string vertex = Vertex(p);
+    const std::string attack = gnu.Send("owl_attack " + vertex, ok);
+    const std::string defend = gnu.Send("owl_defend " + vertex, ok);
+    std::printf("  %s (%d stones, owner %s): %s %s%s floor %s/%s cap %s; life %d%s, wide %d%s, third %d%s; "
+                "escape %d; eyes %.1f/%.1f; interior %d; GNU Go owl_attack [%s] owl_defend [%s]\n",
+                vertex.c_str(), group.TotalStones(), group.ownerColour == BLACK ? "B" : "W",
+                Name(GroupStatusName(group.status)), Name(StatusReasonName(group.reason)),
+                group.isEstimate ? " (estimate)" : "", Name(GroupStatusName(group.statusFloor)),
+                Name(StatusReasonName(group.floorReason)), Name(GroupStatusName(group.statusCap)), group.lifeResult,
+                group.lifeNotFinal ? "?" : "", group.lifeResult2, group.life2NotFinal ? "?" : "", group.lifeResult3,
+                group.life3NotFinal ? "?" : "", group.escapeResult, group.pessimisticEyes, group.optimisticEyes,
+                group.interior.Count(), attack.c_str(), defend.c_str());
+    TraceMembers(group, 4);
+}
+
 const char* ClassOf(int status)
 {
     if (status == GroupStatus::Alive || status == GroupStatus::Vulnerable)
@@ -85,12 +123,15 @@ const char* ClassOf(int status)
 int main(int argc, char** argv)
 {
     int tacticsTime = 400;
+    bool finalOnly = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--tactics-time" && i + 1 < argc)
             tacticsTime = std::atoi(argv[++i]);
+        else if (arg == "--final")
+            finalOnly = true;
         else
             files.push_back(arg);
     }
@@ -107,7 +148,13 @@ int main(int argc, char** argv)
     for (const std::string& file : files)
     {
         const std::vector<Move> moves = ReadMoves(file);
-        if (moves.size() < Checkpoints[0])
+        std::vector<size_t> checkpoints(std::begin(Checkpoints), std::end(Checkpoints));
+        if (finalOnly)
+        {
+            checkpoints = {moves.size()};
+            std::printf("%s\n", file.c_str());
+        }
+        if (moves.empty() || moves.size() < checkpoints.front())
             continue;
         // One GNU Go per game, playing on from one checkpoint to the next; the engine gets a
         // fresh context at every checkpoint, as an analysis leaves its marks on the board.
@@ -118,7 +165,7 @@ int main(int argc, char** argv)
         gnu.Send("boardsize 9", ok);
         gnu.Send("clear_board", ok);
         size_t sent = 0;
-        for (const size_t at : Checkpoints)
+        for (const size_t at : checkpoints)
         {
             if (moves.size() < at)
                 break;
@@ -137,6 +184,17 @@ int main(int argc, char** argv)
                 board.Play(moves[i].point, moves[i].colour);
             board.SetToPlay(Opponent(moves[at - 1].colour));
             GenerateCandidates(context.Evaluator(), tacticsTime, 4, 0);
+            if (finalOnly)
+            {
+                // Every dragon GNU Go calls critical, by its own first stone.
+                const std::vector<std::string> words = GtpTestEngine::Words(gnu.Send("dragon_status", ok));
+                for (size_t w = 0; w + 1 < words.size(); ++w)
+                    if (words[w + 1] == "critical" && words[w].back() == ':')
+                        for (int p = 1; p <= MAX_POINT; ++p)
+                            if (board.IsOnBoard(p) && Vertex(p) + ":" == words[w])
+                                if (const GroupRecord* group = context.Groups().GroupAt(p))
+                                    Trace(gnu, *group, p);
+            }
             std::set<std::pair<const GroupRecord*, int>> seen;
             for (int row = 1; row <= Size; ++row)
                 for (int column = 1; column <= Size; ++column)

@@ -59,6 +59,9 @@ public:
     // The opponent blocks short of liberties that share one with a target block: with them a
     // capturing race or a seki may stand, whatever the eyes cost.
     void ShortNeighbours(CellList& out);
+    // With the attacker to play, the moves that save its blocks in atari next to the target
+    // blocks.
+    void AddAtariDefences();
     // An enclosed area of more points than any dead eye shape holds is read, not judged by
     // the cost of its eyes: adds a move at each of its empty points and answers true.
     bool AddLargeEnclosedArea();
@@ -310,6 +313,27 @@ void LifeGenerator::ShortNeighbours(CellList& out)
                 && !m_safe[m_other].Contains(block))
                 out.AddIfAbsent(static_cast<uint32_t>(block));
         }
+    }
+}
+
+void LifeGenerator::AddAtariDefences()
+{
+    GoBoard& board = Board();
+    if (ToPlay() != m_other)
+        return;
+    CellList inAtari;
+    for (uint32_t b : m_blocks)
+    {
+        NeighbourBlockList near;
+        board.AdjacentBlocks(static_cast<int>(b), near);
+        for (int i = 0; i < near.count; ++i)
+            if (board.InAtari(near.anchors[i]))
+                inAtari.AddIfAbsent(static_cast<uint32_t>(near.anchors[i]));
+    }
+    for (uint32_t b : inAtari)
+    {
+        CaptureGenerator capture(board, static_cast<int>(b), m_depth, 3, Out());
+        capture.GenerateDefence(static_cast<int>(b), GetParam(LifeWeights::LifeEscMoveFactor));
     }
 }
 
@@ -623,6 +647,10 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
                 m_value = -w;
             else
             {
+                // The attacker saves its stones in atari next to the group: left there, their
+                // capture starts a ko that the attacker, asked to kill without one, cannot
+                // retake, and the group lives by a ko it should never have been given.
+                generator.AddAtariDefences();
                 const double pass = GetParam(LifeWeights::LifeGenPassMove);
                 generator.AddKoThreatMove(GetParam(LifeWeights::LifeGenKoThreat));
                 generator.AddMoveUnlessExcluded(MakeMove(PASS_MOVE, board.GetToPlay()),

@@ -334,6 +334,34 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
     )",
          P(1, 3), {'d', 0, {P(2, 2)}}, {'d', 0, {}}},
+        // The same six with three outside liberties: E9 touches only White's stones and F9,
+        // so White filling it waits without touching the wall. Black fills the liberties and
+        // the end is the bent four in the corner: dead whoever starts.
+        {"corner rectangular six with two stones inside and an inner outside liberty", R"(
+        X X . O . . X . .
+        . . . O O . X . .
+        O O O O O X X . .
+        X X X X X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {}}, {'d', 0, {}}},
+        // The bent four after C9 with the same outside liberties: C9 kills, C9 lives.
+        {"corner bent four after C9 with an inner outside liberty", R"(
+        X X . O . . X . .
+        . O . O O . X . .
+        O O O O O X X . .
+        X X X X X X . . .
+        X X X X X . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {P(3, 1)}}, {'l', 0, {P(3, 1)}}},
     };
     return fixtures;
 }
