@@ -13,6 +13,7 @@
 #include "commands/UserInterface.h"
 #include "foundation/Clock.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "net/IGSConnection.h"
 #include "records/FindSettings.h"
 #include "records/GamesArray.h"
@@ -32,10 +33,10 @@ constexpr int kSplitProposalMoves = 100;
 constexpr int kSplitDiagramsKind = 2;
 
 // The player combos offer "<Your Name>" as a place to type the user's name: left as it is,
-// the player has no name.
+// the player has no name, whichever language the placeholder was stored in.
 WideString ChosenPlayerName(const WideString& name)
 {
-    return name == WideString(3012) ? WideString() : name;
+    return IsUITextInAnyLanguage(3012, name) ? WideString() : name;
 }
 
 void OnNewGame(UserInterface& ui, const CommandStep&)

@@ -122,6 +122,12 @@ void GameInfoRecord::UpdateGamesText()
     gamesCountText.AppendGameCount(gamesCount);
 }
 
+void GameInfoRecord::KeepShown()
+{
+    m_shown.reset();
+    m_shown = std::make_shared<const GameInfoRecord>(*this);
+}
+
 void GameInfoRecord::ApplyToRoot(Node root) const
 {
     GameChangeGuard guard(root);
@@ -139,10 +145,10 @@ void GameInfoRecord::ApplyToRoot(Node root) const
         {Prop::DI, &GameInfoRecord::difficulty},
     };
     for (const auto& [number, field] : applied)
-        if (this->*field != Mixed)
+        if (this->*field != Mixed && Changed(field))
             SetOrDeleteText(root, number, this->*field);
 
-    if (charset != Mixed)
+    if (charset != Mixed && Changed(&GameInfoRecord::charset))
     {
         // "Western European: ISO-8859-1" keeps its charset name only.
         WideString name = charset;
@@ -154,9 +160,20 @@ void GameInfoRecord::ApplyToRoot(Node root) const
 
     if (gamesCount != 1)
         return;
-    if (co != 0)
+    if (co != 0 && Changed(&GameInfoRecord::co))
         root.SetIntProp(Prop::CO, co);
 
+    if (Changed(&GameInfoRecord::handicap))
+        ApplyHandicap(root);
+    if (Changed(&GameInfoRecord::hours) || Changed(&GameInfoRecord::minutes) ||
+        Changed(&GameInfoRecord::overtime) || Changed(&GameInfoRecord::freeTime))
+        ApplyTime(root);
+    if (Changed(&GameInfoRecord::komi))
+        root.SetIntProp(Prop::KM, static_cast<int>(std::lround(komi.ParseDouble() * 16.0)));
+}
+
+void GameInfoRecord::ApplyHandicap(Node root) const
+{
     const int oldHandicap = root.GetIntProp(Prop::HA);
     CellList black;
     root.GetListProp(Prop::AB, black);
@@ -168,7 +185,10 @@ void GameInfoRecord::ApplyToRoot(Node root) const
         root.SetIntProp(Prop::HA, handicap);
     if (handicap != oldHandicap && stonesPlaced)
         root.PlaceHandicapStones(boardSize > 0 ? boardSize : RootBoardSize(root), handicap);
+}
 
+void GameInfoRecord::ApplyTime(Node root) const
+{
     if (freeTime.IsEmpty())
     {
         SetOrDeleteText(root, Prop::OT, overtime);
@@ -182,7 +202,6 @@ void GameInfoRecord::ApplyToRoot(Node root) const
         root.DeleteProp(Prop::TM, nullptr);
         root.SetTextProp(Prop::TM, freeTime);
     }
-    root.SetIntProp(Prop::KM, static_cast<int>(std::lround(komi.ParseDouble() * 16.0)));
 }
 
 // ---- GameInfoCmd

@@ -7,6 +7,8 @@
 #include "foundation/WideString.h"
 #include "records/Node.h"
 
+#include <memory>
+
 struct GameInfoRecord
 {
     // The text that stands for values that differ among several games; it leaves the
@@ -56,11 +58,25 @@ struct GameInfoRecord
     void AddGame(Node root);
     // The games count with its word.
     void UpdateGamesText();
+    // Remembers the record as the dialog shows it. The shown texts may be translations or
+    // display forms of the stored values, so ApplyToRoot then writes only the fields that
+    // differ from what was shown: a field left alone keeps each game's stored value exactly.
+    void KeepShown();
     // Writes the record into a root (under a change guard of the root).
     void ApplyToRoot(Node root) const;
 
 private:
     void MergeText(Node node, int number, WideString& field) const;
+    void ApplyHandicap(Node root) const;
+    void ApplyTime(Node root) const;
+    // True when the field differs from what was shown (always, when nothing was kept).
+    template <typename T>
+    bool Changed(T GameInfoRecord::*field) const
+    {
+        return !m_shown || !(m_shown.get()->*field == this->*field);
+    }
+
+    std::shared_ptr<const GameInfoRecord> m_shown;
 };
 
 // Applies a game-information record to every shown and selected game of the current tab;

@@ -7,12 +7,23 @@
 #include "foundation/Clock.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 
 namespace {
+
+// "Simple", "Japanese", "Chinese", "AGA (Territory)", "AGA (Area)", "GOE (Ing)", "IGS" and "NZ",
+// in the order of the rules kinds; these are among the fixed game-information words, so the
+// rules text of a game reads in the user's language too.
+constexpr int kFirstRulesName = 3800;
+constexpr int kLastRulesName = 3807;
+// The encodings offered first, "Description: charset name" in the user's language.
+constexpr int kCommonEncodings[] = {3278, 3279, 3292};
+// "<Your Name>", the player combos' place for the user's name.
+constexpr int kYourName = 3012;
 
 WideString Text(const char16_t* text)
 {
@@ -83,12 +94,17 @@ void AddComboTextOnce(wxItemContainer& combo, const WideString& text)
     combo.Append(wanted);
 }
 
+WideString ShownPlayerName(const WideString& stored)
+{
+    return IsUITextInAnyLanguage(kYourName, stored) ? WideString(kYourName) : stored;
+}
+
 void FillPlayerCombo(UserInterface& ui, wxItemContainer& combo, const WideString& text, bool skipStoredNames)
 {
     combo.Clear();
     if (!skipStoredNames) {
-        AddComboTextOnce(combo, GetStringOption(Opt::BlackPlayer));
-        AddComboTextOnce(combo, GetStringOption(Opt::WhitePlayer));
+        AddComboTextOnce(combo, ShownPlayerName(GetStringOption(Opt::BlackPlayer)));
+        AddComboTextOnce(combo, ShownPlayerName(GetStringOption(Opt::WhitePlayer)));
     }
     for (int kind = 1; kind <= 22; ++kind) {
         WideString name;
@@ -100,8 +116,8 @@ void FillPlayerCombo(UserInterface& ui, wxItemContainer& combo, const WideString
         if (GetEngineEntry(entry, name, path, commandLine))
             AddComboTextOnce(combo, name);
     }
-    AddComboTextOnce(combo, WideString(3012));
-    SelectOrInsertComboText(combo, text);
+    AddComboTextOnce(combo, WideString(kYourName));
+    SelectOrInsertComboText(combo, ShownPlayerName(text));
 }
 
 void FillLayoutCombo(wxItemContainer& combo, const WideString& text)
@@ -160,12 +176,28 @@ void FillKomiCombo(wxItemContainer& combo)
         Append(combo, Text(komi));
 }
 
+WideString ShownRulesText(const WideString& stored)
+{
+    for (int id = kFirstRulesName; id <= kLastRulesName; ++id)
+        if (stored == GetUITextIn(id, Lang::English))
+            return WideString(id);
+    return stored;
+}
+
+WideString StoredRulesText(const WideString& shown)
+{
+    for (int id = kFirstRulesName; id <= kLastRulesName; ++id)
+        if (shown == WideString(id))
+            return GetUITextIn(id, Lang::English);
+    return shown;
+}
+
 void FillRulesCombo(wxItemContainer& combo, const WideString& text)
 {
     combo.Clear();
-    for (const char16_t* rules : {u"Simple", u"Japanese", u"Chinese", u"AGA (Territory)", u"AGA (Area)", u"GOE (Ing)", u"IGS", u"NZ"})
-        Append(combo, Text(rules));
-    SelectOrInsertComboText(combo, text);
+    for (int id = kFirstRulesName; id <= kLastRulesName; ++id)
+        Append(combo, WideString(id));
+    SelectOrInsertComboText(combo, ShownRulesText(text));
 }
 
 void FillResultCombo(wxItemContainer& combo, const WideString& text)
@@ -202,11 +234,19 @@ void FillDateCombo(wxItemContainer& combo, const WideString& dateText)
         }
 }
 
+WideString ShownEncodingText(const WideString& text)
+{
+    for (int id : kCommonEncodings)
+        if (text.CompareNoCase(GetUITextIn(id, Lang::English)) == 0)
+            return WideString(id);
+    return text;
+}
+
 void FillEncodingCombo(wxItemContainer& combo, const WideString& text)
 {
-    for (int id : {3278, 3279, 3292})
+    for (int id : kCommonEncodings)
         Append(combo, WideString(id));
     Append(combo, Text(u" "));
     FillCodePageComboBox([&combo](const WideString& item) { Append(combo, item); });
-    SelectOrInsertComboText(combo, text);
+    SelectOrInsertComboText(combo, ShownEncodingText(text));
 }

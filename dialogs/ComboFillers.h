@@ -25,6 +25,16 @@ void FillLayoutCombo(wxItemContainer& combo, const WideString& text);
 void FillBoardSizeCombo(wxItemContainer& combo, int size, WideString& selected);
 void FillKomiCombo(wxItemContainer& combo);
 void FillRulesCombo(wxItemContainer& combo, const WideString& text);
+// "<Your Name>" stored in any language, in the current one; any other name as it is.
+WideString ShownPlayerName(const WideString& stored);
+// An encoding entry of the list ("Western European (ISO): iso-8859-1") in the user's
+// language when it is one of the entries offered first; any other text as it is.
+WideString ShownEncodingText(const WideString& text);
+// The rules names are stored (RU, option Rules) in English and shown in the user's language:
+// a stored name in its shown form, and a shown name back in its stored form. Any other text
+// is left as it is.
+WideString ShownRulesText(const WideString& stored);
+WideString StoredRulesText(const WideString& shown);
 void FillResultCombo(wxItemContainer& combo, const WideString& text);
 // The current date text (even empty), today's date and "YYYY-MM-DD"; selects the first.
 void FillDateCombo(wxItemContainer& combo, const WideString& dateText);

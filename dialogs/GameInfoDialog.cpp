@@ -85,18 +85,20 @@ void GameInfoDialog::GatherAndFill()
     FillDateCombo(list(kDate), record.date);
     FillResultCombo(list(kResult), record.result);
     FillKomiCombo(list(kKomi));
+    record.rules = ShownRulesText(record.rules);
     FillRulesCombo(list(kRules), record.rules);
     FillEncodingCombo(list(kEncoding), record.charset);
     WideString description;
     // The stored charset name in the form of the list's entries: "Description: name".
     if (!record.charset.IsEmpty() && MatchCodePageName(record.charset, description))
-        record.charset = description;
+        record.charset = ShownEncodingText(description);
     split = record.freeTime.IsEmpty() ? 1 : 0;
     if (!expanded && GetOption(Opt::AutoExpandGameInfo) != 0)
         for (const WideString* text : {&record.tags, &record.source, &record.copyright, &record.annotator,
                                        &record.gameComment})
             if (!text->IsEmpty())
                 expanded = 1;
+    record.KeepShown();
 }
 
 void GameInfoDialog::LayoutDialog()
@@ -345,5 +347,6 @@ bool GameInfoDialog::Apply()
     if (split)
         record.freeTime.Clear();
     record.result = ShortenResult(record.result);
+    record.rules = StoredRulesText(record.rules);
     return true;
 }

@@ -163,9 +163,9 @@ void NewGameDialog::LoadAndFill()
     handicap = GetOption(Opt::Handicap);
     keepTimeForHuman = GetOption(Opt::ComputerTimeOnly) == 0 ? 1 : 0;
     komi = GetDoubleOption(Opt::Komi);
-    rulesText = GetStringOption(Opt::Rules);
-    blackName = GetStringOption(Opt::BlackPlayer);
-    whiteName = GetStringOption(Opt::WhitePlayer);
+    rulesText = ShownRulesText(GetStringOption(Opt::Rules));
+    blackName = ShownPlayerName(GetStringOption(Opt::BlackPlayer));
+    whiteName = ShownPlayerName(GetStringOption(Opt::WhitePlayer));
     timeLevel = std::clamp(GetOption(Opt::TimeSpeed), 0, 4);
     newFile = GetOption(Opt::AddGameToColl) == 0 ? 1 : 0;
     boardSize = std::clamp(GetOption(Opt::BoardSize), 2, 19);
@@ -276,7 +276,7 @@ bool NewGameDialog::Apply()
     GetTimeOption(boardSize, timeLevel, blackTime.mainMinutes, blackTime.overtimeStones, blackTime.overtimeMinutes);
     whiteTime = blackTime;
     rulesIndex = std::max(Selection(kRules), 0);
-    rulesText = FromWxText(List(kRules).GetString(static_cast<unsigned>(rulesIndex)));
+    rulesText = StoredRulesText(FromWxText(List(kRules).GetString(static_cast<unsigned>(rulesIndex))));
 
     SetStringOption(Opt::BlackPlayer, blackName);
     SetStringOption(Opt::WhitePlayer, whiteName);

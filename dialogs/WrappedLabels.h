@@ -5,5 +5,6 @@
 
 class wxWindow;
 
-// Breaks the label's text at word ends so that no line is wider than widthDU.
+// Breaks the label's text at word ends (and, in Chinese, Japanese and Korean text, between
+// characters) so that no line is wider than widthDU.
 void WrapLabel(wxWindow& dialog, int controlId, int widthDU);

@@ -155,7 +155,15 @@ bool MnemonicAssigner::GetLabel(int index, WideString& out) const
     char16_t mnemonic = m_mnemonics[index];
     if (mnemonic == 0)
         return false;
+    out = MarkMnemonic(out, mnemonic);
+    return true;
+}
 
+WideString MnemonicAssigner::MarkMnemonic(const WideString& label, char16_t mnemonic) const
+{
+    WideString out = label;
+    if (mnemonic == 0)
+        return out;
     int at = out.Find(mnemonic);
     if (at < 0)
         at = out.Find(ToLower(mnemonic));
@@ -169,5 +177,5 @@ bool MnemonicAssigner::GetLabel(int index, WideString& out) const
         out += mnemonic;
         out += u')';
     }
-    return true;
+    return out;
 }

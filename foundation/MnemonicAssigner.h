@@ -32,6 +32,10 @@ public:
     // label without a mnemonic (out then holds the plain label, or nothing).
     bool GetLabel(int index, WideString& out) const;
 
+    // label with mnemonic marked as GetLabel marks it; for a label replaced at run time that
+    // keeps the mnemonic it was given among its menu's labels.
+    WideString MarkMnemonic(const WideString& label, char16_t mnemonic) const;
+
     // The upper-case mnemonic of a label, 0 for none.
     char16_t GetMnemonic(int index) const;
     int GetCount() const { return m_count; }

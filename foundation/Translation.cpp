@@ -116,6 +116,21 @@ WideString GetUITextIn(int id, int language)
     return text;
 }
 
+bool IsUITextInAnyLanguage(int id, const WideString& text)
+{
+    WideString english;
+    LoadStringTableText(id, english);
+    if (!text.IsEmpty() && text == english)
+        return true;
+    if (!g_uiTable)
+        return false;
+    const uint32_t languages = g_uiTable->GetLanguageMask() | (uint32_t{1} << Lang::English);
+    for (int language = 0; language < TranslationTable::NumUsedColumns; ++language)
+        if ((languages >> language & 1) != 0 && !text.IsEmpty() && text == g_uiTable->GetText(id, language))
+            return true;
+    return false;
+}
+
 const WideString* GetEnglishTexts()
 {
     return g_uiTable ? g_uiTable->GetColumn(Lang::English) : nullptr;

@@ -28,6 +28,9 @@ int GetLanguage();
 // no UI table is loaded.
 WideString GetUIText(int id);
 WideString GetUITextIn(int id, int language);
+// True when text is id's text in English or in any language of the UI table: a placeholder
+// stored while one language was chosen is still known as one in another.
+bool IsUITextInAnyLanguage(int id, const WideString& text);
 // The UI table's English column (TranslationTable::NumIds texts by id); null without one.
 const WideString* GetEnglishTexts();
 

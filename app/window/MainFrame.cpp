@@ -35,6 +35,7 @@
 #include "dialogs/PrintSetupDialog.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
+#include "foundation/MnemonicAssigner.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "platform/Folders.h"
@@ -945,6 +946,23 @@ void MainFrame::UpdateTitleState()
     UpdateWindowTitle();
 }
 
+namespace {
+
+// The character a menu label marks as its access key ("&&" is a plain ampersand); 0 for none.
+char16_t MenuMnemonic(const wxString& label)
+{
+    for (size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&')
+            continue;
+        if (label[i + 1] != '&')
+            return static_cast<char16_t>(static_cast<wxUniChar>(label[i + 1]).GetValue());
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
 void MainFrame::UpdateMenuTexts()
 {
     wxMenuBar* bar = GetMenuBar();
@@ -954,8 +972,12 @@ void MainFrame::UpdateMenuTexts()
         WideString text;
         if (!item || !GetCommandMenuText(m_ui, id, text))
             continue;
-        wxString label = ToWx(View(text));
-        const wxString shortcut = item->GetItemLabel().AfterFirst('\t');
+        // The new text keeps the access key the item got among its menu's labels.
+        const wxString current = item->GetItemLabel();
+        const MnemonicAssigner marker(GetLanguage());
+        const char16_t mnemonic = marker.ToUpper(MenuMnemonic(current.BeforeFirst('\t')));
+        wxString label = ToWx(View(marker.MarkMnemonic(text, mnemonic)));
+        const wxString shortcut = current.AfterFirst('\t');
         if (!shortcut.empty())
             label += "\t" + shortcut;
         if (item->GetItemLabel() != label)

@@ -6,6 +6,7 @@
 #include "app/MenuModel.h"
 #include "app/TranslationMerge.h"
 #include "display/window/FileAndPlayerPanes.h"
+#include "display/window/GameTreePane.h"
 #include "display/window/GamesListPane.h"
 #include "display/window/TabStripPane.h"
 #include "dialogs/LanguageFileDialog.h"
@@ -64,6 +65,9 @@ void MainFrame::ApplyLanguage(int previousLanguage)
     UpdateUIState();
     RetranslateLists();
     RetranslateBands();
+    // The move tree's texts (results, property names) are made in the language.
+    if (m_gameTree)
+        m_gameTree->UpdateInfo(false);
     RefreshPanes();
 }
 

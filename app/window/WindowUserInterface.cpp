@@ -27,7 +27,9 @@
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/SearchStatistics.h"
 #include "foundation/Failure.h"
+#include "foundation/MnemonicAssigner.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "foundation/TranslationTable.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/ToolStrip.h"
@@ -52,6 +54,12 @@ std::u16string_view View(const WideString& text)
     return {text.Data(), static_cast<size_t>(text.Length())};
 }
 
+constexpr int kYesText = 3577;
+constexpr int kNoText = 3578;
+// The texts of the dialogs' OK and Cancel buttons go under their control ids.
+constexpr int kOkText = 1;
+constexpr int kCancelText = 2;
+
 long MessageStyle(int flags)
 {
     long style = (flags & 0x0F) == 4 ? wxYES_NO : (flags & 0x0F) == 1 ? wxOK | wxCANCEL
@@ -75,6 +83,31 @@ int MessageAnswer(int answer)
     case wxID_CANCEL: return MsgBox::Cancel;
     default: return MsgBox::Ok;
     }
+}
+
+// The buttons in the user's language, with distinct access keys: Yes and No have texts of
+// their own, OK and Cancel are the dialogs' button texts.
+void SetMessageButtonLabels(wxGenericMessageDialog& box)
+{
+    MnemonicAssigner mnemonics(GetLanguage());
+    const std::pair<int, const char16_t*> texts[] = {
+        {kYesText, u"Yes"}, {kNoText, u"No"}, {kOkText, u"OK"}, {kCancelText, u"Cancel"}};
+    int slots[4];
+    for (int i = 0; i < 4; ++i) {
+        WideString text;
+        if (!text.LoadString(texts[i].first))
+            text = texts[i].second;
+        slots[i] = mnemonics.AddLabel(text);
+    }
+    mnemonics.AssignMissing();
+    wxString labels[4];
+    for (int i = 0; i < 4; ++i) {
+        WideString label;
+        mnemonics.GetLabel(slots[i], label);
+        labels[i] = ToWx(View(label));
+    }
+    box.SetYesNoCancelLabels(labels[0], labels[1], labels[3]);
+    box.SetOKCancelLabels(labels[2], labels[3]);
 }
 
 } // namespace
@@ -474,6 +507,7 @@ int WindowUserInterface::ShowMessageOver(wxWindow* owner, const WideString& text
 {
     // The program's own dialog rather than the toolkit's, so that an ending run can close it.
     wxGenericMessageDialog box(owner ? owner : m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
+    SetMessageButtonLabels(box);
     // A message box answers to its buttons' access keys typed alone, as message boxes do:
     // n chooses No.
     box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {

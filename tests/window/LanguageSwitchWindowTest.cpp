@@ -1,0 +1,255 @@
+// The shipped languages in the real window with a game open: Game Info in a translated
+// interface changes nothing but what the user typed, the name placeholder, the Help menu's
+// association links, the access keys of the menu entries that change their text, and the
+// message boxes' buttons follow the language. The main window is pictured in each language.
+
+#include "DialogDriver.h"
+#include "ShippedLanguages.h"
+#include "WindowTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "app/window/MainFrame.h"
+#include "commands/UserInterface.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/GameInfoDialog.h"
+#include "foundation/Options.h"
+#include "foundation/Translation.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/ctrlsub.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+namespace {
+
+std::string SwitchUtf8(const WideString& text)
+{
+    return NarrowString(text, 65001).Data();
+}
+
+// The properties of a file's first node, by name.
+std::map<std::string, std::string> SavedRootProperties(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    const size_t start = text.find(';');
+    const size_t end = text.find(';', start + 1);
+    text = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    std::map<std::string, std::string> properties;
+    const std::regex property(R"(([A-Z]+)\s*\[([^\]]*)\])");
+    for (std::sregex_iterator it(text.begin(), text.end(), property), last; it != last; ++it)
+        properties[(*it)[1]] = (*it)[2];
+    return properties;
+}
+
+class LanguageSwitchWindowTest : public MainWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        // The process's other tests run in English.
+        LoadLanguageFiles(9, WideString(u"/nonexistent/Language.tmx"), WideString(u"/nonexistent/GameInfo.tmx"));
+        MainWindowTest::TearDown();
+    }
+
+    // The frame over the shipped memories, in language, with a game opened from text.
+    MainFrame& OpenIn(int language, const std::string& game)
+    {
+        SetOption(Opt::SaveEachMove, 0);
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString(NarrowString(MIVOREL_GAMEINFO_TMX), 65001));
+        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame->Show();
+        Settle();
+        m_path = WriteScratchFile("game.sgf", game);
+        EXPECT_TRUE(m_frame->OpenCommandLineFile(m_path, 0));
+        Settle();
+        return *m_frame;
+    }
+
+    void Switch(int language)
+    {
+        ASSERT_TRUE(m_frame->RunCommand(4650 + language, false));
+        Settle();
+        ASSERT_EQ(GetLanguage(), language);
+    }
+
+    // Runs command id with every dialog it opens driven by driver.
+    void RunWith(int id, DialogDriver& driver)
+    {
+        m_frame->SetModalRunner([&driver](wxDialog& dialog) { return driver.Run(dialog); });
+        EXPECT_TRUE(m_frame->RunCommand(id, false));
+        Settle();
+        m_frame->SetModalRunner(nullptr);
+        EXPECT_TRUE(driver.Problems().empty()) << driver.Problems().front();
+    }
+
+    std::string MenuLabel(int id)
+    {
+        const wxMenuItem* item = m_frame->GetMenuBar()->FindItem(id);
+        return item ? item->GetItemLabel().BeforeFirst('\t').utf8_string() : "(none)";
+    }
+
+    std::string m_path;
+};
+
+// A translation is for display: Game Info shows the stored words in Korean (the rules too),
+// and OK after typing a Round leaves every other stored value as it was, in the saved file.
+TEST_F(LanguageSwitchWindowTest, GameInfoInATranslatedInterfaceWritesOnlyWhatWasTyped)
+{
+    SetOption(Opt::TranslateGameInfo, 1);
+    MainFrame& frame = OpenIn(Lang::Korean,
+                              "(;GM[1]FF[4]CA[UTF-8]SZ[19]EV[Honinbo]BR[9p]WR[9p]PB[Cho Chikun]PW[Kobayashi Koichi]"
+                              "PC[Tokyo]RE[W+R]RU[Japanese]KM[5.5]DT[1990-05-01]TM[28800];B[pd];W[dp])");
+    const std::map<std::string, std::string> before = SavedRootProperties(m_path);
+
+    std::string shownEvent, shownRank, shownRules, shownEncoding;
+    DialogDriver driver;
+    driver.Inspect([&](wxDialog& dialog) {
+              shownEvent = SwitchUtf8(ControlTextOf(*FindControl(dialog, 1173)));
+              shownRank = SwitchUtf8(ControlTextOf(*FindControl(dialog, 1166)));
+              shownRules = SwitchUtf8(ControlTextOf(*FindControl(dialog, 1198)));
+              shownEncoding = SwitchUtf8(ControlTextOf(*FindControl(dialog, 1222)));
+          })
+        .Type(1196, "3")
+        .Click(1);
+    RunWith(CommandId::GameInfo, driver);
+    EXPECT_EQ(shownEvent, "본인방");
+    EXPECT_EQ(shownRank, "프로 9단");
+    EXPECT_EQ(shownRules, SwitchUtf8(GetUIText(3801))) << "the rules read in the interface language";
+    EXPECT_NE(shownRules, "Japanese");
+    EXPECT_EQ(shownEncoding, SwitchUtf8(GetUIText(3279))) << "the encodings offered first read in the language";
+
+    ASSERT_TRUE(frame.RunCommand(CommandId::Save, false));
+    Settle();
+    std::map<std::string, std::string> after = SavedRootProperties(m_path);
+    EXPECT_EQ(after["RO"], "3");
+    after.erase("RO");
+    // What opening and saving do anyway: an unnamed game is named after its file, the
+    // program names itself, the time is written as a real.
+    EXPECT_EQ(after["GN"], "game");
+    after.erase("GN");
+    after.erase("AP");
+    std::map<std::string, std::string> expected = before;
+    expected.erase("AP");
+    EXPECT_EQ(std::stod(after["TM"]), std::stod(expected["TM"]));
+    after.erase("TM");
+    expected.erase("TM");
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// "<Your Name>" stored while the program ran in English is the placeholder in every language:
+// New Game shows it in the interface language, and OK with it names nobody.
+TEST_F(LanguageSwitchWindowTest, TheNamePlaceholderReadsInEveryLanguageAndNamesNobody)
+{
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[9];B[cc])");
+    ASSERT_EQ(SwitchUtf8(GetStringOption(Opt::WhitePlayer)), "<Your Name>");
+    for (int language : ShippedLanguages()) {
+        Switch(language);
+        std::string shown;
+        DialogDriver look;
+        look.Inspect([&](wxDialog& dialog) { shown = SwitchUtf8(ControlTextOf(*FindControl(dialog, 1058))); }).Click(2);
+        RunWith(CommandId::NewGame, look);
+        EXPECT_EQ(shown, SwitchUtf8(GetUIText(3012))) << ShippedLanguageCode(language);
+    }
+    Switch(Lang::German);
+    DialogDriver play;
+    play.Click(1053).Type(1043, "9").Type(1040, "Ann").Click(1);
+    RunWith(CommandId::NewGame, play);
+    frame.Ui().Record().StopClock();
+    const Node root = frame.Ui().GetCurrentGame().Root();
+    WideString white;
+    EXPECT_TRUE(root.GetTextProp(Prop::PB, white));
+    EXPECT_EQ(SwitchUtf8(white), "Ann");
+    EXPECT_FALSE(root.GetTextProp(Prop::PW, white)) << SwitchUtf8(white);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Japanese and Korean offer their national association in place of the three other links,
+// under a name, not a number.
+TEST_F(LanguageSwitchWindowTest, TheHelpMenuNamesTheNationalAssociations)
+{
+    OpenIn(Lang::English, "(;GM[1]FF[4]SZ[9];B[cc])");
+    for (const auto& [language, link] : {std::pair{int(Lang::Japanese), int(CommandId::WebJapaneseGoAssociation)},
+                                         {int(Lang::Korean), int(CommandId::WebKoreanGoAssociation)}}) {
+        Switch(language);
+        std::string label = MenuLabel(link);
+        EXPECT_EQ(label.find(std::to_string(link)), std::string::npos) << label;
+        label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+        const std::string name = SwitchUtf8(GetUIText(link));
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(label.rfind(name, 0), 0u) << label;
+    }
+}
+
+// The entries whose text changes with the game keep an access key in every language; the
+// message boxes' buttons read in the language, each with its own key. The window with its
+// game is pictured in each language.
+TEST_F(LanguageSwitchWindowTest, ChangingTextsKeepTheirAccessKeysAndMessageButtonsFollow)
+{
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19]PB[Honinbo Shusaku]PW[Gennan Inseki]RE[B+2];B[qd];W[dc];B[pq])");
+    std::vector<int> languages = ShippedLanguages();
+    languages.push_back(Lang::English);
+    for (int language : languages) {
+        Switch(language);
+        const std::string code = ShippedLanguageCode(language);
+        frame.Ui().RefreshViews();
+        Settle();
+        for (int id : {CommandId::DeleteMove, CommandId::CountNodes, CommandId::Slow, CommandId::Medium,
+                       CommandId::Fast, CommandId::LimitRangeOfMoveNumbers}) {
+            const std::string label = MenuLabel(id);
+            if (label == "(none)")
+                continue; // not in this menu bar
+            const size_t amp = label.find('&');
+            EXPECT_TRUE(amp != std::string::npos && amp + 1 < label.size()) << code << " " << id << ": " << label;
+        }
+
+        std::vector<std::string> buttons;
+        // The box makes its buttons as it shows: they are read once it is up.
+        frame.SetModalRunner([&buttons](wxDialog& dialog) {
+            dialog.CallAfter([&buttons, &dialog] {
+                for (int id : {wxID_YES, wxID_NO, wxID_CANCEL})
+                    if (auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id)))
+                        buttons.push_back(button->GetLabel().utf8_string());
+                dialog.EndModal(wxID_NO);
+            });
+            return dialog.ShowModal();
+        });
+        static_cast<UserInterface&>(frame.Ui()).ShowMessageText(WideString(u"?"), 3 | 0x20);
+        frame.SetModalRunner(nullptr);
+        std::vector<std::string> expected;
+        for (int id : {3577, 3578}) {
+            WideString text = GetUIText(id);
+            text.ApplyMnemonicSuffix(true);
+            expected.push_back(SwitchUtf8(text));
+        }
+        ASSERT_EQ(buttons.size(), 3u) << code;
+        std::set<char> keys;
+        for (size_t i = 0; i < 2; ++i) {
+            std::string plain = buttons[i];
+            const size_t amp = plain.find('&');
+            ASSERT_NE(amp, std::string::npos) << code << " " << plain;
+            keys.insert(static_cast<char>(std::toupper(plain[amp + 1])));
+            plain.erase(amp, 1);
+            EXPECT_EQ(plain.rfind(expected[i], 0), 0u) << code << " " << plain;
+        }
+        EXPECT_EQ(keys.size(), 2u) << code;
+        EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
+                                       ("main-window-game-" + code + ".png")).string()));
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+} // namespace
