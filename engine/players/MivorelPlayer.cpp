@@ -297,6 +297,7 @@ void MivorelPlayer::StartGeneration(int generation)
     MivoBoard& board = m_context->Board();
     m_context->Manager().NewGeneration(generation);
     m_search->Positions().Clear();
+    PruneTacticsResults(board, board.MoveNumber());
     board.ClearAllBlockFlags(EVALUATION_BLOCK_FLAGS);
     m_context->ResetPositionHash();
 }

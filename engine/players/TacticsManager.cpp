@@ -58,6 +58,8 @@ void TacticsThread::ComputeTask(Task& task)
     auto* tactics = dynamic_cast<TacticsTask*>(&task);
     if (!tactics || !m_board)
         return;
+    if (const int generation = m_pendingGeneration.exchange(0); generation != 0)
+        PruneTacticsResults(*m_board, generation);
     try
     {
         tactics->RunSearch(*m_board, *this, nullptr);
@@ -479,6 +481,8 @@ void TacticsManager::NewGeneration(int generation)
     m_generation = generation;
     m_work.Prune(generation);
     m_results.Prune(generation);
+    for (auto& thread : m_threads)
+        thread->SetPendingGeneration(generation);
 }
 
 void TacticsManager::ClearQueues()

@@ -10,9 +10,12 @@
 //                race questions)
 //   life_asked   life and race questions created; life_answered those answered in time,
 //                life_cancelled runs cancelled at their deadline
+// MIVOREL_BENCH_OPTIONS="373=0 351=20" sets integer engine options for the run, to compare
+// settings on the same positions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -76,6 +79,14 @@ bool Decide(benchmark::State& state, const std::vector<MatchPosition>& positions
     TestOptions options;
     // Thinking on the opponent's time would fill the caches between the decisions.
     SetOption(Opt::ComputeOppTime, 0);
+    if (const char* settings = std::getenv("MIVOREL_BENCH_OPTIONS"))
+    {
+        std::istringstream words(settings);
+        std::string word;
+        while (words >> word)
+            if (const auto equals = word.find('='); equals != std::string::npos)
+                SetOption(std::stoi(word.substr(0, equals)), std::stoi(word.substr(equals + 1)));
+    }
     for (const MatchPosition& position : positions)
     {
         const std::string text = ReadFile(std::string(MIVOREL_BENCH_GAMES) + "/" + position.file);
