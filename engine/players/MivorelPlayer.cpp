@@ -15,6 +15,7 @@
 #include "engine/players/LocalSearchController.h"
 #include "engine/players/MivorelContext.h"
 #include "engine/players/TacticsManager.h"
+#include "engine/tactics/DecisionCost.h"
 #include "engine/tactics/MivoBoard.h"
 #include "foundation/Clock.h"
 #include "foundation/Failure.h"
@@ -122,6 +123,8 @@ void MivorelPlayer::SetRandomSeed(uint32_t seed)
 void MivorelPlayer::OnThreadStart()
 {
     Player::OnThreadStart();
+    // The decisions' waits for tactical answers are counted on this thread only.
+    decision_cost::CountThisThread(true);
     SetCurrentBoardSize(Settings().size);
     auto context = std::make_unique<MivorelContext>(Settings(), this, AbortEvent(), m_view ? &m_view->Display() : nullptr);
     {
@@ -294,6 +297,7 @@ void MivorelPlayer::StartGeneration(int generation)
     MivoBoard& board = m_context->Board();
     m_context->Manager().NewGeneration(generation);
     m_search->Positions().Clear();
+    PruneTacticsResults(board, board.MoveNumber());
     board.ClearAllBlockFlags(EVALUATION_BLOCK_FLAGS);
     m_context->ResetPositionHash();
 }

@@ -10,6 +10,7 @@
 #include "engine/players/RaceTacticsTask.h"
 #include "engine/players/TacticsAnswers.h"
 #include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/DecisionCost.h"
 #include "engine/tactics/EscapeSearch.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/TaskList.h"
@@ -57,6 +58,8 @@ void TacticsThread::ComputeTask(Task& task)
     auto* tactics = dynamic_cast<TacticsTask*>(&task);
     if (!tactics || !m_board)
         return;
+    if (const int generation = m_pendingGeneration.exchange(0); generation != 0)
+        PruneTacticsResults(*m_board, generation);
     try
     {
         tactics->RunSearch(*m_board, *this, nullptr);
@@ -221,7 +224,11 @@ void TacticsManager::RunTacticsTasks(int budget, int kindMask, int effort, bool 
         Event* handles[] = {&m_abort, &m_threads[0]->DoneEvent(), &m_threads[1]->DoneEvent(),
                             &m_threads[2]->DoneEvent()};
         const int wait = std::max({deadline - GetClockMSec(), 0, started});
-        const int released = Event::WaitAny(handles, static_cast<uint32_t>(wait));
+        int released = 0;
+        {
+            decision_cost::WaitTimer timer(decision_cost::Counter::ManagerWaitUs);
+            released = Event::WaitAny(handles, static_cast<uint32_t>(wait));
+        }
         if (released <= 0)
         {
             // The deadline or the player's abort: the running tasks come back with the time
@@ -231,6 +238,7 @@ void TacticsManager::RunTacticsTasks(int budget, int kindMask, int effort, bool 
                 if (!m_threads[i]->HasTask())
                     continue;
                 ClearSlot(i);
+                decision_cost::Add(decision_cost::Counter::LifeCancelled, 1);
                 TaskDone(m_threads[i]->CancelTask());
             }
             return;
@@ -260,6 +268,7 @@ void TacticsManager::TaskDone(std::unique_ptr<Task> task)
     }
     MoveToResults(*done);
     ++m_finished;
+    decision_cost::Add(decision_cost::Counter::LifeAnswered, 1);
     m_finishedTime += done->timeUsed;
     m_finishedNodes += done->nodes;
     PropagateResult(*done);
@@ -362,6 +371,7 @@ std::unique_ptr<LifeTacticsTask> TacticsManager::GetLifeTask(const LifeProblem& 
         return nullptr;
     m_work.Add(question);
     ++m_created;
+    decision_cost::Add(decision_cost::Counter::LifeQuestions, 1);
     return std::make_unique<LifeTacticsTask>(question);
 }
 
@@ -375,6 +385,7 @@ std::unique_ptr<RaceTacticsTask> TacticsManager::GetRaceTask(const RaceProblem& 
         return nullptr;
     m_work.Add(question);
     ++m_created;
+    decision_cost::Add(decision_cost::Counter::LifeQuestions, 1);
     return std::make_unique<RaceTacticsTask>(question);
 }
 
@@ -470,6 +481,8 @@ void TacticsManager::NewGeneration(int generation)
     m_generation = generation;
     m_work.Prune(generation);
     m_results.Prune(generation);
+    for (auto& thread : m_threads)
+        thread->SetPendingGeneration(generation);
 }
 
 void TacticsManager::ClearQueues()

@@ -9,6 +9,8 @@
 // through Observer::TakeResult and Observer::CancelTask.
 #pragma once
 
+#include <atomic>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -33,6 +35,9 @@ public:
     explicit TacticsThread(MivoBoard& board);
     ~TacticsThread() override;
 
+    // The generation to which the worker's result cache is pruned before its next task.
+    void SetPendingGeneration(int generation) { m_pendingGeneration.store(generation); }
+
 protected:
     void OnThreadStart() override;
     void OnThreadEnd() override;
@@ -40,6 +45,7 @@ protected:
 
 private:
     std::unique_ptr<MivoBoard> m_board;
+    std::atomic<int> m_pendingGeneration{0};
 };
 
 class TacticsManager : public EvaluatorTactics

@@ -83,6 +83,8 @@ public:
     // The records filed under key's bucket, newest first; null past the end.
     Record* At(const HashCode& key, int i) const;
     void Clear();
+    // Deletes every record whose stamp lies outside low to high (both kept).
+    void Prune(uint32_t low, uint32_t high);
     int Count() const { return m_count; }
     uint32_t& Generation() { return m_generation; }
 
@@ -228,6 +230,9 @@ constexpr bool IsKoThreatMove(uint32_t move) { return (move & MOVE_POINT_MASK) =
 void ClearPointBytes(uint8_t* bytes);
 bool IsMultiThreadTactics();
 int NumTacticsThreads();
+// Keeps the tactical answers of board's result cache that were stored or found within the
+// window of move numbers around moveCount (three before to seven after); the rest go.
+void PruneTacticsResults(MivoBoard& board, int moveCount);
 
 // ---- board mode guards: each saves board bytes when built and restores them when destroyed
 

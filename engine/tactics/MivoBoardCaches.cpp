@@ -1,6 +1,7 @@
 // MivoBoard: the move cache with its key, and the tactics result cache.
 #include "engine/tactics/MivoBoard.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -148,4 +149,23 @@ void TacticsResultCache::Clear()
     for (int i = 0; i < BUCKETS; ++i)
         m_buckets[i].records.clear();
     m_count = 0;
+}
+
+void TacticsResultCache::Prune(uint32_t low, uint32_t high)
+{
+    for (int i = 0; i < BUCKETS; ++i)
+    {
+        auto& records = m_buckets[i].records;
+        const size_t before = records.size();
+        std::erase_if(records, [&](const std::unique_ptr<Record>& record) {
+            return record->stamp < low || record->stamp > high;
+        });
+        m_count -= static_cast<int>(before - records.size());
+    }
+}
+
+void PruneTacticsResults(MivoBoard& board, int moveCount)
+{
+    if (TacticsResultCache* cache = board.ResultCache())
+        cache->Prune(static_cast<uint32_t>(std::max(moveCount - 3, 0)), static_cast<uint32_t>(moveCount + 7));
 }

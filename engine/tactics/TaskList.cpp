@@ -6,6 +6,7 @@
 
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureSearch.h"
+#include "engine/tactics/DecisionCost.h"
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/PNBoardSearch.h"
 #include "engine/tactics/Search.h"
@@ -395,6 +396,7 @@ bool TaskList::RunOnWorkers(int taskCount)
     const std::span<Event* const> waitFor(events, m_abort ? 2 : 1);
     int released = 0;
     int answered = 0;
+    decision_cost::WaitTimer timer(decision_cost::Counter::TaskListWaitUs);
     for (;;)
     {
         released = Event::WaitAny(waitFor, m_waitTimeoutMs);

@@ -459,3 +459,32 @@ TEST_F(MivoBoardPartsTest, BlocksListKeepsItsOrderUntilItsBlocksChange)
         EXPECT_EQ(before.back(), blocksAtLiberty()) << "undo to move " << board.MoveNumber();
     }
 }
+
+TEST_F(MivoBoardPartsTest, PruningKeepsTheAnswersOfTheMoveWindow)
+{
+    MivoBoard board(GameSettings(9, 0, 6.5, 0), true);
+    TacticsResultCache& cache = *board.ResultCache();
+    // One answer stored at each move number from 0 to 20, each under its own key.
+    for (uint32_t stamp = 0; stamp <= 20; ++stamp)
+    {
+        cache.Generation() = stamp;
+        cache.Add(HashCode{stamp, 1}, std::make_unique<TacticsResultCache::Record>());
+    }
+    // An answer found again at move 12 counts as one of move 12.
+    cache.Generation() = 12;
+    ASSERT_NE(nullptr, cache.Find(HashCode{2, 1}, board));
+
+    PruneTacticsResults(board, 10);
+    std::vector<uint32_t> kept;
+    for (uint32_t stamp = 0; stamp <= 20; ++stamp)
+        if (cache.At(HashCode{stamp, 1}, 0))
+            kept.push_back(stamp);
+    EXPECT_EQ((std::vector<uint32_t>{2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), kept);
+    EXPECT_EQ(12, cache.Count());
+
+    // Near the start of a game the window runs from move 0 to move 8.
+    PruneTacticsResults(board, 1);
+    EXPECT_EQ(2, cache.Count());
+    EXPECT_NE(nullptr, cache.At(HashCode{8, 1}, 0));
+    EXPECT_EQ(nullptr, cache.At(HashCode{2, 1}, 0));
+}
