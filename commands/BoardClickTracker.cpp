@@ -209,6 +209,13 @@ void BoardClickTracker::Release(int point, bool shift, bool ctrl, bool alt, bool
         }
         return;
     }
+    if (m_computerToPlay)
+    {
+        // The click began in the computer's turn: it is no move and no mark of the user's, even
+        // when the computer's answer came while the button was down.
+        ui.Beep(0);
+        return;
+    }
     int colour = shift ? record.GetColorToPlay() ^ 3 : record.GetColorToPlay();
     uint32_t move = MakeMove(point, colour);
     Node current = record.GetCurrentNode();

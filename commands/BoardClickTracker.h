@@ -68,7 +68,7 @@ private:
     uint8_t m_movingLastMove = 0;
     uint8_t m_rectangle = 0;
     // The computer was to play at the press: the game's board, which its worker follows move
-    // by move, shows no preview and no lifted stone.
+    // by move, shows no preview and no lifted stone, and the release plays and marks nothing.
     uint8_t m_computerToPlay = 0;
     int m_tempMarkProperty = 0;
     int m_movedColour = 1;

@@ -33,9 +33,15 @@ void WindowUserInterface::LeaveGameOfFiles(const std::vector<int>& files)
     const Node current = GetCurrentGame();
     if (!current || std::find(files.begin(), files.end(), CurrentFileIndex()) == files.end())
         return;
+    // The game's clock and players go with it: nobody plays or thinks on for a closed game.
+    GameContest& record = Record();
+    record.StopClock();
+    record.DetachGame(current.Root());
+    record.DeletePlayers();
     // The record lets go of its game before the file's trees are freed.
     OnNodesDeleting(current.Root());
-    Record().GoToNode(Node(), false, -1);
+    // The views are told: the board and the move tree show no game from now on.
+    Record().GoToNode(Node(), true, -1);
 }
 
 void WindowUserInterface::CloseSelectedFiles()
@@ -54,7 +60,10 @@ void WindowUserInterface::CloseSelectedFiles()
         tab->Files().CloseFile(file);
     AfterNavigate(false);
     m_frame.UpdateTitleState();
+    UpdateInfoTree(false);
     RefreshViews();
+    // Every point is drawn again: the closed game's stones are no changes of a position shown.
+    RefreshBoard(true);
 }
 
 void WindowUserInterface::RevertSelectedFiles()

@@ -17,6 +17,9 @@ constexpr int MinimumMoveTime = 2000;
 // and goes on capturing outlives.
 constexpr int SuddenDeathShares = 8;
 constexpr int StatisticsInterval = 1000;
+// Moves a sudden-death clock is kept for beyond the moves counted to come: captures empty
+// points again, and the dame and the passes at the end are moves too.
+constexpr int ExtraMovesToCome = 10;
 
 int ClampToInt(int64_t value)
 {
@@ -29,17 +32,44 @@ int64_t Now()
     return GetClockMSec();
 }
 
-// The time the clock leaves colour for this move: its time left less what the clock charges
-// after the move, and a whole overtime period when the main time runs into it. -1 (no bound)
-// when the colour has no time limit.
-int64_t ClockAllowance(const GameClock& clock, int colour, bool inOvertime)
+// Moves still to come for the colour to play: the stones left in the overtime period, else at
+// most 70 % of the empty points, falling to 50 % from move 330 on, half of them this colour's;
+// at least 1.
+int MovesToCome(const GoBoard& board, const GameClock& clock, bool inOvertime)
 {
+    if (inOvertime)
+        return std::max(clock.GetStonesLeft(board.GetToPlay()), 1);
+    const int size = board.Size();
+    const int empty = size * size - board.StoneCount(BLACK) - board.StoneCount(WHITE);
+    const int moves = static_cast<int>(std::trunc(InterpolateLinear(board.MoveNumber(), 200, 330, 0.7, 0.5) * empty)) / 2;
+    return moves < 2 ? 1 : moves;
+}
+
+bool InOvertime(const GoBoard& board, const GameClock& clock)
+{
+    return clock.GetStonesPerPeriod() > 0 && clock.GetStonesLeft(board.GetToPlay()) > 0;
+}
+
+// The time the searches of this move may use on the clock of the colour to play: its time
+// left less what the clock charges after the move, with a whole overtime period when the main
+// time runs into it, less the hand-over of this move and of the moves the same time has to
+// last for. -1 (no bound) when the colour has no time limit.
+int64_t SearchAllowance(const GoBoard& board, const GameClock& clock)
+{
+    const int colour = board.GetToPlay();
     const int64_t left = clock.GetTimeLeft(colour);
     if (left < 0)
         return -1;
+    const bool inOvertime = InOvertime(board, clock);
     int64_t allowance = left - clock.GetMoveAmount(colour);
     if (clock.GetStonesPerPeriod() > 0 && !inOvertime)
         allowance += clock.GetPeriodTime();
+    // Sudden death lasts the moves to come and then some (captures empty points again, the
+    // dame and the passes at the end are moves too); a period lasts its stones.
+    const int movesCovered = clock.GetStonesPerPeriod() <= 0 ? MovesToCome(board, clock, false) + ExtraMovesToCome
+                             : inOvertime                   ? MovesToCome(board, clock, true)
+                                                            : clock.GetStonesPerPeriod();
+    allowance -= int64_t(DecisionHandOverMs) * movesCovered;
     return std::max<int64_t>(allowance, 0);
 }
 
@@ -50,7 +80,6 @@ int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode
     const int size = board.Size();
     const int moves = board.MoveNumber();
     const int colour = board.GetToPlay();
-    const int empty = size * size - board.StoneCount(BLACK) - board.StoneCount(WHITE);
     const int stonesPerPeriod = clock.GetStonesPerPeriod();
     const int periodTime = clock.GetPeriodTime();
     const int64_t moveAmount = clock.GetMoveAmount(colour);
@@ -58,13 +87,7 @@ int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode
     const int stonesLeft = clock.GetStonesLeft(colour);
 
     const bool inOvertime = stonesPerPeriod > 0 && stonesLeft > 0;
-    // Moves still to come for this colour: at most 70 % of the empty points, falling to 50 %
-    // from move 330 on, half of them this colour's.
-    int movesToCome = inOvertime
-                          ? stonesLeft
-                          : static_cast<int>(std::trunc(InterpolateLinear(moves, 200, 330, 0.7, 0.5) * empty)) / 2;
-    if (movesToCome < 2)
-        movesToCome = 1;
+    const int movesToCome = MovesToCome(board, clock, inOvertime);
     int64_t perMove = timeLeft / movesToCome - moveAmount;
 
     int64_t result;
@@ -84,10 +107,10 @@ int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode
     if (!moveMode)
         return ClampToInt(result);
 
-    // The floor must not make the engine lose on time: the clock's allowance caps the budget,
-    // and on a sudden-death clock neither the floor nor the budget takes more than its share
-    // of that allowance.
-    const int64_t allowance = ClockAllowance(clock, colour, inOvertime);
+    // The floor must not make the engine lose on time: what the clock leaves the searches caps
+    // the budget, and on a sudden-death clock neither the floor nor the budget takes more than
+    // its share of it.
+    const int64_t allowance = SearchAllowance(board, clock);
     const bool suddenDeath = allowance >= 0 && stonesPerPeriod <= 0;
     int64_t floor = MinimumMoveTime;
     if (suddenDeath)
@@ -103,9 +126,7 @@ int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode
 
 int DecisionTimeLimit(const GoBoard& board, const GameClock& clock, int budget)
 {
-    const int colour = board.GetToPlay();
-    const bool inOvertime = clock.GetStonesPerPeriod() > 0 && clock.GetStonesLeft(colour) > 0;
-    const int64_t allowance = ClockAllowance(clock, colour, inOvertime);
+    const int64_t allowance = SearchAllowance(board, clock);
     if (allowance < 0)
         return 0;
     const int64_t limit = std::min<int64_t>(int64_t(budget) + budget / 2, allowance);
@@ -184,7 +205,7 @@ bool MivorelSearchControl::ShouldStop()
     CopyStatisticsWhenDue();
     const int iteration = Iteration();
     if (m_level != 0)
-        return iteration > m_level;
+        return iteration > m_level || PastHardLimit();
     if (m_player.IsAbortRequested() || PastHardLimit())
         return true;
     const int64_t now = Now();
@@ -220,7 +241,7 @@ bool MivorelSearchControl::ShouldStopIteration(int kind, int percent)
     const int64_t deadline = Deadline();
     if (m_level != 0)
     {
-        if (Iteration() > m_level)
+        if (Iteration() > m_level || PastHardLimit())
             return true;
         if (m_budget == 0)
             return false;

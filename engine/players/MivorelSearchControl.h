@@ -57,18 +57,25 @@ private:
     uint8_t m_tacticsTimeFlag = 1;
 };
 
+// What a move decision costs beyond the time its search control bounds: the engine's board
+// brought up to date, the work before and after the search, and the hand-over of the answer to
+// the game, whose owner polls for it. The clock charges it all the same, so the budgets keep it
+// free for every move the clock has to last.
+constexpr int DecisionHandOverMs = 300;
+
 // The budget of one decision for the colour to play on board. In move mode it is at least
 // 2000 ms unless the clock leaves less (time left less the overhead the clock charges per move,
-// with the first overtime period when the main time runs into it); it never exceeds what the
-// clock leaves. In analysis mode the formula's result is returned unchanged (it may be 0 or
+// with the first overtime period when the main time runs into it, less a hand-over for this
+// move and for each move the same time has to last for); it never exceeds what the clock
+// leaves. In analysis mode the formula's result is returned unchanged (it may be 0 or
 // negative).
 // On a sudden-death clock (no overtime) the floor and the budget are also held to a share of
 // what the clock leaves, so that the clock lasts the rest of the game.
 int AllocateMoveTime(const GoBoard& board, const GameClock& clock, bool moveMode);
 
 // The longest a move decision with this budget may take, from its start, whatever the stop
-// rules would allow past the deadline: half the budget more, never more than the clock leaves.
-// 0 when the clock sets no limit.
+// rules would allow past the deadline, at a fixed level too: half the budget more, never more
+// than the clock leaves the searches. 0 when the clock sets no limit.
 int DecisionTimeLimit(const GoBoard& board, const GameClock& clock, int budget);
 
 class MivorelSearchControl : public SearchControl
@@ -91,8 +98,9 @@ public:
     // Milliseconds for the tactical work at search depth (0 when the deadline has passed),
     // never past the hard limit.
     int TacticsTimeForDepth(int depth) const;
-    // Time mode only: from limit milliseconds after the control was made, both stop tests are
-    // true whatever the iteration. 0 (the default) sets no limit.
+    // From limit milliseconds after the control was made, both stop tests are true whatever
+    // the iteration, at a fixed level too: a level is searched only as far as the game's clock
+    // allows. 0 (the default) sets no limit.
     void SetHardLimit(int limit);
     // Milliseconds to the hard limit; the largest int without one.
     int HardTimeRemaining() const;

@@ -7,6 +7,9 @@
 #include "app/window/MainFrame.h"
 #include "commands/GamesListCommands.h"
 #include "commands/OptionCommands.h"
+#include "commands/PlayCommands.h"
+#include "display/window/GameTreePane.h"
+#include "records/GameContest.h"
 #include "library/FileArray.h"
 #include "records/Property.h"
 #include "engine/tactics/MivoBoard.h"
@@ -216,6 +219,39 @@ TEST_F(FrameCommandsTest, CloseFileOffersAChangedFileForSavingAndCancelKeepsItOp
     Settle();
     EXPECT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(files.Count(), before - 1);
+}
+
+// Close File on a game against the engine while the engine thinks: the engine stops working on
+// it and is let go, the clock stops, and the board and the move tree show no game.
+TEST_F(FrameCommandsTest, CloseFileEndsTheEnginesWorkOnTheGameAndClearsTheView)
+{
+    MainFrame& frame = Start();
+    m_frame->RunCommand(CommandId::PaneMoveTree, false);
+    // An hour on the clock: the engine thinks until something stops it.
+    Open(WriteScratchFile("engine.sgf", "(;GM[1]FF[4]SZ[9]KM[7]TM[3600]PB[Me]PW[Mivorel];B[cc];W[gg])"));
+    UserInterface& ui = frame.Ui();
+    ToggleComputerPlayerCmd white(&ui, WHITE);
+    ASSERT_TRUE(ui.Perform(white));
+    ASSERT_EQ(ui.Record().GetPlayerType(WHITE), 1);
+    Play(MakePoint(5, 5));
+    ASSERT_EQ(ui.GetCurrentGame().GetMove(), MakeMove(MakePoint(5, 5), BLACK));
+    Player* engine = ui.Record().GetPlayer(WHITE);
+    ASSERT_TRUE(engine && engine->HasTask()) << "the engine thinks about its answer";
+    ASSERT_GT(frame.GameTree()->GetCount(), 0u);
+
+    m_answers = {'N'};
+    frame.RunCommand(CommandId::CloseFile, false);
+    Settle();
+    EXPECT_FALSE(ui.GetCurrentGame());
+    EXPECT_FALSE(ui.Record().GetPlayer(WHITE)) << "the engine no longer plays the closed game";
+    EXPECT_FALSE(ui.Record().IsComputerBusy());
+    EXPECT_EQ(ui.Record().Clock().GetState(), GameClock::Stopped);
+    EXPECT_EQ(ui.DisplayBoard().StoneCount(BLACK) + ui.DisplayBoard().StoneCount(WHITE), 0)
+        << "the board shows no stone of the closed game";
+    EXPECT_LE(frame.GameTree()->GetCount(), 1u) << "the move tree shows none of its nodes";
+    EXPECT_EQ(frame.GetTitle(), "Mivorel");
+    EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "close-engine-game.png").string()));
+    EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
 TEST_F(FrameCommandsTest, ClosingATabRefusesTheOriginalsAndAsksForItsChangedFiles)

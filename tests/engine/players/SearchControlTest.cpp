@@ -3,7 +3,12 @@
 // statistics copies.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "BoardSetUp.h"
@@ -39,9 +44,10 @@ struct ClockState
 {
     int stonesPerPeriod = 0;
     int periodTime = 0;
-    int timeLeft = 0;    // of Black, who is to play
-    int stonesLeft = 0;  // of Black
-    int overhead = 0;    // charged to Black after the move
+    int timeLeft = 0;    // of the colour to play
+    int stonesLeft = 0;  // of the colour to play
+    int overhead = 0;    // charged to the colour to play after the move
+    int toPlay = BLACK;  // the other colour has ten minutes
 };
 
 GameClock MakeClock(const ClockState& state)
@@ -49,15 +55,16 @@ GameClock MakeClock(const ClockState& state)
     OneNodeClockTree tree;
     tree.values = {{ClockProperty::StonesPerPeriod, state.stonesPerPeriod},
                    {ClockProperty::PeriodTime, state.periodTime},
-                   {ClockProperty::BlackTimeLeft, state.timeLeft},
-                   {ClockProperty::WhiteTimeLeft, 600000},
-                   {ClockProperty::BlackStonesLeft, state.stonesLeft}};
+                   {ClockProperty::BlackTimeLeft, state.toPlay == BLACK ? state.timeLeft : 600000},
+                   {ClockProperty::WhiteTimeLeft, state.toPlay == WHITE ? state.timeLeft : 600000},
+                   {state.toPlay == BLACK ? ClockProperty::BlackStonesLeft : ClockProperty::WhiteStonesLeft,
+                    state.stonesLeft}};
     Node node;
     SetGameClockTree(&tree);
     GameClock clock;
     clock.ReadFromNode(&node);
     SetGameClockTree(nullptr);
-    clock.SetMoveAmount(BLACK, state.overhead);
+    clock.SetMoveAmount(state.toPlay, state.overhead);
     return clock;
 }
 
@@ -147,11 +154,11 @@ TEST_F(MoveTimeTest, TheFloorNeverSpendsMoreThanTheClockLeaves)
         int budget;
     };
     const Case cases[] = {
-        {"byo-yomi with 1.5 s for the last stone", {1, 1500, 1500, 1, 0}, 1500},
-        {"the same with 500 ms overhead", {1, 1500, 1500, 1, 500}, 1000},
-        // 1100 ms over 126 moves to come: the floor shrinks to the share.
-        {"main time ending, no overtime", {0, 0, 1200, 0, 100}, 8},
-        {"main time ending into a period", {5, 1000, 300, 0, 100}, 1200},
+        {"byo-yomi with 1.5 s for the last stone", {1, 1500, 1500, 1, 0}, 1200},
+        {"the same with 500 ms overhead", {1, 1500, 1500, 1, 500}, 700},
+        // 1100 ms cannot pay the hand-overs of 126 moves to come: nothing is left to search.
+        {"main time ending, no overtime", {0, 0, 1200, 0, 100}, 0},
+        {"main time ending into a period", {5, 1000, 300, 0, 100}, 0},
         {"overhead above the time left", {0, 0, 300, 0, 500}, 0},
         {"plenty of time keeps the floor", {0, 0, 300000, 0, 0}, 2000},
     };
@@ -171,14 +178,15 @@ TEST_F(MoveTimeTest, ASuddenDeathClockLastsTheGame)
     };
     // 9 x 9, empty board: 28 moves to come.
     const Case cases[] = {
-        {"a minute keeps the floor", 60000, 2000},
-        {"ten seconds: the share", 10000, 357},
-        {"half a second", 500, 17},
+        {"a minute less the hand-overs of 38 moves: the share", 60000, 1735},
+        {"ten seconds pay only the hand-overs", 10000, 0},
+        {"half a second", 500, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Budget(9, 0, MakeClock({0, 0, c.timeLeft, 0, 0}), true), c.budget) << c.what;
 
-    // A nearly full board counts 3 moves to come; the budget still leaves seven eighths.
+    // A nearly full board counts 3 moves to come, and 10 more; the budget still leaves seven
+    // eighths of what their hand-overs leave.
     GoBoard full(GameSettings(9, 0, 7.0, RULES_CHINESE));
     SetUpDiagram(full, "X X X X O . O O O\n"
                        "X X X X O O O O O\n"
@@ -190,7 +198,7 @@ TEST_F(MoveTimeTest, ASuddenDeathClockLastsTheGame)
                        "X X X X O O O O O\n"
                        "X X X X O . O O O\n");
     full.SetToPlay(BLACK);
-    EXPECT_EQ(AllocateMoveTime(full, MakeClock({0, 0, 10000, 0, 0}), true), 1250);
+    EXPECT_EQ(AllocateMoveTime(full, MakeClock({0, 0, 10000, 0, 0}), true), 762);
 
     // A minute over a 9 x 9 game of 60 moves a side, each decision taking half its budget
     // again: the clock never runs out.
@@ -210,11 +218,80 @@ TEST_F(MoveTimeTest, ASuddenDeathClockLastsTheGame)
     }
 }
 
+// The moves of a record's main line, in order ("B[cc]" or "W[]" after each ';').
+std::vector<uint32_t> RecordMoves(const std::string& path)
+{
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint32_t> moves;
+    for (size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1))
+    {
+        const size_t open = at + 2;
+        if (open >= text.size() || (text[at + 1] != 'B' && text[at + 1] != 'W') || text[open] != '[')
+            continue;
+        const int colour = text[at + 1] == 'B' ? BLACK : WHITE;
+        const bool pass = text[open + 1] == ']';
+        const int point = pass ? PASS_MOVE : MakePoint(text[open + 1] - 'a' + 1, text[open + 2] - 'a' + 1);
+        moves.push_back(MakeMove(point, colour));
+    }
+    return moves;
+}
+
+// Whole games on a sudden-death clock, both sides played by the engine: each decision takes
+// all the clock lets it (its hard limit) and the hand-over on top, the most a decision costs.
+// The games are GNU Go's, played to their end and then 40 moves more (passes, which leave the
+// empty points as they are): neither clock runs out.
+TEST_F(MoveTimeTest, AWholeGameOfDecisionsAtTheirLimitsFitsTheClock)
+{
+    struct Case
+    {
+        const char* record;
+        int minutes;
+    };
+    const Case cases[] = {
+        {"finished-9-1-1.sgf", 1},  {"finished-9-1-1.sgf", 8},  {"finished-9-3-5.sgf", 1},
+        {"finished-9-3-5.sgf", 8},  {"finished-19-1-12.sgf", 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.record) + " at " + std::to_string(c.minutes) + " min");
+        std::vector<uint32_t> moves = RecordMoves(std::string(MIVOREL_SOURCE_DIR "/tests/commands/data/finished/") + c.record);
+        ASSERT_GT(moves.size(), 30u);
+        const int size = c.record[9] == '9' ? 9 : 19;
+        for (int extra = 0; extra < 40; ++extra)
+            moves.push_back(MakeMove(PASS_MOVE, extra % 2 == 0 ? Opponent(MoveColour(moves.back())) : MoveColour(moves.back())));
+        GoBoard board(GameSettings(size, 0, 6.5, RULES_CHINESE));
+        int left[3] = {0, c.minutes * 60000, c.minutes * 60000};
+        int usedAfter27 = 0;
+        int shortest = INT_MAX;
+        for (size_t i = 0; i < moves.size(); ++i)
+        {
+            const int colour = MoveColour(moves[i]);
+            board.SetToPlay(colour);
+            const GameClock clock = MakeClock({0, 0, left[colour], 0, 0, colour});
+            const int budget = AllocateMoveTime(board, clock, true);
+            const int limit = DecisionTimeLimit(board, clock, budget);
+            ASSERT_GT(limit, 0) << "move " << i;
+            ASSERT_LE(budget, limit) << "move " << i;
+            left[colour] -= limit + DecisionHandOverMs;
+            ASSERT_GT(left[colour], 0) << "the clock ran out at move " << i + 1 << " of " << moves.size();
+            shortest = std::min(shortest, budget);
+            ASSERT_TRUE(board.Play(MovePoint(moves[i]), colour)) << "move " << i;
+            if (i + 1 == 27)
+                usedAfter27 = 2 * c.minutes * 60000 - left[BLACK] - left[WHITE];
+        }
+        std::printf("%s, %d min each, %zu moves: %d ms of both clocks used after 27 moves, %d and %d ms left at the "
+                    "end, shortest budget %d ms\n",
+                    c.record, c.minutes, moves.size(), usedAfter27, left[BLACK], left[WHITE], shortest);
+    }
+}
+
 TEST_F(MoveTimeTest, TheDecisionLimitIsHalfTheBudgetMoreWithinTheClock)
 {
     GoBoard board(GameSettings(9, 0, 7.0, RULES_CHINESE));
     EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 60000, 0, 0}), 2000), 3000);
-    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 2500, 0, 200}), 2000), 2300) << "the clock leaves less";
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 20000, 0, 200}), 12000), 8400) << "the clock leaves less";
+    EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 2500, 0, 200}), 2000), 1) << "only the hand-overs: the shortest";
     EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, 100, 0, 500}), 0), 1) << "nothing left: the shortest";
     EXPECT_EQ(DecisionTimeLimit(board, MakeClock({0, 0, -1, 0, 0}), 2000), 0) << "no time limit, no limit";
 }
