@@ -825,6 +825,14 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::DeleteLastMoveCmd] = [](U ui, S) { return Make<DeleteLastMoveCmd>(ui); };
         f[CommandClass::DeleteAllMarksCmd] = [](U ui, S s) { return Make<DeleteAllMarksCmd>(ui, BoolArg(s, 0)); };
         f[CommandClass::DeleteNodesCmd] = [](U ui, S s) { return Make<DeleteNodesCmd>(ui, s.Arg(0)); };
+        // The dialogs' commands, built as the command states ask them.
+        f[CommandClass::GameInfoCmd] = [](U ui, S) { return Make<GameInfoCmd>(ui); };
+        f[CommandClass::NodeNameCmd] = [](U ui, S) { return Make<NodeNameCmd>(ui, WideString()); };
+        f[CommandClass::InsertNodeCmd] = [](U ui, S s) { return Make<InsertNodeCmd>(ui, s.Arg(0)); };
+        f[CommandClass::DeletePropsCmd] = [](U ui, S) { return Make<DeletePropsCmd>(ui); };
+        f[CommandClass::DiagramCmd] = [](U ui, S s) {
+            return Make<DiagramCmd>(ui, WideString(), s.Arg(0), s.Arg(1), s.Arg(2));
+        };
         f[CommandClass::RotateGameCmd] = [](U ui, S s) { return Make<RotateGameCmd>(ui, s.Arg(0)); };
         f[CommandClass::SwitchColorsCmd] = [](U ui, S) { return Make<SwitchColorsCmd>(ui); };
         f[CommandClass::GoInDirectionCmd] = [](U ui, S s) { return Make<GoInDirectionCmd>(ui, s.Arg(0)); };

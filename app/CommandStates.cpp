@@ -12,6 +12,7 @@
 #include "foundation/TranslationTable.h"
 #include "library/GamesTab.h"
 #include "commands/Command.h"
+#include "commands/DiagramCommands.h"
 #include "commands/OptionCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Clock.h"
@@ -480,6 +481,10 @@ bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
     case CommandId::LookaheadBand: case CommandId::ShowComputerLookahead: case CommandId::ComputerPlaysBlack:
     case CommandId::ComputerPlaysWhite: case CommandId::ShowTerminalWindow: return true;
     case CommandId::ClosePane: return IsClosablePane(facts.menuPane);
+    case CommandId::InsertDiagram: {
+        NewDiagramCmd diagram(&ui, ui.GetCurrentGame(), 0, 0, 0, false, WideString());
+        return ui.IsEnabled(diagram);
+    }
     // The board's context menu alone has a stone to number.
     case CommandId::LabelWithNumber: {
         const CommandContext context = GetCommandContext();

@@ -48,6 +48,12 @@ void OnNewGame(UserInterface& ui, const CommandStep&)
     NewGameDialogData data;
     if (ui.RunDialog(data) != DialogAnswer::Ok)
         return;
+    // A tourney tab lists its series' games alone: the new game goes to the games tab.
+    if (ui.GetCurrentTabKind() == TabKind::Tourney && ui.Tabs()) {
+        const int games = ui.Tabs()->FindTabOfKind(TabKind::Games);
+        if (games >= 0)
+            ui.SwitchGamesTab(games);
+    }
     if (data.playGame == 0) {
         const GameSettings settings(data.boardSize, 0, 0.0, data.rulesIndex, CouponSettings());
         NewGameCmd empty(&ui, settings, WideString(), WideString(), PlayerTime(), PlayerTime(), data.rulesText,

@@ -102,14 +102,20 @@ void OnExportDiagrams(UserInterface& ui)
 }
 
 // The tourney runs in a tourney tab, added when the current tab is none; with the tabs full
-// the first tab is shown and no dialog opens.
+// the first tab is shown and no dialog opens. A tab added for a dialog that is cancelled goes
+// again, and the tab shown before comes back: no empty tourney tab is left behind to take
+// the files and games opened later.
 void OnComputerTourney(UserInterface& ui)
 {
     auto* tabs = dynamic_cast<GameTabCollection*>(ui.Tabs());
     if (!tabs)
         return;
-    if (ui.GetCurrentTabKind() != TabKind::Tourney)
-        ui.SwitchGamesTab(std::max(tabs->AddTourneyTab(&ui), 0));
+    const int before = ui.GetCurrentTab();
+    int added = -1;
+    if (ui.GetCurrentTabKind() != TabKind::Tourney) {
+        added = tabs->AddTourneyTab(&ui);
+        ui.SwitchGamesTab(std::max(added, 0));
+    }
     auto* tab = dynamic_cast<TourneyGamesTab*>(tabs->Tab(ui.GetCurrentTab()));
     if (!tab)
         return;
@@ -125,8 +131,13 @@ void OnComputerTourney(UserInterface& ui)
     data.swapColors = current.swapColors;
     data.canContinue = data.gamesPlayed != 0 && data.gamesPlayed != data.gameCount;
     data.startKind = data.canContinue ? 1 : 0;
-    if (ui.RunDialog(data) != DialogAnswer::Ok)
+    if (ui.RunDialog(data) != DialogAnswer::Ok) {
+        if (added >= 0) {
+            ui.SwitchGamesTab(before >= 0 ? before : std::max(tabs->FindTabOfKind(TabKind::Games), 0));
+            tabs->RemoveTab(added);
+        }
         return;
+    }
     const bool resume = data.startKind == 1;
     // Going on resumes after the games played; a new series starts after the games skipped.
     const TourneySettings settings(data.gameCount, data.timeFactor, data.program, data.opponent, data.openings,

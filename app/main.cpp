@@ -15,6 +15,7 @@
 #include "platform/PlatformFailure.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <malloc.h>
 #include <string>
@@ -102,6 +103,17 @@ int main(int argc, char** argv)
     IgnoreFileSizeSignal();
     const CommandLineArguments arguments =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // Both answer on the terminal before anything else starts, so they need no display.
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "mivorel";
+    if (arguments.help) {
+        std::cout << CommandLineUsage(program);
+        return 0;
+    }
+    if (!arguments.unknown.empty()) {
+        std::cerr << program << ": unknown switch \"" << arguments.unknown.front() << "\"\n"
+                  << "Try \"" << program << " --help\" for the switches it knows.\n";
+        return 2;
+    }
 
     if (!HasCommandLineSwitch(arguments.switches, 'i')) {
         std::unique_ptr<InstanceConnection> runningInstance;

@@ -239,13 +239,22 @@ void MivorelTabBase::BindDefaults(int controlId)
 
 // --- Sheet
 
+namespace {
+
+// Member order; the Updates page is made sixth but shown eighth.
+std::vector<MivorelTabBase*> MakePages(UserInterface& owner)
+{
+    return {new OptionsTabView(owner),     new OptionsTabGeneral(owner), new OptionsTabEdit(owner),
+            new OptionsTabFiles(owner),    new OptionsTabLibrary(owner), new OptionsTabUpdates(owner),
+            new OptionsTabComputer(owner), new OptionsTabMivorel(owner), new OptionsTabReset(owner)};
+}
+
+} // namespace
+
 OptionsPropertySheet::OptionsPropertySheet(UserInterface& owner, int startPage)
     : m_owner(owner), m_startPage(startPage)
 {
-    // Member order; the Updates page is made sixth but shown eighth.
-    m_pages = {new OptionsTabView(owner),    new OptionsTabGeneral(owner), new OptionsTabEdit(owner),
-               new OptionsTabFiles(owner),   new OptionsTabLibrary(owner), new OptionsTabUpdates(owner),
-               new OptionsTabComputer(owner), new OptionsTabMivorel(owner), new OptionsTabReset(owner)};
+    m_pages = MakePages(owner);
 }
 
 OptionsPropertySheet::~OptionsPropertySheet()
@@ -304,6 +313,7 @@ bool OptionsPropertySheet::Run(wxWindow* parent)
     // Every tab's title in view, as a sheet whose tabs wrap shows them.
     for (size_t i = 0; i < GetBookCtrl()->GetPageCount(); ++i)
         m_tabsWidth += GetBookCtrl()->GetTextExtent(GetBookCtrl()->GetPageText(i)).x + TabPadding;
+    m_largestPage = LargestPageSize();
     FitPages();
     const int start = m_startPage >= 0 && m_startPage < PageCountShown() ? m_startPage : 0;
     if (m_tabs.empty())
@@ -342,11 +352,30 @@ void OptionsPropertySheet::ShowPage(int index)
         GetBookCtrl()->SetSelection(static_cast<size_t>(index));
 }
 
+wxSize OptionsPropertySheet::LargestPageSize()
+{
+    // A scratch page is made and filled as its real one will be, without the sheet: it reads
+    // the options into its controls and writes nothing back.
+    wxSize largest;
+    for (MivorelTabBase* scratch : MakePages(m_owner)) {
+        if (FindDialogTemplate(scratch->ResourceId()) && scratch->Create(GetBookCtrl(), wxID_ANY)) {
+            scratch->Hide();
+            scratch->Initialise();
+            largest.IncTo(scratch->GetMinSize());
+            scratch->Destroy();
+        } else {
+            delete scratch;
+        }
+    }
+    return largest;
+}
+
 void OptionsPropertySheet::FitPages()
 {
     const wxSize before = GetSize();
-    // The book holds the largest page made so far, and every tab's title.
+    // The book holds the largest page, and every tab's title.
     wxSize pages(m_tabsWidth, 0);
+    pages.IncTo(m_largestPage);
     for (MivorelTabBase* page : m_tabs)
         if (page->IsInitialised())
             pages.IncTo(page->GetMinSize());

@@ -143,11 +143,14 @@ public:
     // After a reset of every option: OK then writes no page.
     void ForgetPages() { m_pagesForgotten = true; }
     bool PagesForgotten() const { return m_pagesForgotten; }
-    // A page grew: the sheet grows to fit it, never shrinks.
+    // A page was made: the sheet holds the largest page and every tab's title.
     void FitPages();
 
 private:
     void BuildPages();
+    // The size of the largest page, measured on scratch pages that are never shown, so that
+    // the sheet has its one size from the start and paging never moves its tabs and buttons.
+    wxSize LargestPageSize();
     // Before the book lets go of its pages.
     void HideTabsBeforeThePagesGo();
     void OnPageChanged(int index);
@@ -159,6 +162,7 @@ private:
     std::vector<MivorelTabBase*> m_pages;
     std::vector<MivorelTabBase*> m_tabs;
     int m_tabsWidth = 0;
+    wxSize m_largestPage;
     bool m_sheetPrepared = false;
     bool m_pagesForgotten = false;
     std::unique_ptr<DialogHost> m_plainHost;

@@ -280,6 +280,20 @@ bool GoBoardView::HasToolTip(int p) const
     return (m_flags[p][1] & Flag2::Shortened) != 0 || m_labels[p].Find(u':') >= 0;
 }
 
+WideString GoBoardView::ToolTipText(int p) const
+{
+    if (p < 0 || p >= POINT_ARRAY_SIZE || m_labels[p].IsEmpty() || !HasToolTip(p))
+        return WideString();
+    const WideString& label = m_labels[p];
+    // The first character only picks the text's colour on the board.
+    const char16_t first = label[0];
+    if (first != u'*' && first != u'-' && first != u'`')
+        return label;
+    WideString shown;
+    label.SubString(1, label.Length() - 1, shown);
+    return shown;
+}
+
 int GoBoardView::CellWidth(int p, int& x) const
 {
     const int column = PointColumn(p);

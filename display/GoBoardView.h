@@ -99,6 +99,9 @@ public:
     // into the area.
     bool PixelToPoint(int x, int y, int* p) const;
     bool HasToolTip(int p) const;
+    // The tooltip of the point: its label without the colour mark when the label was drawn
+    // shortened or carries a description after ':'; empty otherwise.
+    WideString ToolTipText(int p) const;
     // Size of an edge cell with its share of the margin, from p's own column (row).
     int CellWidth(int p, int& x) const;
     int CellHeight(int p, int& y) const;

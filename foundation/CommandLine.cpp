@@ -58,8 +58,16 @@ CommandLineArguments ParseCommandLine(const std::vector<std::string>& arguments)
             havePath = true;
             continue;
         }
+        if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "/?") {
+            parsed.help = true;
+            continue;
+        }
         switches.push_back(argument);
         const char letter = argument[1];
+        if (argument.size() > 2 && letter != 'n' && letter != 'g')
+            parsed.unknown.push_back(argument);
+        else if (letter != 'i' && letter != 'n' && letter != 'g')
+            parsed.unknown.push_back(argument);
         if (letter != 'n' && letter != 'g')
             continue;
         int value = 0;
@@ -73,4 +81,15 @@ CommandLineArguments ParseCommandLine(const std::vector<std::string>& arguments)
     }
     parsed.switches = JoinCommandLine(switches);
     return parsed;
+}
+
+std::string CommandLineUsage(const std::string& program)
+{
+    return "Usage: " + program + " [-i] [-n MOVE] [FILE]\n"
+           "Opens the Go game records of FILE (SGF, UGF/UGI, Ishi Press and line formats) in the\n"
+           "Mivorel window; without FILE, the games tabs of the last session come back.\n"
+           "\n"
+           "  -i          run as an independent instance: do not hand FILE to a running window\n"
+           "  -n MOVE     show the game at move number MOVE\n"
+           "  -h, --help  print this text and exit\n";
 }

@@ -23,9 +23,17 @@ struct CommandLineArguments
     std::string filePath;
     std::optional<int> n;
     std::optional<int> g;
+    // -h, --help, -? or /? asks for the usage text.
+    bool help = false;
+    // The switches the program does not know, as typed.
+    std::vector<std::string> unknown;
 };
 
 // Takes "-X" and "/X" (X one letter) as switches, "-n" and "-g" with the number in the next
 // argument or attached ("-n3"), any other argument starting with '-' as an unknown switch,
 // and the first remaining argument as the file path.
 CommandLineArguments ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What --help prints: how to start the program and its switches. program is the name it was
+// started by.
+std::string CommandLineUsage(const std::string& program);

@@ -1088,6 +1088,19 @@ void MainFrame::FilterOnPause()
     m_ui.Perform(filter);
 }
 
+void MainFrame::FilterNow()
+{
+    // Return does what the filter button does, without waiting for the pause: the games are
+    // filtered by what the box holds.
+    WideString text;
+    if (!m_quickFilterState.TakePending(text))
+        text = FromWxText(m_quickFilter->GetValue());
+    QuickFilterCmd filter(&m_ui, text);
+    m_ui.Perform(filter);
+    FilterGamesCmd on(&m_ui, true, false);
+    m_ui.Perform(on);
+}
+
 void MainFrame::SyncQuickFilter()
 {
     GamesTab* tab = m_tabs.Tab(m_ui.GetCurrentTab());

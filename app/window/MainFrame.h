@@ -254,6 +254,8 @@ private:
     // The quick-filter box: its typing filters the games once it pauses; the box shows the
     // current tab's own filter text otherwise.
     void OnQuickFilterText();
+    // Return in the quick-filter box.
+    void FilterNow();
     void FilterOnPause();
     void SyncQuickFilter();
     void SetFieldText(int id, const WideString& text);

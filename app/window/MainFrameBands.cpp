@@ -130,9 +130,10 @@ void MainFrame::CreateBands()
                 button.id = item.id;
                 button.width = GetToolbarButtonWidth(item.id, m_smallScreen);
                 m_quickFilter = new wxTextCtrl(strip, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                               wxDefaultSize, wxBORDER_SIMPLE);
+                                               wxDefaultSize, wxBORDER_SIMPLE | wxTE_PROCESS_ENTER);
                 button.control = m_quickFilter;
                 m_quickFilter->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnQuickFilterText(); });
+                m_quickFilter->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FilterNow(); });
             }
             strip->AddButton(button);
         }

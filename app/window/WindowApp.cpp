@@ -2,6 +2,8 @@
 
 #include "app/window/WindowApp.h"
 
+#include <wx/log.h>
+
 #include "app/window/MainFrame.h"
 #include "app/window/WindowBusyCursor.h"
 #include "foundation/Failure.h"
@@ -106,6 +108,8 @@ public:
         InstallWxAssertHook([](const std::string& text) {
             ReportFailure(false, text.c_str(), __FILE__, __LINE__);
         });
+        // The display is there: the toolkit's messages show in the window's way again.
+        delete wxLog::SetActiveTarget(nullptr);
         wxInitAllImageHandlers();
         SetBusyCursorDisplay(&m_busyCursor);
         const wxRect screen = wxDisplay(0u).GetGeometry();
@@ -162,6 +166,9 @@ int RunMainWindow(int argc, char** argv, const WindowRunOptions& options)
 {
     const bool glSettingIsOurs = KeepToolkitFromOpenGl();
     wxApp::SetInstance(new MivorelApp(options, glSettingIsOurs));
+    // Until the toolkit has a display, its complaints go to the terminal: a message box
+    // without a display would end the program with the toolkit's own error.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int code = wxEntry(argc, argv);
     return code;
 }

@@ -136,7 +136,8 @@ bool WindowUserInterface::OpenFileInGamesTab(const WideString& path, const WideS
                                              int moveNumber, bool chooseTab, bool insert)
 {
     int tab = GetCurrentTab();
-    if (tab < 0 || !m_tabs.AcceptsGames(tab))
+    // A tourney tab lists its series' games alone.
+    if (tab < 0 || !m_tabs.AcceptsGames(tab) || m_tabs.TabKind(tab) == TabKind::Tourney)
         tab = m_tabs.FindTabOfKind(TabKind::Games);
     if (chooseTab) {
         int chosen = -1;

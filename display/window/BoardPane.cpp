@@ -5,6 +5,7 @@
 #include "display/ContentBitmap.h"
 #include "display/RecordView.h"
 #include "display/SoftwareDrawer.h"
+#include "display/window/PaneText.h"
 
 #include <wx/utils.h>
 
@@ -18,6 +19,12 @@ BoardPane::BoardPane(wxWindow* parent) : BufferedPane(parent), GoBoardView(&cont
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         if (m_buttonDown)
             OnMouse(BoardMouseEvent::Drag, event);
+        else
+            ShowLabelToolTip(event.GetX(), event.GetY());
+        event.Skip();
+    });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        ShowLabelToolTip(-1, -1);
         event.Skip();
     });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
@@ -66,6 +73,21 @@ void BoardPane::OnMouse(BoardMouseEvent kind, const wxMouseEvent& event)
             ReleaseMouse();
     }
     m_mouseHandler(kind, point, keys);
+}
+
+void BoardPane::ShowLabelToolTip(int x, int y)
+{
+    int point = NO_MOVE;
+    WideString text;
+    if (x >= 0 && y >= 0 && PixelToPoint(x, y, &point))
+        text = ToolTipText(point);
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
+    if (text.IsEmpty())
+        UnsetToolTip();
+    else
+        SetToolTip(PaneText(text));
 }
 
 BoardPane::~BoardPane() = default;

@@ -55,6 +55,9 @@ public:
     // Where a right click on a point goes (the point's context menu); none drops it. A right
     // click off the board or while a left-button press is tracked is ignored.
     void SetMenuHandler(BoardMenuHandler handler) { m_menuHandler = std::move(handler); }
+    // The tooltip shown over the board now: the hovered label's text (its description after
+    // ':', such as the counts of a matched next move); empty for none.
+    const WideString& LabelToolTip() const { return m_toolTip; }
 
     void InvalidatePoints(int left, int top, int right, int bottom, bool erase) override;
     Drawer* GetBitmapDrawer(Bitmap* bitmap) override;
@@ -64,6 +67,8 @@ protected:
 
 private:
     void OnMouse(BoardMouseEvent kind, const wxMouseEvent& event);
+    // Shows the tooltip of the label under the pixel; none off the board or at (-1, -1).
+    void ShowLabelToolTip(int x, int y);
 
     BoardMouseHandler m_mouseHandler;
     BoardMenuHandler m_menuHandler;
@@ -71,4 +76,5 @@ private:
     bool m_layoutChanged = false;
     // A press was handed on and its release is still to come.
     bool m_buttonDown = false;
+    WideString m_toolTip;
 };

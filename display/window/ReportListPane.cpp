@@ -101,7 +101,13 @@ int ReportListPane::ColumnWidth(int index) const
 void ReportListPane::SetItemCount(int count)
 {
     ++m_programChange;
+    const bool shorter = count < GetItemCount();
     wxListCtrl::SetItemCount(std::max(0, count));
+    // The toolkit keeps the scroll position of the longer list until its next layout, and a
+    // position past the end of the shorter one draws its rows below a blank area: the list
+    // starts again from its first row, and the owner brings its current row into view.
+    if (shorter && count > 0)
+        wxListCtrl::EnsureVisible(0);
     Refresh();
     --m_programChange;
 }

@@ -408,3 +408,25 @@ TEST_F(CommandStatesTest, ColumnTicksFollowTheListsColumnSets)
 }
 
 }  // namespace
+
+namespace {
+
+// With no game open, every id whose rule asks a command that needs the current game is
+// greyed; the file commands that work on the tab, not on a game, stay as their rule says.
+TEST_F(CommandStatesTest, WithoutAGameTheCommandsThatNeedOneAreGreyed)
+{
+    ASSERT_FALSE(Ui().GetCurrentGame());
+    for (int id : {CommandId::GameInfo, CommandId::DiagramSettings, CommandId::InsertDiagram,
+                   CommandId::DeleteProperties, CommandId::InsertNode, CommandId::NodeName,
+                   CommandId::DeleteNodes, CommandId::NextMove, CommandId::Pass})
+        EXPECT_FALSE(State(id).enabled) << id << " " << CommandIdName(id);
+    for (int id : {CommandId::Open, CommandId::NewGame, CommandId::Close})
+        EXPECT_TRUE(State(id).enabled) << id << " " << CommandIdName(id);
+
+    Open(BranchingGame);
+    for (int id : {CommandId::GameInfo, CommandId::InsertDiagram,
+                   CommandId::DeleteProperties, CommandId::InsertNode, CommandId::NodeName})
+        EXPECT_TRUE(State(id).enabled) << id << " " << CommandIdName(id);
+}
+
+} // namespace

@@ -610,15 +610,18 @@ TEST_F(CollectionHandlersTest, ComputerTourneyRunsInATourneyTabAndOffersToGoOnWi
         tourney->skipGames = 2;
         return static_cast<int>(DialogAnswer::Cancel);
     });
+    const int before = TabUi().GetCurrentTab();
     EXPECT_TRUE(ExecuteCommand(TabUi(), window, CommandId::ComputerTourney, false, false));
     EXPECT_EQ(kindWhileOpen, TabKind::Tourney) << "the tab comes before the dialog";
-    auto& tab = dynamic_cast<TourneyGamesTab&>(Current());
-    EXPECT_EQ(shown.gameCount, tab.settings.games);
+    EXPECT_EQ(shown.gameCount, TourneySettings().games);
     EXPECT_FALSE(shown.canContinue);
-    EXPECT_EQ(tab.settings.started, 0) << "Cancel starts nothing";
-    EXPECT_EQ(m_tabs->TabCount(), 2);
+    EXPECT_EQ(m_tabs->FindTabOfKind(TabKind::Tourney), -1) << "Cancel leaves no tourney tab";
+    EXPECT_EQ(m_tabs->TabCount(), 1);
+    EXPECT_EQ(TabUi().GetCurrentTab(), before);
 
     // Once there, the tab's own tourney: a series under way may go on.
+    TabUi().SwitchGamesTab(m_tabs->AddTourneyTab(&TabUi()));
+    auto& tab = dynamic_cast<TourneyGamesTab&>(Current());
     tab.settings.games = 10;
     tab.settings.started = 4;
     TabUi().QueueDialog([&](DialogData& data) {

@@ -114,6 +114,50 @@ TEST_F(StartupTest, AloneTheProgramShowsItsWindowAndLeavesTheLockFree)
     EXPECT_FALSE(SingleInstanceCheck(other)) << "the ended program holds no lock";
 }
 
+// --help prints how to start the program and exits at once, and an unknown switch is named
+// back with an error: with a display (no window shows) and without one (no toolkit abort).
+TEST_F(StartupTest, HelpAndUnknownSwitchesAnswerOnTheTerminalWithOrWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    for (bool withDisplay : {true, false}) {
+        if (withDisplay && kept.empty())
+            continue;
+        if (withDisplay)
+            setenv("DISPLAY", kept.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        bool windowShown = false;
+        // A window that shows is a fault; the run is ended so that the test goes on.
+        auto noWindow = [&](pid_t pid) {
+            windowShown = !FindProgramWindow(pid).id.empty();
+            if (windowShown)
+                kill(pid, SIGTERM);
+        };
+        const ProgramRun help = RunProgram({"--help"}, m_work.Path(), noWindow);
+        EXPECT_EQ(help.exitCode, 0) << withDisplay << help.err;
+        EXPECT_NE(help.out.find("Usage: mivorel"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("--help"), std::string::npos) << help.out;
+        EXPECT_EQ(OwnOutput(help.err), "") << withDisplay;
+        EXPECT_FALSE(windowShown) << withDisplay;
+        const ProgramRun unknown = RunProgram({"--frobnicate", "game.sgf"}, m_work.Path(), noWindow);
+        EXPECT_EQ(unknown.exitCode, 2) << withDisplay << unknown.err;
+        EXPECT_NE(unknown.err.find("unknown switch \"--frobnicate\""), std::string::npos) << unknown.err;
+        EXPECT_EQ(unknown.err.find("Gtk"), std::string::npos) << unknown.err;
+        EXPECT_FALSE(windowShown) << withDisplay;
+        if (!withDisplay) {
+            // An ordinary start without a display says so and ends, without the toolkit's abort.
+            const ProgramRun start = RunProgram({"-i"}, m_work.Path());
+            EXPECT_EQ(start.exitCode, 1) << start.err;
+            EXPECT_EQ(start.signal, 0) << start.err;
+            EXPECT_NE(start.err.find("is there a display?"), std::string::npos) << start.err;
+            EXPECT_EQ(start.err.find("Gtk-ERROR"), std::string::npos) << start.err;
+        }
+    }
+    if (!kept.empty())
+        setenv("DISPLAY", kept.c_str(), 1);
+}
+
 // What the toolkit says about the desktop around the program (no accessibility bus, a module
 // it lacks) is set aside; every line of the program's own stays.
 TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)

@@ -2,6 +2,7 @@
 // every shown page before any option is written, pages never shown writing nothing, the
 // Library Settings command, and each page filled through its controls and applied with OK.
 
+#include "DialogScreenshot.h"
 #include "OptionsTestSupport.h"
 #include "ToolkitMessages.h"
 
@@ -389,3 +390,33 @@ TEST(OptionsPageTextTest, ContainingFolderAndStarPointCounts)
 }
 
 } // namespace
+
+namespace {
+
+// The sheet has one size from the start, the largest page's: paging through every tab never
+// moves its tabs or its buttons.
+TEST_F(OptionsPropertySheetTest, PagingNeverResizesTheSheet)
+{
+    SetOption(Opt::ActiveOptionsTab, 0);
+    DialogDriver driver;
+    driver.Inspect([&](wxDialog& dialog) {
+        wxBookCtrlBase* book = SheetOf(dialog).GetBookCtrl();
+        const wxSize first = dialog.GetSize();
+        const wxPoint place = dialog.GetPosition();
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            wxYield();
+            EXPECT_EQ(dialog.GetSize(), first) << book->GetPageText(page);
+            EXPECT_EQ(dialog.GetPosition(), place) << book->GetPageText(page);
+            // Every page fits the sheet it was measured for.
+            const wxSize need = book->GetPage(page)->GetMinSize();
+            const wxSize has = book->GetPage(page)->GetSize();
+            EXPECT_LE(need.x, has.x) << book->GetPageText(page);
+            EXPECT_LE(need.y, has.y) << book->GetPageText(page);
+        }
+        EXPECT_EQ(ShootDialog(dialog, "options-sheet-last-page"), "");
+    });
+    EXPECT_FALSE(RunSheet(driver));
+}
+
+}  // namespace

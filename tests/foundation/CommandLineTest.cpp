@@ -67,6 +67,39 @@ TEST(CommandLineTest, ParseSeparatesSwitchesNumbersAndTheFile)
     }
 }
 
+// Help is asked for in the usual spellings and is no switch the window sees; a switch the
+// program does not know is named back, never taken for the file to open.
+TEST(CommandLineTest, HelpAndUnknownSwitchesAreToldApart)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool help;
+        std::vector<std::string> unknown;
+        std::string filePath;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, {}, ""},
+        {{"-h", "a.sgf"}, true, {}, "a.sgf"},
+        {{"/?"}, true, {}, ""},
+        {{"-i", "-n", "3", "-g5", "/i", "a.sgf"}, false, {}, "a.sgf"},
+        {{"--verbose", "a.sgf"}, false, {"--verbose"}, "a.sgf"},
+        {{"-x"}, false, {"-x"}, ""},
+        {{"-inline", "/images/a.sgf"}, false, {"-inline"}, "/images/a.sgf"},
+    };
+    for (const auto& c : cases) {
+        const CommandLineArguments parsed = ParseCommandLine(c.arguments);
+        const std::string joined = JoinCommandLine(c.arguments);
+        EXPECT_EQ(parsed.help, c.help) << joined;
+        EXPECT_EQ(parsed.unknown, c.unknown) << joined;
+        EXPECT_EQ(parsed.filePath, c.filePath) << joined;
+    }
+    const std::string usage = CommandLineUsage("mivorel");
+    EXPECT_EQ(usage.rfind("Usage: mivorel ", 0), 0u) << usage;
+    for (const char* known : {"-i", "-n MOVE", "--help"})
+        EXPECT_NE(usage.find(known), std::string::npos) << known;
+}
+
 // An absolute path that starts with "/i" must not make the program skip the hand-over.
 TEST(CommandLineTest, PathThatLooksLikeASwitchIsNotOne)
 {

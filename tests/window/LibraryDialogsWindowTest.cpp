@@ -15,6 +15,8 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+
 namespace {
 
 void ClickOk(wxDialog& dialog)
@@ -81,23 +83,61 @@ TEST_F(LibraryDialogsWindowTest, FilterGamesAppliesTheRowsToTheCurrentTab)
     EXPECT_EQ(tab->Games().Games().ShownCount(), 1) << "only Cho against Lee passes";
 }
 
-TEST_F(LibraryDialogsWindowTest, ComputerTourneyAddsATourneyTabBeforeItsDialog)
+TEST_F(LibraryDialogsWindowTest, ComputerTourneyShowsItsTabWhileItsDialogIsOpenAndCancelTakesItAway)
 {
     MainFrame& frame = OpenFrame();
+    const int before = frame.Ui().GetCurrentTab();
     ASSERT_NE(frame.Ui().GetCurrentTabKind(), TabKind::Tourney);
     int kindWhileOpen = -1;
     std::string gamesShown;
+    int gamesOfTheTab = -1;
     frame.SetModalRunner([&](wxDialog& dialog) {
         kindWhileOpen = frame.Ui().GetCurrentTabKind();
+        if (auto* tab = dynamic_cast<TourneyGamesTab*>(frame.Tabs().Tab(frame.Ui().GetCurrentTab())))
+            gamesOfTheTab = tab->settings.games;
         gamesShown = static_cast<wxTextCtrl*>(FindControl(dialog, TourneyDialog::GameCountId))->GetValue().utf8_string();
         return static_cast<int>(wxID_CANCEL);
     });
     ASSERT_TRUE(frame.RunCommand(CommandId::ComputerTourney, false));
     EXPECT_EQ(kindWhileOpen, TabKind::Tourney);
-    auto* tab = dynamic_cast<TourneyGamesTab*>(frame.Tabs().Tab(frame.Ui().GetCurrentTab()));
+    EXPECT_EQ(gamesShown, std::to_string(gamesOfTheTab));
+    EXPECT_EQ(frame.Tabs().FindTabOfKind(TabKind::Tourney), -1) << "Cancel leaves no tourney tab";
+    EXPECT_EQ(frame.Ui().GetCurrentTab(), before);
+    Settle();
+    EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "tourney-cancelled.png").string()));
+}
+
+// A tourney tab is the series' own: with it current (as a restart brings it back), a file
+// opened and a new game go to the games tab.
+TEST_F(LibraryDialogsWindowTest, FilesAndNewGamesOpenInAGamesTabWhileTheTourneyTabIsCurrent)
+{
+    MainFrame& frame = OpenFrame();
+    const int tourney = frame.Tabs().AddTourneyTab(&frame.Ui());
+    ASSERT_GE(tourney, 0);
+    ASSERT_TRUE(frame.Ui().SwitchGamesTab(tourney));
+    // Closing keeps the tabs; the next window brings the tourney tab back as the current one.
+    frame.Close(true);
+    Settle();
+    m_frame = nullptr;
+    MainFrame& next = OpenFrame();
+    ASSERT_EQ(next.Ui().GetCurrentTabKind(), TabKind::Tourney);
+    auto* tab = next.Tabs().Tab(next.Ui().GetCurrentTab());
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(gamesShown, std::to_string(tab->settings.games));
-    EXPECT_EQ(tab->settings.started, 0) << "Cancel starts nothing";
+    const int tourneyGames = tab->Games().Games().Count();
+
+    ASSERT_TRUE(next.OpenCommandLineFile(WriteScratchFile("one.sgf", "(;GM[1]SZ[19]GN[One];B[pd])"), 0));
+    Settle();
+    EXPECT_EQ(next.Ui().GetCurrentTabKind(), TabKind::Games);
+    EXPECT_EQ(tab->Games().Games().Count(), tourneyGames) << "the tourney's list takes no file";
+
+    ASSERT_TRUE(next.Ui().SwitchGamesTab(next.Tabs().FindTabOfKind(TabKind::Tourney)));
+    next.SetModalRunner([](wxDialog&) { return static_cast<int>(wxID_OK); });
+    ASSERT_TRUE(next.RunCommand(CommandId::NewGame, false));
+    Settle();
+    EXPECT_EQ(next.Ui().GetCurrentTabKind(), TabKind::Games);
+    EXPECT_EQ(tab->Games().Games().Count(), tourneyGames) << "nor a new game";
+    EXPECT_TRUE(next.Ui().GetCurrentGame());
+    EXPECT_TRUE(Screenshot(next, (std::filesystem::path(MIVOREL_BINARY_DIR) / "tourney-new-game.png").string()));
 }
 
 } // namespace

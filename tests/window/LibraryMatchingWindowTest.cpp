@@ -21,6 +21,7 @@
 #include "records/GameRecord.h"
 #include "records/Property.h"
 #include "PointerWindow.h"
+#include "ProgramRun.h"
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
@@ -255,6 +256,24 @@ protected:
         return -1;
     }
 
+    // Joseki Matching at the fourth move of the first game, as Ctrl+J does it.
+    void MatchAtTheFourthMove()
+    {
+        UserInterface& ui = m_frame->Ui();
+        const int first = RowOf("Game 1");
+        ASSERT_GE(first, 0);
+        GoToGameCmd open(&ui, ui.GetCurrentTabGames(), first, false, true);
+        ASSERT_TRUE(ui.Perform(open));
+        Node fourth = ui.GetCurrentGame().Root();
+        for (int i = 0; i < 4; ++i)
+            fourth = fourth.FirstChild();
+        GoToNodeCmd go(&ui, fourth);
+        ASSERT_TRUE(ui.Perform(go));
+        Settle();
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::JosekiMatchingCornerArea, true)) << "Ctrl+J";
+        Settle();
+    }
+
     bool Click(wxWindow& window, const wxPoint& client)
     {
         const wxPoint screen = window.ClientToScreen(client);
@@ -440,3 +459,59 @@ TEST_F(LibraryMatchingWindowTest, JosekiMatchingShowsTheStatisticsListsTheGamesA
 }
 
 } // namespace
+
+namespace {
+
+// The letters on the board carry the statistics of their follow-up move after the ':': a
+// pointer resting on a letter shows them as the letter's tooltip, and moving off the board
+// takes it away.
+TEST_F(LibraryMatchingWindowTest, RestingThePointerOnAFollowUpLetterShowsItsStatistics)
+{
+    OpenLibrary();
+    MatchAtTheFourthMove();
+    BoardPane& board = *m_frame->Board();
+    int point = NO_MOVE;
+    std::string label;
+    for (int p = 1; p < POINT_ARRAY_SIZE && point == NO_MOVE; ++p) {
+        label = Utf8(board.GetCachedLabel(p));
+        if (label.find(" games ") != std::string::npos)
+            point = p;
+    }
+    ASSERT_NE(point, NO_MOVE) << "a letter with its counts";
+    const std::string expected = label.substr(1);
+    ASSERT_EQ(expected.find(':'), 1u) << "the letter, then its statistics: " << label;
+
+    PixelRect cell;
+    ASSERT_TRUE(board.GetPointRect(point, cell));
+    const wxPoint centre(cell.left + cell.Width() / 2, cell.top + cell.Height() / 2);
+    RealInputLock input;
+    bool atPointer = false;
+    for (int attempt = 0; attempt < 50 && !atPointer; ++attempt) {
+        m_frame->Raise();
+        m_input.MouseMove(board.ClientToScreen(centre));
+        Settle();
+        atPointer = FocusTopWindowAtPointer(m_frame->GetTitle().utf8_string());
+    }
+    ASSERT_TRUE(atPointer);
+    // A small move within the cell, as a resting hand makes, lets the toolkit see the pointer.
+    m_input.MouseMove(board.ClientToScreen(centre + wxPoint(1, 1)));
+    ASSERT_TRUE(WaitFor([&] { return Utf8(board.LabelToolTip()) == expected; })) << Utf8(board.LabelToolTip());
+    ASSERT_NE(board.GetToolTip(), nullptr);
+    EXPECT_EQ(board.GetToolTipText().utf8_string(), expected);
+    // The toolkit shows its tooltip window after a pause; the picture is of the screen around it.
+    WaitFor([] { return Output("xwininfo -root -tree 2>/dev/null").find("gtk-tooltip") != std::string::npos; });
+    const wxPoint at = board.ClientToScreen(wxPoint(0, 0));
+    const wxSize size = board.GetClientSize();
+    const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "library-matching-tooltip.png").string();
+    Output("import -silent -window root -crop " + std::to_string(size.x + 200) + "x" + std::to_string(size.y + 100) +
+           "+" + std::to_string(at.x) + "+" + std::to_string(at.y) + " " + shot);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    // Off the board, no tooltip.
+    m_input.MouseMove(m_frame->ClientToScreen(wxPoint(2, 2)));
+    ASSERT_TRUE(WaitFor([&] { return board.LabelToolTip().IsEmpty(); }));
+    EXPECT_EQ(board.GetToolTip(), nullptr);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace

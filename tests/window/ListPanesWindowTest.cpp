@@ -3,6 +3,7 @@
 
 #include "app/window/MainFrame.h"
 #include "display/InfoTree.h"
+#include "display/window/BoardPane.h"
 #include "display/window/GameTreePane.h"
 #include "display/window/PaneText.h"
 #include "library/PaneIds.h"
@@ -10,9 +11,12 @@
 #include "display/window/GamesListPane.h"
 #include "library/FileGroup.h"
 #include "display/window/TabStripPane.h"
+#include "app/CommandIds.h"
+#include "commands/GamesListCommands.h"
 #include "commands/NavigationCommands.h"
 #include "foundation/Options.h"
 #include "records/GameRecord.h"
+#include "records/Property.h"
 #include "PointerWindow.h"
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
@@ -421,6 +425,108 @@ TEST_F(ListPanesWindowTest, SelectAllSelectsEveryRowOfTheGamesList)
     EXPECT_TRUE(ui.SendEditRequest(Pane::Files, EditRequest::SelectAll));
     EXPECT_EQ(m_frame->FilesList()->GetSelectedItemCount(), m_frame->FilesList()->GetItemCount());
     EXPECT_FALSE(ui.SendEditRequest(Pane::Players, EditRequest::SelectAll));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// After a click on the board, the board has the keyboard: the arrows, Home and End step
+// through the game as they do from the games list.
+TEST_F(ListPanesWindowTest, AfterAClickOnTheBoardItsKeysStepThroughTheGame)
+{
+    int gamma = -1;
+    for (int row = 0; row < Games().GetItemCount(); ++row)
+        if (Text(Games().CellText(row, Games().Columns().IndexOf(112))) == "Gamma")
+            gamma = row;
+    ASSERT_GE(gamma, 0);
+    GoToGameCmd open(&m_frame->Ui(), &Games().Model().GetArray(), gamma, false, true);
+    ASSERT_TRUE(m_frame->Ui().Perform(open));
+    Settle();
+    const Node root = Current().Root();
+    GoTo(root);
+    BoardPane& board = *m_frame->Board();
+    RealInputLock input;
+    // A click in the board's margin, where no move is played.
+    ASSERT_TRUE(Click(board, wxPoint(2, 2)));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == &board; }));
+    const Node first = root.FirstChild();
+    ASSERT_TRUE(Key(WXK_RIGHT, [&] { return Current() == first; })) << "Right";
+    ASSERT_TRUE(Key(WXK_END, [&] { return Current() && !Current().FirstChild(); })) << "End";
+    const Node last = Current();
+    ASSERT_TRUE(Key(WXK_LEFT, [&] { return Current() == last.Parent(); })) << "Left";
+    ASSERT_TRUE(Key(WXK_HOME, [&] { return Current() == root || Current() == first; })) << "Home";
+    EXPECT_EQ(wxWindow::FindFocus(), &board) << "the keys leave the focus on the board";
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Fifty games, twenty of them with White "Lee" spread over the whole list.
+std::string FiftyGames()
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i) {
+        const std::string white = i % 5 < 2 ? "Lee" : "Kim" + std::to_string(i);
+        text += "(;GM[1]FF[4]SZ[19]GN[G" + std::to_string(i) + "]PB[Cho]PW[" + white + "]DT[2001-01-" +
+                std::to_string(10 + i % 20) + "];B[pd];W[dp])";
+    }
+    return text;
+}
+
+// Filtering a long list that was scrolled to its end leaves a short list drawn from its first
+// row, with no blank space above it, and without a switch of tabs to mend it.
+TEST_F(ListPanesWindowTest, AFilteredListScrolledDownShowsItsRowsFromTheTop)
+{
+    const std::string path = WriteScratchFile("fifty.sgf", FiftyGames());
+    ASSERT_TRUE(m_frame->OpenFile(PaneWide(wxString::FromUTF8(path)), PaneWide("fifty.sgf"), true, 0, false, true));
+    Settle();
+    ASSERT_GE(Games().GetItemCount(), 50);
+    Games().Columns().FromText(PaneWide(",GN,90;,PB,90;,PW,90;,DT,90;"));
+    Games().Columns().SortBy(Prop::DT);
+    Games().SortGames();
+    Settle();
+    // The last row current, and the list scrolled down to it.
+    const int last = Games().GetItemCount() - 1;
+    GoToGameCmd open(&m_frame->Ui(), &Games().Model().GetArray(), last, false, true);
+    ASSERT_TRUE(m_frame->Ui().Perform(open));
+    Games().EnsureVisible(last);
+    Settle();
+    ASSERT_GT(Games().GetTopItem(), 0) << "the list is scrolled down";
+
+    wxTextCtrl* box = m_frame->QuickFilterBox();
+    ASSERT_NE(box, nullptr);
+    // The name typed (the box hands it on once typing pauses), then the filter button.
+    box->ChangeValue("Lee");
+    QuickFilterCmd typed(&m_frame->Ui(), PaneWide("Lee"));
+    ASSERT_TRUE(m_frame->Ui().Perform(typed));
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::FilterGames, false)) << "the filter button";
+    ASSERT_TRUE(WaitFor([&] { return Games().GetItemCount() == 20; })) << Games().GetItemCount();
+    m_frame->Refresh();
+    m_frame->Update();
+    Settle();
+    const int shown = Games().GetItemCount();
+    const int top = Games().GetTopItem();
+    const int perPage = Games().GetCountPerPage();
+    EXPECT_GE(top, 0);
+    EXPECT_TRUE(top == 0 || top + perPage <= shown) << "no blank rows past the end: top " << top << ", "
+                                                    << perPage << " a page, " << shown << " rows";
+    wxRect first;
+    ASSERT_TRUE(Games().GetItemRect(top, first));
+    EXPECT_GE(first.y, 0);
+    EXPECT_LT(first.y, 3 * first.height) << "the top row stands at the top of the list";
+    for (int row = 0; row < shown; ++row)
+        EXPECT_NE(Text(Games().CellText(row, 2)).find("Lee"), std::string::npos) << row;
+    EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "list-filtered.png").string()));
+
+    // Return filters by what the box holds, whether or not typing has paused.
+    box->ChangeValue("Kim");
+    RealInputLock input;
+    ASSERT_TRUE(GiveFocus(*m_frame, *box));
+    ASSERT_TRUE(Key(WXK_RETURN, [&] { return Games().GetItemCount() == 30; })) << Games().GetItemCount();
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
