@@ -35,7 +35,7 @@ void BM_OpenLongGame(benchmark::State& state)
         }
         const Node root(games.First());
         {
-            GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
+            GoBoard board(GameSettings(19, 0, 0.0, RULES_JAPANESE));
             GamesArray array(false);
             GameRecord record(board, array);
             array.AddGame(root);

@@ -39,13 +39,15 @@ void AppendMove(std::string& text, int p, int colour)
 
 std::string LongGameText(int moves, LongGameKind kind, uint32_t seed)
 {
-    GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
+    // Japanese rules, named in the record: a repetition is then a ko, and nothing asks the
+    // board to compare each position with every earlier one.
+    GoBoard board(GameSettings(19, 0, 0.0, RULES_JAPANESE));
     std::vector<int> points;
     for (int row = 1; row <= 19; ++row)
         for (int column = 1; column <= 19; ++column)
             points.push_back(MakePoint(column, row));
     Lcg random(seed);
-    std::string text = "(;GM[1]FF[4]SZ[19]";
+    std::string text = "(;GM[1]FF[4]SZ[19]RU[Japanese]";
     text.reserve(static_cast<size_t>(moves) * 6 + 32);
     int colour = BLACK;
     std::vector<int> candidates;

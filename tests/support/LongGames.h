@@ -12,5 +12,6 @@ enum class LongGameKind
     Occupied // the first 361 moves one on each point in turn, then each on an occupied point
 };
 
-// The SGF text of one game of moves moves; the same text for the same arguments.
+// The SGF text of one game of moves moves under Japanese rules; the same text for the same
+// arguments.
 std::string LongGameText(int moves, LongGameKind kind, uint32_t seed = 1);
