@@ -23,7 +23,7 @@ void GoBoard::PushUndo(uint32_t w)
     if (m_undoTop >= m_undo.Capacity())
     {
         m_undo.SetCount(m_undoTop);
-        m_undo.Reserve(m_undoTop + 8000);
+        m_undo.ReserveGeometric(m_undoTop + 8000);
     }
     m_undo[m_undoTop++] = w;
 }
@@ -33,7 +33,7 @@ void GoBoard::ReserveUndoSpace()
     if (m_undo.Capacity() - m_undoTop < 5000)
     {
         m_undo.SetCount(m_undoTop);
-        m_undo.Reserve(m_undoTop + 8000);
+        m_undo.ReserveGeometric(m_undoTop + 8000);
     }
     m_trail.ReserveFree(5000, 8000);
 }

@@ -66,6 +66,10 @@ bool GoBoard::IsRepetition() const
             if (boundaries > 0 && (positional || otherSide) && pendingB == 0 && pendingW == 0)
                 return m_superko || boundaries <= 2;
             ++boundaries;
+            // Without superko only the last two moves can repeat a position (a ko): an older
+            // match would not count, so a long game is not walked back to its start.
+            if (!m_superko && boundaries > 2)
+                return false;
             --i;
             continue;
         }

@@ -1,7 +1,9 @@
 // The trail, the word array and the trail-logged pool.
 #include "board/Trail.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "foundation/Failure.h"
 
@@ -20,10 +22,24 @@ void WordArray::GrowTo(int n, Trail* trail)
     m_capacity = n;
 }
 
+// Growth is at least the step asked for and at least the capacity already held, so that n
+// words pushed one after another cost copies of O(n) words in all, however long the line.
+int GrownCapacity(int capacity, int need, int growth)
+{
+    const long long grown = std::max<long long>({static_cast<long long>(capacity) + growth, 2LL * capacity, need});
+    return static_cast<int>(std::min<long long>(grown, std::numeric_limits<int>::max() - WordArray::SPARE_WORDS));
+}
+
 void WordArray::ReserveFree(int extra, int growth)
 {
     if (m_count + extra >= m_capacity)
-        GrowTo(m_capacity + growth, nullptr);
+        GrowTo(GrownCapacity(m_capacity, m_count + extra + 1, growth), nullptr);
+}
+
+void WordArray::ReserveGeometric(int n)
+{
+    if (m_capacity < n)
+        GrowTo(GrownCapacity(m_capacity, n, 0), nullptr);
 }
 
 void WordArray::Reserve(int n, Trail* trail)
@@ -102,10 +118,11 @@ void Trail::ReserveFree(int extra, int growth)
     const int count = Count();
     if (count + extra < m_capacity)
         return;
-    std::unique_ptr<Entry[]> entries(new Entry[m_capacity + growth]);
+    const int capacity = GrownCapacity(m_capacity, count + extra + 1, growth);
+    std::unique_ptr<Entry[]> entries(new Entry[capacity]);
     std::memcpy(static_cast<void*>(entries.get()), m_entries.get(), sizeof(Entry) * static_cast<size_t>(count));
     m_entries = std::move(entries);
-    m_capacity += growth;
+    m_capacity = capacity;
     m_next = m_entries.get() + count;
     m_end = m_entries.get() + m_capacity;
 }

@@ -26,8 +26,11 @@ public:
     uint32_t& operator[](int i) { return m_data[i]; }
     uint32_t operator[](int i) const { return m_data[i]; }
 
-    // When count + extra reaches the capacity, grows by growth words.
+    // When count + extra reaches the capacity, grows by growth words or, when more, by the
+    // capacity held (the cost of growing stays linear in the words pushed).
     void ReserveFree(int extra, int growth);
+    // Grows to at least n words when smaller, by at least the capacity held.
+    void ReserveGeometric(int n);
     // Grows to exactly n words when smaller; the trail's logged addresses into the old data
     // follow the move.
     void Reserve(int n, class Trail* trail = nullptr);
@@ -121,7 +124,8 @@ public:
     void RewindTo(int count);
     // Logged addresses in [oldStart, oldEnd) move by newStart - oldStart.
     void Relocate(const void* oldStart, const void* oldEnd, const void* newStart);
-    // When fewer than extra entries are free, grows by growth entries.
+    // When fewer than extra entries are free, grows by growth entries or, when more, by the
+    // capacity held, so that a long line of moves costs copies linear in its entries.
     void ReserveFree(int extra, int growth);
     int Capacity() const { return m_capacity; }
 

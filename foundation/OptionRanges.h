@@ -18,6 +18,8 @@ enum class OptionTextCheck
 // store held reads as the option's default. Requires: n registered as an integer option,
 // minValue <= maxValue, the default inside the range.
 void SetOptionRange(int n, int minValue, int maxValue);
+// Gives every registered integer option from first to last its range (OptionRangesTable.cpp).
+void SetOptionRanges(int first, int last);
 // The range of integer option n: the one set, else every 32-bit value.
 void GetOptionRange(int n, int& minValue, int& maxValue);
 // The value of integer option n brought into its range, for arithmetic that relies on it.

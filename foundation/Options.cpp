@@ -106,16 +106,18 @@ bool Options::SaveChanged()
         else if (failedKey.empty())
             failedKey = e.key.Data();
     }
+    bool flushed = true;
     if (!written.empty() && !Flush())
     {
-        // Nothing of this round reached the store: all of it is tried again next time.
+        // Nothing of this round reached the store: all of it is tried again next time. A
+        // store that cannot be written (a read-only folder, a full disk) is the user's to
+        // mend, and the store has told the user so in words: no failure report of ours.
         for (int n : written)
             g_options[n].dirty = true;
-        if (failedKey.empty())
-            failedKey = g_options[written.front()].key.Data();
+        flushed = false;
     }
     if (failedKey.empty())
-        return true;
+        return flushed;
     std::string message = "Options::SaveChanged: could not write " + failedKey;
     MIVOREL_REPORT_FAILURE(false, message.c_str());
     return false;
@@ -136,7 +138,8 @@ void Options::ResetAll()
         if (e.registered && !IsProtected(n))
             DeleteValue(e.key);
     }
-    MIVOREL_REPORT_FAILURE(Flush(), "Options::ResetAll: the stored values could not be removed");
+    // A store that cannot be written tells the user itself.
+    Flush();
     for (OptionEntry& e : g_options)
     {
         e.key.ClearAndShrink();

@@ -1,5 +1,6 @@
 // The engine's options 340 to 392, registered after the general ones, and their readers.
 #include "foundation/Options.h"
+#include "foundation/OptionRanges.h"
 
 void MivorelOptions::RegisterAll()
 {
@@ -58,6 +59,7 @@ void MivorelOptions::RegisterAll()
     RegisterIntOption(390, "AnalyzeAllGames", 0);
     RegisterIntOption(391, "AnalyzeTimeLimit", 3000);
     RegisterIntOption(392, "AnalyzeIncrease", 0);
+    SetOptionRanges(340, 392);
 }
 
 bool ShowMoves()

@@ -239,8 +239,6 @@ void Options::RegisterAll()
     RegisterIntOption(186, "StopAtComment", 0);
     RegisterIntOption(187, "SolutionSpeed", 1000);
     RegisterIntOption(188, "MoyoValue", 333);
-    // Scaled by the scoring into a 32-bit sum: bounded well below where that could overflow.
-    SetOptionRange(188, 0, 10000);
     RegisterIntOption(189, "MarkBoardMode", 0);
     RegisterIntOption(190, "MarkTerrMode", 0);
     RegisterIntOption(191, "MarkLabelStart", 65);
@@ -364,7 +362,6 @@ void Options::RegisterAll()
     RegisterIntOption(314, "PlatformCheck", 1);
     RegisterIntOption(315, "GTPTimeout", 5000);
     // Milliseconds; 0 would mean waiting for an engine for ever, which no typing slip may set.
-    SetOptionRange(315, 1, 3600000);
     RegisterIntOption(316, "GTPSendCommandID", 0);
     RegisterIntOption(317, "GTPDebug", 0);
     RegisterStringOption(318, "GTPEngine0", u"GNU Go\t/usr/games/gnugo\tgnugo --mode gtp");
@@ -389,4 +386,5 @@ void Options::RegisterAll()
     RegisterStringOption(337, "GoServer9", u"");
     RegisterIntOption(338, "HighlightGroups", 0);
     RegisterIntOption(339, "HighlightSubgroups", 0);
+    SetOptionRanges(0, 339);
 }

@@ -226,6 +226,9 @@ bool GTPConnection::SendCommand(const std::string& command, std::string& respons
     }
     if (GetOption(Opt::GTPDebug) != 0)
         ShowDebugText(line, raw);
+    m_lastReply = raw;
+    while (!m_lastReply.empty() && std::isspace(static_cast<unsigned char>(m_lastReply.back())))
+        m_lastReply.pop_back();
     if (result == ReadResult::Failed)
     {
         response = raw;

@@ -76,6 +76,8 @@ public:
     bool IsUsable() const { return m_child.IsStarted() && !m_failed && !m_timedOut && !m_broken; }
     // The text of the last error reply ("?"), cut as a response is.
     const std::string& LastErrorText() const { return m_errorText; }
+    // The last reply read as it came, without the empty line that ends it.
+    const std::string& LastReply() const { return m_lastReply; }
     // True when the last SendCommand was abandoned by the abort test.
     bool WasAborted() const { return m_aborted; }
     int GetTimeout() const { return m_timeoutMs; }
@@ -108,6 +110,7 @@ private:
     int m_timeoutMs;
     std::string m_errorText;
     std::string m_buffer; // bytes read past the end of the last reply
+    std::string m_lastReply;
     std::vector<std::string> m_owed; // commands whose replies are still to be read
     std::vector<LateReply> m_late;
     std::function<bool()> m_abort;

@@ -340,6 +340,13 @@ void GTPPlayer::GenerateMove(GameClock& clock, PlayerMoveTask& task)
     {
         if (!IsEngineUsable())
             ReportLostEngine();
+        else if (!m_connection.WasAborted() && !IsAbortRequested())
+        {
+            // An error reply, or one without a status line, is the engine's answer all the
+            // same: outside input that names no move, told as such.
+            ReportUnplayableReply(m_connection.LastReply());
+            task.Decline();
+        }
         return;
     }
     const int point = ReadVertex(response, m_board->Size());

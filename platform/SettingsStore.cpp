@@ -320,8 +320,9 @@ SettingsStore::SettingsStore(std::string path)
 
 SettingsStore::~SettingsStore()
 {
-    if (HasPendingChanges() && Flush() != SettingsStatus::Ok)
-        PLATFORM_FAILURE("SettingsStore: changed settings could not be saved");
+    // A flush that fails tells the user why itself.
+    if (HasPendingChanges())
+        Flush();
 }
 
 SettingsStore& SettingsStore::User()
@@ -382,19 +383,52 @@ std::string SettingsStore::Format(const std::vector<Key>& keys)
     return text + end;
 }
 
+namespace {
+
+// A line break changed into another byte joins a line to the next: the first of them still
+// ends in its check. The length of that first line with its check, or npos.
+size_t JoinedLineEnd(std::string_view line)
+{
+    // Names and texts hold no tab of their own: the first tab starts the first line's check.
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || tab + kLineCheckSize >= line.size())
+        return std::string_view::npos;
+    std::string_view first = line.substr(0, tab + kLineCheckSize);
+    return TakeLineCheck(first) ? tab + kLineCheckSize : std::string_view::npos;
+}
+
+// Whether a line that failed its check may have been a key line: one changed byte leaves
+// either its opening bracket or its closing one, and a value line never ends in a bracket.
+bool MayBeKeyLine(std::string_view line)
+{
+    if (line.starts_with('['))
+        return true;
+    if (line.starts_with("i ") || line.starts_with("s ") || line.size() <= kLineCheckSize)
+        return false;
+    return line[line.size() - kLineCheckSize - 1] == ']';
+}
+
+} // namespace
+
 bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
                           std::vector<size_t>* skippedLines)
 {
     keys.clear();
     if (skippedLines)
         skippedLines->clear();
-    const bool checkedLines = text.starts_with(kHeader);
-    if (!checkedLines && !text.starts_with(kFirstHeader))
+    const bool firstFormat = text.starts_with(kFirstHeader);
+    const bool knownHeader = firstFormat || text.starts_with(kHeader);
+    // A header of neither format is read as the current one, whose lines carry their own
+    // checks: a damaged header then costs nothing, and a text of another format gives no line
+    // that passes. Such a text is never whole.
+    const bool checkedLines = !firstFormat;
+    static_assert(kHeader.size() == kFirstHeader.size());
+    if (text.size() < kHeader.size())
         return false;
     // The seal: the end line, which must match all that comes before it.
     bool sealed = false;
     std::string_view body = text;
-    if (!text.empty() && text.back() == '\n') {
+    if (knownHeader && text.back() == '\n') {
         const size_t endStart = text.rfind('\n', text.size() - 2);
         if (endStart != std::string_view::npos) {
             char expected[40];
@@ -419,17 +453,27 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
     size_t lineNumber = 1;
     size_t start = kHeader.size();
     while (start < body.size()) {
+        const size_t lineStart = start;
         const size_t end = body.find('\n', start);
         std::string_view line = body.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
         if (checkedLines && !TakeLineCheck(line)) {
-            // Values after a line that may have been a key line would go to the wrong key.
-            if (!line.starts_with("i ") && !line.starts_with("s "))
-                current = std::string::npos;
-            if (skippedLines)
-                skippedLines->push_back(lineNumber);
-            continue;
+            const size_t joined = JoinedLineEnd(line);
+            if (joined != std::string_view::npos) {
+                // The first line is read now and the second, behind the changed byte, next.
+                line = line.substr(0, joined);
+                TakeLineCheck(line);
+                start = lineStart + joined + 1;
+            } else {
+                // A damaged value line costs that value; values after a line that may have been
+                // a key line would go to the wrong key, and wait for the next key line.
+                if (MayBeKeyLine(line))
+                    current = std::string::npos;
+                if (skippedLines)
+                    skippedLines->push_back(lineNumber);
+                continue;
+            }
         }
         bool good;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -457,14 +501,17 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
     return sealed;
 }
 
-void SettingsStore::MoveDamagedFileAside()
+void SettingsStore::MoveDamagedFileAside(const std::vector<Key>& kept)
 {
+    size_t values = 0;
+    for (const Key& key : kept)
+        values += key.values.size();
     std::string copy;
     std::string why;
     if (::MoveDamagedFileAside(m_path, copy, &why))
-        ReportPlatformNotice(kDamagedSetAside, {m_path, copy});
+        ReportPlatformNotice(kDamagedSetAside, {m_path, std::to_string(values), copy});
     else
-        ReportPlatformNotice(kDamagedLeftAlone, {m_path, why});
+        ReportPlatformNotice(kDamagedLeftAlone, {m_path, std::to_string(values), why});
 }
 
 SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
@@ -489,7 +536,7 @@ SettingsStore::FileState SettingsStore::ReadFile(Table& table, bool atLoad)
     if (!Parse(text, keys, &skipped)) {
         // The copy keeps everything for the user; the records that passed their checks are
         // kept here too, and will be saved in a whole file of their own.
-        MoveDamagedFileAside();
+        MoveDamagedFileAside(keys);
         table.Assign(std::move(keys));
         return FileState::Damaged;
     }
@@ -672,8 +719,11 @@ SettingsStatus SettingsStore::Flush()
     if (m_pending.empty())
         return SettingsStatus::Ok;
     const size_t slash = m_path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !EnsureFolder(m_path.substr(0, slash), 0700))
+    if (slash != std::string::npos && slash > 0 && !EnsureFolder(m_path.substr(0, slash), 0700)) {
+        // A file standing where the folder should be gives "exists", which says nothing here.
+        TellWriteFailure(std::strerror(errno == EEXIST ? ENOTDIR : errno));
         return SettingsStatus::WriteFailed;
+    }
 
     FlushLock lock(m_path);
     if (!lock.Take(m_lockTimeoutMs)) {
@@ -689,9 +739,22 @@ SettingsStatus SettingsStore::Flush()
         return SettingsStatus::WriteFailed; // never replace what the user may still mend
     for (const auto& change : m_pending)
         Apply(change, *merged);
-    if (!SaveFileAtomically(m_path, Format(merged->keys), nullptr, 0600))
+    std::string why;
+    if (!SaveFileAtomically(m_path, Format(merged->keys), &why, 0600)) {
+        TellWriteFailure(why);
         return SettingsStatus::WriteFailed;
+    }
     m_table = std::move(merged);
     m_pending.clear();
+    m_toldWriteFailure = false;
     return SettingsStatus::Ok;
+}
+
+void SettingsStore::TellWriteFailure(const std::string& why)
+{
+    // A folder the user cannot write to, or a full disk, stays so for the whole run: told once.
+    if (m_toldWriteFailure)
+        return;
+    m_toldWriteFailure = true;
+    ReportPlatformNotice(kCannotSave, {m_path, why});
 }

@@ -11,8 +11,8 @@
 // that still passes its own check is kept, and the others fall back to their defaults. A
 // whole file with a line that cannot be read loses that line only. A file that cannot be read
 // at all (no permission, not a regular file, far too large) is reported and left alone:
-// flushes fail until it reads. These are told to the user as platform notices (messages
-// 5980-5983), not as failures of the program.
+// flushes fail until it reads; a file that cannot be written is told once. These are told to
+// the user as platform notices (messages 5980-5983 and 5988), not as failures of the program.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,8 @@ class SettingsStore
 public:
     // A store kept in the file at path (its folder is created, mode 0700, when first written).
     explicit SettingsStore(std::string path);
-    // Flushes pending changes; a failure goes to the platform failure handler. Flush the user's
-    // store before the end of the run: at static destruction the handler may be gone.
+    // Flushes pending changes; a failure is told as the flush tells it. Flush the user's store
+    // before the end of the run: at static destruction the notice handler may be gone.
     ~SettingsStore();
 
     SettingsStore(const SettingsStore&) = delete;
@@ -64,12 +64,15 @@ public:
     // The file name of the user's store inside the config folder.
     static constexpr const char* kFileName = "Registry";
 
-    // The notices: damaged and set aside (path, copy); damaged and left in place (path, why);
+    // The notices: damaged and set aside (path, values kept, copy); damaged and left in place
+    // (path, values kept, why);
     // unreadable (path, why); lines left out of a whole file (path, count, first line).
     static constexpr int kDamagedSetAside = 5980;
     static constexpr int kDamagedLeftAlone = 5981;
     static constexpr int kUnreadable = 5982;
     static constexpr int kLinesLeftOut = 5983;
+    // The file cannot be written (path, why): told once until a save succeeds again.
+    static constexpr int kCannotSave = 5988;
 
     SettingsStatus GetInt(std::string_view key, std::string_view name, int32_t& value);
     SettingsStatus GetString(std::string_view key, std::string_view name, std::string& value);
@@ -88,7 +91,8 @@ public:
     std::vector<std::string> EnumerateSubKeys(std::string_view key);
 
     // Writes pending changes. WriteFailed keeps them pending for the next try; it is reported
-    // when the file lock stays held past the lock time-out or the file cannot be read.
+    // as a failure when the file lock stays held past the lock time-out, and told to the user
+    // (once) when the file cannot be read or written.
     SettingsStatus Flush();
     bool HasPendingChanges();
 
@@ -133,7 +137,8 @@ private:
 
     void LoadIfNeeded();
     FileState ReadFile(Table& table, bool atLoad);
-    void MoveDamagedFileAside();
+    void MoveDamagedFileAside(const std::vector<Key>& kept);
+    void TellWriteFailure(const std::string& why);
     void Apply(const Change& change, Table& table);
     void Record(Change change);
     bool SetValue(std::string_view key, SettingValue value);
@@ -142,6 +147,7 @@ private:
     std::mutex m_lock;
     bool m_loaded = false;
     bool m_reportedUnreadable = false;
+    bool m_toldWriteFailure = false;
     uint32_t m_lockTimeoutMs = kDefaultLockTimeoutMs;
     std::unique_ptr<Table> m_table;
     std::vector<Change> m_pending;

@@ -518,8 +518,21 @@ void GameRecord::GoToNode(Node node, bool notify, int gameIndex)
     for (int i = 0; i < steps && m_current; ++i)
         UndoNode();
     const bool leftTree = !m_current;
+    ReplayProgress* progress =
+        m_replayProgress && path.CountUpTo(LongReplay) > LongReplay ? m_replayProgress : nullptr;
+    if (progress)
+        progress->Begin(path.Length());
+    // Asked every so many nodes: often enough to answer at once, seldom enough to cost nothing.
+    constexpr int ProgressStep = 256;
+    int done = 0;
     for (CellListIterator it(path); it; it.Next())
+    {
         ExecuteNode(Node(*it));
+        if (progress && ++done % ProgressStep == 0 && !progress->Continue(done))
+            break;
+    }
+    if (progress)
+        progress->End();
     m_colorToPlay = m_board.GetToPlay();
     if (leftTree && m_current)
         StoreCurrentNode();

@@ -117,6 +117,19 @@ struct ScoreGraphData
 // node is current.
 constexpr int SuggestedMoveProp = 63;
 
+// Told of a long way down the tree (a long game opened at its end), so that the user sees how
+// far the board has come and may stop it there.
+class ReplayProgress
+{
+public:
+    virtual ~ReplayProgress() = default;
+    // total: the nodes to execute.
+    virtual void Begin(int total) = 0;
+    // done nodes executed so far; false stops the way at the node reached.
+    virtual bool Continue(int done) = 0;
+    virtual void End() = 0;
+};
+
 class GameRecord
 {
 public:
@@ -145,7 +158,12 @@ public:
     bool SetColorToPlay(int colour);
 
     // --- Navigation
+    // A way down of more than LongReplay nodes is told to the replay progress, when one is set;
+    // stopped there, the record stays at the node reached, as if that had been the target.
     void GoToNode(Node node, bool notify = false, int gameIndex = -1);
+    static constexpr int LongReplay = 2000;
+    // The record does not own it; null for none.
+    void SetReplayProgress(ReplayProgress* progress) { m_replayProgress = progress; }
     void GoInDirection(int direction);
     bool CanGoInDirection(int direction) const;
     bool UndoGoTo();
@@ -293,6 +311,7 @@ private:
     int m_variationDepth = 0;
     int m_mnCount = 0;
     GoBoard& m_board;
+    ReplayProgress* m_replayProgress = nullptr;
     int m_colorToPlay = 1;
     GameClock m_clock;
     std::unique_ptr<RecordDisplayData> m_display;

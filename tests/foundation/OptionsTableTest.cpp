@@ -1,4 +1,5 @@
 #include "OptionsTest.h"
+#include "foundation/OptionRanges.h"
 
 #include <map>
 #include <vector>
@@ -423,9 +424,19 @@ std::vector<OptionRow> ReadTable()
 }
 
 // A value unlike the default, for writing every option once.
+// A value other than the default that the option can hold (an integer option keeps to its
+// range). Requires: the options registered.
 std::string OtherValue(const OptionRow& row)
 {
-    return row.isText ? "value of " + row.key : std::to_string(std::stoi(row.defaultText) + 7);
+    if (row.isText)
+        return "value of " + row.key;
+    const long long value = std::stoi(row.defaultText);
+    int low = 0, high = 0;
+    GetOptionRange(row.number, low, high);
+    for (const long long other : {value + 7, value - 7, static_cast<long long>(high), static_cast<long long>(low)})
+        if (other >= low && other <= high && other != value)
+            return std::to_string(other);
+    return std::to_string(value);
 }
 
 TEST_F(OptionsTest, EveryOptionHasItsKeyAndDefault)

@@ -1,6 +1,11 @@
 #include "OptionsTest.h"
+#include "foundation/OptionRanges.h"
+
+#include "tests/platform/FailureCounter.h"
 
 #include <sys/stat.h>
+
+#include <climits>
 
 #include <map>
 #include <vector>
@@ -114,27 +119,100 @@ TEST_F(OptionsTest, FailedWriteIsReportedAndTriedAgain)
     EXPECT_EQ(Store().GetInt(SettingsKey, "BoardSize", stored), SettingsStatus::NotFound);
 }
 
-TEST_F(OptionsTest, FailedFlushKeepsEverythingDirty)
+// A store that cannot be written is the user's to mend: told once, in words, with the path
+// and the system's reason, never as a fault of the program; the options stay dirty and go out
+// once the store can be written again.
+TEST_F(OptionsTest, AStoreThatCannotBeWrittenIsToldOnceInWords)
 {
-    // The store's folder cannot be made: a plain file stands in its place.
-    std::string blocked = m_folder + "/blocked";
-    std::ofstream(blocked) << "not a folder";
-    Options& options = Start(blocked + "/Registry");
-    SetOption(Opt::MSecAnalysis, 6000);
-    SetStringOption(Opt::BlackPlayer, u"Me");
-    EXPECT_FALSE(options.SaveChanged());
-    EXPECT_NE(DrainFailures().find("Options::SaveChanged"), std::string::npos);
+    const struct
+    {
+        const char* what;
+        bool storeIsAFolder; // else a plain file stands where the store's folder should be
+        int notice;
+        const char* reason;
+    } cases[] = {
+        {"no folder can be made for the store", false, SettingsStore::kCannotSave, "Not a directory"},
+        {"a folder stands in the store's place", true, SettingsStore::kUnreadable, "folder"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string blocked = m_folder + "/blocked";
+        const std::string storePath = c.storeIsAFolder ? blocked : blocked + "/Registry";
+        if (c.storeIsAFolder)
+            std::filesystem::create_directory(blocked);
+        else
+            std::ofstream(blocked) << "not a folder";
+        NoticeCounter notices;
+        Options& options = Start(storePath);
+        SetOption(Opt::MSecAnalysis, 6000);
+        SetStringOption(Opt::BlackPlayer, u"Me");
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            EXPECT_FALSE(options.SaveChanged()) << c.what;
+            EXPECT_EQ(DrainFailures(), "") << c.what << ": no bug report";
+            EXPECT_EQ(GetOption(Opt::MSecAnalysis), 6000) << c.what << ": the run goes on with its settings";
+        }
+        ASSERT_EQ(notices.Count(), 1) << c.what << ": told once";
+        const std::string told = notices.LastMessage();
+        EXPECT_EQ(told.rfind(std::to_string(c.notice) + " " + storePath + " ", 0), 0u) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
 
-    // Once the folder can be made, the same options go out.
-    std::filesystem::remove(blocked);
-    EXPECT_TRUE(options.SaveChanged());
-    SettingsStore reader(blocked + "/Registry");
-    int32_t stored = 0;
-    std::string text;
-    EXPECT_EQ(reader.GetInt(SettingsKey, "MSecAnalysis", stored), SettingsStatus::Ok);
-    EXPECT_EQ(stored, 6000);
-    EXPECT_EQ(reader.GetString(SettingsKey, "BlackPlayer", text), SettingsStatus::Ok);
-    EXPECT_EQ(text, "Me");
+        // Once the store can be written, the same options go out.
+        std::filesystem::remove_all(blocked);
+        EXPECT_TRUE(options.SaveChanged()) << c.what;
+        SettingsStore reader(storePath);
+        int32_t stored = 0;
+        std::string text;
+        EXPECT_EQ(reader.GetInt(SettingsKey, "MSecAnalysis", stored), SettingsStatus::Ok) << c.what;
+        EXPECT_EQ(stored, 6000) << c.what;
+        EXPECT_EQ(reader.GetString(SettingsKey, "BlackPlayer", text), SettingsStatus::Ok) << c.what;
+        EXPECT_EQ(text, "Me") << c.what;
+        EXPECT_EQ(notices.Count(), 1) << c.what;
+        m_options.reset();
+        m_store.reset();
+        std::filesystem::remove_all(blocked);
+    }
+}
+
+// Every integer option read from the settings file is held to its range: a value outside it,
+// as a damaged or hand-edited file may hold, reads as the option's default.
+TEST_F(OptionsTest, EveryNumberOptionFromTheFileIsHeldToItsRange)
+{
+    Start();
+    std::vector<int> numbers;
+    for (int n = 0; n < NumOptions; ++n)
+        if (GetOptionKey(n) && CheckOptionText(n, W("x")) == OptionTextCheck::NotANumber)
+            numbers.push_back(n);
+    ASSERT_GT(numbers.size(), 200u);
+    for (const int32_t stored : {INT32_MIN, -100000, 100000, INT32_MAX})
+    {
+        Prepare([&](SettingsStore& store) {
+            for (int n : numbers)
+                store.SetInt(SettingsKey, GetOptionKey(n), stored);
+        });
+        Start();
+        for (int n : numbers)
+        {
+            int low = 0, high = 0;
+            GetOptionRange(n, low, high);
+            EXPECT_FALSE(low == INT_MIN && high == INT_MAX) << GetOptionKey(n) << " has a range";
+            const int expected = stored >= low && stored <= high ? stored : GetOptionDefault(n);
+            EXPECT_EQ(GetOption(n), expected) << GetOptionKey(n) << " stored as " << stored;
+        }
+    }
+    // What users' files held: white stones drawn black, a board of 1000 lines, a window far
+    // off every screen.
+    Prepare([](SettingsStore& store) {
+        store.SetInt(SettingsKey, "StoneFlatness", 100000);
+        store.SetInt(SettingsKey, "BoardSize", 1000);
+        store.SetInt(SettingsKey, "WindowX", -100000);
+        store.SetInt(SettingsKey, "BoardColorHue", 40);
+    });
+    Start();
+    EXPECT_EQ(GetOption(Opt::StoneFlatness), 86);
+    EXPECT_EQ(GetOption(Opt::BoardSize), 19);
+    EXPECT_EQ(GetOption(Opt::WindowX), 0);
+    EXPECT_EQ(GetOption(Opt::BoardColorHue), 40) << "a value in range is kept";
 }
 
 TEST_F(OptionsTest, FaultyValuesReadAsDefaultsAndTheRestIsKept)
@@ -296,14 +374,14 @@ TEST_F(OptionsTest, TextFormEscapesTabs)
 
     EXPECT_TRUE(SetOptionFromText(Opt::BoardSize, u" 13 "));
     EXPECT_EQ(GetOption(Opt::BoardSize), 13);
-    EXPECT_TRUE(SetOptionFromText(Opt::HoshiOn9x9, u"-2"));
-    EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);
+    EXPECT_TRUE(SetOptionFromText(Opt::LibMinRank, u"-2"));
+    EXPECT_EQ(GetOption(Opt::LibMinRank), -2);
     // An integer option refuses a text that is not a whole number in its range and keeps its
     // value.
-    for (const char16_t* refused : {u"seven", u"", u"  ", u"-x", u"13x", u"1 3", u"2147483648", u"-2147483649"})
+    for (const char16_t* refused : {u"seven", u"", u"  ", u"-x", u"13x", u"1 3", u"2147483648", u"-2147483649", u"-31"})
     {
-        EXPECT_FALSE(SetOptionFromText(Opt::HoshiOn9x9, refused));
-        EXPECT_EQ(GetOption(Opt::HoshiOn9x9), -2);
+        EXPECT_FALSE(SetOptionFromText(Opt::LibMinRank, refused));
+        EXPECT_EQ(GetOption(Opt::LibMinRank), -2);
     }
 
     // Numbers outside the table are refused, not touched.

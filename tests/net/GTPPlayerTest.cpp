@@ -170,13 +170,23 @@ TEST_F(GTPPlayerTest, AMoveTheEngineRefusesIsShownThroughTheQueue)
 
 TEST_F(GTPPlayerTest, AReplyThatCannotBePlayedIsShownOnceAndNothingIsPlayed)
 {
-    // White to play on 9 x 9 with a Black stone on E5.
-    const char* const replies[] = {"garbage", "K9", "D10", "ee", "E5"};
-    for (const char* reply : replies)
+    // White to play on 9 x 9 with a Black stone on E5. The engine's answer as the script
+    // gives it, and as the message quotes it: success replies that name no playable point, an
+    // error reply, and a reply without a status line.
+    struct Reply
     {
+        const char* script;
+        const char* reply;
+    };
+    const Reply cases[] = {{"ok garbage", "garbage"}, {"ok K9", "K9"}, {"ok D10", "D10"}, {"ok ee", "ee"},
+                           {"ok E5", "E5"}, {"err cannot play", "? cannot play"},
+                           {"raw hello there\\n\\n", "hello there"}};
+    for (const Reply& c : cases)
+    {
+        const char* const reply = c.reply;
         std::filesystem::remove(LogPath());
         Load("(;SZ[9]AB[ee]PL[W])");
-        SeatScripted(WHITE, std::string("name: ok Scripted\nversion: ok 1.0\ngenmove: ok ") + reply + "\n");
+        SeatScripted(WHITE, std::string("name: ok Scripted\nversion: ok 1.0\ngenmove: ") + c.script + "\n");
         Contest().RunClock(true);
         ASSERT_TRUE(WaitFor([&] { return Contest().PollResults(); })) << reply;
         bool moved = false, attention = false;

@@ -121,9 +121,16 @@ TEST_F(NngsConnectionTest, GuestAndRegisteredLoginsSpeakTheNngsDialectAndFillThe
         EXPECT_EQ(connection->GetDialect(), IGSConnection::NNGS) << output.All();
         // The players list came without the user typing who; bob is on it.
         EXPECT_GE(players.FindPlayer(Wide("bob")), 0) << output.All();
-        // No telnet bytes, no errors of set-up commands the server does not know.
+        // No telnet bytes, no errors of set-up commands the server does not know. The server
+        // turns echo off around the password (IAC WILL ECHO, IAC WONT ECHO): neither the
+        // commands (bytes 251 to 255, shown as Latin-1 letters) nor their option byte (a
+        // control byte) may reach the user.
         const std::string all = output.All();
-        EXPECT_EQ(all.find("\xc3\xbf"), std::string::npos) << all;
+        for (const char* command : {"\xc3\xbb", "\xc3\xbc", "\xc3\xbd", "\xc3\xbe", "\xc3\xbf"})
+            EXPECT_EQ(all.find(command), std::string::npos) << all;
+        for (char c : all)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+                << "control byte " << int(c) << " in: " << all;
         for (const OutputLine& line : output.lines)
             EXPECT_NE(line.style, IGSOutput::Error) << line.text;
         EXPECT_TRUE(Messages().empty());

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -171,12 +172,16 @@ TEST(SettingsStoreTest, FailedFlushKeepsChangesPending)
     EXPECT_TRUE(store.HasPendingChanges());
     int32_t number = 0;
     EXPECT_EQ(store.GetInt(kSettings, "BoardSize", number), SettingsStatus::Ok);
-    FailureCounter failures; // the destructor's last try fails too, and says so
+    FailureCounter failures; // the destructor's last try fails too, and tells the user why
+    NoticeCounter notices;
     {
         SettingsStore doomed(folder / "plainfile/Registry");
         doomed.SetInt(kSettings, "BoardSize", 9);
     }
-    EXPECT_EQ(failures.Count(), 1);
+    EXPECT_EQ(failures.Count(), 0);
+    EXPECT_EQ(notices.Count(), 1);
+    EXPECT_EQ(notices.LastMessage(), std::to_string(SettingsStore::kCannotSave) + " " + folder /
+                                         "plainfile/Registry" + " Not a directory");
     store.DeleteValue(kSettings, "BoardSize");
     std::filesystem::remove(folder / "plainfile");
     EXPECT_EQ(store.Flush(), SettingsStatus::Ok);
@@ -282,6 +287,72 @@ TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
     first[first.find('x')] ^= 0x01;
     EXPECT_FALSE(SettingsStore::Parse(first, kept));
     EXPECT_TRUE(kept.empty());
+}
+
+// Every single-bit flip of a store costs at most the line it falls in: a value line its value,
+// a key line the values of its key; a changed line break, header or end line costs nothing. No
+// value read comes back changed or under another key.
+TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
+{
+    std::vector<SettingsStore::Key> keys = {{kSettings, {}}, {kRecent, {}}, {"Software\\Brackwin\\Tabs", {}}};
+    for (int n = 0; n < 30; ++n)
+        keys[0].values.push_back(n % 3 == 2 ? SettingValue{"Text" + std::to_string(n), SettingType::String, 0,
+                                                           kOddTexts[n % std::size(kOddTexts)]}
+                                            : SettingValue{"Number" + std::to_string(n), SettingType::Integer,
+                                                           n * 977 - 4000, ""});
+    for (int n = 0; n < 4; ++n)
+        keys[1].values.push_back({"File" + std::to_string(n), SettingType::String, 0, "/home/a/M]x" + std::to_string(n)});
+    keys[2].values.push_back({"Count", SettingType::Integer, 3, ""});
+    keys[2].values.push_back({"Layout", SettingType::String, 0, "[1]"});
+    const std::string file = SettingsStore::Format(keys);
+
+    // What each line of the file costs at most when it is damaged, by the line's first byte
+    // (its line break belongs to it).
+    std::vector<size_t> cost(file.size(), 0);
+    size_t total = 0;
+    {
+        size_t at = file.find('\n') + 1; // the header costs nothing
+        for (const auto& key : keys) {
+            const size_t keyEnd = file.find('\n', at) + 1;
+            std::fill(cost.begin() + static_cast<long>(at), cost.begin() + static_cast<long>(keyEnd), key.values.size());
+            at = keyEnd;
+            for (size_t v = 0; v < key.values.size(); ++v) {
+                const size_t end = file.find('\n', at) + 1;
+                std::fill(cost.begin() + static_cast<long>(at), cost.begin() + static_cast<long>(end), 1);
+                at = end;
+            }
+            total += key.values.size();
+        }
+    }
+    size_t flips = 0, lostNone = 0, lostOne = 0, lostMore = 0, mostLost = 0;
+    for (size_t at = 0; at < file.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string changed = file;
+            changed[at] = static_cast<char>(changed[at] ^ (1 << bit));
+            std::vector<SettingsStore::Key> kept;
+            EXPECT_FALSE(SettingsStore::Parse(changed, kept)) << at << " " << bit;
+            size_t keptCount = 0;
+            for (const auto& key : kept) {
+                const auto original = std::find_if(keys.begin(), keys.end(),
+                                                   [&](const SettingsStore::Key& k) { return k.path == key.path; });
+                ASSERT_NE(original, keys.end()) << "a key that was not there: " << key.path << " at " << at;
+                for (const auto& value : key.values) {
+                    const bool there = std::find(original->values.begin(), original->values.end(), value) !=
+                                       original->values.end();
+                    EXPECT_TRUE(there) << value.name << " under " << key.path << ", flip at " << at << " bit " << bit;
+                    keptCount += there;
+                }
+            }
+            const size_t lost = total - keptCount;
+            EXPECT_LE(lost, cost[at]) << "flip at " << at << " bit " << bit << " in: "
+                                      << file.substr(file.rfind('\n', at) + 1, 40);
+            ++flips;
+            (lost == 0 ? lostNone : lost == 1 ? lostOne : lostMore) += 1;
+            mostLost = std::max(mostLost, lost);
+        }
+    }
+    std::printf("%zu single-bit flips of a %zu-value store: %zu lose nothing, %zu one value, %zu more "
+                "(a damaged key line), at most %zu\n", flips, total, lostNone, lostOne, lostMore, mostLost);
 }
 
 // A sealed file with a line that does not read loses that line only (and the values of a key
@@ -423,6 +494,9 @@ TEST(SettingsStoreTest, DamagedFileIsToldOnceMovedAsideAndWhatReadsIsKept)
     // ones, most likely the user's real settings, stay.
     const std::string copies[] = {".damaged", ".damaged-2", ".damaged-3", ".damaged-4",
                                   ".damaged-5", ".damaged-5", ".damaged-5"};
+    // The values each damaged file still gives (-1: not asked): a file cut in its end line
+    // keeps all it held.
+    const int keptValues[] = {-1, 0, 0, 2, 0, 0, 0};
     for (size_t n = 0; n < std::size(damaged); ++n) {
         const std::string& contents = damaged[n];
         ASSERT_TRUE(SaveFileAtomically(path, contents));
@@ -440,9 +514,12 @@ TEST(SettingsStoreTest, DamagedFileIsToldOnceMovedAsideAndWhatReadsIsKept)
             EXPECT_EQ(store.Flush(), SettingsStatus::Ok);
         }
         EXPECT_EQ(failures.Count(), 0) << "no bug report";
+        if (keptValues[n] >= 0) {
+            EXPECT_EQ(kept.size(), static_cast<size_t>(keptValues[n])) << n;
+        }
         EXPECT_EQ(notices.Count(), 1);
-        EXPECT_EQ(notices.LastMessage(),
-                  std::to_string(SettingsStore::kDamagedSetAside) + " " + path + " " + path + copies[n]);
+        EXPECT_EQ(notices.LastMessage(), std::to_string(SettingsStore::kDamagedSetAside) + " " + path + " " +
+                                             std::to_string(kept.size()) + " " + path + copies[n]);
         for (size_t earlier = 0; earlier <= n && earlier < 5; ++earlier) {
             std::string kept;
             ASSERT_TRUE(ReadWholeFile(path + copies[earlier], kept, 1 << 20));

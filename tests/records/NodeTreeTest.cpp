@@ -667,6 +667,37 @@ TEST(NodeProperties, FixedRootFields)
     root.DeleteTree();
 }
 
+// Whether a root's texts fit the file's character set decides its encoding when it is saved.
+// The game name and date live in fields of their own, the players among the other texts; each
+// counts by the code page asked: accented Latin letters do not fit Shift_JIS, kanji do not fit
+// Latin-1.
+TEST(NodeProperties, RootTextsCountByTheCodePageAsked)
+{
+    constexpr int ShiftJis = 932, Latin1 = 28591;
+    const char16_t* const muller = u"M\u00fcller";
+    const char16_t* const honinbo = u"\u672c\u56e0\u574a";
+    const struct
+    {
+        int prop;
+        const char16_t* text;
+        int codePage;
+        bool wide;
+    } cases[] = {
+        {Prop::GN, muller, ShiftJis, true},  {Prop::GN, muller, Latin1, false},
+        {Prop::GN, honinbo, ShiftJis, false}, {Prop::GN, honinbo, Latin1, true},
+        {Prop::DT, u"1926 \u00e0 Tokyo", ShiftJis, true}, {Prop::DT, u"1926 \u00e0 Tokyo", Latin1, false},
+        {Prop::PB, muller, ShiftJis, true},  {Prop::PB, muller, Latin1, false},
+        {Prop::PB, honinbo, ShiftJis, false}, {Prop::PB, u"plain", ShiftJis, false},
+    };
+    for (const auto& c : cases)
+    {
+        Node root = Node::NewRoot();
+        root.SetTextProp(c.prop, WideString(c.text));
+        EXPECT_EQ(root.HasWideChars(c.codePage), c.wide) << c.prop << " in code page " << c.codePage;
+        root.DeleteTree();
+    }
+}
+
 TEST(NodeProperties, MoveTexts)
 {
     SetCurrentBoardSize(19);
