@@ -59,7 +59,7 @@ bool AnswerServerQuestion(UserInterface& ui, int messageId, bool yes)
         return false;
     if (IGSConnection* server = ConnectedServer(ui)) {
         if (messageId == 553)
-            server->Adjourn(ui.GetCurrentGame(), yes);
+            server->Adjourn(ui.GetCurrentGame(), !yes);
         else
             server->AnswerUndo(!yes);
     }

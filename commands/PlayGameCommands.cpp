@@ -81,7 +81,10 @@ AdjournCmd::AdjournCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
 bool AdjournCmd::IsEnabled()
 {
     Node current = m_owner->GetCurrentGame();
-    return current && !RootHasResult(current) && PassAllowed(m_owner->Record()) && !IsObservingServerGame(*m_owner);
+    if (!current || RootHasResult(current) || IsObservingServerGame(*m_owner))
+        return false;
+    // On a server the adjournment is asked for whoever is to move, as a resignation is.
+    return PassAllowed(m_owner->Record()) || m_owner->GetServerGame() != nullptr;
 }
 
 bool AdjournCmd::Perform()

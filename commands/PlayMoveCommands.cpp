@@ -70,6 +70,11 @@ PlayMoveCmd::PlayMoveCmd(UserInterface* ui, int point, int colour, bool allowIll
 bool PlayMoveCmd::Perform()
 {
     GameContest& record = m_owner->Record();
+    if (IsEndOfFinishedServerGame(*m_owner) && m_point != NO_MOVE)
+    {
+        m_owner->Beep(0);
+        return false;
+    }
     Node current = record.GetCurrentNode();
     if (m_replace && current && current.Parent())
     {

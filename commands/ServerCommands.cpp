@@ -1,6 +1,7 @@
 #include "commands/ServerCommands.h"
 
 #include "commands/UserInterface.h"
+#include "records/Property.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ bool IsObservingServerGame(UserInterface& ui)
     ServerLink* link = ui.GetServerLink();
     Node current = ui.GetCurrentGame();
     return link && current && link->IsObservingGame(current);
+}
+
+bool IsEndOfFinishedServerGame(UserInterface& ui)
+{
+    if (ui.GetCurrentTabKind() != TabKind::Server)
+        return false;
+    Node current = ui.GetCurrentGame();
+    if (!current || current.HasChild() || current.Root().GetIntProp(Prop::KG) != 1)
+        return false;
+    ServerLink* link = ui.GetServerLink();
+    const bool live = link && link->IsConnected() && (link->IsPlayingGame(current) || link->IsObservingGame(current));
+    return !live;
 }
 
 // ---- ConnectIGSCmd

@@ -7,6 +7,10 @@
 
 // True when the current game is a server game the user only observes: nothing is played in it.
 bool IsObservingServerGame(UserInterface& ui);
+// True at the end of a game of the server tab that the user played or observed and that is
+// over (its result came, it was adjourned or the connection closed): the record of what was
+// played there, which takes no move at its end.
+bool IsEndOfFinishedServerGame(UserInterface& ui);
 
 class ConnectIGSCmd : public Command
 {

@@ -77,9 +77,10 @@ public:
     // The play commands on a server game. A link that plays no games keeps the defaults.
     // True when the connection plays the game of node.
     virtual bool IsPlayingGame(Node node) { (void)node; return false; }
-    // Sends "resign", the adjournment request, "done" or a plain command line.
+    // Sends "resign", "done" or a plain command line; Adjourn asks for (or agrees to) the
+    // adjournment, or with decline refuses the opponent's request.
     virtual void Resign() {}
-    virtual void Adjourn(Node node, bool request) { (void)node; (void)request; }
+    virtual void Adjourn(Node node, bool decline) { (void)node; (void)decline; }
     virtual void SendDone() {}
     virtual void SendCommand(const NarrowString& line) { (void)line; }
     // Sends the dead-stone marks of node (and "undo" when marks were taken back).

@@ -412,6 +412,11 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
     {
         record.DetachGame(node.Root());
         record.RunClock(false);
+        // The game shown is over: its count, if it was being counted, is done, and the board
+        // is back to replaying, as after a local count.
+        Node current = m_ui.GetCurrentGame();
+        if (current && current.Root() == node.Root() && MouseMode::IsTerritoryMode(m_ui.GetMouseMode()))
+            m_ui.SetColorToPlay(record.GetColorToPlay());
         return;
     }
     ServerLink* server = ConnectedServer();

@@ -251,7 +251,9 @@ void IGSConnection::OnReadFailed(int error)
 
 void IGSConnection::OnLoginTimedOut()
 {
-    if (!m_connected || m_setUp)
+    // The login lasts until the server answers in client mode: one that goes silent after its
+    // welcome, or after the switch into client mode, is left as one that never answered.
+    if (!m_connected || m_clientModeAnswered)
         return;
     PostError(PendingError(569, WideString(5930), PendingError::Information), false);
     m_closing = true;
@@ -503,7 +505,13 @@ bool IGSConnection::TakeEchoCommand(const WideString& line)
 
 void IGSConnection::SendCommand(const NarrowString& line)
 {
-    SendCommand(WideString(line, 65001), true);
+    WideString text(line, 65001);
+    // IGS asks the opponent with "undoplease"; NNGS does not know it, and its own "undo" takes
+    // back the last move at once (the server lets only the side to move, or a player while
+    // scoring, do it).
+    if (m_dialect == NNGS && text == u"undoplease")
+        text = u"undo";
+    SendCommand(text, true);
 }
 
 bool IGSConnection::FlushQueue(bool echo)
@@ -636,10 +644,10 @@ void IGSConnection::Resign()
         SendCommand(WideString(u"resign"), false);
 }
 
-void IGSConnection::Adjourn(Node, bool request)
+void IGSConnection::Adjourn(Node, bool decline)
 {
     if (IsPlaying())
-        SendCommand(WideString(request ? u"adjourn" : u"decline adjourn"), false);
+        SendCommand(WideString(decline ? u"decline adjourn" : u"adjourn"), false);
 }
 
 void IGSConnection::SendDone()
@@ -706,14 +714,14 @@ void IGSConnection::Reset()
     m_partialTelnet.clear();
     m_received.Clear();
     m_sendQueue.clear();
-    m_ready = m_closing = m_entrySeen = m_setUp = m_clientSetUpDone = false;
+    m_ready = m_closing = m_entrySeen = m_setUp = m_clientSetUpDone = m_clientModeAnswered = false;
     m_promptState = BeforeLogin;
     m_dialect = IGS;
     m_usersByWho = m_userListAsked = false;
     m_listKind = 0;
     m_codePage = 932;
     m_availability = 0;
-    m_chatChanged = m_commentChanged = m_marksChanged = m_scoringStarted = false;
+    m_chatChanged = m_commentChanged = m_marksChanged = m_clockChanged = m_scoringStarted = false;
     m_playerInfo = IGSPlayerInfo();
     m_requestPending = m_automatchPending = m_asked = m_accepted = false;
     m_request = MatchRequest();

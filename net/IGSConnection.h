@@ -105,7 +105,7 @@ public:
     // user interface it closes at once.
     void Disconnect() override;
     void Resign() override;
-    void Adjourn(Node node, bool request) override;
+    void Adjourn(Node node, bool decline) override;
     void SendDone() override;
     void SendCommand(const NarrowString& line) override;
     void SendDeadStones(Node node) override;
@@ -149,6 +149,8 @@ public:
     WideString TakeNewChat();
     bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
     bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
+    // Set when the server gave the times left of a game the user plays; cleared when taken.
+    bool TakeClockFlag() { return std::exchange(m_clockChanged, false); }
     // Set when the server's prompt turns to scoring (both players passed); cleared when taken.
     bool TakeScoringStarted() { return std::exchange(m_scoringStarted, false); }
     // The player record of the last statistics answer.
@@ -287,6 +289,8 @@ private:
     bool m_entrySeen = false;
     bool m_setUp = false;
     bool m_clientSetUpDone = false;
+    // A client-mode prompt came: the login is over, and its time-out with it.
+    bool m_clientModeAnswered = false;
     bool m_interpreting = false;
     int m_promptState = BeforeLogin;
     int m_dialect = IGS;
@@ -304,6 +308,7 @@ private:
     bool m_chatChanged = false;
     bool m_commentChanged = false;
     bool m_marksChanged = false;
+    bool m_clockChanged = false;
     bool m_scoringStarted = false;
     IGSPlayerInfo m_playerInfo;
     std::chrono::steady_clock::time_point m_lastListRequest{};

@@ -201,6 +201,9 @@ void IGSConnection::StartPlayingGame(int number, Node root)
 
 int IGSConnection::HandleGamesLine(const WideString& line)
 {
+    // The column heads that begin every games list are read like its lines: not shown.
+    if (line.StartsWith(u"7 [##]"))
+        return 3;
     int pos = 3, number = 0;
     WideString white, whiteRank, black, blackRank;
     if (!ReadBoundedNumber(line, pos, MaxGameNumber + 1, number) || !SkipTo(line, pos, u']')
@@ -363,6 +366,7 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     root.SetIntProp(Prop::BL, std::max(values[4], 0) * 1000);
     const WideString& opponent = white == m_user ? black : white;
     bool fromOwnMatch = (white == m_user || black == m_user) && ApplyMatchTerms(root, opponent);
+    m_clockChanged = m_clockChanged || fromOwnMatch || IsPlayed(number);
     if (fromOwnMatch)
         StartPlayingGame(number, root);
     SendCommand(GameCommand(u"game ", number), false);
@@ -486,9 +490,12 @@ int IGSConnection::HandleGameResult(const WideString& line)
             PostError(PendingError(0, told, PendingError::Information), false);
         }
     }
-    // The user's game ended: the match it came from is over.
+    // The user's game ended: the match it came from is over, and its scoring with it.
     if (IsPlayed(number))
+    {
         m_accepted = false;
+        m_deadStones.clear();
+    }
     Erase(m_played, number);
     Erase(m_observed, number);
     m_scoringGame = -1;
@@ -660,6 +667,8 @@ int IGSConnection::HandleUndo(const WideString& line)
     if (!line.Contains(u"undid the last move") || m_played.empty() || !TableGame(m_played.front()))
         return 0;
     DeleteLastMove(TableGame(m_played.front()));
+    // The clock goes back with the move: it counts on from the times of the node now last.
+    m_clockChanged = true;
     AppendChat(WideString(), WideString(line.Data() + 3, std::max(line.Length() - 3, 0)));
     return 1;
 }
@@ -821,5 +830,7 @@ int IGSConnection::HandleTimeLine(const WideString& line)
         return 0;
     long long milliseconds = (static_cast<long long>(minutes) * 60 + seconds) * 1000;
     MainLineEnd(root).SetIntProp(black ? Prop::BL : Prop::WL, static_cast<int>(std::min<long long>(milliseconds, MaxServerCount * 100LL)));
+    if (IsPlayed(m_timeGame))
+        m_clockChanged = true;
     return 2;
 }

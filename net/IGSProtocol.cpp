@@ -5,6 +5,7 @@
 #include "foundation/Failure.h"
 #include "library/PlayerArray.h"
 #include "net/ServerText.h"
+#include "records/Property.h"
 
 namespace {
 
@@ -156,7 +157,13 @@ int IGSConnection::HandlePrompt(const WideString& line)
     else if (value >= 5 && value <= 10)
     {
         if (value == Scoring && m_promptState != Scoring)
+        {
+            // A scoring starts from the board as played: nothing of it has been sent dead yet.
             m_scoringStarted = true;
+            m_deadStones.clear();
+        }
+        if (value >= Waiting)
+            m_clientModeAnswered = true;
         m_promptState = value;
         EndList();
         if (!m_sendQueue.empty())
@@ -268,9 +275,43 @@ int IGSConnection::HandleInformation(const WideString& line)
     for (const NamedMessage& entry : named)
         if (line.Contains(entry.text))
         {
-            QueueMessage(entry.message, TokenAt(line, 2), PendingError::Information);
+            // NNGS words a counted game as the loser's resignation, and tells the user of
+            // their own: the result that follows says what happened.
+            const WideString name = TokenAt(line, 2);
+            bool resigned = entry.message == 549;
+            if (!resigned || (m_promptState != Scoring && name != m_user))
+                QueueMessage(entry.message, name, PendingError::Information);
             return 1;
         }
+    // NNGS: the opponent asks to adjourn ("NAME would like to adjourn the game.", then how to
+    // agree); the user answers the question.
+    if (line.Contains(u"would like to adjourn the game"))
+    {
+        QueueMessage(553, WideString(), PendingError::Question);
+        return 1;
+    }
+    if (line.Contains(u"9 Use adjourn") || line.Contains(u"Request for adjournment sent"))
+        return 1;
+    // IGS tells the adjournment in its own line (48); NNGS only in this one.
+    if (m_dialect == NNGS && line.Contains(u"9 Game has been adjourned."))
+    {
+        QueueMessage(554, WideString(), PendingError::Information);
+        return 1;
+    }
+    if (line.Contains(u"9 Board is restored to what it was when you started scoring"))
+    {
+        if (Node root = TableGame(m_scoringGame))
+        {
+            Node last = root;
+            while (last.FirstChild())
+                last = last.FirstChild();
+            for (int property : {Prop::DS, Prop::TB, Prop::TW})
+                last.DeleteProp(property);
+            m_marksChanged = true;
+        }
+        m_deadStones.clear();
+        return 1;
+    }
     if (line.Contains(u"9 Match["))
         return 1;
     if (line.Contains(u"9 Use <match"))

@@ -679,6 +679,12 @@ void GameRecord::UndoNode()
     }
 }
 
+void GameRecord::ReadClockFromCurrent()
+{
+    if (m_current)
+        m_clock.ReadFromNode(ClockTree().Intern(m_current));
+}
+
 void GameRecord::OnCurrentNodeChanged(bool notify)
 {
     if (m_current && m_tracking)

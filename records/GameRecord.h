@@ -199,6 +199,9 @@ public:
     // root, else White. Setup stones and PL do not change it.
     int ColourToMoveByCount() const { return !m_current || m_movesFromRoot % 2 == 0 ? BLACK : WHITE; }
     GameClock& Clock() { return m_clock; }
+    // The clock takes its times and stones from the current node, running or not (a server
+    // game's times come from the server after the move they belong to).
+    void ReadClockFromCurrent();
     virtual void GetPlayerText(int colour, WideString& text) const;
     int GetMarkupFlags() const { return m_markupFlags; }
     void SetMarkupFlags(int flags) { m_markupFlags = flags; }

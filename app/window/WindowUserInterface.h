@@ -167,6 +167,11 @@ private:
     // The idle steps while connected (WindowUserInterfaceServer.cpp): a waiting match request
     // is answered, else the connection's own idle step runs.
     void ServerIdle();
+    // In kibitz mode the output view shows the kibitz of the current game as it arrives.
+    void ShowKibitz(IGSConnection& server, bool commentChanged);
+    // The server removed stones of the user's game while it is scored: the territory and the
+    // score are counted again from the dead stones, as a click in a local count does.
+    void RecountServerScoring();
     void AnswerMatchRequest(IGSConnection& server, const IGSConnection::MatchRequest& request);
     // The index of the current game's file; -1 without one.
     int CurrentFileIndex();
@@ -175,6 +180,11 @@ private:
 
     WindowTabs& m_tabs;
     MainFrame& m_frame;
+    // The server input mode of the last idle step, and the game whose kibitz the output view
+    // showed in kibitz mode with how much of its comment.
+    int m_shownInputMode = 3;
+    Node m_kibitzRoot;
+    int m_kibitzShown = 0;
     uint64_t m_laidOutFlags = 0;
     int m_idleDepth = 0;
     // The update check two seconds after start (the first frame's only).

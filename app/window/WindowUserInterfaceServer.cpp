@@ -12,6 +12,8 @@
 #include "display/window/IGSEventQueue.h"
 #include "display/window/IGSWindow.h"
 #include "library/GamesTab.h"
+#include "records/GameContest.h"
+#include "records/Property.h"
 
 namespace {
 
@@ -52,21 +54,75 @@ void WindowUserInterface::ServerIdle()
         if (window && !added.IsEmpty())
             window->View().AppendText(added, IGSOutput::Plain);
     }
-    if (server->TakeCommentFlag())
+    const bool commentChanged = server->TakeCommentFlag();
+    if (commentChanged)
         m_frame.UpdateComment();
-    if (server->TakeMarksFlag())
-        RefreshBoard(true);
+    ShowKibitz(*server, commentChanged);
     // Both passed in the user's game: the board turns to marking dead stones, which go to the
-    // server as they are marked.
+    // server as they are marked; nobody's time runs while the game is counted.
     if (server->TakeScoringStarted() && GetServerGame() && GetPlayMode() != 2) {
         SetMouseModeCmd scoring(this, MouseMode::Score);
         Perform(scoring);
+        Record().RunClock(false);
+    }
+    // The server's times of the user's game: the clock counts on from them.
+    if (server->TakeClockFlag() && GetServerGame() && GetPlayMode() == 1) {
+        Node current = GetCurrentGame();
+        if (current && !current.HasChild()) {
+            Record().ReadClockFromCurrent();
+            Record().RunClock(true);
+        }
+    }
+    if (server->TakeMarksFlag()) {
+        RecountServerScoring();
+        RefreshBoard(true);
     }
     IGSConnection::MatchRequest request;
     if (server->TakeMatchRequest(request))
         AnswerMatchRequest(*server, request);
     else
         server->AutoRefresh();
+}
+
+void WindowUserInterface::ShowKibitz(IGSConnection& server, bool commentChanged)
+{
+    ServerGamesTab* tab = ServerTab(m_tabs);
+    const int mode = tab ? tab->inputMode : 3;
+    const bool modeChanged = mode != m_shownInputMode;
+    m_shownInputMode = mode;
+    IGSWindow* window = m_frame.ServerWindow();
+    Node current = GetCurrentGame();
+    if (mode != 2 || !window || !current || !server.IsObservingGame(current))
+        return;
+    Node root = current.Root();
+    if (!commentChanged && !modeChanged && root == m_kibitzRoot)
+        return;
+    WideString comment;
+    root.GetTextProp(Prop::GC, comment);
+    // Another game, or kibitz mode just chosen: the whole comment; else what was added to it.
+    int from = root == m_kibitzRoot && !modeChanged && m_kibitzShown <= comment.Length() ? m_kibitzShown : 0;
+    m_kibitzRoot = root;
+    m_kibitzShown = comment.Length();
+    if (from < comment.Length()) {
+        if (from > 0 && comment[from] == u'\n')
+            ++from;
+        WideString added(comment.Data() + from, comment.Length() - from);
+        added += u"\n";
+        window->View().AppendText(added, IGSOutput::Plain);
+    }
+}
+
+void WindowUserInterface::RecountServerScoring()
+{
+    Node current = GetCurrentGame();
+    if (!current || current.HasChild() || !GetServerGame() || !MouseMode::IsTerritoryMode(GetMouseMode()))
+        return;
+    {
+        GameChangeGuard guard(current);
+        Record().UpdateTerritory(false, false);
+        StoreCountedScore();
+    }
+    SetFileModified(true);
 }
 
 void WindowUserInterface::AnswerMatchRequest(IGSConnection& server, const IGSConnection::MatchRequest& request)

@@ -445,30 +445,33 @@ TEST_F(IGSConnectionTest, AConnectThatDoesNotFinishInTimeIsTimedOut)
         close(filler);
 }
 
-// A server that accepts and then says nothing, or that answers the login with a new login
-// prompt (a password refused in the unnumbered way of NNGS): each ends in a message and a
-// closed connection, the silent one after the login time-out.
+// A server that accepts and then says nothing, that goes silent after its welcome (the switch
+// into client mode never answered), or that answers the login with a new login prompt (a
+// password refused in the unnumbered way of NNGS): each ends in a message and a closed
+// connection, the silent ones after the login time-out.
 TEST_F(IGSConnectionTest, ASilentOrRefusingServerEndsTheLoginWithAMessage)
 {
-    struct Case { const char* greeting; const char* answer; int message; };
+    struct Case { const char* greeting; const char* user; const char* answer; int message; };
     const Case cases[] = {
-        {"", nullptr, 569},
-        {"Login: ", "\r\nPassword: \xff\xfb\x01", 590},
+        {"", "dave", nullptr, 569},
+        {"Login: ", "guest", NngsWelcome, 569},
+        {"Login: ", "dave", "\r\nPassword: \xff\xfb\x01", 590},
     };
     for (const Case& test : cases)
     {
-        SCOPED_TRACE(test.message);
+        SCOPED_TRACE(test.user);
         IgsTestServer refusing;
         refusing.SetGreeting(test.greeting);
         if (test.answer)
         {
-            refusing.On("dave", test.answer);
+            refusing.On(test.user, test.answer);
             refusing.On("wrong", "\xff\xfc\x01\r\n\r\nInvalid password!\r\n\r\nLogin: ");
+            refusing.On("set client on", "");
         }
         RecordingOutput refusedOutput;
         IGSConnection client(refusedOutput, queue);
         client.SetLoginTimeout(std::chrono::milliseconds(200));
-        ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(refusing.PortText()), Wide("dave"), Wide("wrong"),
+        ASSERT_TRUE(client.Connect(Wide("127.0.0.1"), Wide(refusing.PortText()), Wide(test.user), Wide("wrong"),
                                    Wide("iso-8859-1")));
         ASSERT_TRUE(Pump([&] { return client.IsConnected(); }));
         std::vector<PendingError> messages;
@@ -660,6 +663,8 @@ TEST_F(IGSGamesTest, AGamesListFillsTheTableAndTheNextListSweepsWhatVanished)
     EXPECT_FALSE(game7.HasProp(Prop::HA));
     EXPECT_NE(output.All().find("huge"), std::string::npos);
     EXPECT_EQ(connection->FindGameByPlayers(Wide("huge"), Wide("fake")), -1);
+    // The column heads of every list are not shown each time the list comes.
+    EXPECT_EQ(output.All().find("white name"), std::string::npos) << output.All();
 
     connection->ObserveGame(7);
     ASSERT_TRUE(ServerGot("observe 7"));

@@ -99,6 +99,54 @@ protected:
         connection->SendMoveAndTime(node);
     }
 
+    // opponent (named name) asks for a 9x9 game in which the user (alice) plays Black; the
+    // user accepts it. The record of the game, once the server named its players.
+    Node AcceptMatchFrom(NngsUser& opponent, const std::string& name)
+    {
+        bob = &opponent;
+        opponent.Send("match alice W 9 10 10");
+        IGSConnection::MatchRequest request;
+        if (!Pump([&] { return connection->TakeMatchRequest(request); }))
+            return Node();
+        connection->AnswerMatch(true, Wide(name), false);
+        if (opponent.WaitFor("Creating match").empty())
+            return Node();
+        Node root;
+        if (!Pump([&] {
+                for (Node game : store.games)
+                    if (NngsText(game, Prop::PW) == name && connection->IsPlayingGame(game))
+                        root = game;
+                return connection->IsPlaying() && root;
+            }))
+            return Node();
+        return root;
+    }
+    // Plays moves alternately from the user (Black, first) and the opponent of the last match
+    // through the server; each move waits for the other side to have it.
+    void PlayAlternately(Node root, const std::vector<const char*>& moves)
+    {
+        for (size_t i = 0; i < moves.size(); ++i)
+        {
+            SCOPED_TRACE(moves[i]);
+            const int number = LastNode(root).GetMoveNumber(false, false);
+            if (i % 2 == 0)
+            {
+                PlayForUser(root, moves[i], BLACK);
+                // The move leaves once the server has answered what was sent before it.
+                ASSERT_TRUE(Pump([&] { return connection->IsReady(); })) << output.All();
+                ASSERT_FALSE(bob->WaitFor(std::vector<std::string>{std::string("(B): ") + moves[i], "You can check your score"}).empty())
+                    << bob->Transcript() << output.All();
+            }
+            else
+                bob->Send(moves[i]);
+            ASSERT_TRUE(Pump([&] { return LastNode(root).GetMoveNumber(false, false) == number + 1; }))
+                << output.All() << bob->Transcript();
+        }
+    }
+    static uint32_t At(const char* text) { return static_cast<uint32_t>(TextToPoint(NarrowString(text), 9, nullptr, true)); }
+    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+    NngsUser* bob = nullptr;
     NngsServer server;
     TestCompletionQueue queue;
     RecordingOutput output;
@@ -236,6 +284,147 @@ TEST_F(NngsConnectionTest, AMatchFromAScriptedUserIsPlayedToTheServersResult)
     EXPECT_FALSE(connection->IsPlayingGame(root));
     ASSERT_FALSE(store.endedFlags.empty());
     EXPECT_TRUE(store.endedFlags.back());
+}
+
+// Either side asks to adjourn and the other agrees, or the user refuses: the user's Adjourn
+// asks (or agrees), and the opponent's request is a question whose No declines.
+TEST_F(NngsConnectionTest, AnAdjournmentIsAskedForAgreedToAndRefusedBothWays)
+{
+    struct Case { const char* opponent; bool userAsks; bool userRefuses; };
+    const Case cases[] = {{"bob", true, false}, {"carol", false, false}, {"dave", false, true}};
+    LogIn("alice");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.opponent);
+        NngsUser opponent(server.Port());
+        ASSERT_TRUE(opponent.LogIn(test.opponent));
+        Node root = AcceptMatchFrom(opponent, test.opponent);
+        ASSERT_TRUE(root) << output.All();
+        IGSConnection::SetEchoLevel(1);
+        PlayAlternately(root, {"E5", "C3"});
+        Messages();
+        if (test.userAsks)
+        {
+            connection->Adjourn(root, false);
+            ASSERT_FALSE(opponent.WaitFor("alice would like to adjourn the game").empty()) << opponent.Transcript();
+            opponent.Send("adjourn");
+        }
+        else
+        {
+            opponent.Send("adjourn");
+            std::vector<int> asked;
+            ASSERT_TRUE(Pump([&] {
+                for (int id : Messages())
+                    asked.push_back(id);
+                return Has(asked, 553);
+            })) << output.All();
+            connection->Adjourn(root, test.userRefuses);
+        }
+        if (test.userRefuses)
+        {
+            EXPECT_FALSE(opponent.WaitFor("alice declines the adjourn request").empty()) << opponent.Transcript();
+            // The game goes on.
+            PlayAlternately(root, {"G7"});
+            EXPECT_TRUE(connection->IsPlayingGame(root));
+            connection->Resign();
+            ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All();
+            continue;
+        }
+        ASSERT_TRUE(Pump([&] { return !connection->IsPlayingGame(root); })) << output.All() << opponent.Transcript();
+        EXPECT_EQ(NngsText(root, Prop::GN), NngsNarrow(WideString(3286))) << output.All();
+        EXPECT_FALSE(root.HasProp(Prop::RE));
+        EXPECT_TRUE(Has(Messages(), 554)) << output.All();
+    }
+}
+
+// Two games counted on one connection: the dead stones of the first are not the second's,
+// so the second's scoring starts from nothing sent and never takes the game back into play.
+TEST_F(NngsConnectionTest, ASecondCountedGameOnOneConnectionScoresFromItsOwnBoard)
+{
+    NngsUser opponent(server.Port());
+    ASSERT_TRUE(opponent.LogIn("bob"));
+    LogIn("alice");
+    for (int game = 1; game <= 2; ++game)
+    {
+        SCOPED_TRACE(game);
+        Node root = AcceptMatchFrom(opponent, "bob");
+        ASSERT_TRUE(root) << output.All();
+        PlayAlternately(root, {"B2", "A1", "B1", "J9", "A2", "pass", "pass"});
+        ASSERT_TRUE(Pump([&] { return connection->IsScoring(); })) << output.All();
+        // The board tells the server the marks of the node scoring starts on: none yet.
+        connection->SendDeadStones(LastNode(root));
+        Node last = LastNode(root);
+        CellList dead;
+        dead.Append(At("J9"));
+        last.SetListProp(Prop::DS, dead);
+        connection->SendDeadStones(last);
+        ASSERT_FALSE(opponent.WaitFor(std::vector<std::string>{"Removing @ J9", "undid the last move"}).empty()) << opponent.Transcript();
+        EXPECT_FALSE(opponent.Saw("undid the last move")) << opponent.Transcript();
+        opponent.Send("done");
+        connection->SendDone();
+        ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All() << opponent.Transcript();
+        EXPECT_EQ(NngsText(root, Prop::RE), "B+73.5");
+        // The count says what happened: no resignation of anyone.
+        const std::vector<int> told = Messages();
+        EXPECT_FALSE(Has(told, 549)) << output.All();
+    }
+}
+
+// Undo in a played game: on NNGS the command is the server's own "undo", which takes back
+// the opponent's last move when the user is to play.
+TEST_F(NngsConnectionTest, UndoInAPlayedGameUsesTheServersOwnCommand)
+{
+    NngsUser opponent(server.Port());
+    ASSERT_TRUE(opponent.LogIn("bob"));
+    LogIn("alice");
+    Node root = AcceptMatchFrom(opponent, "bob");
+    ASSERT_TRUE(root) << output.All();
+    PlayAlternately(root, {"E5", "C3"});
+    output.lines.clear();
+    connection->SendCommand(NarrowString("undoplease"));
+    ASSERT_FALSE(opponent.WaitFor("alice undid the last move").empty()) << opponent.Transcript() << output.All();
+    ASSERT_TRUE(Pump([&] { return LastNode(root).GetMoveNumber(false, false) == 1; })) << output.All();
+    EXPECT_FALSE(Shown("Unknown command")) << output.All();
+    // bob is to play again, and the game goes on from there.
+    opponent.Send("D4");
+    ASSERT_TRUE(Pump([&] { return LastNode(root).GetMoveNumber(false, false) == 2; })) << output.All();
+    EXPECT_EQ(MovePoint(LastNode(root).GetMove()), TextToPoint(NarrowString("D4"), 9, nullptr, true));
+}
+
+// How a played game ends is told once and as it happened: the opponent's resignation names
+// the opponent, the user's own is told by its result alone.
+TEST_F(NngsConnectionTest, AResignationIsToldByWhoResigned)
+{
+    LogIn("alice");
+    struct Case { const char* opponent; bool userResigns; const char* result; };
+    const Case cases[] = {{"bob", false, "B+R"}, {"carol", true, "W+R"}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.opponent);
+        NngsUser opponent(server.Port());
+        ASSERT_TRUE(opponent.LogIn(test.opponent));
+        Node root = AcceptMatchFrom(opponent, test.opponent);
+        ASSERT_TRUE(root) << output.All();
+        PlayAlternately(root, {"E5", "C3"});
+        Messages();
+        if (test.userResigns)
+            connection->Resign();
+        else
+            opponent.Send("resign");
+        ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All();
+        EXPECT_EQ(NngsText(root, Prop::RE), test.result);
+        std::vector<PendingError> told;
+        ASSERT_TRUE(Pump([&] {
+            while (std::optional<PendingError> message = TakePendingError())
+                told.push_back(*message);
+            return !told.empty() && told.back().id == 0;
+        })) << output.All();
+        std::vector<int> resignations;
+        for (const PendingError& message : told)
+            if (message.id == 549)
+                resignations.push_back(message.id);
+        EXPECT_EQ(resignations.size(), test.userResigns ? 0u : 1u) << output.All();
+    }
 }
 
 } // namespace

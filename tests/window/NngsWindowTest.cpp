@@ -8,6 +8,9 @@
 #include "app/window/MainFrame.h"
 #include "display/window/BoardPane.h"
 #include "display/window/IGSWindow.h"
+#include "platform/gui/ToolStrip.h"
+#include "board/PointSet.h"
+#include "foundation/Clock.h"
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
 #include "library/PaneIds.h"
@@ -15,6 +18,7 @@
 #include "records/GameContest.h"
 #include "records/Property.h"
 
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -121,6 +125,59 @@ protected:
 
     void Click(int point) { ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), point)); }
 
+    // The text of a field of the bands (a clock, the score), as the window shows it.
+    std::string FieldText(int id)
+    {
+        m_frame->UpdateUIState();
+        for (int band = 1; band < MainFrame::kToolbarCount; ++band)
+            if (ToolStrip* strip = m_frame->Toolbar(band))
+                if (const auto* button = strip->FindButton(id))
+                    return std::string(button->text.utf8_str());
+        return std::string();
+    }
+
+    // bob asks for a 9x9 game with alice as Black, main time minutes; the match dialog accepts
+    // it and the game becomes the current one.
+    Node StartGameWith(NngsUser& bob, int minutes)
+    {
+        bob.Send("match alice W 9 " + std::to_string(minutes) + " 10");
+        if (!RunUntil([&] {
+                Node current = Current();
+                return Connection()->IsPlaying() && current && Connection()->IsPlayingGame(current)
+                       && m_frame->Ui().DisplayBoard().Size() == 9;
+            }))
+            return Node();
+        return Current().Root();
+    }
+
+    // alice (Black) and bob play moves in turn, alice through the board.
+    void PlayInTurn(NngsUser& bob, const std::vector<const char*>& moves)
+    {
+        for (size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(moves[i]);
+            const int number = Current().GetMoveNumber(false, false);
+            if (i % 2 == 0) {
+                Click(NngsPoint(moves[i]));
+                std::string taken = "(B): ";
+                taken += moves[i];
+                ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
+            } else {
+                bob.Send(moves[i]);
+                ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
+            }
+        }
+    }
+
+    std::string Shot(const std::string& name)
+    {
+        const std::string path = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
+        m_frame->Raise();
+        m_frame->Refresh();
+        Settle();
+        EXPECT_TRUE(Screenshot(*m_frame, path));
+        return path;
+    }
+
     NngsServer m_server;
     std::string m_work;
     ServerGamesTab* m_serverTab = nullptr;
@@ -204,6 +261,71 @@ TEST_F(NngsWindowTest, ANineByNineGameIsPlayedThroughTheWindowToTheServersResult
     m_frame->Refresh();
     Settle();
     EXPECT_TRUE(Screenshot(*m_frame, shot));
+}
+
+// A game with a clock: both clocks show the server's time from the start and the clock of the
+// side to move counts down. A picture of the clocks is kept.
+TEST_F(NngsWindowTest, TheClocksShowTheServersTimesAndCount)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 1);
+    ASSERT_TRUE(root) << OutputText();
+
+    // One minute each, from the server's game header; Black's counts while Black is to move.
+    ASSERT_TRUE(RunUntil([&] { return !FieldText(CommandId::BlackTimeRemaining).empty(); })) << OutputText();
+    EXPECT_FALSE(FieldText(CommandId::WhiteTimeRemaining).empty());
+    const std::string blackAtStart = FieldText(CommandId::BlackTimeRemaining);
+    ASSERT_TRUE(RunUntil([&] { return FieldText(CommandId::BlackTimeRemaining) != blackAtStart; })) << blackAtStart;
+    Shot("nngs-clocks.png");
+
+}
+
+// Adjourn from the playing band, on the opponent's turn, asks the server to adjourn; the
+// opponent's request is a question whose Yes adjourns. Either way the game leaves play.
+TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
+{
+    std::vector<std::string> messages;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog);
+        messages.push_back(box ? std::string(box->GetMessage().utf8_str()) : std::string(dialog.GetTitle().utf8_str()));
+        return box ? wxID_YES : wxID_OK;
+    });
+    ConnectAs("alice");
+    for (const char* name : {"bob", "carol"}) {
+        SCOPED_TRACE(name);
+        const bool userAsks = std::string(name) == "bob";
+        NngsUser opponent(m_server.Port());
+        ASSERT_TRUE(opponent.LogIn(name));
+        Node root = StartGameWith(opponent, 10);
+        ASSERT_TRUE(root) << OutputText();
+        ASSERT_TRUE(RunUntil([&] { return NngsUtf8([&] { WideString pw; root.GetTextProp(Prop::PW, pw); return pw; }()) == name; }));
+        PlayInTurn(opponent, {"E5"});
+        messages.clear();
+        if (userAsks) {
+            // White is to move: the user may still ask.
+            bool enabled = false, checked = false;
+            m_frame->UpdateUIState();
+            m_frame->CommandState(CommandId::Adjourn, enabled, checked);
+            EXPECT_TRUE(enabled);
+            ASSERT_TRUE(m_frame->RunCommand(CommandId::Adjourn, false));
+            ASSERT_TRUE(RunUntil([&] { return opponent.Saw("alice would like to adjourn the game"); }))
+                << opponent.Transcript() << OutputText();
+            opponent.Send("adjourn");
+        } else {
+            opponent.Send("adjourn");
+            ASSERT_TRUE(RunUntil([&] {
+                for (const std::string& message : messages)
+                    if (message.find("requests an adjournment") != std::string::npos)
+                        return true;
+                return false;
+            })) << OutputText();
+        }
+        ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root); })) << OutputText() << opponent.Transcript();
+        EXPECT_FALSE(opponent.Saw("declines the adjourn request")) << opponent.Transcript();
+        EXPECT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
+    }
 }
 
 } // namespace
