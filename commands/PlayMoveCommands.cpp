@@ -40,6 +40,10 @@ void CountProgramsGame(UserInterface& ui, int move)
         GameChangeGuard guard(record.GetCurrentNode());
         record.UpdateTerritory(true, true);
     }
+    // The count is the record's own guess of the dead stones: where it leaves open ground or
+    // keeps a hopeless group alive, it names no winner, and the game waits for a count.
+    if (!record.IsFinishedCount())
+        return;
     GameChangeGuard guard(info);
     record.WriteResult(false);
 }

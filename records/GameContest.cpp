@@ -8,6 +8,8 @@
 #include "records/Annotator.h"
 #include "records/PropertyValues.h"
 
+#include <vector>
+
 namespace {
 
 bool IsPlayerSlot(int slot)
@@ -19,6 +21,139 @@ bool HasText(Node node, int number)
 {
     WideString text;
     return node.GetTextProp(number, text) && !text.IsEmpty();
+}
+
+constexpr int Directions[4] = {-20, -1, 1, 20};
+
+// Whether the opponent of colour could play at the empty point without leaving its stone
+// there in atari: the point's own empty neighbours, the liberties of the opponent's blocks it
+// joins, and a capture of a block of colour (one whose last liberty it is) all count.
+bool OpponentCanFillSafely(const GoBoard& board, int point, int colour)
+{
+    const int opponent = Opponent(colour);
+    PointSet liberties;
+    for (int d : Directions)
+    {
+        const int q = point + d;
+        if (!board.IsOnBoard(q))
+            continue;
+        if (board.IsEmpty(q))
+            liberties.Add(q);
+        else if (board.GetColour(q) == opponent)
+            board.AddLibertiesToSet(q, liberties);
+        else if (board.InAtariQuiet(q))
+            return true;
+    }
+    liberties.Remove(point);
+    return liberties.Count() >= 2;
+}
+
+// The region through the liberty, of empty points and of the opponent's stones that the count
+// holds dead, when it touches no stone but those of colour (an eye, or room for one); else an
+// empty set.
+PointSet EyeSpace(const GoBoard& board, int liberty, int colour, const PointSet& countedDead)
+{
+    PointSet region;
+    std::vector<int> open{liberty};
+    region.Add(liberty);
+    while (!open.empty())
+    {
+        const int p = open.back();
+        open.pop_back();
+        for (int d : Directions)
+        {
+            const int q = p + d;
+            if (!board.IsOnBoard(q) || region.Contains(q))
+                continue;
+            if (!board.IsEmpty(q) && board.GetColour(q) == colour)
+                continue;
+            if (!board.IsEmpty(q) && !countedDead.Contains(q))
+                return PointSet();
+            region.Add(q);
+            open.push_back(q);
+        }
+    }
+    return region;
+}
+
+// The groups of colour: blocks joined through a shared liberty, each with its liberties.
+struct StoneGroup
+{
+    PointSet stones;
+    PointSet liberties;
+};
+
+std::vector<StoneGroup> GroupsOf(const GoBoard& board, int colour)
+{
+    std::vector<StoneGroup> groups;
+    PointSet seen;
+    const int size = board.Settings().size;
+    for (int p = 1; p <= 21 * size - 20; ++p)
+    {
+        if (!board.IsOnBoard(p) || board.IsEmpty(p) || board.GetColour(p) != colour || seen.Contains(p))
+            continue;
+        StoneGroup group;
+        std::vector<int> blocks{p};
+        board.AddStonesToSet(p, group.stones);
+        while (!blocks.empty())
+        {
+            const int block = blocks.back();
+            blocks.pop_back();
+            PointSet blockLiberties;
+            board.AddLibertiesToSet(block, blockLiberties);
+            group.liberties |= blockLiberties;
+            for (PointSetIterator it(blockLiberties); it.NotDone(); ++it)
+                for (int d : Directions)
+                {
+                    const int q = *it + d;
+                    if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) == colour
+                        && !group.stones.Contains(q))
+                    {
+                        board.AddStonesToSet(q, group.stones);
+                        blocks.push_back(q);
+                    }
+                }
+        }
+        seen |= group.stones;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+// A group that dies whatever it does: no eye space, next to no opponent block in atari, and
+// every liberty one the opponent can fill without putting its own stones in atari. A seki
+// needs a liberty that neither side can fill, and so is never among them.
+bool IsHopeless(const GoBoard& board, const StoneGroup& group, int colour, const PointSet& countedDead)
+{
+    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
+        if (EyeSpace(board, *it, colour, countedDead).NotEmpty() || !OpponentCanFillSafely(board, *it, colour))
+            return false;
+    for (PointSetIterator it(group.stones); it.NotDone(); ++it)
+        for (int d : Directions)
+        {
+            const int q = *it + d;
+            if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) != colour && board.InAtariQuiet(q))
+                return false;
+        }
+    return true;
+}
+
+// A group with two eye spaces of its own, apart from each other, lives.
+bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour)
+{
+    PointSet first;
+    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
+    {
+        if (first.Contains(*it))
+            continue;
+        const PointSet eye = EyeSpace(board, *it, colour, PointSet());
+        if (eye.IsEmpty())
+            continue;
+        if (first.NotEmpty())
+            return true;
+        first = eye;
+    }
+    return false;
 }
 
 } // namespace
@@ -536,12 +671,60 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
             SetPointSetOrDelete(node, Prop::DS, dead);
             node.NoteChanged();
             UpdateTerritory(false, false);
-            WriteResult(IsOnMainLine());
+            // The territory is the passing player's judgement. Where it keeps alive a group
+            // that dies whatever it does, its count is no finished count: the position and its
+            // value stay for the user's count, and no result names a winner.
+            int32_t score = 0;
+            bool computed = false;
+            if (IsFinishedCount())
+                WriteResult(IsOnMainLine());
+            else if (GetScore(true, score, computed))
+                node.SetIntProp(Prop::V, score);
         }
         else
             UpdateTerritory(true, false);
     }
     return node;
+}
+
+bool GameContest::IsFinishedCount() const
+{
+    const Node current = GetCurrentNode();
+    if (!current)
+        return false;
+    const GoBoard& board = GetBoard();
+    PointSet listed, dead, territory, other;
+    current.GetPointSetProp(Prop::DS, listed);
+    for (PointSetIterator it(listed); it.NotDone(); ++it)
+        if (board.IsOnBoard(*it) && !board.IsEmpty(*it))
+            board.AddStonesToSet(*it, dead);
+    current.GetPointSetProp(Prop::TB, territory);
+    current.GetPointSetProp(Prop::TW, other);
+    territory |= other;
+    // Open ground: a point that is no one's and has no stone beside it is a part of the board
+    // still to be played, not a dame.
+    for (PointSetIterator it(board.EmptyPoints()); it.NotDone(); ++it)
+    {
+        if (territory.Contains(*it))
+            continue;
+        bool open = true;
+        for (int d : Directions)
+            if (board.IsOnBoard(*it + d) && !board.IsEmpty(*it + d))
+                open = false;
+        if (open)
+            return false;
+    }
+    // A count that keeps a hopeless group alive, or gives up a group with two eyes, is a
+    // misjudgement, not a count.
+    for (int colour : {BLACK, WHITE})
+        for (const StoneGroup& group : GroupsOf(board, colour))
+        {
+            if (dead.ContainsAll(group.stones) && HasTwoEyes(board, group, colour))
+                return false;
+            if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
+                return false;
+        }
+    return true;
 }
 
 bool GameContest::WriteResult(bool force, WideString* text)

@@ -77,6 +77,10 @@ public:
     // (force) or while the game has no result, into RE; text gets the score as written (B+3.5).
     // False when no score could be counted: nothing is written then.
     bool WriteResult(bool force, WideString* text = nullptr);
+    // Whether the count of the current node (DS, TB, TW) settles the game: no open ground is
+    // left that neither side owns, and no group that dies whatever it does is counted alive.
+    // A result is written only from such a count.
+    bool IsFinishedCount() const;
     bool StartPlayerToMove();
     // The nearest node at or above the current node that holds game information; else the
     // root (null without a current node).

@@ -381,6 +381,17 @@ void GameRecord::MarkTerritory()
             for (PointSetIterator it(set); it.NotDone(); ++it)
                 d.SetFlags(*it, m.first, m.second);
         }
+    // A dead stone shows as dead from the moment it is listed, whether or not the region
+    // around it has become anyone's territory yet; one listed stone stands for its block.
+    if (m_current.GetPointSetProp(Prop::DS, set))
+    {
+        PointSet dead;
+        for (PointSetIterator it(set); it.NotDone(); ++it)
+            if (m_board.IsOnBoard(*it) && m_board.IsOccupied(*it))
+                m_board.AddStonesToSet(*it, dead);
+        for (PointSetIterator it(dead); it.NotDone(); ++it)
+            d.SetFlags(*it, 0x10000, 0);
+    }
     if (!territory)
         return;
     const int last = LastPoint(m_board.Settings().size);

@@ -126,7 +126,10 @@ bool GameRecord::GetScore(bool recompute, int32_t& score, bool& computed)
 {
     if (!m_current)
         return false;
-    const bool hasTerritory = m_current.HasProp(Prop::TB) || m_current.HasProp(Prop::TW);
+    // Dead stones alone make a count too: the first guess may find dead stones before any
+    // region is either side's, and the count must show from that moment.
+    const bool hasTerritory =
+        m_current.HasProp(Prop::TB) || m_current.HasProp(Prop::TW) || m_current.HasProp(Prop::DS);
     if ((!m_current.HasProp(Prop::V) || recompute) && hasTerritory)
     {
         const GameSettings& settings = m_board.Settings();
@@ -263,6 +266,7 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
     {
         const int o = c ^ 3;
         const PointSet livingOpponent = PointSet::Minus(m_board.Stones(o), deadFor[c]);
+        const PointSet livingOwn = PointSet::Minus(m_board.Stones(c), deadFor[o]);
         const PointSet candidates = PointSet::Union(m_board.EmptyPoints(), deadFor[c]);
         PointSet seen;
         for (int p = 1; p <= last; ++p)
@@ -272,7 +276,8 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
             const PointSet region = Region(m_board, p, [&](int q) { return candidates.Contains(q); });
             seen |= region;
             const PointSet border = BorderOf(m_board, region);
-            if (!border.Overlaps(livingOpponent) && !border.Overlaps(deadFor[o]))
+            // A region that touches no living stone of c is not c's: an empty board is no one's.
+            if (border.Overlaps(livingOwn) && !border.Overlaps(livingOpponent) && !border.Overlaps(deadFor[o]))
                 territory[c] |= region;
         }
     }

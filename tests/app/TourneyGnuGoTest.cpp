@@ -249,6 +249,15 @@ TEST_F(TourneyGnuGoTest, FourGamesFollowTheOpeningsAndColoursAndTheirFileReadsBa
         ASSERT_GE(moves.size(), 2u);
         EXPECT_EQ(moves.back(), PASS_MOVE);
         const std::string result = Text(root, Prop::RE);
+        if (result == "-")
+        {
+            // Two programs that pass with part of the board still open, or with a group the
+            // count misjudges, leave no finished count: such a game names no winner.
+            GameContest& record = m_tabUi->Record();
+            record.GoToNode(root.GetNodeInDirection(Direction::EndOfLine), false, -1);
+            EXPECT_FALSE(record.IsFinishedCount()) << "a finished count is written as the result";
+            continue;
+        }
         // A drawn game's result reads "B=W".
         const bool drawn = result == "B=W";
         EXPECT_TRUE(result.rfind("B+", 0) == 0 || result.rfind("W+", 0) == 0 || drawn) << result;

@@ -92,6 +92,21 @@ CommandMaker ClickAt(int p)
     };
 }
 
+// Where the count differs from GNU Go's by design. Under territory rules GNU Go counts no
+// eye of a group in seki; the count here follows its regions: an empty region that only one
+// colour's living stones touch is that colour's, and clicking an empty region passes it
+// between Black and White but never to no one. In g11 (19x19, level 3, seed 123) the eye A3
+// of Black's seki group in the lower left is thus Black's point.
+struct KnownDifference
+{
+    const char* file;
+    const char* blackTerritory;   // points counted for Black that GNU Go gives no one
+    const char* score;
+};
+const KnownDifference KnownDifferences[] = {
+    {"finished-19-3-123.sgf", "A3", "B+23.5"},
+};
+
 class CountFinishedGamesTest : public CommandTest
 {
 };
@@ -104,7 +119,7 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
         if (entry.path().extension() == ".sgf")
             paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
-    ASSERT_GE(paths.size(), 12u);
+    ASSERT_GE(paths.size(), 14u);
 
     for (const std::string& path : paths)
     {
@@ -152,9 +167,17 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
                                                    PointSet::Intersection(referee.dead, board.Stones(WHITE)));
         const PointSet whiteArea = PointSet::Union(referee.whiteTerritory,
                                                    PointSet::Intersection(referee.dead, board.Stones(BLACK)));
-        EXPECT_EQ(Vertices(SetProp(node, Prop::TB)), Vertices(blackArea));
+        PointSet expectedBlack = blackArea;
+        std::string expectedScore = referee.score;
+        for (const KnownDifference& known : KnownDifferences)
+            if (std::filesystem::path(path).filename() == known.file)
+            {
+                expectedBlack |= VertexSet(known.blackTerritory, size);
+                expectedScore = known.score;
+            }
+        EXPECT_EQ(Vertices(SetProp(node, Prop::TB)), Vertices(expectedBlack));
         EXPECT_EQ(Vertices(SetProp(node, Prop::TW)), Vertices(whiteArea));
-        EXPECT_EQ(Text(node.Root(), Prop::RE), referee.score);
+        EXPECT_EQ(Text(node.Root(), Prop::RE), expectedScore);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "GameRecordTestSupport.h"
+#include "Utf8Text.h"
 #include "WorkerTestPlayers.h"
 #include "records/GameContest.h"
 #include "records/PropertyValues.h"
@@ -354,6 +357,79 @@ TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
     ASSERT_TRUE(root.GetTextProp(Prop::RE, result));
     EXPECT_TRUE(result == WideString(u"W+0.5"));
     EXPECT_EQ(Contest().GetPlayMode(), 0);
+}
+
+// A game of the engine (White) against GNU Go: after Black's pass White passed with a
+// territory that keeps its eyeless 11-stone group D9-D3 alive (two liberties, each of which
+// Black fills safely). That count gives W+2.0; GNU Go counts B+24. A count that keeps a
+// group alive that dies whatever it does is no finished count: no result names a winner,
+// and the count is left to the user.
+TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResult)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/wrong-winner-m1g6.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string game = text.str();
+    const size_t lastPass = game.rfind(";W[]");
+    ASSERT_NE(lastPass, std::string::npos);
+    game.erase(lastPass, 4);
+    Node root = Load(game.c_str());
+    Contest().GoToNode(root.GetNodeInDirection(Direction::EndOfLine));
+    ASSERT_EQ(Contest().GetColorToPlay(), WHITE);
+    // White's territory as the record's own guess sees the position: the group lives there.
+    const Node before = Contest().GetCurrentNode();
+    Contest().UpdateTerritory(false, true);
+    PointSet black, white;
+    before.GetPointSetProp(Prop::TB, black);
+    before.GetPointSetProp(Prop::TW, white);
+    for (int number : {Prop::TB, Prop::TW, Prop::DS, Prop::V})
+        before.DeleteProp(number);
+    ASSERT_TRUE(black.NotEmpty() && white.NotEmpty());
+
+    Seat<ScriptedPlayer>(WHITE, std::vector<int>{PASS_MOVE}, black, white);
+    Contest().RunClock(true);
+    EXPECT_EQ(PlayOut(1), 1);
+    ASSERT_TRUE(Contest().IsGameOver());
+    const Node count = Contest().GetCurrentNode();
+    WideString result;
+    root.GetTextProp(Prop::RE, result);
+    EXPECT_TRUE(result.IsEmpty()) << U8(result);
+    EXPECT_EQ(count.GetIntProp(Prop::V), -2 * 16) << "the passing player's count stays as the position's value";
+}
+
+// A count settles the game only when no open ground is left that neither side owns, no
+// hopeless group is kept alive and no group with two eyes is given up.
+TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
+{
+    const char* const open = "(;SZ[9]AB[cc]AW[gg];B[];W[])";
+    // Black b2, in atari inside White's side: it dies whatever it does.
+    const char* const hopeless = "(;SZ[5]AW[ca][cb][cc][cd][ce][ba][ab]AB[bb];B[];W[])";
+    // Black's wall on column b with its eyes a1, a3 and a5.
+    const char* const twoEyes = "(;SZ[5]AB[ba][bb][bc][bd][be][ab][ad]AW[ca][cb][cc][cd][ce];B[];W[])";
+    const struct
+    {
+        const char* game;
+        const char* dead;
+        bool finished;
+    } cases[] = {
+        {open, "", false},   {hopeless, "", false}, {hopeless, "bb", true},
+        {twoEyes, "", true}, {twoEyes, "bb", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.game) + " DS " + c.dead);
+        Node root = Load(c.game);
+        const Node end = root.GetNodeInDirection(Direction::EndOfLine);
+        Contest().GoToNode(end);
+        if (*c.dead)
+        {
+            PointSet dead;
+            dead.Add(P(c.dead));
+            end.SetPointSetProp(Prop::DS, dead);
+        }
+        Contest().UpdateTerritory(false, false);
+        EXPECT_EQ(Contest().IsFinishedCount(), c.finished);
+    }
 }
 
 TEST_F(GameContestTest, TheTerritoryOfAComputerMoveGoesWhereItsWriterPutTheResults)

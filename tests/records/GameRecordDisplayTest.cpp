@@ -240,6 +240,18 @@ TEST_F(GameRecordDisplayTest, TerritoryMarksAndBorders)
     EXPECT_FALSE(Data().flags[SgfPt("ca")][0] & 0x10000) << "a living stone outside the other's territory";
 }
 
+// A dead block shows dead as soon as DS lists it, before (or without) any territory around
+// it: one listed stone marks its whole block, and a block DS does not list stays unmarked.
+TEST_F(GameRecordDisplayTest, EveryBlockDeadStonesListShowsDeadWithoutTerritory)
+{
+    Node root = Load("(;SZ[5]AB[bb][bc][dd]AW[cb][cc][cd][ee];B[];W[]DS[bb])");
+    Show(root.GetNodeInDirection(Direction::EndOfLine));
+    for (const char* point : {"bb", "bc"})
+        EXPECT_TRUE(Data().flags[SgfPt(point)][0] & 0x10000) << point;
+    for (const char* point : {"dd", "cb", "ee", "aa"})
+        EXPECT_FALSE(Data().flags[SgfPt(point)][0] & 0x10000) << point;
+}
+
 TEST_F(GameRecordDisplayTest, GameCommentAndCommentAreExchangedWithThePane)
 {
     Node root = Load("(;SZ[9]GC[About the game]C[Opening];B[aa])");

@@ -223,4 +223,50 @@ TEST_F(GameRecordScoreTest, NothingDeadWritesNoEmptyDeadStoneList)
     EXPECT_TRUE(tw == Points({"ea", "eb", "ec", "ed", "ee"}));
 }
 
+// A region that touches no living stone of a colour is not that colour's territory: the empty
+// board of a game never played is no one's and has no score; a lone living stone owns the rest.
+TEST_F(GameRecordScoreTest, ARegionWithoutALivingBorderStoneIsNoOnes)
+{
+    const struct
+    {
+        const char* game;
+        bool counted;
+    } cases[] = {
+        {"(;SZ[9]KM[6.5]RU[Japanese])", false},
+        {"(;SZ[9]KM[6.5]RU[Japanese];B[];W[])", false},
+        {"(;SZ[5]KM[0.5]RU[Chinese];B[cc];W[];B[])", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.game);
+        Node end = LoadAndGoToEnd(c.game);
+        Record().UpdateTerritory(true, true);
+        PointSet tb;
+        end.GetPointSetProp(Prop::TB, tb);
+        EXPECT_FALSE(end.HasProp(Prop::TW));
+        EXPECT_EQ(tb.Count(), c.counted ? 24 : 0);
+        int32_t score = 0;
+        bool computed = false;
+        EXPECT_EQ(Record().GetScore(true, score, computed), c.counted);
+        if (c.counted)
+        {
+            EXPECT_EQ(score, 25 * 16 - 8);
+        }
+    }
+}
+
+// The first guess may find dead stones where no region is yet either side's: the position is
+// counted from that moment, the dead block going to no one until the user settles it.
+TEST_F(GameRecordScoreTest, DeadStonesAloneMakeACount)
+{
+    Node end = LoadAndGoToEnd("(;SZ[5]KM[0.5]RU[Chinese]AB[bb][dd]AW[db][bd];B[];W[]DS[bb])");
+    Record().UpdateTerritory(false, false);
+    EXPECT_FALSE(end.HasProp(Prop::TB));
+    EXPECT_FALSE(end.HasProp(Prop::TW));
+    int32_t score = 0;
+    bool computed = false;
+    ASSERT_TRUE(Record().GetScore(true, score, computed));
+    EXPECT_TRUE(computed);
+}
+
 } // namespace

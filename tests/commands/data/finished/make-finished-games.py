@@ -17,6 +17,7 @@ GAMES = [
     (9, 1, 1, "Chinese"), (9, 1, 2, "Japanese"), (9, 2, 3, "Chinese"), (9, 2, 4, "Japanese"),
     (9, 3, 5, "Chinese"), (9, 3, 6, "Japanese"), (9, 4, 7, "Chinese"), (9, 5, 8, "Japanese"),
     (19, 1, 15, "Chinese"), (19, 1, 12, "Japanese"), (19, 2, 16, "Chinese"), (19, 3, 14, "Japanese"),
+    (13, 2, 111, "Japanese"), (19, 3, 123, "Japanese"),
 ]
 
 
