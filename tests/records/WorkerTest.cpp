@@ -124,7 +124,7 @@ TEST_F(WorkerTest, APlayerAnswersTheTasksPositionThroughChangesTheOwnerTakesBack
     for (int round = 0; round < 300; ++round)
     {
         ASSERT_TRUE(player->PostTask(*MoveTask(game, round)));
-        for (int trip = 0; trip < 40; ++trip)
+        for (int trip = 0; trip < 400; ++trip)
         {
             game.Undo();
             ASSERT_TRUE(game.PlayMove(last));
