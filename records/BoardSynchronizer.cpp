@@ -46,6 +46,7 @@ void BoardSynchronizer::RecordNewPosition()
     m_undoCount = 0;
     m_entries.clear();
     m_colour = UNCHANGED_COLOUR;
+    m_changed.Set();
 }
 
 void BoardSynchronizer::RecordMove(uint32_t entry)
@@ -55,6 +56,7 @@ void BoardSynchronizer::RecordMove(uint32_t entry)
     // a position that is not the game's.
     m_entries.push_back(entry);
     m_colour = m_source.GetToPlay();
+    m_changed.Set();
 }
 
 // The colour to play is taken from the source after every change, never left to the replay:
@@ -68,12 +70,14 @@ void BoardSynchronizer::RecordUndo()
     else
         ++m_undoCount;
     m_colour = m_source.GetToPlay();
+    m_changed.Set();
 }
 
 void BoardSynchronizer::RecordToPlay()
 {
     LockGuard<PlainLock> guard(m_lock);
     m_colour = m_source.GetToPlay();
+    m_changed.Set();
 }
 
 bool BoardSynchronizer::Synchronize(bool* reset)
@@ -109,4 +113,19 @@ bool BoardSynchronizer::Synchronize(bool* reset)
         m_colour = UNCHANGED_COLOUR;
     }
     return true;
+}
+
+bool BoardSynchronizer::CatchUp(const std::function<bool(const GoBoard&)>& there, Event& abort, uint32_t quietMs)
+{
+    for (;;)
+    {
+        Synchronize();
+        if (!m_target)
+            return false;
+        if (there(*m_target))
+            return true;
+        // A change recorded since the replay above has set the event already.
+        if (Event::WaitAny({&abort, &m_changed}, quietMs) != 1)
+            return false;
+    }
 }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "board/BoardObservers.h"
 #include "board/GameSettings.h"
+#include "platform/Event.h"
 #include "platform/Locks.h"
 
 class GoBoard;
@@ -48,6 +50,13 @@ public:
     // False, target untouched, when nothing changed or no target is set. Worker's thread.
     bool Synchronize(bool* reset = nullptr);
 
+    // Synchronises until the target stands where there says it should. A worker that woke
+    // in the middle of changes the owner takes back again (the game's node left for its
+    // parent and entered anew) has copied a passing position: it waits for the source's next
+    // change and synchronises again, until abort is set or the source stays quiet for
+    // quietMs. True when the target got there. Worker's thread.
+    bool CatchUp(const std::function<bool(const GoBoard&)>& there, Event& abort, uint32_t quietMs);
+
     // Held by the owner around changes it takes back at once (moves played on the source only
     // to look at the position after them, then undone): a worker that synchronises meanwhile
     // waits for the undos, so its copy never shows the passing position. Owner's thread; the
@@ -82,4 +91,5 @@ private:
     int32_t m_colour = UNCHANGED_COLOUR;
     bool m_reset = false;
     GameSettings m_settings;
+    Event m_changed{false, false}; // set by every recorded change
 };

@@ -62,15 +62,33 @@ void Player::Stop()
     m_view = nullptr;
 }
 
+// The copy was brought up to date when the worker woke, which may have been in the middle of
+// changes the owner takes back (the game's node left and entered again after the task was
+// posted). A task whose position never comes back is left unanswered: the game has moved on,
+// and the owner drops an answer for another position in any case.
 void Player::ComputeTask(Task& task)
 {
     if (auto* move = dynamic_cast<PlayerMoveTask*>(&task))
     {
+        if (!CatchUpWith(*move, move->GetColour()))
+            return;
         GenerateMove(move->Clock(), *move);
         CheckAnswer(*move);
     }
     else if (auto* analysis = dynamic_cast<AnalyzePositionTask*>(&task))
-        AnalyzePosition(analysis->Clock(), *analysis);
+    {
+        if (CatchUpWith(*analysis, analysis->GetColour()))
+            AnalyzePosition(analysis->Clock(), *analysis);
+    }
+}
+
+bool Player::CatchUpWith(const Task& task, int colour)
+{
+    if (!Synchronizer().Target())
+        return true;
+    return Synchronizer().CatchUp(
+        [&](const GoBoard& board) { return board.GetToPlay() == colour && task.IsSamePosition(board); }, AbortEvent(),
+        CATCH_UP_QUIET_MS);
 }
 
 // A player kind that answers nothing or a move that cannot be played is a fault of that kind;

@@ -20,6 +20,10 @@ constexpr int ENGINE_PLAYER_KIND = 1;
 class Player : public Observer
 {
 public:
+    // How long the board copy waits for the game's board to come back to a task's position
+    // while the owner's board is quiet (BoardSynchronizer::CatchUp).
+    static constexpr uint32_t CATCH_UP_QUIET_MS = 5000;
+
     // owner is the game record the player plays in and view the board view it may show its
     // thinking in; both belong to the owner's thread and are kept for the player kinds until
     // Stop cuts them. colour: 1 Black, 2 White, 0 analysis.
@@ -84,6 +88,8 @@ protected:
     void SetPendingObject(std::shared_ptr<void> object) { m_pending = std::move(object); }
 
 private:
+    // The board copy stands at the task's position for colour, or there is no copy.
+    bool CatchUpWith(const Task& task, int colour);
     void CheckAnswer(PlayerMoveTask& task);
 
     uint32_t m_word = 0;

@@ -319,3 +319,62 @@ TEST_F(BoardSynchronizerTest, AWorkerNeverSeesMovesTakenBackUnderTheGuard)
 }
 
 } // namespace
+
+// The owner takes back the last move and plays it again, over and over, while a worker asks
+// for the position of a task posted before: a plain replay would now and then leave the copy
+// one move short (the worker of an engine then answers nothing), a catch-up always ends at the
+// task's position. A position that does not come back ends the catch-up with the abort, the
+// copy following the game all the same.
+TEST_F(BoardSynchronizerTest, AWorkerCatchesUpWithItsTasksPositionThroughMovesTakenBackAndPlayedAgain)
+{
+    GoBoard source(Settings(9));
+    uint32_t random = 9;
+    for (int i = 0; i < 12; ++i)
+        PlaySomewhere(source, random);
+    const HashCode taskHash = source.GetHashCode();
+    const int taskColour = source.GetToPlay();
+    const uint32_t last = source.GetLastMove(1);
+    GoBoard target(Settings(9));
+    BoardSynchronizer synchronizer(source);
+    source.ReplayToObserver(*synchronizer.Recorder());
+    synchronizer.SetTarget(&target);
+    const auto atTask = [&](const GoBoard& board) {
+        return board.GetHashCode() == taskHash && board.GetToPlay() == taskColour;
+    };
+    Event abort(true, false);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> catchUps{0};
+    std::atomic<int> failed{0};
+    std::thread worker([&] {
+        InitBoardThreadModules();
+        // At least once: the owner may be through before the thread runs.
+        do
+        {
+            if (synchronizer.CatchUp(atTask, abort, kInfiniteWait))
+                ++catchUps;
+            else
+                ++failed;
+        } while (!stop.load());
+        ExitBoardThreadModules();
+    });
+    bool playedAgain = true;
+    for (int i = 0; i < 20000 && playedAgain; ++i)
+    {
+        source.Undo();
+        playedAgain = source.PlayMove(last);
+    }
+    EXPECT_TRUE(playedAgain);
+    if (!playedAgain)
+        abort.Set(); // the position never comes back: the worker must not wait for it
+    stop = true;
+    worker.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_GT(catchUps.load(), 0);
+    EXPECT_EQ(Difference(source, target), "");
+
+    source.Undo();
+    abort.Set();
+    EXPECT_FALSE(synchronizer.CatchUp(atTask, abort, kInfiniteWait));
+    EXPECT_EQ(Difference(source, target), "");
+}

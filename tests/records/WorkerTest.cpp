@@ -109,6 +109,35 @@ TEST_F(WorkerTest, TwoPlayersPlayAWholeGameThroughPostPollAndApply)
     EXPECT_TRUE(TakeFailureReports().empty());
 }
 
+// Right after a post the owner leaves the game's node for its parent and enters it again, as
+// a command that edits a node on the way does, many times over. A worker that wakes in the
+// middle copies the parent's position; it must still answer for the task's own position, and
+// answer it: an engine that finds its copy elsewhere gives no move.
+TEST_F(WorkerTest, APlayerAnswersTheTasksPositionThroughChangesTheOwnerTakesBack)
+{
+    GoBoard game(Settings9());
+    for (int p : {MakePoint(3, 3), MakePoint(7, 7), MakePoint(3, 7), MakePoint(7, 3), MakePoint(5, 5)})
+        ASSERT_TRUE(game.Play(p, game.GetToPlay()));
+    const uint32_t last = game.GetLastMove(1);
+    auto player = MakeWorker<TestPlayer>(game, WHITE, Behaviour::Legal, 3);
+    player->Resume();
+    for (int round = 0; round < 300; ++round)
+    {
+        ASSERT_TRUE(player->PostTask(*MoveTask(game, round)));
+        for (int trip = 0; trip < 400; ++trip)
+        {
+            game.Undo();
+            ASSERT_TRUE(game.PlayMove(last));
+        }
+        std::unique_ptr<PlayerMoveTask> answer = Answer(*player);
+        ASSERT_NE(answer, nullptr);
+        ASSERT_NE(answer->GetMove(), NO_MOVE) << "round " << round;
+        ASSERT_EQ(player->positionMismatches.load(), 0) << "round " << round;
+    }
+    player->Stop();
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
 TEST_F(WorkerTest, ASecondPostBeforeTheResultIsTakenIsRefused)
 {
     GoBoard game(Settings9());
