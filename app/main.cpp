@@ -55,6 +55,17 @@ int LocaleLanguage()
     return 9;
 }
 
+// What a start that could not hand its file to the running instance tells the user.
+std::u16string HandOverFailureText(const std::string& path)
+{
+    constexpr int kNotAnsweredWithFile = 5990;
+    constexpr int kNotAnswered = 5991;
+    WideString text(path.empty() ? kNotAnswered : kNotAnsweredWithFile);
+    if (!path.empty())
+        text.FillPlaceholder(u'^', WideString(NarrowString(path.c_str()), 65001));
+    return std::u16string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
 int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
 {
     MivorelOptions options;
@@ -124,6 +135,9 @@ int main(int argc, char** argv)
             else
                 std::cerr << "Mivorel: another instance is running but did not answer.\n";
             WriteQueuedFailures();
+            // Started from a desktop, nobody reads the line above: it is said in a box too.
+            if (!handedOver)
+                ShowMessageWithoutWindow(1, argv, HandOverFailureText(arguments.filePath));
             return handedOver ? 0 : 1;
         }
         // Listening from here on, so that a later start is answered while this one is still

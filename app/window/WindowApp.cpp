@@ -10,11 +10,14 @@
 #include "foundation/Options.h"
 #include "foundation/SingleInstance.h"
 #include "platform/gui/AssertHook.h"
+#include "platform/gui/WxText.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <csignal>
@@ -46,6 +49,15 @@ void CloseOnTermination()
     }
     wxTheApp->GetTopWindow()->Close();
 }
+
+} // namespace
+
+bool TerminationRequested()
+{
+    return g_terminate != 0;
+}
+
+namespace {
 
 std::mutex g_handOverLock;
 std::vector<std::string> g_handedOver;
@@ -160,6 +172,24 @@ void QueueHandedOverPath(const std::string& path)
 {
     std::lock_guard guard(g_handOverLock);
     g_handedOver.push_back(path);
+}
+
+void ShowMessageWithoutWindow(int argc, char** argv, const std::u16string& text)
+{
+    constexpr int kCaption = 128;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        wxEntryCleanup();
+        return;
+    }
+    {
+        const WideString caption(kCaption);
+        wxMessageDialog box(nullptr, ToWx(text),
+                            ToWx(std::u16string_view(caption.Data(), static_cast<size_t>(caption.Length()))),
+                            wxOK | wxICON_ERROR);
+        box.ShowModal();
+    }
+    wxEntryCleanup();
 }
 
 int RunMainWindow(int argc, char** argv, const WindowRunOptions& options)

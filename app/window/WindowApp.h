@@ -22,3 +22,11 @@ int RunMainWindow(int argc, char** argv, const WindowRunOptions& options);
 // can open it: the listener takes requests from the start of the run, while the window opens
 // them once it shows and no message or dialog waits for an answer. Any thread.
 void QueueHandedOverPath(const std::string& path);
+
+// Whether the program was asked to end (SIGTERM, SIGINT) and has not yet closed its window:
+// long work in the window's thread stops on it.
+bool TerminationRequested();
+
+// Shows text in a message box of its own, for a start that ends without a main window (the
+// running instance did not take the file). Nothing when the toolkit cannot start (no display).
+void ShowMessageWithoutWindow(int argc, char** argv, const std::u16string& text);

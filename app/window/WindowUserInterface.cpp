@@ -114,13 +114,16 @@ void SetMessageButtonLabels(wxGenericMessageDialog& box)
 
 WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
     : UserInterface(&tabs, std::make_unique<MivoBoard>(GameSettings(19, 0, 0.0, RULES_SIMPLE), true)),
-      m_tabs(tabs), m_frame(frame), m_startupCheck(*VersionFileAddress() != 0 && !frame.IsSecondary())
+      m_tabs(tabs), m_frame(frame), m_startupCheck(*VersionFileAddress() != 0 && !frame.IsSecondary()),
+      m_replayProgress(&frame)
 {
     AddPlayerFactories(*this, m_playerViews.Maker());
+    Record().SetReplayProgress(&m_replayProgress);
 }
 
 WindowUserInterface::~WindowUserInterface()
 {
+    Record().SetReplayProgress(nullptr);
     // The record lets go of the tabs' games before the tabs and their files go.
     Record().DeletePlayers();
     Record().SetGamesArray(Games());

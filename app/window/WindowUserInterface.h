@@ -7,6 +7,7 @@
 
 #include "app/StartupUpdateCheck.h"
 #include "app/window/PlayerSearchViews.h"
+#include "app/window/WindowReplayProgress.h"
 #include "net/HttpRequest.h"
 
 #include <functional>
@@ -189,6 +190,8 @@ private:
     int m_idleDepth = 0;
     // The update check two seconds after start (the first frame's only).
     StartupUpdateCheck m_startupCheck;
+    // Shows a long way down the tree and lets the user stop it.
+    WindowReplayProgress m_replayProgress;
     int m_performDepth = 0;
     // The user asked to hear of no further failure reports in this run.
     bool m_reportsSuppressed = false;

@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 #include "tests/platform/TemporaryFolders.h"
+#include "LongGames.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,23 @@ ProgramRun RunUntilShown(const std::vector<std::string>& arguments, const std::s
     });
 }
 
+// Runs a start that cannot hand its file over. With a display it says so in a message box,
+// which is closed as the user would close it; box tells whether one showed.
+ProgramRun RunClosingItsMessage(const std::vector<std::string>& arguments, const std::string& folder, bool& box)
+{
+    box = false;
+    return RunProgram(arguments, folder, [&](pid_t pid) {
+        if (!HaveDisplayAndXTools())
+            return;
+        const ProgramWindow shown = FindProgramDialog(pid, "Mivorel");
+        box = !shown.id.empty();
+        if (box)
+            CloseProgramWindow(shown.id);
+        if (!WaitUntilEnded(pid))
+            kill(pid, SIGKILL);
+    });
+}
+
 TEST_F(StartupTest, AloneTheProgramShowsItsWindowAndLeavesTheLockFree)
 {
     REQUIRE_DISPLAY();
@@ -158,18 +176,63 @@ TEST_F(StartupTest, HelpAndUnknownSwitchesAnswerOnTheTerminalWithOrWithoutADispl
         setenv("DISPLAY", kept.c_str(), 1);
 }
 
-// What the toolkit says about the desktop around the program (no accessibility bus, a module
-// it lacks) is set aside; every line of the program's own stays.
+// What the toolkit says about the desktop around the program (no accessibility bus, no dconf,
+// a module it lacks) is set aside; every line of the program's own stays, and so does what the
+// toolkit says of the program's own widgets.
 TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)
 {
-    const std::string err =
-        "(mivorel:4242): dbind-WARNING **: 13:01:02.345: Couldn't connect to accessibility bus: "
-        "Failed to connect to socket /run/user/0/at-spi/bus_0: No such file or directory\n"
-        "** (mivorel:4242): WARNING **: 13:01:02.346: AT-SPI: Could not obtain desktop path or name\n"
-        "Gtk-Message: 13:01:02.347: Failed to load module \"canberra-gtk-module\"\n"
-        "Mivorel: the settings file could not be saved\n"
-        "records/SgfWriter.cpp(12) WriteGames\n";
-    EXPECT_EQ(OwnOutput(err), "Mivorel: the settings file could not be saved\nrecords/SgfWriter.cpp(12) WriteGames\n");
+    const struct
+    {
+        const char* line;
+        bool own;
+    } cases[] = {
+        {"(mivorel:4242): dbind-WARNING **: 13:01:02.345: Couldn't connect to accessibility bus: "
+         "Failed to connect to socket /run/user/0/at-spi/bus_0: No such file or directory", false},
+        {"** (mivorel:4242): WARNING **: 13:01:02.346: AT-SPI: Could not obtain desktop path or name", false},
+        {"Gtk-Message: 13:01:02.347: Failed to load module \"canberra-gtk-module\"", false},
+        {"(mivorel:4242): dconf-WARNING **: 13:01:02.348: failed to commit changes to dconf: "
+         "Could not connect: No such file or directory", false},
+        {"(process:4242): dconf-CRITICAL **: 13:01:02.349: unable to create directory '/run/user/0/dconf': "
+         "Permission denied.  dconf will not work properly.", false},
+        {"Mivorel: the settings file could not be saved", true},
+        {"records/SgfWriter.cpp(12) WriteGames", true},
+        {"(mivorel:4242): Gtk-CRITICAL **: 13:01:02.350: gtk_widget_get_parent: assertion "
+         "'GTK_IS_WIDGET (widget)' failed", true},
+        {"(mivorel:4242): GLib-GObject-CRITICAL **: 13:01:02.351: g_object_unref: assertion "
+         "'G_IS_OBJECT (object)' failed", true},
+        {"(mivorel:4242): Gtk-ERROR **: 13:01:02.352: failed to allocate a widget", true},
+        {"(mivorel:4242): Gtk-WARNING **: 13:01:02.353: Negative content width -2 for a GtkEntry", true},
+        {"(mivorel:4242): GLib-CRITICAL **: 13:01:02.354: g_source_remove: assertion 'tag > 0' failed", true},
+    };
+    std::string all, own;
+    for (const auto& c : cases) {
+        const std::string line = std::string(c.line) + "\n";
+        EXPECT_EQ(OwnOutput(line), c.own ? line : "") << c.line;
+        all += line;
+        if (c.own)
+            own += line;
+    }
+    EXPECT_EQ(OwnOutput(all), own);
+}
+
+// A long game opened at its end shows how far the replay has come, and a request to end the
+// program (a session's end, a kill) ends it then as it does at any other time.
+TEST_F(StartupTest, AnEndRequestDuringALongFirstReplayEndsTheProgram)
+{
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "long.sgf") << LongGameText(150000, LongGameKind::Occupied);
+    ProgramWindow progress;
+    bool ended = false;
+    const ProgramRun run = RunProgram({"long.sgf"}, m_work.Path(), [&](pid_t pid) {
+        progress = FindProgramDialog(pid, "Mivorel");
+        kill(pid, SIGTERM);
+        ended = WaitUntilEnded(pid);
+        if (!ended)
+            kill(pid, SIGKILL);
+    });
+    EXPECT_FALSE(progress.id.empty()) << "the replay shows its progress before the window\n" << run.err;
+    EXPECT_TRUE(ended) << "the program ends within a minute of the request";
+    EXPECT_EQ(run.exitCode, 0) << run.err << (run.signal ? "\nended by signal " + std::to_string(run.signal) : "");
 }
 
 TEST_F(StartupTest, TheRunningWindowOpensTheFileOfASecondStart)
@@ -298,9 +361,11 @@ TEST_F(StartupTest, SecondStartGivesUpOnAnInstanceThatTakesNoConnections)
         }
         waiting.push_back(fd);
     }
-    const ProgramRun run = RunProgram({"game.sgf"}, m_work.Path());
+    bool box = false;
+    const ProgramRun run = RunClosingItsMessage({"game.sgf"}, m_work.Path(), box);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("takes no connections"), std::string::npos) << run.err;
+    EXPECT_EQ(box, HaveDisplayAndXTools()) << "said in a box as well, with a display";
     for (int fd : waiting)
         close(fd);
     close(listener);
@@ -324,19 +389,23 @@ TEST_F(StartupTest, IndependentSwitchStartsAnotherInstance)
 
 TEST_F(StartupTest, FailedHandOverSaysSoAndExitsWithAnError)
 {
+    const bool display = HaveDisplayAndXTools();
     BecomeTheRunningInstance();
-    const ProgramRun overlong = RunProgram({"/" + std::string(5000, 'x')}, m_work.Path());
+    bool box = false;
+    const ProgramRun overlong = RunClosingItsMessage({"/" + std::string(5000, 'x')}, m_work.Path(), box);
     EXPECT_EQ(overlong.exitCode, 1);
     EXPECT_NE(overlong.err.find("too long"), std::string::npos) << overlong.err;
+    EXPECT_EQ(box, display);
     EXPECT_TRUE(Paths().empty());
 
     EndSingleInstance(); // gone: nobody holds the lock now, so the next start is alone
     std::unique_ptr<InstanceConnection> other;
-    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock but does not listen
-    const ProgramRun unanswered = RunProgram({"game.sgf"}, m_work.Path());
+    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock but does not listen, as a stopped one
+    const ProgramRun unanswered = RunClosingItsMessage({"game.sgf"}, m_work.Path(), box);
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_NE(unanswered.err.find("did not answer"), std::string::npos) << unanswered.err;
     EXPECT_EQ(unanswered.out, "");
+    EXPECT_EQ(box, display) << "a user who started it from a desktop sees why nothing opened";
 }
 
 } // namespace

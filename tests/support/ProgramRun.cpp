@@ -46,14 +46,19 @@ std::vector<std::string> QuietToolkitEnvironment()
 
 std::string OwnOutput(const std::string& output)
 {
-    // The toolkit's libraries start their lines with "(program:pid): Domain-LEVEL **:",
-    // "** (program:pid): LEVEL **:" or "Domain-LEVEL **:" ("Domain-Message:").
-    static const std::regex toolkitLine(
-        R"(^(\*\* )?\([^():]+:[0-9]+\): |^[A-Za-z]+-(WARNING|CRITICAL|Message|INFO|DEBUG)( \*\*)?: )");
+    // Only what the toolkit's libraries say of the desktop around the program is set aside:
+    // no accessibility bus, no settings service (dconf), a module the desktop asks for and
+    // lacks. Their lines start "(program:pid): Domain-LEVEL **:", "** (program:pid): LEVEL **:"
+    // or "Domain-Message:". Everything else, the toolkit's criticals and errors about the
+    // program's own widgets among it, is the program's.
+    static const std::regex environmentLine(
+        R"(^(\*\* )?(\([^():]+:[0-9]+\): )?)"
+        R"((dbind-WARNING \*\*: .*accessibility bus|WARNING \*\*: .*AT-SPI: |dconf-[A-Z]+ \*\*: |)"
+        R"(Gtk-Message: .*Failed to load module ))");
     std::string own;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
-        if (!std::regex_search(line, toolkitLine))
+        if (!std::regex_search(line, environmentLine))
             own += line + "\n";
     return own;
 }

@@ -23,8 +23,8 @@ struct ProgramRun
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::function<void(pid_t)>& whileRunning = {});
 
-// The lines of output that the program wrote itself: without those of the toolkit's libraries,
-// which speak of the desktop around the program, not of it.
+// The lines of output that concern the program: without those in which the toolkit's libraries
+// speak of the desktop around it (the accessibility bus, dconf, a missing desktop module).
 std::string OwnOutput(const std::string& output);
 
 // The output of a command line of X tools; empty when it could not run.
