@@ -2,9 +2,14 @@
 // scoring band shows the count, Done tells the result and the saved game holds it.
 
 #include "app/window/MainFrame.h"
+#include "board/GoBoard.h"
+#include "board/Point.h"
+#include "board/SearchValue.h"
+#include "display/PngFile.h"
 #include "display/window/BoardPane.h"
 #include "platform/gui/ToolStrip.h"
 #include "records/GameContest.h"
+#include "Utf8Text.h"
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -28,10 +34,83 @@ std::string ScoredFileText(const std::string& path)
     return text.str();
 }
 
+// The first word's flag of a stone the board draws with the dead sign.
+constexpr uint32_t DeadMark = 0x10000;
+
+// The blocks of the board, each as its set of stones.
+std::vector<PointSet> Blocks(const GoBoard& board)
+{
+    std::vector<PointSet> blocks;
+    PointSet seen;
+    for (int colour : {BLACK, WHITE})
+        for (PointSetIterator it(board.Stones(colour)); it.NotDone(); ++it)
+            if (!seen.Contains(*it))
+            {
+                PointSet block;
+                board.AddStonesToSet(*it, block);
+                seen |= block;
+                blocks.push_back(block);
+            }
+    return blocks;
+}
+
 class ScoringWindowTest : public MainWindowTest
 {
 protected:
     void ClickPoint(int point) { ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), point)); }
+
+    // The stones the board is given to draw with the dead sign.
+    PointSet DrawnDead()
+    {
+        m_frame->UpdateUIState();
+        Settle();
+        const GoBoard& board = m_frame->Ui().Record().GetBoard();
+        const RecordDisplayData& shown = m_frame->Ui().Record().DisplayData();
+        PointSet dead;
+        for (PointSetIterator it(PointSet::Union(board.Stones(BLACK), board.Stones(WHITE))); it.NotDone(); ++it)
+            if (shown.flags[*it][0] & DeadMark)
+                dead.Add(*it);
+        return dead;
+    }
+
+    // The text of the scoring band's count field.
+    std::string BandText()
+    {
+        m_frame->UpdateUIState();
+        Settle();
+        ToolStrip* band = m_frame->Toolbar(22);
+        ToolStrip::Button* field = band ? band->FindButton(4260) : nullptr;
+        return field ? field->text.ToStdString(wxConvUTF8) : std::string("no count field");
+    }
+
+    // The board pane as the screen shows it, kept under name.
+    PixelImage BoardPicture(const std::string& name)
+    {
+        m_frame->UpdateUIState();
+        m_frame->Board()->Refresh();
+        static_cast<wxWindow*>(m_frame->Board())->Update();
+        Settle();
+        const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
+        PixelImage picture;
+        std::string error;
+        EXPECT_TRUE(Screenshot(*m_frame->Board(), shot));
+        EXPECT_TRUE(ReadPng(shot, picture, error)) << error;
+        return picture;
+    }
+
+    // How many pixels of the point's square differ between two pictures of the board.
+    int ChangedPixels(const PixelImage& before, const PixelImage& after, int point)
+    {
+        PixelRect rect;
+        if (!m_frame->Board()->GetPointRect(point, rect))
+            return -1;
+        int changed = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (before.Contains(x, y) && after.Contains(x, y) && before.At(x, y) != after.At(x, y))
+                    ++changed;
+        return changed;
+    }
 };
 
 // The game a user played against GNU Go on 9x9 under simple (area) rules: six black stones
@@ -91,6 +170,99 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
     Settle();
     const std::string saved = ScoredFileText(path);
     EXPECT_NE(saved.find("RE[W+87.5]"), std::string::npos) << saved;
+}
+
+// What a user meets entering Score: every stone of the first guess's dead blocks drawn dead,
+// and no other, and the band showing the guess's count at once; the user then clicks every
+// block whose mark disagrees with GNU Go (final_status_list dead), each click turning the
+// block's mark over, and Done records GNU Go's count (final_score). Two games: the 9x9 game a
+// user played against GNU Go (area rules, all six black stones dead) and a 13x13 GNU Go game
+// whose first guess takes living stones for dead (territory rules).
+TEST_F(ScoringWindowTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCount)
+{
+    const struct
+    {
+        const char* file;
+        const char* picture;
+        std::vector<const char*> gnugoDead;
+        const char* gnugoScore;
+    } games[] = {
+        {"finished-9-user-against-gnugo.sgf", "scoring-first-guess-9.png", {"D7", "C6", "E5", "G5", "E3", "G3"},
+         "W+87.5"},
+        {"finished-13-2-111.sgf", "scoring-first-guess-13.png", {"L11", "L10", "M10", "L9", "N11", "A5", "G5"},
+         "W+1.5"},
+    };
+    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
+        if (!box)
+            return static_cast<int>(wxID_CANCEL);
+        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK);
+    });
+    m_frame->Show();
+    Settle();
+    for (const auto& game : games)
+    {
+        SCOPED_TRACE(game.file);
+        const std::string text =
+            ScoredFileText(std::string(MIVOREL_SOURCE_DIR "/tests/commands/data/finished/") + game.file);
+        ASSERT_FALSE(text.empty());
+        const std::string path = WriteScratchFile(game.file, text);
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+        m_frame->RunCommand(4086, false);  // the end of the main line: both have passed
+        Settle();
+        const GoBoard& board = m_frame->Ui().Record().GetBoard();
+        ASSERT_TRUE(m_frame->Ui().Record().IsGameOver());
+        const int size = board.Settings().size;
+        PointSet gnugoDead;
+        for (const char* vertex : game.gnugoDead)
+            board.AddStonesToSet(TextToPoint(NarrowString(vertex), size, nullptr, true), gnugoDead);
+        ASSERT_EQ(gnugoDead.Count(), static_cast<int>(game.gnugoDead.size()));
+
+        m_frame->RunCommand(4931, false);  // Score
+        Settle();
+        const Node node = m_frame->Ui().GetCurrentGame();
+        PointSet listed, guessed;
+        node.GetPointSetProp(Prop::DS, listed);
+        for (PointSetIterator it(listed); it.NotDone(); ++it)
+            board.AddStonesToSet(*it, guessed);
+        ASSERT_TRUE(guessed.NotEmpty()) << "the first guess finds dead stones in both games";
+        // Every stone of a block the guess holds dead is drawn dead, and no other.
+        EXPECT_TRUE(DrawnDead() == guessed);
+        // The band shows the count of the guess, not the result the file holds.
+        int32_t counted = 0;
+        ASSERT_TRUE(node.QueryIntProp(Prop::V, counted));
+        WideString countText;
+        FormatSearchValue(counted, countText, 16);
+        EXPECT_EQ(BandText(), "Score: " + U8(countText));
+        PixelImage before = BoardPicture(game.picture);
+
+        // The user settles each block whose mark disagrees with GNU Go.
+        for (const PointSet& block : Blocks(board))
+        {
+            const int stone = *PointSetIterator(block);
+            const bool shown = DrawnDead().Contains(stone);
+            if (shown == block.Overlaps(gnugoDead))
+                continue;
+            ClickPoint(stone);
+            const PointSet drawn = DrawnDead();
+            EXPECT_EQ(drawn.ContainsAll(block), !shown) << "a click turns the whole block's mark over at once";
+            EXPECT_EQ(drawn.Overlaps(block), !shown);
+            // The screen shows the change at the stone clicked.
+            const PixelImage after = BoardPicture("scoring-click.png");
+            EXPECT_GT(ChangedPixels(before, after, stone), 0) << "the picture changes where the user clicked";
+            before = after;
+        }
+        EXPECT_TRUE(DrawnDead() == gnugoDead);
+        EXPECT_EQ(BandText(), std::string("Score: ") + game.gnugoScore);
+        BoardPicture(std::string("scoring-settled-") + game.picture);
+
+        EXPECT_TRUE(m_frame->RunCommand(4627, false));  // Done
+        Settle();
+        WideString result;
+        node.Root().GetTextProp(Prop::RE, result);
+        EXPECT_EQ(U8(result), game.gnugoScore);
+    }
 }
 
 } // namespace
