@@ -168,6 +168,24 @@ protected:
         }
     }
 
+    // The band that holds the button of id, and whether it is shown; -1 when none holds it.
+    int BandOf(int id)
+    {
+        for (int band = 1; band < MainFrame::kToolbarCount; ++band)
+            if (ToolStrip* strip = m_frame->Toolbar(band))
+                if (strip->FindButton(id))
+                    return band;
+        return -1;
+    }
+
+    // The points of the node's DS.
+    static PointSet DeadStones(Node node)
+    {
+        PointSet dead;
+        node.GetPointSetProp(Prop::DS, dead);
+        return dead;
+    }
+
     std::string Shot(const std::string& name)
     {
         const std::string path = (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
@@ -326,6 +344,110 @@ TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
         EXPECT_FALSE(opponent.Saw("declines the adjourn request")) << opponent.Transcript();
         EXPECT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
     }
+}
+
+// Scoring after two passes: the dead stone that the opponent removes is marked on the user's
+// board and the score is counted from it while the count goes on; no clock runs. A picture
+// of the board during the count is kept.
+// Disabled: the node's DS never gets J9 after the opponent removes it.
+TEST_F(NngsWindowTest, DISABLED_TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"B2", "A1", "B1", "J9", "A2"});
+    bob.Send("pass");
+    ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == 6; })) << OutputText();
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; })) << OutputText();
+
+    bob.Send("J9");
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ J9"); })) << bob.Transcript();
+    ASSERT_TRUE(RunUntil([&] { return DeadStones(Current()).Contains(NngsPoint("J9")); })) << OutputText();
+    EXPECT_FALSE(Current().HasChild());
+    EXPECT_TRUE(RunUntil([&] { return !FieldText(CommandId::ScoreField).empty(); }));
+    EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+    Shot("nngs-scoring.png");
+
+    bob.Send("done");
+    m_frame->RunCommand(CommandId::ScoringDone, false);
+    ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
+    WideString result;
+    root.GetTextProp(Prop::RE, result);
+    EXPECT_EQ(NngsUtf8(result), "B+73.5");
+}
+
+// A game that ended, by the opponent's resignation or by the connection closing, is a record:
+// a click at its end beeps and adds no move, and the playing band is gone.
+// Disabled: after the resignation the play mode does not go to 0 with the playing band hidden.
+TEST_F(NngsWindowTest, DISABLED_AFinishedServerGameTakesNoMoveAndLeavesPlay)
+{
+    const int playingBand = BandOf(CommandId::Resign);
+    ASSERT_GT(playingBand, 0);
+    for (const bool disconnect : {false, true}) {
+        SCOPED_TRACE(disconnect ? "disconnected" : "resigned");
+        NngsUser bob(m_server.Port());
+        ASSERT_TRUE(bob.LogIn("bob"));
+        ConnectAs("alice");
+        Node root = StartGameWith(bob, 10);
+        ASSERT_TRUE(root) << OutputText();
+        PlayInTurn(bob, {"E5", "C3"});
+        ASSERT_TRUE(RunUntil([&] { return m_frame->IsBandShown(playingBand); }));
+        if (disconnect) {
+            ASSERT_TRUE(m_frame->Ui().SetConnected(false));
+            ASSERT_TRUE(RunUntil([&] { return !m_frame->Ui().IsConnected(); }));
+        } else {
+            bob.Send("resign");
+            ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText();
+        }
+        ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0 && !m_frame->IsBandShown(playingBand); }))
+            << m_frame->Ui().GetPlayMode();
+        Node end = Current();
+        ASSERT_EQ(end.GetMoveNumber(false, false), 2);
+        Click(NngsPoint("G7"));
+        Settle();
+        EXPECT_FALSE(end.HasChild());
+        EXPECT_EQ(Current(), end);
+        EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("G7")), EMPTY);
+    }
+}
+
+// In kibitz mode the output view shows the observed game's kibitz so far, then each new one
+// as it arrives.
+// Disabled: "observe 1" typed in the input line does not make the observed game current.
+TEST_F(NngsWindowTest, DISABLED_KibitzModeShowsTheObservedGamesKibitzAsItArrives)
+{
+    NngsUser bob(m_server.Port()), dave(m_server.Port()), carol(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ASSERT_TRUE(dave.LogIn("dave"));
+    ASSERT_TRUE(carol.LogIn("carol"));
+    bob.Send("match dave B 9 10 10");
+    ASSERT_FALSE(dave.WaitFor("Use <match bob W 9 10 10>").empty()) << dave.Transcript();
+    dave.Send("match bob W 9 10 10");
+    ASSERT_FALSE(bob.WaitFor("Creating match").empty()) << bob.Transcript();
+    bob.Send("E5");
+    ASSERT_FALSE(dave.WaitFor("(B): E5").empty()) << dave.Transcript();
+    carol.Send("observe 1");
+    ASSERT_FALSE(carol.WaitFor("Adding game to observation list").empty()) << carol.Transcript();
+
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0; }))
+        << OutputText();
+    TypeIntoInputLine("observe 1");
+    ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    carol.Send("kibitz nice opening");
+    ASSERT_TRUE(RunUntil([&] { return Current().Root().HasProp(Prop::GC); })) << OutputText();
+    // Kibitz mode shows what was said before it was chosen, then each new kibitz.
+    m_frame->RunCommand(CommandId::Kibitz, false);
+    ASSERT_EQ(m_serverTab->inputMode, 2);
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("nice opening") != std::string::npos; })) << OutputText();
+    carol.Send("kibitz bold reply");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bold reply") != std::string::npos; })) << OutputText();
+    const std::string shown = OutputText();
+    EXPECT_NE(shown.find("carol"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("nice opening"), shown.rfind("nice opening")) << "shown once: " << shown;
 }
 
 } // namespace
