@@ -56,6 +56,12 @@ UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool rep
     if (automatic && (GetOption(Opt::UpdateCheckAuto) == 0 ||
                       GetDayNumber() - GetOption(Opt::UpdateCheckLast) < GetOption(Opt::UpdateCheckDays)))
         return UpdateCheckResult::NotDue;
+    if (!fetch) {
+        // Nothing to fetch from: asking again can never help, so the user is told why.
+        if (report)
+            owner.ShowMessage(5992, InformationIcon);
+        return UpdateCheckResult::Failed;
+    }
     WideString text;
     bool fetched = false;
     {
@@ -80,6 +86,13 @@ UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool rep
     if (report)
         owner.ShowMessage(588, InformationIcon);
     return UpdateCheckResult::UpToDate;
+}
+
+VersionFetch BuiltInVersionFetch()
+{
+    if (*VersionFileAddress() == 0)
+        return {};
+    return CheckForUpdate;
 }
 
 // --- Update dialog

@@ -24,8 +24,12 @@ private:
     bool m_showSettings;
 };
 
-// Fetches the version file's text; false when it could not.
+// Fetches the version file's text; false when it could not. An empty one: the build names no
+// version file, so nothing is ever fetched.
 using VersionFetch = std::function<bool(WideString& text, ProgressDialog* progress)>;
+
+// The fetch of the version file this build names; empty when it names none.
+VersionFetch BuiltInVersionFetch();
 
 enum class UpdateCheckResult
 {
@@ -37,7 +41,8 @@ enum class UpdateCheckResult
 
 // The update check. An automatic check runs only when option 309 is on and option 308 days
 // have passed since option 307, and reports nothing but a newer version. A fetched text
-// stores today in option 307. report: say "up to date" (588) or "failed" (595) too.
+// stores today in option 307. report: say "up to date" (588), "failed" (595) or, with an
+// empty fetch, that this build fetches nothing (5992) too.
 UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool report, bool showSettings,
                                   const VersionFetch& fetch);
 

@@ -62,7 +62,7 @@ public:
 
     void CheckForUpdates(bool automatic, bool report, bool showSettings) override
     {
-        ::CheckForUpdates(m_owner, automatic, report, showSettings, CheckForUpdate);
+        ::CheckForUpdates(m_owner, automatic, report, showSettings, BuiltInVersionFetch());
     }
 
 private:

@@ -13,5 +13,5 @@ bool WindowUserInterface::AssociateFileTypes(bool withGo, bool withUgf)
 
 void WindowUserInterface::CheckForUpdates(bool automatic, bool report, bool showSettings)
 {
-    ::CheckForUpdates(*this, automatic, report, showSettings, CheckForUpdate);
+    ::CheckForUpdates(*this, automatic, report, showSettings, BuiltInVersionFetch());
 }

@@ -32,11 +32,12 @@ void OptionsTestUi::CheckForUpdates(bool automatic, bool report, bool showSettin
 {
     ++updateChecks;
     const std::string url = versionUrl;
-    ::CheckForUpdates(*this, automatic, report, showSettings, [url](WideString& text, ProgressDialog* progress) {
-        if (url.empty())
-            return false;
-        return SendHttpRequest(WideString(NarrowString(url.c_str()), 65001), text, progress);
-    });
+    VersionFetch fetch;
+    if (!url.empty())
+        fetch = [url](WideString& text, ProgressDialog* progress) {
+            return SendHttpRequest(WideString(NarrowString(url.c_str()), 65001), text, progress);
+        };
+    ::CheckForUpdates(*this, automatic, report, showSettings, fetch);
 }
 
 void OptionsDialogTest::TearDown()

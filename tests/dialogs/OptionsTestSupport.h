@@ -27,7 +27,7 @@ public:
                        WideString& path, int& filterIndex, bool overwritePrompt, bool open) override;
     void CheckForUpdates(bool automatic, bool report, bool showSettings) override;
 
-    // The version file's address for the update check; empty: the check fails at once.
+    // The version file's address for the update check; empty: the build names none.
     std::string versionUrl;
     // The file dialog's answer: empty for Cancel.
     std::string fileDialogAnswer;

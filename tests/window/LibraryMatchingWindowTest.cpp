@@ -30,6 +30,7 @@
 #include <wx/utils.h>
 
 #include <array>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -462,6 +463,48 @@ TEST_F(LibraryMatchingWindowTest, JosekiMatchingShowsTheStatisticsListsTheGamesA
 
 namespace {
 
+// The text of the toolkit's tooltip window while one is on screen, empty while none is. The
+// window is GTK's own and wx does not hand it out: it is found among the toolkit's top-level
+// windows through GTK's C functions, looked up in the running program.
+std::string ShownTooltipText()
+{
+    struct List
+    {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    const auto listToplevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    const auto listFree = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    const auto children = reinterpret_cast<List* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_container_get_children"));
+    const auto typeName = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
+    const auto mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    const auto labelText = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_label_get_text"));
+    if (!listToplevels || !listFree || !children || !typeName || !mapped || !labelText)
+        return {};
+    // The tooltip window holds its label inside a box or two.
+    std::function<std::string(void*)> labelIn = [&](void* widget) -> std::string {
+        const std::string type = typeName(widget);
+        if (type == "GtkLabel")
+            return labelText(widget);
+        if (type != "GtkBox" && type != "GtkTooltipWindow")
+            return {};
+        std::string text;
+        List* inside = children(widget);
+        for (List* at = inside; at && text.empty(); at = at->next)
+            text = labelIn(at->data);
+        listFree(inside);
+        return text;
+    };
+    std::string text;
+    List* toplevels = listToplevels();
+    for (List* at = toplevels; at && text.empty(); at = at->next)
+        if (std::string(typeName(at->data)) == "GtkTooltipWindow" && mapped(at->data))
+            text = labelIn(at->data);
+    listFree(toplevels);
+    return text;
+}
+
 // The letters on the board carry the statistics of their follow-up move after the ':': a
 // pointer resting on a letter shows them as the letter's tooltip, and moving off the board
 // takes it away.
@@ -498,8 +541,9 @@ TEST_F(LibraryMatchingWindowTest, RestingThePointerOnAFollowUpLetterShowsItsStat
     ASSERT_TRUE(WaitFor([&] { return Utf8(board.LabelToolTip()) == expected; })) << Utf8(board.LabelToolTip());
     ASSERT_NE(board.GetToolTip(), nullptr);
     EXPECT_EQ(board.GetToolTipText().utf8_string(), expected);
-    // The toolkit shows its tooltip window after a pause; the picture is of the screen around it.
-    WaitFor([] { return Output("xwininfo -root -tree 2>/dev/null").find("gtk-tooltip") != std::string::npos; });
+    // The toolkit shows its tooltip window after a pause, with the statistics in it; the
+    // picture is of the screen around it.
+    ASSERT_TRUE(WaitFor([&] { return ShownTooltipText() == expected; })) << ShownTooltipText();
     const wxPoint at = board.ClientToScreen(wxPoint(0, 0));
     const wxSize size = board.GetClientSize();
     const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "library-matching-tooltip.png").string();
