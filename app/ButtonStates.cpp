@@ -334,7 +334,7 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
             text = MoveNumberText(ui);
         return true;
     case CommandId::PropertyToSearchFor:
-        text = ui.GetFindText();
+        text = FindChoiceText(ui);
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
+#include "records/FindSettings.h"
 #include "records/Property.h"
 
 namespace {
@@ -152,6 +153,28 @@ int FindPropertyCommandOfText(const WideString& text)
         if (!item.IsSeparator() && !item.submenu && PlainCommandLabel(item.id) == label)
             return item.id;
     return 0;
+}
+
+WideString FindChoiceText(UserInterface& ui)
+{
+    const int property = ui.GetFindProperty();
+    const WideString& text = ui.GetFindText();
+    if (property == FindSettings::FindText || (property == 0 && text.IsEmpty()))
+        return text;
+    // The stored text is the entry's label in the language it was chosen in; the property
+    // names the entry in any language.
+    const MenuNode menu = BuildContextMenuModel(kFindMenu);
+    for (const MenuNode& item : menu.children) {
+        if (item.IsSeparator() || item.submenu || item.id == CommandId::FindDialog)
+            continue;
+        const bool branches = item.id == CommandId::FindBranchPoints && (property == 148 || property == 149);
+        if (branches || GetFindPropertyOfCommand(ui, item.id) == property) {
+            WideString label(u" ");
+            label += PlainCommandLabel(item.id);
+            return label;
+        }
+    }
+    return text;
 }
 
 int GetColumnPropertyOfCommand(int id)

@@ -52,6 +52,9 @@ std::vector<WideString> FindMenuPropertyLabels();
 // The command id of the find menu's first item whose label equals text without its first
 // character; 0 when none does.
 int FindPropertyCommandOfText(const WideString& text);
+// The current find as the find band and the find dialog show it: a property search by the
+// label of its find-menu entry in the current language, a text search by its text.
+WideString FindChoiceText(UserInterface& ui);
 // The column code (a property number) of a list-column command id; 0 for any other id.
 // Requires: the property registry is set up.
 int GetColumnPropertyOfCommand(int id);

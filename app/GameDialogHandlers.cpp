@@ -193,7 +193,7 @@ void OnFind(UserInterface& ui, const CommandStep& step)
         ui.Perform(show);
     }
     FindDialogData data;
-    data.text = FindDialogStartText(ui.GetFindProperty(), ui.GetFindText());
+    data.text = FindDialogStartText(ui.GetFindProperty(), FindChoiceText(ui));
     data.matchCase = GetOption(Opt::CaseSensitive) != 0;
     data.matchEmphasis = GetOption(Opt::MatchEmphasis) != 0;
     data.emphasisIndex = GetOption(Opt::FindDouble) == 1 ? 1 : 0;

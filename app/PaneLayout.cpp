@@ -248,8 +248,11 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
         // The band holds every one of its buttons and the chat player's label.
         int buttons = 12;
         constexpr int inputBand = 25;
-        for (const ToolItem& item : ToolBandItems(inputBand, in.smallScreen))
-            buttons += item.width > 0 ? item.width : in.barHeight;
+        if (in.inputBandWidth > 0)
+            buttons += in.inputBandWidth;
+        else
+            for (const ToolItem& item : ToolBandItems(inputBand, in.smallScreen))
+                buttons += item.width > 0 ? item.width : in.barHeight;
         const int bandWidth = std::min(input.width, buttons);
         out.bars[Pane::Input] = {input.x, input.y, bandWidth, input.height};
         out.inputLine = {input.x + bandWidth, input.y, input.width - bandWidth, input.height};

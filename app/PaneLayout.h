@@ -65,6 +65,7 @@ struct LayoutInput
     int toolsHeadHeight = 30;     // the row of tool band 20
     int paneTogglesWidth = 200;   // tool band 15
     int navigationWidth = 300;    // the width tool band 9 needs
+    int inputBandWidth = 0;       // the width tool band 25 needs; 0: its buttons' model widths
 };
 
 struct LayoutResult

@@ -205,7 +205,12 @@ std::vector<ToolItem> ToolBandItems(int band, bool smallScreen)
         Insert(items, 0, ToolItem{CommandId::TranslationLanguage});
         arrows({CommandId::TranslationLanguage});
         break;
-    case 25: Insert(items, 1, ToolItem{CommandId::ChatPlayer}); break;
+    case 25: {
+        ToolItem chat{CommandId::ChatPlayer};
+        chat.widensToText = true;
+        Insert(items, 1, chat);
+        break;
+    }
     case 26: arrows({CommandId::GuessNextMoveSettings}); break;
     default: break;
     }

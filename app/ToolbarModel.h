@@ -16,6 +16,7 @@ struct ToolItem
     bool hasImage = true;
     int textId = 0;              // a string id shown on the button
     int width = -1;              // pixels; -1 the default width
+    bool widensToText = false;   // a label longer than the width (a translation) widens it
 };
 
 constexpr int kToolBandCount = 27;  // bands 0-26; 0 is the menu bar

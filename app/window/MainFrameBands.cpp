@@ -122,6 +122,7 @@ void MainFrame::CreateBands()
             button.dropDownWhole = item.dropDownWhole;
             button.autoSize = item.autoSize;
             button.width = item.width;
+            button.widensToText = item.widensToText;
             button.text = BandButtonText(item);
             if (item.id != 0 && item.hasImage)
                 // Drawn when the button first shows: most bands start hidden.
@@ -188,6 +189,9 @@ void MainFrame::RetranslateBands()
     for (int band = 1; band <= 26; ++band) {
         if (!m_toolbars[band])
             continue;
+        // Pictures carry texts too: initials of labels, property names.
+        m_images[band]->Redraw();
+        m_toolbars[band]->Refresh();
         for (const ToolItem& item : ToolBandItems(band, m_smallScreen)) {
             const wxString text = BandButtonText(item);
             if (item.id != 0 && !text.empty())
@@ -198,6 +202,11 @@ void MainFrame::RetranslateBands()
         if (insertion.band != 0 && insertion.captionId != 0)
             m_bars[GetToolbarHostPane(insertion.band)]->SetBandCaption(0xEB00 + insertion.band,
                                                                     ToWx(View(WideString(insertion.captionId))));
+    // The buttons' new widths.
+    for (BandBar* bar : m_bars)
+        if (bar)
+            bar->LayoutBands();
+    LayoutWindows();
 }
 
 bool MainFrame::ShowBand(int band, bool show)

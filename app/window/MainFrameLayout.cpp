@@ -76,6 +76,8 @@ LayoutInput MainFrame::MakeLayoutInput()
     in.commandBarHeight = in.barHeight;
     in.paneTogglesWidth = m_toolbars[15]->ButtonsWidth() + 4;
     in.navigationWidth = m_toolbars[9]->ButtonsWidth() + 4;
+    // The chat button widens with its label's translation.
+    in.inputBandWidth = m_toolbars[25]->ButtonsWidth();
     return in;
 }
 

@@ -58,12 +58,20 @@ const wxBitmap& AlphaImageList::Get(int index, State state) const
     Entry& entry = m_entries.at(static_cast<size_t>(index));
     wxBitmap& bitmap = entry.bitmaps[static_cast<int>(state)];
     if (!bitmap.IsOk()) {
-        if (entry.paint) {
+        if (entry.picture.empty()) {
             entry.picture = entry.paint();
             entry.picture.resize(4 * static_cast<size_t>(m_size) * m_size, 0);
-            entry.paint = nullptr;
         }
         bitmap = ToBitmap(InState(entry.picture, state), m_size);
     }
     return bitmap;
+}
+
+void AlphaImageList::Redraw()
+{
+    for (Entry& entry : m_entries) {
+        entry.picture.clear();
+        for (wxBitmap& bitmap : entry.bitmaps)
+            bitmap = wxBitmap();
+    }
 }

@@ -33,11 +33,14 @@ public:
     // The picture that paint draws, drawn at the first Get. Returns the index.
     int Add(Painter paint);
     const wxBitmap& Get(int index, State state) const;
+    // Every picture given as code is drawn again when next asked for (their texts follow the
+    // interface language).
+    void Redraw();
 
 private:
     struct Entry
     {
-        Painter paint;
+        Painter paint;                 // kept: a redraw calls it again
         std::vector<uint8_t> picture;  // empty until drawn
         wxBitmap bitmaps[3];           // by state; made when first asked for
     };

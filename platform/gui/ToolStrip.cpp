@@ -122,13 +122,13 @@ int ToolStrip::ButtonWidth(const Button& button) const
     if (button.id == 0 && !button.control)
         return kSeparatorWidth;
     const int picture = button.image >= 0 && m_images ? m_images->Size() : 0;
-    if (button.autoSize || button.width < 0) {
+    if (button.autoSize || button.width < 0 || button.widensToText) {
         int width = picture + 2 * m_padding;
         if (!button.text.empty())
             width += GetTextExtent(button.text).GetWidth() + (picture > 0 ? m_padding : 0);
         if (button.dropDownArrow)
             width += kArrowWidth;
-        return width;
+        return button.widensToText ? std::max(width, button.width) : width;
     }
     return button.width;
 }
@@ -149,6 +149,7 @@ int ToolStrip::RowHeight() const
 
 void ToolStrip::Arrange()
 {
+    InvalidateBestSize();
     m_rects.assign(m_buttons.size(), wxRect());
     const int height = RowHeight();
     const wxSize client = GetClientSize();

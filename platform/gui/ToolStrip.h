@@ -22,6 +22,7 @@ public:
         bool dropDownWhole = false;
         bool autoSize = false;
         int width = -1;        // -1: picture plus padding
+        bool widensToText = false;  // the width is the least: a longer text widens the button
         wxString text;
         wxWindow* control = nullptr;  // a control placed over the button (the filter box)
         bool enabled = true;
@@ -46,9 +47,11 @@ public:
     void AddButton(const Button& button);
     Button* FindButton(int id);
     const std::vector<Button>& Buttons() const { return m_buttons; }
+    const AlphaImageList* Images() const { return m_images; }
     int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
 
-    // Each returns true when it changed something (and repaints only then).
+    // Each returns true when it changed something (and repaints only then). A change of the
+    // buttons' widths changes the strip's best size; its bar lays out anew on its next layout.
     bool SetEnabled(int id, bool on);
     bool SetChecked(int id, bool on);
     bool SetText(int id, const wxString& text);

@@ -7,13 +7,19 @@
 #include "ShippedLanguages.h"
 #include "WindowTestSupport.h"
 
+#include "app/ButtonStates.h"
 #include "app/CommandIds.h"
+#include "app/CommandTables.h"
 #include "app/window/MainFrame.h"
+#include "app/window/ToolbarPictures.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/GameInfoDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
+#include "platform/gui/AlphaImageList.h"
+#include "platform/gui/ToolStrip.h"
+#include "platform/gui/WxText.h"
 #include "records/GameContest.h"
 #include "records/Property.h"
 
@@ -248,6 +254,51 @@ TEST_F(LanguageSwitchWindowTest, ChangingTextsKeepTheirAccessKeysAndMessageButto
         EXPECT_EQ(keys.size(), 2u) << code;
         EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
                                        ("main-window-game-" + code + ".png")).string()));
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The bands' texts made in one language follow a switch: the find band's choice names its
+// entry in the new language and its picture is drawn anew, and the chat button widens to hold
+// its translated label.
+TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheChatButton)
+{
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19];B[qd];W[dc];B[pq])");
+    frame.ShowBand(10, true);
+    ASSERT_TRUE(frame.IsBandShown(10));
+    ASSERT_TRUE(frame.RunCommand(CommandId::FindBlackMoves, false));
+    Settle();
+    ToolStrip& find = *frame.Toolbar(10);
+    ASSERT_NE(find.FindButton(CommandId::PropertyToSearchFor), nullptr);
+    ASSERT_EQ(find.FindButton(CommandId::PropertyToSearchFor)->text.utf8_string(), " Black Moves");
+    // The picture is drawn while the band shows it in English.
+    const ToolStrip::Button& choice = *find.FindButton(CommandId::PropertyToSearchFor);
+    find.Images()->Get(choice.image, AlphaImageList::State::Normal);
+
+    for (int language : {int(Lang::German), int(Lang::French)}) {
+        Switch(language);
+        const std::string code = ShippedLanguageCode(language);
+        WideString label(u" ");
+        label += PlainCommandLabel(CommandId::FindBlackMoves);
+        EXPECT_EQ(choice.text.utf8_string(), SwitchUtf8(label)) << code;
+        // The picture as drawn now, in the language.
+        AlphaImageList fresh(find.Images()->Size());
+        fresh.Add([&] { return DrawToolStatePicture(CommandId::PropertyToSearchFor, FindButtonImage(frame.Ui()),
+                                                    fresh.Size()); });
+        const wxImage shown = find.Images()->Get(choice.image, AlphaImageList::State::Normal).ConvertToImage();
+        const wxImage expected = fresh.Get(0, AlphaImageList::State::Normal).ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(),
+                               expected.GetData()))
+            << code << ": the find picture keeps the language it was drawn in";
+
+        ToolStrip& server = *frame.Toolbar(25);
+        const ToolStrip::Button& chat = *server.FindButton(CommandId::ChatPlayer);
+        EXPECT_EQ(chat.text, ToWx(std::u16string_view(PlainCommandLabel(CommandId::ChatPlayer).Data(),
+                                                      PlainCommandLabel(CommandId::ChatPlayer).Length())));
+        EXPECT_GE(server.ButtonRect(CommandId::ChatPlayer).width, server.GetTextExtent(chat.text).GetWidth())
+            << code << ": " << chat.text.utf8_string();
+        EXPECT_GE(server.GetBestSize().GetWidth(), server.ButtonsWidth()) << code;
     }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
