@@ -157,6 +157,19 @@ protected:
         return marks;
     }
 
+    // A game on a board of the size against the engine, then no failure report and no toolkit
+    // assertion once its players have left.
+    void PlayAndCheckNothingFailed(int size)
+    {
+        StartGame(size);
+        PlayAgainstTheEngine(16);
+        Ui().Record().DeletePlayers();
+        Settle();
+        for (std::optional<PendingError> error; (error = TakePendingError());)
+            EXPECT_NE(error->level, PendingError::Failure) << U8(error->text);
+        EXPECT_TRUE(TakeWxAssertions().empty());
+    }
+
     // Plays moves user moves against the engine; during each of the engine's turns the board
     // gets clicks of one of three kinds, in turn: a press held until the engine has answered on
     // an empty point, the same on a stone, and quick clicks on empty points and stones of both
@@ -249,24 +262,12 @@ protected:
 // after quick clicks during its turn; the clicks themselves change nothing any more.
 TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
 {
-    StartGame(9);
-    PlayAgainstTheEngine(16);
-    Ui().Record().DeletePlayers();
-    Settle();
-    for (std::optional<PendingError> error; (error = TakePendingError());)
-        EXPECT_NE(error->level, PendingError::Failure) << U8(error->text);
-    EXPECT_TRUE(TakeWxAssertions().empty());
+    PlayAndCheckNothingFailed(9);
 }
 
 TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
 {
-    StartGame(19);
-    PlayAgainstTheEngine(16);
-    Ui().Record().DeletePlayers();
-    Settle();
-    for (std::optional<PendingError> error; (error = TakePendingError());)
-        EXPECT_NE(error->level, PendingError::Failure) << U8(error->text);
-    EXPECT_TRUE(TakeWxAssertions().empty());
+    PlayAndCheckNothingFailed(19);
 }
 
 } // namespace
