@@ -271,8 +271,8 @@ TEST_F(MoreOptionsTest, ValuesOutsideTheOptionsRangeAreRefusedWithTheRangeNamed)
         {"GTPTimeout", Opt::GTPTimeout, "0", "GTPTimeout takes a whole number from 1 to 3600000."},
         {"GTPTimeout", Opt::GTPTimeout, "12abc", "GTPTimeout takes a whole number from 1 to 3600000."},
         {"GTPTimeout", Opt::GTPTimeout, " 12000 ", ""},
-        {"MoyoValue", Opt::MoyoValue, "100000000", "MoyoValue takes a whole number from 0 to 10000."},
-        {"HoshiOn9x9", Opt::HoshiOn9x9, "99999999999999999999999", "HoshiOn9x9 takes a whole number from -2147483648 to 2147483647."},
+        {"MoyoValue", Opt::MoyoValue, "100000000", "MoyoValue takes a whole number from 0 to 1000."},
+        {"HoshiOn9x9", Opt::HoshiOn9x9, "99999999999999999999999", "HoshiOn9x9 takes a whole number from 0 to 361."},
         {"FindString", Opt::FindString, longText, "FindString takes a text of at most 32767 characters."},
     };
     for (const auto& c : cases) {
