@@ -23,10 +23,10 @@ namespace {
 
 enum : int
 {
-    kInputDialogId = 5990,
-    kInputLabel = 5991,
-    kInputEdit = 5992,
-    kInputCheck = 5993,
+    kInputDialogId = 9990,
+    kInputLabel = 9991,
+    kInputEdit = 9992,
+    kInputCheck = 9993,
 };
 
 const DialogControlTemplate kInputControls[] = {
