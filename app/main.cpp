@@ -58,8 +58,8 @@ int LocaleLanguage()
 // What a start that could not hand its file to the running instance tells the user.
 std::u16string HandOverFailureText(const std::string& path)
 {
-    constexpr int kNotAnsweredWithFile = 5990;
-    constexpr int kNotAnswered = 5991;
+    constexpr int kNotAnsweredWithFile = 5954;
+    constexpr int kNotAnswered = 5955;
     WideString text(path.empty() ? kNotAnswered : kNotAnsweredWithFile);
     if (!path.empty())
         text.FillPlaceholder(u'^', WideString(NarrowString(path.c_str()), 65001));

@@ -59,7 +59,7 @@ UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool rep
     if (!fetch) {
         // Nothing to fetch from: asking again can never help, so the user is told why.
         if (report)
-            owner.ShowMessage(5992, InformationIcon);
+            owner.ShowMessage(5956, InformationIcon);
         return UpdateCheckResult::Failed;
     }
     WideString text;

@@ -42,7 +42,7 @@ enum class UpdateCheckResult
 // The update check. An automatic check runs only when option 309 is on and option 308 days
 // have passed since option 307, and reports nothing but a newer version. A fetched text
 // stores today in option 307. report: say "up to date" (588), "failed" (595) or, with an
-// empty fetch, that this build fetches nothing (5992) too.
+// empty fetch, that this build fetches nothing (5956) too.
 UpdateCheckResult CheckForUpdates(UserInterface& owner, bool automatic, bool report, bool showSettings,
                                   const VersionFetch& fetch);
 

@@ -12,7 +12,7 @@
 // whole file with a line that cannot be read loses that line only. A file that cannot be read
 // at all (no permission, not a regular file, far too large) is reported and left alone:
 // flushes fail until it reads; a file that cannot be written is told once. These are told to
-// the user as platform notices (messages 5980-5983 and 5988), not as failures of the program.
+// the user as platform notices (messages 5980-5983 and 5952), not as failures of the program.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +72,7 @@ public:
     static constexpr int kUnreadable = 5982;
     static constexpr int kLinesLeftOut = 5983;
     // The file cannot be written (path, why): told once until a save succeeds again.
-    static constexpr int kCannotSave = 5988;
+    static constexpr int kCannotSave = 5952;
 
     SettingsStatus GetInt(std::string_view key, std::string_view name, int32_t& value);
     SettingsStatus GetString(std::string_view key, std::string_view name, std::string& value);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kCaption = 128;
-constexpr int kReplayText = 5989;
+constexpr int kReplayText = 5953;
 // A way shorter than this is not worth a window of its own.
 constexpr std::chrono::milliseconds kShowAfter{300};
 

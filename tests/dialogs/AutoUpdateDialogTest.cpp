@@ -56,7 +56,7 @@ TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailu
         {"not a version", true, "7", 595},
         {"a page that starts with a version", true, VersionBeside(1) + "<html><body>Not here</body></html>", 595},
         {"no server", false, "", 595},
-        {"a build that names no version file", false, "", 5992},
+        {"a build that names no version file", false, "", 5956},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +89,7 @@ TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailu
         ShowOptionsSheet(m_ui);
         for (const std::string& problem : sheetDriver.Problems())
             ADD_FAILURE() << problem;
-        EXPECT_EQ(GetOption(Opt::UpdateCheckLast), c.message == 595 || c.message == 5992 ? 5 : GetDayNumber()) << "a failed check changes nothing";
+        EXPECT_EQ(GetOption(Opt::UpdateCheckLast), c.message == 595 || c.message == 5956 ? 5 : GetDayNumber()) << "a failed check changes nothing";
         if (c.message == 0) {
             EXPECT_TRUE(m_ui.Messages().empty());
             EXPECT_FALSE(settingsShown) << "the sheet is open already";
