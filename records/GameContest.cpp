@@ -6,6 +6,7 @@
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "records/Annotator.h"
+#include "records/BoardRegion.h"
 #include "records/PropertyValues.h"
 
 #include <vector>
@@ -53,26 +54,16 @@ bool OpponentCanFillSafely(const GoBoard& board, int point, int colour)
 // empty set.
 PointSet EyeSpace(const GoBoard& board, int liberty, int colour, const PointSet& countedDead)
 {
-    PointSet region;
-    std::vector<int> open{liberty};
-    region.Add(liberty);
-    while (!open.empty())
-    {
-        const int p = open.back();
-        open.pop_back();
+    const PointSet region = BoardRegion(board, liberty, [&](int q) {
+        return board.IsEmpty(q) || (board.GetColour(q) != colour && countedDead.Contains(q));
+    });
+    for (PointSetIterator it(region); it.NotDone(); ++it)
         for (int d : Directions)
         {
-            const int q = p + d;
-            if (!board.IsOnBoard(q) || region.Contains(q))
-                continue;
-            if (!board.IsEmpty(q) && board.GetColour(q) == colour)
-                continue;
-            if (!board.IsEmpty(q) && !countedDead.Contains(q))
+            const int q = *it + d;
+            if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) != colour && !region.Contains(q))
                 return PointSet();
-            region.Add(q);
-            open.push_back(q);
         }
-    }
     return region;
 }
 

@@ -5,36 +5,13 @@
 #include "board/TerritorySets.h"
 #include "foundation/OptionRanges.h"
 #include "foundation/Options.h"
+#include "records/BoardRegion.h"
 #include "records/GameRecord.h"
 #include "records/PropertyValues.h"
 
 namespace {
 
 constexpr int Offsets[4] = {-20, -1, 1, 20};
-
-// The connected set through start of on-board points the test accepts; an explicit stack,
-// so no board shape can make it recurse.
-template <typename Accept>
-PointSet Region(const GoBoard& board, int start, Accept accept)
-{
-    PointSet region;
-    std::vector<int> stack{start};
-    region.Add(start);
-    while (!stack.empty())
-    {
-        const int p = stack.back();
-        stack.pop_back();
-        for (int d : Offsets)
-        {
-            const int q = p + d;
-            if (q < 1 || q > MAX_POINT || !board.IsOnBoard(q) || region.Contains(q) || !accept(q))
-                continue;
-            region.Add(q);
-            stack.push_back(q);
-        }
-    }
-    return region;
-}
 
 // On-board points next to the region and outside it.
 PointSet BorderOf(const GoBoard& board, const PointSet& region)
@@ -177,7 +154,7 @@ int GameRecord::FindDeadStones(int point, bool strict, PointSet& stones) const
     PointSet dead[3];
     for (int c = BLACK; c <= WHITE; ++c)
     {
-        const PointSet region = Region(m_board, point, [&](int q) { return m_board.GetColour(q) != c; });
+        const PointSet region = BoardRegion(m_board, point, [&](int q) { return m_board.GetColour(q) != c; });
         border[c] = BorderOf(m_board, region).Count();
         dead[c] = PointSet::Intersection(region, m_board.Stones(c ^ 3));
         inside[c] = dead[c].Count();
@@ -234,7 +211,7 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
             if (owner)
             {
                 deadFor[owner] |= stones;
-                visited |= Region(m_board, p, [&](int q) { return m_board.GetColour(q) != owner; });
+                visited |= BoardRegion(m_board, p, [&](int q) { return m_board.GetColour(q) != owner; });
             }
         }
     }
@@ -273,7 +250,7 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
         {
             if (!m_board.IsOnBoard(p) || !candidates.Contains(p) || seen.Contains(p))
                 continue;
-            const PointSet region = Region(m_board, p, [&](int q) { return candidates.Contains(q); });
+            const PointSet region = BoardRegion(m_board, p, [&](int q) { return candidates.Contains(q); });
             seen |= region;
             const PointSet border = BorderOf(m_board, region);
             // A region that touches no living stone of c is not c's: an empty board is no one's.
