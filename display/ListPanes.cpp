@@ -388,7 +388,9 @@ void GamesListModel::OnNodeAdded(Node node, int follow)
     ServerLink* server = ConnectedServer();
     if (!server)
         return;
-    m_ui.Record().RunClock(true);
+    // After the second pass the game is counted, and nobody's time runs.
+    if (!m_ui.Record().IsGameOver())
+        m_ui.Record().RunClock(true);
     if (GetOption(Opt::BeepAfterIGSMove) && (m_ui.GetPlayMode() == 1 || server->IsObservingGame(target)))
         m_ui.Beep(0);
     if (follow)
@@ -417,6 +419,8 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
         Node current = m_ui.GetCurrentGame();
         if (current && current.Root() == node.Root() && MouseMode::IsTerritoryMode(m_ui.GetMouseMode()))
             m_ui.SetColorToPlay(record.GetColorToPlay());
+        // Out of play, the bands of play give way to those of replaying.
+        m_ui.RefreshViews();
         return;
     }
     ServerLink* server = ConnectedServer();

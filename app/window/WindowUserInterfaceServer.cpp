@@ -60,9 +60,13 @@ void WindowUserInterface::ServerIdle()
     ShowKibitz(*server, commentChanged);
     // Both passed in the user's game: the board turns to marking dead stones, which go to the
     // server as they are marked; nobody's time runs while the game is counted.
-    if (server->TakeScoringStarted() && GetServerGame() && GetPlayMode() != 2) {
-        SetMouseModeCmd scoring(this, MouseMode::Score);
-        Perform(scoring);
+    // The user's own second pass already shows the scoring band (the game is over), but not
+    // yet the marks: the count starts here whichever side passed last.
+    if (server->TakeScoringStarted() && GetServerGame()) {
+        if (!MouseMode::IsTerritoryMode(GetMouseMode())) {
+            SetMouseModeCmd scoring(this, MouseMode::Score);
+            Perform(scoring);
+        }
         Record().RunClock(false);
     }
     // The server's times of the user's game: the clock counts on from them.
@@ -122,6 +126,8 @@ void WindowUserInterface::RecountServerScoring()
         Record().UpdateTerritory(false, false);
         StoreCountedScore();
     }
+    // The board shows the marks of the new count, as after a click of the user's own.
+    Record().Refresh();
     SetFileModified(true);
 }
 
