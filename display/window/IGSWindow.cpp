@@ -12,6 +12,51 @@ IGSOutputView::IGSOutputView(wxWindow* parent)
 {
     SetName("Server Output");
     SetFont(m_font);
+    Bind(wxEVT_IDLE, &IGSOutputView::OnIdle, this);
+}
+
+bool IGSOutputView::EndInView()
+{
+    const wxPoint end = PositionToCoords(GetLastPosition());
+    // A toolkit that cannot tell is taken at its word.
+    return end == wxDefaultPosition || (end.y >= 0 && end.y <= GetClientSize().GetHeight());
+}
+
+void IGSOutputView::ShowEnd()
+{
+    SetInsertionPoint(GetLastPosition());
+    ShowPosition(GetLastPosition());
+    if (!IsShownOnScreen())
+    {
+        m_endTries = 0;
+        m_endPending = true;
+        return;
+    }
+    // A control shown again has not laid its lines out yet, and the toolkit drops a scroll to
+    // a line it has not laid out: the scroll bar is moved to the end instead. A few idle
+    // passes try again; a control too small for one line never sees its end.
+    if (!EndInView())
+        SetScrollPos(wxVERTICAL, GetScrollRange(wxVERTICAL));
+    m_endPending = !EndInView() && ++m_endTries < MaxEndTries;
+    if (!m_endPending)
+        m_endTries = 0;
+}
+
+void IGSOutputView::DoThaw()
+{
+    wxTextCtrl::DoThaw();
+    // A thawed control gets its text anew and shows it from the top.
+    m_endTries = 0;
+    m_endPending = true;
+}
+
+void IGSOutputView::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // Lines came while the server window was hidden (as it is during a game), or the frame
+    // was laid out: the newest lines are shown, not the top.
+    if (m_endPending && IsShownOnScreen())
+        ShowEnd();
 }
 
 wxTextAttr IGSOutputView::StyleAttr(int style) const
@@ -74,8 +119,7 @@ void IGSOutputView::WriteRuns()
     m_gathered = 0;
     if (GetLastPosition() > MaxCharacters)
         DropOldestLines();
-    SetInsertionPoint(GetLastPosition());
-    ShowPosition(GetLastPosition());
+    ShowEnd();
 }
 
 void IGSOutputView::DropOldestLines()

@@ -62,11 +62,22 @@ private:
     // Writes the runs waiting into the control.
     void WriteRuns();
     void DropOldestLines();
+    // Scrolls the end into view; a hidden control does not scroll, so it waits until shown.
+    void ShowEnd();
+    bool EndInView();
+    void OnIdle(wxIdleEvent& event);
+    // The toolkit gives the control its text anew when a frozen window thaws, which shows the
+    // text from its top: the end is scrolled into view again.
+    void DoThaw() override;
 
     wxFont m_font;
     std::vector<Run> m_waiting;
     size_t m_gathered = 0;
     int m_batches = 0;
+    // The end is to be scrolled into view in an idle pass, tried at most MaxEndTries times.
+    static constexpr int MaxEndTries = 20;
+    bool m_endPending = false;
+    int m_endTries = 0;
 };
 
 class IGSWindow : public wxWindow

@@ -484,4 +484,28 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
     EXPECT_EQ(shown.find("nice opening"), shown.rfind("nice opening")) << "shown once: " << shown;
 }
 
+// The output view shows its newest lines: after lines came while the server window was
+// hidden (as it is during a game) and after the window is laid out again.
+TEST_F(NngsWindowTest, TheOutputViewShowsItsNewestLinesWhenShownAgainAndLaidOut)
+{
+    IGSOutputView& view = m_frame->ServerWindow()->View();
+    const auto endInView = [&] {
+        const wxPoint end = view.PositionToCoords(view.GetLastPosition());
+        return end.y >= 0 && end.y <= view.GetClientSize().GetHeight();
+    };
+    for (int i = 0; i < 300; ++i)
+        view.AppendText(NngsWide("line " + std::to_string(i) + "\n"), IGSOutput::Plain);
+    Settle();
+    ASSERT_TRUE(endInView());
+    m_frame->ShowServerWindow(false);
+    Settle();
+    for (int i = 0; i < 300; ++i)
+        view.AppendText(NngsWide("later " + std::to_string(i) + "\n"), IGSOutput::Plain);
+    m_frame->ShowServerWindow(true);
+    EXPECT_TRUE(RunUntil(endInView)) << view.PositionToCoords(view.GetLastPosition()).y;
+    m_frame->LayoutWindows();
+    EXPECT_TRUE(RunUntil(endInView)) << view.PositionToCoords(view.GetLastPosition()).y;
+}
+
 } // namespace
+
