@@ -412,7 +412,7 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
     GameContest& record = m_ui.Record();
     if (ended)
     {
-        record.DetachGame(node.Root());
+        const bool wasInPlay = record.DetachGame(node.Root());
         record.RunClock(false);
         // The game shown is over: its count, if it was being counted, is done, and the board
         // is back to replaying, as after a local count.
@@ -420,7 +420,8 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
         if (current && current.Root() == node.Root() && MouseMode::IsTerritoryMode(m_ui.GetMouseMode()))
             m_ui.SetColorToPlay(record.GetColorToPlay());
         // Out of play, the bands of play give way to those of replaying.
-        m_ui.RefreshViews();
+        if (wasInPlay)
+            m_ui.RefreshViews();
         return;
     }
     ServerLink* server = ConnectedServer();
