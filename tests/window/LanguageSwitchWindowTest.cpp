@@ -18,6 +18,7 @@
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "platform/gui/AlphaImageList.h"
+#include "platform/gui/BandBar.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/GameContest.h"
@@ -300,6 +301,48 @@ TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheCha
             << code << ": " << chat.text.utf8_string();
         EXPECT_GE(server.GetBestSize().GetWidth(), server.ButtonsWidth()) << code;
     }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// At the default window size the playing band holds every one of its buttons inside its bar in
+// each language, each button as wide as its whole label (and its picture, when the band has
+// room for the pictures); the bar is pictured (play-band-<language>.png).
+TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
+{
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
+    // A game against the computer shows the band.
+    DialogDriver play;
+    play.Click(1053).Click(1);
+    RunWith(CommandId::NewGame, play);
+    ASSERT_EQ(frame.Ui().GetPlayMode(), 1);
+    ASSERT_TRUE(frame.IsBandShown(21));
+    BandBar& bar = *frame.PaneBar(GetToolbarHostPane(21));
+    ToolStrip& band = *frame.Toolbar(21);
+    ASSERT_TRUE(band.IsShownOnScreen());
+    std::vector<int> languages = {int(Lang::English)};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    for (int language : languages) {
+        Switch(language);
+        const std::string code = ShippedLanguageCode(language);
+        const int barWidth = bar.GetClientSize().x;
+        const wxRect strip = band.GetRect();
+        EXPECT_LE(strip.x + band.ButtonsWidth(), barWidth) << code << ": the buttons need " << band.ButtonsWidth();
+        for (const ToolStrip::Button& button : band.Buttons()) {
+            if (button.id == 0 || !button.visible)
+                continue;
+            const wxRect rect = band.ButtonRect(button.id);
+            EXPECT_LE(strip.x + rect.GetRight(), barWidth - 1)
+                << code << ": button " << button.id << " \"" << button.text.utf8_string() << "\" ends outside the bar";
+            if (!button.text.empty()) {
+                const int picture = band.TextOnly() ? 0 : band.Images()->Size();
+                EXPECT_GE(rect.width, band.GetTextExtent(button.text).GetWidth() + picture)
+                    << code << ": \"" << button.text.utf8_string() << "\" is cut";
+            }
+        }
+        EXPECT_TRUE(Screenshot(bar, (std::filesystem::path(MIVOREL_BINARY_DIR) / ("play-band-" + code + ".png")).string()));
+    }
+    frame.Ui().Record().StopClock();
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
