@@ -12,6 +12,7 @@
 #include "app/CommandTables.h"
 #include "app/window/MainFrame.h"
 #include "app/window/ToolbarPictures.h"
+#include "display/window/GameTreePane.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/GameInfoDialog.h"
@@ -59,6 +60,22 @@ std::map<std::string, std::string> SavedRootProperties(const std::string& path)
     for (std::sregex_iterator it(text.begin(), text.end(), property), last; it != last; ++it)
         properties[(*it)[1]] = (*it)[2];
     return properties;
+}
+
+// The texts of the move tree's items, depth first.
+std::vector<std::string> TreeTexts(wxTreeCtrl& tree)
+{
+    std::vector<std::string> texts;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+        if (item != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+            texts.push_back(tree.GetItemText(item).utf8_string());
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+            walk(child);
+    };
+    if (tree.GetRootItem().IsOk())
+        walk(tree.GetRootItem());
+    return texts;
 }
 
 class LanguageSwitchWindowTest : public MainWindowTest
@@ -343,6 +360,34 @@ TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
         EXPECT_TRUE(Screenshot(bar, (std::filesystem::path(MIVOREL_BINARY_DIR) / ("play-band-" + code + ".png")).string()));
     }
     frame.Ui().Record().StopClock();
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The move tree's texts follow a switch while the pane stays shown: the value of a move, read
+// with the Spanish letter of its colour, reads in Japanese after the switch, as the pane shown
+// anew shows it.
+TEST_F(LanguageSwitchWindowTest, TheMoveTreeShowsTheResultInTheNewLanguage)
+{
+    constexpr int kSpanish = 10;
+    MainFrame& frame = OpenIn(kSpanish, "(;GM[1]FF[4]SZ[19];B[qd];W[dc];B[pq]V[19.1])");
+    if (!frame.GameTree()->IsShownOnScreen())
+        frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    ASSERT_TRUE(frame.GameTree()->IsShownOnScreen());
+    const std::vector<std::string> spanish = TreeTexts(*frame.GameTree());
+    Switch(Lang::Japanese);
+    const std::vector<std::string> switched = TreeTexts(*frame.GameTree());
+    // The pane shown anew makes its items in the language.
+    frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    ASSERT_TRUE(frame.GameTree()->IsShownOnScreen());
+    const std::vector<std::string> shownAgain = TreeTexts(*frame.GameTree());
+    ASSERT_EQ(spanish.size(), 2u);
+    EXPECT_NE(spanish[1].find("+19.1"), std::string::npos) << spanish[1];
+    EXPECT_NE(switched, spanish);
+    EXPECT_EQ(switched, shownAgain);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
