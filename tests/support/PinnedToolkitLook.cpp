@@ -2,10 +2,9 @@
 // starts the toolkit, the process's XDG configuration folder becomes a scratch folder whose GTK
 // settings name the Adwaita theme and the DejaVu Sans font and keep the text cursor from
 // blinking and the theme's transitions off (either makes two pictures of one finished dialog
-// differ). GLib keeps the
-// configuration folder it saw first, so the tests' own scratch XDG folders made later do not
-// move it. GTK's choices of its own (the file chooser's last folder and size) go to memory, not
-// to the user's dconf.
+// differ). GLib keeps the configuration folder it saw first, so the tests' own scratch XDG
+// folders made later do not move it. GTK's choices of its own (the file chooser's last folder
+// and size) go to memory, not to the user's dconf.
 
 #include <gtest/gtest.h>
 
