@@ -34,6 +34,45 @@ Display* ToolkitDisplay()
     return display;
 }
 
+// The X window of a top-level window, looked up through the toolkit; 0 when unknown.
+Window XWindowOf(wxWindow& window)
+{
+    static auto gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid = reinterpret_cast<Window (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk = gdkWindow && window.GetHandle() ? gdkWindow(window.GetHandle()) : nullptr;
+    return gdk && xid ? xid(gdk) : 0;
+}
+
+// Whether a shown window lies above the dialog over part of it, or the dialog's place among
+// the screen's windows is unknown.
+bool MayBeCovered(wxDialog& dialog)
+{
+    Display* display = ToolkitDisplay();
+    const Window ours = XWindowOf(dialog);
+    if (!display || ours == 0)
+        return true;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return true;
+    const wxRect rect = dialog.GetScreenRect();
+    bool found = false, covered = false;
+    // The children come from the bottom of the stack to its top.
+    for (unsigned int i = 0; i < count && !covered; ++i) {
+        if (children[i] == ours) {
+            found = true;
+            continue;
+        }
+        XWindowAttributes attributes;
+        if (found && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            covered = rect.Intersects(wxRect(attributes.x, attributes.y, attributes.width, attributes.height));
+    }
+    if (children)
+        XFree(children);
+    return covered || !found;
+}
+
 // One 8-bit colour channel of a true-colour pixel.
 int Channel(unsigned long pixel, unsigned long mask)
 {
@@ -132,13 +171,15 @@ std::string ShootDialog(wxDialog& dialog, const std::string& name)
     const std::string path = DialogPicturePath(name);
     std::string problem = "no picture was taken";
     PixelImage before;
-    const RealInputLock raising;
     // The picture is taken until two in a row agree and show the dialog: the toolkit may still
-    // paint after a layout, and another test's window may lie over the dialog for a moment.
+    // paint after a layout, and another test's window may lie over the dialog.
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (attempt > 1)
             wxMilliSleep(20);
-        dialog.Raise();
+        if (MayBeCovered(dialog)) {
+            const RealInputLock raising;
+            dialog.Raise();
+        }
         dialog.Refresh();
         dialog.Update();
         PictureTaker::Settle();
