@@ -21,18 +21,46 @@
 
 namespace {
 
-// The toolkit's connection to the X server, looked up in the running program, which wx has
-// linked with the toolkit; null when the toolkit does not draw through X.
-Display* ToolkitDisplay()
+// The toolkit's display and its connection to the X server, looked up in the running program,
+// which wx has linked with the toolkit; null when the toolkit does not draw through X.
+void* ToolkitGdkDisplay()
 {
-    static Display* const display = []() -> Display* {
+    static void* const display = [] {
         auto defaultDisplay = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-        auto xDisplay = reinterpret_cast<Display* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-        void* gdk = defaultDisplay ? defaultDisplay() : nullptr;
-        return gdk && xDisplay ? xDisplay(gdk) : nullptr;
+        return defaultDisplay ? defaultDisplay() : nullptr;
     }();
     return display;
 }
+
+Display* ToolkitDisplay()
+{
+    static Display* const display = []() -> Display* {
+        auto xDisplay = reinterpret_cast<Display* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+        return ToolkitGdkDisplay() && xDisplay ? xDisplay(ToolkitGdkDisplay()) : nullptr;
+    }();
+    return display;
+}
+
+// While it lives, X errors on the toolkit's connection are ignored instead of ending the
+// program: another test's window may be gone by the time it is asked about.
+class IgnoredXErrors
+{
+public:
+    IgnoredXErrors()
+    {
+        static auto push = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_push"));
+        if (push && ToolkitGdkDisplay())
+            push(ToolkitGdkDisplay());
+    }
+    ~IgnoredXErrors()
+    {
+        static auto pop = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_pop_ignored"));
+        if (pop && ToolkitGdkDisplay())
+            pop(ToolkitGdkDisplay());
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+};
 
 // The X window of a top-level window, looked up through the toolkit; 0 when unknown.
 Window XWindowOf(wxWindow& window)
@@ -51,6 +79,7 @@ bool MayBeCovered(wxDialog& dialog)
     const Window ours = XWindowOf(dialog);
     if (!display || ours == 0)
         return true;
+    const IgnoredXErrors ignored;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -64,7 +93,7 @@ bool MayBeCovered(wxDialog& dialog)
             found = true;
             continue;
         }
-        XWindowAttributes attributes;
+        XWindowAttributes attributes{};
         if (found && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
             covered = rect.Intersects(wxRect(attributes.x, attributes.y, attributes.width, attributes.height));
     }
@@ -95,6 +124,7 @@ bool ShownPicture(wxDialog& dialog, PixelImage& picture, std::string& problem)
         problem = "the dialog is off the screen";
         return false;
     }
+    const IgnoredXErrors ignored;
     XImage* image = XGetImage(display, root, rect.x, rect.y, static_cast<unsigned>(rect.width),
                               static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
     if (!image) {
