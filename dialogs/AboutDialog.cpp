@@ -5,6 +5,7 @@
 #include "commands/UserInterface.h"
 #include "dialogs/DialogText.h"
 #include "dialogs/OptionsPropertySheet.h"
+#include "dialogs/WrappedLabels.h"
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/NarrowString.h"

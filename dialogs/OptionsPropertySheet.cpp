@@ -80,34 +80,6 @@ OptionsSheetServices& ServicesOf(UserInterface& owner, std::unique_ptr<OptionsSh
     return *plain;
 }
 
-void WrapLabel(wxWindow& window, int controlId, int widthDU)
-{
-    auto* label = dynamic_cast<wxStaticText*>(FindControl(window, controlId));
-    if (!label)
-        return;
-    WxLayoutSurface surface(window);
-    const int width = widthDU * surface.GetBaseUnits().baseX / 4;
-    // Breaks between words as the layout's measure does, so that the label's own best size
-    // is the wrapped one.
-    wxString wrapped;
-    for (const wxString& paragraph : wxSplit(label->GetLabel(), '\n', 0)) {
-        wxString line;
-        for (const wxString& word : wxSplit(paragraph, ' ', 0)) {
-            const wxString candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && label->GetTextExtent(candidate).GetWidth() > width) {
-                wrapped += line + "\n";
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        wrapped += line + "\n";
-    }
-    wrapped.RemoveLast();
-    label->SetLabel(wrapped);
-    label->InvalidateBestSize();
-}
-
 // --- Page base
 
 MivorelTabBase::MivorelTabBase(UserInterface& owner, int resourceId) : m_owner(owner), m_resourceId(resourceId)

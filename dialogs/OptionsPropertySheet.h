@@ -39,10 +39,6 @@ public:
 // The services of owner: owner itself when it offers them, else plain ones made in plain.
 OptionsSheetServices& ServicesOf(UserInterface& owner, std::unique_ptr<OptionsSheetServices>& plain);
 
-// Breaks a label's text into lines no wider than widthDU before the layout measures it, so
-// that the box of a wrapped label keeps its width.
-void WrapLabel(wxWindow& window, int controlId, int widthDU);
-
 // The base of every option page: a panel of the sheet's book with the page's template
 // controls, the exchange of its value fields with the rules of the dialog base, and the
 // range message 540 for integers and decimals alike.

@@ -6,6 +6,7 @@
 #include "commands/UserInterface.h"
 #include "dialogs/MivorelDialog.h"
 #include "dialogs/OptionsTabView.h"
+#include "dialogs/WrappedLabels.h"
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/Options.h"

@@ -5,6 +5,7 @@
 #include "commands/UserInterface.h"
 #include "dialogs/ComboFillers.h"
 #include "dialogs/MivorelDialog.h"
+#include "dialogs/WrappedLabels.h"
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/CodePageConverter.h"

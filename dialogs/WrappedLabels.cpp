@@ -5,7 +5,6 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/WxLayoutSurface.h"
 
-#include <wx/dialog.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -26,16 +25,9 @@ bool MayStartLine(wxUniChar c)
     return closing.Find(c) == wxNOT_FOUND;
 }
 
-bool HasIdeographs(const wxString& text)
-{
-    for (wxUniChar c : text)
-        if (IsIdeographic(c))
-            return true;
-    return false;
-}
-
-// Breaks text greedily at blanks and between ideographs so that each line fits width.
-wxString WrapIdeographicText(const wxWindow& window, const wxString& text, int width)
+// Breaks text greedily at blanks and between ideographs so that each line fits width; a
+// word wider than width keeps its line.
+wxString WrapText(const wxWindow& window, const wxString& text, int width)
 {
     wxString wrapped;
     wxString line;
@@ -69,18 +61,14 @@ wxString WrapIdeographicText(const wxWindow& window, const wxString& text, int w
 
 } // namespace
 
-void WrapLabel(wxWindow& dialog, int controlId, int widthDU)
+void WrapLabel(wxWindow& window, int controlId, int widthDU)
 {
-    auto* label = dynamic_cast<wxStaticText*>(FindControl(dialog, controlId));
-    auto* owner = dynamic_cast<wxDialog*>(&dialog);
-    if (!label || !owner)
+    auto* label = dynamic_cast<wxStaticText*>(FindControl(window, controlId));
+    if (!label)
         return;
-    WxLayoutSurface surface(*owner);
-    const int width = BoxLayout::MulDiv(widthDU, surface.GetBaseUnits().baseX, 4);
-    if (HasIdeographs(label->GetLabel()))
-        label->SetLabel(WrapIdeographicText(*label, label->GetLabel(), width));
-    else
-        label->Wrap(width);
+    WxLayoutSurface surface(window);
+    const int width = widthDU * surface.GetBaseUnits().baseX / 4;
+    label->SetLabel(WrapText(*label, label->GetLabel(), width));
     // A label that keeps its size keeps the best size it was first measured with, too.
     label->InvalidateBestSize();
 }

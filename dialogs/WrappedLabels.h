@@ -6,5 +6,6 @@
 class wxWindow;
 
 // Breaks the label's text at word ends (and, in Chinese, Japanese and Korean text, between
-// characters) so that no line is wider than widthDU.
-void WrapLabel(wxWindow& dialog, int controlId, int widthDU);
+// characters) so that no line is wider than widthDU, in the dialog units of window (the
+// dialog or the option page that holds the label).
+void WrapLabel(wxWindow& window, int controlId, int widthDU);

@@ -163,7 +163,10 @@ void BandBar::LayoutBands()
         }
         if (band.newRow && rowLast)
             closeRow();
-        const int width = (band.width >= 0 ? band.width : band.child->GetBestSize().GetWidth()) + CaptionWidth(band);
+        int width = (band.width >= 0 ? band.width : band.child->GetBestSize().GetWidth()) + CaptionWidth(band);
+        // A band ends at the bar's right edge: its toolbar fits its buttons to what it gets.
+        if (client.GetWidth() > x)
+            width = std::min(width, client.GetWidth() - x);
         band.rect = wxRect(x, y, width, height);
         x += width + kBandGap;
         rowHeight = std::max(rowHeight, height);

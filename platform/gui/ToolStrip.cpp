@@ -115,13 +115,18 @@ bool ToolStrip::SetButtonVisible(int id, bool on)
     return true;
 }
 
-int ToolStrip::ButtonWidth(const Button& button) const
+bool ToolStrip::ShowsPicture(const Button& button, bool textOnly) const
+{
+    return button.image >= 0 && m_images && !(textOnly && !button.text.empty());
+}
+
+int ToolStrip::ButtonWidth(const Button& button, bool textOnly) const
 {
     if (!button.visible)
         return 0;
     if (button.id == 0 && !button.control)
         return kSeparatorWidth;
-    const int picture = button.image >= 0 && m_images ? m_images->Size() : 0;
+    const int picture = ShowsPicture(button, textOnly) ? m_images->Size() : 0;
     if (button.autoSize || button.width < 0 || button.widensToText) {
         int width = picture + 2 * m_padding;
         if (!button.text.empty())
@@ -131,6 +136,19 @@ int ToolStrip::ButtonWidth(const Button& button) const
         return button.widensToText ? std::max(width, button.width) : width;
     }
     return button.width;
+}
+
+int ToolStrip::ButtonWidth(const Button& button) const
+{
+    return ButtonWidth(button, m_textOnly);
+}
+
+int ToolStrip::FullWidth() const
+{
+    int width = 0;
+    for (const Button& button : m_buttons)
+        width += ButtonWidth(button, false);
+    return width;
 }
 
 bool ToolStrip::SetFont(const wxFont& font)
@@ -153,6 +171,9 @@ void ToolStrip::Arrange()
     m_rects.assign(m_buttons.size(), wxRect());
     const int height = RowHeight();
     const wxSize client = GetClientSize();
+    // A row of buttons given less than its width keeps every button whole: the buttons with a
+    // label show the label alone.
+    m_textOnly = !m_vertical && client.GetWidth() > 0 && FullWidth() > client.GetWidth();
     int x = 0;
     int y = 0;
     int rowHeight = height;
@@ -196,7 +217,7 @@ wxSize ToolStrip::DoGetBestClientSize() const
 {
     const int height = RowHeight();
     if (!m_vertical)
-        return wxSize(ButtonsWidth(), height);
+        return wxSize(FullWidth(), height);
     // A column of rows as wide as the widest button allows the strip's width.
     const int width = std::max(GetClientSize().GetWidth(), WidestButton());
     int rows = 1;
@@ -265,7 +286,7 @@ void ToolStrip::OnPaint(wxPaintEvent&)
             dc.DrawRoundedRectangle(wxRect(rect).Deflate(1), 3);
         }
         int x = rect.x + m_padding;
-        if (button.image >= 0 && m_images) {
+        if (ShowsPicture(button, m_textOnly)) {
             const auto state = !button.enabled ? AlphaImageList::State::Disabled
                              : hot ? AlphaImageList::State::Hot : AlphaImageList::State::Normal;
             const int size = m_images->Size();

@@ -63,8 +63,11 @@ public:
     wxRect ButtonRect(int id) const;
     // Wrapping strips: the width of their widest button.
     int WidestButton() const;
-    // The extent from the first to the last button.
+    // The extent from the first to the last button as arranged.
     int ButtonsWidth() const;
+    // Whether the buttons with a label show it without their picture: the strip is a row
+    // narrower than its buttons with their pictures (its best width).
+    bool TextOnly() const { return m_textOnly; }
     void SetBackground(const wxColour& colour);
 
     // The press of a button by a test or a key: as if the mouse went down and up on it.
@@ -76,7 +79,11 @@ protected:
     wxSize DoGetBestClientSize() const override;
 
 private:
+    bool ShowsPicture(const Button& button, bool textOnly) const;
+    int ButtonWidth(const Button& button, bool textOnly) const;
     int ButtonWidth(const Button& button) const;
+    // The buttons' extent with every picture shown.
+    int FullWidth() const;
     // The height of a button row: the picture's or the font's, with the padding.
     int RowHeight() const;
     void Arrange();
@@ -98,6 +105,7 @@ private:
     int m_down = -1;      // index pressed
     int m_pressed = 0;    // id pressed
     bool m_taken = false; // the press started a repeat
+    bool m_textOnly = false;
     wxColour m_background;
     // The font's character height, taken once (the strip is arranged at every added button).
     mutable int m_charHeight = 0;

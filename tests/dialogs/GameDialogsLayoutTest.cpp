@@ -25,6 +25,9 @@
 
 namespace {
 
+// The narrowest screen the dialogs are laid out for.
+constexpr int kSmallScreenWidth = 1024;
+
 struct GameDialogRow
 {
     const char* name;
@@ -122,8 +125,9 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Opens the dialog, checks its layout, pictures it when asked and answers its client size.
-    wxSize OpenAndCheck(const GameDialogRow& row, const std::string& picture)
+    // Opens the dialog, checks its layout, pictures it when asked and answers its client size
+    // (and its outer size in outer).
+    wxSize OpenAndCheck(const GameDialogRow& row, const std::string& picture, wxSize* outer = nullptr)
     {
         DialogTestUserInterface ui;
         std::unique_ptr<MivorelDialogBase> dialog = row.make(ui);
@@ -131,6 +135,8 @@ protected:
         wxSize size;
         driver.Inspect([&](wxDialog& d) {
             size = d.GetClientSize();
+            if (outer)
+                *outer = d.GetSize();
             for (const std::string& problem : CheckDialogLayout(d, row.leftEdgeGroups))
                 ADD_FAILURE() << problem;
         });
@@ -163,8 +169,8 @@ TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEnglishAndWithLongerTex
     }
 }
 
-// The languages the program ships: every text fits its control, New Game and Game Info are
-// pictured in each.
+// The languages the program ships: every text fits its control, every dialog fits a screen
+// 1,024 pixels wide, New Game and Game Info are pictured in each.
 TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
 {
     for (int language : ShippedLanguages()) {
@@ -174,7 +180,9 @@ TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
             const std::string name = row.name;
             SCOPED_TRACE(name + " in " + ShippedLanguageCode(language));
             const bool pictured = name == "new-game" || name == "game-info";
-            OpenAndCheck(row, pictured ? name + "-" + ShippedLanguageCode(language) : "");
+            wxSize outer;
+            OpenAndCheck(row, pictured ? name + "-" + ShippedLanguageCode(language) : "", &outer);
+            EXPECT_LE(outer.x, kSmallScreenWidth);
         }
     }
 }

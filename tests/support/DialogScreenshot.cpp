@@ -1,4 +1,4 @@
-// Pictures of dialogs.
+// Pictures of dialogs, read from the X server over the toolkit's own connection.
 
 #include "DialogScreenshot.h"
 
@@ -8,18 +8,144 @@
 #include "display/PixelImage.h"
 #include "display/PngFile.h"
 
+#include <bit>
 #include <filesystem>
+
+#include <dlfcn.h>
 
 #include <wx/dialog.h>
 #include <wx/utils.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
-// Lends the window tests' picture taking to code outside a test.
+// The toolkit's display and its connection to the X server, looked up in the running program,
+// which wx has linked with the toolkit; null when the toolkit does not draw through X.
+void* ToolkitGdkDisplay()
+{
+    static void* const display = [] {
+        auto defaultDisplay = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+        return defaultDisplay ? defaultDisplay() : nullptr;
+    }();
+    return display;
+}
+
+Display* ToolkitDisplay()
+{
+    static Display* const display = []() -> Display* {
+        auto xDisplay = reinterpret_cast<Display* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+        return ToolkitGdkDisplay() && xDisplay ? xDisplay(ToolkitGdkDisplay()) : nullptr;
+    }();
+    return display;
+}
+
+// While it lives, X errors on the toolkit's connection are ignored instead of ending the
+// program: another test's window may be gone by the time it is asked about.
+class IgnoredXErrors
+{
+public:
+    IgnoredXErrors()
+    {
+        static auto push = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_push"));
+        if (push && ToolkitGdkDisplay())
+            push(ToolkitGdkDisplay());
+    }
+    ~IgnoredXErrors()
+    {
+        static auto pop = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_pop_ignored"));
+        if (pop && ToolkitGdkDisplay())
+            pop(ToolkitGdkDisplay());
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+};
+
+// The X window of a top-level window, looked up through the toolkit; 0 when unknown.
+Window XWindowOf(wxWindow& window)
+{
+    static auto gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto xid = reinterpret_cast<Window (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdk = gdkWindow && window.GetHandle() ? gdkWindow(window.GetHandle()) : nullptr;
+    return gdk && xid ? xid(gdk) : 0;
+}
+
+// Whether a shown window lies above the dialog over part of it, or the dialog's place among
+// the screen's windows is unknown.
+bool MayBeCovered(wxDialog& dialog)
+{
+    Display* display = ToolkitDisplay();
+    const Window ours = XWindowOf(dialog);
+    if (!display || ours == 0)
+        return true;
+    const IgnoredXErrors ignored;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return true;
+    const wxRect rect = dialog.GetScreenRect();
+    bool found = false, covered = false;
+    // The children come from the bottom of the stack to its top.
+    for (unsigned int i = 0; i < count && !covered; ++i) {
+        if (children[i] == ours) {
+            found = true;
+            continue;
+        }
+        XWindowAttributes attributes{};
+        if (found && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            covered = rect.Intersects(wxRect(attributes.x, attributes.y, attributes.width, attributes.height));
+    }
+    if (children)
+        XFree(children);
+    return covered || !found;
+}
+
+// One 8-bit colour channel of a true-colour pixel.
+int Channel(unsigned long pixel, unsigned long mask)
+{
+    return mask == 0 ? 0 : static_cast<int>((pixel & mask) >> std::countr_zero(mask));
+}
+
+// The dialog's rectangle as the server shows it. The request goes over the connection the
+// toolkit draws through, so the server has carried out every drawing request made before it.
+bool ShownPicture(wxDialog& dialog, PixelImage& picture, std::string& problem)
+{
+    Display* display = ToolkitDisplay();
+    if (!display) {
+        problem = "the toolkit has no X display";
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    const wxRect screen(0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+    const wxRect rect = dialog.GetScreenRect().Intersect(screen);
+    if (rect.IsEmpty()) {
+        problem = "the dialog is off the screen";
+        return false;
+    }
+    const IgnoredXErrors ignored;
+    XImage* image = XGetImage(display, root, rect.x, rect.y, static_cast<unsigned>(rect.width),
+                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    if (!image) {
+        problem = "the server gave no picture";
+        return false;
+    }
+    picture = PixelImage(rect.width, rect.height);
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.At(x, y) = MakePixel(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                                         Channel(pixel, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+// Lends the window tests' settling to code outside a test.
 class PictureTaker : public WindowTest
 {
 public:
-    using WindowTest::Screenshot;
     using WindowTest::Settle;
 
 private:
@@ -75,23 +201,24 @@ std::string ShootDialog(wxDialog& dialog, const std::string& name)
     const std::string path = DialogPicturePath(name);
     std::string problem = "no picture was taken";
     PixelImage before;
-    const RealInputLock raising;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        if (attempt > 0)
-            wxMilliSleep(50);
-        dialog.Raise();
+    // The picture is taken until two in a row agree and show the dialog: the toolkit may still
+    // paint after a layout, and another test's window may lie over the dialog.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (attempt > 1)
+            wxMilliSleep(20);
+        if (MayBeCovered(dialog)) {
+            const RealInputLock raising;
+            dialog.Raise();
+        }
         dialog.Refresh();
         dialog.Update();
         PictureTaker::Settle();
         PixelImage picture;
-        std::string error;
-        if (!PictureTaker::Screenshot(dialog, path) || !ReadPng(path, picture, error)) {
-            problem = "import failed " + error;
+        if (!ShownPicture(dialog, picture, problem))
             continue;
-        }
         problem = Unlike(picture, dialog);
         if (problem.empty() && SamePixels(picture, before))
-            return std::string();
+            return WritePng(path, picture) ? std::string() : path + ": the picture could not be written";
         if (problem.empty())
             problem = "the picture changed from the one before";
         before = std::move(picture);

@@ -1,6 +1,7 @@
-// One picture per dialog: the dialog's rectangle as the X server shows it, taken with
-// ImageMagick's import as 8-bit RGB into the build folder as dialog-<name>.png. Link
-// PinnedToolkitLook.cpp into the test program so that the pictures keep one theme and font.
+// One picture per dialog: the dialog's rectangle as the X server shows it, read from the server
+// in the test process and saved as 8-bit RGB into the build folder as dialog-<name>.png. Link
+// PinnedToolkitLook.cpp into the test program so that the pictures keep one theme and font
+// and the text cursor stays still.
 #pragma once
 
 #include <string>

@@ -12,12 +12,14 @@
 #include "app/CommandTables.h"
 #include "app/window/MainFrame.h"
 #include "app/window/ToolbarPictures.h"
+#include "display/window/GameTreePane.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/GameInfoDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
 #include "platform/gui/AlphaImageList.h"
+#include "platform/gui/BandBar.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/GameContest.h"
@@ -58,6 +60,22 @@ std::map<std::string, std::string> SavedRootProperties(const std::string& path)
     for (std::sregex_iterator it(text.begin(), text.end(), property), last; it != last; ++it)
         properties[(*it)[1]] = (*it)[2];
     return properties;
+}
+
+// The texts of the move tree's items, depth first.
+std::vector<std::string> TreeTexts(wxTreeCtrl& tree)
+{
+    std::vector<std::string> texts;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+        if (item != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+            texts.push_back(tree.GetItemText(item).utf8_string());
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+            walk(child);
+    };
+    if (tree.GetRootItem().IsOk())
+        walk(tree.GetRootItem());
+    return texts;
 }
 
 class LanguageSwitchWindowTest : public MainWindowTest
@@ -300,6 +318,76 @@ TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheCha
             << code << ": " << chat.text.utf8_string();
         EXPECT_GE(server.GetBestSize().GetWidth(), server.ButtonsWidth()) << code;
     }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// At the default window size the playing band holds every one of its buttons inside its bar in
+// each language, each button as wide as its whole label (and its picture, when the band has
+// room for the pictures); the bar is pictured (play-band-<language>.png).
+TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
+{
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
+    // A game against the computer shows the band.
+    DialogDriver play;
+    play.Click(1053).Click(1);
+    RunWith(CommandId::NewGame, play);
+    ASSERT_EQ(frame.Ui().GetPlayMode(), 1);
+    ASSERT_TRUE(frame.IsBandShown(21));
+    BandBar& bar = *frame.PaneBar(GetToolbarHostPane(21));
+    ToolStrip& band = *frame.Toolbar(21);
+    ASSERT_TRUE(band.IsShownOnScreen());
+    std::vector<int> languages = {int(Lang::English)};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    for (int language : languages) {
+        Switch(language);
+        const std::string code = ShippedLanguageCode(language);
+        const int barWidth = bar.GetClientSize().x;
+        const wxRect strip = band.GetRect();
+        EXPECT_LE(strip.x + band.ButtonsWidth(), barWidth) << code << ": the buttons need " << band.ButtonsWidth();
+        for (const ToolStrip::Button& button : band.Buttons()) {
+            if (button.id == 0 || !button.visible)
+                continue;
+            const wxRect rect = band.ButtonRect(button.id);
+            EXPECT_LE(strip.x + rect.GetRight(), barWidth - 1)
+                << code << ": button " << button.id << " \"" << button.text.utf8_string() << "\" ends outside the bar";
+            if (!button.text.empty()) {
+                const int picture = band.TextOnly() ? 0 : band.Images()->Size();
+                EXPECT_GE(rect.width, band.GetTextExtent(button.text).GetWidth() + picture)
+                    << code << ": \"" << button.text.utf8_string() << "\" is cut";
+            }
+        }
+        EXPECT_TRUE(Screenshot(bar, (std::filesystem::path(MIVOREL_BINARY_DIR) / ("play-band-" + code + ".png")).string()));
+    }
+    frame.Ui().Record().StopClock();
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The move tree's texts follow a switch while the pane stays shown: the value of a move, read
+// with the Spanish letter of its colour, reads in Japanese after the switch, as the pane shown
+// anew shows it.
+TEST_F(LanguageSwitchWindowTest, TheMoveTreeShowsTheResultInTheNewLanguage)
+{
+    constexpr int kSpanish = 10;
+    MainFrame& frame = OpenIn(kSpanish, "(;GM[1]FF[4]SZ[19];B[qd];W[dc];B[pq]V[19.1])");
+    if (!frame.GameTree()->IsShownOnScreen())
+        frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    ASSERT_TRUE(frame.GameTree()->IsShownOnScreen());
+    const std::vector<std::string> spanish = TreeTexts(*frame.GameTree());
+    Switch(Lang::Japanese);
+    const std::vector<std::string> switched = TreeTexts(*frame.GameTree());
+    // The pane shown anew makes its items in the language.
+    frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    frame.RunCommand(CommandId::PaneMoveTree, false);
+    Settle();
+    ASSERT_TRUE(frame.GameTree()->IsShownOnScreen());
+    const std::vector<std::string> shownAgain = TreeTexts(*frame.GameTree());
+    ASSERT_EQ(spanish.size(), 2u);
+    EXPECT_NE(spanish[1].find("+19.1"), std::string::npos) << spanish[1];
+    EXPECT_NE(switched, spanish);
+    EXPECT_EQ(switched, shownAgain);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
