@@ -47,14 +47,17 @@ protected:
         // The test's own look at each press, just before the board pane takes it: the node the
         // game stood at then. After the pane has handled it, the game still stands there
         // exactly when the press came in the engine's turn (a waiting answer is played first).
-        m_frame->Board()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        // The second of two quick presses comes as a double click.
+        auto lookAtPress = [this](wxMouseEvent& event) {
             m_nodeAtPress = Ui().GetCurrentGame();
             ++m_pressesSeen;
             event.Skip();
             m_frame->Board()->CallAfter([this, node = m_nodeAtPress] {
                 m_pressInEnginesTurn = Ui().GetCurrentGame() == node && Ui().Record().GetColorToPlay() == WHITE;
             });
-        });
+        };
+        m_frame->Board()->Bind(wxEVT_LEFT_DOWN, lookAtPress);
+        m_frame->Board()->Bind(wxEVT_LEFT_DCLICK, lookAtPress);
     }
 
     WindowUserInterface& Ui() { return m_frame->Ui(); }
@@ -162,7 +165,7 @@ protected:
     void PlayAndCheckNothingFailed(int size)
     {
         StartGame(size);
-        PlayAgainstTheEngine(16);
+        PlayAgainstTheEngine(32);
         Ui().Record().DeletePlayers();
         Settle();
         for (std::optional<PendingError> error; (error = TakePendingError());)
@@ -258,14 +261,12 @@ protected:
     uint32_t m_walk = 12345;
 };
 
-// Disabled until the engine stops failing to answer ("Player::GenerateMove: no move was given")
-// after quick clicks during its turn; the clicks themselves change nothing any more.
-TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
+TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
 {
     PlayAndCheckNothingFailed(9);
 }
 
-TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
+TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
 {
     PlayAndCheckNothingFailed(19);
 }
