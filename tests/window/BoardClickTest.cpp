@@ -29,6 +29,9 @@ protected:
         MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // A window shown takes the keyboard: not while another test program types into its own
+        // (its arrow keys would step this game back).
+        const RealInputLock showing;
         m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
         m_frame->Show();
         Settle();
