@@ -52,7 +52,11 @@ void WriteListOrDelete(Node node, int number, const CellList& list)
 
 } // namespace
 
-BoardClickTracker::BoardClickTracker(UserInterface* ui) : m_owner(ui), m_lastPoint(NO_MOVE), m_pressPoint(NO_MOVE) {}
+BoardClickTracker::BoardClickTracker(UserInterface* ui) : m_owner(ui), m_lastPoint(NO_MOVE), m_pressPoint(NO_MOVE)
+{
+    GameContest& record = ui->Record();
+    m_computersTurnShown = ui->IsPlayMode() && !record.IsMoveAllowed(PASS_MOVE, record.GetColorToPlay(), true);
+}
 
 bool BoardClickTracker::SameEvent(int point, bool shift, bool ctrl, bool alt, bool caps) const
 {
@@ -71,7 +75,7 @@ void BoardClickTracker::Press(int point, bool shift, bool ctrl, bool alt, bool c
     m_lastPoint = NO_MOVE;
     m_previewShown = 0;
     GameContest& record = ui.Record();
-    m_computerToPlay = ui.IsPlayMode() && !record.IsMoveAllowed(point, record.GetColorToPlay(), true);
+    m_computerToPlay = m_computersTurnShown || (ui.IsPlayMode() && !record.IsMoveAllowed(point, record.GetColorToPlay(), true));
     int mode = ui.GetMouseMode();
     if (IsRectangleMode(mode))
         ui.Record().SetClickFlag(true);
@@ -104,10 +108,13 @@ void BoardClickTracker::Track(int point, bool shift, bool ctrl, bool alt, bool c
 {
     if (SameEvent(point, shift, ctrl, alt, caps))
         return;
-    if (!m_owner->IsPlayMode() || !m_owner->GetCurrentGame())
-        TrackMarking(point);
-    else if (!m_computerToPlay)
-        TrackPreview(point, shift, ctrl);
+    if (!m_computerToPlay)
+    {
+        if (!m_owner->IsPlayMode() || !m_owner->GetCurrentGame())
+            TrackMarking(point);
+        else
+            TrackPreview(point, shift, ctrl);
+    }
     m_lastPoint = point;
     m_lastShift = shift;
     m_lastCtrl = ctrl;

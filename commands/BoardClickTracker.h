@@ -5,7 +5,7 @@
 // shows a preview: the stone that would be played, a temporary mark where none can be, and in
 // guess mode the judgement of the guess.
 //
-// The board pane makes one at the press (after UserInterface::PrepareBoardClick), feeds it
+// The board pane makes one at the press (before UserInterface::PrepareBoardClick), feeds it
 // every mouse move while it holds the capture and drops it after the release. Points are
 // 381 outside the board. GUI thread only.
 #pragma once
@@ -29,6 +29,9 @@ enum : int
 class BoardClickTracker
 {
 public:
+    // Made before UserInterface::PrepareBoardClick, it notes whose turn the board showed when
+    // the button went down: a computer's answer that waited goes on the board before the
+    // click is judged, yet the user clicked without seeing it.
     explicit BoardClickTracker(UserInterface* ui);
 
     void Press(int point, bool shift, bool ctrl, bool alt, bool caps);
@@ -70,6 +73,9 @@ private:
     // The computer was to play at the press: the game's board, which its worker follows move
     // by move, shows no preview and no lifted stone, and the release plays and marks nothing.
     uint8_t m_computerToPlay = 0;
+    // The computer was to play when the tracker was made, before a waiting answer was played:
+    // the click is the computer's turn's, whatever it finds on the board.
+    uint8_t m_computersTurnShown = 0;
     int m_tempMarkProperty = 0;
     int m_movedColour = 1;
 };

@@ -691,6 +691,11 @@ bool GameContest::IsFinishedCount() const
             board.AddStonesToSet(*it, dead);
     current.GetPointSetProp(Prop::TB, territory);
     current.GetPointSetProp(Prop::TW, other);
+    // A dead stone is its opponent's point. One left on ground of no one's, beside a living
+    // stone of its own colour, is a guess at odds with itself.
+    for (PointSetIterator it(dead); it.NotDone(); ++it)
+        if (!(board.GetColour(*it) == BLACK ? other : territory).Contains(*it))
+            return false;
     territory |= other;
     // Open ground: a point that is no one's and has no stone beside it is a part of the board
     // still to be played, not a dame.

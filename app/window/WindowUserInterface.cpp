@@ -823,9 +823,10 @@ void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const Bo
                 }
                 return;
             }
-            // A computer move that waits goes on the board before the click is judged.
-            PrepareBoardClick();
+            // A computer move that waits goes on the board before the click is judged; the
+            // tracker, made first, knows that the click came in the computer's turn.
             m_clickTracker = std::make_unique<BoardClickTracker>(this);
+            PrepareBoardClick();
             m_clickTracker->Press(point, keys.shift, keys.ctrl, false, keys.caps);
             break;
         case BoardMouseEvent::Drag:

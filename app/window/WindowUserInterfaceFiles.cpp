@@ -38,10 +38,11 @@ void WindowUserInterface::LeaveGameOfFiles(const std::vector<int>& files)
     record.StopClock();
     record.DetachGame(current.Root());
     record.DeletePlayers();
-    // The record lets go of its game before the file's trees are freed.
+    // The record lets go of its game before the file's trees are freed, and the views are
+    // told: the board and the move tree show no game from now on. The record leaves the game
+    // first, or the games' own deletion notice would move it away without the views seeing.
+    record.GoToNode(Node(), true, -1);
     OnNodesDeleting(current.Root());
-    // The views are told: the board and the move tree show no game from now on.
-    Record().GoToNode(Node(), true, -1);
 }
 
 void WindowUserInterface::CloseSelectedFiles()

@@ -12,10 +12,14 @@
 BoardPane::BoardPane(wxWindow* parent) : BufferedPane(parent), GoBoardView(&content)
 {
     SetName("Board");
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    // The toolkit makes the second press of a quick pair a double click; it is a press of its
+    // own all the same, or the second of two quick clicks would play or mark nothing.
+    auto press = [this](wxMouseEvent& event) {
         SetFocus();
         OnMouse(BoardMouseEvent::Press, event);
-    });
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         if (m_buttonDown)
             OnMouse(BoardMouseEvent::Drag, event);

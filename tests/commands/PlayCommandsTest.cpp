@@ -69,8 +69,8 @@ protected:
     // A press and release on the same point, as the board pane gives them.
     void Click(int point, bool shift = false, bool ctrl = false)
     {
-        Ui().PrepareBoardClick();
         BoardClickTracker tracker(&Ui());
+        Ui().PrepareBoardClick();
         tracker.Press(point, shift, ctrl, false, false);
         tracker.Release(point, shift, ctrl, false, false);
     }
@@ -129,8 +129,19 @@ TEST_F(PlayCommandsTest, ClicksPlayAGameAgainstTheComputerWithUndoPassAndScoring
     EXPECT_EQ(Ui().Beeps(), (std::vector<int>{0, 0}));
     EXPECT_EQ(CurrentMove(), MakeMove(P("cc"), BLACK));
 
-    ASSERT_TRUE(WaitForComputerMove(WHITE));
+    // The answer gc is ready but not yet on the board when the user clicks there: the press
+    // puts it on the board first, and the click, made in the computer's turn, neither marks
+    // the new stone nor plays.
+    Player* computer = Ui().Record().GetPlayer(WHITE);
+    ASSERT_TRUE(computer);
+    for (int i = 0; i < 10000 && !(computer->HasTask() && computer->IsDone()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(computer->HasTask() && computer->IsDone());
+    Click(P("gc"));
     EXPECT_EQ(CurrentMove(), MakeMove(P("gc"), WHITE));
+    EXPECT_FALSE(Ui().GetCurrentGame().HasProp(Prop::TR)) << "no triangle on the computer's stone";
+    EXPECT_FALSE(Ui().GetCurrentGame().HasChild());
+    EXPECT_EQ(Ui().Beeps(), (std::vector<int>{0, 0, 0}));
 
     // Undo takes back the computer's answer and the user's move together.
     EXPECT_TRUE(Run<PlayingUndoCmd>());

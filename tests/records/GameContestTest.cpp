@@ -432,6 +432,28 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
     }
 }
 
+// A tourney game of GNU Go against GNU Go, ended by two passes without a territory: the
+// record's own guess keeps White's group H8-J5 alive (GNU Go counts it dead, B+25) and gives
+// up the white stone F8 without giving its point to Black. That guess counted 0, a draw. A
+// stone that is dead beside a living stone of its colour, on ground of no one's, is no
+// finished count: the game gets no result.
+TEST_F(GameContestTest, AGuessThatGivesUpAStoneOnNoOnesGroundIsNoFinishedCount)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/drawn-count-gnugo-tourney.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
+    Node root = Load(text.str().c_str());
+    const Node end = root.GetNodeInDirection(Direction::EndOfLine);
+    Contest().GoToNode(end);
+    ASSERT_EQ(end.GetMove(), MakeMove(PASS_MOVE, WHITE));
+    Contest().UpdateTerritory(true, true);
+    PointSet dead, black;
+    end.GetPointSetProp(Prop::DS, dead);
+    end.GetPointSetProp(Prop::TB, black);
+    ASSERT_TRUE(dead.Contains(P("fb")) && !black.Contains(P("fb"))) << "the guess this game got";
+    EXPECT_FALSE(Contest().IsFinishedCount());
+}
+
 TEST_F(GameContestTest, TheTerritoryOfAComputerMoveGoesWhereItsWriterPutTheResults)
 {
     const Node root = Load("(;SZ[9])");

@@ -29,6 +29,9 @@ protected:
         MainWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // A window shown takes the keyboard: not while another test program types into its own
+        // (its arrow keys would step this game back).
+        const RealInputLock showing;
         m_frame = new MainFrame(wxRect(0, 0, 800, 700), false);
         m_frame->Show();
         Settle();
@@ -87,6 +90,35 @@ TEST_F(BoardClickTest, AClickOnAPointPlaysTheMoveThere)
     Mouse(wxEVT_LEFT_DOWN, P("cc"), true);
     Mouse(wxEVT_LEFT_UP, P("cc"), true);
     EXPECT_EQ(Current().GetMove(), MakeMove(P("cc"), BLACK));
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Two quick clicks: the toolkit makes the second press a double click, which is a click of its
+// own. On an empty point the pair plays there and then marks the new stone; on a stone the
+// second click takes off the triangle the first one set.
+TEST_F(BoardClickTest, TheSecondOfTwoQuickClicksIsAClickOfItsOwn)
+{
+    const Node before = Current();
+    Mouse(wxEVT_LEFT_DOWN, P("ee"));
+    Mouse(wxEVT_LEFT_UP, P("ee"));
+    ASSERT_EQ(Current().GetMove(), MakeMove(P("ee"), BLACK));
+    ASSERT_EQ(Current().Parent(), before);
+    Mouse(wxEVT_LEFT_DCLICK, P("cc"));
+    Mouse(wxEVT_LEFT_UP, P("cc"));
+    CellList marks;
+    EXPECT_TRUE(Current().GetListProp(Prop::TR, marks) && marks.Includes(static_cast<uint32_t>(P("cc"))))
+        << "a click on a stone in the user's turn marks it";
+    EXPECT_FALSE(m_frame->Board()->HasCapture());
+
+    Mouse(wxEVT_LEFT_DOWN, P("gg"));
+    Mouse(wxEVT_LEFT_UP, P("gg"));
+    Mouse(wxEVT_LEFT_DCLICK, P("gg"));
+    Mouse(wxEVT_LEFT_UP, P("gg"));
+    marks = CellList();
+    Current().GetListProp(Prop::TR, marks);
+    EXPECT_TRUE(marks.Includes(static_cast<uint32_t>(P("cc"))));
+    EXPECT_FALSE(marks.Includes(static_cast<uint32_t>(P("gg")))) << "the second click takes the triangle off";
+    EXPECT_EQ(Current().GetMove(), MakeMove(P("ee"), BLACK)) << "no move was played on the stones";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

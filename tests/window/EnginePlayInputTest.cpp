@@ -44,17 +44,17 @@ protected:
         ToggleComputerPlayerCmd white(&Ui(), WHITE);
         ASSERT_TRUE(Ui().Perform(white));
         ASSERT_EQ(Ui().Record().GetPlayerType(WHITE), 1);
-        // The test's own look at each press, just before the board pane takes it: the node the
-        // game stood at then. After the pane has handled it, the game still stands there
-        // exactly when the press came in the engine's turn (a waiting answer is played first).
-        m_frame->Board()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-            m_nodeAtPress = Ui().GetCurrentGame();
+        // The test's own look at each press, just before the board pane takes it: whose turn
+        // the board shows then. The engine's answer may be ready and wait for the pane to put
+        // it on the board; a press before that comes in the engine's turn all the same. The
+        // second of two quick presses comes as a double click.
+        auto lookAtPress = [this](wxMouseEvent& event) {
             ++m_pressesSeen;
+            m_pressInEnginesTurn = Ui().Record().GetColorToPlay() == WHITE;
             event.Skip();
-            m_frame->Board()->CallAfter([this, node = m_nodeAtPress] {
-                m_pressInEnginesTurn = Ui().GetCurrentGame() == node && Ui().Record().GetColorToPlay() == WHITE;
-            });
-        });
+        };
+        m_frame->Board()->Bind(wxEVT_LEFT_DOWN, lookAtPress);
+        m_frame->Board()->Bind(wxEVT_LEFT_DCLICK, lookAtPress);
     }
 
     WindowUserInterface& Ui() { return m_frame->Ui(); }
@@ -162,7 +162,7 @@ protected:
     void PlayAndCheckNothingFailed(int size)
     {
         StartGame(size);
-        PlayAgainstTheEngine(16);
+        PlayAgainstTheEngine(32);
         Ui().Record().DeletePlayers();
         Settle();
         for (std::optional<PendingError> error; (error = TakePendingError());)
@@ -210,7 +210,7 @@ protected:
                 }
                 Release();
                 if (!inEnginesTurn) {
-                    // The engine answered just as the button went down: the click was the user's.
+                    // The engine's answer was on the board before the press: the click was the user's.
                     early = TakeUsersOwnClick(userMove);
                     break;
                 }
@@ -251,21 +251,18 @@ protected:
     }
 
     wxUIActionSimulator m_input;
-    Node m_nodeAtPress;
     int m_pressPoint = 0;
     int m_pressesSeen = 0;
     bool m_pressInEnginesTurn = false;
     uint32_t m_walk = 12345;
 };
 
-// Disabled until the engine stops failing to answer ("Player::GenerateMove: no move was given")
-// after quick clicks during its turn; the clicks themselves change nothing any more.
-TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
+TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
 {
     PlayAndCheckNothingFailed(9);
 }
 
-TEST_F(EnginePlayInputTest, DISABLED_ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
+TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
 {
     PlayAndCheckNothingFailed(19);
 }

@@ -8,6 +8,8 @@
 #include "commands/GamesListCommands.h"
 #include "commands/OptionCommands.h"
 #include "commands/PlayCommands.h"
+#include "display/PngFile.h"
+#include "display/window/BoardPane.h"
 #include "display/window/GameTreePane.h"
 #include "records/GameContest.h"
 #include "library/FileArray.h"
@@ -16,10 +18,12 @@
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
 #include "tests/support/Utf8Text.h"
+#include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
 #include <wx/generic/msgdlgg.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -130,6 +134,35 @@ protected:
         Settle();
     }
 
+    // How many pixels of cells, read from the board pane on the screen, differ from the pane's
+    // top left pixel: with no game the pane is the window's colour throughout, and a stone or
+    // a line drawn in a cell shows there. -1 when no picture could be read. Another test's
+    // window may lie over the pane for a moment: the frame is raised and the pane read again.
+    int StonePixelsShown(MainFrame& frame, const std::vector<PixelRect>& cells)
+    {
+        const RealInputLock raising;
+        int different = -1;
+        for (int attempt = 0; attempt < 20 && different != 0; ++attempt) {
+            if (attempt > 0)
+                wxMilliSleep(100);
+            frame.Raise();
+            frame.Board()->Refresh();
+            frame.Board()->wxWindow::Update();
+            const std::string path = (std::filesystem::path(MIVOREL_BINARY_DIR) / "close-engine-board.png").string();
+            PixelImage screen;
+            std::string error;
+            if (!Screenshot(*frame.Board(), path) || !ReadPng(path, screen, error))
+                continue;
+            const uint32_t background = screen.At(0, 0) & 0xFFFFFF;
+            different = 0;
+            for (const PixelRect& cell : cells)
+                for (int y = std::max(cell.top, 0); y < std::min(cell.bottom, screen.Height()); ++y)
+                    for (int x = std::max(cell.left, 0); x < std::min(cell.right, screen.Width()); ++x)
+                        different += (screen.At(x, y) & 0xFFFFFF) != background ? 1 : 0;
+        }
+        return different;
+    }
+
     // A command the frame carries out itself (the print commands), as its menu sends it.
     void SendMenu(int id)
     {
@@ -238,6 +271,13 @@ TEST_F(FrameCommandsTest, CloseFileEndsTheEnginesWorkOnTheGameAndClearsTheView)
     Player* engine = ui.Record().GetPlayer(WHITE);
     ASSERT_TRUE(engine && engine->HasTask()) << "the engine thinks about its answer";
     ASSERT_GT(frame.GameTree()->GetCount(), 0u);
+    // The cells of the game's stones on the pane, while it shows them.
+    std::vector<PixelRect> cells;
+    for (int point : {MakePoint(3, 3), MakePoint(5, 5), MakePoint(7, 7)}) {
+        PixelRect cell;
+        ASSERT_TRUE(frame.Board()->GetPointRect(point, cell));
+        cells.push_back(cell);
+    }
 
     m_answers = {'N'};
     frame.RunCommand(CommandId::CloseFile, false);
@@ -250,6 +290,7 @@ TEST_F(FrameCommandsTest, CloseFileEndsTheEnginesWorkOnTheGameAndClearsTheView)
         << "the board shows no stone of the closed game";
     EXPECT_LE(frame.GameTree()->GetCount(), 1u) << "the move tree shows none of its nodes";
     EXPECT_EQ(frame.GetTitle(), "Mivorel");
+    EXPECT_EQ(StonePixelsShown(frame, cells), 0) << "the pane on the screen draws no stone of the closed game";
     EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "close-engine-game.png").string()));
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
