@@ -475,7 +475,7 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
     // leaves open leaves the answer open too, since the ko is then not shown to be one.
     // The attacker may wait as well: a pass of its own that the defender answers with a pass
     // goes on (JudgeLife). Reading on after that pass costs nodes; where the budget then runs
-    // out, the question is asked again with those two passes ending the line, as before.
+    // out, the question is asked again with those two passes ending the line.
     const int winner = result > 0 ? toPlay : Opponent(toPlay);
     bool readOut = true;
     for (const int side : {winner, Opponent(winner)})
