@@ -259,7 +259,7 @@ void MivorelSearch::WriteEvaluationMarkup()
     if (recording.IsNull())
         return;
     MivoBoard& board = Board();
-    CellList black, white;
+    CellList black, white, moyo;
     for (PointSetIterator it(PointSet::AllPoints(board.Size())); it.NotDone(); ++it)
         if (const GroupRecord* group = m_context.Groups().GroupAt(*it))
         {
@@ -267,9 +267,17 @@ void MivorelSearch::WriteEvaluationMarkup()
                 black.Append(static_cast<uint32_t>(*it));
             else if (group->ownerColour == WHITE)
                 white.Append(static_cast<uint32_t>(*it));
+            if (group->moyo.Contains(*it))
+                moyo.Append(static_cast<uint32_t>(*it));
         }
     recording.SetListProp(Prop::TB, black);
     recording.SetListProp(Prop::TW, white);
+    recording.SetListProp(Prop::TY, moyo);
+    // A group's owner says nothing of how sure it is: the undecided groups, endangered stones
+    // and weak liberties go with it, as the evaluation's result gives them.
+    TerritorySets result;
+    m_context.Evaluator().FillAnalysisResult(result);
+    recording.SetPointSetProp(Prop::TZ, result.Set(TerritorySets::Weak));
 }
 
 void MivorelSearch::EvaluateArea(int effort, int level)

@@ -120,7 +120,8 @@ public:
     int TacticsTimeForPosition(int depth);
     // The blocks and groups around the last two moves and their weak neighbours, grown twice.
     void RecentFightArea(uint32_t lastMove, uint32_t moveBefore, PointSet& out);
-    // The evaluation's owners and marks on the recording node, while the search records.
+    // While the search records: the evaluation's owners (TB, TW), its groups' moyo points (TY)
+    // and its undecided points (TZ) on the recording node.
     void WriteEvaluationMarkup();
 
     // The generator's focus weight: 1 at depth 0, then FilterFactor1 to 3.

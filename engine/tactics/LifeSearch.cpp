@@ -473,27 +473,39 @@ SearchValue PNLifeSearch::RunWithKoCheck(CellList& line, Node record)
     // in the bent four in the corner. A side that wins so wins outright; when both
     // questions are read out and neither side wins so, the ko stands; a question the budget
     // leaves open leaves the answer open too, since the ko is then not shown to be one.
+    // The attacker may wait as well: a pass of its own that the defender answers with a pass
+    // goes on (JudgeLife). Reading on after that pass costs nodes; where the budget then runs
+    // out, the question is asked again with those two passes ending the line.
     const int winner = result > 0 ? toPlay : Opponent(toPlay);
     bool readOut = true;
     for (const int side : {winner, Opponent(winner)})
     {
         CellList strictLine;
         SearchValue second = 0;
+        bool aborted = false;
+        for (const bool attackerMayWait : {side != m_targetColour, false})
         {
-            KoRestrictionGuard ko(board, side);
-            SearchModeGuard mode(board, false, true, false);
-            Reset(false);
-            m_koFreeSide = side;
-            m_lineDepth = 0;
-            m_firstWaitDepth = 0;
-            m_decidedHash = HashCode();
-            second = Tree().Run(ACCEPT_ANY_PROOF, &strictLine, record);
-            m_koFreeSide = 0;
-            m_lineDepth = 0;
-            m_firstWaitDepth = 0;
+            {
+                KoRestrictionGuard ko(board, side);
+                SearchModeGuard mode(board, false, true, false);
+                Reset(false);
+                m_koFreeSide = side;
+                m_attackerMayWait = attackerMayWait;
+                m_lineDepth = 0;
+                m_firstWaitDepth = 0;
+                m_decidedHash = HashCode();
+                strictLine.Clear();
+                second = Tree().Run(ACCEPT_ANY_PROOF, &strictLine, record);
+                m_koFreeSide = 0;
+                m_attackerMayWait = false;
+                m_lineDepth = 0;
+                m_firstWaitDepth = 0;
+            }
+            aborted = IsAborted();
+            SetAborted(false);
+            if (!aborted || !attackerMayWait)
+                break;
         }
-        const bool aborted = IsAborted();
-        SetAborted(false);
         const int sideWins = second > 0 ? toPlay : Opponent(toPlay);
         if (!aborted && std::abs(second) >= REFUSE_KO_PROOF && sideWins == side)
         {
@@ -560,6 +572,11 @@ bool PNLifeSearch::IsWait(int point, int mover) const
     return false;
 }
 
+bool PNLifeSearch::WaitAnswersAttackersPass() const
+{
+    return m_attackerMayWait && m_lineDepth > 0 && m_firstWaitDepth == m_lineDepth;
+}
+
 void PNLifeSearch::Undo()
 {
     if (m_koFreeSide != 0 && m_lineDepth > 0)
@@ -612,7 +629,7 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
     }
     const SearchValue w = DecidedValue(depth);
     CellList blocks;
-    if (depth >= 3 && LastTwoMovesPassed(board))
+    if (depth >= 3 && LastTwoMovesPassed(board) && !WaitAnswersAttackersPass())
         m_value = w;
     else
     {

@@ -75,9 +75,18 @@ private:
     SearchValue m_value = 0;
     // The side asked to win without a ko in the current run; 0 in the first run.
     int m_koFreeSide = 0;
+    // In a run where the attacker is asked to kill without a ko, whether it may wait too
+    // (WaitAnswersAttackersPass).
+    bool m_attackerMayWait = false;
     // Whether the move just played at point by mover, the opponent of the side asked to win
     // without a ko, only waits.
     bool IsWait(int point, int mover) const;
+    // In a run where the attacker is asked to kill without a ko: whether the move just played
+    // is the defender's first wait and a pass that answers the attacker's pass. Two passes
+    // end a line with the targets alive, but not these two: an attacker with nothing to do
+    // but pass may wait as well as the defender, and once the defender has waited it may no
+    // longer retake, so the attacker moves once more (a third pass ends the line).
+    bool WaitAnswersAttackersPass() const;
 
     // In a run without a ko, the number of moves on the current line, and where on it the
     // opponent of the side asked waited first (0 while it has not waited).

@@ -362,6 +362,37 @@ const std::vector<LifeProblemFixture>& LifeProblemFixtures()
         . . . . . . . . .
     )",
          P(1, 3), {'d', 0, {P(3, 1)}}, {'l', 0, {P(3, 1)}}},
+        // Black's three stones on the first line and White share the liberties A8 and D9, and
+        // White can fill neither. Black can wait too: it passes, and once White has nothing
+        // better than a pass either, A8 gives up four stones and D9's capture leaves the bent
+        // four in the corner, whose ko only Black can start. Dead whoever starts.
+        {"corner three stones on the first line with two shared liberties", R"(
+        X X X . O X X . .
+        . O O O O X X . .
+        O O X X X X . . .
+        X X X X X . . . .
+        X X . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {}}, {'d', 0, {}}},
+        // Six points with Black's A9, B9 and C9 inside. White's best, B8, leaves the same two
+        // shared liberties (A8 and C8) and the same bent four after Black's wait. Dead whoever
+        // starts.
+        {"corner rectangular six with three stones on the first line", R"(
+        X X X O X X . . .
+        . . . O X X . . .
+        O O O O X X . . .
+        X X X X X . . . .
+        X X X X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )",
+         P(1, 3), {'d', 0, {}}, {'d', 0, {}}},
     };
     return fixtures;
 }

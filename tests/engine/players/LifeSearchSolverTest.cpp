@@ -123,7 +123,7 @@ struct EnclosedShape
     int target; // a White stone of the enclosed group
 };
 
-// Shapes (by draw number, the four chosen shapes numbered -4 to -1, with the side first) on
+// Shapes (by draw number, the six chosen shapes numbered -6 to -1, with the side first) on
 // which the two still decide differently. Each entry must still differ: one that agrees,
 // or goes open, is taken off its list.
 struct KnownDifference
@@ -139,7 +139,7 @@ struct KnownDifference
 // a retake GNU Go's follow-up says the defender lives; in 158 and 348 the defender lives by a
 // ko that needs a threat.
 const KnownDifference SOLVER_MISSES_KO[] = {
-    {-4, BLACK, "the corner bent four: a ko the attacker takes first"},
+    {-6, BLACK, "the corner bent four: a ko the attacker takes first"},
     {24, BLACK, "a ko the attacker takes first"},  {131, BLACK, "a ko the attacker takes first"},
     {256, BLACK, "a ko the attacker takes first"}, {263, BLACK, "a ko the attacker takes first"},
     {313, BLACK, "a ko the attacker takes first"}, {323, BLACK, "a ko the attacker takes first"},
@@ -358,6 +358,11 @@ TEST_F(LifeSearchSolverTest, EnclosedShapesGetTheSolversClass)
         drawer.Wall("side flower six, Black on the edge", {P(4, 1), P(5, 1), P(4, 2), P(5, 2), P(6, 2), P(5, 3)}, "X"),
         drawer.Wall("side flower six, a stone of each side on the edge", {P(4, 1), P(5, 1), P(4, 2), P(5, 2), P(6, 2), P(5, 3)},
                     "XO.X"),
+        // Dead whoever starts, Black first too: Black passes, and White has nothing better.
+        drawer.Wall("corner five, three Black stones on the first line", {P(1, 1), P(2, 1), P(3, 1), P(4, 1), P(1, 2)},
+                    "XXX"),
+        drawer.Wall("corner rectangular six, three Black stones on the first line",
+                    {P(1, 1), P(2, 1), P(3, 1), P(1, 2), P(2, 2), P(3, 2)}, "XXX"),
     };
     const int chosen = static_cast<int>(shapes.size());
     for (int i = 0; i < DRAWS; ++i)

@@ -392,4 +392,45 @@ TEST_F(MivorelSearchTest, OneStoneOnTheBoardSetsTheFirstMoveFlag)
     }
 }
 
+// While the search records, each evaluation marks the recording node: TB and TW give every
+// group point by its owner, whatever the group's status, so TY gives the groups' moyo and TZ
+// the points the evaluation leaves undecided, as its result has them.
+TEST_F(MivorelSearchTest, TheEvaluationMarkupGivesOwnersMoyoAndUndecidedPoints)
+{
+    // White's corner group has a straight three: its life is the first move's. The tactics
+    // time is ample, so that the life question is answered before the evaluation ends.
+    SetUpDiagram(Board(), R"(
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . X . .
+        X X X X X X . . .
+        O O O O O X . . .
+        . . . O X X . . .)");
+    context->ResetPositionHash();
+    StartRecordModules();
+    const Node root = Node::NewRoot();
+    search->SetRecordingNode(root);
+    int flags = 0, value = 0, second = 0, counts[2] = {0, 0};
+    TerritorySets sets;
+    search->EvaluateScore(1, 5000, nullptr, &sets, flags, value, second, counts);
+    PointSet black, white, moyo, undecided;
+    root.GetPointSetProp(Prop::TB, black);
+    root.GetPointSetProp(Prop::TW, white);
+    root.GetPointSetProp(Prop::TY, moyo);
+    root.GetPointSetProp(Prop::TZ, undecided);
+    EXPECT_EQ(black, sets.Set(TerritorySets::GroupStones, BLACK));
+    EXPECT_EQ(white, sets.Set(TerritorySets::GroupStones, WHITE));
+    EXPECT_EQ(moyo, sets.Set(TerritorySets::Moyo));
+    EXPECT_EQ(undecided, sets.Set(TerritorySets::Weak));
+    // The corner group is owned by White and undecided.
+    EXPECT_TRUE(white.Contains(MakePoint(1, 8)));
+    EXPECT_TRUE(undecided.Contains(MakePoint(1, 8)));
+    EXPECT_FALSE(undecided.Contains(MakePoint(4, 7))) << "Black's wall is settled";
+    search->SetRecordingNode(Node());
+    root.DeleteTree();
+}
+
 } // namespace
