@@ -271,6 +271,8 @@ bool UserInterface::SwitchGamesTab(int tab)
         if (!m_tabs->SwitchTab(*this, tab, m_record))
             return false;
         RefreshViews();
+        // The move tree shows the new tab's game, or none.
+        UpdateInfoTree(false);
         SetColorToPlay(m_record.GetColorToPlay());
         return true;
     }

@@ -154,7 +154,7 @@ void GoBoardView::Paint(Drawer& drawer)
                                                (m_showCoordinates ? m_coordHeight + m_margin : 0)
                                          : v.bottom;
     const int window = ColorCode::Window;
-    if (m_showCoordinates)
+    if (m_showCoordinates && ShowsBoard())
     {
         drawer.FillRect(v.left, v.top, board.left, board.top, window, 0);
         drawer.FillRect(board.right, v.top, v.right, board.top, window, 0);
@@ -198,6 +198,15 @@ void GoBoardView::Paint(Drawer& drawer)
         drawer.FillRect(v.left, board.top, board.left, captionTop, window, 0);
         drawer.FillRect(board.left, board.bottom, v.right, captionTop, window, 0);
     }
+}
+
+bool GoBoardView::ShowsBoard() const
+{
+    for (int row = m_shown.top; row <= m_shown.bottom; ++row)
+        for (int column = m_shown.left; column <= m_shown.right; ++column)
+            if (m_flags[MakePoint(column, row)][1] & Flag2::Shown)
+                return true;
+    return false;
 }
 
 void GoBoardView::DrawCaption(Drawer& drawer)

@@ -139,6 +139,9 @@ protected:
     // Whether the content's board or a display option differs from the last layout.
     bool LayoutInputsChanged() const;
     void MarkAllChanged();
+    // Whether any shown point of the cached state lies on the board: without a game none
+    // does, and the board has no coordinates to show.
+    bool ShowsBoard() const;
     void MeasureCoordLabels(Drawer& drawer);
     void MeasureCaptionHeight(Drawer& drawer);
     // The label up to its first ':'.

@@ -142,6 +142,7 @@ void GoBoardView::Update()
         ComputeDisplaySymmetry();
         MarkAllChanged();
     }
+    const bool boardShown = ShowsBoard();
     for (int row = m_shown.top; row <= m_shown.bottom; ++row)
     {
         for (int column = m_shown.left; column <= m_shown.right; ++column)
@@ -183,4 +184,8 @@ void GoBoardView::Update()
         m_caption = m_content->GetCaption();
         DrawCaption(*drawer);
     }
+    // A game came or went: the coordinates around the board come or go with it, and only a
+    // paint of the whole view draws them.
+    if (m_showCoordinates && ShowsBoard() != boardShown)
+        InvalidatePoints(m_viewRect.left, m_viewRect.top, m_viewRect.right, m_viewRect.bottom, true);
 }

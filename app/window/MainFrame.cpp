@@ -515,6 +515,28 @@ std::string MainFrame::SettingsPath()
     return DataFolder() + "/Settings.xml";
 }
 
+namespace {
+
+int KeypadTwin(int key)
+{
+    switch (key) {
+    case WXK_LEFT: return WXK_NUMPAD_LEFT;
+    case WXK_RIGHT: return WXK_NUMPAD_RIGHT;
+    case WXK_UP: return WXK_NUMPAD_UP;
+    case WXK_DOWN: return WXK_NUMPAD_DOWN;
+    case WXK_HOME: return WXK_NUMPAD_HOME;
+    case WXK_END: return WXK_NUMPAD_END;
+    case WXK_PAGEUP: return WXK_NUMPAD_PAGEUP;
+    case WXK_PAGEDOWN: return WXK_NUMPAD_PAGEDOWN;
+    case WXK_DELETE: return WXK_NUMPAD_DELETE;
+    case WXK_INSERT: return WXK_NUMPAD_INSERT;
+    case WXK_RETURN: return WXK_NUMPAD_ENTER;
+    default: return 0;
+    }
+}
+
+} // namespace
+
 void MainFrame::CreateAccelerators()
 {
     auto table = [](std::span<const AcceleratorEntry> entries, int offset) {
@@ -531,6 +553,10 @@ void MainFrame::CreateAccelerators()
             if (entry.flags & AccelFlag::Alt)
                 flags |= wxACCEL_ALT;
             out.emplace_back(flags, key, entry.command + offset);
+            // The keypad's arrows and page keys (Num Lock off) and its Enter are the same keys
+            // as the others to the user; the toolkit gives them codes of their own.
+            if (const int twin = KeypadTwin(key))
+                out.emplace_back(flags, twin, entry.command + offset);
         }
         return wxAcceleratorTable(static_cast<int>(out.size()), out.data());
     };

@@ -216,22 +216,32 @@ TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)
 }
 
 // A long game opened at its end shows how far the replay has come, and a request to end the
-// program (a session's end, a kill) ends it then as it does at any other time.
+// program (a session's end, a kill) stops the replay there and ends the program.
 TEST_F(StartupTest, AnEndRequestDuringALongFirstReplayEndsTheProgram)
 {
     REQUIRE_DISPLAY();
-    std::ofstream(m_work / "long.sgf") << LongGameText(150000, LongGameKind::Occupied);
+    // Without a rules property the record forbids every repeated position, and each move of
+    // the replay is compared with the positions before it: the whole replay of two hundred
+    // thousand moves lasts minutes, far longer than the program may take to end once asked.
+    constexpr int moves = 200000;
+    std::string record = LongGameText(moves, LongGameKind::Occupied);
+    const std::string rules = "RU[Japanese]";
+    const size_t at = record.find(rules);
+    ASSERT_NE(at, std::string::npos);
+    record.erase(at, rules.size());
+    std::ofstream(m_work / "long.sgf") << record;
     ProgramWindow progress;
     bool ended = false;
     const ProgramRun run = RunProgram({"long.sgf"}, m_work.Path(), [&](pid_t pid) {
+        // The request comes while the replay runs: its progress is shown.
         progress = FindProgramDialog(pid, "Mivorel");
         kill(pid, SIGTERM);
         ended = WaitUntilEnded(pid);
         if (!ended)
             kill(pid, SIGKILL);
     });
-    EXPECT_FALSE(progress.id.empty()) << "the replay shows its progress before the window\n" << run.err;
-    EXPECT_TRUE(ended) << "the program ends within a minute of the request";
+    ASSERT_FALSE(progress.id.empty()) << "the replay shows its progress before the window\n" << run.err;
+    EXPECT_TRUE(ended) << "the program ends within a minute of the request, the replay stopped";
     EXPECT_EQ(run.exitCode, 0) << run.err << (run.signal ? "\nended by signal " + std::to_string(run.signal) : "");
 }
 

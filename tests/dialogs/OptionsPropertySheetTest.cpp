@@ -393,6 +393,28 @@ TEST(OptionsPageTextTest, ContainingFolderAndStarPointCounts)
 
 namespace {
 
+// The sheet's place and size as text, for the messages of a failed comparison.
+std::string Placement(const wxDialog& dialog)
+{
+    const wxRect r = dialog.GetRect();
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// Shows every page in turn: none moves or resizes the sheet, and each fits it.
+void PageThroughAll(wxDialog& dialog, wxBookCtrlBase& book, const std::string& placement)
+{
+    for (size_t page = 0; page < book.GetPageCount(); ++page) {
+        book.SetSelection(page);
+        wxYield();
+        EXPECT_EQ(Placement(dialog), placement) << book.GetPageText(page);
+        const wxSize need = book.GetPage(page)->GetMinSize();
+        const wxSize has = book.GetPage(page)->GetSize();
+        EXPECT_LE(need.x, has.x) << book.GetPageText(page);
+        EXPECT_LE(need.y, has.y) << book.GetPageText(page);
+    }
+}
+
 // The sheet has one size from the start, the largest page's: paging through every tab never
 // moves its tabs or its buttons.
 TEST_F(OptionsPropertySheetTest, PagingNeverResizesTheSheet)
@@ -400,23 +422,39 @@ TEST_F(OptionsPropertySheetTest, PagingNeverResizesTheSheet)
     SetOption(Opt::ActiveOptionsTab, 0);
     DialogDriver driver;
     driver.Inspect([&](wxDialog& dialog) {
-        wxBookCtrlBase* book = SheetOf(dialog).GetBookCtrl();
-        const wxSize first = dialog.GetSize();
-        const wxPoint place = dialog.GetPosition();
-        for (size_t page = 0; page < book->GetPageCount(); ++page) {
-            book->SetSelection(page);
-            wxYield();
-            EXPECT_EQ(dialog.GetSize(), first) << book->GetPageText(page);
-            EXPECT_EQ(dialog.GetPosition(), place) << book->GetPageText(page);
-            // Every page fits the sheet it was measured for.
-            const wxSize need = book->GetPage(page)->GetMinSize();
-            const wxSize has = book->GetPage(page)->GetSize();
-            EXPECT_LE(need.x, has.x) << book->GetPageText(page);
-            EXPECT_LE(need.y, has.y) << book->GetPageText(page);
-        }
+        PageThroughAll(dialog, *SheetOf(dialog).GetBookCtrl(), Placement(dialog));
         EXPECT_EQ(ShootDialog(dialog, "options-sheet-last-page"), "");
     });
     EXPECT_FALSE(RunSheet(driver));
+}
+
+// Restore Defaults on the Reset page keeps the sheet where and as large as it opened, and the
+// pages shown after the reset, filled with the default values, fit it as well.
+TEST_F(OptionsPropertySheetTest, RestoringTheDefaultsKeepsTheSheetsPlaceAndSize)
+{
+    SetOption(Opt::ActiveOptionsTab, 0);
+    // Values longer than their defaults on the pages that show them.
+    SetStringOption(Opt::GTPEngine3, WideString(u"A long engine name\tan-engine --mode gtp --level 10"));
+    m_ui.QueueAnswer(MsgBox::Yes);
+    std::string opened;
+    DialogDriver driver;
+    driver
+        .Inspect([&](wxDialog& dialog) {
+            opened = Placement(dialog);
+            ShowPageOf(dialog, OptionsPropertySheet::ResetPage);
+            wxYield();
+            EXPECT_EQ(Placement(dialog), opened) << "the Reset page shown";
+        })
+        .Click(1145)
+        .Inspect([&](wxDialog& dialog) {
+            EXPECT_TRUE(SheetOf(dialog).GetBookCtrl()->GetSelection() == OptionsPropertySheet::ResetPage);
+            EXPECT_EQ(Placement(dialog), opened) << "after the reset";
+            EXPECT_EQ(ShootDialog(dialog, "options-sheet-after-reset"), "");
+            PageThroughAll(dialog, *SheetOf(dialog).GetBookCtrl(), opened);
+        });
+    EXPECT_FALSE(RunSheet(driver));
+    ASSERT_EQ(m_ui.Messages().size(), 2u) << "the question and the note that the defaults are back";
+    EXPECT_TRUE(GetStringOption(Opt::GTPEngine3).IsEmpty()) << "the reset took place";
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // node, and a move redraws only the points that changed.
 
 #include "app/GoInit.h"
+#include "app/CommandIds.h"
 #include "app/window/MainFrame.h"
 #include "display/Colors.h"
 #include "display/ImageBoardView.h"
+#include "display/InfoTree.h"
 #include "display/PngFile.h"
 #include "display/RecordView.h"
 #include "display/window/BoardPane.h"
+#include "display/window/GameTreePane.h"
 #include "display/window/ScorePane.h"
 #include "platform/gui/ToolStrip.h"
 #include "foundation/Failure.h"
@@ -347,6 +350,99 @@ TEST_F(EmptyBoardPaneTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
     EXPECT_TRUE(shown == view.Window());
     const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane-no-game.png").string();
     EXPECT_EQ(WindowTest::ShownDifferences(*m_frame, board, shot, [&shown] { return shown; }, true), 0);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// A game left without a word to the views (the record leaves it when another tab becomes
+// current, or when its file closes) leaves no picture of it behind: the board shows no game,
+// and no coordinates around a board that is not there, also with the Tools pane beside it; the
+// move tree shows no game either. The game's tab shows it again with its coordinates.
+TEST_F(EmptyBoardPaneTest, LeavingTheGameLeavesNoPictureOfItNorCoordinatesAroundNothing)
+{
+    SetOption(Opt::ShowCoordSystem, 1);
+    m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+    const int games = m_frame->Ui().GetCurrentTab();
+    m_frame->Tabs().SetDisplayFlags(games, kBoardAlone | (uint64_t{1} << Pane::MoveTree));
+    m_frame->Show();
+    Settle();
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("game.sgf", kGame), 0));
+    Settle();
+    BoardPane& board = *m_frame->Board();
+    const RGBValue window = ColorCodeToRGB(ColorCode::Window, false, false);
+    const uint32_t windowPixel = MakePixel(RedOf(window), GreenOf(window), BlueOf(window)) & 0xFFFFFF;
+    // Pixels of the pane that are not the window's colour: the board, its coordinates.
+    auto drawn = [&] {
+        const PixelImage& shown = board.BackBuffer();
+        int count = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                count += (shown.At(x, y) & 0xFFFFFF) != windowPixel ? 1 : 0;
+        return count;
+    };
+    auto expected = [&] {
+        ViewData data(19);
+        LoadRecordDisplay(data, m_frame->Ui().Record().DisplayData());
+        const PixelImage& shown = board.BackBuffer();
+        ImageBoardView view(&data, shown.Width(), shown.Height());
+        view.PaintAll();
+        return view.Window();
+    };
+    auto treeItems = [&] {
+        GameTreePane* tree = m_frame->GameTree();
+        return tree && tree->Top() ? tree->Top()->ChildCount() : -1;
+    };
+    ASSERT_GT(drawn(), 0);
+    ASSERT_GT(treeItems(), 0);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> leave;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"a tab without games with Tools shown",
+         [&] {
+             const int tourney = m_frame->Tabs().AddTourneyTab(&m_frame->Ui());
+             ASSERT_GE(tourney, 0);
+             m_frame->Tabs().SetDisplayFlags(tourney, kBoardAlone | (uint64_t{1} << Pane::MoveTree) |
+                                                          (uint64_t{1} << Pane::Tools));
+             ASSERT_TRUE(m_frame->Ui().SwitchGamesTab(tourney));
+         },
+         "board-pane-tab-without-games.png"},
+        {"the file closed",
+         [&] {
+             ASSERT_TRUE(m_frame->Ui().SwitchGamesTab(games));
+             Settle();
+             ASSERT_TRUE(m_frame->Ui().GetCurrentGame());
+             ASSERT_TRUE(m_frame->RunCommand(CommandId::CloseFile, false));
+         },
+         "board-pane-file-closed.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave();
+        if (HasFatalFailure())
+            return;
+        Settle();
+        ASSERT_FALSE(m_frame->Ui().GetCurrentGame());
+        EXPECT_EQ(drawn(), 0) << "the pane is the window's colour: no stones, no wood, no coordinates";
+        EXPECT_EQ(treeItems(), 0) << "the move tree holds no game";
+        const std::string shot = (std::filesystem::path(MIVOREL_BINARY_DIR) / c.picture).string();
+        EXPECT_EQ(WindowTest::ShownDifferences(*m_frame, board, shot, expected, true), 0);
+        EXPECT_TRUE(Screenshot(*m_frame, shot));
+    }
+
+    // A game again: the board comes back with its coordinates.
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("again.sgf", kGame), 0));
+    Settle();
+    ASSERT_TRUE(m_frame->Ui().GetCurrentGame());
+    EXPECT_GT(drawn(), 0);
+    EXPECT_EQ(WindowTest::ShownDifferences(*m_frame, board,
+                                           (std::filesystem::path(MIVOREL_BINARY_DIR) / "board-pane-game-again.png").string(),
+                                           expected, true),
+              0)
+        << "the board and its coordinates, as the in-memory view draws them";
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

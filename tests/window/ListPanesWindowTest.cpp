@@ -433,7 +433,8 @@ TEST_F(ListPanesWindowTest, SelectAllSelectsEveryRowOfTheGamesList)
 namespace {
 
 // After a click on the board, the board has the keyboard: the arrows, Home and End step
-// through the game as they do from the games list.
+// through the game as they do from the games list, and so do the keypad's (Num Lock off),
+// which leave the keyboard on the board too.
 TEST_F(ListPanesWindowTest, AfterAClickOnTheBoardItsKeysStepThroughTheGame)
 {
     int gamma = -1;
@@ -452,12 +453,23 @@ TEST_F(ListPanesWindowTest, AfterAClickOnTheBoardItsKeysStepThroughTheGame)
     ASSERT_TRUE(Click(board, wxPoint(2, 2)));
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == &board; }));
     const Node first = root.FirstChild();
-    ASSERT_TRUE(Key(WXK_RIGHT, [&] { return Current() == first; })) << "Right";
-    ASSERT_TRUE(Key(WXK_END, [&] { return Current() && !Current().FirstChild(); })) << "End";
-    const Node last = Current();
-    ASSERT_TRUE(Key(WXK_LEFT, [&] { return Current() == last.Parent(); })) << "Left";
-    ASSERT_TRUE(Key(WXK_HOME, [&] { return Current() == root || Current() == first; })) << "Home";
-    EXPECT_EQ(wxWindow::FindFocus(), &board) << "the keys leave the focus on the board";
+    struct Keys
+    {
+        const char* what;
+        int right, end, left, home;
+    };
+    const Keys keys[] = {{"keys", WXK_RIGHT, WXK_END, WXK_LEFT, WXK_HOME},
+                         {"keypad", WXK_NUMPAD_RIGHT, WXK_NUMPAD_END, WXK_NUMPAD_LEFT, WXK_NUMPAD_HOME}};
+    for (const Keys& k : keys) {
+        SCOPED_TRACE(k.what);
+        GoTo(root);
+        ASSERT_TRUE(Key(k.right, [&] { return Current() == first; })) << "Right";
+        ASSERT_TRUE(Key(k.end, [&] { return Current() && !Current().FirstChild(); })) << "End";
+        const Node last = Current();
+        ASSERT_TRUE(Key(k.left, [&] { return Current() == last.Parent(); })) << "Left";
+        ASSERT_TRUE(Key(k.home, [&] { return Current() == root || Current() == first; })) << "Home";
+        EXPECT_EQ(wxWindow::FindFocus(), &board) << "the keys leave the focus on the board";
+    }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

@@ -390,13 +390,21 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
     frame.Ui().SwitchGamesTab(problems);
     frame.UpdateUIState();
     EXPECT_EQ(box.GetValue(), "Kisei");
-    // The selection lives while the box keeps the keyboard, which other tests' windows on the
-    // same display may take: the window is brought to the top under the display's lock.
+    // The command selects the text at once; the selection lives while the box keeps the
+    // keyboard. Another test's window on the same display may take the keyboard meanwhile (the
+    // box then shows the tab's text again, unselected): the window is brought to the top under
+    // the display's lock and the command given again, a bounded number of times.
     {
         RealInputLock display;
-        GiveFocus(*frame.Window(), *frame.Window());
-        frame.RunCommand(4308, false);
-        Settle();
+        bool kept = false;
+        for (int attempt = 0; attempt < 20 && !kept; ++attempt) {
+            GiveFocus(*frame.Window(), *frame.Window());
+            frame.RunCommand(4308, false);
+            EXPECT_EQ(box.GetStringSelection(), "Kisei");
+            Settle();
+            kept = wxWindow::FindFocus() == &box;
+        }
+        ASSERT_TRUE(kept) << "the box never kept the keyboard";
         EXPECT_EQ(box.GetStringSelection(), "Kisei");
     }
     SetClockSource(nullptr);
