@@ -245,6 +245,9 @@ bool GameTabCollection::SwitchTab(UserInterface& ui, int index, GameContest& rec
     if (games.ShownCount() == 0)
     {
         tab->Games().SetRememberedNode(Node());
+        // The game was left without a word to the views above: they are told now, so that
+        // the board shows no game.
+        record.Refresh();
         return true;
     }
     Node remembered = tab->Games().RememberedNode();

@@ -110,14 +110,6 @@ void SetMessageButtonLabels(wxGenericMessageDialog& box)
     box.SetOKCancelLabels(labels[2], labels[3]);
 }
 
-bool ShowsPoints(const RecordDisplayData& display)
-{
-    for (const auto& words : display.flags)
-        if (words[0] != 0 || words[1] != 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 WindowUserInterface::WindowUserInterface(WindowTabs& tabs, MainFrame& frame)
@@ -639,10 +631,6 @@ void WindowUserInterface::RefreshViews()
         LayoutPanes();
     }
     m_frame.UpdateComment();
-    // A record that left its game without telling its views (a tab switch, a closed file)
-    // still holds that game's picture: the board shows no game instead.
-    if (!Record().GetCurrentNode() && ShowsPoints(Record().DisplayData()))
-        Record().Refresh();
     RefreshBoard(false);
     m_frame.RefreshScores();
 }
