@@ -145,21 +145,23 @@ GTPConnection::ReadResult GTPConnection::ReadReply(std::string& raw, int timeout
 
 bool GTPConnection::SettleOwedReplies()
 {
+    const bool idsSent = GetOption(Opt::GTPSendCommandID) != 0;
     while (!m_owed.empty())
     {
         if (!IsUsable())
             return false;
         std::string raw;
-        // The engine may still be thinking about an abandoned genmove: no time-out, but the
-        // abort test still ends the wait.
-        const ReadResult result = ReadReply(raw, 0);
+        // The engine may still be thinking about an abandoned genmove: no time-out then, but
+        // the abort test still ends the wait.
+        const ReadResult result = ReadReply(raw, m_owed.front().timeoutMs);
         if (result == ReadResult::Aborted)
             return false;
         LateReply late;
-        late.command = m_owed.front();
+        late.command = m_owed.front().command;
+        const int number = m_owed.front().number;
         m_owed.erase(m_owed.begin());
         if (result == ReadResult::Complete)
-            late.ok = ParseReply(raw, false, 0, late.response);
+            late.ok = ParseReply(raw, idsSent, number, late.response);
         m_late.push_back(late);
         if (result == ReadResult::Failed)
             return false;
@@ -220,7 +222,7 @@ bool GTPConnection::SendCommand(const std::string& command, std::string& respons
     const ReadResult result = ReadReply(raw, timeoutMs);
     if (result == ReadResult::Aborted)
     {
-        m_owed.push_back(command);
+        m_owed.push_back({command, m_commandNumber, 0});
         m_aborted = true;
         return false;
     }
@@ -232,6 +234,14 @@ bool GTPConnection::SendCommand(const std::string& command, std::string& respons
     if (result == ReadResult::Failed)
     {
         response = raw;
+        return false;
+    }
+    if (IsForeignReply(raw, idsSent, m_commandNumber))
+    {
+        // Never taken for this command's answer (an engine's stray "=77 A1" is no move). The
+        // answer to this command may still follow: it is read before the next command, so
+        // that it is not taken for that one's either.
+        m_owed.push_back({command, m_commandNumber, timeoutMs});
         return false;
     }
     if (!raw.empty() && raw[0] == '?')
@@ -246,25 +256,38 @@ bool GTPConnection::SendCommand(const std::string& command, std::string& respons
     return ParseReply(raw, idsSent, m_commandNumber, response);
 }
 
+namespace {
+
+// The id of a reply: with ids sent, the number after the status character (blanks skipped);
+// without, only digits that follow the status character at once. -1 when there is none.
+long long ReplyId(const std::string& raw, bool idsSent)
+{
+    size_t i = 1;
+    if (idsSent)
+        while (i < raw.size() && raw[i] == ' ')
+            ++i;
+    long long id = -1;
+    for (; i < raw.size() && std::isdigit(static_cast<unsigned char>(raw[i])) && id <= 1000000000LL; ++i)
+        id = (id < 0 ? 0 : id * 10) + (raw[i] - '0');
+    return id;
+}
+
+} // namespace
+
+bool GTPConnection::IsForeignReply(const std::string& raw, bool idsSent, int commandNumber)
+{
+    if (raw.empty() || (raw[0] != '=' && raw[0] != '?'))
+        return false;
+    const long long id = ReplyId(raw, idsSent);
+    return idsSent ? id >= 0 && id != commandNumber : id >= 0;
+}
+
 bool GTPConnection::ParseReply(const std::string& raw, bool idsSent, int commandNumber, std::string& response)
 {
     if (raw.empty() || raw[0] != '=')
         return false;
-    if (idsSent)
-    {
-        size_t i = 1;
-        while (i < raw.size() && raw[i] == ' ')
-            ++i;
-        long long id = 0;
-        bool digits = false;
-        for (; i < raw.size() && std::isdigit(static_cast<unsigned char>(raw[i])) && id <= 1000000000LL; ++i)
-        {
-            id = id * 10 + (raw[i] - '0');
-            digits = true;
-        }
-        if (!digits || id != commandNumber)
-            return false;
-    }
+    if (ReplyId(raw, idsSent) != (idsSent ? commandNumber : -1))
+        return false;
     std::string clean;
     clean.reserve(raw.size());
     for (char c : raw)

@@ -85,9 +85,12 @@ public:
     bool IsRunning() const { return m_child.IsStarted(); }
     int ProcessId() const { return m_child.Pid(); }
 
-    // Turns a raw reply into its response; false for an error reply or, when ids are sent, a
-    // reply to another command.
+    // Turns a raw reply into its response; false for an error reply and for a reply to another
+    // command: one whose id is not commandNumber when ids are sent, one with any id when not.
     static bool ParseReply(const std::string& raw, bool idsSent, int commandNumber, std::string& response);
+    // A reply that names an id other than the command's own (when ids are sent), or names one
+    // at all (when none is sent): the answer to a command never sent.
+    static bool IsForeignReply(const std::string& raw, bool idsSent, int commandNumber);
 
 private:
     enum class ReadResult
@@ -95,6 +98,15 @@ private:
         Complete,
         Failed,
         Aborted,
+    };
+
+    // A command whose reply is still to be read: abandoned by the abort test, or answered first
+    // by a reply to some other command.
+    struct OwedReply
+    {
+        std::string command;
+        int number = 0;
+        int timeoutMs = 0; // 0: no limit (an abandoned genmove may think on)
     };
 
     ReadResult ReadReply(std::string& raw, int timeoutMs);
@@ -111,7 +123,7 @@ private:
     std::string m_errorText;
     std::string m_buffer; // bytes read past the end of the last reply
     std::string m_lastReply;
-    std::vector<std::string> m_owed; // commands whose replies are still to be read
+    std::vector<OwedReply> m_owed;
     std::vector<LateReply> m_late;
     std::function<bool()> m_abort;
 };

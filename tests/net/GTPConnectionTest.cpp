@@ -40,6 +40,9 @@ TEST(GTPReplyTest, RepliesAreCutToTheirResponse)
         {"= D4\n\n", true, 7, false, "unchanged"},
         {"? illegal move\n\n", false, 1, false, "unchanged"},
         {"D4\n\n", false, 1, false, "unchanged"},
+        // An id where none was sent answers some other command.
+        {"=77 A1\n\n", false, 1, false, "unchanged"},
+        {"=1 A1\n\n", false, 1, false, "unchanged"},
     };
     for (const ReplyCase& c : cases)
     {
@@ -200,6 +203,36 @@ TEST_F(GTPConnectionTest, UnaskedOutputIsNotTakenForTheNextReply)
     ASSERT_TRUE(WaitForLogged("stray written"));
     EXPECT_TRUE(connection.SendCommand("version", response));
     EXPECT_EQ(response, "2.0");
+}
+
+// A reply to a command never sent ("=77 A1" before the real answer) fails the command it came
+// for; the real answer that follows is read as that command's late reply, not taken for the
+// next command's. With ids sent and without.
+TEST_F(GTPConnectionTest, AReplyWithAForeignIdIsNotTakenAndTheRealOneIsNotLeftOver)
+{
+    for (const bool ids : {false, true})
+    {
+        SCOPED_TRACE(ids ? "ids sent" : "no ids");
+        SgfOptionScope sendIds(Opt::GTPSendCommandID, ids ? 1 : 0);
+        GTPConnection engine;
+        ASSERT_TRUE(engine.Start(Wide(SCRIPTED_GTP_ENGINE), Wide(ScriptedEngine("genmove: raw =77 A1\\n\\n; ok D4\n"
+                                                                                 "play: ok played\n"))));
+        std::string response = "unchanged";
+        EXPECT_FALSE(engine.SendCommand("genmove b", response, 0));
+        EXPECT_EQ(response, "unchanged");
+        EXPECT_EQ(engine.LastReply(), "=77 A1");
+        EXPECT_TRUE(engine.IsUsable()) << "a stray reply is the engine's fault, not a lost engine";
+        EXPECT_TRUE(engine.SendCommand("play w C3", response));
+        EXPECT_EQ(response, "played");
+        const std::optional<GTPConnection::LateReply> late = engine.TakeLateReply();
+        ASSERT_TRUE(late);
+        EXPECT_EQ(late->command, "genmove b");
+        EXPECT_TRUE(late->ok);
+        EXPECT_EQ(late->response, "D4");
+        const int enginePid = engine.ProcessId();
+        engine.Stop();
+        EXPECT_TRUE(IsProcessGone(enginePid));
+    }
 }
 
 TEST_F(GTPConnectionTest, AnAbandonedReplyIsReadBeforeTheNextCommand)

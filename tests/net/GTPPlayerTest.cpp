@@ -172,7 +172,8 @@ TEST_F(GTPPlayerTest, AReplyThatCannotBePlayedIsShownOnceAndNothingIsPlayed)
 {
     // White to play on 9 x 9 with a Black stone on E5. The engine's answer as the script
     // gives it, and as the message quotes it: success replies that name no playable point, an
-    // error reply, and a reply without a status line.
+    // error reply, a reply without a status line, and one to a command never sent (its id)
+    // before the real answer.
     struct Reply
     {
         const char* script;
@@ -180,7 +181,8 @@ TEST_F(GTPPlayerTest, AReplyThatCannotBePlayedIsShownOnceAndNothingIsPlayed)
     };
     const Reply cases[] = {{"ok garbage", "garbage"}, {"ok K9", "K9"}, {"ok D10", "D10"}, {"ok ee", "ee"},
                            {"ok E5", "E5"}, {"err cannot play", "? cannot play"},
-                           {"raw hello there\\n\\n", "hello there"}};
+                           {"raw hello there\\n\\n", "hello there"},
+                           {"raw =77 A1\\n\\n; ok D4", "=77 A1"}};
     for (const Reply& c : cases)
     {
         const char* const reply = c.reply;
