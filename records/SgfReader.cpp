@@ -736,10 +736,14 @@ void SgfParser::ApplySetting(int number, const NarrowString& text)
     }
     case Prop::CA:
     {
-        m_reader.charset = text;
         WideString name(text, 28591);
         name.TrimLeft();
         name.TrimRight();
+        // An empty CA names no charset: the texts are read as in a game without one, so that
+        // the game reads the same once saved (where an empty CA is not written).
+        if (name.IsEmpty())
+            break;
+        m_reader.charset = text;
         m_reader.codePage = CharsetToCodePage(name);
         // A UTF-16 file reaches the reader as UTF-8, whatever charset it names.
         if (m_input.IsTranscoded())
@@ -973,6 +977,14 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
 // again. A UTF-16 file was read as UTF-8 whatever it names.
 void RecordInput::StampCharset(Node root)
 {
+    // A CA of blanks names no charset and is not kept.
+    if (WideString named; root.GetRootFieldText(Prop::CA, named))
+    {
+        named.TrimLeft();
+        named.TrimRight();
+        if (named.IsEmpty())
+            root.SetRootTextField(Prop::CA, WideString());
+    }
     const int readIn = m_textReadAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
     if (readIn != 28591 && (m_reader.charset.IsEmpty() || IsTranscoded()))
     {

@@ -339,6 +339,37 @@ TEST_F(SgfTest, UnknownCharsetIsReportedAndReadAsUtf8)
     EXPECT_NE(U8(report.Problems()[0].text).find("CA"), std::string::npos);
 }
 
+// An empty CA names no charset: read like a game without one, without a word, and what is
+// written back reads the same; so does a game with an unknown charset.
+TEST_F(SgfTest, EmptyOrUnknownCharsetReadsTheSameOnceWrittenBack)
+{
+    const struct
+    {
+        const char* text;
+        bool charsetTold; // the unknown charset is reported
+    } cases[] = {
+        {"(;CA[]X[\xc3\xa9", false}, // the fuzz target's case, cut off before its end
+        {"(;CA[]C[\xc3\xa9])", false},
+        {"(;CA[  ]C[caf\xe9])", false},
+        {"(;C[\xc3\xa9]CA[])", false},
+        {"(;CA[no-such-charset]C[\xc3\xa9]X[\xc3\xa9])", true},
+    };
+    for (const auto& c : cases)
+    {
+        ReadReport report;
+        std::vector<Node> games = Read(c.text, &report);
+        ASSERT_EQ(games.size(), 1u) << c.text;
+        bool told = false;
+        for (const auto& problem : report.Problems())
+            told = told || U8(problem.text).find("CA") != std::string::npos;
+        EXPECT_EQ(told, c.charsetTold) << c.text;
+        const std::string written = Write(games[0]);
+        std::vector<Node> again = Read(written);
+        ASSERT_EQ(again.size(), 1u) << written;
+        EXPECT_EQ(DumpTree(again[0]), DumpTree(games[0])) << c.text << " written as " << written;
+    }
+}
+
 TEST_F(SgfTest, DefaultEncodingIsStampedOnGamesWithoutCharset)
 {
     SgfOptionScope encoding(Opt::DefaultEncoding, 65001);
