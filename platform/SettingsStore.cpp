@@ -408,6 +408,35 @@ bool MayBeKeyLine(std::string_view line)
     return line[line.size() - kLineCheckSize - 1] == ']';
 }
 
+// Lines longer than this are not repaired: the check tells one changed bit apart from any
+// other change only in lines of a few hundred bytes, and key paths are far shorter.
+constexpr size_t kMostRepairedLine = 256;
+
+// A key line with one changed bit, or a key line split in two by a byte changed into a line
+// break (then line holds both, joined by that line break): the key line as it was written,
+// without its check, when exactly one change of a single bit makes a key line that passes its
+// check. Values after a damaged key line then still find their key.
+bool RepairKeyLine(std::string_view line, std::string& repaired)
+{
+    if (line.size() > kMostRepairedLine)
+        return false;
+    std::string candidate(line);
+    int found = 0;
+    for (size_t at = 0; at < candidate.size() && found < 2; ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            candidate[at] = static_cast<char>(candidate[at] ^ (1 << bit));
+            std::string_view content = candidate;
+            if (TakeLineCheck(content) && content.size() >= 2 && content.front() == '[' &&
+                content.back() == ']' && content.find('\n') == std::string_view::npos) {
+                repaired.assign(content);
+                ++found;
+            }
+            candidate[at] = static_cast<char>(candidate[at] ^ (1 << bit));
+        }
+    }
+    return found == 1;
+}
+
 } // namespace
 
 bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
@@ -450,6 +479,7 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
     Table parsed;
     size_t current = std::string::npos; // the key that value lines go to; npos after a bad key
     std::string path;
+    std::string repaired;
     size_t lineNumber = 1;
     size_t start = kHeader.size();
     while (start < body.size()) {
@@ -465,6 +495,14 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
                 line = line.substr(0, joined);
                 TakeLineCheck(line);
                 start = lineStart + joined + 1;
+            } else if (MayBeKeyLine(line) && RepairKeyLine(line, repaired)) {
+                line = repaired;
+            } else if (const size_t nextEnd = body.find('\n', start);
+                       MayBeKeyLine(line) && nextEnd != std::string_view::npos &&
+                       RepairKeyLine(body.substr(lineStart, nextEnd - lineStart), repaired)) {
+                line = repaired;
+                start = nextEnd + 1;
+                ++lineNumber;
             } else {
                 // A damaged value line costs that value; values after a line that may have been
                 // a key line would go to the wrong key, and wait for the next key line.

@@ -243,8 +243,9 @@ TEST(SettingsStoreTest, FormatIsSealedWithStandardCrc32)
                      Checked("i BoardSize=19")));
 }
 
-// One changed bit costs the line it is in (and, in a key line, that key's values); every
-// other record is still read. A file of the first format has no line checks: it gives nothing.
+// One changed bit costs the value line it is in, and nothing in a key line; every other record
+// is still read. A key line changed more than that costs its key's values. A file of the first
+// format has no line checks: it gives nothing.
 TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
 {
     std::vector<SettingsStore::Key> keys = {{kSettings, {}}, {kRecent, {}}};
@@ -260,15 +261,19 @@ TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
         size_t at;
         size_t values;      // under kSettings
         bool recentKept;
+        size_t alsoAt = 0; // a second changed byte
     } cases[] = {
         {"a digit of a value", file.find('=', valueLine) + 2, 200, true},
         {"a value line's check", file.find('\t', valueLine) + 3, 200, true},
-        {"the key line of the recent files", keyLine + 5, 201, false},
+        {"the key line of the recent files", keyLine + 5, 201, true},
+        {"two bytes of that key line", keyLine + 5, 201, false, keyLine + 9},
         {"the seal", file.size() - 3, 201, true},
     };
     for (const auto& c : cases) {
         std::string changed = file;
         changed[c.at] ^= 0x01;
+        if (c.alsoAt != 0)
+            changed[c.alsoAt] ^= 0x01;
         std::vector<SettingsStore::Key> kept;
         EXPECT_FALSE(SettingsStore::Parse(changed, kept)) << c.what;
         ASSERT_FALSE(kept.empty()) << c.what;
@@ -289,12 +294,14 @@ TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
     EXPECT_TRUE(kept.empty());
 }
 
-// Every single-bit flip of a store costs at most the line it falls in: a value line its value,
-// a key line the values of its key; a changed line break, header or end line costs nothing. No
-// value read comes back changed or under another key.
+// Every single-bit flip of a store costs at most the line it falls in: a value line its value;
+// a key line nothing, as one changed bit in it is found and undone (also where it turned a
+// byte of the path into a line break, as a 'J' or '*' becomes); a changed line break, header or
+// end line costs nothing. No value read comes back changed or under another key.
 TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
 {
-    std::vector<SettingsStore::Key> keys = {{kSettings, {}}, {kRecent, {}}, {"Software\\Brackwin\\Tabs", {}}};
+    std::vector<SettingsStore::Key> keys = {
+        {kSettings, {}}, {kRecent, {}}, {"Software\\Brackwin\\Tabs", {}}, {"Software\\Jobs*", {}}};
     for (int n = 0; n < 30; ++n)
         keys[0].values.push_back(n % 3 == 2 ? SettingValue{"Text" + std::to_string(n), SettingType::String, 0,
                                                            kOddTexts[n % std::size(kOddTexts)]}
@@ -304,6 +311,7 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
         keys[1].values.push_back({"File" + std::to_string(n), SettingType::String, 0, "/home/a/M]x" + std::to_string(n)});
     keys[2].values.push_back({"Count", SettingType::Integer, 3, ""});
     keys[2].values.push_back({"Layout", SettingType::String, 0, "[1]"});
+    keys[3].values.push_back({"Next", SettingType::Integer, 1, ""});
     const std::string file = SettingsStore::Format(keys);
 
     // What each line of the file costs at most when it is damaged, by the line's first byte
@@ -314,7 +322,6 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
         size_t at = file.find('\n') + 1; // the header costs nothing
         for (const auto& key : keys) {
             const size_t keyEnd = file.find('\n', at) + 1;
-            std::fill(cost.begin() + static_cast<long>(at), cost.begin() + static_cast<long>(keyEnd), key.values.size());
             at = keyEnd;
             for (size_t v = 0; v < key.values.size(); ++v) {
                 const size_t end = file.find('\n', at) + 1;
@@ -351,8 +358,9 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
             mostLost = std::max(mostLost, lost);
         }
     }
-    std::printf("%zu single-bit flips of a %zu-value store: %zu lose nothing, %zu one value, %zu more "
-                "(a damaged key line), at most %zu\n", flips, total, lostNone, lostOne, lostMore, mostLost);
+    EXPECT_EQ(lostMore, 0u);
+    std::printf("%zu single-bit flips of a %zu-value store: %zu lose nothing, %zu one value, at most %zu\n",
+                flips, total, lostNone, lostOne, mostLost);
 }
 
 // A sealed file with a line that does not read loses that line only (and the values of a key
