@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -59,9 +62,69 @@ pid_t TemporaryFileOwner(std::string_view name)
     return pid;
 }
 
-// Removes the temporary files that processes which died in the middle of a save (a kill, a
-// crash, a power cut) left in folder. Only our own names, only files of this user, and only
-// when their process no longer runs.
+// When the process pid started, in seconds since the epoch, and whether it has ended and
+// waits only to be reaped (a zombie). False when /proc does not tell.
+bool ProcessStart(pid_t pid, double& startSeconds, bool& ended)
+{
+    std::string stat;
+    if (!ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat, 4096))
+        return false;
+    // The command name in parentheses may hold blanks and parentheses: the fields that follow
+    // start behind the last ')'. The state is field 3, the start time field 22 (clock ticks
+    // after boot).
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::vector<std::string_view> fields;
+    std::string_view rest = std::string_view(stat).substr(close + 1);
+    while (!rest.empty()) {
+        const size_t begin = rest.find_first_not_of(' ');
+        if (begin == std::string_view::npos)
+            break;
+        rest.remove_prefix(begin);
+        const size_t end = std::min(rest.find(' '), rest.size());
+        fields.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    constexpr size_t kState = 0;      // field 3
+    constexpr size_t kStartTime = 19; // field 22
+    unsigned long long ticks = 0;
+    if (fields.size() <= kStartTime ||
+        std::from_chars(fields[kStartTime].data(), fields[kStartTime].data() + fields[kStartTime].size(), ticks)
+                .ec != std::errc())
+        return false;
+    std::string machine;
+    if (!ReadWholeFile("/proc/stat", machine, 1 << 20))
+        return false;
+    const size_t boot = machine.find("\nbtime ");
+    long long bootSeconds = 0;
+    if (boot == std::string::npos ||
+        std::from_chars(machine.data() + boot + 7, machine.data() + machine.size(), bootSeconds).ec != std::errc())
+        return false;
+    const long tick = sysconf(_SC_CLK_TCK);
+    startSeconds = static_cast<double>(bootSeconds) + static_cast<double>(ticks) / static_cast<double>(tick > 0 ? tick : 100);
+    ended = fields[kState] == "Z" || fields[kState] == "X";
+    return true;
+}
+
+// Whether the save that wrote a temporary file of ours, last changed at changed, can still be
+// running: its process exists, has not ended, and started before the file was last written
+// (a process that started later has only been given the same number).
+bool SaveMayRun(pid_t owner, const timespec& changed)
+{
+    if (kill(owner, 0) != 0 && errno == ESRCH)
+        return false;
+    double started = 0;
+    bool ended = false;
+    if (!ProcessStart(owner, started, ended))
+        return true;
+    // The boot time is kept in whole seconds: a second's leeway.
+    return !ended && started <= static_cast<double>(changed.tv_sec) + 1.0;
+}
+
+// Removes the temporary files that saves which broke off (a kill, a crash, a power cut) left
+// in folder. Only our own names, only regular files of this user, and only when the process
+// that wrote them can no longer be writing.
 void RemoveStaleTemporaryFiles(const std::string& folder)
 {
     DIR* dir = opendir(folder.c_str());
@@ -70,11 +133,11 @@ void RemoveStaleTemporaryFiles(const std::string& folder)
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         const pid_t owner = TemporaryFileOwner(entry->d_name);
-        if (owner == 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
+        if (owner == 0 || owner == getpid())
             continue;
         struct stat info;
         if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == geteuid())
+            info.st_uid == geteuid() && !SaveMayRun(owner, info.st_mtim))
             unlinkat(dirFd, entry->d_name, 0);
     }
     closedir(dir);

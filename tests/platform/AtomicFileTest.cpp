@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -175,7 +176,9 @@ TEST(AtomicFileTest, SaveThroughALoopOfLinksFailsAndChangesNothing)
 }
 
 // A save killed in the middle leaves its temporary file; the next save into that folder
-// removes it, but never the temporary file of a save still going on, nor other files.
+// removes it, also while the killed process is not yet reaped (a zombie), and so it does a
+// leftover whose number now belongs to a process that started after it was written. It never
+// removes the temporary file of a save that may still be going on, nor other files.
 TEST(AtomicFileTest, NextSaveRemovesTheTemporaryFileOfAKilledSave)
 {
     TemporaryFolder folder;
@@ -195,25 +198,45 @@ TEST(AtomicFileTest, NextSaveRemovesTheTemporaryFileOfAKilledSave)
     char ok = 0;
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    // Ended, but left unreaped until the next save has run.
+    siginfo_t ended{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT), 0);
     close(ready[0]);
     close(ready[1]);
     ASSERT_EQ(FilesIn(folder.Path()), 2u) << "the killed save left its temporary file";
     ASSERT_TRUE(SaveFileAtomically(folder / ".other.mivorel-tmp-x", "not ours"));
 
-    AtomicFileWriter running(folder / "notes.txt");
-    running.Write("a save of this process, still open");
+    // A leftover an hour old named after a process that started just now, and one named after
+    // a process that was running before it was written (a save that may still go on).
+    const pid_t later = fork();
+    ASSERT_GE(later, 0);
+    if (later == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string reused = folder / (".games.sgf.mivorel-tmp-" + std::to_string(later) + "-0-1");
+    const std::string running = folder / (".games.sgf.mivorel-tmp-" + std::to_string(getppid()) + "-0-2");
+    ASSERT_TRUE(SaveFileAtomically(reused, "left by a process long gone"));
+    ASSERT_TRUE(SaveFileAtomically(running, "still being written"));
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, reused.c_str(), hourAgo, 0), 0);
+
+    AtomicFileWriter ours(folder / "notes.txt");
+    ours.Write("a save of this process, still open");
     ASSERT_TRUE(SaveFileAtomically(path, "new"));
+    kill(later, SIGKILL);
+    waitpid(later, nullptr, 0);
+    waitpid(child, nullptr, 0);
     EXPECT_EQ(Contents(path), "new");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_TRUE(names[0].starts_with(".notes.txt.mivorel-tmp-" + std::to_string(getpid()) + "-"))
-        << names[0];
-    EXPECT_EQ(names[1], ".other.mivorel-tmp-x");
-    EXPECT_EQ(names[2], "games.sgf");
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], std::filesystem::path(running).filename().string());
+    EXPECT_TRUE(names[1].starts_with(".notes.txt.mivorel-tmp-" + std::to_string(getpid()) + "-")) << names[1];
+    EXPECT_EQ(names[2], ".other.mivorel-tmp-x");
+    EXPECT_EQ(names[3], "games.sgf");
 }
 
 // Past the file-size limit a save fails with a write error and leaves nothing behind, once
