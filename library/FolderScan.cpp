@@ -18,6 +18,13 @@ bool IsGameFileName(const WideString& name)
            name[2] >= u'0' && name[2] <= u'9';
 }
 
+namespace {
+
+// "The following files were skipped: ..."
+constexpr int kLinkLoopsSkipped = 5948;
+
+} // namespace
+
 // One pass of the scan over one folder and, when recursing, the folders below it. The
 // counters are shared by every level of a pass.
 class FolderScan
@@ -33,6 +40,8 @@ public:
     int counted = 0;
     int addedCount = 0;
     int games = 0;
+    // Game file names that are links leading round in a loop: skipped, and told after the count.
+    std::vector<WideString> looping;
 
     // Returns false when the pass is to stop (cancelled, or the limit reached).
     bool Scan(const WideString& folder, bool counting)
@@ -66,8 +75,15 @@ public:
                     return false;
                 continue;
             }
-            if (!entry.isFile || !IsGameFileName(name) || (m_doFind && !name.Contains(m_findText.Data(), false)))
+            if ((!entry.isFile && !entry.linkLoops) || !IsGameFileName(name) ||
+                (m_doFind && !name.Contains(m_findText.Data(), false)))
                 continue;
+            if (entry.linkLoops)
+            {
+                if (counting)
+                    looping.push_back(path);
+                continue;
+            }
             if (counting)
             {
                 ++counted;
@@ -130,6 +146,17 @@ void FileGroup::OpenFolder(const WideString& folder, bool recurse, bool doFind, 
     bool reuse = m_fileArray.HasFileUnder(folder);
     FolderScan scan(*this, recurse, doFind, findText, limit, reuse, progress, added);
     scan.Scan(folder, true);
+    if (progress && !scan.looping.empty())
+    {
+        WideString text(kLinkLoopsSkipped);
+        text += u"\n\n";
+        for (size_t i = 0; i < scan.looping.size() && i < 10; ++i)
+        {
+            text += scan.looping[i];
+            text += u"\n";
+        }
+        progress->ShowMessageText(text, ProgressDialog::WarningIcon);
+    }
     if (progress)
     {
         progress->ResetCancel();

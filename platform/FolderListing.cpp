@@ -1,6 +1,7 @@
 #include "platform/FolderListing.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries)
@@ -28,8 +29,12 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries)
             entry.isFolder = true;
         else if (S_ISREG(info.st_mode))
             entry.isFile = true;
-        else if (S_ISLNK(info.st_mode) && stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            entry.isFile = true;
+        else if (S_ISLNK(info.st_mode)) {
+            if (stat(full.c_str(), &info) == 0)
+                entry.isFile = S_ISREG(info.st_mode);
+            else
+                entry.linkLoops = errno == ELOOP;
+        }
         entries.push_back(entry);
     }
     closedir(dir);

@@ -51,6 +51,26 @@ TEST_F(FolderScanTest, TakesGameFilesOnlyAndEntersRealSubfoldersWhenAsked)
         EXPECT_FALSE(group.FileAt(row)->readFailed);
 }
 
+// Game file names that are links in a loop cannot be opened: the scan skips them and says so
+// once, naming them; a looping link of another name is no game file and goes unmentioned.
+TEST_F(FolderScanTest, LinksInALoopAreSkippedAndNamed)
+{
+    WriteFile("a.sgf", game);
+    WriteFile("sub/b.sgf", game);
+    std::filesystem::create_symlink(m_dir + "/loop2.sgf", m_dir + "/loop1.sgf");
+    std::filesystem::create_symlink(m_dir + "/loop1.sgf", m_dir + "/loop2.sgf");
+    std::filesystem::create_symlink("self.sgf", m_dir + "/sub/self.sgf");
+    std::filesystem::create_symlink("notes.txt", m_dir + "/notes.txt");
+    RecordingProgress progress;
+    EXPECT_EQ(Scan(NewGroup(), m_dir, true, false, "", 100, &progress), (std::vector<std::string>{"a.sgf", "sub/b.sgf"}));
+    ASSERT_EQ(progress.messages.size(), 1u);
+    const std::string text = U8(progress.messages[0]);
+    EXPECT_TRUE(text.starts_with(U8(WideString(5948)) + "\n\n")) << text;
+    for (const char* name : {"/loop1.sgf\n", "/loop2.sgf\n", "/sub/self.sgf\n"})
+        EXPECT_NE(text.find(m_dir + name), std::string::npos) << name << " in " << text;
+    EXPECT_EQ(text.find("notes.txt"), std::string::npos) << text;
+}
+
 TEST_F(FolderScanTest, TheLimitCountsAddedFilesWhileTheTotalCountsAll)
 {
     for (int i = 0; i < 25; ++i)
