@@ -2,8 +2,11 @@
 // change notices that reach the groups showing a game.
 #include "library/FileArray.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "foundation/Options.h"
 #include "foundation/Translation.h"
@@ -30,7 +33,8 @@ bool EndsWithNoCase(const WideString& text, const char16_t* suffix)
 class ReadProgress : public GameReadObserver
 {
 public:
-    explicit ReadProgress(FileProgressDialog& dialog) : m_dialog(dialog) {}
+    // quiet: the reader's summary of the file's damage is not shown (it was told before).
+    ReadProgress(FileProgressDialog& dialog, bool quiet) : m_dialog(dialog), m_quiet(quiet) {}
     void SetProgress(int percent) override
     {
         m_percent = percent;
@@ -42,7 +46,11 @@ public:
     // stays with the stream's block polls.
     bool IsStopRequested() override { return m_dialog.PollCancel(); }
     void ShowMessage(int stringId, int flags) override { m_dialog.ProgressDialog::ShowMessage(stringId, flags); }
-    void ShowMessageText(const WideString& text, int flags) override { m_dialog.ShowMessageText(text, flags); }
+    void ShowMessageText(const WideString& text, int flags) override
+    {
+        if (!m_quiet)
+            m_dialog.ShowMessageText(text, flags);
+    }
     void AddGameRead() override
     {
         ++m_dialog.gamesDone;
@@ -58,8 +66,19 @@ private:
     bool FollowsTheFile() const { return m_dialog.filesTotal < 2 && m_dialog.gamesTotal == 0; }
 
     FileProgressDialog& m_dialog;
+    bool m_quiet;
     int m_percent = 0;
 };
+
+// The size and time of the last change of the file at path; empty when it cannot be looked at.
+std::string FileFingerprint(const WideString& path)
+{
+    struct stat info;
+    if (stat(NarrowString(path, 65001).Data(), &info) != 0)
+        return {};
+    return std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
 
 void AfterGameSaved(void* context)
 {
@@ -190,9 +209,12 @@ bool FileInfo::Load(FileProgressDialog* progress, bool notify, bool showWarnings
     bool legacy = false;
     NarrowString before;
     std::unique_ptr<ReadProgress> observer;
+    const std::string fingerprint = FileFingerprint(path);
     if (progress)
-        observer = std::make_unique<ReadProgress>(*progress);
+        observer = std::make_unique<ReadProgress>(*progress, !fingerprint.empty() && fingerprint == damageTold);
     ReadGameFile(reader, read, legacy, &before, showWarnings, observer.get(), &readReport);
+    if (progress)
+        damageTold = readReport.IsEmpty() ? std::string() : fingerprint;
     // A compressed file is saved compressed again.
     compressed = reader.IsCompressed();
     reader.Close();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/Command.h"
@@ -46,12 +47,18 @@ public:
     bool visitMark = false;
     bool pinned = false;
     bool foundByScan = false;
+    // Opened by name in an earlier run: a single game without a name is named after the file
+    // when it is read, as opening it names it.
+    bool namedOnLoad = false;
     std::vector<FileInfoObserver*> observers;
     std::vector<Node> games;
     std::vector<Node> scratchGames;
     std::unique_ptr<NarrowString> textBeforeGames;
     // What the last read could not use.
     ReadReport readReport;
+    // The file (its size and time of change) whose damage the user has been told of: read
+    // again as it was, at the next start of the program too, it is not told again.
+    std::string damageTold;
 
     void SetModified(bool flag);
     void SetEnabled(bool flag, FileProgressDialog* progress);

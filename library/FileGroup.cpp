@@ -438,6 +438,8 @@ bool FileGroup::LoadFiles(FileProgressDialog* progress, std::vector<int>& failed
             m_fileArray.LoadFile(index, progress, true);
             if (file->foundByScan && !file->readFailed)
                 NameGames(index, file->GetFileName(), GetOption(Opt::OpenFolderDateID) != 0);
+            else if (file->namedOnLoad && !file->readFailed)
+                NameGames(index, file->GetFileName(), false);
             if (file->readCancelled)
                 cancelled = true;
             else if (file->readFailed)
@@ -544,6 +546,10 @@ void FileGroup::WriteXML(XMLWriter& writer) const
             writer.WriteAttribute("enabled", false);
         if (file->observers.size() > 1)
             writer.WriteAttribute("multiple", true);
+        if (file->foundByScan)
+            writer.WriteAttribute("scanned", true);
+        if (!file->damageTold.empty())
+            writer.WriteAttribute("damage-told", file->damageTold.c_str());
         writer.WriteText(file->path);
     }
 }
@@ -552,6 +558,8 @@ void FileGroup::ReadFileXML(XMLReader& reader)
 {
     bool enabled = reader.GetBoolAttribute("enabled", true);
     bool multiple = reader.GetBoolAttribute("multiple", false);
+    bool scanned = reader.GetBoolAttribute("scanned", false);
+    const WideString damageTold = reader.GetAttribute("damage-told");
     while (reader.NextElement("file"))
         ;
     WideString path = reader.GetText();
@@ -560,7 +568,13 @@ void FileGroup::ReadFileXML(XMLReader& reader)
     int index = multiple ? m_fileArray.FindFile(path) : -1;
     if (index < 0)
         index = m_fileArray.AddFile(path, true);
-    m_fileArray.At(index)->enabled = enabled;
+    FileInfo* file = m_fileArray.At(index);
+    file->enabled = enabled;
+    // Its games are named on reading as they were when it was first opened or found.
+    file->foundByScan = scanned;
+    file->namedOnLoad = !scanned;
+    const NarrowString told(damageTold, 65001);
+    file->damageTold.assign(told.Data(), static_cast<size_t>(told.Length()));
     m_files.Append(index, false);
     if (m_gameGroup)
         m_fileArray.AddObserverToFile(index, m_gameGroup, nullptr);

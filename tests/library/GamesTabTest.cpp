@@ -199,6 +199,56 @@ TEST_F(GamesTabTest, SettingsFileReadsBackByteForByte)
         ADD_FAILURE() << "xmllint is missing";
 }
 
+// A damaged file of a games tab is told when it is opened, and not again when the tab comes
+// back at the next starts while the file is unchanged; changed and still damaged, it is told
+// once more. Its game and the games of a scanned file keep the Game IDs they were given.
+TEST_F(GamesTabTest, RestartsTellADamagedFileOnceAndKeepTheGameIds)
+{
+    SetOptionForTest(Opt::OpenFolderAddPrefix, 0);
+    SetOptionForTest(Opt::OpenFolderDateID, 1);
+    WideString damaged = WriteFile("damaged.sgf", "(;SZ[9];B[aa];W[bb]");
+    WriteFile("scan/a.sgf", "(;SZ[9]DT[2024-05-01];B[aa])(;SZ[9]DT[2024-05-01];B[bb])");
+    const int games = Add(TabKind::Games, "Mine");
+    GamesTab& tab = *m_tabs->Tab(games);
+    RecordingProgress opening;
+    ASSERT_GE(tab.Files().OpenFile(damaged, true, &opening, true), 0);
+    EXPECT_EQ(opening.messages.size(), 1u) << "the damage is told when the file is opened";
+    std::vector<int> added;
+    tab.Files().OpenFolder(W(m_dir + "/scan"), false, false, WideString(), 100, nullptr, added);
+    // Game IDs as the games list shows them, file by file.
+    const auto gameIds = [](GamesTab& shown) {
+        std::string ids;
+        for (int row = 0; row < shown.Files().Count(); ++row)
+            for (Node root : shown.Files().FileAt(row)->games) {
+                WideString id;
+                root.GetRootFieldText(Prop::GN, id);
+                ids += U8(id) + ";";
+            }
+        return ids;
+    };
+    const std::string before = gameIds(tab);
+    EXPECT_EQ(before, "damaged;2024-05-01a;2024-05-01b;");
+
+    WideString path = W(m_folder + "/Settings.xml");
+    ASSERT_TRUE(WriteSettingsFile(path, *m_tabs, *m_tabUi));
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        if (start == 3)
+            WriteFile("damaged.sgf", "(;SZ[9];B[cc];W[bb]");
+        // A new run counts the dates from the start again.
+        m_files->GetDateCounter().Clear();
+        GameTabCollection restored(*m_files);
+        HeadlessUserInterface ui(restored);
+        ASSERT_TRUE(ReadSettingsFile(path, restored, ui));
+        GamesTab& again = *restored.Tab(games);
+        RecordingProgress reading;
+        again.LoadFiles(&reading);
+        EXPECT_EQ(reading.messages.size(), start == 3 ? 1u : 0u);
+        EXPECT_EQ(gameIds(again), before);
+        ASSERT_TRUE(WriteSettingsFile(path, restored, ui));
+    }
+}
+
 TEST_F(GamesTabTest, TabAttributesOutOfRangeGetTheirDefaults)
 {
     WideString path = W(m_folder + "/odd.xml");
