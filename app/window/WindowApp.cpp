@@ -4,11 +4,13 @@
 
 #include <wx/log.h>
 
+#include "app/RecoveryCopies.h"
 #include "app/window/MainFrame.h"
 #include "app/window/WindowBusyCursor.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "foundation/SingleInstance.h"
+#include "library/FileArray.h"
 #include "platform/gui/AssertHook.h"
 #include "platform/gui/WxText.h"
 
@@ -36,7 +38,9 @@ void OnTerminate(int)
     g_terminate = 1;
 }
 
-// Ends open message boxes and dialogs (as cancelled) and closes the main window.
+// Ends open message boxes and dialogs (as cancelled) and closes the main window. Nobody may
+// be there to answer "Save changes?" (the session ends, the machine shuts down): the changed
+// files are written as recovery copies instead, and the window closes without asking.
 void CloseOnTermination()
 {
     if (!g_terminate || !wxTheApp->GetTopWindow())
@@ -47,7 +51,11 @@ void CloseOnTermination()
         if (dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
     }
-    wxTheApp->GetTopWindow()->Close();
+    if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
+        frame->TakeCommentEdit();
+    if (FileArray* files = FileArray::Get())
+        WriteRecoveryCopies(*files);
+    wxTheApp->GetTopWindow()->Close(true);
 }
 
 } // namespace
@@ -141,6 +149,10 @@ public:
         m_terminateCheck.Start(100);
         if (!m_options.filePath.empty())
             frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
+        // Changes that the last run wrote as recovery copies when it had to end: the user
+        // hears where they are, as of a damaged file, before the window shows.
+        if (const std::vector<RecoveryCopy> recovered = TakeRecoveryNotes(); !recovered.empty())
+            frame->Ui().ShowMessageText(RecoveryMessage(recovered), MsgBox::InformationIcon);
         frame->Show();
         frame->Ui().RefreshViews();
         frame->Raise();

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -344,6 +345,76 @@ TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
         EXPECT_LE(match.different, kMostDifferentPixels) << "the restored board differs from its game";
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
     }
+}
+
+// Told to end (SIGTERM, as at the end of the session) with a changed game, the program asks
+// nothing and ends at once; the change is written as a recovery copy in the data folder, the
+// user's file stays as it was, and the next start says where the copy is, once.
+TEST_F(ProgramWindowTest, AnEndRequestKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
+{
+    REQUIRE_DISPLAY();
+    const std::string original = "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
+    std::ofstream(m_work / "changed.sgf") << original;
+    ProgramWindow shown;
+    std::string title;
+    bool ended = false;
+    const ProgramRun run = RunProgram({"changed.sgf"}, m_work.Path(), [&](pid_t pid) {
+        shown = FindProgramWindow(pid);
+        if (!shown.id.empty() && PressControlKey(shown.id, 'w')) {
+            // Ctrl+W gives the turn to the other side: the title marks the game changed.
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                if (attempt > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+                if (title.find("\"changed.sgf* - Mivorel\"") != std::string::npos)
+                    break;
+            }
+        }
+        kill(pid, SIGTERM);
+        ended = WaitUntilEnded(pid);
+        if (!ended)
+            kill(pid, SIGKILL);
+    });
+    ASSERT_FALSE(shown.id.empty()) << run.err;
+    ASSERT_NE(title.find("\"changed.sgf* - Mivorel\""), std::string::npos) << "the game did not change: " << title;
+    EXPECT_TRUE(ended) << "the end request waited on a question";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::stringstream kept;
+    kept << std::ifstream(m_work / "changed.sgf").rdbuf();
+    EXPECT_EQ(kept.str(), original) << "the user's file is not written over";
+
+    const std::filesystem::path folder = std::filesystem::path(m_xdg.Root()) / "data/Mivorel/Recovered";
+    std::vector<std::string> copies;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".sgf")
+                copies.push_back(entry.path().filename().string());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
+    std::stringstream copy;
+    copy << std::ifstream(folder / copies[0]).rdbuf();
+    EXPECT_NE(copy.str().find("PL["), std::string::npos) << copy.str();
+    EXPECT_NE(copy.str().find(";W[cc]"), std::string::npos) << copy.str();
+
+    // The next start says where the copy is before its window shows; the one after says nothing.
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "next start" : "the start after");
+        ProgramWindow message;
+        ProgramWindow window;
+        const ProgramRun next = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+            message = FindProgramDialog(pid, "Mivorel");
+            if (!message.id.empty())
+                CloseProgramWindow(message.id);
+            window = FindProgramWindow(pid);
+            kill(pid, SIGTERM);
+            if (!WaitUntilEnded(pid))
+                kill(pid, SIGKILL);
+        });
+        EXPECT_EQ(message.id.empty(), !told) << next.err;
+        EXPECT_FALSE(window.id.empty()) << next.err;
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / copies[0])) << "the copy stays until the user removes it";
 }
 
 // Started with a file that is no game record, the program says so before its window shows;
