@@ -111,9 +111,9 @@ public:
     // The file form of keys, and back. Parse is true when the text is whole: its header and
     // seal match. A text that is not whole (truncation included) gives false, with keys
     // holding the records whose lines pass their own checks (none for a file of the first
-    // format, which has no line checks, nor for a text of another format). A line that cannot
-    // be read is left out (with the values of a key line left out) and its number, from 1,
-    // goes to skippedLines.
+    // format, which has no line checks, nor for a text of another format). A key line with
+    // one changed bit is repaired; any other line that cannot be read is left out (with the
+    // values of a key line left out) and its number, from 1, goes to skippedLines.
     static std::string Format(const std::vector<Key>& keys);
     static bool Parse(std::string_view text, std::vector<Key>& keys,
                       std::vector<size_t>* skippedLines = nullptr);
