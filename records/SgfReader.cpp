@@ -978,15 +978,25 @@ bool GameScanner::ReadOneGame(CellList& games, bool& legacy, NarrowString* textB
 void RecordInput::StampCharset(Node root)
 {
     // A CA of blanks names no charset and is not kept.
+    bool kept = false;
     if (WideString named; root.GetRootFieldText(Prop::CA, named))
     {
         named.TrimLeft();
         named.TrimRight();
-        if (named.IsEmpty())
+        kept = !named.IsEmpty();
+        if (!kept)
             root.SetRootTextField(Prop::CA, WideString());
     }
-    const int readIn = m_textReadAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
-    if (readIn != 28591 && (m_reader.charset.IsEmpty() || IsTranscoded()))
+    int readIn = m_textReadAsUtf8 ? 65001 : GetOption(Opt::DefaultEncoding);
+    bool stamp = m_reader.charset.IsEmpty() || IsTranscoded();
+    // A charset named where the root does not keep it (its name did not read, or it came in a
+    // later node): the game gets the one its texts were read in, an unknown one's being UTF-8.
+    if (!stamp && !kept)
+    {
+        readIn = m_reader.codePage == 0 ? 65001 : m_reader.codePage;
+        stamp = true;
+    }
+    if (readIn != 28591 && stamp)
     {
         WideString name;
         if (GetCodePageName(readIn, name))
