@@ -721,8 +721,10 @@ bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
         text->GetSelection(&from, &to);
         return from != to;
     case EditRequest::SelectAll:
-        text->SelectAll();
+        // The end is scrolled into view first: in a one-line box, showing a place moves the
+        // caret there, which would drop the selection.
         text->ShowPosition(text->GetLastPosition());
+        text->SelectAll();
         return true;
     case EditRequest::CopyAll:
         CopyTextToClipboard(WideString(FromWx(text->GetValue()).c_str()));
