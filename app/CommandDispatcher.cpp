@@ -830,6 +830,8 @@ const std::map<CommandClass, CommandFactory>& Factories()
         f[CommandClass::NodeNameCmd] = [](U ui, S) { return Make<NodeNameCmd>(ui, WideString()); };
         f[CommandClass::InsertNodeCmd] = [](U ui, S s) { return Make<InsertNodeCmd>(ui, s.Arg(0)); };
         f[CommandClass::DeletePropsCmd] = [](U ui, S) { return Make<DeletePropsCmd>(ui); };
+        f[CommandClass::ExportDiagramsCmd] = [](U ui, S) { return Make<ExportDiagramsCmd>(ui); };
+        f[CommandClass::AddProblemCmd] = [](U ui, S) { return Make<AddProblemCmd>(ui); };
         f[CommandClass::DiagramCmd] = [](U ui, S s) {
             return Make<DiagramCmd>(ui, WideString(), s.Arg(0), s.Arg(1), s.Arg(2));
         };

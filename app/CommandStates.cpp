@@ -320,6 +320,7 @@ constexpr std::pair<int, int> kEnableRanges[] = {
     {CommandId::RejectAllChanges, CommandId::AcceptAllChanges}, {CommandId::Open, CommandId::Open},
     {CommandId::Undo, CommandId::Undo}, {CommandId::Cut, CommandId::Clear},
     {CommandId::SelectAll, CommandId::CopyAsASCII}, {CommandId::Hint, CommandId::ScoreMode},
+    {CommandId::FirstServer, CommandId::LastServer},
 };
 
 bool InRanges(std::span<const std::pair<int, int>> ranges, int id)
@@ -471,6 +472,11 @@ bool Enabled(UserInterface& ui, CommandHandlers& handlers, const CommandStateFac
              const CommandState& own)
 {
     const int kind = ui.GetCurrentTabKind();
+    // A server slot without a name is an empty entry that cannot be chosen.
+    if (id >= CommandId::FirstServer && id <= CommandId::LastServer) {
+        WideString name;
+        return GetServerName(id - CommandId::FirstServer, name) && !name.IsEmpty();
+    }
     switch (id) {
     case CommandId::NewGame: case CommandId::NewFile:
         return kind != TabKind::Problems && kind != TabKind::Matching;

@@ -114,11 +114,32 @@ bool ShowNextMoveCmd::IsChecked()
 
 // --- GuessNextMoveCmd
 
+namespace {
+
+// The marks of the wrong, near and early guesses belong to guessing: leaving it takes them off
+// the nodes of the current game, so that no cross stays on the board. Which moves were guessed
+// right stays for the statistics.
+void ClearGuessMarks(UserInterface& ui)
+{
+    Node current = ui.GetCurrentGame();
+    if (!current)
+        return;
+    GameRecord& record = ui.Record();
+    for (GamesNodeIterator it(record.Games(), record.GetGameIndex(), current.Root(), Direction::NextPreorder, false, false);
+         it.More(); it.Next())
+        for (int mark : {233, 234, 235})
+            it.Current().DeleteProp(mark);
+}
+
+} // namespace
+
 bool GuessNextMoveCmd::Perform()
 {
     UserInterface& ui = *m_owner;
     const bool on = !ui.IsGuessing();
     ui.SetGuessing(on);
+    if (!on)
+        ClearGuessMarks(ui);
     if (ui.Record().GetMarkupFlags() & Alternate)
         return true;
     if (on)

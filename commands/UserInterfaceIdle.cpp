@@ -60,10 +60,11 @@ void UserInterface::OnIdle()
         if (current && !current.HasChild() && current != m_lastPromptedLeaf && IsGuessing())
         {
             m_lastPromptedLeaf = current;
-            if (ShowMessage(597, MsgBox::OkCancelQuestion) == MsgBox::Ok)
+            // Without another game to go on with (one game in the list) there is nothing to ask.
+            auto next = MakeGoToNextGameCmd(this, false, false, true);
+            if (IsEnabled(*next) && ShowMessage(597, MsgBox::OkCancelQuestion) == MsgBox::Ok)
             {
                 m_lastPromptedLeaf = Node();
-                auto next = MakeGoToNextGameCmd(this, false, false, true);
                 Perform(*next);
             }
         }

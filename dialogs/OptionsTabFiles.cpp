@@ -94,7 +94,7 @@ void OptionsTabFiles::OnInitDialog()
     m_encoding = name;
     WideString description;
     if (!name.IsEmpty() && MatchCodePageName(name, description))
-        m_encoding = description;
+        m_encoding = ShownEncodingText(description);
     BindDefaults(1460);
 }
 

@@ -85,11 +85,12 @@ CommandLineArguments ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string CommandLineUsage(const std::string& program)
 {
-    return "Usage: " + program + " [-i] [-n MOVE] [FILE]\n"
+    return "Usage: " + program + " [-i] [-n MOVE] [-g NUMBER] [FILE]\n"
            "Opens the Go game records of FILE (SGF, UGF/UGI, Ishi Press and line formats) in the\n"
            "Mivorel window; without FILE, the games tabs of the last session come back.\n"
            "\n"
            "  -i          run as an independent instance: do not hand FILE to a running window\n"
            "  -n MOVE     show the game at move number MOVE\n"
+           "  -g NUMBER   accepted for the command lines of older versions; has no effect\n"
            "  -h, --help  print this text and exit\n";
 }

@@ -715,6 +715,8 @@ wxWindow* MainFrame::PaneWindow(int pane)
     case Pane::ScoreGraph: return m_scoreGraph;
     case Pane::Input: return m_inputLine;
     case Pane::Translation: return m_translationList;
+    // The quick-filter box takes the edit commands (Ctrl+A selects its text) as a pane does.
+    case PaneId::QuickFilter: return m_quickFilter;
     default: return pane >= 0 && pane < Pane::Count ? m_views[pane] : nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/window/WindowUserInterface.h"
 
+#include "app/CommandIds.h"
 #include "app/PlayerFactories.h"
 #include "app/ServerSteps.h"
 #include "app/TranslationHandlers.h"
@@ -384,6 +385,12 @@ bool WindowUserInterface::RunFileDialog(wxWindow* owner, const WideString& defau
     while (!request.path.empty() && (request.path.back() == u'\\' || request.path.back() == u'/'))
         request.path.pop_back();
     request.filterIndex = filterIndex;
+    // The chooser is titled as the system's own: "Open" or "Save As", in the user's language.
+    WideString title(open ? CommandId::Open : CommandId::SaveAs);
+    title.ApplyMnemonicSuffix(true);
+    while (title.Length() > 0 && (title[title.Length() - 1] == u'.' || title[title.Length() - 1] == u'\u2026'))
+        title.Delete(title.Length() - 1, 1);
+    request.title = std::u16string(View(title));
     if (!m_frame.RunFileDialog(owner ? owner : m_frame.Window(), request))
         return false;
     path = WideString();
@@ -714,8 +721,10 @@ bool WindowUserInterface::SendEditRequest(int pane, EditRequest request)
         text->GetSelection(&from, &to);
         return from != to;
     case EditRequest::SelectAll:
-        text->SelectAll();
+        // The end is scrolled into view first: in a one-line box, showing a place moves the
+        // caret there, which would drop the selection.
         text->ShowPosition(text->GetLastPosition());
+        text->SelectAll();
         return true;
     case EditRequest::CopyAll:
         CopyTextToClipboard(WideString(FromWx(text->GetValue()).c_str()));

@@ -46,8 +46,10 @@ bool RunSystemFileDialog(wxWindow* owner, FileDialogRequest& request)
     long style = request.open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE;
     if (!request.open && request.overwritePrompt)
         style |= wxFD_OVERWRITE_PROMPT;
-    // An open dialog carries the toolkit's usual title, as the system's own chooser does.
-    const wxString title = request.open ? wxGetTranslation(wxASCII_STR(wxFileSelectorPromptStr)) : wxString();
+    // Without a title of the caller's, an open dialog carries the toolkit's usual one.
+    wxString title = ToWx(request.title);
+    if (title.empty() && request.open)
+        title = wxGetTranslation(wxASCII_STR(wxFileSelectorPromptStr));
     wxFileDialog dialog(owner, title, proposed.GetPath(), proposed.GetFullName(),
                         ToWx(ToolkitFilter(request.filter)), style);
     dialog.SetFilterIndex(std::max(0, request.filterIndex));

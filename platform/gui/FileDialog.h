@@ -21,6 +21,8 @@ struct FileDialogRequest
     std::u16string path;
     // In: the row shown first. Out: the row chosen.
     int filterIndex = 0;
+    // The dialog's title; empty leaves the toolkit's own.
+    std::u16string title;
 };
 
 // Shows the dialog over owner; false when it was cancelled.

@@ -78,10 +78,12 @@ TEST_F(CommandStatesTest, TheWindowsRulesGiveTheSpecifiedStates)
     m_facts.hasInputLine = true;
     m_facts.serverIndex = 3;
 
-    // On a games tab: no server entry ticked, the input line's focus command greyed although
-    // the line exists; Open and New File enabled.
+    // On a games tab: no server entry ticked (the slots without a server greyed), the input
+    // line's focus command greyed although the line exists; Open and New File enabled.
+    for (int slot : {2, 3})
+        SetServerEntry(slot, W("Club"), W("go.example.org"), W("6969"), W(""), W(""), W(""), W(""), false);
     for (int id = 4630; id <= 4639; ++id)
-        EXPECT_EQ(State(id), kOff) << id;
+        EXPECT_EQ(State(id), id <= 4633 ? kOff : kGrey) << id;
     EXPECT_FALSE(State(4319).enabled);
     EXPECT_EQ(State(4910), kOff);
     EXPECT_EQ(State(4800), kOff);

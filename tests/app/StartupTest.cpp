@@ -155,7 +155,9 @@ TEST_F(StartupTest, HelpAndUnknownSwitchesAnswerOnTheTerminalWithOrWithoutADispl
         const ProgramRun help = RunProgram({"--help"}, m_work.Path(), noWindow);
         EXPECT_EQ(help.exitCode, 0) << withDisplay << help.err;
         EXPECT_NE(help.out.find("Usage: mivorel"), std::string::npos) << help.out;
-        EXPECT_NE(help.out.find("--help"), std::string::npos) << help.out;
+        // Every switch the program takes is listed, -g too, which it accepts and ignores.
+        for (const char* known : {"-i", "-n MOVE", "-g NUMBER", "--help"})
+            EXPECT_NE(help.out.find(known), std::string::npos) << known << "\n" << help.out;
         EXPECT_EQ(OwnOutput(help.err), "") << withDisplay;
         EXPECT_FALSE(windowShown) << withDisplay;
         const ProgramRun unknown = RunProgram({"--frobnicate", "game.sgf"}, m_work.Path(), noWindow);

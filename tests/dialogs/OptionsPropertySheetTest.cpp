@@ -4,6 +4,7 @@
 
 #include "DialogScreenshot.h"
 #include "OptionsTestSupport.h"
+#include "ShippedLanguages.h"
 #include "ToolkitMessages.h"
 
 #include "dialogs/OptionsPropertySheet.h"
@@ -14,6 +15,7 @@
 #include "records/GameContest.h"
 
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
 #include <wx/slider.h>
 
 #include <dlfcn.h>
@@ -347,6 +349,44 @@ TEST_F(OptionsPropertySheetTest, DefaultsLoadTheRegisteredDefaultsButKeepFileAnd
     EXPECT_EQ(GetOption(Opt::GenTopLevel), 24);
     EXPECT_EQ(GetOption(Opt::SaveAsUTF8), 1);
     EXPECT_EQ(GetOption(Opt::DefaultEncoding), 65001);
+}
+
+// In the shipped German and Japanese, the SGF page shows the stored encoding as the entry of
+// its own list, in the user's language, and German names its Defaults button apart from the
+// handicap ("Vorgabe"). OK keeps the encoding.
+TEST_F(OptionsPropertySheetTest, SgfPageShowsTheEncodingAndDefaultsInTheShippedLanguages)
+{
+    const struct
+    {
+        int language;
+        const char* encoding;
+        const char* defaults;
+    } cases[] = {
+        {Lang::German, "Westeurop\u00e4isch (ISO): iso-8859-1", "Standard"},
+        {Lang::Japanese, "\u897f\u30e8\u30fc\u30ed\u30c3\u30d1\u8a00\u8a9e (ISO): iso-8859-1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadLanguageFiles(c.language, ShippedLanguageFile(), WideString());
+        SetOption(Opt::DefaultEncoding, 28591);
+        SetOption(Opt::ActiveOptionsTab, OptionsPropertySheet::SgfPage);
+        std::string shown, button;
+        DialogDriver driver;
+        driver.Inspect([&](wxDialog& dialog) {
+                  if (auto* combo = dynamic_cast<wxComboBox*>(dialog.FindWindow(1472)))
+                      shown = combo->GetValue().utf8_string();
+                  if (wxWindow* defaults = dialog.FindWindow(1460))
+                      button = wxControl::RemoveMnemonics(defaults->GetLabel()).utf8_string();
+              })
+            .Click(1);
+        EXPECT_TRUE(RunSheet(driver));
+        FreeLanguageFiles();
+        EXPECT_EQ(shown, c.encoding);
+        if (c.defaults) {
+            EXPECT_EQ(button, c.defaults);
+        }
+        EXPECT_EQ(GetOption(Opt::DefaultEncoding), 28591);
+    }
 }
 
 TEST_F(OptionsPropertySheetTest, GeneralPageBrowsesForTheSettingsFileAndOpensItsFolder)

@@ -230,7 +230,10 @@ TEST_F(BoardPaneTest, TheStatePassTicksMenusAndWritesTheTitleMenuTextsAndFields)
     m_frame->UpdateUIState();
     EXPECT_EQ(m_frame->GetTitle(), "German.tmx - Mivorel");
 
-    // On a server tab the entry of its default server is ticked, no other.
+    // On a server tab the entry of its default server is ticked, no other; the slots without
+    // a server (all but the two the program comes with and the 3 set here) cannot be chosen.
+    SetServerEntry(3, WideString(u"Club"), WideString(u"go.example.org"), WideString(u"6969"), WideString(),
+                   WideString(), WideString(), WideString(), false);
     const int server = m_frame->Tabs().FindTabOfKind(TabKind::Server);
     ASSERT_GE(server, 0);
     static_cast<ServerGamesTab*>(m_frame->Tabs().Tab(server))->serverEntry = 2;
@@ -239,6 +242,7 @@ TEST_F(BoardPaneTest, TheStatePassTicksMenusAndWritesTheTitleMenuTextsAndFields)
         bool enabled = false, checked = false;
         m_frame->CommandState(id, enabled, checked);
         EXPECT_EQ(checked, id == 4632) << id;
+        EXPECT_EQ(enabled, id <= 4631 || id == 4633) << id;
     }
 }
 

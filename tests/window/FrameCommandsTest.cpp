@@ -15,6 +15,7 @@
 #include "library/FileArray.h"
 #include "records/Property.h"
 #include "engine/tactics/MivoBoard.h"
+#include "foundation/Clock.h"
 #include "foundation/Options.h"
 #include "library/GamesTab.h"
 #include "tests/support/Utf8Text.h"
@@ -189,6 +190,101 @@ TEST_F(FrameCommandsTest, ClearCacheForgetsTheTacticalAnswersOfTheBoard)
     EXPECT_TRUE(frame.RunCommand(CommandId::ClearCache, false));
     EXPECT_EQ(board.ResultCache()->Count(), 0) << "the next question is searched again";
     EXPECT_TRUE(m_messages.empty());
+}
+
+// With no game shown, the menus grey the commands that need a game and keep those that act on
+// the files, the clock, the search or the whole list: the state the menu shows as it opens.
+TEST_F(FrameCommandsTest, WithNoGameShownTheMenusGreyWhatNeedsAGame)
+{
+    MainFrame& frame = Start();
+    ASSERT_FALSE(frame.Ui().GetCurrentGame()) << "the window starts with no game";
+    const struct
+    {
+        int id;
+        bool enabled;
+    } cases[] = {
+        {CommandId::Close, true},           {CommandId::RevertToSaved, true},
+        {CommandId::Save, true},            {CommandId::SaveAs, true},
+        {CommandId::SaveCopyAs, true},      {CommandId::SaveAll, true},
+        {CommandId::StopClock, true},       {CommandId::OpponentToPlay, true},
+        {CommandId::FindNext, true},        {CommandId::GuessNextMove, true},
+        {CommandId::Print, true},           {CommandId::FindDialog, true},
+        {CommandId::MarkLongestMoves, true}, {CommandId::ExportDiagrams, false},
+        {CommandId::AddToCollection, false}, {CommandId::CountNodes, false},
+    };
+    for (const auto& [id, enabled] : cases) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = frame.GetMenuBar()->FindItem(id, &menu);
+        ASSERT_NE(item, nullptr) << id;
+        wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+        frame.ProcessWindowEvent(open);
+        EXPECT_EQ(item->IsEnabled(), enabled) << id << " " << item->GetItemLabelText();
+    }
+}
+
+// Guess Next Move: a wrong guess shows its cross while guessing, and switching guessing off
+// takes the cross off the board.
+TEST_F(FrameCommandsTest, SwitchingGuessNextMoveOffTakesTheWrongGuessesCrossAway)
+{
+    MainFrame& frame = Start();
+    Open(WriteScratchFile("guess.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])"));
+    frame.RunCommand(CommandId::StartOfGame, false);
+    frame.RunCommand(CommandId::GuessNextMove, false);
+    Settle();
+    const Node root = frame.Ui().GetCurrentGame();
+    ASSERT_TRUE(root && root.FirstChild()) << "at the start of the game";
+    const int wrong = MakePoint(8, 8);
+    Play(wrong);
+    ASSERT_EQ(frame.Ui().GetCurrentGame(), root) << "a wrong guess plays nothing";
+    const auto crossShown = [&] { return (frame.Ui().Record().DisplayData().flags[wrong][0] & 8) != 0; };
+    ASSERT_TRUE(crossShown()) << "the wrong guess is marked";
+
+    frame.RunCommand(CommandId::GuessNextMove, false);
+    Settle();
+    EXPECT_FALSE(frame.Ui().IsGuessing());
+    EXPECT_FALSE(crossShown());
+    EXPECT_FALSE(root.HasProp(233));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// At the end of a game while guessing, the program offers the next game only when the list has
+// another one.
+TEST_F(FrameCommandsTest, GuessingAtTheEndOfTheLastGameAsksOnlyWhenThereIsANextGame)
+{
+    const struct
+    {
+        const char* name;
+        const char* games;
+        size_t questions;
+    } cases[] = {
+        {"one.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])", 0},
+        {"two.sgf", "(;GM[1]FF[4]SZ[9];B[cc];W[gg])(;GM[1]FF[4]SZ[9];B[dd])", 1},
+    };
+    // A clock that moves on at every reading lets each idle pass do its whole work.
+    static int clock = 0;
+    SetClockSource([] { return clock += 1000; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainFrame& frame = Start();
+        Open(WriteScratchFile(c.name, c.games));
+        m_answers = {wxID_CANCEL};
+        frame.RunCommand(CommandId::GuessNextMove, false);
+        Settle();
+        ASSERT_TRUE(frame.Ui().IsGuessing());
+        ASSERT_FALSE(frame.Ui().GetCurrentGame().HasChild()) << "at the end of the game";
+        frame.Ui().OnIdle();
+        frame.Ui().OnIdle();
+        EXPECT_EQ(m_messages.size(), c.questions);
+        if (!m_messages.empty()) {
+            EXPECT_EQ(m_messages[0], "End of game -- continue with next game?");
+        }
+        frame.Destroy();
+        m_frame = nullptr;
+        Settle();
+        m_messages.clear();
+        m_answers.clear();
+    }
+    SetClockSource(nullptr);
 }
 
 TEST_F(FrameCommandsTest, RevertToSavedReadsTheChangedFileAgainOnlyWhenTheUserAgrees)

@@ -124,6 +124,40 @@ TEST_F(LanguageWindowTest, ChoosingAMemoryTurnsTheMenusAtOnceAndStoresThePaths)
     EXPECT_EQ(GetOption(Opt::Language), 7);
 }
 
+// The thanks to the translators: German and French ship, so neither says that it has no
+// translator yet, as Russian and Polish, which do not ship, do; in every shipped language.
+TEST_F(LanguageWindowTest, TheLanguageDialogCreditsTheLanguagesThatShip)
+{
+    for (int language : {Lang::English, Lang::German, Lang::Japanese}) {
+        SCOPED_TRACE(language);
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        m_frame = new MainFrame(wxRect(0, 0, 900, 700), false);
+        m_frame->Show();
+        Settle();
+        std::map<int, std::string> names;
+        m_frame->SetModalRunner([&](wxDialog& dialog) {
+            for (int id : {2463, 2466, 2468, 2449})
+                if (wxWindow* name = FindControl(dialog, id))
+                {
+                    // Without the access key that each label gets: " (K)" in Japanese.
+                    std::string text = wxControl::RemoveMnemonics(name->GetLabel()).utf8_string();
+                    if (text.size() > 4 && text.compare(text.size() - 4, 2, " (") == 0 && text.back() == ')')
+                        text.resize(text.size() - 4);
+                    names[id] = text;
+                }
+            return static_cast<int>(wxID_CANCEL);
+        });
+        ASSERT_TRUE(m_frame->RunCommand(4824, false));
+        ASSERT_EQ(names.size(), 4u);
+        EXPECT_EQ(names[2463], names[2468]) << "Russian and Polish: no translator yet";
+        EXPECT_NE(names[2466], names[2463]) << "German ships";
+        EXPECT_NE(names[2449], names[2463]) << "French ships";
+        m_frame->Destroy();
+        m_frame = nullptr;
+        Settle();
+    }
+}
+
 // Restore Defaults puts back the paths and the Korean box but not "Translate game info:";
 // unchecking that box greys three controls, and OK still stores their values.
 TEST_F(LanguageWindowTest, RestoreDefaultsKeepsTheGameInfoBoxAndOkStoresGreyedValues)

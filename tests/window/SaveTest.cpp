@@ -565,6 +565,21 @@ TEST_F(SaveTest, LettersTypedIntoAShiftJisGameAreThereAfterSaveAndReopen)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The file choosers that Open and Save As show carry those titles.
+TEST_F(SaveTest, TheFileChoosersOfOpenAndSaveAsHaveTitles)
+{
+    Start();
+    OpenAtEnd(WriteScratchFile("titled.sgf", "(;GM[1]FF[4]SZ[9];B[cc])"));
+    m_frame->RunCommand(4910, false);
+    m_frame->RunCommand(4912, false);
+    Settle();
+    ASSERT_EQ(m_requests.size(), 2u);
+    EXPECT_TRUE(m_requests[0].open);
+    EXPECT_EQ(U8(WideString(m_requests[0].title.c_str())), "Open");
+    EXPECT_FALSE(m_requests[1].open);
+    EXPECT_EQ(U8(WideString(m_requests[1].title.c_str())), "Save As");
+}
+
 // Typed through the X server, so run with the display to themselves.
 class CommentTypingTest : public SaveTest
 {
@@ -618,6 +633,32 @@ TEST_F(CommentTypingTest, ACommentStillBeingTypedIsSavedByTheKeyAndTheMenu)
     EXPECT_EQ(m_frame->GetTitle(), "two.sgf* - Mivorel");
     m_input.Char('s', wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor(Holds(path, "B[cc]C[first second third]"))) << FileBytes(path);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Ctrl+A selects the whole text of the edit that has the keyboard: the quick-filter box as
+// the comment pane, although the same key is the menu's Select All.
+TEST_F(CommentTypingTest, CtrlASelectsTheTextOfTheQuickFilterBoxAndOfTheComment)
+{
+    Start();
+    OpenAtEnd(WriteScratchFile("kato.sgf", "(;GM[1]FF[4]SZ[9]PB[Kato];B[cc])"));
+    RealInputLock keyboard;
+    wxTextCtrl* box = m_frame->QuickFilterBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(GiveFocus(*m_frame, *box));
+    m_input.Text("Kato");
+    ASSERT_TRUE(WaitFor([&] { return box->GetValue() == "Kato"; })) << box->GetValue();
+    box->SetInsertionPointEnd();
+    ASSERT_EQ(box->GetStringSelection(), "");
+    m_input.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return box->GetStringSelection() == "Kato"; })) << box->GetStringSelection();
+
+    wxTextCtrl* comment = FocusComment();
+    ASSERT_NE(comment, nullptr);
+    ASSERT_TRUE(Type(*comment, "note", "note"));
+    ASSERT_EQ(comment->GetStringSelection(), "");
+    m_input.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return comment->GetStringSelection() == "note"; })) << comment->GetStringSelection();
     EXPECT_TRUE(m_messages.empty());
 }
 
