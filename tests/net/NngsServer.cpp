@@ -244,8 +244,9 @@ void NngsServer::Stop()
 namespace {
 
 // One session of the server's first account, which has no password: any answer to the
-// prompt logs it in. The command's answer must contain expected.
-bool RunAdminCommand(int port, const std::string& command, const std::string& expected)
+// prompt logs it in. The command's answer must contain expected; with untilPrompt only the
+// answer up to the next prompt counts, else the session waits for it.
+bool RunAdminCommand(int port, const std::string& command, const std::string& expected, bool untilPrompt = false)
 {
     NngsUser admin(port);
     if (admin.WaitFor("Login: ").empty())
@@ -260,7 +261,9 @@ bool RunAdminCommand(int port, const std::string& command, const std::string& ex
     if (answer.empty())
         return false;
     admin.Send(command);
-    if (admin.WaitFor(expected).empty())
+    const std::vector<std::string> ends = untilPrompt ? std::vector<std::string>{expected, "#> "}
+                                                      : std::vector<std::string>{expected};
+    if (admin.WaitFor(ends).find(expected) == std::string::npos)
         return false;
     admin.Send("quit");
     return !admin.WaitFor("Thank you").empty();
@@ -271,12 +274,30 @@ bool RunAdminCommand(int port, const std::string& command, const std::string& ex
 bool NngsServer::Register(const std::string& name, const std::string& password)
 {
     // The password of a name registered in the same session does not hold: it is set in a
-    // session of its own.
-    if (!RunAdminCommand(m_port, "register " + name + " " + name + "@example.org Test User", "registered")
-        || !RunAdminCommand(m_port, "asetpasswd " + name + " " + password, "#> "))
+    // session of its own. Even then the server at times still holds a copy of the new account
+    // with the password it made up, and checks a login against that copy: the password is set
+    // again until a login takes it.
+    if (!RunAdminCommand(m_port, "register " + name + " " + name + "@example.org Test User", "registered"))
         return false;
-    NngsUser user(m_port);
-    return user.LogIn(name, password);
+    const std::string confirmation = "Password of " + name + " changed";
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (!RunAdminCommand(m_port, "asetpasswd " + name + " " + password, confirmation, true))
+            continue;
+        NngsUser user(m_port);
+        if (user.WaitFor("Login: ").empty())
+            return false;
+        user.Send(name);
+        if (user.WaitFor("Password: ").empty())
+            return false;
+        user.Send(password);
+        const std::string answer = user.WaitFor(std::vector<std::string>{"#> ", "Invalid password"});
+        if (answer.empty())
+            return false;
+        if (answer.find("#> ") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 NngsUser::NngsUser(int port)
