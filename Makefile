@@ -43,14 +43,15 @@ sanitize: deps
 	$(SANITIZE_ENV) scripts/run-tests build-sanitize
 
 # The worker-thread tests (workers, players, the game being played, the engine board's task
-# list, a search's drawing handed to the board view's thread) under ThreadSanitizer, in a build
-# folder of its own: only the test programs of the game-record layer, of the tactics, of the
-# players and of the display are built.
+# list, a search's drawing handed to the board view's thread, the server connection's io thread
+# and its close, the modem link's read thread) under ThreadSanitizer, in a build folder of its
+# own: only the test programs of the game-record layer, of the tactics, of the players, of the
+# display and of the connections are built.
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DMIVOREL_BENCH=OFF -DMIVOREL_THREAD_SANITIZE=ON
-	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players test_display -j $(JOBS)
+	cmake --build build-tsan --target test_records test_engine_tactics test_engine_players test_display test_net -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest|SearchViewHandOverTest|MivorelPlayerThreads|BoardSynchronizerTest)\.'
+	scripts/run-tests build-tsan -R '^(WorkerTest|GameContestTest|TaskListTest|TacticsManagerTest|SearchViewHandOverTest|MivorelPlayerThreads|BoardSynchronizerTest|IGSConnectionTest|NngsConnectionTest|ModemLinkTest)\.'
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-tsan

@@ -4,6 +4,7 @@
 #include <asio.hpp>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "foundation/CodePageConverter.h"
@@ -36,10 +37,36 @@ void DescribeSocketError(const std::error_code& error, WideString& text, int& nu
     }
 }
 
+// Where the io side sends the results of one connection: they run on the queue's thread, and
+// only while the connection exists and that connection is still its current one.
+struct Delivery
+{
+    CompletionQueue* queue;
+    std::weak_ptr<IGSConnection*> alive;
+    const std::atomic<unsigned>* generation;
+    unsigned current;
+
+    template <typename Work>
+    void operator()(Work work) const
+    {
+        queue->Post([alive = alive, generation = generation, current = current, work = std::move(work)]() mutable {
+            std::shared_ptr<IGSConnection*> connection = alive.lock();
+            if (connection && *generation == current)
+                work(**connection);
+        });
+    }
+};
+
 } // namespace
 
-// The asio side: one io thread that runs the socket, the resolver and the timer. The GUI side
+// The asio side: one io thread that runs the socket, the resolver and the timers. The GUI side
 // reaches it only by posting to io; results come back through the completion queue.
+//
+// Every connection has a number of its own (generation), which the GUI side moves on before it
+// posts a close and at each connect. A completion on the io side first asks whether its
+// connection is still the current one: one that completes once the close has begun, even
+// before the close has run on the io thread, is dropped, so no read, time-out or connect of a
+// closing connection goes on, and none calls anything of the next one.
 struct IGSConnection::Transport
 {
     asio::io_context io;
@@ -49,20 +76,55 @@ struct IGSConnection::Transport
     asio::steady_timer timer{io};
     asio::steady_timer loginTimer{io};
     std::array<char, 1024> buffer{};
-    // The read loop (io thread only); it pauses while too much read text waits on the GUI side.
-    std::shared_ptr<std::function<void()>> readMore;
+    std::atomic<unsigned> generation{0};
+    // The read loop's connection (io thread only); none while no loop runs.
+    std::optional<Delivery> reader;
+    // Between the start of a connect and its end (io thread only): the time-out may end it.
+    bool connecting = false;
+    // Reading pauses while too much read text waits on the GUI side.
     std::atomic<bool> paused{false};
     std::atomic<size_t> unparsed{0};
     std::thread thread;
-    // Counts the connections: completions of an earlier one are dropped.
-    std::atomic<unsigned> generation{0};
 
     Transport() : thread([this] { io.run(); }) {}
     ~Transport()
     {
+        ++generation;
         asio::post(io, [this] { CloseAll(); });
         work.reset();
         thread.join();
+    }
+    bool IsCurrent(unsigned connection) const { return generation == connection; }
+    void StartReading(const Delivery& delivery)
+    {
+        reader = delivery;
+        ReadMore();
+    }
+    // Reads the next chunk of the current connection; every chunk goes to the queue as it
+    // arrives, until too much waits there.
+    void ReadMore()
+    {
+        if (!reader || !IsCurrent(reader->current))
+            return;
+        socket.async_read_some(asio::buffer(buffer), [this, deliver = *reader](const std::error_code& error, size_t n) {
+            if (error == asio::error::operation_aborted || !IsCurrent(deliver.current))
+                return;
+            if (error)
+            {
+                reader.reset();
+                deliver([error](IGSConnection& c) { c.OnReadFailed(error == asio::error::eof ? 0 : error.value()); });
+                return;
+            }
+            // Counted and paused before the window can see the bytes: its OnRead takes them
+            // off and resumes what paused.
+            const bool pause = (unparsed += n) > MaxUnparsedBytes;
+            if (pause)
+                paused = true;
+            std::string bytes(buffer.data(), n);
+            deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
+            if (!pause)
+                ReadMore();
+        });
     }
     void CloseAll()
     {
@@ -70,12 +132,10 @@ struct IGSConnection::Transport
         timer.cancel();
         loginTimer.cancel();
         resolver.cancel();
-        if (readMore)
-        {
-            *readMore = nullptr;
-            readMore.reset();
-        }
+        reader.reset();
+        connecting = false;
         paused = false;
+        unparsed = 0;
         socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
     }
@@ -97,18 +157,6 @@ IGSConnection::~IGSConnection()
 int IGSConnection::EchoLevel() { return echoLevel; }
 void IGSConnection::SetEchoLevel(int level) { echoLevel = level; }
 
-// Runs work on the queue's thread, unless the connection is gone or has been closed since.
-template <typename Work>
-static void Deliver(CompletionQueue& queue, const std::weak_ptr<IGSConnection*>& alive,
-                    const std::atomic<unsigned>& generation, unsigned current, Work work)
-{
-    queue.Post([alive, &generation, current, work = std::move(work)]() mutable {
-        std::shared_ptr<IGSConnection*> connection = alive.lock();
-        if (connection && generation == current)
-            work(**connection);
-    });
-}
-
 bool IGSConnection::Connect(const WideString& host, const WideString& port, const WideString& user,
                             const WideString& password, const WideString& encoding)
 {
@@ -129,31 +177,29 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
     m_statusText += host;
 
     Transport& transport = *m_transport;
-    unsigned current = ++transport.generation;
-    std::weak_ptr<IGSConnection*> alive = m_alive;
-    CompletionQueue& queue = m_queue;
+    const Delivery deliver{&m_queue, m_alive, &transport.generation, ++transport.generation};
     std::string hostName = EncodeServerText(65001, host);
     std::string service = std::to_string(portNumber);
     std::chrono::milliseconds timeout = m_connectTimeout;
     std::chrono::milliseconds loginTimeout = m_loginTimeout;
-    transport.unparsed = 0;
-    auto deliver = [&queue, alive, &transport, current](auto work) {
-        Deliver(queue, alive, transport.generation, current, std::move(work));
-    };
     asio::post(transport.io, [&transport, deliver, hostName, service, timeout, loginTimeout] {
+        if (!transport.IsCurrent(deliver.current))
+            return;
+        transport.connecting = true;
         transport.timer.expires_after(timeout);
         transport.timer.async_wait([&transport, deliver](const std::error_code& error) {
-            if (error)
+            if (error || !transport.IsCurrent(deliver.current) || !transport.connecting)
                 return;
             transport.CloseAll();
             deliver([](IGSConnection& c) { c.OnConnectFailed(0, true); });
         });
         transport.resolver.async_resolve(hostName, service,
             [&transport, deliver, loginTimeout](const std::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
-                if (error == asio::error::operation_aborted)
+                if (error == asio::error::operation_aborted || !transport.IsCurrent(deliver.current))
                     return;
                 if (error)
                 {
+                    transport.connecting = false;
                     transport.timer.cancel();
                     int number = error.value();
                     deliver([number](IGSConnection& c) { c.OnConnectFailed(number, false); });
@@ -162,8 +208,9 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                 deliver([](IGSConnection& c) { c.m_statusText = u"Connecting to server"; });
                 asio::async_connect(transport.socket, endpoints,
                     [&transport, deliver, loginTimeout](const std::error_code& error, const asio::ip::tcp::endpoint&) {
-                        if (error == asio::error::operation_aborted)
+                        if (error == asio::error::operation_aborted || !transport.IsCurrent(deliver.current))
                             return;
+                        transport.connecting = false;
                         transport.timer.cancel();
                         if (error)
                         {
@@ -178,42 +225,11 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                         }
                         deliver([](IGSConnection& c) { c.OnConnected(); });
                         transport.loginTimer.expires_after(loginTimeout);
-                        transport.loginTimer.async_wait([deliver](const std::error_code& error) {
-                            if (!error)
+                        transport.loginTimer.async_wait([&transport, deliver](const std::error_code& error) {
+                            if (!error && transport.IsCurrent(deliver.current))
                                 deliver([](IGSConnection& c) { c.OnLoginTimedOut(); });
                         });
-                        // The read loop: every chunk goes to the queue as it arrives, until
-                        // too much waits there.
-                        auto readMore = std::make_shared<std::function<void()>>();
-                        transport.readMore = readMore;
-                        *readMore = [&transport, deliver, readMore] {
-                            transport.socket.async_read_some(asio::buffer(transport.buffer),
-                                [&transport, deliver, readMore](const std::error_code& error, size_t n) {
-                                    if (error == asio::error::operation_aborted)
-                                    {
-                                        *readMore = nullptr;
-                                        return;
-                                    }
-                                    if (error)
-                                    {
-                                        deliver([error](IGSConnection& c) {
-                                            c.OnReadFailed(error == asio::error::eof ? 0 : error.value());
-                                        });
-                                        *readMore = nullptr;
-                                        return;
-                                    }
-                                    // Counted and paused before the window can see the bytes:
-                                    // its OnRead takes them off and resumes what paused.
-                                    const bool pause = (transport.unparsed += n) > MaxUnparsedBytes;
-                                    if (pause)
-                                        transport.paused = true;
-                                    std::string bytes(transport.buffer.data(), n);
-                                    deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
-                                    if (!pause)
-                                        (*readMore)();
-                                });
-                        };
-                        (*readMore)();
+                        transport.StartReading(deliver);
                     });
             });
     });
@@ -332,11 +348,11 @@ void IGSConnection::OnRead(std::string bytes)
     // The read loop goes on once the window has caught up with what it was sent.
     Transport& transport = *m_transport;
     if ((transport.unparsed -= std::min(length, transport.unparsed.load())) <= MaxUnparsedBytes / 2 && transport.paused)
-        asio::post(transport.io, [&transport] {
-            if (transport.paused && transport.readMore && *transport.readMore)
+        asio::post(transport.io, [&transport, current = transport.generation.load()] {
+            if (transport.IsCurrent(current) && transport.paused)
             {
                 transport.paused = false;
-                (*transport.readMore)();
+                transport.ReadMore();
             }
         });
 }
@@ -537,17 +553,16 @@ void IGSConnection::WriteBytes(const std::string& bytes)
     if (!m_connected)
         return;
     Transport& transport = *m_transport;
-    unsigned current = transport.generation;
-    std::weak_ptr<IGSConnection*> alive = m_alive;
-    CompletionQueue& queue = m_queue;
+    const Delivery deliver{&m_queue, m_alive, &transport.generation, transport.generation};
     auto data = std::make_shared<std::string>(bytes);
-    asio::post(transport.io, [&transport, &queue, alive, current, data] {
-        // Writes are posted in order and the io thread runs them in order; asio's write
-        // sends the whole line or fails.
+    asio::post(transport.io, [&transport, deliver, data] {
+        // Writes are posted in order and the io thread runs them in order, each before a close
+        // posted after it; asio's write sends the whole line or fails. The failure of a
+        // connection that has begun to close is not told.
         std::error_code error;
         asio::write(transport.socket, asio::buffer(*data), error);
         if (error)
-            Deliver(queue, alive, transport.generation, current, [error](IGSConnection& c) {
+            deliver([error](IGSConnection& c) {
                 c.ShowError(u"send() failure", error.value());
                 c.CloseSocket();
             });
@@ -681,8 +696,10 @@ void IGSConnection::ShowPlain(const WideString& text)
 
 void IGSConnection::CloseSocket()
 {
-    asio::post(m_transport->io, [&transport = *m_transport] { transport.CloseAll(); });
+    // From here on nothing of this connection completes: what the io thread finishes before it
+    // runs the close is dropped.
     ++m_transport->generation;
+    asio::post(m_transport->io, [&transport = *m_transport] { transport.CloseAll(); });
     bool wasOpen = m_connected || m_busy;
     if (m_store)
     {

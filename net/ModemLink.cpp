@@ -89,8 +89,13 @@ void ModemLink::Close()
         m_port.Close();
         return;
     }
-    m_running = false;
-    Changed();
+    {
+        // Under the lock: from here on the read thread hands no byte on, and a wait that has
+        // just looked at the flag is already waiting when it is told.
+        Lock lock(m_lock);
+        m_running = false;
+        Changed();
+    }
     if (m_reader->Wait(ReaderEndMs))
     {
         m_reader.reset();
@@ -121,8 +126,15 @@ void ModemLink::ReadLoop()
         switch (m_port.ReadByte(byte, ReadSliceMs))
         {
         case SerialPort::ReadStatus::Byte:
-            ReceiveByte(byte);
+        {
+            // A byte read while the link closes is dropped: no packet is answered or handed on
+            // once Close has begun.
+            Lock lock(m_lock);
+            if (!m_running)
+                return;
+            ReceiveByte(lock, byte);
             break;
+        }
         case SerialPort::ReadStatus::TimedOut:
             break;
         case SerialPort::ReadStatus::Failed:
@@ -288,6 +300,11 @@ bool ModemLink::GetRemoteName(std::string& name) const
 void ModemLink::ReceiveByte(uint8_t byte)
 {
     Lock lock(m_lock);
+    ReceiveByte(lock, byte);
+}
+
+void ModemLink::ReceiveByte(Lock&, uint8_t byte)
+{
     if (byte < 4)
     {
         // A byte below 4 always begins a packet, also in the middle of a broken one.

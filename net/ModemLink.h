@@ -86,6 +86,7 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     void ReadLoop();
+    void ReceiveByte(Lock& lock, uint8_t byte);
     void SendPacket(int command, int value);
     void Resend();
     void OnPacket(const std::array<uint8_t, 4>& packet);

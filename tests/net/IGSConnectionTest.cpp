@@ -538,6 +538,37 @@ TEST_F(IGSConnectionTest, ALineWithoutEndPastItsBoundClosesTheConnection)
     EXPECT_TRUE(server.WaitForClientClose());
 }
 
+// The user closes while the server floods the connection: reads go on completing as the close
+// happens. Those that complete once it began are dropped; the program goes on, nothing of the
+// flood is shown after the close, and the connection opens again.
+TEST_F(IGSConnectionTest, ReadsThatCompleteWhileTheConnectionClosesAreDropped)
+{
+    LogInAsGuest();
+    // Whole lines, so that the connection does not close by itself on a line too long; far
+    // more than is read ahead before reading pauses.
+    const std::string line = "9 " + std::string(200, 'x') + "\r\n";
+    std::string flood;
+    while (flood.size() < 4 * IGSConnection::MaxUnparsedBytes)
+        flood += line;
+    // The server writes until the client closes; its write then fails.
+    std::thread sender([&] { server.Send(flood); });
+    // Reading pauses once the test has fallen this far behind; the test catches up until
+    // reading resumes, and closes while the reads of the rest of the flood complete.
+    ASSERT_TRUE(WaitFor([&] { return connection->UnparsedBytes() > IGSConnection::MaxUnparsedBytes; }));
+    ASSERT_TRUE(Pump([&] { return connection->UnparsedBytes() <= IGSConnection::MaxUnparsedBytes / 2; }));
+    connection->Disconnect();
+    EXPECT_FALSE(connection->IsConnected());
+    const size_t shown = output.lines.size();
+    sender.join();
+    while (queue.RunOne(std::chrono::milliseconds(0)))
+        ;
+    EXPECT_EQ(output.lines.size(), shown);
+    EXPECT_TRUE(server.WaitForClientClose());
+
+    ASSERT_TRUE(Connect("guest", ""));
+    ASSERT_TRUE(Pump([&] { return connection->IsReady() && server.CountLine("user") == 2; }));
+}
+
 TEST_F(IGSConnectionTest, ACharacterSplitBetweenTwoReadsArrivesWhole)
 {
     LogInAsGuest();

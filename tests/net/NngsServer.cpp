@@ -6,10 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,6 +70,89 @@ bool BuildNngs(std::string& error)
     return built;
 }
 
+// Starts the server under a watchdog: a process that leads a process group of its own, with
+// the server in it, and that ends the whole group as soon as the test program is gone, however
+// it ended (a failed assertion, an abort, a crash or a kill). The test program holds the only
+// writing end of a pipe to it; the kernel closes that end when the program ends. On SIGTERM
+// the watchdog passes the request to the server and ends with it. Gives the watchdog's id, -1
+// when it could not be started.
+//
+// Between the fork and the server's exec only system calls run: the test program has threads.
+int StartWatched(const std::string& program, const std::string& data, const std::string& log)
+{
+    int lifeline[2];
+    if (pipe2(lifeline, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t watchdog = fork();
+    if (watchdog != 0)
+    {
+        close(lifeline[0]);
+        if (watchdog < 0)
+            close(lifeline[1]);
+        // Kept open, and never written, until the program ends: also by a crash or a kill.
+        return watchdog;
+    }
+
+    setpgid(0, 0);
+    close(lifeline[1]);
+    const int out = open(log.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (out >= 0)
+    {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGCHLD);
+    sigaddset(&signals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int events = signalfd(-1, &signals, SFD_CLOEXEC);
+    if (events < 0)
+        _exit(127);
+    // Nothing else of the test program stays open here or in the server: no socket, display
+    // or pipe of the program waits for these processes to end.
+    const unsigned low = static_cast<unsigned>(std::min(lifeline[0], events));
+    const unsigned high = static_cast<unsigned>(std::max(lifeline[0], events));
+    close_range(3, low - 1, 0);
+    close_range(low + 1, high - 1, 0);
+    close_range(high + 1, ~0U, 0);
+    const pid_t self = getpid();
+    const pid_t server = fork();
+    if (server == 0)
+    {
+        // The watchdog has one thread: the server also ends when the watchdog is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != self)
+            _exit(127);
+        sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+        if (chdir(data.c_str()) == 0)
+            execl(program.c_str(), program.c_str(), "-c", "nngs.cnf", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (server < 0)
+        _exit(127);
+    for (;;)
+    {
+        pollfd fds[2] = {{lifeline[0], POLLIN, 0}, {events, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0)
+            continue;
+        // Nothing is ever written to the lifeline: it wakes this only when the program ends.
+        if (fds[0].revents != 0)
+            break;
+        signalfd_siginfo caught{};
+        if (read(events, &caught, sizeof caught) != static_cast<ssize_t>(sizeof caught))
+            continue;
+        if (caught.ssi_signo == SIGTERM)
+            kill(server, SIGTERM);
+        else if (waitpid(server, nullptr, WNOHANG) == server)
+            break;
+    }
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    kill(0, SIGKILL);
+    _exit(1);
+}
+
 } // namespace
 
 std::string NngsServer::MissingTools()
@@ -103,22 +189,10 @@ bool NngsServer::Start(const std::string& work, std::string& error)
     }
     const std::string program = NngsBuild + "/nngssrv";
     const std::string log = work + "/nngs.log";
-    m_pid = fork();
-    if (m_pid == 0)
-    {
-        const int out = open(log.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (out >= 0)
-        {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        if (chdir(data.c_str()) == 0)
-            execl(program.c_str(), program.c_str(), "-c", "nngs.cnf", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    m_pid = StartWatched(program, data, log);
     if (m_pid < 0)
     {
-        error = "fork failed";
+        error = "starting NNGS failed";
         return false;
     }
     // Ready when the port answers with the login prompt.
@@ -150,26 +224,29 @@ void NngsServer::Stop()
 {
     if (m_pid <= 0)
         return;
+    // The watchdog passes the request on and ends once the server has ended.
     kill(m_pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (waitpid(m_pid, nullptr, WNOHANG) != m_pid)
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
     {
         if (std::chrono::steady_clock::now() >= deadline)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
             break;
-        }
         poll(nullptr, 0, 20);
     }
+    // Whatever the server started is in the group too. The watchdog is not reaped before
+    // this, so the group's number cannot have passed to another.
+    kill(-m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
     m_pid = -1;
 }
 
 namespace {
 
 // One session of the server's first account, which has no password: any answer to the
-// prompt logs it in. The command's answer must contain expected.
-bool RunAdminCommand(int port, const std::string& command, const std::string& expected)
+// prompt logs it in. The command's answer must contain expected; with untilPrompt only the
+// answer up to the next prompt counts, else the session waits for it.
+bool RunAdminCommand(int port, const std::string& command, const std::string& expected, bool untilPrompt = false)
 {
     NngsUser admin(port);
     if (admin.WaitFor("Login: ").empty())
@@ -184,7 +261,9 @@ bool RunAdminCommand(int port, const std::string& command, const std::string& ex
     if (answer.empty())
         return false;
     admin.Send(command);
-    if (admin.WaitFor(expected).empty())
+    const std::vector<std::string> ends = untilPrompt ? std::vector<std::string>{expected, "#> "}
+                                                      : std::vector<std::string>{expected};
+    if (admin.WaitFor(ends).find(expected) == std::string::npos)
         return false;
     admin.Send("quit");
     return !admin.WaitFor("Thank you").empty();
@@ -195,12 +274,30 @@ bool RunAdminCommand(int port, const std::string& command, const std::string& ex
 bool NngsServer::Register(const std::string& name, const std::string& password)
 {
     // The password of a name registered in the same session does not hold: it is set in a
-    // session of its own.
-    if (!RunAdminCommand(m_port, "register " + name + " " + name + "@example.org Test User", "registered")
-        || !RunAdminCommand(m_port, "asetpasswd " + name + " " + password, "#> "))
+    // session of its own. Even then the server at times still holds a copy of the new account
+    // with the password it made up, and checks a login against that copy: the password is set
+    // again until a login takes it.
+    if (!RunAdminCommand(m_port, "register " + name + " " + name + "@example.org Test User", "registered"))
         return false;
-    NngsUser user(m_port);
-    return user.LogIn(name, password);
+    const std::string confirmation = "Password of " + name + " changed";
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (!RunAdminCommand(m_port, "asetpasswd " + name + " " + password, confirmation, true))
+            continue;
+        NngsUser user(m_port);
+        if (user.WaitFor("Login: ").empty())
+            return false;
+        user.Send(name);
+        if (user.WaitFor("Password: ").empty())
+            return false;
+        user.Send(password);
+        const std::string answer = user.WaitFor(std::vector<std::string>{"#> ", "Invalid password"});
+        if (answer.empty())
+            return false;
+        if (answer.find("#> ") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 NngsUser::NngsUser(int port)

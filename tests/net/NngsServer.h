@@ -1,7 +1,8 @@
 // A real IGS-protocol Go server for the server tests: NNGS, built with gcc from the copy of
 // its source kept beside these tests (tests/net/nngs), started on a free port of 127.0.0.1
-// in a fresh data folder and ended by its process id. Scripted users log in to it over plain
-// sockets and wait, bounded, for the lines they expect.
+// in a fresh data folder under a watchdog process, which ends it with the test program however
+// that ends, and ended by Stop otherwise. Scripted users log in to it over plain sockets and
+// wait, bounded, for the lines they expect.
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,7 @@ public:
     bool Register(const std::string& name, const std::string& password);
 
 private:
+    // The watchdog's id, which is also the id of the process group that holds the server.
     int m_pid = -1;
     int m_port = 0;
 };
