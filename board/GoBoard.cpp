@@ -73,6 +73,11 @@ void GoBoard::Init(const GameSettings& requested)
     m_undoTop = 0;
     m_toPlay = BLACK;
     m_hash = HashCode();
+    m_stoneHash = HashCode();
+    m_flips = 0;
+    m_moveStartKeys.clear();
+    m_earlierKeys.Clear();
+    m_countedKeys = 0;
     m_moveRecord[0] = RESET_ENTRY;
     m_changeRanges[0] = ChangeRange{0, 0, 0, 0};
     m_moveNumber = 0;

@@ -13,6 +13,7 @@
 #include "board/BoardObservers.h"
 #include "board/GameSettings.h"
 #include "board/PointSet.h"
+#include "board/PositionKeys.h"
 #include "board/Trail.h"
 
 // At most this many anchors in the lists of adjacent blocks.
@@ -333,6 +334,14 @@ private:
     void LiftStone(int s, int k, int neighbourColour);
     void SplitAndLift(int p);
     bool KoOrRepetitionRefuses(int p, int c, bool neverPlayed);
+    // The walk down the undo stack that compares the position with the earlier ones.
+    bool WalkFindsRepetition() const;
+    uint64_t StoneKey() const { return (static_cast<uint64_t>(m_stoneHash.first) << 32) | m_stoneHash.second; }
+    void XorStoneKey(int p, int c) { m_stoneHash.XorEntry((c - 1) * 380 + p); }
+    // The stones' key with the parity of the colour flips so far: two positions with the same
+    // stones get the same key when an even number of flips lies between them.
+    static constexpr uint64_t ODD_FLIPS_KEY = 0x5bd1e9955bd1e995ull;
+    uint64_t KeyWithFlips(int flips) const { return StoneKey() ^ ((flips & 1) ? ODD_FLIPS_KEY : 0); }
     void RecordThreat(int colour);
     void FinishMove(int p, int c);
     void TakeBackRefused();
@@ -416,6 +425,17 @@ private:
     ChangeStamps m_changeStamps[POINT_ARRAY_SIZE];
     WordArray m_undo;
     int m_undoTop = 0;
+    // For the repetition test under superko: the hash of the stones alone (the position hash
+    // also holds captures and threats), the colour flips on the undo stack, and for every
+    // recorded move the stones' key at its start with the parity of the flips below it mixed
+    // in. The keys of all but the current move are counted in a set, filled when the test
+    // first needs them, so that the test looks up one key whatever the game's length and
+    // walks the undo stack only on a match.
+    HashCode m_stoneHash;
+    int m_flips = 0;
+    std::vector<uint64_t> m_moveStartKeys;
+    mutable PositionKeyCounts m_earlierKeys;
+    mutable size_t m_countedKeys = 0;
     const GoBoardConst* m_geometry = nullptr;
 };
 

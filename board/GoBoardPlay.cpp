@@ -86,6 +86,7 @@ uint32_t GoBoard::PushMoveRecord(uint32_t move, bool setup, bool erase, bool koE
 {
     ReserveUndoSpace();
     PushUndo(BOUNDARY);
+    m_moveStartKeys.push_back(KeyWithFlips(m_flips));
     m_trail.Mark();
     m_trail.Log2(&m_hash.first);
     ++m_moveNumber;
@@ -175,6 +176,7 @@ void GoBoard::PlaceStone(int p, int c)
     PushUndo(static_cast<uint32_t>(p));
     PushUndo(m_state[p] ^ old);
     m_hash.XorEntry((c - 1) * 380 + p);
+    XorStoneKey(p, c);
 
     const int own = m_masks.DirectNibble(p, c);
     if (own == 0)
@@ -290,6 +292,7 @@ void GoBoard::LiftStone(int s, int k, int neighbourColour)
         ToggleChangedPoint(s);
     }
     m_hash.XorEntry((k - 1) * 380 + s);
+    XorStoneKey(s, k);
     const uint32_t old = m_state[s];
     RemoveStone(s);
     PushUndo(static_cast<uint32_t>(s));
@@ -410,6 +413,7 @@ bool GoBoard::Play(int p, int c)
         {
             m_toPlay = opp;
             PushUndo(TO_PLAY_FLIPPED);
+            ++m_flips;
         }
         NotifyMove(word);
         return true;
@@ -476,6 +480,7 @@ void GoBoard::FinishMove(int p, int c)
     {
         m_toPlay = opp;
         PushUndo(TO_PLAY_FLIPPED);
+        ++m_flips;
     }
     if (m_koPoint != NO_MOVE)
         m_trail.Write(m_koPoint, NO_MOVE);

@@ -40,6 +40,24 @@ bool GoBoard::KoOrRepetitionRefuses(int p, int c, bool neverPlayed)
 
 bool GoBoard::IsRepetition() const
 {
+    // Without superko the walk stops after two moves; with it, the walk would cover the whole
+    // game at every move, so the earlier positions' keys are asked first and the walk, which
+    // gives the answer, only runs when one of them matches.
+    if (!m_superko || m_moveStartKeys.empty())
+        return WalkFindsRepetition();
+    // The newest start key is that of the current move, which the walk does not compare.
+    const size_t earlier = m_moveStartKeys.size() - 1;
+    for (; m_countedKeys < earlier; ++m_countedKeys)
+        m_earlierKeys.Add(m_moveStartKeys[m_countedKeys]);
+    // The walk's "other side to play": an odd number of flips lies between the two positions.
+    bool match = m_earlierKeys.Contains(KeyWithFlips(m_flips + 1));
+    if (!match && !m_settings.situational)
+        match = m_earlierKeys.Contains(KeyWithFlips(m_flips));
+    return match && WalkFindsRepetition();
+}
+
+bool GoBoard::WalkFindsRepetition() const
+{
     const bool positional = m_superko && !m_settings.situational;
     bool otherSide = false;
     int boundaries = 0;
@@ -206,7 +224,12 @@ void GoBoard::Undo()
     {
         const uint32_t w = m_undo[--m_undoTop];
         if (w == BOUNDARY)
+        {
+            if (m_countedKeys == m_moveStartKeys.size())
+                m_earlierKeys.Remove(m_moveStartKeys[--m_countedKeys]);
+            m_moveStartKeys.pop_back();
             break;
+        }
         if (w == THREAT)
         {
             --m_undoTop;
@@ -217,9 +240,11 @@ void GoBoard::Undo()
         if (w == TO_PLAY_FLIPPED)
         {
             m_toPlay ^= 3;
+            --m_flips;
             continue;
         }
         const int p = static_cast<int>(m_undo[--m_undoTop]);
+        XorStoneKey(p, static_cast<int>(w & 3));
         if (IsOccupied(p))
         {
             if (w & STATE_NEVER_PLAYED)

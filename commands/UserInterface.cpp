@@ -300,7 +300,7 @@ bool UserInterface::IsFileModified()
     if (!current)
         return false;
     CollectionFiles* files = GetCollectionFiles();
-    int file = files ? files->IndexOfGame(current) : -1;
+    int file = files ? files->IndexOfGame(m_record.GetCurrentRoot()) : -1;
     if (file == -1)
         return true;
     return files->IsModified(file);

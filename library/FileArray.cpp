@@ -400,7 +400,7 @@ int FileArray::IndexOfGame(Node node)
 {
     if (!node)
         return -1;
-    Node root = node.Root();
+    Node root = node.IsRoot() ? node : node.Root();
     if (!root || !root.IsRoot())
         return -1;
     int fi = root.GetRootIntField(Prop::FI);

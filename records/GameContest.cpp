@@ -287,9 +287,9 @@ void GameContest::RecordPlayerSettings(Node node)
 
 bool GameContest::IsGameInPlay(Node node) const
 {
-    if (node.IsNull())
+    if (node.IsNull() || m_inPlay.IsEmpty())
         return false;
-    const Node root = node.Root();
+    const Node root = node == GetCurrentNode() ? GetCurrentRoot() : node.Root();
     for (CellListIterator it(m_inPlay); it; it.Next())
         if (Node(*it) == root)
             return true;

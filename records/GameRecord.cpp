@@ -317,6 +317,7 @@ GameRecord::~GameRecord()
 void GameRecord::ResetFields()
 {
     m_current = Node();
+    m_currentRoot = Node();
     m_movesFromRoot = m_movesInVariation = m_variationDepth = m_mnCount = 0;
     m_commentNode = Node();
     m_commentRaw = false;
@@ -437,6 +438,26 @@ bool GameRecord::CanGoInDirection(int direction) const
 {
     if (!m_current)
         return false;
+    // Asked for the buttons at every idle pass: the ways to the start, the main line and the end
+    // are answered from what the record keeps, without a walk along the game.
+    switch (direction)
+    {
+    case Direction::Start:
+        return GetCurrentRoot() != m_current;
+    case Direction::EndOfLine:
+        return !m_current.FirstChild().IsNull();
+    case Direction::MainLine:
+    case Direction::MainLineSibling:
+        if (m_variationDepth == 0)
+            return false;
+        break;
+    case Direction::EndOfMainLine:
+        if (m_variationDepth == 0)
+            return !m_current.FirstChild().IsNull();
+        break;
+    default:
+        break;
+    }
     Node target = m_current.GetNodeInDirection(direction);
     return !target.IsNull() && target != m_current;
 }
@@ -448,7 +469,14 @@ void GameRecord::GetPlayerText(int colour, WideString& text) const
         return;
     const int nameProp = colour == WHITE ? Prop::PW : Prop::PB;
     const int rankProp = colour == WHITE ? Prop::WR : Prop::BR;
-    Node holder = m_current.FindUpWithProp(nameProp);
+    // The walk up is asked again when the current node changed, or when the node found lost
+    // the name; a name given to the current node itself is seen at once.
+    PlayerHolder& known = m_playerHolders[colour == WHITE ? 1 : 0];
+    if (known.current != m_current || !known.holder ||
+        (known.holder != m_current && m_current.HasProp(nameProp)) ||
+        (!known.holder.HasProp(nameProp) && known.holder != GetCurrentRoot()))
+        known = PlayerHolder{m_current, m_current.FindUpWithProp(nameProp)};
+    Node holder = known.holder;
     if (holder.IsNull())
         return;
     holder.GetTextProp(nameProp, text);
@@ -573,7 +601,10 @@ void GameRecord::ExecuteNode(Node node)
         m_current = node;
         m_stepFloors.push_back(m_board.MoveNumber());
         if (node.Parent().IsNull())
+        {
             m_stepColours.clear();
+            m_currentRoot = node;
+        }
         m_stepColours.push_back(ColorToPlayBelow(node, m_stepColours.size()));
         if (node.HasMove())
         {
@@ -670,6 +701,8 @@ void GameRecord::UndoNode()
     if (!m_stepColours.empty())
         m_stepColours.pop_back();
     m_current = parent;
+    if (!parent)
+        m_currentRoot = Node();
     if (parent)
         m_board.SetToPlay(m_board.IsPlacingHandicap() ? BLACK : ColorToPlayBelow(parent, m_stepColours.size() - 1));
     else
@@ -677,6 +710,16 @@ void GameRecord::UndoNode()
         m_variationDepth = 0;
         m_movesFromRoot = m_movesInVariation = m_mnCount = 0;
     }
+}
+
+Node GameRecord::GetCurrentRoot() const
+{
+    if (!m_current)
+        return Node();
+    // A tree changed above the current node (a node put above the root) has a new root.
+    if (!m_currentRoot || !m_currentRoot.IsRoot())
+        m_currentRoot = m_current.Root();
+    return m_currentRoot;
 }
 
 void GameRecord::ReadClockFromCurrent()

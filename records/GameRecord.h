@@ -181,6 +181,9 @@ public:
 
     // --- State
     Node GetCurrentNode() const { return m_current; }
+    // The root of the current node's tree, kept as the record steps through the tree, so that
+    // the many questions of each idle pass cost no walk to the root.
+    Node GetCurrentRoot() const;
     int GetGameIndex() const { return m_gameIndex; }
     uint32_t GetCurrentMove() const;
     int GetMoveNumber(bool inVariation, bool* fromMN = nullptr) const;
@@ -307,6 +310,16 @@ private:
     bool m_tracking = true;
     bool m_arraySync = true;
     Node m_current;
+    // The first node executed from outside the tree: the root, while m_current is set.
+    mutable Node m_currentRoot;
+    // The node that gave each colour's player text for m_current (PB, PW); a changed current
+    // node or a refresh asks again.
+    struct PlayerHolder
+    {
+        Node current;
+        Node holder;
+    };
+    mutable PlayerHolder m_playerHolders[2];
     int m_gameIndex = -1;
     GamesArraySwitcher m_switcher;
     int m_movesFromRoot = 0;

@@ -164,6 +164,8 @@ void ScoreGraphData::Clear()
 
 void GameRecord::Refresh()
 {
+    // An edit is followed by a refresh: the player names are looked up afresh.
+    m_playerHolders[0] = m_playerHolders[1] = PlayerHolder{};
     if (!m_tracking)
         return;
     if (m_current)

@@ -135,6 +135,9 @@ public:
 
     // --- Relations
     Node Parent() const;
+    // How many times this thread has asked for a parent: tests and benchmarks read it to see
+    // that a pass over some question does not walk up a long game.
+    static uint64_t ParentSteps();
     Node FirstChild() const;
     Node NextSibling() const;
     Node PrevSibling() const;

@@ -107,8 +107,20 @@ Node Node::NextSibling() const
     return Node((record->flags & F_LINK_IS_SIBLING) ? record->link : 0);
 }
 
+namespace {
+
+thread_local uint64_t t_parentSteps = 0;
+
+} // namespace
+
+uint64_t Node::ParentSteps()
+{
+    return t_parentSteps;
+}
+
 Node Node::Parent() const
 {
+    ++t_parentSteps;
     NodeHandle x = m_handle;
     if (x == 0)
         return Node();

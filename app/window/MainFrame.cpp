@@ -955,7 +955,8 @@ void MainFrame::UpdateTitleState()
     // The title names the file of the current game; a blank stands for no game.
     WideString name, path;
     if (Node node = m_ui.GetCurrentGame()) {
-        if (FileInfo* file = m_files.At(m_files.IndexOfGame(node))) {
+        // The record keeps the current node's root: no walk up the game at every pass.
+        if (FileInfo* file = m_files.At(m_files.IndexOfGame(m_ui.Record().GetCurrentRoot()))) {
             name = file->GetFileName();
             path = file->path;
         }

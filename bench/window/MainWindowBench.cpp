@@ -6,6 +6,8 @@
 
 #include "app/GoInit.h"
 #include "app/window/MainFrame.h"
+#include "board/GoBoard.h"
+#include "records/GameContest.h"
 #include "display/window/BoardPane.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
@@ -166,5 +168,53 @@ void BM_IdleStateUpdate(benchmark::State& state)
     RunPending();
 }
 BENCHMARK(BM_IdleStateUpdate)->Unit(benchmark::kMillisecond);
+
+// A game of the given length, each move on the next point round the board, replacing the stone
+// there; the players named at the root.
+std::string LongGamePath(int moves)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "mivorel-bench-window" / ("long" + std::to_string(moves) + ".sgf");
+    std::string text = "(;GM[1]FF[4]SZ[19]PB[Black]PW[White]";
+    for (int i = 0; i < moves; ++i) {
+        const int point = i % 361;
+        text += i % 2 == 0 ? ";B[" : ";W[";
+        text += static_cast<char>('a' + point % 19);
+        text += static_cast<char>('a' + point / 19);
+        text += ']';
+    }
+    std::ofstream(path) << text << ")";
+    return path.string();
+}
+
+// The idle update with a long game open at its end: the cost of one pass, and of the fourteen
+// passes a second that the window's two timers give while it stands idle. It should not grow
+// with the game.
+void BM_IdleStateUpdateOnLongGame(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int moves = static_cast<int>(state.range(0));
+    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+    frame->OpenCommandLineFile(LongGamePath(moves), 0);
+    frame->Show();
+    while (frame->Board()->PaintCount() == 0)
+        RunPending();
+    GameContest& record = frame->Ui().Record();
+    record.GoToNode(record.GetCurrentNode().GetNodeInDirection(Direction::EndOfLine));
+    RunPending();
+    if (record.GetBoard().MoveNumber() != moves)
+        state.SkipWithError("the game was not replayed to its end");
+    for (auto _ : state)
+        frame->UpdateUIState();
+    // Fourteen passes a second: the processor seconds of one idle second.
+    state.counters["cpu_s_per_idle_s"] = benchmark::Counter(static_cast<double>(state.iterations()) / 14.0,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    frame->Destroy();
+    RunPending();
+}
+BENCHMARK(BM_IdleStateUpdateOnLongGame)->Arg(290)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -19,9 +19,11 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -217,32 +219,86 @@ TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)
     EXPECT_EQ(OwnOutput(all), own);
 }
 
+// Holds a running program to a small share of one processor, measured on the program's own
+// processor clock: stopped, let run until it has used its budget or the period is over, stopped
+// again. A step of a few seconds then lasts minutes, whatever the machine's load. The program
+// runs free again when the share ends.
+class ProcessorShare
+{
+public:
+    ProcessorShare(pid_t pid, std::chrono::microseconds budget, std::chrono::milliseconds period)
+        : m_pid(pid), m_budget(budget), m_period(period)
+    {
+        if (clock_getcpuclockid(pid, &m_clock) == 0)
+            m_thread = std::thread([this] { Run(); });
+    }
+    ~ProcessorShare()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        kill(m_pid, SIGCONT);
+    }
+    ProcessorShare(const ProcessorShare&) = delete;
+    ProcessorShare& operator=(const ProcessorShare&) = delete;
+    bool Holds() const { return m_thread.joinable(); }
+
+private:
+    // The program's processor time; false once it has ended.
+    bool Used(std::chrono::nanoseconds& used) const
+    {
+        timespec ts{};
+        if (clock_gettime(m_clock, &ts) != 0)
+            return false;
+        used = std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+        return true;
+    }
+    void Run()
+    {
+        std::chrono::nanoseconds start{}, now{};
+        while (!m_stop && Used(start)) {
+            const auto periodEnd = std::chrono::steady_clock::now() + m_period;
+            kill(m_pid, SIGCONT);
+            while (!m_stop && Used(now) && now - start < m_budget && std::chrono::steady_clock::now() < periodEnd)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            kill(m_pid, SIGSTOP);
+            std::this_thread::sleep_until(periodEnd);
+        }
+    }
+
+    pid_t m_pid;
+    std::chrono::microseconds m_budget;
+    std::chrono::milliseconds m_period;
+    clockid_t m_clock{};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // A long game opened at its end shows how far the replay has come, and a request to end the
 // program (a session's end, a kill) stops the replay there and ends the program.
 TEST_F(StartupTest, AnEndRequestDuringALongFirstReplayEndsTheProgram)
 {
     REQUIRE_DISPLAY();
-    // Without a rules property the record forbids every repeated position, and each move of
-    // the replay is compared with the positions before it: the whole replay of two hundred
-    // thousand moves lasts minutes, far longer than the program may take to end once asked.
+    // Two hundred thousand moves replay in seconds. Once the progress shows, the program gets
+    // two percent of a processor: the rest of the replay would then last minutes, far longer
+    // than the program may take to end once asked, while stopping and ending take seconds.
     constexpr int moves = 200000;
-    std::string record = LongGameText(moves, LongGameKind::Occupied);
-    const std::string rules = "RU[Japanese]";
-    const size_t at = record.find(rules);
-    ASSERT_NE(at, std::string::npos);
-    record.erase(at, rules.size());
-    std::ofstream(m_work / "long.sgf") << record;
+    std::ofstream(m_work / "long.sgf") << LongGameText(moves, LongGameKind::Occupied);
     ProgramWindow progress;
     bool ended = false;
+    bool held = false;
     const ProgramRun run = RunProgram({"long.sgf"}, m_work.Path(), [&](pid_t pid) {
         // The request comes while the replay runs: its progress is shown.
         progress = FindProgramDialog(pid, "Mivorel");
+        ProcessorShare share(pid, std::chrono::milliseconds(1), std::chrono::milliseconds(50));
+        held = share.Holds();
         kill(pid, SIGTERM);
         ended = WaitUntilEnded(pid);
         if (!ended)
             kill(pid, SIGKILL);
     });
     ASSERT_FALSE(progress.id.empty()) << "the replay shows its progress before the window\n" << run.err;
+    ASSERT_TRUE(held) << "the program's processor clock could be read";
     EXPECT_TRUE(ended) << "the program ends within a minute of the request, the replay stopped";
     EXPECT_EQ(run.exitCode, 0) << run.err << (run.signal ? "\nended by signal " + std::to_string(run.signal) : "");
 }

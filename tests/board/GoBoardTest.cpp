@@ -244,6 +244,75 @@ TEST(GoBoardTest, SuperkoVariants)
     }
 }
 
+// Long random games on a small board, with passes, moves out of turn and take-backs, checked
+// move by move against a plain list of every earlier position: under each superko variant the
+// board refuses exactly the moves that bring back an earlier position, however far back that
+// position lies. Under situational superko only those count where the other side was to play
+// than before the move: every move is taken to hand the turn over, one out of turn too.
+TEST(GoBoardTest, SuperkoRefusesExactlyTheEarlierPositions)
+{
+    struct Snapshot
+    {
+        PointSet black, white;
+        int toPlay;
+    };
+    for (int kind : {RULES_CHINESE, RULES_AGA, RULES_SIMPLE, RULES_GOE})
+    {
+        const bool situational = kind == RULES_AGA || kind == RULES_GOE;
+        GoBoard board(Rules(4, kind));
+        ASSERT_TRUE(board.Superko());
+        // The same rules without superko: what the position after a move would be.
+        GoBoard plain(Rules(4, kind));
+        plain.Superko() = false;
+        std::vector<Snapshot> earlier; // the position at the start of every recorded move
+        uint32_t seed = 7u + static_cast<uint32_t>(kind);
+        auto below = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+        };
+        int refused = 0, longCycles = 0;
+        for (int step = 0; step < 20000; ++step)
+        {
+            const int roll = below(20);
+            if (roll == 0 && board.MoveNumber() > 0)
+            {
+                board.Undo();
+                plain.Undo();
+                earlier.pop_back();
+                continue;
+            }
+            const int p = roll == 1 ? PASS_MOVE : MakePoint(1 + below(4), 1 + below(4));
+            // Now and then a move out of turn, which leaves the colour to play as it was.
+            const int colour = below(10) == 0 ? Opponent(board.GetToPlay()) : board.GetToPlay();
+            const Snapshot before{board.Stones(BLACK), board.Stones(WHITE), board.GetToPlay()};
+            if (!plain.Play(p, colour))
+            {
+                EXPECT_FALSE(board.Play(p, colour)) << "rules " << kind << " step " << step;
+                continue;
+            }
+            int repeats = -1; // how many moves back the repeated position lies
+            for (size_t i = 0; i < earlier.size() && !IsSpecialMove(p); ++i)
+                if (earlier[i].black == plain.Stones(BLACK) && earlier[i].white == plain.Stones(WHITE) &&
+                    (!situational || earlier[i].toPlay != before.toPlay))
+                    repeats = static_cast<int>(earlier.size() - i);
+            const bool played = board.Play(p, colour);
+            ASSERT_EQ(played, repeats < 0) << "rules " << kind << " step " << step << "\n" << BoardDiagram(plain);
+            if (!played)
+            {
+                EXPECT_TRUE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION));
+                plain.Undo();
+                ++refused;
+                longCycles += repeats > 2 ? 1 : 0;
+                continue;
+            }
+            earlier.push_back(before);
+            ASSERT_EQ(BoardDiagram(board), BoardDiagram(plain));
+        }
+        EXPECT_GT(refused, 20) << "rules " << kind;
+        EXPECT_GT(longCycles, 5) << "rules " << kind;
+    }
+}
+
 TEST(GoBoardTest, NeverPlayedPointIsNoRepetition)
 {
     GoBoard board(Rules(5, RULES_CHINESE));

@@ -1,5 +1,6 @@
 #include "LongGames.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "board/GoBoard.h"
@@ -35,9 +36,19 @@ void AppendMove(std::string& text, int p, int colour)
     text += ']';
 }
 
+// A key of the stones on the board; equal positions give equal keys.
+uint64_t PositionKey(const GoBoard& board)
+{
+    uint64_t key = 14695981039346656037ull;
+    for (int c : {BLACK, WHITE})
+        for (int i = 0; i < PointSet::WORDS; ++i)
+            key = (key ^ board.Stones(c).Word(i)) * 1099511628211ull;
+    return key;
+}
+
 } // namespace
 
-std::string LongGameText(int moves, LongGameKind kind, uint32_t seed)
+std::string LongGameText(int moves, LongGameKind kind, uint32_t seed, bool namedRules)
 {
     // Japanese rules, named in the record: a repetition is then a ko, and nothing asks the
     // board to compare each position with every earlier one.
@@ -47,7 +58,11 @@ std::string LongGameText(int moves, LongGameKind kind, uint32_t seed)
         for (int column = 1; column <= 19; ++column)
             points.push_back(MakePoint(column, row));
     Lcg random(seed);
-    std::string text = "(;GM[1]FF[4]SZ[19]RU[Japanese]";
+    std::string text = namedRules ? "(;GM[1]FF[4]SZ[19]RU[Japanese]" : "(;GM[1]FF[4]SZ[19]";
+    // The positions so far, when none may come back.
+    std::unordered_set<uint64_t> seen;
+    if (!namedRules)
+        seen.insert(PositionKey(board));
     text.reserve(static_cast<size_t>(moves) * 6 + 32);
     int colour = BLACK;
     std::vector<int> candidates;
@@ -82,8 +97,21 @@ std::string LongGameText(int moves, LongGameKind kind, uint32_t seed)
                 const size_t i = static_cast<size_t>(random.Below(static_cast<int>(candidates.size())));
                 if (board.IsLegal(candidates[i], colour))
                 {
-                    played = candidates[i];
-                    break;
+                    if (namedRules)
+                    {
+                        played = candidates[i];
+                        break;
+                    }
+                    // A key met before is taken for a repetition: a different position with
+                    // the same key only costs one candidate.
+                    board.Play(candidates[i], colour);
+                    const bool repeats = !seen.insert(PositionKey(board)).second;
+                    board.Undo();
+                    if (!repeats)
+                    {
+                        played = candidates[i];
+                        break;
+                    }
                 }
                 candidates[i] = candidates.back();
                 candidates.pop_back();

@@ -13,5 +13,7 @@ enum class LongGameKind
 };
 
 // The SGF text of one game of moves moves under Japanese rules; the same text for the same
-// arguments.
-std::string LongGameText(int moves, LongGameKind kind, uint32_t seed = 1);
+// arguments. Without namedRules the record has no rules property, and a legal game then never
+// comes back to an earlier position (a move that would is not chosen), so that it stays legal
+// under the rules a record without one gets, which forbid every repetition.
+std::string LongGameText(int moves, LongGameKind kind, uint32_t seed = 1, bool namedRules = true);
