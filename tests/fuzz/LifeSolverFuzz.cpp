@@ -28,7 +28,9 @@ private:
     size_t m_at = 0;
 };
 
-constexpr uint32_t kLifeFuzzNodeLimit = 8;
+// Small node limits, from the flags byte: most inputs stop after the set-up and the first
+// expansions, some search deep enough to reach the positions the search plays into.
+constexpr uint32_t kLifeFuzzNodeLimits[4] = {8, 30, 100, 300};
 
 // Where the problem's box lies: corners 0-3, sides 4-7, centre 8.
 int BoxStart(int place, int axis, int length, int size)
@@ -77,7 +79,7 @@ int FuzzLifeSolver(const uint8_t* data, size_t size)
     request.prepareSide = (flags & 4) != 0;
     request.level = (flags & 8) != 0 ? 3 : 1;
     request.radical = (flags >> 4) % 3;
-    request.nodeLimit = kLifeFuzzNodeLimit;
+    request.nodeLimit = kLifeFuzzNodeLimits[(flags >> 6) & 3];
     request.koPoint = SolverPass();
 
     SolverPoint target = SolverPass();
