@@ -20,14 +20,16 @@ build: deps
 bench: build
 	scripts/run-benchmarks $(BUILD_DIR)
 
-# The fuzz targets (the SGF reader, the settings file's text form, the XML and TMX reader) need
-# clang; they are built in a folder of their own. Run one as, for example:
+# The fuzz targets (the SGF reader, the settings file's text form, the XML and TMX reader, the
+# life-and-death solver) need clang; they are built in a folder of their own. Run one as, for
+# example:
 #   ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/fuzz_sgf_reader tests/fuzz/corpus/sgf
-# (fuzz_settings_format with corpus/settings, fuzz_xml_reader with corpus/xml).
+# (fuzz_settings_format with corpus/settings, fuzz_xml_reader with corpus/xml,
+# fuzz_life_solver with corpus/solver).
 fuzz:
 	scripts/install-deps clang
 	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DMIVOREL_BENCH=OFF
-	cmake --build build-fuzz --target fuzz_sgf_reader fuzz_settings_format fuzz_xml_reader -j $(JOBS)
+	cmake --build build-fuzz --target fuzz_sgf_reader fuzz_settings_format fuzz_xml_reader fuzz_life_solver -j $(JOBS)
 
 # The whole suite under AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer,
 # in a build folder of its own. Test programs release the modules' process-wide storage at

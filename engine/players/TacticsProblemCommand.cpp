@@ -26,6 +26,9 @@
 namespace {
 
 constexpr uint32_t kSafeBlockFlag = 0x80;
+// "No answer was found for this life-and-death problem ...": neither pass of the solver
+// settled anything, so the user learns why the variations carry no text.
+constexpr int kLifeProblemUnanswered = 5976;
 
 // What a colour's pass left: the message, the colour it names, and whether it settled the
 // question.
@@ -193,6 +196,8 @@ bool TacticsProblemCmd::Perform()
         targetColour |= board->GetColour(static_cast<int>(p));
 
     const int firstMover = board->GetToPlay();
+    bool solverAnswered = false;
+    bool solverAsked = false;
     for (int mover : {firstMover, firstMover ^ 3}) {
         ToPlayGuard toPlay(*board, mover);
         outcome[mover].named = mover;
@@ -211,12 +216,15 @@ bool TacticsProblemCmd::Perform()
             break;
         case TacticsKind::LifeAndDeath:
             if (GetOption(Opt::UseVeRadiz)) {
+                solverAsked = true;
                 LifeProblem problem(*board, targets, CellList(), PointSet(), PointSet(), false);
-                if (!problem.open && !problem.tooLarge)
+                if (!problem.open && !problem.tooLarge) {
                     SolveLifeProblem(problem, value, *board, nullptr, sequence, statistics, milliseconds, false,
                                      false, nullptr);
-                else
+                    solverAnswered = solverAnswered || IsProvenValue(value);
+                } else {
                     m_owner->Beep(0);
+                }
                 targetColour = problem.defenderColour;
                 if (targets.IsEmpty())
                     targets = problem.targets;
@@ -336,5 +344,7 @@ bool TacticsProblemCmd::Perform()
         GameChangeGuard change(current);
         current.SetTextProp(Prop::N, marked);
     }
+    if (solverAsked && !solverAnswered)
+        m_owner->ShowMessage(kLifeProblemUnanswered, MsgBox::InformationIcon);
     return true;
 }

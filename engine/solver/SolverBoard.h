@@ -6,6 +6,7 @@
 
 #include "engine/solver/SolverSets.h"
 
+#include <algorithm>
 #include <cstdint>
 
 inline constexpr int kSolverEmpty = 0;
@@ -67,8 +68,12 @@ extern uint8_t SolverSymClass[kSolverCells];  // orbit under the 8 symmetries; 0
 extern uint8_t SolverOrbitRowStart[11];       // first class number of line r = 1 .. SolverHalf
 extern SolverPosition* SolverPositionTemplate;  // the empty position of the current size
 
+// A mark only ever rises: the border ring keeps its full mark until the next reset, so every
+// walk finds the border visited and never steps off the grid, whoever marked a border cell.
 inline bool IsSolverVisited(int cell) { return SolverMarks[cell] >= SolverMarkStamp; }
-inline void MarkSolverVisited(int cell) { SolverMarks[cell] = SolverMarkStamp; }
+inline void MarkSolverVisited(int cell) { SolverMarks[cell] = std::max(SolverMarks[cell], SolverMarkStamp); }
+inline bool IsSolverVisited2(int cell) { return SolverMarks2[cell] >= SolverMarkStamp2; }
+inline void MarkSolverVisited2(int cell) { SolverMarks2[cell] = std::max(SolverMarks2[cell], SolverMarkStamp2); }
 
 // The line of a coordinate counted from the nearer edge: 1 on the edge lines, 0 on the border,
 // -1 for -1 and n + 2 (and anything further out).

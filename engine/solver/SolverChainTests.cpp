@@ -14,8 +14,8 @@ inline bool OnGrid(int x, int y) { return x >= 0 && x < kSolverWidth && y >= 0 &
 constexpr int kEnclosedRoom = 30;
 constexpr int kEnclosedRings = 12;
 
-inline bool Visited2(int cell) { return SolverMarks2[cell] >= SolverMarkStamp2; }
-inline void Mark2(int cell) { SolverMarks2[cell] = SolverMarkStamp2; }
+inline bool Visited2(int cell) { return IsSolverVisited2(cell); }
+inline void Mark2(int cell) { MarkSolverVisited2(cell); }
 
 } // namespace
 

@@ -158,9 +158,9 @@ void ScanProblemRegion(const SolverPosition& position, SolverProblem& problem, u
         if (x < 0 || x >= kSolverWidth || y < 0 || y >= kSolverWidth)
             return;
         int cell = SolverCell(x, y);
-        if (SolverMarks2[cell] >= SolverMarkStamp2)
+        if (IsSolverVisited2(cell))
             return;
-        SolverMarks2[cell] = SolverMarkStamp2;
+        MarkSolverVisited2(cell);
         if (position.cells[cell] == attacker && attacker != 0)
         {
             int id = position.chainOf[cell];

@@ -103,14 +103,14 @@ int CollectRegion(int x, int y, const int16_t cells[kSolverCells], SolverPointLi
     int value = cells[start];
     int first = list.count + 1;
     MarkSolverVisited(start);
-    SolverMarks2[start] = SolverMarkStamp2;
+    MarkSolverVisited2(start);
     AppendPoint(list, MakeSolverPoint(x, y));
     GrowBreadthFirst(list, first, limit,
                      [&](int n)
                      {
                          if (cells[n] != value)
                              return false;
-                         SolverMarks2[n] = SolverMarkStamp2;
+                         MarkSolverVisited2(n);
                          return true;
                      });
     return list.count - first + 1;

@@ -7,8 +7,8 @@
 
 namespace {
 
-inline bool Visited2(int cell) { return SolverMarks2[cell] >= SolverMarkStamp2; }
-inline void Mark2(int cell) { SolverMarks2[cell] = SolverMarkStamp2; }
+inline bool Visited2(int cell) { return IsSolverVisited2(cell); }
+inline void Mark2(int cell) { MarkSolverVisited2(cell); }
 
 constexpr int kAreaCapacity = 360;
 constexpr int kBoundaryCapacity = 47;

@@ -66,7 +66,8 @@ TEST(SgfCorpus, EverySavedInputReadsBackAsTheSameGames)
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Corpus{"sgf", &FuzzSgfReader},
                                            Corpus{"settings", &FuzzSettingsFormat},
-                                           Corpus{"xml", &FuzzXmlReader}),
+                                           Corpus{"xml", &FuzzXmlReader},
+                                           Corpus{"solver", &FuzzLifeSolver}),
                          [](const ::testing::TestParamInfo<Corpus>& info) {
                              return std::string(info.param.folder);
                          });

@@ -18,3 +18,4 @@ SgfRoundTrip ReadWriteRead(const uint8_t* data, size_t size);
 int FuzzSgfReader(const uint8_t* data, size_t size);
 int FuzzSettingsFormat(const uint8_t* data, size_t size);
 int FuzzXmlReader(const uint8_t* data, size_t size);
+int FuzzLifeSolver(const uint8_t* data, size_t size);

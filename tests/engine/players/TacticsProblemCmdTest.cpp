@@ -248,7 +248,25 @@ TEST_F(TacticsProblemCmdTest, LifeAndDeathOfACornerThroughTheSolverAndTheLifeSea
         EXPECT_EQ(passes[1].firstMove, "ba");
         EXPECT_NE(passes[0].triangles, "") << "the target group is marked";
         EXPECT_EQ(RootName(), "<Black can kill. White can live.>");
+        for (const auto& message : Ui().Messages())
+            EXPECT_NE(message.id, 5976) << "an answered problem needs no word of explanation";
     }
+}
+
+// A problem the solver cannot answer (it solves boards from 7 x 7 up) still gets its two
+// passes, without text, and the command says in a message that no answer was found.
+TEST_F(TacticsProblemCmdTest, ALifeProblemTheSolverCannotAnswerIsReportedInWords)
+{
+    SetOptionForTest(Opt::UseVeRadiz, 1);
+    Open("(;SZ[6]AB[ba][bb][ab]AW[ca][cb][cc][bc][ac]TR[ba]PL[W])");
+    ASSERT_TRUE(Run<TacticsProblemCmd>(TacticsKind::LifeAndDeath));
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages()[0].id, 5976);
+    const std::vector<Pass> passes = Passes();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].caption, "");
+    EXPECT_EQ(passes[1].caption, "");
+    EXPECT_EQ(RootName(), "<>");
 }
 
 // A capture race between marked blocks of both colours goes to the race search, with the

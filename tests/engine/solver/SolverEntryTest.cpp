@@ -1,7 +1,14 @@
-// Start-up and the solve entry.
+// Start-up and the solve entry, with problems at the board's edge: groups whose area reaches
+// the first line and the grid's border ring. Each solve must stay inside the grid (the
+// sanitizer builds check every read) and leave the border ring marked as visited, so that
+// later walks still stop there.
 #include "SolverTestUtil.h"
 
 #include "engine/solver/SolverHash.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 TEST(SolverEntry, StartUpBuildsTheTablesForSize19)
 {
@@ -82,4 +89,123 @@ TEST(SolverEntry, ATargetThatCannotStandIsNotSolved)
     EXPECT_EQ(answer.result, '?');
     EXPECT_EQ(answer.moves.count, 0);
     EXPECT_EQ(answer.nodes, 0u);
+}
+
+namespace {
+
+// Every cell of the border ring counts as visited on both mark boards.
+int UnmarkedBorderCells()
+{
+    int unmarked = 0;
+    for (int i = 0; i <= SolverSize + 1; ++i)
+        for (int cell : {SolverCell(i, 0), SolverCell(0, i), SolverCell(i, SolverSize + 1), SolverCell(SolverSize + 1, i)})
+            if (!IsSolverVisited(cell) || !IsSolverVisited2(cell))
+                ++unmarked;
+    return unmarked;
+}
+
+// The request the command makes: the position, the target, and the attacker's stones around
+// the problem as its area points.
+SolverRequest EdgeRequest(const char* diagram, int side, SolverPoint target, bool prepareSide, int level)
+{
+    SolverDiagram d = ParseSolverDiagram(diagram);
+    UseSolverSize(d.size);
+    SolverRequest request;
+    request.boardSize = d.size;
+    std::copy(std::begin(d.cells), std::end(d.cells), request.cells);
+    request.sideToMove = side;
+    request.prepareSide = prepareSide;
+    request.level = level;
+    request.nodeLimit = 300;
+    AppendPoint(request.targets, target);
+    const int attacker = -d.cells[SolverCellOf(target)];
+    for (int x = 1; x <= d.size; ++x)
+        for (int y = 1; y <= d.size; ++y)
+            if (d.cells[SolverCell(x, y)] == attacker)
+                AppendPoint(request.areaPoints, Pt(x, y));
+    return request;
+}
+
+struct EdgeCase
+{
+    const char* name;
+    const char* diagram;
+    SolverPoint target;
+};
+
+const EdgeCase kEdgeCases[] = {
+    // The walls of this group's area stand on the last line but one, so its area runs along
+    // the bottom edge into the corners' border cells.
+    {"bottom side group with an open edge", R"(
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+        . . X X X X . X X X . . .
+        . . . O O O O O O X . . .
+        . . X O O O O O O X . . .
+        . . . . . . . . . . . . .
+        . . . . . . . . . . . . .
+    )", Pt(4, 10)},
+    {"fifteen-stone corner group", R"(
+        . X . X X . X O . . . . . . . . . . .
+        X X . X . X X O . . . . . . . . . . .
+        X . X X X X O O . . . . . . . . . . .
+        X X O O O O O . . . . . . . . . . . .
+        O O O . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+    )", Pt(4, 1)},
+};
+
+} // namespace
+
+TEST(SolverEdge, AMarkOnTheBorderRingNeverLowersIt)
+{
+    UseSolverSize(9);
+    NextSolverMark();
+    NextSolverMark2();
+    MarkSolverVisited(SolverCell(0, 4));
+    MarkSolverVisited2(SolverCell(10, 4));
+    NextSolverMark();
+    NextSolverMark2();
+    EXPECT_TRUE(IsSolverVisited(SolverCell(0, 4)));
+    EXPECT_TRUE(IsSolverVisited2(SolverCell(10, 4)));
+    EXPECT_EQ(UnmarkedBorderCells(), 0);
+}
+
+TEST(SolverEdge, EdgeProblemsAreSolvedInsideTheGrid)
+{
+    for (const EdgeCase& c : kEdgeCases)
+        for (int side : {1, -1})
+            for (bool prepareSide : {false, true})
+                for (int level : {1, 3})
+                {
+                    SCOPED_TRACE(std::string(c.name) + (side == 1 ? ", Black" : ", White") + " to move" +
+                                 (prepareSide ? ", side prepared" : "") + ", level " + std::to_string(level));
+                    SolverAnswer answer;
+                    if (SolveWithSolver(EdgeRequest(c.diagram, side, c.target, prepareSide, level), answer))
+                    {
+                        for (int i = 1; i <= answer.moves.count; ++i)
+                            EXPECT_TRUE(IsSolverPass(answer.moves[i]) ||
+                                        IsOnSolverBoard(answer.moves[i].x, answer.moves[i].y));
+                    }
+                    EXPECT_EQ(UnmarkedBorderCells(), 0);
+                }
 }
