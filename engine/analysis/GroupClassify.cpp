@@ -39,8 +39,10 @@ int GroupRecord::AskLifeQuestion(LifeProblem& problem, int keyMovesOut[2], bool&
     if (notFinal || !IsLifeAnswer(status))
     {
         // The wait gets the tactics budget the pipeline set for this pass, whatever budget
-        // the record was made with: a full-board search makes its records with none.
-        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, tactics->Budget());
+        // the record was made with (a full-board search makes its records with none); the
+        // option LifeWaitRecordBudget gives it the record's budget instead.
+        const int32_t budget = GetOption(Opt::LifeWaitRecordBudget) != 0 ? taskBudget : tactics->Budget();
+        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, budget);
         keyMovesOut[0] = keyMovesOut[1] = NO_MOVE;
         status = tactics->LifeStatus(problem, false, keyMovesOut, notFinal);
     }
