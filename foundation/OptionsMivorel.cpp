@@ -59,9 +59,10 @@ void MivorelOptions::RegisterAll()
     RegisterIntOption(390, "AnalyzeAllGames", 0);
     RegisterIntOption(391, "AnalyzeTimeLimit", 3000);
     RegisterIntOption(392, "AnalyzeIncrease", 0);
-    // How long the group analysis waits for a life question it asked: 0 with the tactics
-    // budget of the analysis pass, 1 with the budget of the group's record (none in a search).
-    RegisterIntOption(393, "LifeWaitRecordBudget", 0);
+    // How long the group analysis waits for a life question it asked: 1 with the budget of the
+    // group's record (none in a search, which then goes on with the answers that are in), 0
+    // with the tactics budget of the analysis pass.
+    RegisterIntOption(393, "LifeWaitRecordBudget", 1);
     SetOptionRanges(340, 393);
 }
 
