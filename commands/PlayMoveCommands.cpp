@@ -48,6 +48,20 @@ void CountProgramsGame(UserInterface& ui, int move)
     record.WriteResult(false);
 }
 
+// The message of a game that ended by passes at a player's count that settles nothing: it
+// tells the user why the game has no result and how to give it one.
+constexpr int ResultWithheldMessage = 5947;
+
+// Enters the scoring mode at the end of a game by passes; a withheld result is told of first
+// (the scoring mode may guess the dead stones anew).
+void StartScoring(UserInterface& ui)
+{
+    const bool withheld = ui.Record().IsResultWithheld();
+    ui.SetMouseMode(MouseMode::Score);
+    if (withheld)
+        PostError(PendingError(ResultWithheldMessage, PendingError::Information), true);
+}
+
 // The valueless mark of a node reached by a right guess, so it counts once.
 constexpr int RightGuessProp = 236;
 
@@ -100,7 +114,7 @@ bool PlayMoveCmd::Perform()
         }
         m_owner->AfterNavigate(false);
         if (gameOver && !m_owner->IsTourneyRunning())
-            m_owner->SetMouseMode(MouseMode::Score);
+            StartScoring(*m_owner);
         return true;
     }
     GoBoard& board = m_owner->DisplayBoard();
@@ -181,7 +195,7 @@ bool PlayComputerMoveCmd::Perform()
     if (attention)
     {
         if (!tourney)
-            ui.SetMouseMode(MouseMode::Score);
+            StartScoring(ui);
         return true;
     }
     if (!tourney && GetOption(Opt::ShowPassResignDialog) != 0 && (move == PASS_MOVE || move == RESIGN_MOVE))

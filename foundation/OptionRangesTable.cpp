@@ -99,6 +99,8 @@ constexpr Range kRanges[] = {
     // Analysis runs
     {382, 0, INT_MAX}, {383, 1, 86400}, {384, 0, 1000}, {385, 0, 1000}, {386, kOff, kOn}, {387, kOff, kOn},
     {389, kOff, kOn}, {390, kOff, kOn}, {391, 1, 10000000}, {392, 0, INT_MAX},
+    // The life question's wait
+    {393, kOff, kOn},
 };
 
 } // namespace

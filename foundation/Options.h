@@ -15,7 +15,7 @@ class SettingsStore;
 
 // Size of the option table: options are numbered 0 to NumOptions - 1 (a few numbers are
 // unused).
-constexpr int NumOptions = 393;
+constexpr int NumOptions = 394;
 
 // The longest text a server entry is fitted into, so that its fields read back as written.
 constexpr int MaxOptionTextLength = 255;
@@ -419,6 +419,7 @@ enum : int
     AnalyzeAllGames = 390,
     AnalyzeTimeLimit = 391,
     AnalyzeIncrease = 392,
+    LifeWaitRecordBudget = 393,
 };
 }  // namespace Opt
 
@@ -489,12 +490,12 @@ private:
     SettingsStore& m_store;
 };
 
-// The options object the program builds: GoOptions with the engine options 340 to 392.
+// The options object the program builds: GoOptions with the engine options 340 to 393.
 class MivorelOptions : public GoOptions
 {
 public:
     using GoOptions::GoOptions;
-    // Registers options 0 to 339, then 340 to 392.
+    // Registers options 0 to 339, then 340 to 393.
     void RegisterAll() override;
 };
 

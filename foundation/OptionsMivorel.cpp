@@ -1,4 +1,4 @@
-// The engine's options 340 to 392, registered after the general ones, and their readers.
+// The engine's options 340 to 393, registered after the general ones, and their readers.
 #include "foundation/Options.h"
 #include "foundation/OptionRanges.h"
 
@@ -59,7 +59,11 @@ void MivorelOptions::RegisterAll()
     RegisterIntOption(390, "AnalyzeAllGames", 0);
     RegisterIntOption(391, "AnalyzeTimeLimit", 3000);
     RegisterIntOption(392, "AnalyzeIncrease", 0);
-    SetOptionRanges(340, 392);
+    // How long the group analysis waits for a life question it asked: 1 with the budget of the
+    // group's record (none in a search, which then goes on with the answers that are in), 0
+    // with the tactics budget of the analysis pass.
+    RegisterIntOption(393, "LifeWaitRecordBudget", 1);
+    SetOptionRanges(340, 393);
 }
 
 bool ShowMoves()

@@ -129,8 +129,33 @@ bool IsHopeless(const GoBoard& board, const StoneGroup& group, int colour, const
     return true;
 }
 
-// A group with two eye spaces of its own, apart from each other, lives.
-bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour)
+constexpr int Diagonals[4] = {-21, -19, 19, 21};
+
+// Whether a one-point eye of colour is false: the opponent takes it by capturing a block of its
+// wall (one in atari, whose last liberty the eye is), or holds with stones the count leaves
+// alive two of its diagonal points, or one of them on the edge, so that the wall can be cut.
+bool IsFalseEye(const GoBoard& board, int point, int colour, const PointSet& countedDead)
+{
+    for (int d : Directions)
+        if (board.IsOnBoard(point + d) && !board.IsEmpty(point + d) && board.InAtariQuiet(point + d))
+            return true;
+    int onBoard = 0;
+    int held = 0;
+    for (int d : Diagonals)
+    {
+        const int q = point + d;
+        if (!board.IsOnBoard(q))
+            continue;
+        ++onBoard;
+        if (!board.IsEmpty(q) && board.GetColour(q) != colour && !countedDead.Contains(q))
+            ++held;
+    }
+    return held >= (onBoard < 4 ? 1 : 2);
+}
+
+// A group with two eye spaces of its own, apart from each other, lives. A one-point space
+// that is a false eye is none.
+bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour, const PointSet& countedDead)
 {
     PointSet first;
     for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
@@ -138,7 +163,7 @@ bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour)
         if (first.Contains(*it))
             continue;
         const PointSet eye = EyeSpace(board, *it, colour, PointSet());
-        if (eye.IsEmpty())
+        if (eye.IsEmpty() || (eye.Count() == 1 && IsFalseEye(board, *it, colour, countedDead)))
             continue;
         if (first.NotEmpty())
             return true;
@@ -715,12 +740,18 @@ bool GameContest::IsFinishedCount() const
     for (int colour : {BLACK, WHITE})
         for (const StoneGroup& group : GroupsOf(board, colour))
         {
-            if (dead.ContainsAll(group.stones) && HasTwoEyes(board, group, colour))
+            if (dead.ContainsAll(group.stones) && HasTwoEyes(board, group, colour, dead))
                 return false;
             if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
                 return false;
         }
     return true;
+}
+
+bool GameContest::IsResultWithheld() const
+{
+    return m_endTerritory && GetCurrentNode() && IsGameOver() && !HasText(GameInfoNode(), Prop::RE)
+        && !IsFinishedCount();
 }
 
 bool GameContest::WriteResult(bool force, WideString* text)

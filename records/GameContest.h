@@ -81,6 +81,9 @@ public:
     // left that neither side owns, and no group that dies whatever it does is counted alive.
     // A result is written only from such a count.
     bool IsFinishedCount() const;
+    // Whether the game ended by passes at a count a player gave that is no finished count, so
+    // that it has no result until the user marks the dead stones and accepts the count.
+    bool IsResultWithheld() const;
     bool StartPlayerToMove();
     // The nearest node at or above the current node that holds game information; else the
     // root (null without a current node).

@@ -19,6 +19,7 @@
 // referee's score at that point. Not run by CI (scripts/strength-match runs it).
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -312,47 +313,97 @@ void WilsonInterval(int wins, int n, double& low, double& high)
     high = 100 * std::min(1.0, centre + half);
 }
 
+const char* const Usage =
+    "usage: engine-match [--games N] [--level L] [--minutes M] [--engine NAME] [--size S] [--komi K]\n"
+    "                    [--first F] [--sgf DIR] [--option N=V ...]\n"
+    "Plays the engine against GNU Go at level L (default: 20 games, level 1, 2 minutes each, 9 x 9,\n"
+    "komi 7); --first numbers the games from F, --sgf saves them in DIR, --option sets integer\n"
+    "option N to V for the match (repeatable).\n";
+
+// A whole number, all of the text.
+bool ReadInt(const char* text, int& value)
+{
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end || n < INT_MIN || n > INT_MAX)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool ReadDouble(const char* text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && !*end;
+}
+
+// Reads the command line into s. Returns -1 to go on with the match, else the exit code: 0 after
+// --help, 2 after a word it does not know or a value it cannot read (the usage goes with both).
+int ReadArguments(int argc, char** argv, Settings& s)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string key = argv[i];
+        if (key == "--help" || key == "-h")
+        {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        const bool known = key == "--games" || key == "--level" || key == "--minutes" || key == "--size"
+            || key == "--komi" || key == "--engine" || key == "--first" || key == "--sgf" || key == "--option";
+        if (!known)
+        {
+            std::fprintf(stderr, "engine-match: unknown argument %s\n%s", key.c_str(), Usage);
+            return 2;
+        }
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "engine-match: %s wants a value\n%s", key.c_str(), Usage);
+            return 2;
+        }
+        const char* value = argv[++i];
+        bool read = true;
+        if (key == "--games")
+            read = ReadInt(value, s.games) && s.games > 0;
+        else if (key == "--level")
+            read = ReadInt(value, s.level);
+        else if (key == "--minutes")
+            read = ReadInt(value, s.minutes) && s.minutes > 0;
+        else if (key == "--size")
+            read = ReadInt(value, s.size) && s.size >= 2 && s.size <= 19;
+        else if (key == "--komi")
+            read = ReadDouble(value, s.komi);
+        else if (key == "--engine")
+            s.engine = value;
+        else if (key == "--first")
+            read = ReadInt(value, s.first) && s.first > 0;
+        else if (key == "--sgf")
+            s.sgfFolder = value;
+        else
+        {
+            int number = 0, setting = 0;
+            char tail = 0;
+            read = std::sscanf(value, "%d=%d%c", &number, &setting, &tail) == 2;
+            if (read)
+                s.options.emplace_back(number, setting);
+        }
+        if (!read)
+        {
+            std::fprintf(stderr, "engine-match: %s cannot take %s\n%s", key.c_str(), value, Usage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Settings s;
-    for (int i = 1; i + 1 < argc; i += 2)
-    {
-        const std::string key = argv[i];
-        const char* value = argv[i + 1];
-        if (key == "--games")
-            s.games = std::atoi(value);
-        else if (key == "--level")
-            s.level = std::atoi(value);
-        else if (key == "--minutes")
-            s.minutes = std::atoi(value);
-        else if (key == "--size")
-            s.size = std::atoi(value);
-        else if (key == "--komi")
-            s.komi = std::atof(value);
-        else if (key == "--engine")
-            s.engine = value;
-        else if (key == "--first")
-            s.first = std::atoi(value);
-        else if (key == "--sgf")
-            s.sgfFolder = value;
-        else if (key == "--option")
-        {
-            int number = 0, setting = 0;
-            if (std::sscanf(value, "%d=%d", &number, &setting) != 2)
-            {
-                std::fprintf(stderr, "--option wants N=V, not %s\n", value);
-                return 2;
-            }
-            s.options.emplace_back(number, setting);
-        }
-        else
-        {
-            std::fprintf(stderr, "unknown argument %s\n", key.c_str());
-            return 2;
-        }
-    }
+    if (const int code = ReadArguments(argc, argv, s); code >= 0)
+        return code;
     if (!GtpTestEngine::IsAvailable())
     {
         std::fprintf(stderr, "%s is missing\n", GtpTestEngine::GnuGoPath);

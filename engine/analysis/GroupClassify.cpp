@@ -38,9 +38,11 @@ int GroupRecord::AskLifeQuestion(LifeProblem& problem, int keyMovesOut[2], bool&
     int status = tactics->LifeStatus(problem, true, keyMovesOut, notFinal);
     if (notFinal || !IsLifeAnswer(status))
     {
-        // The wait gets the tactics budget the pipeline set for this pass, whatever budget
-        // the record was made with: a full-board search makes its records with none.
-        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, tactics->Budget());
+        // The wait gets the budget the record was made with: none in a full-board search,
+        // which goes on with the answers that are in rather than wait on its questions. The
+        // option LifeWaitRecordBudget off gives it the tactics budget of the pipeline's pass.
+        const int32_t budget = GetOption(Opt::LifeWaitRecordBudget) != 0 ? taskBudget : tactics->Budget();
+        tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, budget);
         keyMovesOut[0] = keyMovesOut[1] = NO_MOVE;
         status = tactics->LifeStatus(problem, false, keyMovesOut, notFinal);
     }

@@ -41,6 +41,61 @@ bool LastTwoMovesPassed(const GoBoard& board)
     return IsPassWord(board.GetLastMove(1)) && IsPassWord(board.GetLastMove(2));
 }
 
+// Whether the target blocks reach out of their place: a liberty next to a stone of their colour
+// outside the targets (a join whose life the question does not hold), or more empty ground
+// beyond their liberties than an enclosed group's, counted up to the points next to opponent
+// stones. A group that can run or join has no static verdict of death.
+bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour)
+{
+    PointSet stones;
+    for (uint32_t a : anchors)
+        board.AddStonesToSet(static_cast<int>(a), stones);
+    PointSet seen;
+    std::vector<int> waiting;
+    for (uint32_t a : anchors)
+    {
+        PointSet liberties;
+        board.AddLibertiesToSet(static_cast<int>(a), liberties);
+        for (PointSetIterator it(liberties); it.NotDone(); ++it)
+            if (!seen.Contains(*it))
+            {
+                seen.Add(*it);
+                waiting.push_back(*it);
+            }
+    }
+    int area = 0;
+    while (!waiting.empty())
+    {
+        const int p = waiting.back();
+        waiting.pop_back();
+        if (++area > ENCLOSED_AREA_BOUND)
+            return true;
+        bool nextToOpponent = false;
+        for (int d : DIRECT)
+        {
+            const int q = p + d;
+            if (board.IsOnBoard(q) && board.IsOccupied(q))
+            {
+                if (board.GetColour(q) == colour && !stones.Contains(q))
+                    return true;
+                nextToOpponent |= board.GetColour(q) != colour;
+            }
+        }
+        if (nextToOpponent)
+            continue;
+        for (int d : DIRECT)
+        {
+            const int q = p + d;
+            if (board.IsOnBoard(q) && board.IsEmpty(q) && !seen.Contains(q))
+            {
+                seen.Add(q);
+                waiting.push_back(q);
+            }
+        }
+    }
+    return false;
+}
+
 // The life generator: the eye candidates of the target blocks, their cost and the moves
 // that make or remove eyes.
 class LifeGenerator : public Generator
@@ -438,7 +493,16 @@ SearchValue PNLifeSearch::SearchLife(const CellList& points, const PointSetPair&
     m_decidedHash = HashCode();
     board.ClearTouched();
     CellList line;
-    const SearchValue result = RunWithKoCheck(line, record);
+    SearchValue result = RunWithKoCheck(line, record);
+    // Death judged at the root without a single node is the eye count's verdict on a group
+    // taken as enclosed. With the group to move and room to run or a stone to join, that is
+    // no verdict: the question stays open.
+    if (result <= -ACCEPT_ANY_PROOF && NumNodes() == 0 && board.GetToPlay() == m_targetColour
+        && CanRunOrJoin(board, m_targets, m_targetColour))
+    {
+        result = 0;
+        line.Clear();
+    }
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
     if (moves)

@@ -395,6 +395,7 @@ const char* const OptionTable = R"(
 390 AnalyzeAllGames i 0
 391 AnalyzeTimeLimit i 3000
 392 AnalyzeIncrease i 0
+393 LifeWaitRecordBudget i 1
 )";
 
 struct OptionRow
@@ -443,7 +444,7 @@ TEST_F(OptionsTest, EveryOptionHasItsKeyAndDefault)
 {
     Start();
     std::vector<OptionRow> rows = ReadTable();
-    ASSERT_EQ(rows.size(), 386u);
+    ASSERT_EQ(rows.size(), 387u);
     std::vector<bool> listed(NumOptions, false);
     for (const OptionRow& row : rows)
     {
@@ -500,7 +501,7 @@ TEST_F(OptionsTest, EveryOptionRoundTripsThroughTheStoreUnderItsKey)
             EXPECT_EQ(std::to_string(stored), OtherValue(row));
         }
     }
-    EXPECT_EQ(reader.EnumerateValues(SettingsKey).size(), 385u);  // 386 options, 385 keys
+    EXPECT_EQ(reader.EnumerateValues(SettingsKey).size(), 386u);  // 387 options, 386 keys
 
     // The next start reads every value back.
     Start();

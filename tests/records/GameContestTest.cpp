@@ -432,6 +432,64 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
     }
 }
 
+// White's last position in a game against GNU Go, counted with every white stone dead (B+74).
+// White's right-hand group has one eye at J6; J9 beside it is false (H9 is in atari and Black
+// holds J9's one diagonal point H8), so giving the group up is a finished count. Without H9
+// there is no eye at J9 at all.
+TEST_F(GameContestTest, AFalseEyeIsNoSecondEyeOfAGroupTheCountGivesUp)
+{
+    for (const char* file : {"unfinished-count-final.sgf", "unfinished-count-final-without-H9.sgf"})
+    {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(MIVOREL_TEST_DATA "/") + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Node root = Load(text.str().c_str());
+        Contest().GoToNode(root.GetNodeInDirection(Direction::EndOfLine));
+        Contest().UpdateTerritory(false, false);
+        EXPECT_TRUE(Contest().IsFinishedCount());
+        int32_t score = 0;
+        bool computed = false;
+        ASSERT_TRUE(Contest().GetScore(true, score, computed));
+        EXPECT_EQ(score, 74 * 16);
+    }
+}
+
+// The whole game the final position comes from: White (the engine) passes with a territory
+// that gives Black the whole board, Black passes, and the game's result is written.
+TEST_F(GameContestTest, TwoPassesEndingInACountWithAFalseEyeWriteTheResult)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/unfinished-count-game20.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string game = text.str();
+    // The game's own two passes and count go; the players play them again.
+    const size_t passes = game.find("(;W[]V[81.0]");
+    ASSERT_NE(passes, std::string::npos);
+    game.erase(passes, game.find(')', passes) + 1 - passes);
+    Node root = Load(game.c_str());
+    // Black's last move; the engine's move trees beside it hold no moves of the game.
+    Node last = root;
+    while (last.FirstChild() && last.FirstChild().HasMove())
+        last = last.FirstChild();
+    Contest().GoToNode(last);
+    ASSERT_EQ(last.GetMove(), MakeMove(P("he"), BLACK));
+    PointSet board;
+    for (int x = 1; x <= 9; ++x)
+        for (int y = 1; y <= 9; ++y)
+            board.Add(MakePoint(x, y));
+    Seat<ScriptedPlayer>(WHITE, std::vector<int>{PASS_MOVE}, board, PointSet());
+    Seat<ScriptedPlayer>(BLACK, std::vector<int>{PASS_MOVE});
+    Contest().RunClock(true);
+    EXPECT_EQ(PlayOut(2), 2);
+    ASSERT_TRUE(Contest().IsGameOver());
+    EXPECT_TRUE(Contest().IsFinishedCount());
+    WideString result;
+    root.GetTextProp(Prop::RE, result);
+    EXPECT_EQ(U8(result), "B+74.0");
+    EXPECT_EQ(Contest().GetCurrentNode().GetIntProp(Prop::V), 74 * 16);
+}
+
 // A tourney game of GNU Go against GNU Go, ended by two passes without a territory: the
 // record's own guess keeps White's group H8-J5 alive (GNU Go counts it dead, B+25) and gives
 // up the white stone F8 without giving its point to Black. That guess counted 0, a draw. A

@@ -9,6 +9,8 @@
 #include "display/window/BoardPane.h"
 #include "platform/gui/ToolStrip.h"
 #include "records/GameContest.h"
+#include "records/Player.h"
+#include "records/Task.h"
 #include "Utf8Text.h"
 #include "WindowTestSupport.h"
 
@@ -53,6 +55,26 @@ std::vector<PointSet> Blocks(const GoBoard& board)
             }
     return blocks;
 }
+
+// A computer player that passes with the territory it is given.
+class CountingPasser : public Player
+{
+public:
+    CountingPasser(GoBoard& game, int colour, PointSet black, PointSet white)
+        : Player(game, nullptr, colour, 1, u"Passer", nullptr), m_black(black), m_white(white)
+    {
+    }
+    void GenerateMove(GameClock&, PlayerMoveTask& task) override
+    {
+        task.SetMove(PASS_MOVE);
+        task.Territory().Set(0) = m_black;
+        task.Territory().Set(1) = m_white;
+    }
+
+private:
+    PointSet m_black;
+    PointSet m_white;
+};
 
 class ScoringWindowTest : public MainWindowTest
 {
@@ -262,6 +284,94 @@ TEST_F(ScoringWindowTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCou
         WideString result;
         node.Root().GetTextProp(Prop::RE, result);
         EXPECT_EQ(U8(result), game.gnugoScore);
+    }
+}
+
+// Games against the computer that end with the user's pass and the computer's, the computer
+// passing with its count. Where that count is no finished count (the engine's game
+// whose eyeless group D9-D3 it keeps alive) the game gets no result, and a message tells the
+// user why and what to do; where it is (the game whose white group has a false eye at J9 and
+// is given up), the result is written and nothing is said.
+TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUserToMarkTheDeadStones)
+{
+    std::vector<std::string> messages;
+    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        return static_cast<int>(wxID_OK);
+    });
+    m_frame->Show();
+    Settle();
+    WindowUserInterface& ui = m_frame->Ui();
+    GameContest& record = ui.Record();
+    for (const bool withheld : {true, false})
+    {
+        SCOPED_TRACE(withheld ? "hopeless group kept alive" : "false eye");
+        std::string game = ScoredFileText(MIVOREL_SOURCE_DIR "/tests/records/data/"
+                                          + std::string(withheld ? "wrong-winner-m1g6.sgf" : "unfinished-count-game20.sgf"));
+        ASSERT_FALSE(game.empty());
+        // The game's own passes go: the user and the computer play them again.
+        if (withheld)
+            game.erase(game.rfind(";B[];W[]"), 8);
+        else
+        {
+            const size_t passes = game.find("(;W[]V[81.0]");
+            game.erase(passes, game.find(')', passes) + 1 - passes);
+        }
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile(withheld ? "withheld.sgf" : "counted.sgf", game), 0));
+        Settle();
+        Node last = ui.GetCurrentGame().Root();
+        while (last.FirstChild() && last.FirstChild().HasMove())
+            last = last.FirstChild();
+        record.GoToNode(last);
+        // The user passes first; the computer's pass ends the game.
+        const int computer = Opponent(record.GetColorToPlay());
+        PointSet black, white;
+        if (withheld)
+        {
+            // The record's own guess, which keeps White's group alive, as the computer's count.
+            record.UpdateTerritory(false, true);
+            last.GetPointSetProp(Prop::TB, black);
+            last.GetPointSetProp(Prop::TW, white);
+            for (int number : {Prop::TB, Prop::TW, Prop::DS, Prop::V})
+                last.DeleteProp(number);
+        }
+        else
+            for (int x = 1; x <= 9; ++x)
+                for (int y = 1; y <= 9; ++y)
+                    black.Add(MakePoint(x, y));
+        record.MarkGameInPlay(last.Root(), 0);
+        record.SetPlayer(computer, MakeWorker<CountingPasser>(record.GetBoard(), computer, black, white));
+        record.RunClock(true);
+        messages.clear();
+
+        m_frame->RunCommand(4080, false);  // Pass
+        for (int i = 0; i < 3000 && !record.IsGameOver(); ++i)
+        {
+            Settle();
+            wxMilliSleep(10);
+        }
+        ASSERT_TRUE(record.IsGameOver());
+        for (int i = 0; i < 50; ++i)
+            Settle();
+        EXPECT_EQ(ui.GetMouseMode(), MouseMode::Score);
+        WideString result;
+        last.Root().GetTextProp(Prop::RE, result);
+        if (withheld)
+        {
+            EXPECT_TRUE(result.IsEmpty()) << U8(result);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("no result"), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("Mark the dead stones"), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("Done"), std::string::npos) << messages[0];
+        }
+        else
+        {
+            EXPECT_EQ(U8(result), "B+74.0");
+            EXPECT_EQ(messages, std::vector<std::string>());
+        }
+        record.DeletePlayers();
     }
 }
 

@@ -4,7 +4,8 @@
 // budget drawn from a per-move clock that gives about the match's budget at this stage), from
 // a fresh engine board. The counters, per decision:
 //   nodes        nodes the search visited
-//   depth        the deepest full iteration; depth3 the share of decisions that reached 3
+//   depth        the deepest full iteration; depth2 and depth3 the shares of decisions that
+//                completed depth 2 and depth 3
 //   blocked      share of the decision the player's thread waited for worker answers,
 //                split into tasklist (capture and connection batches) and manager (life and
 //                race questions)
@@ -67,7 +68,7 @@ std::string ReadFile(const std::string& path)
 struct Totals
 {
     int decisions = 0;
-    double ms = 0, nodes = 0, depth = 0, depth3 = 0;
+    double ms = 0, nodes = 0, depth = 0, depth2 = 0, depth3 = 0;
     decision_cost::Snapshot cost;
 };
 
@@ -138,6 +139,7 @@ bool Decide(benchmark::State& state, const std::vector<MatchPosition>& positions
             {
                 totals.nodes += mivorel->nodes;
                 totals.depth += mivorel->maxDepth;
+                totals.depth2 += mivorel->maxDepth >= 2 ? 1 : 0;
                 totals.depth3 += mivorel->maxDepth >= 3 ? 1 : 0;
             }
             ++totals.decisions;
@@ -157,6 +159,7 @@ void Report(benchmark::State& state, const Totals& t)
     state.counters["decision_ms"] = t.ms / n;
     state.counters["nodes"] = t.nodes / n;
     state.counters["depth"] = t.depth / n;
+    state.counters["depth2"] = t.depth2 / n;
     state.counters["depth3"] = t.depth3 / n;
     state.counters["blocked"] = (t.cost.taskListWaitUs + t.cost.managerWaitUs) / 1000.0 / t.ms;
     state.counters["tasklist"] = t.cost.taskListWaitUs / 1000.0 / t.ms;
