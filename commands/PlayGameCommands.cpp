@@ -284,6 +284,9 @@ bool ScoringDoneCmd::Perform()
 {
     if (ServerLink* server = m_owner->GetServerGame())
     {
+        // Done agrees to the count as the board shows it: the dead groups the server has not
+        // removed yet go first.
+        server->SendDeadStones(m_owner->GetCurrentGame());
         server->SendDone();
         return true;
     }
