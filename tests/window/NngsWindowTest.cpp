@@ -385,6 +385,28 @@ TEST_F(NngsWindowTest, TheClocksFollowTheServersMoveLinesThroughAGame)
     }
 }
 
+// Escape (Stop Clock) in a live server game keeps the game in play: the playing band stays,
+// the clock runs on, and the next move still goes to the server.
+TEST_F(NngsWindowTest, StopClockKeepsALiveServerGameInPlay)
+{
+    const int playingBand = BandOf(CommandId::Resign);
+    ASSERT_GT(playingBand, 0);
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5", "C3"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil([&] { return m_frame->IsBandShown(playingBand); }));
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::StopClock, false));
+    Settle();
+    EXPECT_TRUE(m_frame->IsBandShown(playingBand));
+    EXPECT_EQ(m_frame->Ui().GetPlayMode(), 1);
+    EXPECT_EQ(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+    PlayInTurn(bob, {"G7"});
+}
+
 // Adjourn from the playing band, on the opponent's turn, asks the server to adjourn; the
 // opponent's request is a question whose Yes adjourns. Either way the game leaves play.
 TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
