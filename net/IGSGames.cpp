@@ -456,10 +456,19 @@ int IGSConnection::HandleKibitz(const WideString& line)
     WideString writer;
     writer.Swap(m_kibitzName);
     Node root = TableGame(m_kibitzGame);
-    if (writer.IsEmpty() || !root || !IsObserved(m_kibitzGame))
+    if (writer.IsEmpty())
         return 0;
     WideString text(line.Data() + 3, std::max(line.Length() - 3, 0));
     text.TrimLeft();
+    // A kibitz in a game that keeps none (the user's own, or one watched without the games
+    // list) is read with what is said, writer first; NNGS gives the writer's rank after the
+    // name.
+    if (!root || !IsObserved(m_kibitzGame))
+    {
+        int rank = writer.Find(u" [");
+        AppendChat(rank > 0 ? WideString(writer.Data(), rank) : writer, text);
+        return 1;
+    }
     WideString comment;
     root.GetTextProp(Prop::GC, comment);
     if (!comment.IsEmpty())

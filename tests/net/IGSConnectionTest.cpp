@@ -712,6 +712,8 @@ TEST_F(IGSGamesTest, ObservingExtendsTheTreeReusingKnownMovesAndAsksAgainAfterAG
                "11 Kibitz bob [ 2k*]: Game dave vs erin [7]\r\n11    not observed\r\n");
     EXPECT_EQ(TextProp(game5, Prop::GC), "(3) bob [ 2k*]: nice move");
     EXPECT_TRUE(connection->TakeCommentFlag());
+    // A game that keeps no kibitz: it is read with what is said, with its writer.
+    EXPECT_EQ(NarrowString(connection->ChatText(), 65001).Data(), std::string("bob: not observed"));
 
     connection->UnobserveGame(5);
     ASSERT_TRUE(ServerGot("unobserve 5"));
@@ -980,7 +982,9 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     EXPECT_EQ(received[received.size() - 2], "Q16 12 0");
     EXPECT_EQ(server.CountLine("D4 12 0"), 0);
 
-    // Scoring: the first point of each dead group goes once; a point taken back sends undo.
+    // Scoring: the first point of each dead group goes once, a group on its own when the user
+    // clicked it; a group the server removed is never taken back ("undo" would end the count),
+    // it stays marked and the user is told.
     for (const char* line : {"D4", "K10", "undo"})
         server.On(line, "1 7\r\n");
     ServerSays("1 7\r\n");
@@ -988,20 +992,27 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     for (int point : {at("D4"), at("D5"), at("K10")})
         dead.Append(static_cast<uint32_t>(point));
     white.SetListProp(Prop::DS, dead);
-    connection->SendDeadStones(white);
+    connection->SendDeadGroup(white, at("K10"));
     ASSERT_TRUE(ServerGot("K10"));
-    EXPECT_EQ(server.CountLine("D4"), 1);
+    EXPECT_EQ(server.CountLine("D4"), 0) << "only the group clicked";
+    connection->SendDeadStones(white);
+    ASSERT_TRUE(ServerGot("D4"));
     EXPECT_EQ(server.CountLine("D5"), 0);
     connection->SendDeadStones(white);
     CellList fewer;
     fewer.Append(static_cast<uint32_t>(at("D4")));
     white.SetListProp(Prop::DS, fewer);
     connection->SendDeadStones(white);
-    ASSERT_TRUE(ServerGot("undo"));
-    // The dead points are sent again after the undo, which the server may read apart.
-    ASSERT_TRUE(Pump([&] { return server.CountLine("D4") == 2; }));
+    const std::vector<PendingError> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 5936);
+    PointSet kept;
+    white.GetPointSetProp(Prop::DS, kept);
+    EXPECT_TRUE(kept.Contains(at("K10")));
+    EXPECT_TRUE(connection->TakeMarksFlag());
     ServerSays("");
-    EXPECT_EQ(server.CountLine("D4"), 2);
+    EXPECT_EQ(server.CountLine("undo"), 0);
+    EXPECT_EQ(server.CountLine("D4"), 1);
     EXPECT_EQ(server.CountLine("K10"), 1);
 }
 

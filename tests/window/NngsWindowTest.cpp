@@ -407,6 +407,26 @@ TEST_F(NngsWindowTest, StopClockKeepsALiveServerGameInPlay)
     PlayInTurn(bob, {"G7"});
 }
 
+// What the opponent says during the user's game is shown with its writer while the game is
+// on the board: the output view, hidden for the game, comes back with the line.
+TEST_F(NngsWindowTest, TheOpponentsSayIsShownWithItsWriterDuringTheGame)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5"});
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(m_frame->IsServerWindowShown()) << "the game takes the output view's place";
+    bob.Send("say good luck");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: good luck") != std::string::npos; })) << OutputText();
+    EXPECT_TRUE(RunUntil([&] { return m_frame->IsServerWindowShown(); }));
+    EXPECT_EQ(Current().Root(), root);
+    EXPECT_TRUE(Connection()->IsPlayingGame(Current()));
+}
+
 // Adjourn from the playing band, on the opponent's turn, asks the server to adjourn; the
 // opponent's request is a question whose Yes adjourns. Either way the game leaves play.
 TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
