@@ -264,6 +264,9 @@ private:
     // list names; a shown game whose terms changed is set up again.
     void SetBoardTerms(Node root, int size, int handicap, const double* komi);
     void EndMoves();
+    // Stops following a game whose moves cannot be played (move is the server's text): the
+    // user is told, and the game leaves the played and observed lists.
+    void GiveUpGame(int number, const WideString& move);
     // Writes the times of the last moves header into node, the last node of its answer.
     void WriteHeaderTimes(Node node);
     void ClearGames();
@@ -339,6 +342,8 @@ private:
     // Games named by the games list being received.
     std::vector<bool> m_listed;
     std::vector<int> m_played, m_observed;
+    // Games given up for a move that could not be played; their move lines are only shown.
+    std::vector<int> m_givenUp;
     int m_movesGame = 0;
     // Per game number: how often its moves were asked for again; whether this answer asked.
     std::vector<int> m_movesRequests;

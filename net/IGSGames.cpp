@@ -158,6 +158,7 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
     root.SetTextProp(Prop::DT, today);
     root.SetTextProp(Prop::GN, NumberText(number));
     m_games[number] = root;
+    Erase(m_givenUp, number);
     // The server gives a number again to a new game, whose moves are asked for afresh.
     if (number < static_cast<int>(m_movesRequests.size()))
         m_movesRequests[static_cast<size_t>(number)] = 0;
@@ -289,7 +290,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
     if (line.Contains(u"Game"))
         return HandleMovesHeader(line);
     Node root = TableGame(m_movesGame);
-    if (!root || !root.HasProp(Prop::SZ))
+    if (!root || !root.HasProp(Prop::SZ) || Contains(m_givenUp, m_movesGame))
         return 0;
     int size = root.GetIntProp(Prop::SZ);
     int pos = 3, moveNumber = 0;
@@ -311,9 +312,18 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         }
         return 3;
     }
+    const int movePos = pos;
     int point = TextToPointW(line, size, &pos, true);
     if (point == NO_MOVE)
-        return 0;
+    {
+        // A move off the board cannot be played, and every later move would wait for it.
+        WideString moveText;
+        int textPos = movePos;
+        if (!line.ReadToken(textPos, moveText) || !(IsPlayed(m_movesGame) || IsObserved(m_movesGame)))
+            return 0;
+        GiveUpGame(m_movesGame, moveText);
+        return 1;
+    }
     int colour = colourText == u"B" ? BLACK : WHITE;
     Node parent;
     if (moveNumber == m_lastMoveNumber + 1 && m_lastNode)
@@ -394,6 +404,26 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     if (!fromOwnMatch)
         RequestMoves(number);
     return 3;
+}
+
+void IGSConnection::GiveUpGame(int number, const WideString& move)
+{
+    WideString where = NumberText(number);
+    where += u" (";
+    where += move;
+    where += u")";
+    PostError(PendingError(5937, where, PendingError::Information), false);
+    m_givenUp.push_back(number);
+    Erase(m_played, number);
+    Erase(m_observed, number);
+    if (m_scoringGame == number)
+        m_scoringGame = -1;
+    // The game ends here as a record: the user can still resign or adjourn it by command.
+    if (Node root = TableGame(number))
+    {
+        root.DeleteProp(Prop::CH);
+        m_store->GameInfoChanged(root, true);
+    }
 }
 
 void IGSConnection::EndMoves()
@@ -691,6 +721,7 @@ void IGSConnection::ClearGames()
     m_scoringGame = -1;
     m_deadStones.clear();
     m_timedNode = Node();
+    m_givenUp.clear();
 }
 
 void IGSConnection::DeleteLastMove(Node root)

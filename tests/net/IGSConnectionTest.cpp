@@ -720,13 +720,39 @@ TEST_F(IGSGamesTest, ObservingExtendsTheTreeReusingKnownMovesAndAsksAgainAfterAG
     EXPECT_FALSE(connection->IsObservingGame(game5));
 }
 
-// A move the board cannot place leaves a gap in every answer: the moves are asked for again
+// A move off the board is never played: the user is told which, once, and the game is no
+// longer followed; its later moves change nothing.
+TEST_F(IGSGamesTest, AMoveOffTheBoardGivesTheGameUp)
+{
+    ServerSays("7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
+    const std::string answer = "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                               "15   0(B): C3\r\n15   1(W): Z9\r\n15   2(B): E5\r\n1 8\r\n";
+    server.On("moves 5", answer);
+    connection->ObserveGame(5);
+    std::vector<PendingError> messages;
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 5937);
+    EXPECT_EQ(NarrowString(messages[0].text, 65001).Data(), std::string("5 (Z9)"));
+    EXPECT_FALSE(connection->IsObservingGame(Game(5)));
+    ServerSays(answer);
+    ASSERT_TRUE(Game(5).HasChild());
+    EXPECT_FALSE(Game(5).FirstChild().HasChild()) << MainLine(Game(5));
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(server.CountLine("moves 5"), 1);
+}
+
+// An answer whose moves skip a number leaves a gap every time: the moves are asked for again
 // a few times, then the user is told the game cannot be followed.
 TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
 {
     ServerSays("7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
     const std::string answer = "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
-                               "15   0(B): Z9\r\n15   1(W): D4\r\n15   2(B): Z8\r\n15   3(W): E5\r\n1 8\r\n";
+                               "15   0(B): C3\r\n15   1(W): D4\r\n15   3(W): E5\r\n1 8\r\n";
     server.On("moves 5", answer);
     connection->ObserveGame(5);
     std::vector<PendingError> messages;
