@@ -563,6 +563,10 @@ int IGSConnection::HandleNotice(const WideString& line)
         int pos = 10, game = 0;
         if (!ReadBoundedNumber(line, pos, MaxLineNumber * 100, game) || game < 1)
             return 0;
+        // The game header of a match already asked for its line (NNGS sends it first).
+        WideString white;
+        if (Node known = TableGame(game); known && known.GetTextProp(Prop::PW, white) && !white.IsEmpty())
+            return 2;
         WideString request = u"game ";
         request += TokenAt(line, 10);
         SendCommand(request, false);

@@ -427,6 +427,27 @@ TEST_F(NngsWindowTest, TheOpponentsSayIsShownWithItsWriterDuringTheGame)
     EXPECT_TRUE(Connection()->IsPlayingGame(Current()));
 }
 
+// A match starting asks for its line of the games list once, though both the game's header
+// and the server's match notice name it.
+TEST_F(NngsWindowTest, AMatchAsksForItsGameLineOnce)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); }));
+    IGSConnection::SetEchoLevel(3);
+    const size_t before = OutputText().size();
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    bob.Send("tell alice started");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: started") != std::string::npos && Connection()->IsReady(); }));
+    const std::string shown = OutputText().substr(before);
+    size_t lines = 0;
+    for (size_t pos = shown.find("7 [ 1]"); pos != std::string::npos; pos = shown.find("7 [ 1]", pos + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << shown;
+}
+
 // Adjourn from the playing band, on the opponent's turn, asks the server to adjourn; the
 // opponent's request is a question whose Yes adjourns. Either way the game leaves play.
 TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
