@@ -20,6 +20,8 @@ constexpr int MaxBoardSize = 19;
 constexpr int MaxHandicap = 9;
 // Times, counts and move numbers read from the server stay within this bound.
 constexpr int MaxServerCount = 10000000;
+// A clock's seconds are kept in milliseconds of a 32-bit value: longer times are cut here.
+constexpr int MaxClockSeconds = 2000000;
 
 bool ReadNumber(const WideString& line, int& pos, int& out)
 {
@@ -393,8 +395,8 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     // A game seen before needs nothing more, unless only its creation knew it.
     if (!root || (root == former && !formerWhite.IsEmpty() && !(IsPlayed(number) && !root.HasProp(Prop::WL))))
         return 3;
-    root.SetIntProp(Prop::WL, std::max(values[1], 0) * 1000);
-    root.SetIntProp(Prop::BL, std::max(values[4], 0) * 1000);
+    root.SetIntProp(Prop::WL, std::clamp(values[1], 0, MaxClockSeconds) * 1000);
+    root.SetIntProp(Prop::BL, std::clamp(values[4], 0, MaxClockSeconds) * 1000);
     const WideString& opponent = white == m_user ? black : white;
     bool fromOwnMatch = (white == m_user || black == m_user) && ApplyMatchTerms(root, opponent);
     m_clockChanged = m_clockChanged || fromOwnMatch || IsPlayed(number);
@@ -456,8 +458,8 @@ void IGSConnection::WriteHeaderTimes(Node node)
     const int black = m_headerTimes[4], blackStones = m_headerTimes[5];
     if (white < 0 || black < 0)
         return;
-    node.SetIntProp(Prop::WL, white * 1000);
-    node.SetIntProp(Prop::BL, black * 1000);
+    node.SetIntProp(Prop::WL, std::min(white, MaxClockSeconds) * 1000);
+    node.SetIntProp(Prop::BL, std::min(black, MaxClockSeconds) * 1000);
     for (auto [property, stones] : {std::pair{Prop::OW, whiteStones}, std::pair{Prop::OB, blackStones}})
         if (stones >= 0)
             node.SetIntProp(property, stones);
