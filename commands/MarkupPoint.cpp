@@ -359,7 +359,13 @@ bool MarkPointCmd::Perform()
     // own points: the count is made again from the dead stones. A click on an empty region
     // is the user's own choice of owner and stays as it is.
     if (deadEdit && board.IsOccupied(m_point))
+    {
         record.UpdateTerritory(false, false);
+        // In a server game's count the click is the user's word on this group: the server
+        // removes it now; the groups the count only guessed wait for Done.
+        if (ServerLink* server = m_owner->GetPlayMode() == 2 ? m_owner->GetServerGame() : nullptr)
+            server->SendDeadGroup(node, m_point);
+    }
     sync.reset();
     m_owner->SetFileModified(true);
     m_owner->StoreCountedScore();

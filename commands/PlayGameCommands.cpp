@@ -284,6 +284,9 @@ bool ScoringDoneCmd::Perform()
 {
     if (ServerLink* server = m_owner->GetServerGame())
     {
+        // Done agrees to the count as the board shows it: the dead groups the server has not
+        // removed yet go first.
+        server->SendDeadStones(m_owner->GetCurrentGame());
         server->SendDone();
         return true;
     }
@@ -391,7 +394,11 @@ bool StopSearchCmd::Perform()
     UserInterface& ui = *m_owner;
     ui.EditLabel(NO_MOVE, WideString(), true);
     GameContest& record = ui.Record();
-    if (record.IsBusy())
+    // The server keeps the clocks of a game played there: Escape stops nothing of it, and the
+    // game stays in play.
+    if (ui.GetServerGame())
+        ui.StopGameAnalysis();
+    else if (record.IsBusy())
     {
         ui.StopGameAnalysis();
         record.StopClock();

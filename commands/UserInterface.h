@@ -83,8 +83,10 @@ public:
     virtual void Adjourn(Node node, bool decline) { (void)node; (void)decline; }
     virtual void SendDone() {}
     virtual void SendCommand(const NarrowString& line) { (void)line; }
-    // Sends the dead-stone marks of node (and "undo" when marks were taken back).
+    // Sends the dead-stone marks of node that the server does not hold yet; all of them, or
+    // only the group that holds point.
     virtual void SendDeadStones(Node node) { (void)node; }
+    virtual void SendDeadGroup(Node node, int point) { (void)node; (void)point; }
     // Whether the user watches the game of node.
     virtual bool IsObservingGame(Node node) const { (void)node; return false; }
     // The user's opponent's colour in the game of root: 1 when the user plays White, 2 Black,

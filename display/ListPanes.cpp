@@ -498,11 +498,14 @@ void GamesListModel::OnNodeChanged(Node node)
     ServerLink* server = ConnectedServer();
     if (!server || node.IsNull() || m_ui.GetPlayMode() != 2 || !server->IsPlayingGame(node))
         return;
-    // While scoring, each change of the marks tells the server; a result ends the scoring.
-    server->SendDeadStones(node);
+    // The marks of the count reach the server when the user clicks a group or chooses Done,
+    // never as the program guesses them; a result agrees to the whole count.
     WideString result;
     if (node.Root().GetTextProp(Prop::RE, result) && !result.IsEmpty())
+    {
+        server->SendDeadStones(node);
         server->SendDone();
+    }
 }
 
 ServerLink* GamesListModel::ConnectedServer() const

@@ -108,7 +108,11 @@ public:
     void Adjourn(Node node, bool decline) override;
     void SendDone() override;
     void SendCommand(const NarrowString& line) override;
+    // Sends each group of node's dead stones that the server has not removed yet. A group the
+    // server removed stays marked: it cannot be given back without leaving the count.
     void SendDeadStones(Node node) override;
+    // The same for the one group of node's dead stones that holds point.
+    void SendDeadGroup(Node node, int point) override;
     // Sends the move of node with the seconds it took, when the user played it in a server
     // game; a resignation sends "resign".
     void SendMoveAndTime(Node node) override;
@@ -256,12 +260,23 @@ private:
     int HandleRemovedStone(const WideString& line);
     void StartPlayingGame(int number, Node root);
     void SweepGames();
+    // Writes the board size, handicap (-1 none given) and komi (null none given) that a games
+    // list names; a shown game whose terms changed is set up again.
+    void SetBoardTerms(Node root, int size, int handicap, const double* komi);
     void EndMoves();
+    // Stops following a game whose moves cannot be played (move is the server's text): the
+    // user is told, and the game leaves the played and observed lists.
+    void GiveUpGame(int number, const WideString& move);
+    // Writes the times of the last moves header into node, the last node of its answer.
+    void WriteHeaderTimes(Node node);
     void ClearGames();
     Node TableGame(int number) const;
     bool IsPlayed(int number) const;
     bool IsObserved(int number) const;
     void OnWelcome();
+    // Sends the dead groups of node not yet sent: all of them, or with only a point the one
+    // group that holds it.
+    void SendDeadGroups(Node node, int only);
 
     IGSOutput& m_output;
     CompletionQueue& m_queue;
@@ -327,12 +342,19 @@ private:
     // Games named by the games list being received.
     std::vector<bool> m_listed;
     std::vector<int> m_played, m_observed;
+    // Games given up for a move that could not be played; their move lines are only shown.
+    std::vector<int> m_givenUp;
     int m_movesGame = 0;
     // Per game number: how often its moves were asked for again; whether this answer asked.
     std::vector<int> m_movesRequests;
     bool m_movesAskedAgain = false;
     Node m_firstNewNode, m_lastNode;
     int m_lastMoveNumber = -2;
+    // The last moves header's captures, time left (seconds) and overtime stones, white's
+    // then black's; -1 where not read.
+    int m_headerTimes[6] = {-1, -1, -1, -1, -1, -1};
+    // The last node that got its times from a moves header.
+    Node m_timedNode;
     WideString m_kibitzName;
     int m_kibitzGame = -1;
     int m_scoringGame = -1;

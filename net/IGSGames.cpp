@@ -20,6 +20,8 @@ constexpr int MaxBoardSize = 19;
 constexpr int MaxHandicap = 9;
 // Times, counts and move numbers read from the server stay within this bound.
 constexpr int MaxServerCount = 10000000;
+// A clock's seconds are kept in milliseconds of a 32-bit value: longer times are cut here.
+constexpr int MaxClockSeconds = 2000000;
 
 bool ReadNumber(const WideString& line, int& pos, int& out)
 {
@@ -158,6 +160,7 @@ Node IGSConnection::GetGame(int number, const WideString& white, const WideStrin
     root.SetTextProp(Prop::DT, today);
     root.SetTextProp(Prop::GN, NumberText(number));
     m_games[number] = root;
+    Erase(m_givenUp, number);
     // The server gives a number again to a new game, whose moves are asked for afresh.
     if (number < static_cast<int>(m_movesRequests.size()))
         m_movesRequests[static_cast<size_t>(number)] = 0;
@@ -228,13 +231,10 @@ int IGSConnection::HandleGamesLine(const WideString& line)
     WideString flags;
     if (!SkipTo(line, pos, u'(') || !ReadNumber(line, pos, moveNumber) || !ReadNumber(line, pos, size))
         return 3;
-    if (size >= 2 && size <= MaxBoardSize)
-        root.SetIntProp(Prop::SZ, size);
-    if (!ReadNumber(line, pos, handicap))
-        return 3;
-    if (root.HasProp(Prop::SZ))
-        SetServerHandicap(root, root.GetIntProp(Prop::SZ), handicap);
-    if (!line.ReadDouble(pos, komi) || !ReadNumber(line, pos, overtime) || !ReadName(line, pos, flags))
+    const bool haveHandicap = ReadNumber(line, pos, handicap);
+    const bool haveKomi = haveHandicap && line.ReadDouble(pos, komi);
+    SetBoardTerms(root, size, haveHandicap ? handicap : -1, haveKomi ? &komi : nullptr);
+    if (!haveKomi || !ReadNumber(line, pos, overtime) || !ReadName(line, pos, flags))
         return 3;
     WideString overtimeText = u"25/";
     overtimeText += NumberText(overtime);
@@ -242,11 +242,34 @@ int IGSConnection::HandleGamesLine(const WideString& line)
     root.SetTextProp(Prop::GT, flags);
     root.SetIntProp(Prop::OM, 25);
     root.SetIntProp(Prop::OP, std::clamp(overtime, 0, 35000) * 60000);
-    root.SetIntProp(Prop::KM, static_cast<int>(std::clamp(komi, -1000.0, 1000.0) * 16));
     root.SetIntProp(Prop::NM, moveNumber);
     if (SkipTo(line, pos, u'(') && ReadNumber(line, pos, observers))
         root.SetIntProp(Prop::NO, observers);
     return 3;
+}
+
+void IGSConnection::SetBoardTerms(Node root, int size, int handicap, const double* komi)
+{
+    const bool sizeGiven = size >= 2 && size <= MaxBoardSize;
+    const int newSize = sizeGiven ? size : root.HasProp(Prop::SZ) ? root.GetIntProp(Prop::SZ) : 0;
+    const bool handicapGiven = newSize != 0 && handicap >= 0 && handicap <= MaxHandicap;
+    const int komi16 = komi ? static_cast<int>(std::clamp(*komi, -1000.0, 1000.0) * 16) : 0;
+    const bool changed = (sizeGiven && (!root.HasProp(Prop::SZ) || root.GetIntProp(Prop::SZ) != size))
+                         || (handicapGiven && root.GetIntProp(Prop::HA) != handicap)
+                         || (komi && (!root.HasProp(Prop::KM) || root.GetIntProp(Prop::KM) != komi16));
+    // A game already shown (a resumed game whose moves named no size, or a match whose komi
+    // comes only with the list) is set up again on the board these terms give.
+    const bool shown = changed && root.GetIntProp(Prop::KG) == 1;
+    if (shown)
+        m_store->GameReset(root, true);
+    if (sizeGiven)
+        root.SetIntProp(Prop::SZ, size);
+    if (handicapGiven)
+        SetServerHandicap(root, newSize, handicap);
+    if (komi)
+        root.SetIntProp(Prop::KM, komi16);
+    if (shown)
+        m_store->GameReset(root, false);
 }
 
 void IGSConnection::SweepGames()
@@ -269,7 +292,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
     if (line.Contains(u"Game"))
         return HandleMovesHeader(line);
     Node root = TableGame(m_movesGame);
-    if (!root || !root.HasProp(Prop::SZ))
+    if (!root || !root.HasProp(Prop::SZ) || Contains(m_givenUp, m_movesGame))
         return 0;
     int size = root.GetIntProp(Prop::SZ);
     int pos = 3, moveNumber = 0;
@@ -291,9 +314,18 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         }
         return 3;
     }
+    const int movePos = pos;
     int point = TextToPointW(line, size, &pos, true);
     if (point == NO_MOVE)
-        return 0;
+    {
+        // A move off the board cannot be played, and every later move would wait for it.
+        WideString moveText;
+        int textPos = movePos;
+        if (!line.ReadToken(textPos, moveText) || !(IsPlayed(m_movesGame) || IsObserved(m_movesGame)))
+            return 0;
+        GiveUpGame(m_movesGame, moveText);
+        return 1;
+    }
     int colour = colourText == u"B" ? BLACK : WHITE;
     Node parent;
     if (moveNumber == m_lastMoveNumber + 1 && m_lastNode)
@@ -354,6 +386,7 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     m_lastMoveNumber = -2;
     m_movesGame = number;
     m_movesAskedAgain = false;
+    std::copy(std::begin(values), std::end(values), std::begin(m_headerTimes));
     Node former = TableGame(number);
     WideString formerWhite;
     if (former)
@@ -362,8 +395,8 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     // A game seen before needs nothing more, unless only its creation knew it.
     if (!root || (root == former && !formerWhite.IsEmpty() && !(IsPlayed(number) && !root.HasProp(Prop::WL))))
         return 3;
-    root.SetIntProp(Prop::WL, std::max(values[1], 0) * 1000);
-    root.SetIntProp(Prop::BL, std::max(values[4], 0) * 1000);
+    root.SetIntProp(Prop::WL, std::clamp(values[1], 0, MaxClockSeconds) * 1000);
+    root.SetIntProp(Prop::BL, std::clamp(values[4], 0, MaxClockSeconds) * 1000);
     const WideString& opponent = white == m_user ? black : white;
     bool fromOwnMatch = (white == m_user || black == m_user) && ApplyMatchTerms(root, opponent);
     m_clockChanged = m_clockChanged || fromOwnMatch || IsPlayed(number);
@@ -375,9 +408,31 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     return 3;
 }
 
+void IGSConnection::GiveUpGame(int number, const WideString& move)
+{
+    WideString where = NumberText(number);
+    where += u" (";
+    where += move;
+    where += u")";
+    PostError(PendingError(5937, where, PendingError::Information), false);
+    m_givenUp.push_back(number);
+    Erase(m_played, number);
+    Erase(m_observed, number);
+    if (m_scoringGame == number)
+        m_scoringGame = -1;
+    // The game ends here as a record: the user can still resign or adjourn it by command.
+    if (Node root = TableGame(number))
+    {
+        root.DeleteProp(Prop::CH);
+        m_store->GameInfoChanged(root, true);
+    }
+}
+
 void IGSConnection::EndMoves()
 {
     Node root = TableGame(m_movesGame);
+    if (root && m_lastNode)
+        WriteHeaderTimes(m_lastNode);
     if (root && m_firstNewNode)
     {
         root.UpdateGameLength();
@@ -393,6 +448,26 @@ void IGSConnection::EndMoves()
     m_movesGame = 0;
     m_firstNewNode = m_lastNode = Node();
     m_lastMoveNumber = -2;
+}
+
+void IGSConnection::WriteHeaderTimes(Node node)
+{
+    // The header before the moves gives each side's time left after the last of them, and
+    // its overtime stones while in overtime (-1 before). Those times hold for that node alone.
+    const int white = m_headerTimes[1], whiteStones = m_headerTimes[2];
+    const int black = m_headerTimes[4], blackStones = m_headerTimes[5];
+    if (white < 0 || black < 0)
+        return;
+    node.SetIntProp(Prop::WL, std::min(white, MaxClockSeconds) * 1000);
+    node.SetIntProp(Prop::BL, std::min(black, MaxClockSeconds) * 1000);
+    for (auto [property, stones] : {std::pair{Prop::OW, whiteStones}, std::pair{Prop::OB, blackStones}})
+        if (stones >= 0)
+            node.SetIntProp(property, stones);
+        else
+            node.DeleteProp(property);
+    m_timedNode = node;
+    if (IsPlayed(m_movesGame))
+        m_clockChanged = true;
 }
 
 int IGSConnection::HandleKibitz(const WideString& line)
@@ -413,10 +488,19 @@ int IGSConnection::HandleKibitz(const WideString& line)
     WideString writer;
     writer.Swap(m_kibitzName);
     Node root = TableGame(m_kibitzGame);
-    if (writer.IsEmpty() || !root || !IsObserved(m_kibitzGame))
+    if (writer.IsEmpty())
         return 0;
     WideString text(line.Data() + 3, std::max(line.Length() - 3, 0));
     text.TrimLeft();
+    // A kibitz in a game that keeps none (the user's own, or one watched without the games
+    // list) is read with what is said, writer first; NNGS gives the writer's rank after the
+    // name.
+    if (!root || !IsObserved(m_kibitzGame))
+    {
+        int rank = writer.Find(u" [");
+        AppendChat(rank > 0 ? WideString(writer.Data(), rank) : writer, text);
+        return 1;
+    }
     WideString comment;
     root.GetTextProp(Prop::GC, comment);
     if (!comment.IsEmpty())
@@ -638,6 +722,8 @@ void IGSConnection::ClearGames()
     m_kibitzGame = -1;
     m_scoringGame = -1;
     m_deadStones.clear();
+    m_timedNode = Node();
+    m_givenUp.clear();
 }
 
 void IGSConnection::DeleteLastMove(Node root)
@@ -714,6 +800,16 @@ void IGSConnection::AnswerUndo(bool refuse)
 
 void IGSConnection::SendDeadStones(Node node)
 {
+    SendDeadGroups(node, NO_MOVE);
+}
+
+void IGSConnection::SendDeadGroup(Node node, int point)
+{
+    SendDeadGroups(node, point);
+}
+
+void IGSConnection::SendDeadGroups(Node node, int only)
+{
     if (!IsScoring() || !node)
         return;
     CellList marked;
@@ -721,11 +817,23 @@ void IGSConnection::SendDeadStones(Node node)
     std::vector<int> dead;
     for (CellListIterator it(marked); it; it.Next())
         dead.push_back(static_cast<int>(*it));
-    bool takenBack = std::any_of(m_deadStones.begin(), m_deadStones.end(), [&](int p) { return !Contains(dead, p); });
-    if (takenBack)
+    // The server gives a removed group back only by leaving the count ("undo" returns the
+    // game to play), so a removal it holds stays marked here and the user is told why.
+    bool restored = false;
+    for (int point : m_deadStones)
+        if (!Contains(dead, point))
+        {
+            marked.Append(static_cast<uint32_t>(point));
+            dead.push_back(point);
+            restored = true;
+        }
+    if (restored)
     {
-        SendCommand(WideString(u"undo"), false);
-        m_deadStones.clear();
+        node.DeleteProp(Prop::TB);
+        node.DeleteProp(Prop::TW);
+        node.SetListProp(Prop::DS, marked);
+        m_marksChanged = true;
+        PostError(PendingError(5936, PendingError::Information), false);
     }
     // One point names its whole group to the server: send the first of each group not yet sent.
     std::vector<bool> seen(dead.size(), false);
@@ -746,7 +854,9 @@ void IGSConnection::SendDeadStones(Node node)
                 }
             }
         bool sent = std::any_of(group.begin(), group.end(), [&](size_t k) { return Contains(m_deadStones, dead[k]); });
-        if (sent)
+        bool wanted = only == NO_MOVE
+                      || std::any_of(group.begin(), group.end(), [&](size_t k) { return dead[k] == only; });
+        if (sent || !wanted)
             continue;
         SendCommand(ServerPointText(dead[i], BoardSizeOf(node.Root())), false);
         for (size_t k : group)
@@ -828,6 +938,10 @@ int IGSConnection::HandleTimeLine(const WideString& line)
     if ((!black && word != u"White") || !root || !SkipTo(line, pos, u':') || !ReadNumber(line, pos, minutes)
         || !SkipTo(line, pos, u':') || !ReadNumber(line, pos, seconds))
         return 0;
+    // The times a move line gave win: NNGS answers "time" with seconds that are not the
+    // clock's.
+    if (MainLineEnd(root) == m_timedNode)
+        return 2;
     long long milliseconds = (static_cast<long long>(minutes) * 60 + seconds) * 1000;
     MainLineEnd(root).SetIntProp(black ? Prop::BL : Prop::WL, static_cast<int>(std::min<long long>(milliseconds, MaxServerCount * 100LL)));
     if (IsPlayed(m_timeGame))

@@ -495,15 +495,25 @@ void IGSConnection::NoteOwnMatch(const WideString& line)
 int IGSConnection::HandleSayOrTell(const WideString& line)
 {
     int pos = 3;
-    if (pos > line.Length() || !line.SkipPast(pos, u'*'))
+    if (pos > line.Length())
         return 0;
-    WideString name;
-    if (!line.ReadUntil(pos, u':', name))
-        return 0;
-    name.Remove(u'*');
-    name.TrimLeft();
-    name.TrimRight();
-    WideString text(line.Data() + pos + 1, line.Length() - pos - 1);
+    WideString name, text;
+    if (line.Find(u'*') < 0)
+    {
+        // NNGS gives a say as "19 name text", without stars and colon.
+        if (!line.StartsWith(u"19 ") || !line.ReadToken(pos, name))
+            return 0;
+        text = WideString(line.Data() + pos, line.Length() - pos);
+    }
+    else
+    {
+        if (!line.SkipPast(pos, u'*') || !line.ReadUntil(pos, u':', name))
+            return 0;
+        name.Remove(u'*');
+        name.TrimLeft();
+        name.TrimRight();
+        text = WideString(line.Data() + pos + 1, line.Length() - pos - 1);
+    }
     text.TrimLeft();
     AppendChat(name, text);
     if (name == u"SYSTEM" && text.Contains(u"requests undo"))
@@ -553,6 +563,10 @@ int IGSConnection::HandleNotice(const WideString& line)
         int pos = 10, game = 0;
         if (!ReadBoundedNumber(line, pos, MaxLineNumber * 100, game) || game < 1)
             return 0;
+        // The game header of a match already asked for its line (NNGS sends it first).
+        WideString white;
+        if (Node known = TableGame(game); known && known.GetTextProp(Prop::PW, white) && !white.IsEmpty())
+            return 2;
         WideString request = u"game ";
         request += TokenAt(line, 10);
         SendCommand(request, false);

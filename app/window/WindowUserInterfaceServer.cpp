@@ -51,8 +51,13 @@ void WindowUserInterface::ServerIdle()
     if (server->TakeChatFlag()) {
         const WideString added = server->TakeNewChat();
         IGSWindow* window = m_frame.ServerWindow();
-        if (window && !added.IsEmpty())
+        if (window && !added.IsEmpty()) {
             window->View().AppendText(added, IGSOutput::Plain);
+            // The output view is hidden while the user plays: what the opponent or an
+            // onlooker says there shows it again, at its newest line.
+            if (GetServerGame() && !m_frame.IsServerWindowShown())
+                m_frame.ShowServerWindow(true);
+        }
     }
     const bool commentChanged = server->TakeCommentFlag();
     if (commentChanged)

@@ -743,19 +743,47 @@ TEST_F(IGSGamesTest, ObservingExtendsTheTreeReusingKnownMovesAndAsksAgainAfterAG
                "11 Kibitz bob [ 2k*]: Game dave vs erin [7]\r\n11    not observed\r\n");
     EXPECT_EQ(TextProp(game5, Prop::GC), "(3) bob [ 2k*]: nice move");
     EXPECT_TRUE(connection->TakeCommentFlag());
+    // A game that keeps no kibitz: it is read with what is said, with its writer.
+    EXPECT_EQ(NarrowString(connection->ChatText(), 65001).Data(), std::string("bob: not observed"));
 
     connection->UnobserveGame(5);
     ASSERT_TRUE(ServerGot("unobserve 5"));
     EXPECT_FALSE(connection->IsObservingGame(game5));
 }
 
-// A move the board cannot place leaves a gap in every answer: the moves are asked for again
+// A move off the board is never played: the user is told which, once, and the game is no
+// longer followed; its later moves change nothing.
+TEST_F(IGSGamesTest, AMoveOffTheBoardGivesTheGameUp)
+{
+    ServerSays("7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
+    const std::string answer = "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
+                               "15   0(B): C3\r\n15   1(W): Z9\r\n15   2(B): E5\r\n1 8\r\n";
+    server.On("moves 5", answer);
+    connection->ObserveGame(5);
+    std::vector<PendingError> messages;
+    ASSERT_TRUE(Pump([&] {
+        for (const PendingError& message : TakeMessages())
+            messages.push_back(message);
+        return !messages.empty();
+    }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 5937);
+    EXPECT_EQ(NarrowString(messages[0].text, 65001).Data(), std::string("5 (Z9)"));
+    EXPECT_FALSE(connection->IsObservingGame(Game(5)));
+    ServerSays(answer);
+    ASSERT_TRUE(Game(5).HasChild());
+    EXPECT_FALSE(Game(5).FirstChild().HasChild()) << MainLine(Game(5));
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(server.CountLine("moves 5"), 1);
+}
+
+// An answer whose moves skip a number leaves a gap every time: the moves are asked for again
 // a few times, then the user is told the game cannot be followed.
 TEST_F(IGSGamesTest, MovesThatNeverFitAreAskedForAgainOnlyAFewTimes)
 {
     ServerSays("7 [ 5]       alice [ 3k*] vs.         bob [ 2k*] (  3    9  0  6.5 10  I) (  3)\r\n1 5\r\n");
     const std::string answer = "15 Game 5 I: alice (0 600 -1) vs bob (0 590 -1)\r\n"
-                               "15   0(B): Z9\r\n15   1(W): D4\r\n15   2(B): Z8\r\n15   3(W): E5\r\n1 8\r\n";
+                               "15   0(B): C3\r\n15   1(W): D4\r\n15   3(W): E5\r\n1 8\r\n";
     server.On("moves 5", answer);
     connection->ObserveGame(5);
     std::vector<PendingError> messages;
@@ -1011,7 +1039,9 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     EXPECT_EQ(received[received.size() - 2], "Q16 12 0");
     EXPECT_EQ(server.CountLine("D4 12 0"), 0);
 
-    // Scoring: the first point of each dead group goes once; a point taken back sends undo.
+    // Scoring: the first point of each dead group goes once, a group on its own when the user
+    // clicked it; a group the server removed is never taken back ("undo" would end the count),
+    // it stays marked and the user is told.
     for (const char* line : {"D4", "K10", "undo"})
         server.On(line, "1 7\r\n");
     ServerSays("1 7\r\n");
@@ -1019,20 +1049,27 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     for (int point : {at("D4"), at("D5"), at("K10")})
         dead.Append(static_cast<uint32_t>(point));
     white.SetListProp(Prop::DS, dead);
-    connection->SendDeadStones(white);
+    connection->SendDeadGroup(white, at("K10"));
     ASSERT_TRUE(ServerGot("K10"));
-    EXPECT_EQ(server.CountLine("D4"), 1);
+    EXPECT_EQ(server.CountLine("D4"), 0) << "only the group clicked";
+    connection->SendDeadStones(white);
+    ASSERT_TRUE(ServerGot("D4"));
     EXPECT_EQ(server.CountLine("D5"), 0);
     connection->SendDeadStones(white);
     CellList fewer;
     fewer.Append(static_cast<uint32_t>(at("D4")));
     white.SetListProp(Prop::DS, fewer);
     connection->SendDeadStones(white);
-    ASSERT_TRUE(ServerGot("undo"));
-    // The dead points are sent again after the undo, which the server may read apart.
-    ASSERT_TRUE(Pump([&] { return server.CountLine("D4") == 2; }));
+    const std::vector<PendingError> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, 5936);
+    PointSet kept;
+    white.GetPointSetProp(Prop::DS, kept);
+    EXPECT_TRUE(kept.Contains(at("K10")));
+    EXPECT_TRUE(connection->TakeMarksFlag());
     ServerSays("");
-    EXPECT_EQ(server.CountLine("D4"), 2);
+    EXPECT_EQ(server.CountLine("undo"), 0);
+    EXPECT_EQ(server.CountLine("D4"), 1);
     EXPECT_EQ(server.CountLine("K10"), 1);
 }
 

@@ -57,6 +57,13 @@ bool BuildNngs(std::string& error)
         return false;
     }
     bool built = std::filesystem::exists(NngsBuild + "/nngssrv");
+    // A server built before its script or a patch changed is built again.
+    if (built)
+    {
+        const auto builtAt = std::filesystem::last_write_time(NngsBuild + "/nngssrv");
+        for (const auto& entry : std::filesystem::directory_iterator(NngsSource))
+            built = built && entry.last_write_time() <= builtAt;
+    }
     if (!built)
     {
         const std::string command = "sh " + Quoted(NngsSource + "/build.sh") + " " + Quoted(NngsBuild) + " > "

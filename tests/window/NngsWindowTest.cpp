@@ -141,9 +141,9 @@ protected:
 
     // bob asks for a 9x9 game with alice as Black, main time minutes; the match dialog accepts
     // it and the game becomes the current one.
-    Node StartGameWith(NngsUser& bob, int minutes)
+    Node StartGameWith(NngsUser& bob, int minutes, int byoyomi = 10)
     {
-        bob.Send("match alice W 9 " + std::to_string(minutes) + " 10");
+        bob.Send("match alice W 9 " + std::to_string(minutes) + " " + std::to_string(byoyomi));
         if (!RunUntil([&] {
                 Node current = Current();
                 return Connection()->IsPlaying() && current && Connection()->IsPlayingGame(current)
@@ -158,16 +158,24 @@ protected:
     {
         for (size_t i = 0; i < moves.size(); ++i) {
             SCOPED_TRACE(moves[i]);
-            const int number = Current().GetMoveNumber(false, false);
-            if (i % 2 == 0) {
-                Click(NngsPoint(moves[i]));
-                std::string taken = "(B): ";
-                taken += moves[i];
-                ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
-            } else {
-                bob.Send(moves[i]);
-                ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
-            }
+            PlayOne(bob, moves[i], i % 2 == 0);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // One move: alice's through the board (until bob saw it), or bob's (until it is shown).
+    void PlayOne(NngsUser& bob, const char* move, bool byAlice)
+    {
+        const int number = Current().GetMoveNumber(false, false);
+        if (byAlice) {
+            Click(NngsPoint(move));
+            std::string taken = "(B): ";
+            taken += move;
+            ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
+        } else {
+            bob.Send(move);
+            ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
         }
     }
 
@@ -268,12 +276,12 @@ TEST_F(NngsWindowTest, ANineByNineGameIsPlayedThroughTheWindowToTheServersResult
     ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; }))
         << m_frame->Ui().GetPlayMode() << OutputText();
 
-    // The dead white stone is marked on the board as the count starts and removed by the
-    // server for both.
-    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ J9"); })) << bob.Transcript();
-    EXPECT_TRUE(DeadStones(Current()).Contains(NngsPoint("J9")));
-    bob.Send("done");
+    // The dead white stone is marked on the board as the count starts; Done has the server
+    // remove it for both.
+    ASSERT_TRUE(RunUntil([&] { return DeadStones(Current()).Contains(NngsPoint("J9")); })) << OutputText();
     m_frame->RunCommand(CommandId::ScoringDone, false);
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ J9"); })) << bob.Transcript();
+    bob.Send("done");
     ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
     WideString result;
     root.GetTextProp(Prop::RE, result);
@@ -286,6 +294,33 @@ TEST_F(NngsWindowTest, ANineByNineGameIsPlayedThroughTheWindowToTheServersResult
     m_frame->Refresh();
     Settle();
     EXPECT_TRUE(Screenshot(*m_frame, shot));
+}
+
+// The seconds a clock field shows (" M:SS" or " H:MM:SS"); -1 when it shows none.
+int FieldSeconds(const std::string& text)
+{
+    int hours = 0, minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), " %d:%d:%d", &hours, &minutes, &seconds) == 3)
+        return hours * 3600 + minutes * 60 + seconds;
+    if (std::sscanf(text.c_str(), " %d:%d", &minutes, &seconds) == 2)
+        return minutes * 60 + seconds;
+    return -1;
+}
+
+// The times left, in seconds, of the last moves header in a transcript: White's, then Black's.
+std::pair<int, int> HeaderSeconds(const std::string& transcript)
+{
+    const size_t line = transcript.rfind("15 Game ");
+    int white = -1, black = -1, captures = 0, stones = 0;
+    if (line == std::string::npos)
+        return {-1, -1};
+    const size_t first = transcript.find('(', line);
+    const size_t second = transcript.find('(', first + 1);
+    if (second == std::string::npos
+        || std::sscanf(transcript.c_str() + first, "(%d %d %d)", &captures, &white, &stones) != 3
+        || std::sscanf(transcript.c_str() + second, "(%d %d %d)", &captures, &black, &stones) != 3)
+        return {-1, -1};
+    return {white, black};
 }
 
 // A game with a clock: both clocks show the server's time from the start and the clock of the
@@ -305,6 +340,112 @@ TEST_F(NngsWindowTest, TheClocksShowTheServersTimesAndCount)
     ASSERT_TRUE(RunUntil([&] { return FieldText(CommandId::BlackTimeRemaining) != blackAtStart; })) << blackAtStart;
     Shot("nngs-clocks.png");
 
+}
+
+// Through a game without byo-yomi both clocks stay within 2 s of the times that each move
+// line of the server gives, whatever the server answers to "time"; no byo-yomi is shown,
+// and the times kept in the record are the server's.
+TEST_F(NngsWindowTest, TheClocksFollowTheServersMoveLinesThroughAGame)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    // The answers to "time" are shown, so the test can wait for each of them.
+    IGSConnection::SetEchoLevel(2);
+    Node root = StartGameWith(bob, 2, 0);
+    ASSERT_TRUE(root) << OutputText();
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+            ++n;
+        return n;
+    };
+    const char* const moves[] = {"E5", "C3", "G7", "C7", "G3", "E3", "D4", "F6"};
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(moves[i]);
+        const size_t timeAnswers = count(OutputText(), "26 Black");
+        PlayOne(bob, moves[i], i % 2 == 0);
+        ASSERT_FALSE(HasFatalFailure());
+        if (i % 2 == 0) {
+            // The client asks for the times after its own move: wait for the answer.
+            ASSERT_TRUE(RunUntil([&] { return count(OutputText(), "26 Black") > timeAnswers; })) << OutputText();
+        }
+        Settle();
+        const auto [white, black] = HeaderSeconds(bob.Transcript());
+        ASSERT_GT(white, 0) << bob.Transcript();
+        const std::string whiteField = FieldText(CommandId::WhiteTimeRemaining);
+        const std::string blackField = FieldText(CommandId::BlackTimeRemaining);
+        EXPECT_NEAR(FieldSeconds(whiteField), white, 2) << whiteField;
+        EXPECT_NEAR(FieldSeconds(blackField), black, 2) << blackField;
+        EXPECT_EQ(whiteField.find('/'), std::string::npos) << "no byo-yomi in this game: " << whiteField;
+        EXPECT_EQ(blackField.find('/'), std::string::npos) << "no byo-yomi in this game: " << blackField;
+        Node last = Current();
+        EXPECT_NEAR(last.GetIntProp(Prop::WL), white * 1000, 2000);
+        EXPECT_NEAR(last.GetIntProp(Prop::BL), black * 1000, 2000);
+    }
+}
+
+// Escape (Stop Clock) in a live server game keeps the game in play: the playing band stays,
+// the clock runs on, and the next move still goes to the server.
+TEST_F(NngsWindowTest, StopClockKeepsALiveServerGameInPlay)
+{
+    const int playingBand = BandOf(CommandId::Resign);
+    ASSERT_GT(playingBand, 0);
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5", "C3"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil([&] { return m_frame->IsBandShown(playingBand); }));
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::StopClock, false));
+    Settle();
+    EXPECT_TRUE(m_frame->IsBandShown(playingBand));
+    EXPECT_EQ(m_frame->Ui().GetPlayMode(), 1);
+    EXPECT_EQ(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+    PlayInTurn(bob, {"G7"});
+}
+
+// What the opponent says during the user's game is shown with its writer while the game is
+// on the board: the output view, hidden for the game, comes back with the line.
+TEST_F(NngsWindowTest, TheOpponentsSayIsShownWithItsWriterDuringTheGame)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5"});
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    ASSERT_FALSE(m_frame->IsServerWindowShown()) << "the game takes the output view's place";
+    bob.Send("say good luck");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: good luck") != std::string::npos; })) << OutputText();
+    EXPECT_TRUE(RunUntil([&] { return m_frame->IsServerWindowShown(); }));
+    EXPECT_EQ(Current().Root(), root);
+    EXPECT_TRUE(Connection()->IsPlayingGame(Current()));
+}
+
+// A match starting asks for its line of the games list once, though both the game's header
+// and the server's match notice name it.
+TEST_F(NngsWindowTest, AMatchAsksForItsGameLineOnce)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); }));
+    IGSConnection::SetEchoLevel(3);
+    const size_t before = OutputText().size();
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    bob.Send("tell alice started");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: started") != std::string::npos && Connection()->IsReady(); }));
+    const std::string shown = OutputText().substr(before);
+    size_t lines = 0;
+    for (size_t pos = shown.find("7 [ 1]"); pos != std::string::npos; pos = shown.find("7 [ 1]", pos + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << shown;
 }
 
 // Adjourn from the playing band, on the opponent's turn, asks the server to adjourn; the
@@ -353,6 +494,38 @@ TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
     }
 }
 
+// A 9x9 game adjourned and resumed with load comes back on a 9x9 board with its moves,
+// though the server's header and moves name no size.
+TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5", "C3", "G7"});
+    ASSERT_FALSE(HasFatalFailure());
+    m_frame->SetModalRunner([](wxDialog& dialog) { return dynamic_cast<wxMessageDialogBase*>(&dialog) ? wxID_YES : wxID_OK; });
+    m_frame->UpdateUIState();
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::Adjourn, false));
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("alice would like to adjourn the game"); })) << bob.Transcript();
+    bob.Send("adjourn");
+    ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root) && m_frame->Ui().GetPlayMode() == 0; }))
+        << OutputText();
+
+    bob.Send("load bob-alice");
+    ASSERT_TRUE(RunUntil([&] {
+        Node current = Current();
+        return current && current.Root() != root && Connection()->IsPlayingGame(current)
+               && current.GetMoveNumber(false, false) == 3;
+    })) << OutputText() << bob.Transcript();
+    Settle();
+    EXPECT_EQ(Current().Root().GetIntProp(Prop::SZ), 9);
+    EXPECT_EQ(m_frame->Ui().DisplayBoard().Size(), 9);
+    EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("G7")), BLACK);
+    EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("C3")), WHITE);
+}
+
 // Scoring after two passes: the stones that the opponent removes are marked on the user's
 // board and the score is counted from them while the count goes on; no clock runs. A picture
 // of the board during the count is kept.
@@ -398,6 +571,53 @@ TEST_F(NngsWindowTest, TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
     WideString result;
     root.GetTextProp(Prop::RE, result);
     EXPECT_EQ(NngsUtf8(result), "W+42.5");
+}
+
+// The count guesses two dead stones but sends neither: the user takes one mark back with a
+// click, and Done sends the other. The game never leaves the count, the score field during
+// it equals the server's count, komi included, and the result is the server's.
+TEST_F(NngsWindowTest, AMarkTakenBackKeepsTheCountAndDoneSendsTheRest)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    // Black's wall on the D line, White's on the F line; a white stone in Black's area (B5)
+    // and a black one in White's (H5).
+    PlayInTurn(bob, {"D1", "F1", "D2", "F2", "D3", "F3", "D4", "F4", "D5", "F5", "D6", "F6", "D7", "F7", "D8", "F8",
+                     "D9", "F9", "H5", "B5"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("(B): Pass"); })) << bob.Transcript();
+    bob.Send("pass");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] {
+        return DeadStones(Current()).Contains(NngsPoint("H5")) && DeadStones(Current()).Contains(NngsPoint("B5"));
+    })) << OutputText();
+
+    // H5 lives after all: its mark goes, and nothing reaches the server.
+    Click(NngsPoint("H5"));
+    ASSERT_TRUE(RunUntil([&] { return !DeadStones(Current()).Contains(NngsPoint("H5")); }));
+    // A round trip: every line sent before this one has been answered.
+    bob.Send("tell alice count");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: count") != std::string::npos; })) << OutputText();
+    EXPECT_TRUE(Connection()->IsScoring());
+    EXPECT_EQ(m_frame->Ui().GetPlayMode(), 2);
+    EXPECT_FALSE(bob.Saw("Removing @")) << "the guess stays with the user until Done: " << bob.Transcript();
+    const std::string counted = FieldText(CommandId::ScoreField);
+
+    m_frame->RunCommand(CommandId::ScoringDone, false);
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ B5"); })) << bob.Transcript();
+    bob.Send("done");
+    ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
+    EXPECT_FALSE(bob.Saw("Removing @ H5")) << bob.Transcript();
+    EXPECT_FALSE(bob.Saw("undid")) << bob.Transcript();
+    WideString result;
+    root.GetTextProp(Prop::RE, result);
+    // Black: 27 points and B5 taken; White: komi 6.5 alone, H5 living in its area.
+    EXPECT_EQ(NngsUtf8(result), "B+21.5");
+    EXPECT_NE(counted.find(NngsUtf8(result)), std::string::npos) << counted << " during the count";
 }
 
 // A game that ended, by the opponent's resignation or by the connection closing, is a record:

@@ -723,4 +723,44 @@ TEST_F(ServerWindowTest, TimeLeftOnAServerGameGivesTheOpponentMinutesOnlyWhilePl
     m_frame->Ui().SetConnected(false);
 }
 
+// A server that sends a move off the board in the user's game: the user is told, the game
+// leaves play instead of waiting for ever for a move that never comes, and the game's later
+// move lines change nothing.
+TEST_F(ServerWindowTest, AMoveOffTheBoardIsToldAndTheGameLeavesPlay)
+{
+    ConnectAsGuest(false);
+    std::vector<std::string> messages;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog);
+        messages.push_back(box ? box->GetMessage().utf8_string() : dialog.GetTitle().utf8_string());
+        return static_cast<int>(wxID_OK);
+    });
+    const std::string header = "15 Game 5 I: bob (0 600 -1) vs guest (0 600 -1)\r\n";
+    m_server.On("game 5", "7 [ 5]         bob [ NR ] vs.       guest [ NR ] (  0    9  0  6.5 10  I) (  0)\r\n1 6\r\n");
+    m_server.On("moves 5", header + "1 6\r\n");
+    m_server.Send("9 Creating match [5] with bob.\r\n1 6\r\n" + header + "1 6\r\n");
+    Node root;
+    ASSERT_TRUE(RunUntil([&] {
+        Node current = m_frame->Ui().GetCurrentGame();
+        root = current ? current.Root() : Node();
+        return root && Connection()->IsPlayingGame(root) && root.GetIntProp(Prop::SZ) == 9
+               && m_frame->Ui().GetPlayMode() == 1;
+    })) << OutputText();
+    m_server.Send(header + "15   0(B): D4\r\n1 6\r\n");
+    ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetCurrentGame().GetMoveNumber(false, false) == 1; }));
+
+    m_server.Send(header + "15   1(W): Z9\r\n1 6\r\n");
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); })) << OutputText();
+    EXPECT_NE(messages[0].find("5 (Z9)"), std::string::npos) << messages[0];
+    EXPECT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
+    EXPECT_FALSE(Connection()->IsPlayingGame(root));
+    m_server.Send(header + "15   1(W): C3\r\n1 6\r\n");
+    Connection()->SendCommand(WideString(u"who"), false);
+    ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("who") && Connection()->IsReady(); }));
+    Settle();
+    EXPECT_EQ(root.FirstChild().HasChild(), false) << "a game given up takes no more moves";
+    EXPECT_EQ(messages.size(), 1u);
+    m_frame->Ui().SetConnected(false);
+}
+
 } // namespace
