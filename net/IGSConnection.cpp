@@ -209,7 +209,9 @@ bool IGSConnection::Connect(const WideString& host, const WideString& port, cons
                                         transport.paused = true;
                                     std::string bytes(transport.buffer.data(), n);
                                     deliver([bytes = std::move(bytes)](IGSConnection& c) mutable { c.OnRead(std::move(bytes)); });
-                                    if (!pause)
+                                    // A close that came after these bytes arrived, but before
+                                    // this handler ran, has ended the loop.
+                                    if (!pause && *readMore)
                                         (*readMore)();
                                 });
                         };
