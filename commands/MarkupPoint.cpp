@@ -3,18 +3,16 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "board/GoBoard.h"
 #include "commands/MarkupCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Options.h"
+#include "records/BoardRegion.h"
 #include "records/GameContest.h"
 #include "records/PropertyValues.h"
 
 namespace {
-
-constexpr int Offsets[4] = {-20, -1, 1, 20};
 
 bool IsPointListMark(int number)
 {
@@ -32,26 +30,9 @@ ListProperty* FindList(PropertyList& list, int number)
 }
 
 // The connected part of set through start.
-PointSet ConnectedPart(const PointSet& set, int start)
+PointSet ConnectedPart(const GoBoard& board, const PointSet& set, int start)
 {
-    PointSet part;
-    std::vector<int> stack{start};
-    part.Add(start);
-    while (!stack.empty())
-    {
-        const int p = stack.back();
-        stack.pop_back();
-        for (int d : Offsets)
-        {
-            const int q = p + d;
-            if (q >= 1 && q <= MAX_POINT && set.Contains(q) && !part.Contains(q))
-            {
-                part.Add(q);
-                stack.push_back(q);
-            }
-        }
-    }
-    return part;
+    return BoardRegion(board, start, [&](int q) { return set.Contains(q); });
 }
 
 // The stones of every block that has a stone in dead.
@@ -68,28 +49,14 @@ PointSet DeadBlocks(const GoBoard& board, const PointSet& dead)
 // the border holds living stones of both colours or of none.
 int FindOwnedRegion(const GoBoard& board, int start, const PointSet& deadStones, PointSet& region)
 {
-    region.Clear();
-    region.Add(start);
-    std::vector<int> stack{start};
     int borderColours = 0;
-    while (!stack.empty())
-    {
-        const int p = stack.back();
-        stack.pop_back();
-        for (int d : Offsets)
-        {
-            const int q = p + d;
-            if (q < 1 || q > MAX_POINT || !board.IsOnBoard(q) || region.Contains(q))
-                continue;
-            if (!board.IsOccupied(q))
-            {
-                region.Add(q);
-                stack.push_back(q);
-            }
-            else if (!deadStones.Contains(q))
-                borderColours |= board.GetColour(q);
-        }
-    }
+    region = BoardRegion(board, start, [&](int q) {
+        if (!board.IsOccupied(q))
+            return true;
+        if (!deadStones.Contains(q))
+            borderColours |= board.GetColour(q);
+        return false;
+    });
     return borderColours == BLACK || borderColours == WHITE ? borderColours : EMPTY;
 }
 
@@ -113,7 +80,7 @@ bool CollectScoreEdit(Node node, const GoBoard& board, int point, int& number, C
         PointSet area;
         if (node.GetPointSetProp(kind, area) && area.Contains(point))
         {
-            area.Subtract(ConnectedPart(area, point));
+            area.Subtract(ConnectedPart(board, area, point));
             node.SetPointSetProp(kind, area);
             clearedArea = true;
         }

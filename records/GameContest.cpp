@@ -83,28 +83,16 @@ std::vector<StoneGroup> GroupsOf(const GoBoard& board, int colour)
     {
         if (!board.IsOnBoard(p) || board.IsEmpty(p) || board.GetColour(p) != colour || seen.Contains(p))
             continue;
+        // A stone steps to its liberties and to stones of its colour; a liberty steps only to
+        // stones of the colour, so two blocks join where they share a liberty.
+        const PointSet region = BoardRegion(board, p, [&](int q, int from) {
+            if (board.IsEmpty(q))
+                return !board.IsEmpty(from);
+            return board.GetColour(q) == colour;
+        });
         StoneGroup group;
-        std::vector<int> blocks{p};
-        board.AddStonesToSet(p, group.stones);
-        while (!blocks.empty())
-        {
-            const int block = blocks.back();
-            blocks.pop_back();
-            PointSet blockLiberties;
-            board.AddLibertiesToSet(block, blockLiberties);
-            group.liberties |= blockLiberties;
-            for (PointSetIterator it(blockLiberties); it.NotDone(); ++it)
-                for (int d : Directions)
-                {
-                    const int q = *it + d;
-                    if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) == colour
-                        && !group.stones.Contains(q))
-                    {
-                        board.AddStonesToSet(q, group.stones);
-                        blocks.push_back(q);
-                    }
-                }
-        }
+        for (PointSetIterator it(region); it.NotDone(); ++it)
+            (board.IsEmpty(*it) ? group.liberties : group.stones).Add(*it);
         seen |= group.stones;
         groups.push_back(group);
     }

@@ -1,6 +1,8 @@
 // The trail, the word array and the trail-logged pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "board/Trail.h"
@@ -173,6 +175,59 @@ TEST(TrailTest, LongUnitsRewindWholeAndAClearedTrailStartsOver)
     EXPECT_EQ(0u, words[0]);
     EXPECT_EQ(5u, words[1]);
     EXPECT_EQ(0, trail.Count());
+}
+
+// A long line of words pushed one at a time, as the board's trail, its undo stack and the
+// logged writes of a deep search push them: each growth at least doubles the room, so the
+// line is moved a handful of times, not once for every fixed step of growth.
+TEST(TrailTest, LongLinesGrowByTheirSizeNotByAFixedStep)
+{
+    constexpr int Words = 1 << 21;
+    uint32_t word = 0;
+    struct Line
+    {
+        const char* what;
+        std::function<int()> capacity;
+        std::function<void(uint32_t)> push;
+    };
+    WordArray trailWords;
+    WordArray undo;
+    int undoTop = 0;
+    Trail trail(64);
+    const Line lines[] = {
+        {"word array by free room", [&] { return trailWords.Capacity(); },
+         [&](uint32_t w) {
+             trailWords.ReserveFree(5000, 8000);
+             trailWords.Push(w);
+         }},
+        {"word array to a size", [&] { return undo.Capacity(); },
+         [&](uint32_t w) {
+             if (undoTop >= undo.Capacity())
+             {
+                 undo.SetCount(undoTop);
+                 undo.ReserveGeometric(undoTop + 8000);
+             }
+             undo[undoTop++] = w;
+         }},
+        {"trail entries", [&] { return trail.Capacity(); }, [&](uint32_t w) { trail.WriteLogged(&word, w); }},
+    };
+    for (const Line& line : lines)
+    {
+        SCOPED_TRACE(line.what);
+        std::vector<int> sizes{line.capacity()};
+        for (uint32_t i = 0; i < Words; ++i)
+        {
+            line.push(i);
+            if (line.capacity() != sizes.back())
+                sizes.push_back(line.capacity());
+        }
+        EXPECT_GE(sizes.back(), Words);
+        // The first growth gives about 8000 words; from there to two million takes nine
+        // doublings at most.
+        EXPECT_LE(sizes.size() - 1, 10u) << "grown " << sizes.size() - 1 << " times";
+        const auto slow = std::adjacent_find(sizes.begin() + 1, sizes.end(), [](int a, int b) { return b < 2 * a; });
+        EXPECT_TRUE(slow == sizes.end()) << "grown from " << *slow << " to only " << *(slow + 1);
+    }
 }
 
 } // namespace

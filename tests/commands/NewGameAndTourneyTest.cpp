@@ -5,6 +5,7 @@
 
 #include "CommandScript.h"
 #include "FixedTourney.h"
+#include "IdlePasses.h"
 #include "ScriptedPlayers.h"
 #include "commands/PlayCommands.h"
 #include "foundation/Clock.h"
@@ -167,12 +168,12 @@ TEST_F(NewGameTest, AGameFromThePositionTakesTheBoardRulesAndViewWithoutPlayers)
 class TourneyPathsTest : public NewGameTest
 {
 protected:
-    // Makes a tourney tab current, with the two list players.
-    HeadlessTab& TourneyTab()
+    // Makes a tourney tab current, with the two list players (Alpha plays Black).
+    HeadlessTab& TourneyTab(std::vector<int> alpha = {P("cc")}, std::vector<int> beta = {P("gg")})
     {
         auto players = std::make_unique<NamedListPlayers>();
-        players->Add(WideString(u"Alpha"), {P("cc")});
-        players->Add(WideString(u"Beta"), {P("gg")});
+        players->Add(WideString(u"Alpha"), std::move(alpha));
+        players->Add(WideString(u"Beta"), std::move(beta));
         Ui().AddPlayerFactory(std::move(players));
         int tab = Ui().HeadlessTabs().AddTab(TabKind::Tourney, WideString(u"Tourney"));
         Ui().SwitchGamesTab(tab);
@@ -235,6 +236,64 @@ TEST_F(TourneyPathsTest, StartingGivesTheFirstGameItsPlayersCommentAndTimeAndRes
     EXPECT_EQ(Ui().Record().Clock().GetState(), GameClock::Running);
     EXPECT_TRUE(Ui().Record().HasPlayer(BLACK) && Ui().Record().HasPlayer(WHITE));
     Ui().Record().StopClock();
+}
+
+// The points of a column of the 9 x 9 board, from its top.
+std::vector<int> Column(char column)
+{
+    std::vector<int> points;
+    for (char row = 'a'; row <= 'i'; ++row)
+        points.push_back(P(std::string{column, row}.c_str()));
+    return points;
+}
+
+// A programs' game that ends by passes is counted from the guessed dead stones and territory;
+// its result names a winner only when that count is finished. Black's wall on the D column
+// fences off the left side in both games.
+TEST_F(TourneyPathsTest, AProgramsGameEndedByPassesNamesAWinnerOnlyFromAFinishedCount)
+{
+    struct Row
+    {
+        const char* what;
+        char whiteColumn;
+        bool winner;
+    };
+    const Row rows[] = {
+        // Every empty point touches a stone: the left is Black's, the right White's, E is dame.
+        {"walls side by side", 'f', true},
+        // The F and G columns touch no stone: a part of the board still to be played.
+        {"open ground between the walls", 'i', false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Fresh();
+        TourneyTab(Column('d'), Column(row.whiteColumn));
+        FixedTourney settings;
+        settings.games = 1;
+        ASSERT_TRUE(Run<TourneyCmd>(settings, false));
+        const Node root = Ui().GetCurrentGame();
+        ASSERT_TRUE(root);
+        IdlePasses passes(Ui());
+        ASSERT_TRUE(passes.UntilTourneyEnds(2000));
+        // Nine stones each, then a pass and its answer.
+        int moves = 0;
+        for (Node n = root.FirstChild(); n; n = n.FirstChild())
+            moves += n.HasMove() ? 1 : 0;
+        EXPECT_EQ(moves, 20);
+        // The left side is Black's in the count either way.
+        const Node end = root.GetNodeInDirection(Direction::EndOfLine);
+        PointSet black;
+        end.GetPointSetProp(Prop::TB, black);
+        EXPECT_TRUE(black.Contains(P("aa")) && black.Contains(P("ci")));
+        const std::string result = Text(root, Prop::RE);
+        if (row.winner)
+            EXPECT_EQ(result, "W+6.5");
+        else
+            EXPECT_TRUE(result.empty() || result == "-") << result;
+        Ui().Record().StopClock();
+        Ui().Record().DeletePlayers();
+    }
 }
 
 } // namespace

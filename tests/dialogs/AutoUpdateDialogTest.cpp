@@ -40,7 +40,13 @@ class UpdateCheckTest : public OptionsDialogTest
 {
 };
 
-TEST_F(UpdateCheckTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailure)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class UpdateCheckScreenTest : public UpdateCheckTest
+{
+};
+
+TEST_F(UpdateCheckScreenTest, CheckNowShowsTheUpdateDialogTheUpToDateMessageOrTheFailure)
 {
     struct Case
     {

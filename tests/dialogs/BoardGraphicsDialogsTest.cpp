@@ -32,7 +32,13 @@ class BoardGraphicsDialogsTest : public SettingsDialogTest
 {
 };
 
-TEST_F(BoardGraphicsDialogsTest, SlidersWriteTheirOptionsAtOnceAndCancelWritesBack)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class BoardGraphicsDialogsScreenTest : public BoardGraphicsDialogsTest
+{
+};
+
+TEST_F(BoardGraphicsDialogsScreenTest, SlidersWriteTheirOptionsAtOnceAndCancelWritesBack)
 {
     SetOption(Opt::BoardColorHue, 40);
     SetOption(Opt::BlackStoneColor, 30);
@@ -117,7 +123,7 @@ TEST_F(BoardGraphicsDialogsTest, DefaultsAndTheFontDialogApplyOnce)
     EXPECT_EQ(GetOption(Opt::BoardFontCharSet), GetOptionDefault(Opt::BoardFontCharSet)) << "from Defaults";
 }
 
-TEST_F(BoardGraphicsDialogsTest, MarkupStyleChoicesFollowTheAutomaticMarking)
+TEST_F(BoardGraphicsDialogsScreenTest, MarkupStyleChoicesFollowTheAutomaticMarking)
 {
     const struct
     {
@@ -150,7 +156,7 @@ TEST_F(BoardGraphicsDialogsTest, MarkupStyleChoicesFollowTheAutomaticMarking)
     }
 }
 
-TEST_F(BoardGraphicsDialogsTest, FontSizesAreCheckedAsOneTable)
+TEST_F(BoardGraphicsDialogsScreenTest, FontSizesAreCheckedAsOneTable)
 {
     const struct
     {

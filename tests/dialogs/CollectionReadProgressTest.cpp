@@ -146,7 +146,7 @@ int WriteCollectionForALongRead(const std::string& path)
     return games;
 }
 
-class CollectionReadProgressTest : public MainWindowTest
+class CollectionReadProgressInputTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -167,7 +167,7 @@ protected:
     }
 };
 
-TEST_F(CollectionReadProgressTest, TheWindowCountsTheGamesAndCancelStopsTheReadingAtTheNextPoll)
+TEST_F(CollectionReadProgressInputTest, TheWindowCountsTheGamesAndCancelStopsTheReadingAtTheNextPoll)
 {
     const std::string path = m_xdg.Root() + "/many.mwc";
     const int total = WriteCollectionForALongRead(path);

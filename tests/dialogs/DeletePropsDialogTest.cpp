@@ -111,9 +111,15 @@ TEST_F(DeletePropsDialogTest, ListsTheOccurringPropertiesAsOneTable)
     }
 }
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class DeletePropsDialogScreenTest : public DeletePropsDialogTest
+{
+};
+
 // "List all properties": every property that occurs, in number order, group rows first and
 // unindented, members indented; "List size in SGF file" fills the third column.
-TEST_F(DeletePropsDialogTest, ListAllPropertiesAndSizes)
+TEST_F(DeletePropsDialogScreenTest, ListAllPropertiesAndSizes)
 {
     QueuedDialogsUi ui;
     ui.OpenSgf(kAnnotatedGame);

@@ -87,8 +87,14 @@ TEST_F(DiagramDialogsTest, DefaultFlagsKeepTheirMarkUntilACheckBoxChanges)
     }
 }
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class DiagramDialogsScreenTest : public DiagramDialogsTest
+{
+};
+
 // What a numbering choice stores in PM and MN, and what reopening the dialog shows.
-TEST_F(DiagramDialogsTest, MoveNumberingAsOneTable)
+TEST_F(DiagramDialogsScreenTest, MoveNumberingAsOneTable)
 {
     const struct
     {
@@ -196,7 +202,7 @@ TEST_F(DiagramDialogsTest, AStartNumberThatDoesNotReadBeepsAndAppliesNothing)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(DiagramDialogsTest, InsertDiagramEnablesByTheChoice)
+TEST_F(DiagramDialogsScreenTest, InsertDiagramEnablesByTheChoice)
 {
     for (const int games : {1, 2}) {
         SCOPED_TRACE(std::to_string(games) + " games");

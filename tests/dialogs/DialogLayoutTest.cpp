@@ -119,7 +119,7 @@ std::string WriteLongerTranslation()
     return path;
 }
 
-class DialogLayoutTest : public WindowTest
+class DialogLayoutScreenTest : public WindowTest
 {
 protected:
     void TearDown() override
@@ -150,7 +150,7 @@ protected:
     }
 };
 
-TEST_F(DialogLayoutTest, EveryKindLaysOutSoundlyAndGrowsWithLongerTexts)
+TEST_F(DialogLayoutScreenTest, EveryKindLaysOutSoundlyAndGrowsWithLongerTexts)
 {
     const wxSize english = OpenAndCheck("English", "kinds");
     LoadLanguageFiles(7, WideString(NarrowString(WriteLongerTranslation().c_str()), 65001), WideString());

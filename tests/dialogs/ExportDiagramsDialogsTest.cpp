@@ -18,7 +18,13 @@ class ExportDiagramsDialogsTest : public SettingsDialogTest
 {
 };
 
-TEST_F(ExportDiagramsDialogsTest, FormatChoiceAndCaptionEnableTheirFieldsAsOneTable)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class ExportDiagramsDialogsScreenTest : public ExportDiagramsDialogsTest
+{
+};
+
+TEST_F(ExportDiagramsDialogsScreenTest, FormatChoiceAndCaptionEnableTheirFieldsAsOneTable)
 {
     struct Seen
     {
@@ -108,7 +114,7 @@ TEST_F(ExportDiagramsDialogsTest, LayoutTextsAsTheExportReadsThemAsOneTable)
 
 // "More..." opens the advanced settings over the dialog: Defaults then Cancel stores nothing;
 // OK stores the sliders, the check box and the texts.
-TEST_F(ExportDiagramsDialogsTest, AdvancedSettingsStoreOnlyOnOk)
+TEST_F(ExportDiagramsDialogsScreenTest, AdvancedSettingsStoreOnlyOnOk)
 {
     const int sliderOptions[] = {Opt::ExportLines, Opt::ExportEdges, Opt::ExportMarks, Opt::ExportStones, Opt::ExportHoshi};
     for (int option : sliderOptions)

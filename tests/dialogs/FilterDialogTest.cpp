@@ -23,7 +23,13 @@ protected:
     }
 };
 
-TEST_F(FilterDialogTest, OffersTheTagsAndTheFixedListAndPutsAnUnknownTextFirst)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class FilterDialogScreenTest : public FilterDialogTest
+{
+};
+
+TEST_F(FilterDialogScreenTest, OffersTheTagsAndTheFixedListAndPutsAnUnknownTextFirst)
 {
     FilterDialog dialog(Ui());
     dialog.properties[0] = LibWide("Black (PB)");

@@ -16,9 +16,15 @@ class FolderDialogsTest : public LibraryDialogTest
 {
 };
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class FolderDialogsScreenTest : public FolderDialogsTest
+{
+};
+
 // The limit edit greys with its check box but is still checked on OK; "..." starts the
 // folder chooser at the typed folder, and the collection file's chooser asks before replacing.
-TEST_F(FolderDialogsTest, OpenFolderValidatesAGreyedLimitAndBrowsesFromTheTypedFolder)
+TEST_F(FolderDialogsScreenTest, OpenFolderValidatesAGreyedLimitAndBrowsesFromTheTypedFolder)
 {
     SetOption(Opt::OpenFolderDoLimit, 1);
     const std::string folder = m_options->Folder() + "/Go Partien ü";
@@ -105,7 +111,7 @@ TEST_F(FolderDialogsTest, AddToCollectionProposesNameAndSource)
 
 // Option 250 off selects "Check mark"; the radios grey with the mark box; OK writes 245 to 250
 // and Cancel nothing.
-TEST_F(FolderDialogsTest, AddToCollectionWritesItsOptionsOnOkOnly)
+TEST_F(FolderDialogsScreenTest, AddToCollectionWritesItsOptionsOnOkOnly)
 {
     // The focus is checked: no other test may show a window meanwhile.
     RealInputLock displayLock;

@@ -126,7 +126,7 @@ int WriteFilesForALongScan(const std::filesystem::path& root)
     return folders * kScanFilesPerFolder;
 }
 
-class FolderScanProgressTest : public MainWindowTest
+class FolderScanProgressInputTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -147,7 +147,7 @@ protected:
     }
 };
 
-TEST_F(FolderScanProgressTest, TheWindowShowsAndCancelStopsTheReadingPassAtTheNextPoll)
+TEST_F(FolderScanProgressInputTest, TheWindowShowsAndCancelStopsTheReadingPassAtTheNextPoll)
 {
     const std::filesystem::path root = std::filesystem::path(m_xdg.Root()) / "games";
     const int total = WriteFilesForALongScan(root);

@@ -116,7 +116,7 @@ std::string WriteLongerTexts(int dialogId)
     return path;
 }
 
-class GameDialogsLayoutTest : public WindowTest
+class GameDialogsLayoutScreenTest : public WindowTest
 {
 protected:
     void TearDown() override
@@ -152,7 +152,7 @@ protected:
     TestOptions m_options;
 };
 
-TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEnglishAndWithLongerTexts)
+TEST_F(GameDialogsLayoutScreenTest, EveryDialogLaysOutSoundlyInEnglishAndWithLongerTexts)
 {
     for (const GameDialogRow& row : GameDialogRows()) {
         SCOPED_TRACE(row.name);
@@ -171,7 +171,7 @@ TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEnglishAndWithLongerTex
 
 // The languages the program ships: every text fits its control, every dialog fits a screen
 // 1,024 pixels wide, New Game and Game Info are pictured in each.
-TEST_F(GameDialogsLayoutTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
+TEST_F(GameDialogsLayoutScreenTest, EveryDialogLaysOutSoundlyInEachShippedLanguage)
 {
     for (int language : ShippedLanguages()) {
         LoadLanguageFiles(language, ShippedLanguageFile(), WideString());

@@ -15,13 +15,13 @@
 
 namespace {
 
-class GamesTabDialogsTest : public LibraryDialogTest
+class GamesTabDialogsScreenTest : public LibraryDialogTest
 {
 };
 
 // The radio comes from option 259, the texts start empty; the lists hold the properties
 // (sorted) and the tab's tags, and the drop-down of the radio chosen is the one enabled.
-TEST_F(GamesTabDialogsTest, AddColumnStartsFromOption259AndOffersPropertiesAndTags)
+TEST_F(GamesTabDialogsScreenTest, AddColumnStartsFromOption259AndOffersPropertiesAndTags)
 {
     const std::vector<Node> roots = Ui().OpenSgf("(;GM[1]SZ[19]PB[Cho])");
     roots[0].SetTextProp(Prop::T, LibWide("Region: Japan"));
@@ -63,7 +63,7 @@ TEST_F(GamesTabDialogsTest, AddColumnStartsFromOption259AndOffersPropertiesAndTa
     EXPECT_EQ(LibUtf8(again.propertyText), "Komi (KM)");
 }
 
-TEST_F(GamesTabDialogsTest, RenameColumnAndAddTabHandBackWhatWasTyped)
+TEST_F(GamesTabDialogsScreenTest, RenameColumnAndAddTabHandBackWhatWasTyped)
 {
     // The focus is checked: no other test may show a window meanwhile.
     RealInputLock displayLock;
@@ -93,7 +93,7 @@ TEST_F(GamesTabDialogsTest, RenameColumnAndAddTabHandBackWhatWasTyped)
 
 // Tab Options: the duplicate radios follow the detection box (never on a translation tab),
 // and the mode read back is 0 without detection whatever radio was chosen.
-TEST_F(GamesTabDialogsTest, TabOptionsGreysTheDuplicateRadiosWithoutDetection)
+TEST_F(GamesTabDialogsScreenTest, TabOptionsGreysTheDuplicateRadiosWithoutDetection)
 {
     const struct
     {
@@ -137,7 +137,7 @@ TEST_F(GamesTabDialogsTest, TabOptionsGreysTheDuplicateRadiosWithoutDetection)
 }
 
 // The counts of a table with German texts for two one-word English texts.
-TEST_F(GamesTabDialogsTest, TranslationTabShowsTheCountsOfItsTable)
+TEST_F(GamesTabDialogsScreenTest, TranslationTabShowsTheCountsOfItsTable)
 {
     const std::string path = m_options->Folder() + "/counts.tmx";
     {

@@ -61,9 +61,15 @@ class GoServerDialogsTest : public SettingsDialogTest
 {
 };
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class GoServerDialogsScreenTest : public GoServerDialogsTest
+{
+};
+
 // The defaults: the two IGS entries, then eight free slots; Remove only for an entry, Edit for
 // any row, and editing a free slot stores a new entry there.
-TEST_F(GoServerDialogsTest, TheListShowsTenRowsAndEditsAFreeSlot)
+TEST_F(GoServerDialogsScreenTest, TheListShowsTenRowsAndEditsAFreeSlot)
 {
     QueuedDialogsUi ui;
     GoServersDialog dialog(ui);

@@ -143,7 +143,13 @@ protected:
     }
 };
 
-TEST_F(LibraryDialogsLayoutTest, EveryDialogLaysOutSoundlyAndGrowsWithLongerTexts)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class LibraryDialogsLayoutScreenTest : public LibraryDialogsLayoutTest
+{
+};
+
+TEST_F(LibraryDialogsLayoutScreenTest, EveryDialogLaysOutSoundlyAndGrowsWithLongerTexts)
 {
     std::vector<wxSize> english;
     for (const LibraryDialogRow& row : LibraryDialogRows()) {

@@ -24,7 +24,13 @@ protected:
     }
 };
 
-TEST_F(NodeEditDialogsTest, NodeNameComesBackFromOkOnly)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class NodeEditDialogsScreenTest : public NodeEditDialogsTest
+{
+};
+
+TEST_F(NodeEditDialogsScreenTest, NodeNameComesBackFromOkOnly)
 {
     for (const bool ok : {true, false}) {
         QueuedDialogsUi ui;
@@ -40,7 +46,7 @@ TEST_F(NodeEditDialogsTest, NodeNameComesBackFromOkOnly)
 
 // At the root and deeper in the tree: each radio is enabled as its command is, and a stored
 // choice that is greyed gives way to the first enabled one.
-TEST_F(NodeEditDialogsTest, RefusedChoicesAreGreyedAndTheSelectionMovesOff)
+TEST_F(NodeEditDialogsScreenTest, RefusedChoicesAreGreyedAndTheSelectionMovesOff)
 {
     const int insertRadios[3] = {1832, 1833, 1834};
     const int deleteRadios[3] = {1750, 1751, 1752};
@@ -122,7 +128,7 @@ TEST_F(NodeEditDialogsTest, InsertNodeTakesTheTypedName)
     EXPECT_EQ(Utf8Of(dialog.newNodeName), "Variation A");
 }
 
-TEST_F(NodeEditDialogsTest, MoveNumbersAreCheckedAgainstTheirRangeAsOneTable)
+TEST_F(NodeEditDialogsScreenTest, MoveNumbersAreCheckedAgainstTheirRangeAsOneTable)
 {
     const struct
     {

@@ -54,7 +54,7 @@ struct LayoutRow
 
 const char* const PageNames[] = {"view", "general", "edit", "sgf", "library", "analyze", "engine", "updates", "reset"};
 
-class OptionsDialogsLayoutTest : public OptionsDialogTest
+class OptionsDialogsLayoutScreenTest : public OptionsDialogTest
 {
 protected:
     void TearDown() override
@@ -115,14 +115,14 @@ protected:
     }
 };
 
-TEST_F(OptionsDialogsLayoutTest, EveryPageAndDialogLaysOutSoundlyInEnglishAndWithLongerTexts)
+TEST_F(OptionsDialogsLayoutScreenTest, EveryPageAndDialogLaysOutSoundlyInEnglishAndWithLongerTexts)
 {
     CheckAll("");
     LoadLanguageFiles(7, WideString(NarrowString(WriteOptionsLongerTranslation().c_str()), 65001), WideString());
     CheckAll("-longer");
 }
 
-TEST_F(OptionsDialogsLayoutTest, EveryPageAndDialogLaysOutSoundlyInEachShippedLanguage)
+TEST_F(OptionsDialogsLayoutScreenTest, EveryPageAndDialogLaysOutSoundlyInEachShippedLanguage)
 {
     for (int language : ShippedLanguages()) {
         SCOPED_TRACE(ShippedLanguageCode(language));

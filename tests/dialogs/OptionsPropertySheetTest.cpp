@@ -455,9 +455,15 @@ void PageThroughAll(wxDialog& dialog, wxBookCtrlBase& book, const std::string& p
     }
 }
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class OptionsPropertySheetScreenTest : public OptionsPropertySheetTest
+{
+};
+
 // The sheet has one size from the start, the largest page's: paging through every tab never
 // moves its tabs or its buttons.
-TEST_F(OptionsPropertySheetTest, PagingNeverResizesTheSheet)
+TEST_F(OptionsPropertySheetScreenTest, PagingNeverResizesTheSheet)
 {
     SetOption(Opt::ActiveOptionsTab, 0);
     DialogDriver driver;
@@ -470,7 +476,7 @@ TEST_F(OptionsPropertySheetTest, PagingNeverResizesTheSheet)
 
 // Restore Defaults on the Reset page keeps the sheet where and as large as it opened, and the
 // pages shown after the reset, filled with the default values, fit it as well.
-TEST_F(OptionsPropertySheetTest, RestoringTheDefaultsKeepsTheSheetsPlaceAndSize)
+TEST_F(OptionsPropertySheetScreenTest, RestoringTheDefaultsKeepsTheSheetsPlaceAndSize)
 {
     SetOption(Opt::ActiveOptionsTab, 0);
     // Values longer than their defaults on the pages that show them.

@@ -26,8 +26,14 @@ protected:
     }
 };
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class PrintSetupDialogScreenTest : public PrintSetupDialogTest
+{
+};
+
 // A 19 x 19 board at 400 twips a point measures 5.27778 inches and 13.4039 cm.
-TEST_F(PrintSetupDialogTest, TypedSizesChooseTheirPresetAndMeasureTheBoardAsOneTable)
+TEST_F(PrintSetupDialogScreenTest, TypedSizesChooseTheirPresetAndMeasureTheBoardAsOneTable)
 {
     const int medium = GetOption(Opt::PrintSizeMedium);
     const struct

@@ -23,9 +23,15 @@ constexpr int kPlayerControls[] = {TourneyDialog::ProgramId, TourneyDialog::Oppo
                                    TourneyDialog::SkipId, TourneyDialog::BrowseId, TourneyDialog::SwapId};
 constexpr int kAlwaysEditable[] = {TourneyDialog::GameCountId, TourneyDialog::TimeFactorId, TourneyDialog::CommentId};
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class TourneyDialogsScreenTest : public TourneyDialogsTest
+{
+};
+
 // A finished tourney cannot be continued; one under way opens continuing, with the players,
 // positions, skip count and swap greyed, and "Start new tourney" brings them back.
-TEST_F(TourneyDialogsTest, ContinuingGreysThePlayersAndAFinishedTourneyCannotContinue)
+TEST_F(TourneyDialogsScreenTest, ContinuingGreysThePlayersAndAFinishedTourneyCannotContinue)
 {
     {
         TourneyDialog dialog(Ui());
@@ -131,7 +137,7 @@ TEST_F(TourneyDialogsTest, RefusesCountsAndFactorsOutOfRangeAndStoresTheRest)
 
 // The time per move: 0.0005 beeps without a message, 2.5 is taken; with one game "All games"
 // is greyed but keeps its check. Cancel stores nothing anywhere.
-TEST_F(TourneyDialogsTest, AnalyzeGameRefusesTinyTimesSilentlyAndKeepsAGreyedCheck)
+TEST_F(TourneyDialogsScreenTest, AnalyzeGameRefusesTinyTimesSilentlyAndKeepsAGreyedCheck)
 {
     SetOption(Opt::AnalyzeAllGames, 1);
     SetOption(Opt::AnalyzeMainLine, 0);
@@ -156,7 +162,7 @@ TEST_F(TourneyDialogsTest, AnalyzeGameRefusesTinyTimesSilentlyAndKeepsAGreyedChe
     EXPECT_EQ(GetOption(Opt::AnalyzeMainLine), 0) << "the dialog writes no option";
 }
 
-TEST_F(TourneyDialogsTest, ExportListAsksASaveDialogWithOverwritePrompt)
+TEST_F(TourneyDialogsScreenTest, ExportListAsksASaveDialogWithOverwritePrompt)
 {
     SetStringOption(Opt::WriteStatFile, LibWide("/tmp/list.txt"));
     ExportStatDialog dialog(Ui());

@@ -37,9 +37,15 @@ protected:
     }
 };
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class TranslationDialogsScreenTest : public TranslationDialogsTest
+{
+};
+
 // Line breaks show as lines and are stored as line feeds; the note and the English text are
 // stored with the translation, and the entry is marked edited.
-TEST_F(TranslationDialogsTest, EditTranslationStoresLinesAsLineFeedsAndFocusesTheTranslation)
+TEST_F(TranslationDialogsScreenTest, EditTranslationStoresLinesAsLineFeedsAndFocusesTheTranslation)
 {
     // The focus is checked: no other test may show a window meanwhile.
     RealInputLock displayLock;
@@ -145,7 +151,7 @@ TEST_F(TranslationDialogsTest, EditTranslationIdsLanguagesAndPendingChanges)
     EXPECT_EQ(LibUtf8(table->GetText(3251, 7)), "UND") << "Cancel stores nothing";
 }
 
-TEST_F(TranslationDialogsTest, FindTextKeepsItsTextInOption129)
+TEST_F(TranslationDialogsScreenTest, FindTextKeepsItsTextInOption129)
 {
     SetStringOption(Opt::TransFindText, LibWide("Game"));
     FindTransDialog dialog(Ui());

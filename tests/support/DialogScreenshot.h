@@ -1,7 +1,8 @@
 // One picture per dialog: the dialog's rectangle as the X server shows it, read from the server
 // in the test process and saved as 8-bit RGB into the build folder as dialog-<name>.png. Link
 // PinnedToolkitLook.cpp into the test program so that the pictures keep one theme and font
-// and the text cursor stays still.
+// and the text cursor stays still. A test that takes one runs alone on the display: its
+// fixture's name ends in ScreenTest (scripts/run-tests).
 #pragma once
 
 #include <string>

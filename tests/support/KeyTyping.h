@@ -1,5 +1,6 @@
 // Keys typed through the X server, for window tests whose window holds the keyboard itself
-// (an open menu).
+// (an open menu). A test that types so runs alone on the display: its fixture's name ends in
+// InputTest (scripts/run-tests).
 #pragma once
 
 #include <string>

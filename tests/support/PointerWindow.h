@@ -1,5 +1,6 @@
 // Which window the X server has under the mouse pointer, so that a test sends a real click
-// only to a window of its own on a display that other tests share.
+// only to a window of its own on a display that other tests share. A test that sends real
+// input runs alone on the display: its fixture's name ends in InputTest (scripts/run-tests).
 #pragma once
 
 #include <string>

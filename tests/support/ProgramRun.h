@@ -54,6 +54,8 @@ bool WaitUntilEnded(pid_t pid);
 
 // Types Ctrl and a lower-case letter into the window, as the keyboard would (the window gets
 // the keyboard focus first); false when the display could not be reached or the window is gone.
+// A test that types so runs alone on the display: its fixture's name ends in InputTest
+// (scripts/run-tests).
 bool PressControlKey(const std::string& id, char letter);
 
 // Whether there is a display and the X tools that find and picture the program's window.

@@ -28,7 +28,9 @@ protected:
 
     // Runs the event loop until nothing is pending (paints, sizes, idle events).
     static void Settle();
-    // Saves the window's screen rectangle as a PNG file; false when that failed.
+    // Saves the window's screen rectangle as a PNG file; false when that failed. A test that
+    // reads the picture back to check it runs alone on the display: its fixture's name ends in
+    // ScreenTest (scripts/run-tests).
     static bool Screenshot(wxWindow& window, const std::string& path);
     // Gives window the keyboard: its top-level window top comes to the top and window takes
     // the focus. Another test program's window may take the keyboard for a moment, so this is
@@ -47,7 +49,8 @@ protected:
     // -1 when no picture could be taken. The screenshot goes to path. Other tests' windows on
     // the display may lie over it for a moment, and on a busy machine the server may expose or
     // resize the window some time after the program asked for it, so top comes to the top and
-    // the pane is taken again until it matches or twenty tries have passed.
+    // the pane is taken again until it matches or twenty tries have passed. A test that uses it
+    // runs alone on the display: its fixture's name ends in ScreenTest (scripts/run-tests).
     static int ShownDifferences(wxWindow& top, BoardPane& board, const std::string& path,
                                 const std::function<PixelImage()>& expected, bool repaint);
 };

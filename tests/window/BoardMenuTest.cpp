@@ -32,7 +32,7 @@ struct MenuEntry
 };
 using MenuSeen = std::map<int, MenuEntry>;
 
-class BoardMenuTest : public MainWindowTest
+class BoardMenuInputTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -121,7 +121,7 @@ std::string MnemonicOf(const MenuSeen& seen, int id)
     return at->second.label.Mid(static_cast<size_t>(amp) + 1, 1).Lower().utf8_string();
 }
 
-TEST_F(BoardMenuTest, ARightClickOnAStoneOpensItsMenuAndGoToMoveGoesThere)
+TEST_F(BoardMenuInputTest, ARightClickOnAStoneOpensItsMenuAndGoToMoveGoesThere)
 {
     const Node end = Current();
     const MenuSeen seen =
@@ -144,7 +144,7 @@ TEST_F(BoardMenuTest, ARightClickOnAStoneOpensItsMenuAndGoToMoveGoesThere)
 
 // An empty point's menu: where the side to move (Black) may play, Add Alternate Move; in
 // White's one-point eye, Play Illegal Move as well. Escape closes it with nothing done.
-TEST_F(BoardMenuTest, AnEmptyPointsMenuDependsOnWhetherTheMoveIsLegal)
+TEST_F(BoardMenuInputTest, AnEmptyPointsMenuDependsOnWhetherTheMoveIsLegal)
 {
     const Node end = Current();
     const MenuSeen legal = OpenMenu(At("hh"));

@@ -76,7 +76,13 @@ protected:
 
 };
 
-TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class BoardPaneScreenTest : public BoardPaneTest
+{
+};
+
+TEST_F(BoardPaneScreenTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
 {
     BoardPane& board = *m_frame->Board();
     ASSERT_FALSE(board.BackBuffer().IsEmpty());
@@ -89,7 +95,7 @@ TEST_F(BoardPaneTest, TheWindowShowsTheSamePixelsAsTheInMemoryView)
 
 // Each change of layout draws the whole pane anew: the coordinates around the board when they
 // are switched on, and nothing of the former board at the edges after it moved or shrank.
-TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
+TEST_F(BoardPaneScreenTest, EveryChangeOfLayoutRepaintsTheWholePane)
 {
     BoardPane& board = *m_frame->Board();
     const std::string small = m_xdg.Root() + "/small.sgf";
@@ -137,7 +143,7 @@ TEST_F(BoardPaneTest, EveryChangeOfLayoutRepaintsTheWholePane)
     }
 }
 
-TEST_F(BoardPaneTest, OneMoveRedrawsOnlyThePointsThatChanged)
+TEST_F(BoardPaneScreenTest, OneMoveRedrawsOnlyThePointsThatChanged)
 {
     BoardPane& board = *m_frame->Board();
     const PixelImage before = board.BackBuffer();
@@ -318,13 +324,13 @@ TEST_F(BoardPaneTest, TheCommentAndScorePanesFollowNavigation)
     EXPECT_NE(scores->MarkerMove(), marker);
 }
 
-class EmptyBoardPaneTest : public MainWindowTest
+class EmptyBoardPaneScreenTest : public MainWindowTest
 {
 };
 
 // With no game open the record shows no point: the board pane is the window's colour with the
 // caption, as the in-memory view draws it, not a wooden board without lines.
-TEST_F(EmptyBoardPaneTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
+TEST_F(EmptyBoardPaneScreenTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
 {
     m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
     m_frame->Tabs().SetDisplayFlags(m_frame->Ui().GetCurrentTab(), kBoardAlone);
@@ -361,7 +367,7 @@ TEST_F(EmptyBoardPaneTest, WithNoGameOpenTheBoardIsNoWoodenBoardWithoutLines)
 // current, or when its file closes) leaves no picture of it behind: the board shows no game,
 // and no coordinates around a board that is not there, also with the Tools pane beside it; the
 // move tree shows no game either. The game's tab shows it again with its coordinates.
-TEST_F(EmptyBoardPaneTest, LeavingTheGameLeavesNoPictureOfItNorCoordinatesAroundNothing)
+TEST_F(EmptyBoardPaneScreenTest, LeavingTheGameLeavesNoPictureOfItNorCoordinatesAroundNothing)
 {
     SetOption(Opt::ShowCoordSystem, 1);
     m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);

@@ -350,9 +350,15 @@ TEST_F(FrameCommandsTest, CloseFileOffersAChangedFileForSavingAndCancelKeepsItOp
     EXPECT_EQ(files.Count(), before - 1);
 }
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class FrameCommandsScreenTest : public FrameCommandsTest
+{
+};
+
 // Close File on a game against the engine while the engine thinks: the engine stops working on
 // it and is let go, the clock stops, and the board and the move tree show no game.
-TEST_F(FrameCommandsTest, CloseFileEndsTheEnginesWorkOnTheGameAndClearsTheView)
+TEST_F(FrameCommandsScreenTest, CloseFileEndsTheEnginesWorkOnTheGameAndClearsTheView)
 {
     MainFrame& frame = Start();
     m_frame->RunCommand(CommandId::PaneMoveTree, false);

@@ -64,7 +64,13 @@ protected:
     std::vector<std::string> m_others;
 };
 
-TEST_F(GameDialogsWindowTest, NewGameFromTheMenuStartsTheGameTypedIn)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class GameDialogsWindowScreenTest : public GameDialogsWindowTest
+{
+};
+
+TEST_F(GameDialogsWindowScreenTest, NewGameFromTheMenuStartsTheGameTypedIn)
 {
     MainFrame& frame = Open();
     ASSERT_TRUE(frame.OpenCommandLineFile(WriteScratchFile("old.sgf", "(;GM[1]FF[4]SZ[19];B[pd])"), 0));

@@ -174,7 +174,7 @@ std::string Utf8(const WideString& text)
     return PaneText(text).utf8_string();
 }
 
-class LibraryMatchingWindowTest : public MainWindowTest
+class LibraryMatchingInputTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -298,7 +298,7 @@ protected:
     wxUIActionSimulator m_input;
 };
 
-TEST_F(LibraryMatchingWindowTest, JosekiMatchingShowsTheStatisticsListsTheGamesAndOpensAMatch)
+TEST_F(LibraryMatchingInputTest, JosekiMatchingShowsTheStatisticsListsTheGamesAndOpensAMatch)
 {
     OpenLibrary();
     UserInterface& ui = m_frame->Ui();
@@ -508,7 +508,7 @@ std::string ShownTooltipText()
 // The letters on the board carry the statistics of their follow-up move after the ':': a
 // pointer resting on a letter shows them as the letter's tooltip, and moving off the board
 // takes it away.
-TEST_F(LibraryMatchingWindowTest, RestingThePointerOnAFollowUpLetterShowsItsStatistics)
+TEST_F(LibraryMatchingInputTest, RestingThePointerOnAFollowUpLetterShowsItsStatistics)
 {
     OpenLibrary();
     MatchAtTheFourthMove();

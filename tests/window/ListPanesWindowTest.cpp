@@ -224,7 +224,13 @@ TEST_F(ListPanesWindowTest, ShowsTheStripTheGamesListAndTheGameTree)
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-TEST_F(ListPanesWindowTest, RealClicksKeysAndADragWorkTheListAndTheTree)
+// The tests of the fixture that click and type through the X server: another test's window
+// would take the input, so they run alone on the display (scripts/run-tests).
+class ListPanesInputTest : public ListPanesWindowTest
+{
+};
+
+TEST_F(ListPanesInputTest, RealClicksKeysAndADragWorkTheListAndTheTree)
 {
     RealInputLock input;
     Games().Columns().FromText(PaneWide(",GN,90;,PB,90;,_#,40;"));
@@ -313,7 +319,7 @@ namespace {
 
 // Each tab keeps its games list's columns and sort order when the strip switches away and
 // back, and after a restart through Settings.xml.
-TEST_F(ListPanesWindowTest, SwitchingTabsKeepsEachTabsColumnsAndSortOrder)
+TEST_F(ListPanesInputTest, SwitchingTabsKeepsEachTabsColumnsAndSortOrder)
 {
     const int games = m_frame->Ui().GetCurrentTab();
     const int library = m_frame->Tabs().FindTabOfKind(TabKind::Library);
@@ -368,7 +374,7 @@ namespace {
 
 // Clearing a file's box in the files list drops its games from the games list; ticking it
 // again brings them back.
-TEST_F(ListPanesWindowTest, ClearingAFilesBoxDropsItsGamesFromTheGamesList)
+TEST_F(ListPanesInputTest, ClearingAFilesBoxDropsItsGamesFromTheGamesList)
 {
     const int tab = m_frame->Ui().GetCurrentTab();
     m_frame->Tabs().SetDisplayFlags(tab, m_frame->Tabs().GetDisplayFlags(tab) | (uint64_t{1} << Pane::Files));
@@ -435,7 +441,7 @@ namespace {
 // After a click on the board, the board has the keyboard: the arrows, Home and End step
 // through the game as they do from the games list, and so do the keypad's (Num Lock off),
 // which leave the keyboard on the board too.
-TEST_F(ListPanesWindowTest, AfterAClickOnTheBoardItsKeysStepThroughTheGame)
+TEST_F(ListPanesInputTest, AfterAClickOnTheBoardItsKeysStepThroughTheGame)
 {
     int gamma = -1;
     for (int row = 0; row < Games().GetItemCount(); ++row)
@@ -491,7 +497,7 @@ std::string FiftyGames()
 
 // Filtering a long list that was scrolled to its end leaves a short list drawn from its first
 // row, with no blank space above it, and without a switch of tabs to mend it.
-TEST_F(ListPanesWindowTest, AFilteredListScrolledDownShowsItsRowsFromTheTop)
+TEST_F(ListPanesInputTest, AFilteredListScrolledDownShowsItsRowsFromTheTop)
 {
     const std::string path = WriteScratchFile("fifty.sgf", FiftyGames());
     ASSERT_TRUE(m_frame->OpenFile(PaneWide(wxString::FromUTF8(path)), PaneWide("fifty.sgf"), true, 0, false, true));

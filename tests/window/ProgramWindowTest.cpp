@@ -267,7 +267,13 @@ protected:
     Node m_root;
 };
 
-TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class ProgramWindowScreenTest : public ProgramWindowTest
+{
+};
+
+TEST_F(ProgramWindowScreenTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
 {
     REQUIRE_DISPLAY();
     ViewData data(19);
@@ -297,7 +303,7 @@ TEST_F(ProgramWindowTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
 // A start without a file brings back the games tab of the last run with its game and node, and
 // the board shows them as a start with the file does, whether the last run was closed from the
 // keyboard (Ctrl+Q) or ended as a session end ends it (SIGTERM).
-TEST_F(ProgramWindowTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
+TEST_F(ProgramWindowScreenTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
 {
     REQUIRE_DISPLAY();
     // A board of another size than the one the pane starts with.
@@ -420,7 +426,7 @@ TEST_F(ProgramWindowTest, AnEndRequestKeepsAChangedGameAsARecoveryCopyAndTheNext
 // Started with a file that is no game record, the program says so before its window shows;
 // once the message is closed the window is there without a game, and a file handed over by a
 // second start shows its game in the board pane.
-TEST_F(ProgramWindowTest, AfterTheMessageOnADamagedFileAHandedOverGameShows)
+TEST_F(ProgramWindowScreenTest, AfterTheMessageOnADamagedFileAHandedOverGameShows)
 {
     REQUIRE_DISPLAY();
     ViewData data(19);

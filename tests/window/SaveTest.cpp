@@ -581,14 +581,14 @@ TEST_F(SaveTest, TheFileChoosersOfOpenAndSaveAsHaveTitles)
 }
 
 // Typed through the X server, so run with the display to themselves.
-class CommentTypingTest : public SaveTest
+class CommentTypingInputTest : public SaveTest
 {
 };
 
 // What is typed into the comment pane is the game's before a command reads or writes the
 // game, although the pane keeps the keyboard: Ctrl+S and File > Save write it, and F4, which
 // goes to the next game, leaves it in the game it was typed for.
-TEST_F(CommentTypingTest, ACommentStillBeingTypedIsSavedByTheKeyAndTheMenu)
+TEST_F(CommentTypingInputTest, ACommentStillBeingTypedIsSavedByTheKeyAndTheMenu)
 {
     Start();
     const std::string path = WriteScratchFile("two.sgf", "(;GM[1]FF[4]SZ[9];B[cc])(;GM[1]FF[4]SZ[9];B[gg])");
@@ -664,7 +664,7 @@ TEST_F(CommentTypingTest, CtrlASelectsTheTextOfTheQuickFilterBoxAndOfTheComment)
 
 // Exit with the keyboard in the comment pane after typing asks whether to save, and Yes writes
 // what was typed.
-TEST_F(CommentTypingTest, ExitAsksToSaveACommentStillBeingTyped)
+TEST_F(CommentTypingInputTest, ExitAsksToSaveACommentStillBeingTyped)
 {
     Start();
     const std::string path = WriteScratchFile("typed.sgf", "(;GM[1]FF[4]SZ[9];B[cc])");

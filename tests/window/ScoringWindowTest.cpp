@@ -194,13 +194,19 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
     EXPECT_NE(saved.find("RE[W+87.5]"), std::string::npos) << saved;
 }
 
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class ScoringScreenTest : public ScoringWindowTest
+{
+};
+
 // What a user meets entering Score: every stone of the first guess's dead blocks drawn dead,
 // and no other, and the band showing the guess's count at once; the user then clicks every
 // block whose mark disagrees with GNU Go (final_status_list dead), each click turning the
 // block's mark over, and Done records GNU Go's count (final_score). Two games: the 9x9 game a
 // user played against GNU Go (area rules, all six black stones dead) and a 13x13 GNU Go game
 // whose first guess takes living stones for dead (territory rules).
-TEST_F(ScoringWindowTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCount)
+TEST_F(ScoringScreenTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCount)
 {
     const struct
     {

@@ -22,7 +22,7 @@ namespace {
 
 const char* const kSearchMarksGame = "(;GM[1]FF[4]SZ[9]PB[Black]PW[White];B[cc];W[gg];B[gc];W[cg])";
 
-class SearchMarksWindowTest : public MainWindowTest
+class SearchMarksScreenTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -88,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(SearchMarksWindowTest, MarksOnTheEdgesOfASmallBoardShowAsTheInMemoryViewPaintsThem)
+TEST_F(SearchMarksScreenTest, MarksOnTheEdgesOfASmallBoardShowAsTheInMemoryViewPaintsThem)
 {
     BoardPane& board = Board();
     ASSERT_EQ(board.GetBoardSize(), 9);

@@ -168,7 +168,13 @@ InkRows CountInk(const PixelImage& picture)
     return ink;
 }
 
-TEST_F(ServerWindowTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
+// The tests of the fixture whose pictures are read from the screen and checked: another
+// test's window would be in the picture, so they run alone on the display (scripts/run-tests).
+class ServerWindowScreenTest : public ServerWindowTest
+{
+};
+
+TEST_F(ServerWindowScreenTest, LinesKeepTheirOwnStyleWhateverFollowsThem)
 {
     IGSOutputView& view = Output();
     EXPECT_FALSE(view.IsEditable());

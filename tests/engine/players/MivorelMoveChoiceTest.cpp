@@ -2,6 +2,7 @@
 // game contest on the game's clock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "TestOptions.h"
 #include "WorkerTestPlayers.h"
 #include "board/Point.h"
+#include "engine/players/MivorelContext.h"
 #include "engine/players/MivorelPlayer.h"
+#include "engine/tactics/MivoBoard.h"
 #include "foundation/Failure.h"
 #include "records/GameContest.h"
 #include "records/GamesArray.h"
@@ -37,7 +40,7 @@ protected:
 
     // The point the engine plays for toPlay in the game's position, "Pass", or "none" when no
     // move came.
-    std::string EngineMove(const std::string& game, int toPlay)
+    std::string EngineMove(const std::string& game, int toPlay, std::shared_ptr<Player> player = nullptr)
     {
         CellList read;
         ReadGamesFromText(game.c_str(), read);
@@ -45,8 +48,10 @@ protected:
         root = Node(read.First());
         contest->AddGames({root}, true, false);
         contest->MarkGameInPlay(root, 0);
-        contest->SetPlayer(toPlay, factory.CreatePlayer(board, contest.get(), toPlay, MivorelPlayer::Kind,
-                                                        WideString(u"Mivorel"), nullptr));
+        if (!player)
+            player = factory.CreatePlayer(board, contest.get(), toPlay, MivorelPlayer::Kind, WideString(u"Mivorel"),
+                                          nullptr);
+        contest->SetPlayer(toPlay, player);
         contest->RunClock(true);
         std::string text = "none";
         while (contest->Clock().GetState() == GameClock::Running)
@@ -98,6 +103,66 @@ TEST_F(MivorelMoveChoiceTest, WithTheClockNearlyOutTheEngineStillPlaysAndGivesNo
     EXPECT_NE(move, "none");
     EXPECT_NE(move, "Pass");
     EXPECT_NE(move, "F9");
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// An engine player that files tactical answers of other move numbers in its board's cache just
+// before it decides, and notes which of them the decision leaves there.
+class CacheStampsPlayer : public MivorelPlayer
+{
+public:
+    using MivorelPlayer::MivorelPlayer;
+
+    // The answers' move numbers, as offsets from the move number of the decision: the answers
+    // of a line read ahead, near or far.
+    static constexpr int Offsets[] = {0, 3, 7, 8, 30};
+
+    void GenerateMove(GameClock& clock, PlayerMoveTask& task) override
+    {
+        MivoBoard& board = Context()->Board();
+        TacticsResultCache* cache = board.ResultCache();
+        if (!cache)
+            return;
+        moveNumber = board.MoveNumber();
+        const uint32_t generation = cache->Generation();
+        for (int offset : Offsets)
+        {
+            cache->Generation() = static_cast<uint32_t>(moveNumber + offset);
+            cache->Add(Key(offset), std::make_unique<TacticsResultCache::Record>());
+        }
+        cache->Generation() = generation;
+        MivorelPlayer::GenerateMove(clock, task);
+        for (int offset : Offsets)
+            kept[offset] = Holds(*cache, Key(offset));
+    }
+
+    int moveNumber = -1;
+    std::map<int, bool> kept;
+
+private:
+    static HashCode Key(int offset) { return HashCode{0x5EED0000u + static_cast<uint32_t>(offset + 100), 0xCAC4Eu}; }
+    static bool Holds(const TacticsResultCache& cache, const HashCode& key)
+    {
+        for (int i = 0; const TacticsResultCache::Record* record = cache.At(key, i); ++i)
+            if (record->key == key)
+                return true;
+        return false;
+    }
+};
+
+// Each decision prunes the tactical answers of the board's cache to the window of three moves
+// before to seven after its move number: answers of lines read far ahead, and from earlier in
+// the game, would pile up over a long game.
+TEST_F(MivorelMoveChoiceTest, ADecisionKeepsOnlyTheTacticalAnswersOfItsMoveWindow)
+{
+    const std::string game = "(;SZ[9]KM[7]BL[3]WL[60];B[cc];W[gg];B[cg];W[gc];B[ee];W[ec];B[ce];W[ge];B[eg];W[dc];B[cd];"
+                             "W[fd])";
+    auto player = MakeWorker<CacheStampsPlayer>(board, contest.get(), BLACK, WideString(u"Mivorel"), nullptr);
+    const std::string move = EngineMove(game, BLACK, player);
+    EXPECT_NE(move, "none");
+    ASSERT_GE(player->moveNumber, 0) << "no decision";
+    const std::map<int, bool> expected = {{0, true}, {3, true}, {7, true}, {8, false}, {30, false}};
+    EXPECT_EQ(player->kept, expected);
     EXPECT_TRUE(TakeFailureReports().empty());
 }
 

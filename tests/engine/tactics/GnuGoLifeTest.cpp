@@ -88,10 +88,15 @@ int PointOfVertex(const std::string& vertex, int size)
     return Pt(column, row);
 }
 
+// How long GNU Go may take over one analysis: only a bound for a dead engine. Its first question
+// on a position reads the whole board, which on a machine busy with other test programs takes
+// well over the default reply time.
+constexpr int AnalysisReplyMs = 120000;
+
 bool AskOwl(GtpTestEngine& engine, const std::string& command, int& code)
 {
     bool ok = false;
-    const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok, 60000));
+    const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok, AnalysisReplyMs));
     if (!ok || words.empty())
         return false;
     code = std::stoi(words[0]);
@@ -140,7 +145,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
             // The question is about GNU Go's dragon: the blocks it counts as one group.
             CellList target;
             bool ok = false;
-            for (const std::string& v : GtpTestEngine::Words(engine.Send("dragon_stones " + vertex, ok)))
+            for (const std::string& v : GtpTestEngine::Words(engine.Send("dragon_stones " + vertex, ok, AnalysisReplyMs)))
                 target.Append(static_cast<uint32_t>(PointOfVertex(v, position.size)));
             ASSERT_TRUE(ok && !target.IsEmpty()) << vertex;
             for (uint32_t s : target)
