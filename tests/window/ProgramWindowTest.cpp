@@ -273,6 +273,12 @@ class ProgramWindowScreenTest : public ProgramWindowTest
 {
 };
 
+// The tests that type into the program's window through the X server: another test's window
+// would take the keys, so they too run alone on the display.
+class ProgramWindowInputTest : public ProgramWindowTest
+{
+};
+
 TEST_F(ProgramWindowScreenTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
 {
     REQUIRE_DISPLAY();
@@ -356,7 +362,7 @@ TEST_F(ProgramWindowScreenTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
 // Told to end (SIGTERM, as at the end of the session) with a changed game, the program asks
 // nothing and ends at once; the change is written as a recovery copy in the data folder, the
 // user's file stays as it was, and the next start says where the copy is, once.
-TEST_F(ProgramWindowTest, AnEndRequestKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
+TEST_F(ProgramWindowInputTest, AnEndRequestKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
 {
     REQUIRE_DISPLAY();
     const std::string original = "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";

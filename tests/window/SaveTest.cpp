@@ -638,7 +638,7 @@ TEST_F(CommentTypingInputTest, ACommentStillBeingTypedIsSavedByTheKeyAndTheMenu)
 
 // Ctrl+A selects the whole text of the edit that has the keyboard: the quick-filter box as
 // the comment pane, although the same key is the menu's Select All.
-TEST_F(CommentTypingTest, CtrlASelectsTheTextOfTheQuickFilterBoxAndOfTheComment)
+TEST_F(CommentTypingInputTest, CtrlASelectsTheTextOfTheQuickFilterBoxAndOfTheComment)
 {
     Start();
     OpenAtEnd(WriteScratchFile("kato.sgf", "(;GM[1]FF[4]SZ[9]PB[Kato];B[cc])"));
