@@ -62,7 +62,7 @@ void MivorelOptions::RegisterAll()
     // How long the group analysis waits for a life question it asked: 1 with the budget of the
     // group's record (none in a search, which then goes on with the answers that are in), 0
     // with the tactics budget of the analysis pass.
-    RegisterIntOption(393, "LifeWaitRecordBudget", 1);
+    RegisterIntOption(393, "LifeWaitRecordBudget", 0);
     SetOptionRanges(340, 393);
 }
 

@@ -38,9 +38,10 @@ int GroupRecord::AskLifeQuestion(LifeProblem& problem, int keyMovesOut[2], bool&
     int status = tactics->LifeStatus(problem, true, keyMovesOut, notFinal);
     if (notFinal || !IsLifeAnswer(status))
     {
-        // The wait gets the budget the record was made with: none in a full-board search,
-        // which goes on with the answers that are in rather than wait on its questions. The
-        // option LifeWaitRecordBudget off gives it the tactics budget of the pipeline's pass.
+        // The wait gets the tactics budget of the pipeline's pass, so that a decision's statuses
+        // (and the territory of a pass, which the count takes) do not hang on the machine's
+        // load. The option LifeWaitRecordBudget gives it the budget the record was made with
+        // instead: none in a full-board search, which then goes on with the answers that are in.
         const int32_t budget = GetOption(Opt::LifeWaitRecordBudget) != 0 ? taskBudget : tactics->Budget();
         tactics->RunTasks(notFinal ? EvaluatorTactics::FinishOpen : EvaluatorTactics::RunWaiting, budget);
         keyMovesOut[0] = keyMovesOut[1] = NO_MOVE;

@@ -218,7 +218,7 @@ TEST_F(PlayAndProblemStatesTest, AServerGameIsToldInsteadOfChangedHere)
     ui.SetMouseMode(MouseMode::Score);
     ScoringUndoCmd undo(&ui);
     EXPECT_TRUE(ui.Perform(undo));
-    EXPECT_EQ(link.sent, (std::vector<std::string>{"resign", "adjourn", "done", "undoplease", "dead stones"}));
+    EXPECT_EQ(link.sent, (std::vector<std::string>{"resign", "adjourn", "dead stones", "done", "undoplease", "dead stones"}));
     EXPECT_FALSE(root.HasProp(Prop::RE));
     EXPECT_EQ(root.FirstChild().FirstChild().FirstChild(), ui.GetCurrentGame());
     ui.HeadlessTabs().SetServerLink(nullptr);

@@ -395,7 +395,7 @@ const char* const OptionTable = R"(
 390 AnalyzeAllGames i 0
 391 AnalyzeTimeLimit i 3000
 392 AnalyzeIncrease i 0
-393 LifeWaitRecordBudget i 1
+393 LifeWaitRecordBudget i 0
 )";
 
 struct OptionRow
