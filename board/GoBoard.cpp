@@ -127,12 +127,15 @@ void GoBoard::Init(const GameSettings& requested)
         m_empty.Add(*p);
     }
     ClearTouched();
+    m_blockObserverFloor = 0;
     if (m_notify)
     {
         for (StoneObserver* o : m_stoneObservers)
             o->Reset();
-        for (BlockObserver* o : m_blockObservers)
-            o->Reset();
+        // Paused block observers are rebuilt when they resume.
+        if (!m_blockObserversPaused)
+            for (BlockObserver* o : m_blockObservers)
+                o->Reset();
         for (MoveObserver* o : m_moveObservers)
             o->OnNewPosition();
         for (BoardObserver* o : m_boardObservers)
@@ -170,6 +173,21 @@ BlockObserver::BlockObserver(GoBoard& board) : m_board(board) { board.m_blockObs
 BlockObserver::~BlockObserver() { Unregister(m_board.m_blockObservers, this); }
 StoneObserver::StoneObserver(GoBoard& board) : m_board(board) { board.m_stoneObservers.push_back(this); }
 StoneObserver::~StoneObserver() { Unregister(m_board.m_stoneObservers, this); }
+
+void GoBoard::ResumeBlockObservers()
+{
+    m_blockObserversPaused = false;
+    RebuildBlockObservers();
+}
+
+// Also while notification is off: the trail no longer holds their lists' words, and the pool
+// hands those words out again.
+void GoBoard::RebuildBlockObservers()
+{
+    for (BlockObserver* o : m_blockObservers)
+        o->Reset();
+    m_blockObserverFloor = m_moveNumber;
+}
 
 // ---- stone primitives
 

@@ -94,6 +94,13 @@ public:
     // nothing of it and the position is left as it was.
     int MeasureMoveSpeed();
     bool NotifiesObservers() const { return m_notify; }
+    // While a long line is walked (a record opened at its end), the block observers hear of no
+    // move and log nothing, so the trail keeps only the board's own words for those moves.
+    // Resuming rebuilds them from the position reached. Their tables then hold no undo for the
+    // moves below that point: an undo that goes below it rebuilds them again.
+    void PauseBlockObservers() { m_blockObserversPaused = true; }
+    void ResumeBlockObservers();
+    bool BlockObserversPaused() const { return m_blockObserversPaused; }
 
     // ---- rule switches (the engine's guards set them)
     bool& FreePlacement() { return m_freePlacement; }
@@ -322,6 +329,7 @@ private:
     int NeighbourBlockIndexes(int p, int c, uint32_t* out) const; // out: room for 4
     uint32_t PushMoveRecord(uint32_t move, bool setup = false, bool erase = false, bool koEntry = false);
     void ReserveUndoSpace();
+    void RebuildBlockObservers();
     void PushUndo(uint32_t w);
     uint32_t NewBlock(int p);
     bool GrowBlocks();
@@ -377,6 +385,9 @@ private:
     std::vector<BlockObserver*> m_blockObservers;
     std::vector<StoneObserver*> m_stoneObservers;
     bool m_notify = true;
+    bool m_blockObserversPaused = false;
+    // The move number from which on the block observers' changes are all on the trail.
+    int m_blockObserverFloor = 0;
     bool m_multiStoneSuicide = false;
     bool m_freeKoRetake = false;
     bool m_koThreatMode = false;

@@ -362,8 +362,9 @@ void GoBoard::NotifyMove(uint32_t word)
         return;
     const ChangeList points = ChangedPoints();
     const ChangeList blocks = ChangedBlocks();
-    for (BlockObserver* o : m_blockObservers)
-        o->BlocksChanged(points, blocks);
+    if (!m_blockObserversPaused)
+        for (BlockObserver* o : m_blockObservers)
+            o->BlocksChanged(points, blocks);
     for (MoveObserver* o : m_moveObservers)
         o->OnMove(word);
 }

@@ -255,6 +255,9 @@ void GoBoard::Undo()
             AddStone(p, static_cast<int>(w & 3));
     }
     m_trail.Rewind();
+    // The block observers logged nothing for the moves below their floor.
+    if (m_moveNumber < m_blockObserverFloor && !m_blockObserversPaused)
+        RebuildBlockObservers();
     if (m_notify && !m_undoingFailedMove)
         for (MoveObserver* o : m_moveObservers)
             o->OnUndo();

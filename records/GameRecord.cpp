@@ -543,6 +543,13 @@ void GameRecord::GoToNode(Node node, bool notify, int gameIndex)
     else
         for (Node x = m_current; !x.IsNull(); x = x.Parent())
             ++steps;
+    // A long walk (a record opened at its end) leaves the board's block observers out: they
+    // would log every move's changes of theirs on the trail, many times the board's own, to be
+    // kept as long as the moves. They are rebuilt once where the walk ends.
+    const bool longWalk = steps + path.CountUpTo(QuietObserverWalk) > QuietObserverWalk;
+    const bool pause = longWalk && !m_board.BlockObserversPaused();
+    if (pause)
+        m_board.PauseBlockObservers();
     for (int i = 0; i < steps && m_current; ++i)
         UndoNode();
     const bool leftTree = !m_current;
@@ -561,6 +568,8 @@ void GameRecord::GoToNode(Node node, bool notify, int gameIndex)
     }
     if (progress)
         progress->End();
+    if (pause)
+        m_board.ResumeBlockObservers();
     m_colorToPlay = m_board.GetToPlay();
     if (leftTree && m_current)
         StoreCurrentNode();

@@ -162,6 +162,8 @@ public:
     // stopped there, the record stays at the node reached, as if that had been the target.
     void GoToNode(Node node, bool notify = false, int gameIndex = -1);
     static constexpr int LongReplay = 2000;
+    // A walk of more nodes than this (up and down) pauses the board's block observers.
+    static constexpr int QuietObserverWalk = 200;
     // The record does not own it; null for none.
     void SetReplayProgress(ReplayProgress* progress) { m_replayProgress = progress; }
     void GoInDirection(int direction);

@@ -288,8 +288,13 @@ TEST_F(StartupTest, AnEndRequestDuringALongFirstReplayEndsTheProgram)
     bool ended = false;
     bool held = false;
     const ProgramRun run = RunProgram({"long.sgf"}, m_work.Path(), [&](pid_t pid) {
-        // The request comes while the replay runs: its progress is shown.
-        progress = FindProgramDialog(pid, "Mivorel");
+        // The request comes while the replay runs: its progress is shown. Until it shows, the
+        // program gets a fifth of a processor, so that the replay lasts long enough to be seen
+        // however fast the board replays.
+        {
+            ProcessorShare slow(pid, std::chrono::milliseconds(10), std::chrono::milliseconds(50));
+            progress = FindProgramDialog(pid, "Mivorel");
+        }
         ProcessorShare share(pid, std::chrono::milliseconds(1), std::chrono::milliseconds(50));
         held = share.Holds();
         kill(pid, SIGTERM);
