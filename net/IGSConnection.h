@@ -63,6 +63,9 @@ public:
     virtual void GameReset(Node root, bool before) { (void)root; (void)before; }
     // A games list has ended: its games are in the file and the vanished ones not yet gone.
     virtual void GamesListed() {}
+    // Whether a stone stands on point in the position after node, when that position is at
+    // hand without replaying the game (the board shows node); false when it is not.
+    virtual bool IsPointOccupied(Node node, int point) const { (void)node; (void)point; return false; }
 };
 
 class IGSConnection : public ServerLink
@@ -264,9 +267,10 @@ private:
     // list names; a shown game whose terms changed is set up again.
     void SetBoardTerms(Node root, int size, int handicap, const double* komi);
     void EndMoves();
-    // Stops following a game whose moves cannot be played (move is the server's text): the
-    // user is told, and the game leaves the played and observed lists.
-    void GiveUpGame(int number, const WideString& move);
+    // Stops following a game whose moves cannot be played (move is the server's text, message
+    // the text that tells why): the user is told, and the game leaves the played and observed
+    // lists.
+    void GiveUpGame(int number, const WideString& move, int message);
     // Writes the times of the last moves header into node, the last node of its answer.
     void WriteHeaderTimes(Node node);
     void ClearGames();
