@@ -348,6 +348,8 @@ private:
     std::vector<int> m_played, m_observed;
     // Games given up for a move that could not be played; their move lines are only shown.
     std::vector<int> m_givenUp;
+    // The last notice of a game taken up again was the restore notice.
+    bool m_restoreTold = false;
     int m_movesGame = 0;
     // Per game number: how often its moves were asked for again; whether this answer asked.
     std::vector<int> m_movesRequests;

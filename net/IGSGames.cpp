@@ -735,6 +735,7 @@ void IGSConnection::ClearGames()
     m_deadStones.clear();
     m_timedNode = Node();
     m_givenUp.clear();
+    m_restoreTold = false;
 }
 
 void IGSConnection::DeleteLastMove(Node root)

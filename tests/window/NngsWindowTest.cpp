@@ -513,6 +513,13 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root) && m_frame->Ui().GetPlayMode() == 0; }))
         << OutputText();
 
+    std::vector<std::string> boxes;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        boxes.push_back(std::string(dialog.GetTitle().utf8_str()));
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog))
+            boxes.back() += ": " + std::string(box->GetMessage().utf8_str());
+        return dynamic_cast<wxMessageDialogBase*>(&dialog) ? wxID_YES : wxID_OK;
+    });
     bob.Send("load bob-alice");
     ASSERT_TRUE(RunUntil([&] {
         Node current = Current();
@@ -524,6 +531,11 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     EXPECT_EQ(m_frame->Ui().DisplayBoard().Size(), 9);
     EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("G7")), BLACK);
     EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("C3")), WHITE);
+    // The user is told once that the game was restored.
+    bob.Send("tell alice after the load");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: after the load") != std::string::npos; })) << OutputText();
+    Settle();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
 }
 
 // Scoring after two passes: the stones that the opponent removes are marked on the user's
