@@ -477,7 +477,7 @@ void IGSConnection::WriteHeaderTimes(Node node)
         else
             node.DeleteProp(property);
     m_timedNode = node;
-    if (IsPlayed(m_movesGame))
+    if (IsPlayed(m_movesGame) || IsObserved(m_movesGame))
         m_clockChanged = true;
 }
 

@@ -716,6 +716,53 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
     EXPECT_EQ(shown.find("nice opening"), shown.rfind("nice opening")) << "shown once: " << shown;
 }
 
+// An observed game's clocks show the times of the server's move lines, from its first move
+// on, whatever the game's line in the games list said before.
+TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
+{
+    NngsUser bob(m_server.Port()), dave(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ASSERT_TRUE(dave.LogIn("dave"));
+    bob.Send("match dave B 9 5 0");
+    ASSERT_FALSE(dave.WaitFor("Use <match bob W 9 5 0>").empty()) << dave.Transcript();
+    dave.Send("match bob W 9 5 0");
+    ASSERT_FALSE(bob.WaitFor("Creating match").empty()) << bob.Transcript();
+
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0; }))
+        << OutputText();
+    auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
+    ASSERT_NE(list, nullptr);
+    GamesArray& games = m_serverTab->Games().Games();
+    int row = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < games.ShownCount(); ++i)
+            if (GetServerGameNumber(games.At(i).Root()) == 1)
+                row = i;
+        return row >= 0 && list->GetItemCount() > row;
+    }));
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_frame->RunCommand(CommandId::ObserveGame, false);
+    ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); })) << OutputText();
+
+    const char* const moves[] = {"E5", "C3", "G7", "C7"};
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(moves[i]);
+        const int number = Current().GetMoveNumber(false, false);
+        (i % 2 == 0 ? bob : dave).Send(moves[i]);
+        ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
+        ASSERT_FALSE(dave.WaitFor(std::string("): ") + moves[i]).empty()) << dave.Transcript();
+        Settle();
+        const auto [white, black] = HeaderSeconds(dave.Transcript());
+        ASSERT_GT(white, 0) << dave.Transcript();
+        const std::string whiteField = FieldText(CommandId::WhiteTimeRemaining);
+        const std::string blackField = FieldText(CommandId::BlackTimeRemaining);
+        EXPECT_NEAR(FieldSeconds(whiteField), white, 2) << whiteField;
+        EXPECT_NEAR(FieldSeconds(blackField), black, 2) << blackField;
+    }
+}
+
 // The output view shows its newest lines: after lines came while the server window was
 // hidden (as it is during a game) and after the window is laid out again.
 TEST_F(NngsWindowTest, TheOutputViewShowsItsNewestLinesWhenShownAgainAndLaidOut)
