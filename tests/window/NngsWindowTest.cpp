@@ -666,6 +666,35 @@ TEST_F(NngsWindowTest, AFinishedServerGameTakesNoMoveAndLeavesPlay)
     }
 }
 
+// Games one after another on one connection: the navigation band never gives the move number
+// of the game before. In play the playing band takes its place from the start; once the game
+// has left play, it gives the game's own number.
+TEST_F(NngsWindowTest, TheMoveNumberShownIsTheNewGames)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    const int band = BandOf(CommandId::CurrentMoveNumber);
+    ASSERT_GT(band, 0);
+    const std::vector<std::vector<const char*>> games = {{"E5", "C3", "G7"}, {"E5"}};
+    for (const std::vector<const char*>& moves : games) {
+        SCOPED_TRACE(moves.size());
+        Node root = StartGameWith(bob, 10);
+        ASSERT_TRUE(root) << OutputText();
+        Settle();
+        EXPECT_TRUE(!m_frame->IsBandShown(band) || FieldText(CommandId::CurrentMoveNumber) == "0")
+            << FieldText(CommandId::CurrentMoveNumber);
+        PlayInTurn(bob, moves);
+        ASSERT_FALSE(HasFatalFailure());
+        bob.Send("resign");
+        ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE) && m_frame->Ui().GetPlayMode() == 0; }))
+            << OutputText();
+        Settle();
+        EXPECT_TRUE(m_frame->IsBandShown(band));
+        EXPECT_EQ(FieldText(CommandId::CurrentMoveNumber), std::to_string(moves.size()));
+    }
+}
+
 // In kibitz mode the output view shows the observed game's kibitz so far, then each new one
 // as it arrives.
 TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
