@@ -444,6 +444,8 @@ void GamesListModel::OnGameInfoChanged(Node node, int ended)
             m_ui.SetPlayer(Opponent(opponent), kind, tab->computerPlayer);
         }
     record.RunClock(true);
+    // In play, the playing band takes the navigation band's place from the first move on.
+    m_ui.RefreshViews();
 }
 
 void GamesListModel::OnNodeReset(Node node, int before)

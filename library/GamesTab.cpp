@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/GoBoard.h"
 #include "foundation/Failure.h"
 #include "foundation/NarrowString.h"
 #include "foundation/Options.h"
@@ -642,6 +643,14 @@ void ServerGamesTab::ServerGameReset(Node root, bool before)
 void ServerGamesTab::ServerGamesListed()
 {
     m_games.Games().ApplyFilterAndSort();
+}
+
+bool ServerGamesTab::IsServerPointOccupied(Node node, int point) const
+{
+    if (!m_owner || !node || m_owner->Record().GetCurrentNode() != node)
+        return false;
+    const GoBoard& board = m_owner->Record().GetBoard();
+    return board.IsOnBoard(point) && !board.IsEmpty(point);
 }
 
 int GetServerGameNumber(Node root)

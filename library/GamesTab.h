@@ -201,6 +201,8 @@ public:
     void ServerGameReset(Node root, bool before);
     // A games list has arrived: the shown games are filtered and sorted again.
     void ServerGamesListed();
+    // Whether a stone stands on point after node, known only while the board shows node.
+    bool IsServerPointOccupied(Node node, int point) const;
     // -1 before the first game.
     int ServerFile() const { return m_serverFile; }
     // Which players the players list shows.

@@ -63,6 +63,9 @@ public:
     virtual void GameReset(Node root, bool before) { (void)root; (void)before; }
     // A games list has ended: its games are in the file and the vanished ones not yet gone.
     virtual void GamesListed() {}
+    // Whether a stone stands on point in the position after node, when that position is at
+    // hand without replaying the game (the board shows node); false when it is not.
+    virtual bool IsPointOccupied(Node node, int point) const { (void)node; (void)point; return false; }
 };
 
 class IGSConnection : public ServerLink
@@ -264,9 +267,10 @@ private:
     // list names; a shown game whose terms changed is set up again.
     void SetBoardTerms(Node root, int size, int handicap, const double* komi);
     void EndMoves();
-    // Stops following a game whose moves cannot be played (move is the server's text): the
-    // user is told, and the game leaves the played and observed lists.
-    void GiveUpGame(int number, const WideString& move);
+    // Stops following a game whose moves cannot be played (move is the server's text, message
+    // the text that tells why): the user is told, and the game leaves the played and observed
+    // lists.
+    void GiveUpGame(int number, const WideString& move, int message);
     // Writes the times of the last moves header into node, the last node of its answer.
     void WriteHeaderTimes(Node node);
     void ClearGames();
@@ -344,6 +348,8 @@ private:
     std::vector<int> m_played, m_observed;
     // Games given up for a move that could not be played; their move lines are only shown.
     std::vector<int> m_givenUp;
+    // The last notice of a game taken up again was the restore notice.
+    bool m_restoreTold = false;
     int m_movesGame = 0;
     // Per game number: how often its moves were asked for again; whether this answer asked.
     std::vector<int> m_movesRequests;

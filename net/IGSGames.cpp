@@ -323,7 +323,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         int textPos = movePos;
         if (!line.ReadToken(textPos, moveText) || !(IsPlayed(m_movesGame) || IsObserved(m_movesGame)))
             return 0;
-        GiveUpGame(m_movesGame, moveText);
+        GiveUpGame(m_movesGame, moveText, 5937);
         return 1;
     }
     int colour = colourText == u"B" ? BLACK : WHITE;
@@ -357,6 +357,17 @@ int IGSConnection::HandleMovesLine(const WideString& line)
     Node node;
     if (!parent.FindChildWithMove(move, false, node))
     {
+        // A stone onto a stone would replace it on the board, and the game would go on from a
+        // position neither player has; the position is known where the board shows the parent.
+        if (IsOnBoardOfSize(point, size) && (IsPlayed(m_movesGame) || IsObserved(m_movesGame))
+            && m_store->IsPointOccupied(parent, point))
+        {
+            WideString moveText;
+            int textPos = movePos;
+            line.ReadToken(textPos, moveText);
+            GiveUpGame(m_movesGame, moveText, 5938);
+            return 1;
+        }
         node = parent.NewFirstChild(true);
         node.SetMove(move, false);
         if (!m_firstNewNode)
@@ -408,13 +419,13 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     return 3;
 }
 
-void IGSConnection::GiveUpGame(int number, const WideString& move)
+void IGSConnection::GiveUpGame(int number, const WideString& move, int message)
 {
     WideString where = NumberText(number);
     where += u" (";
     where += move;
     where += u")";
-    PostError(PendingError(5937, where, PendingError::Information), false);
+    PostError(PendingError(message, where, PendingError::Information), false);
     m_givenUp.push_back(number);
     Erase(m_played, number);
     Erase(m_observed, number);
@@ -466,7 +477,7 @@ void IGSConnection::WriteHeaderTimes(Node node)
         else
             node.DeleteProp(property);
     m_timedNode = node;
-    if (IsPlayed(m_movesGame))
+    if (IsPlayed(m_movesGame) || IsObserved(m_movesGame))
         m_clockChanged = true;
 }
 
@@ -724,6 +735,7 @@ void IGSConnection::ClearGames()
     m_deadStones.clear();
     m_timedNode = Node();
     m_givenUp.clear();
+    m_restoreTold = false;
 }
 
 void IGSConnection::DeleteLastMove(Node root)

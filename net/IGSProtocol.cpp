@@ -370,7 +370,12 @@ int IGSConnection::HandleInformation(const WideString& line)
     for (const PlainMessage& entry : plain)
         if (line.Contains(entry.text))
         {
-            QueueMessage(entry.message, WideString(), PendingError::Information);
+            // NNGS follows its restore notice with a restart notice for the same game: the
+            // user is told once.
+            const bool restartOfRestored = entry.message == 571 && m_restoreTold;
+            m_restoreTold = entry.message == 570;
+            if (!restartOfRestored)
+                QueueMessage(entry.message, WideString(), PendingError::Information);
             return 1;
         }
     if (line.Contains(u"has typed done"))

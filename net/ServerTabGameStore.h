@@ -20,6 +20,7 @@ public:
     void NodeDeleting(Node node) override;
     void GameReset(Node root, bool before) override;
     void GamesListed() override;
+    bool IsPointOccupied(Node node, int point) const override;
 
 private:
     ServerGamesTab& m_tab;

@@ -74,8 +74,11 @@ void WindowUserInterface::ServerIdle()
         }
         Record().RunClock(false);
     }
-    // The server's times of the user's game: the clock counts on from them.
-    if (server->TakeClockFlag() && GetServerGame() && GetPlayMode() == 1) {
+    // The server's times of the user's game, or of the observed game shown: the clock counts
+    // on from them.
+    const bool observedShown = GetCurrentTabKind() == TabKind::Server && GetCurrentGame()
+                               && server->IsObservingGame(GetCurrentGame());
+    if (server->TakeClockFlag() && ((GetServerGame() && GetPlayMode() == 1) || observedShown)) {
         Node current = GetCurrentGame();
         if (current && !current.HasChild()) {
             Record().ReadClockFromCurrent();

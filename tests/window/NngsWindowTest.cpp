@@ -513,6 +513,13 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root) && m_frame->Ui().GetPlayMode() == 0; }))
         << OutputText();
 
+    std::vector<std::string> boxes;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        boxes.push_back(std::string(dialog.GetTitle().utf8_str()));
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog))
+            boxes.back() += ": " + std::string(box->GetMessage().utf8_str());
+        return dynamic_cast<wxMessageDialogBase*>(&dialog) ? wxID_YES : wxID_OK;
+    });
     bob.Send("load bob-alice");
     ASSERT_TRUE(RunUntil([&] {
         Node current = Current();
@@ -524,6 +531,11 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     EXPECT_EQ(m_frame->Ui().DisplayBoard().Size(), 9);
     EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("G7")), BLACK);
     EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("C3")), WHITE);
+    // The user is told once that the game was restored.
+    bob.Send("tell alice after the load");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: after the load") != std::string::npos; })) << OutputText();
+    Settle();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
 }
 
 // Scoring after two passes: the stones that the opponent removes are marked on the user's
@@ -654,6 +666,35 @@ TEST_F(NngsWindowTest, AFinishedServerGameTakesNoMoveAndLeavesPlay)
     }
 }
 
+// Games one after another on one connection: the navigation band never gives the move number
+// of the game before. In play the playing band takes its place from the start; once the game
+// has left play, it gives the game's own number.
+TEST_F(NngsWindowTest, TheMoveNumberShownIsTheNewGames)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    const int band = BandOf(CommandId::CurrentMoveNumber);
+    ASSERT_GT(band, 0);
+    const std::vector<std::vector<const char*>> games = {{"E5", "C3", "G7"}, {"E5"}};
+    for (const std::vector<const char*>& moves : games) {
+        SCOPED_TRACE(moves.size());
+        Node root = StartGameWith(bob, 10);
+        ASSERT_TRUE(root) << OutputText();
+        Settle();
+        EXPECT_TRUE(!m_frame->IsBandShown(band) || FieldText(CommandId::CurrentMoveNumber) == "0")
+            << FieldText(CommandId::CurrentMoveNumber);
+        PlayInTurn(bob, moves);
+        ASSERT_FALSE(HasFatalFailure());
+        bob.Send("resign");
+        ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE) && m_frame->Ui().GetPlayMode() == 0; }))
+            << OutputText();
+        Settle();
+        EXPECT_TRUE(m_frame->IsBandShown(band));
+        EXPECT_EQ(FieldText(CommandId::CurrentMoveNumber), std::to_string(moves.size()));
+    }
+}
+
 // In kibitz mode the output view shows the observed game's kibitz so far, then each new one
 // as it arrives.
 TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
@@ -702,6 +743,53 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
     const std::string shown = OutputText();
     EXPECT_NE(shown.find("carol"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("nice opening"), shown.rfind("nice opening")) << "shown once: " << shown;
+}
+
+// An observed game's clocks show the times of the server's move lines, from its first move
+// on, whatever the game's line in the games list said before.
+TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
+{
+    NngsUser bob(m_server.Port()), dave(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ASSERT_TRUE(dave.LogIn("dave"));
+    bob.Send("match dave B 9 5 0");
+    ASSERT_FALSE(dave.WaitFor("Use <match bob W 9 5 0>").empty()) << dave.Transcript();
+    dave.Send("match bob W 9 5 0");
+    ASSERT_FALSE(bob.WaitFor("Creating match").empty()) << bob.Transcript();
+
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0; }))
+        << OutputText();
+    auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
+    ASSERT_NE(list, nullptr);
+    GamesArray& games = m_serverTab->Games().Games();
+    int row = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        for (int i = 0; i < games.ShownCount(); ++i)
+            if (GetServerGameNumber(games.At(i).Root()) == 1)
+                row = i;
+        return row >= 0 && list->GetItemCount() > row;
+    }));
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_frame->RunCommand(CommandId::ObserveGame, false);
+    ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); })) << OutputText();
+
+    const char* const moves[] = {"E5", "C3", "G7", "C7"};
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(moves[i]);
+        const int number = Current().GetMoveNumber(false, false);
+        (i % 2 == 0 ? bob : dave).Send(moves[i]);
+        ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
+        ASSERT_FALSE(dave.WaitFor(std::string("): ") + moves[i]).empty()) << dave.Transcript();
+        Settle();
+        const auto [white, black] = HeaderSeconds(dave.Transcript());
+        ASSERT_GT(white, 0) << dave.Transcript();
+        const std::string whiteField = FieldText(CommandId::WhiteTimeRemaining);
+        const std::string blackField = FieldText(CommandId::BlackTimeRemaining);
+        EXPECT_NEAR(FieldSeconds(whiteField), white, 2) << whiteField;
+        EXPECT_NEAR(FieldSeconds(blackField), black, 2) << blackField;
+    }
 }
 
 // The output view shows its newest lines: after lines came while the server window was

@@ -729,11 +729,26 @@ TEST_F(ServerWindowTest, TimeLeftOnAServerGameGivesTheOpponentMinutesOnlyWhilePl
     m_frame->Ui().SetConnected(false);
 }
 
-// A server that sends a move off the board in the user's game: the user is told, the game
-// leaves play instead of waiting for ever for a move that never comes, and the game's later
-// move lines change nothing.
-TEST_F(ServerWindowTest, AMoveOffTheBoardIsToldAndTheGameLeavesPlay)
+// A server that sends a move the board cannot take in the user's game (off the board, or onto
+// a stone): the user is told which, the board keeps its stones, the game leaves play instead
+// of waiting for ever for a move that never comes, and the game's later move lines change
+// nothing.
+struct BadServerMove
 {
+    const char* name;
+    const char* move;
+    const char* told;
+};
+
+void PrintTo(const BadServerMove& bad, std::ostream* out) { *out << bad.name; }
+
+class ServerBadMoveTest : public ServerWindowTest, public testing::WithParamInterface<BadServerMove>
+{
+};
+
+TEST_P(ServerBadMoveTest, IsToldAndTheGameLeavesPlay)
+{
+    const BadServerMove& bad = GetParam();
     ConnectAsGuest(false);
     std::vector<std::string> messages;
     m_frame->SetModalRunner([&](wxDialog& dialog) {
@@ -754,12 +769,16 @@ TEST_F(ServerWindowTest, AMoveOffTheBoardIsToldAndTheGameLeavesPlay)
     })) << OutputText();
     m_server.Send(header + "15   0(B): D4\r\n1 6\r\n");
     ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetCurrentGame().GetMoveNumber(false, false) == 1; }));
+    const int d4 = MovePoint(m_frame->Ui().GetCurrentGame().GetMove());
+    ASSERT_TRUE(IsOnBoardOfSize(d4, 9));
 
-    m_server.Send(header + "15   1(W): Z9\r\n1 6\r\n");
+    m_server.Send(header + "15   1(W): " + bad.move + "\r\n1 6\r\n");
     ASSERT_TRUE(RunUntil([&] { return !messages.empty(); })) << OutputText();
-    EXPECT_NE(messages[0].find("5 (Z9)"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(bad.told), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(std::string("5 (") + bad.move + ")"), std::string::npos) << messages[0];
     EXPECT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
     EXPECT_FALSE(Connection()->IsPlayingGame(root));
+    EXPECT_EQ(m_frame->Ui().Record().GetBoard().GetColour(d4), BLACK);
     m_server.Send(header + "15   1(W): C3\r\n1 6\r\n");
     Connection()->SendCommand(WideString(u"who"), false);
     ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("who") && Connection()->IsReady(); }));
@@ -768,5 +787,10 @@ TEST_F(ServerWindowTest, AMoveOffTheBoardIsToldAndTheGameLeavesPlay)
     EXPECT_EQ(messages.size(), 1u);
     m_frame->Ui().SetConnected(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, ServerBadMoveTest,
+                         testing::Values(BadServerMove{"OffTheBoard", "Z9", "off the board"},
+                                         BadServerMove{"OntoAStone", "D4", "occupied point"}),
+                         [](const testing::TestParamInfo<BadServerMove>& info) { return std::string(info.param.name); });
 
 } // namespace
