@@ -2,6 +2,7 @@
 // process, the redraw of the board after one move, and the command-state update of the idle
 // phase. Needs a display (Xvfb); without one the benchmarks say so.
 
+#include "LongGames.h"
 #include "WindowBench.h"
 
 #include "app/GoInit.h"
@@ -169,21 +170,13 @@ void BM_IdleStateUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_IdleStateUpdate)->Unit(benchmark::kMillisecond);
 
-// A game of the given length, each move on the next point round the board, replacing the stone
-// there; the players named at the root.
+// A game of the given length whose moves after the first 361 fall on occupied points, each
+// stone replacing the one there; the players named at the root.
 std::string LongGamePath(int moves)
 {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "mivorel-bench-window" / ("long" + std::to_string(moves) + ".sgf");
-    std::string text = "(;GM[1]FF[4]SZ[19]PB[Black]PW[White]";
-    for (int i = 0; i < moves; ++i) {
-        const int point = i % 361;
-        text += i % 2 == 0 ? ";B[" : ";W[";
-        text += static_cast<char>('a' + point % 19);
-        text += static_cast<char>('a' + point / 19);
-        text += ']';
-    }
-    std::ofstream(path) << text << ")";
+    std::ofstream(path) << WithPlayersNamed(LongGameText(moves, LongGameKind::Occupied));
     return path.string();
 }
 

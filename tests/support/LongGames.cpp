@@ -122,3 +122,9 @@ std::string LongGameText(int moves, LongGameKind kind, uint32_t seed, bool named
     }
     return text + ")";
 }
+
+std::string WithPlayersNamed(const std::string& gameText)
+{
+    // Every game text here starts "(;" and its root's properties follow.
+    return "(;PB[Black]BR[3d]PW[White]" + gameText.substr(2);
+}

@@ -17,3 +17,7 @@ enum class LongGameKind
 // comes back to an earlier position (a move that would is not chosen), so that it stays legal
 // under the rules a record without one gets, which forbid every repetition.
 std::string LongGameText(int moves, LongGameKind kind, uint32_t seed = 1, bool namedRules = true);
+
+// The same text with both players named at the root, which the window reads at every step
+// of the game: the idle tests' and benchmarks' game.
+std::string WithPlayersNamed(const std::string& gameText);

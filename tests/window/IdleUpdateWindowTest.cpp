@@ -2,27 +2,13 @@
 // (its play mode, its file, the players' names, the panes shown) costs no walk up the game.
 #include <string>
 
+#include "LongGames.h"
 #include "WindowTestSupport.h"
 #include "app/window/MainFrame.h"
 #include "records/GameContest.h"
 #include "records/Node.h"
 
 namespace {
-
-// A game of the given number of moves, its players named at the root; the moves go round the
-// board point by point, each stone replacing the one there.
-std::string LongRecord(int moves)
-{
-    std::string text = "(;GM[1]FF[4]SZ[19]PB[Black]BR[3d]PW[White]";
-    for (int i = 0; i < moves; ++i) {
-        const int point = i % 361;
-        text += i % 2 == 0 ? ";B[" : ";W[";
-        text += static_cast<char>('a' + point % 19);
-        text += static_cast<char>('a' + point / 19);
-        text += ']';
-    }
-    return text + ")";
-}
 
 class IdleUpdateWindowTest : public MainWindowTest
 {
@@ -31,7 +17,7 @@ protected:
     uint64_t ParentStepsOfAPass(int moves)
     {
         const std::string name = "long" + std::to_string(moves) + ".sgf";
-        EXPECT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile(name, LongRecord(moves)), 0));
+        EXPECT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile(name, WithPlayersNamed(LongGameText(moves, LongGameKind::Occupied))), 0));
         Settle();
         GameContest& record = m_frame->Ui().Record();
         record.GoToNode(record.GetCurrentNode().GetNodeInDirection(Direction::EndOfLine));
