@@ -54,6 +54,12 @@ int OurClassOf(MivoBoard& board, PositionEvaluator& evaluator, int p)
     return IsUndecidedStatus(g->status) ? OursWeak : OursNone;
 }
 
+// A display name, or the code where the name table has none.
+std::string Named(const char* name, int code)
+{
+    return name ? std::string(name) : std::to_string(code);
+}
+
 int PointOf(const std::string& vertex, int size)
 {
     static const std::string LETTERS = "ABCDEFGHJKLMNOPQRST";
@@ -113,8 +119,17 @@ TEST(GnuGoStatusTableTest, NoLivingDragonIsCalledDeadAndNoDeadOneAlive)
                 ++table[theirs][ours];
                 const int same = theirs == TheirsDead ? OursDead : theirs;
                 if (theirs != TheirsOther && ours != OursNone && ours != OursWeak && ours != same)
+                {
+                    // The step that decided: the status and reason of the group over the stone.
+                    const GroupRecord* group = evaluator.Groups().GroupAt(p);
+                    std::string step;
+                    if (group)
+                        step = " (" + Named(GroupStatusName(group->status), group->status) + ", "
+                               + Named(StatusReasonName(group->reason), group->reason) + ", dead reason "
+                               + Named(StatusReasonName(group->deadReason), group->deadReason) + ")";
                     notes.push_back("position " + std::to_string(g + 1) + " " + vertex + ": GNU Go "
-                                    + TheirNames[theirs] + ", ours " + OurNames[ours]);
+                                    + TheirNames[theirs] + ", ours " + OurNames[ours] + step);
+                }
             }
     }
     gnugo.Stop();
