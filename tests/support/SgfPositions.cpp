@@ -1,5 +1,7 @@
 #include "SgfPositions.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 
 #include "board/Point.h"
@@ -49,4 +51,11 @@ std::string GtpVertex(int p, int size)
 {
     static const char* const columns = "ABCDEFGHJKLMNOPQRST";
     return std::string(1, columns[PointColumn(p) - 1]) + std::to_string(size - PointRow(p) + 1);
+}
+
+int GtpPoint(const std::string& vertex, int size)
+{
+    static const std::string columns = "ABCDEFGHJKLMNOPQRST";
+    const int column = static_cast<int>(columns.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
+    return MakePoint(column, size + 1 - std::atoi(vertex.c_str() + 1));
 }

@@ -16,3 +16,5 @@ struct SgfPosition
 std::vector<SgfPosition> ReadSgfPositions(const std::string& path);
 // GTP's name of a point on a board of the size ("A19" is the top-left corner).
 std::string GtpVertex(int p, int size);
+// The point of a GTP vertex ("C4", either case) on a board of the size.
+int GtpPoint(const std::string& vertex, int size);

@@ -116,6 +116,24 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Connection() && Connection()->IsReady(); })) << OutputText();
     }
 
+    // Observes the server's game of the given number as a user does: its row of the games
+    // list selected, then Observe.
+    void ObserveFromTheGamesList(int number)
+    {
+        auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
+        ASSERT_NE(list, nullptr);
+        GamesArray& games = m_serverTab->Games().Games();
+        int row = -1;
+        ASSERT_TRUE(RunUntil([&] {
+            for (int i = 0; i < games.ShownCount(); ++i)
+                if (GetServerGameNumber(games.At(i).Root()) == number)
+                    row = i;
+            return row >= 0 && list->GetItemCount() > row;
+        }));
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        m_frame->RunCommand(CommandId::ObserveGame, false);
+        ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    }
     void TypeIntoInputLine(const std::string& text)
     {
         auto* input = dynamic_cast<wxTextCtrl*>(m_frame->PaneWindow(Pane::Input));
@@ -715,20 +733,7 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
     ConnectAs("alice");
     ASSERT_TRUE(RunUntil([&] { return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0; }))
         << OutputText();
-    // The game is observed from its row of the games list.
-    auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
-    ASSERT_NE(list, nullptr);
-    GamesArray& games = m_serverTab->Games().Games();
-    int row = -1;
-    ASSERT_TRUE(RunUntil([&] {
-        for (int i = 0; i < games.ShownCount(); ++i)
-            if (GetServerGameNumber(games.At(i).Root()) == 1)
-                row = i;
-        return row >= 0 && list->GetItemCount() > row;
-    }));
-    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    m_frame->RunCommand(CommandId::ObserveGame, false);
-    ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    ASSERT_NO_FATAL_FAILURE(ObserveFromTheGamesList(1));
     // The server observes for alice once it answered the observe command: nothing is left to
     // send.
     ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); })) << OutputText();
@@ -760,19 +765,7 @@ TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
     ConnectAs("alice");
     ASSERT_TRUE(RunUntil([&] { return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0; }))
         << OutputText();
-    auto* list = dynamic_cast<wxListCtrl*>(m_frame->PaneWindow(Pane::Games));
-    ASSERT_NE(list, nullptr);
-    GamesArray& games = m_serverTab->Games().Games();
-    int row = -1;
-    ASSERT_TRUE(RunUntil([&] {
-        for (int i = 0; i < games.ShownCount(); ++i)
-            if (GetServerGameNumber(games.At(i).Root()) == 1)
-                row = i;
-        return row >= 0 && list->GetItemCount() > row;
-    }));
-    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    m_frame->RunCommand(CommandId::ObserveGame, false);
-    ASSERT_TRUE(RunUntil([&] { return Current() && Connection()->IsObservingGame(Current()); })) << OutputText();
+    ASSERT_NO_FATAL_FAILURE(ObserveFromTheGamesList(1));
     ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady(); })) << OutputText();
 
     const char* const moves[] = {"E5", "C3", "G7", "C7"};

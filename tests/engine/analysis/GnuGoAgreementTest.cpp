@@ -14,6 +14,7 @@
 #include "AnalysisTestSupport.h"
 #include "BoardSetUp.h"
 #include "GtpTestEngine.h"
+#include "SgfPositions.h"
 #include "board/BoardContext.h"
 #include "engine/analysis/DirectTactics.h"
 #include "engine/analysis/EvaluationMarks.h"
@@ -39,15 +40,6 @@ const char* const Games[] = {
     "E5 C5 E7 E4 F5 G3 C6 B6 D5 B4 G4 D4 F3 F4 G2 H3 H2 E2 H4 B7 C7 B8 C8 C9 D9 B9 E8 E3 F2 F1 G1 E1",
     "E5 C4 C6 G7 E3 D3 E7 G3 E4 G5 E2 D2 B5 F8 E8 F2 E1 E9 D9 F9 C8 F6 F3 G2 F7 G8 F5 G4 E6 G6 F1 G1 F4",
 };
-
-// A GTP vertex ("C4") as our point; row 1 of the point numbering is the top row.
-int PointOf(const std::string& vertex)
-{
-    static const std::string columns = "ABCDEFGHJKLMNOPQRST";
-    const int column = static_cast<int>(columns.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
-    const int row = Size + 1 - std::atoi(vertex.c_str() + 1);
-    return MakePoint(column, row);
-}
 
 // GNU Go's score reply ("B+7.5", "W+2.5", "0") as Black's lead.
 double BlackLead(const std::string& score)
@@ -122,7 +114,7 @@ TEST(GnuGoAgreementTest, DeadStonesAndAreaAgreeWithGnuGoOnMostFinishedGames)
         int colour = BLACK;
         while (moves >> vertex)
         {
-            ASSERT_TRUE(board.Play(vertex == "PASS" ? PASS_MOVE : PointOf(vertex), colour)) << vertex;
+            ASSERT_TRUE(board.Play(vertex == "PASS" ? PASS_MOVE : GtpPoint(vertex, Size), colour)) << vertex;
             gnugo.Send(std::string(colour == BLACK ? "play black " : "play white ") + vertex, ok);
             ASSERT_TRUE(ok) << vertex;
             colour = Opponent(colour);
@@ -131,7 +123,7 @@ TEST(GnuGoAgreementTest, DeadStonesAndAreaAgreeWithGnuGoOnMostFinishedGames)
 
         std::set<int> gnugoDead;
         for (const std::string& word : GtpTestEngine::Words(gnugo.Send("final_status_list dead", ok, 120000)))
-            gnugoDead.insert(PointOf(word));
+            gnugoDead.insert(GtpPoint(word, Size));
         ASSERT_TRUE(ok);
         const double gnugoLead = BlackLead(gnugo.Send("final_score", ok, 120000));
         ASSERT_TRUE(ok);

@@ -60,13 +60,6 @@ std::string Named(const char* name, int code)
     return name ? std::string(name) : std::to_string(code);
 }
 
-int PointOf(const std::string& vertex, int size)
-{
-    static const std::string LETTERS = "ABCDEFGHJKLMNOPQRST";
-    const int column = static_cast<int>(LETTERS.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
-    return MakePoint(column, size + 1 - std::stoi(vertex.substr(1)));
-}
-
 TEST(GnuGoStatusTableTest, NoLivingDragonIsCalledDeadAndNoDeadOneAlive)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
@@ -109,7 +102,7 @@ TEST(GnuGoStatusTableTest, NoLivingDragonIsCalledDeadAndNoDeadOneAlive)
                     continue;
                 const std::string vertex = GtpVertex(p, position.size);
                 for (const std::string& v : GtpTestEngine::Words(gnugo.Send("dragon_stones " + vertex, ok, 120000)))
-                    seen.insert(PointOf(v, position.size));
+                    seen.insert(GtpPoint(v, position.size));
                 ASSERT_TRUE(ok) << vertex;
                 const std::vector<std::string> status =
                     GtpTestEngine::Words(gnugo.Send("dragon_status " + vertex, ok, 120000));

@@ -24,8 +24,6 @@ using namespace mivotest;
 
 namespace {
 
-// A group is enclosed when the empty points and own stones it reaches number at most this.
-constexpr int MAX_ENCLOSED_AREA = 50;
 // The searches differ by design: ours judges eyes by the cost of the two cheapest ones and
 // stops at the effort's node budget (about half of the groups stay open at effort 3), GNU
 // Go's reading knows many more eye shapes and reads on. On this set the verdicts that both
@@ -34,40 +32,6 @@ constexpr int MAX_ENCLOSED_AREA = 50;
 // prints the figures and every difference. The level leaves room for a few more and fails on
 // a real fault of the life search, which shows at once on groups with two clear eyes or none.
 constexpr double MIN_LIFE_AGREEMENT = 0.75;
-
-// The points of the block's area: its stones, and the empty points and own stones reached
-// from them; an empty point next to an opponent stone belongs to the area but leads no
-// further. False once the area passes the limit.
-bool IsEnclosed(const GoBoard& board, const CellList& stones)
-{
-    const int own = board.GetColour(static_cast<int>(stones.First()));
-    PointSet seen;
-    std::vector<int> waiting;
-    for (uint32_t s : stones)
-    {
-        seen.Add(static_cast<int>(s));
-        waiting.push_back(static_cast<int>(s));
-    }
-    int count = 0;
-    while (!waiting.empty())
-    {
-        const int p = waiting.back();
-        waiting.pop_back();
-        if (++count > MAX_ENCLOSED_AREA)
-            return false;
-        if (board.IsEmpty(p) && board.NumNeighbours(p, Opponent(own)) > 0)
-            continue;
-        for (int d : {-20, -1, 1, 20})
-        {
-            const int q = p + d;
-            if (!board.IsOnBoard(q) || seen.Contains(q) || board.GetColour(q) == Opponent(own))
-                continue;
-            seen.Add(q);
-            waiting.push_back(q);
-        }
-    }
-    return true;
-}
 
 struct LifeTally
 {
@@ -79,14 +43,6 @@ struct LifeTally
     std::vector<std::string> disagreements;
     double Rate() const { return compared == 0 ? 0.0 : static_cast<double>(agreed) / compared; }
 };
-
-int PointOfVertex(const std::string& vertex, int size)
-{
-    static const std::string LETTERS = "ABCDEFGHJKLMNOPQRST";
-    const int column = static_cast<int>(LETTERS.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
-    const int row = size + 1 - std::stoi(vertex.substr(1));
-    return Pt(column, row);
-}
 
 // How long GNU Go may take over one analysis: only a bound for a dead engine. Its first question
 // on a position reads the whole board, which on a machine busy with other test programs takes
@@ -146,7 +102,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
             CellList target;
             bool ok = false;
             for (const std::string& v : GtpTestEngine::Words(engine.Send("dragon_stones " + vertex, ok, AnalysisReplyMs)))
-                target.Append(static_cast<uint32_t>(PointOfVertex(v, position.size)));
+                target.Append(static_cast<uint32_t>(GtpPoint(v, position.size)));
             ASSERT_TRUE(ok && !target.IsEmpty()) << vertex;
             for (uint32_t s : target)
                 asked.Add(static_cast<int>(s));

@@ -11,6 +11,41 @@
 #include "SgfPositions.h"
 #include "engine/tactics/MivoBoard.h"
 
+// The points of the block's area: its stones, and the empty points and own stones reached
+// from them; an empty point next to an opponent stone belongs to the area but leads no
+// further. False once the area passes the limit: a group is enclosed when the empty points
+// and own stones it reaches number at most maxArea.
+inline bool IsEnclosed(const GoBoard& board, const CellList& stones, int maxArea = 50)
+{
+    const int own = board.GetColour(static_cast<int>(stones.First()));
+    PointSet seen;
+    std::vector<int> waiting;
+    for (uint32_t s : stones)
+    {
+        seen.Add(static_cast<int>(s));
+        waiting.push_back(static_cast<int>(s));
+    }
+    int count = 0;
+    while (!waiting.empty())
+    {
+        const int p = waiting.back();
+        waiting.pop_back();
+        if (++count > maxArea)
+            return false;
+        if (board.IsEmpty(p) && board.NumNeighbours(p, Opponent(own)) > 0)
+            continue;
+        for (int d : {-20, -1, 1, 20})
+        {
+            const int q = p + d;
+            if (!board.IsOnBoard(q) || seen.Contains(q) || board.GetColour(q) == Opponent(own))
+                continue;
+            seen.Add(q);
+            waiting.push_back(q);
+        }
+    }
+    return true;
+}
+
 inline std::string ColourWord(int colour)
 {
     return colour == BLACK ? "black" : "white";

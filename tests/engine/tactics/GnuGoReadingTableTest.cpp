@@ -30,7 +30,6 @@ using namespace mivotest;
 
 namespace {
 
-constexpr int TABLE_MAX_AREA = 50;
 
 struct ReadingRow
 {
@@ -96,44 +95,6 @@ void TableScore(ReadingRow& row, int ours, bool atZeroNodes, int theirs, bool at
     }
     row.wrong.push_back(where + (attacking ? " attacker first" : " owner first") + ": ours " + std::to_string(ours)
                         + ", GNU Go " + std::to_string(theirs) + " (" + kind + ")");
-}
-
-int TableVertexPoint(const std::string& vertex, int size)
-{
-    static const std::string LETTERS = "ABCDEFGHJKLMNOPQRST";
-    const int column = static_cast<int>(LETTERS.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
-    return Pt(column, size + 1 - std::stoi(vertex.substr(1)));
-}
-
-bool TableEnclosed(const GoBoard& board, const CellList& stones)
-{
-    const int own = board.GetColour(static_cast<int>(stones.First()));
-    PointSet seen;
-    std::vector<int> waiting;
-    for (uint32_t s : stones)
-    {
-        seen.Add(static_cast<int>(s));
-        waiting.push_back(static_cast<int>(s));
-    }
-    int count = 0;
-    while (!waiting.empty())
-    {
-        const int p = waiting.back();
-        waiting.pop_back();
-        if (++count > TABLE_MAX_AREA)
-            return false;
-        if (board.IsEmpty(p) && board.NumNeighbours(p, Opponent(own)) > 0)
-            continue;
-        for (int d : {-20, -1, 1, 20})
-        {
-            const int q = p + d;
-            if (!board.IsOnBoard(q) || seen.Contains(q) || board.GetColour(q) == Opponent(own))
-                continue;
-            seen.Add(q);
-            waiting.push_back(q);
-        }
-    }
-    return true;
 }
 
 int TableAsk(GtpTestEngine& engine, const std::string& command)
@@ -206,11 +167,11 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
             CellList dragon;
             bool ok = false;
             for (const std::string& v : GtpTestEngine::Words(engine.Send("dragon_stones " + vertex, ok, 120000)))
-                dragon.Append(static_cast<uint32_t>(TableVertexPoint(v, position.size)));
+                dragon.Append(static_cast<uint32_t>(GtpPoint(v, position.size)));
             ASSERT_TRUE(ok && !dragon.IsEmpty()) << vertex;
             for (uint32_t s : dragon)
                 asked.Add(static_cast<int>(s));
-            if (!dragon.HasAtLeast(2) || !TableEnclosed(board, dragon))
+            if (!dragon.HasAtLeast(2) || !IsEnclosed(board, dragon))
                 continue;
             for (const bool attacking : {true, false})
             {
