@@ -424,28 +424,6 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
 }
 
 // Reads the ladder of the block at p with the colour to play; moves get the principal line.
-// The owner's extension at lib joins blocks that a rule on the target alone does not see. One
-// of them may capture an attacker block in atari and so gain liberties; and when the target is
-// a single stone in a ko shape with lib, the attacker's capture at lib also puts every joined
-// block of two liberties in atari, so the ko may not be the owner's to fight. Either way only
-// a search tells.
-bool JoinedBlocksDecide(GoBoard& board, int p, int lib, int c, bool koShape)
-{
-    int neighbours[5];
-    const int count = board.NeighbourBlocks(lib, c, neighbours);
-    for (int i = 0; i < count; ++i)
-    {
-        const int nb = neighbours[i];
-        if (board.InSameBlock(nb, p))
-            continue;
-        if (board.HasAdjacentBlockMaxLib(nb, 1))
-            return true;
-        if (koShape && board.NumLiberties(nb) <= 2)
-            return true;
-    }
-    return false;
-}
-
 int ReadLadder(GoBoard& board, int p, CellList* moves, bool* ladder)
 {
     CellList line;
@@ -574,9 +552,6 @@ int StaticCaptureRead(GoBoard& board, int p, int owner, int effort, bool multi, 
                         }
                     }
                 }
-                const bool koShape = board.IsSingleStone(p) && board.IsKoShape(p, lib);
-                if (!trapped && JoinedBlocksDecide(board, p, lib, c, koShape))
-                    trapped = true;
                 if (!trapped)
                 {
                     if (moves)
@@ -584,7 +559,7 @@ int StaticCaptureRead(GoBoard& board, int p, int owner, int effort, bool multi, 
                         moves->SetSingle(static_cast<uint32_t>(PASS_MOVE));
                         moves->Append(static_cast<uint32_t>(lib));
                     }
-                    return koShape ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
+                    return board.IsSingleStone(p) && board.IsKoShape(p, lib) ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
                 }
             }
             else if (!board.IsKoShape(p, lib))
