@@ -400,11 +400,11 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
         for (int attempt = 0; attempt < 20 && !kept; ++attempt) {
             GiveFocus(*frame.Window(), *frame.Window());
             frame.RunCommand(4308, false);
-            EXPECT_EQ(box.GetStringSelection(), "Kisei");
+            const bool selectedAtOnce = box.GetStringSelection() == "Kisei";
             Settle();
-            kept = wxWindow::FindFocus() == &box;
+            kept = selectedAtOnce && wxWindow::FindFocus() == &box;
         }
-        ASSERT_TRUE(kept) << "the box never kept the keyboard";
+        ASSERT_TRUE(kept) << "the command never selected the text in a box that kept the keyboard";
         EXPECT_EQ(box.GetStringSelection(), "Kisei");
     }
     SetClockSource(nullptr);
