@@ -423,6 +423,37 @@ bool IsSafeByLiberties(GoBoard& board, int p, bool multi)
     return false;
 }
 
+// The owner's extension at lib joins blocks that a rule on the target alone does not see. One
+// of them may capture an attacker block in atari and so gain liberties; and when the target is
+// a single stone in a ko shape with lib, the attacker's capture at lib puts a joined block of
+// two liberties in atari, and if that block cannot get out by extending, the owner has no ko
+// to fight: the block falls while the ko is banned. Either way only a search tells.
+bool JoinedBlocksDecide(GoBoard& board, int p, int lib, int c, bool koShape)
+{
+    int neighbours[5];
+    const int count = board.NeighbourBlocks(lib, c, neighbours);
+    for (int i = 0; i < count; ++i)
+    {
+        const int nb = neighbours[i];
+        if (board.InSameBlock(nb, p))
+            continue;
+        if (board.HasAdjacentBlockMaxLib(nb, 1))
+            return true;
+        if (!koShape)
+            continue;
+        if (board.NumLiberties(nb) < 2)
+            return true;
+        if (board.NumLiberties(nb) == 2)
+        {
+            // Its extension is counted with lib still empty; lib is the attacker's by then.
+            const int other = board.OtherLiberty(nb, lib);
+            if (other == NO_MOVE || board.LibertiesAfterMove(other, c, 3) <= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Reads the ladder of the block at p with the colour to play; moves get the principal line.
 int ReadLadder(GoBoard& board, int p, CellList* moves, bool* ladder)
 {
@@ -552,6 +583,9 @@ int StaticCaptureRead(GoBoard& board, int p, int owner, int effort, bool multi, 
                         }
                     }
                 }
+                const bool koShape = board.IsSingleStone(p) && board.IsKoShape(p, lib);
+                if (!trapped && JoinedBlocksDecide(board, p, lib, c, koShape))
+                    trapped = true;
                 if (!trapped)
                 {
                     if (moves)
@@ -559,7 +593,7 @@ int StaticCaptureRead(GoBoard& board, int p, int owner, int effort, bool multi, 
                         moves->SetSingle(static_cast<uint32_t>(PASS_MOVE));
                         moves->Append(static_cast<uint32_t>(lib));
                     }
-                    return board.IsSingleStone(p) && board.IsKoShape(p, lib) ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
+                    return koShape ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
                 }
             }
             else if (!board.IsKoShape(p, lib))

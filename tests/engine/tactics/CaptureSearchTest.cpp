@@ -13,6 +13,7 @@
 #include "engine/tactics/BlockStatus.h"
 #include "engine/tactics/CaptureSearch.h"
 #include "engine/tactics/PNBoardSearch.h"
+#include "engine/tactics/StaticCapture.h"
 #include "engine/tactics/TaskList.h"
 #include "foundation/Options.h"
 
@@ -311,6 +312,57 @@ TEST_F(CaptureSearchTest, RootVerdictAgreesWithTheReadingBelowIt)
             board->Undo();
             EXPECT_EQ(before, ExactState(*board));
         }
+    }
+}
+
+// A stone in atari whose extension would leave one liberty is not captured on sight when the
+// extension joins blocks the rule does not look at. The black stone at G9 extends to F9 and
+// joins F8, which captures E8 from E9 (GNU Go: defended by ko, not captured). The white stone
+// at H9 is taken at J9 in a ko shape, but that capture also ataris the white group it joins,
+// so White has no ko to fight (GNU Go: no defence). Neither verdict is given without search.
+TEST_F(CaptureSearchTest, StaticReadLeavesJoinedBlocksToTheSearch)
+{
+    const struct
+    {
+        const char* name;
+        const char* diagram;
+        int target;
+        int toPlay;
+    } cases[] = {
+        {"the joined block captures its way out", R"(
+            ......XO.
+            .X.XOXO..
+            .OOXXOO..
+            XXO....X.
+            .OO.X.OO.
+            ...X...X.
+            ..OOX.X..
+            ..XOOX...
+            .........)", Pt(7, 1), BLACK},
+        {"the ko capture ataris the joined group", R"(
+            ..XXO.XO.
+            .X..XXXXO
+            .XX...XOO
+            XXXX.XOO.
+            OXOX.XOXO
+            OOOXXXOXO
+            .OXXX.XXO
+            OOOX.XX.X
+            O.X...X..)", Pt(8, 1), WHITE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = Board(c.diagram, c.toPlay);
+        const std::string before = ExactState(*board);
+        const int owner = board->GetColour(c.target);
+        EXPECT_EQ(STATUS_UNKNOWN, StaticCaptureStatus(*board, c.target, owner, 3, false));
+        // Nor does the capture search answer the question at its root.
+        CellList blocks;
+        int status = STATUS_UNKNOWN;
+        EXPECT_FALSE(board->GetCaptureSearch().StaticStatus(*board, CellList(static_cast<uint32_t>(c.target)),
+                                                            blocks, status));
+        EXPECT_EQ(before, ExactState(*board));
     }
 }
 

@@ -192,11 +192,12 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
     // The life search gives no verdict of death at its root to a group that can run or join.
     EXPECT_EQ(life[0].wrongStatic, 0);
     EXPECT_EQ(life[1].wrongStatic, 0);
-    // Measured: two static verdicts of the capture search with the owner first still take a
-    // ko for a clean result or the other way round (a one-stone block in atari beside a ko).
+    // Nor does the capture search's static read: a block in atari whose extension joins a
+    // block that can capture its way out, or whose capture by ko also ataris the joined blocks
+    // (position 8 G9, position 17 H9), is left to the search.
     EXPECT_EQ(capture[0].wrongStatic, 0);
-    EXPECT_LE(capture[1].wrongStatic, 2);
-    const int measured[4] = {6, 10, 1, 1};
+    EXPECT_EQ(capture[1].wrongStatic, 0);
+    const int measured[4] = {6, 8, 1, 1};
     const ReadingRow* rows[4] = {&capture[0], &capture[1], &life[0], &life[1]};
     for (int i = 0; i < 4; ++i)
         EXPECT_LE(rows[i]->Wrong(), measured[i]) << i;
