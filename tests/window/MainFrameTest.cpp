@@ -391,9 +391,11 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
     frame.UpdateUIState();
     EXPECT_EQ(box.GetValue(), "Kisei");
     // The command selects the text at once; the selection lives while the box keeps the
-    // keyboard. Another test's window on the same display may take the keyboard meanwhile (the
-    // box then shows the tab's text again, unselected): the window is brought to the top under
-    // the display's lock and the command given again, a bounded number of times.
+    // keyboard. Another test's window on the same display may take the keyboard at any moment
+    // (the box then shows the tab's text again, unselected): the window is brought to the top
+    // under the display's lock and the command given again, a bounded number of times. An
+    // attempt counts when, after the events have settled, the box still has the keyboard and the
+    // selection, both read at the same moment.
     {
         RealInputLock display;
         bool kept = false;
@@ -402,10 +404,9 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
             frame.RunCommand(4308, false);
             const bool selectedAtOnce = box.GetStringSelection() == "Kisei";
             Settle();
-            kept = selectedAtOnce && wxWindow::FindFocus() == &box;
+            kept = selectedAtOnce && wxWindow::FindFocus() == &box && box.GetStringSelection() == "Kisei";
         }
-        ASSERT_TRUE(kept) << "the command never selected the text in a box that kept the keyboard";
-        EXPECT_EQ(box.GetStringSelection(), "Kisei");
+        EXPECT_TRUE(kept) << "the command never selected the text in a box that kept the keyboard";
     }
     SetClockSource(nullptr);
 }
