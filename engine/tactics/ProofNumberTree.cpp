@@ -204,7 +204,11 @@ SearchValue SearchTree::SeenFromParent(SearchValue v)
 
 bool SearchTree::HasKoRelation(uint32_t n)
 {
-    if (IsKoAnswerColour(n))
+    // The root's null move has no colour, so without ko threats it passes for an answer
+    // to one; a tree whose owner wants the outright result first treats it as it treats
+    // any other node.
+    const bool koAnswer = n == m_root && m_outrightFirst ? false : IsKoAnswerColour(n);
+    if (koAnswer)
         return false;
     bool koDecided = false;
     bool open = false;

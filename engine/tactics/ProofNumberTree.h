@@ -111,6 +111,9 @@ public:
     // Starts an empty tree (only the null node) for a search from the owner's position.
     void Clear();
     void SetDecisionBound(SearchValue bound) { m_bound = bound; }
+    // With on, a win by ko or ladder at the root counts only once no other root move is
+    // still open, so that an outright win found later takes its place. Off by default.
+    void SetOutrightFirst(bool on) { m_outrightFirst = on; }
     SearchTreeNode& Mutable(uint32_t n) { return m_nodes[n]; }
 
 private:
@@ -154,4 +157,5 @@ private:
     int m_rootColour = BLACK;
     uint32_t m_rootMove = NO_MOVE;
     bool m_full = false;
+    bool m_outrightFirst = false;
 };
