@@ -35,7 +35,7 @@ CaptureSearch::CaptureSearch(MivoBoard& board, SearchDisplay* display, int displ
     : BoardSearch(board, CAPTURE_SEARCH, display, displayFlags), m_tree(*this, TREE_NODES, TREE_TABLE)
 {
     // A capture or an escape by ko where an outright one exists costs ko threats or a
-    // group: the search looks on at the root while another move is open.
+    // group: the search looks on past a ko result while another move is open.
     m_tree.SetOutrightFirst(true);
 }
 
