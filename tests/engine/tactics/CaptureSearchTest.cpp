@@ -408,6 +408,30 @@ TEST_F(CaptureSearchTest, OutrightResultIsPreferredToAKoAtTheRoot)
     }
 }
 
+// White's E2 in atari at E1: extending to E1 fails, but White's D1 makes Black's capture at
+// E1 a ko. The static read does not call the stone captured after Black's E3, and the search
+// finds the capture by ko (GNU Go: attack by ko).
+TEST_F(CaptureSearchTest, OwnerMoveThatMakesTheCaptureAKoIsLeftToTheSearch)
+{
+    const char* diagram = R"(
+        .........
+        ..OXX....
+        ..OO..X..
+        .........
+        .OX.X.X..
+        ..O......
+        ..OO.X...
+        ...XOX...
+        .....O...)";
+    const int target = Pt(5, 8);
+    auto board = Board(diagram, BLACK);
+    EXPECT_EQ(STATUS_CAPTURED_KO, board->CaptureResult(CellList(static_cast<uint32_t>(target)), BLACK, 3));
+    ASSERT_TRUE(board->Play(Pt(5, 7), BLACK));
+    const std::string before = ExactState(*board);
+    EXPECT_EQ(STATUS_UNKNOWN, StaticCaptureRead(*board, target, WHITE, 3, false));
+    EXPECT_EQ(before, ExactState(*board));
+}
+
 TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
 {
     auto board = Board(CAPTURE_CASES[0].diagram);
