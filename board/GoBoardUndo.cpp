@@ -81,7 +81,13 @@ bool GoBoard::WalkFindsRepetition() const
         }
         if (w == BOUNDARY)
         {
-            if (boundaries > 0 && (positional || otherSide) && pendingB == 0 && pendingW == 0)
+            // The position before a setup stone is one the setup passed through, never one
+            // that was played from: it cannot be repeated.
+            const int record = m_moveNumber - boundaries;
+            const bool beforeSetup = m_moveNumber < 499 && record >= 1
+                                     && static_cast<size_t>(record) < m_moveRecord.size()
+                                     && (m_moveRecord[static_cast<size_t>(record)] & RECORD_SETUP) != 0;
+            if (boundaries > 0 && !beforeSetup && (positional || otherSide) && pendingB == 0 && pendingW == 0)
                 return m_superko || boundaries <= 2;
             ++boundaries;
             // Without superko only the last two moves can repeat a position (a ko): an older

@@ -34,6 +34,9 @@ SearchValue LivesValue(int d, int k)
 CaptureSearch::CaptureSearch(MivoBoard& board, SearchDisplay* display, int displayFlags)
     : BoardSearch(board, CAPTURE_SEARCH, display, displayFlags), m_tree(*this, TREE_NODES, TREE_TABLE)
 {
+    // A capture or an escape by ko where an outright one exists costs ko threats or a
+    // group: the search looks on past a ko result while another move is open.
+    m_tree.SetOutrightFirst(true);
 }
 
 CaptureSearch::~CaptureSearch() = default;

@@ -38,6 +38,9 @@ struct SearchTree::Frame
     int koA;
     int koB;
     uint32_t child; // the child being searched below this frame, 0 when none
+    // The side to move may not rely on a ko here but still searches its other moves for
+    // an outright win; its ko wins do not count.
+    bool koBarred;
 };
 
 SearchTree::SearchTree(SearchProtocol& owner, int nodeLimit, int tableSize, uint32_t maxNodes)
@@ -204,7 +207,11 @@ SearchValue SearchTree::SeenFromParent(SearchValue v)
 
 bool SearchTree::HasKoRelation(uint32_t n)
 {
-    if (IsKoAnswerColour(n))
+    // The root's null move has no colour, so without ko threats it passes for an answer
+    // to one; a tree whose owner wants the outright result first treats it as it treats
+    // any other node.
+    const bool koAnswer = n == m_root && m_outrightFirst ? false : IsKoAnswerColour(n);
+    if (koAnswer)
         return false;
     bool koDecided = false;
     bool open = false;
@@ -223,10 +230,10 @@ bool SearchTree::HasKoRelation(uint32_t n)
     return false;
 }
 
-int SearchTree::ChildrenProof(uint32_t n)
+int SearchTree::ChildrenProof(uint32_t n, bool koBarred)
 {
     const SearchTreeNode& leader = LeaderOf(n);
-    const bool koRelation = HasKoRelation(n);
+    const bool koRelation = koBarred || HasKoRelation(n);
     int proof = leader.complete ? PN_INFINITY : leader.Proof() / 2 + 1;
     for (uint32_t c = leader.firstChild; c != 0; c = m_nodes[c].nextSibling)
     {
@@ -242,14 +249,15 @@ int SearchTree::ChildrenProof(uint32_t n)
     return proof;
 }
 
-int SearchTree::ChildrenDisproof(uint32_t n)
+int SearchTree::ChildrenDisproof(uint32_t n, bool koBarred)
 {
     const SearchTreeNode& leader = LeaderOf(n);
     const bool koRelation = HasKoRelation(n);
+    const bool skipKo = koBarred || koRelation;
     int disproof = 0;
     for (uint32_t c = leader.firstChild; c != 0; c = m_nodes[c].nextSibling)
     {
-        if (!m_nodes[c].valid || (koRelation && IsKoDecided(c)))
+        if (!m_nodes[c].valid || (skipKo && IsKoDecided(c)))
             continue;
         disproof = std::min(disproof + LeaderOf(c).Proof(), PN_INFINITY);
     }
@@ -260,9 +268,9 @@ int SearchTree::ChildrenDisproof(uint32_t n)
     return std::min(disproof, PN_INFINITY);
 }
 
-uint32_t SearchTree::SelectChild(uint32_t n, int& second)
+uint32_t SearchTree::SelectChild(uint32_t n, int& second, bool koBarred)
 {
-    const bool koRelation = HasKoRelation(n);
+    const bool koRelation = koBarred || HasKoRelation(n);
     uint32_t best = 0;
     int bestDisproof = 0;
     second = PN_INFINITY;
@@ -395,14 +403,21 @@ bool SearchTree::EnterFrame(Frame& f)
         return false;
     if (HasKoRelation(n))
     {
-        if (f.koA == NO_KO_BOUND)
+        if (f.koA == NO_KO_BOUND && m_outrightFirst)
         {
-            // The side to move has relied on a ko already: this ko is lost for it.
+            // The opponent has relied on a ko already: this ko is lost for the side to move,
+            // but an outright win among its other moves still counts.
+            f.koBarred = true;
+        }
+        else if (f.koA == NO_KO_BOUND)
+        {
+            // The opponent has relied on a ko already: this ko is lost for the side to move.
             SetNumbers(n, PN_INFINITY, 0);
             UpdateValue(n, true);
             return false;
         }
-        f.koB = std::max(f.koB, NO_KO_BOUND);
+        else
+            f.koB = std::max(f.koB, NO_KO_BOUND);
     }
     else
     {
@@ -422,8 +437,8 @@ bool SearchTree::EnterFrame(Frame& f)
 void SearchTree::FinishFrame(Frame& f)
 {
     const uint32_t n = f.node;
-    SetNumbers(n, ChildrenProof(n), ChildrenDisproof(n));
-    UpdateValue(n, false);
+    SetNumbers(n, ChildrenProof(n, f.koBarred), ChildrenDisproof(n, f.koBarred));
+    UpdateValue(n, f.koBarred && LeaderOf(n).Disproof() == 0);
     const SearchTreeNode& leader = LeaderOf(n);
     if (std::abs(leader.value) >= m_bound && (leader.Proof() == 0 || leader.Disproof() == 0))
     {
@@ -436,7 +451,7 @@ void SearchTree::FinishFrame(Frame& f)
 void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
 {
     std::vector<Frame> stack;
-    stack.push_back(Frame{n, th, koA, koB, 0});
+    stack.push_back(Frame{n, th, koA, koB, 0, false});
     if (!EnterFrame(stack.back()))
         return;
     while (!stack.empty())
@@ -459,16 +474,19 @@ void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
             Frame& f = stack[top];
             // Everything about this node is read before a child's move is played: the ko
             // questions are answered by the board, which then stands in the child's position.
-            const int disproof = ChildrenDisproof(node);
-            if (f.th.proof <= ChildrenProof(node) || f.th.disproof <= disproof || m_full || m_owner.CheckAbort())
+            const int disproof = ChildrenDisproof(node, f.koBarred);
+            if (f.th.proof <= ChildrenProof(node, f.koBarred) || f.th.disproof <= disproof || m_full
+                || m_owner.CheckAbort())
                 break;
             int second = PN_INFINITY;
-            const uint32_t c = SelectChild(node, second);
+            const uint32_t c = SelectChild(node, second, f.koBarred);
             if (c == 0)
             {
                 if (LeaderOf(node).complete)
                 {
                     SetNumbers(node, PN_INFINITY, 0);
+                    if (f.koBarred)
+                        UpdateValue(node, true);
                     settled = true;
                     break;
                 }
@@ -488,10 +506,10 @@ void SearchTree::Mid(uint32_t n, Thresholds th, int koA, int koB)
                 continue;
             }
             m_nodes[c].valid = 1;
-            if (koRelation)
+            if (koRelation && !f.koBarred)
                 f.koB = std::max(f.koB, NO_KO_BOUND);
             f.child = c;
-            Frame child{c, childTh, f.koB, f.koA, 0};
+            Frame child{c, childTh, f.koB, f.koA, 0, false};
             if (EnterFrame(child))
             {
                 stack.push_back(child);

@@ -94,8 +94,9 @@ public:
     // 0 when n has none.
     uint32_t BestChild(uint32_t n) const;
     // The proof number of n computed from its children; see PN in the search.
-    int ChildrenProof(uint32_t n);
-    int ChildrenDisproof(uint32_t n);
+    // koBarred: children decided by ko or ladder do not count, as if n had a ko relation.
+    int ChildrenProof(uint32_t n, bool koBarred = false);
+    int ChildrenDisproof(uint32_t n, bool koBarred = false);
     // Whether n may have to win by ko: some valid child is decided by ko or ladder while
     // another is still open, and n's move was not an answer to a ko threat.
     bool HasKoRelation(uint32_t n);
@@ -111,6 +112,11 @@ public:
     // Starts an empty tree (only the null node) for a search from the owner's position.
     void Clear();
     void SetDecisionBound(SearchValue bound) { m_bound = bound; }
+    // With on, the search prefers outright results to ko results: a win by ko or ladder at
+    // the root counts only once no other root move is still open, and a side that may not
+    // rely on a ko (its opponent already has) loses that ko but still searches its other
+    // moves for an outright win, instead of losing the position at once. Off by default.
+    void SetOutrightFirst(bool on) { m_outrightFirst = on; }
     SearchTreeNode& Mutable(uint32_t n) { return m_nodes[n]; }
 
 private:
@@ -133,7 +139,7 @@ private:
     // that decides n.
     bool ExpandBatch(uint32_t n, const CellList& moves, bool firstExpansion);
     // The valid child to search next, with the second smallest disproof number.
-    uint32_t SelectChild(uint32_t n, int& second);
+    uint32_t SelectChild(uint32_t n, int& second, bool koBarred = false);
     // A child skipped under a ko relation: decided, and only by ko or ladder.
     bool IsKoDecided(uint32_t child) const;
     // The value of child seen from its parent's side.
@@ -154,4 +160,5 @@ private:
     int m_rootColour = BLACK;
     uint32_t m_rootMove = NO_MOVE;
     bool m_full = false;
+    bool m_outrightFirst = false;
 };

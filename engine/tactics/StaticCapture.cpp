@@ -454,6 +454,31 @@ bool JoinedBlocksDecide(GoBoard& board, int p, int lib, int c, bool koShape)
     return false;
 }
 
+// The target at p is a single stone in atari at lib, with the owner to play. When every
+// neighbour of lib but p and one empty point z holds an owner stone, the owner's move at z
+// leaves the attacker's capture at lib a stone with the target's point as its only liberty:
+// the capture becomes a ko, which a rule about the owner's extension does not see.
+bool OwnerCanTurnCaptureIntoKo(GoBoard& board, int p, int lib, int c)
+{
+    if (!board.IsSingleStone(p))
+        return false;
+    int empty = NO_MOVE;
+    for (const uint16_t* nb = Neighbours(lib); *nb; ++nb)
+    {
+        const int q = *nb;
+        board.Touch(q);
+        if (q == p || board.GetColour(q) == c)
+            continue;
+        if (!board.IsEmpty(q) || empty != NO_MOVE)
+            return false;
+        empty = q;
+    }
+    if (empty == NO_MOVE)
+        return false;
+    BoardMoveGuard trial(board, MakeMove(empty, c));
+    return trial.IsLegal() && board.IsOccupied(p) && board.IsOccupied(empty);
+}
+
 // Reads the ladder of the block at p with the colour to play; moves get the principal line.
 int ReadLadder(GoBoard& board, int p, CellList* moves, bool* ladder)
 {
@@ -596,6 +621,8 @@ int StaticCaptureRead(GoBoard& board, int p, int owner, int effort, bool multi, 
                     return koShape ? STATUS_CAPTURED_KO : STATUS_CAPTURED;
                 }
             }
+            else if (OwnerCanTurnCaptureIntoKo(board, p, lib, c))
+                trapped = true;
             else if (!board.IsKoShape(p, lib))
             {
                 BoardMoveGuard extend(board, MakeMove(lib, c));

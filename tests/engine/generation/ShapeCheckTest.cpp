@@ -167,7 +167,7 @@ TEST_F(ShapeCheckTest, AlternativesGoInAndTheMoveLosesItsFactor)
             . . . . .
             . . . . .
             O X . . .
-            . O . . .)", Pt(1, 3), Pt(2, 3), motive::AvoidKoOnLine1, 0.6},
+            . O . O .)", Pt(1, 3), Pt(2, 3), motive::AvoidKoOnLine1, 0.6},
     };
     for (const Case& c : cases)
     {

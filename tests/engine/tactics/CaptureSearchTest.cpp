@@ -366,6 +366,72 @@ TEST_F(CaptureSearchTest, StaticReadLeavesJoinedBlocksToTheSearch)
     }
 }
 
+// A root move that wins only by ko is held back while another root move is still open: the
+// side to move takes the outright result when there is one (GNU Go reads these outright).
+// White saves D5 by ko with C3 or C2 but outright with D4; Black saves G7 by ko with C9, F9
+// or the moves at the right edge but outright with G8.
+TEST_F(CaptureSearchTest, OutrightResultIsPreferredToAKoAtTheRoot)
+{
+    const struct
+    {
+        const char* name;
+        const char* diagram;
+        int target;
+        int mover;
+    } cases[] = {
+        {"the cut stone connects", R"(
+            ..OOX....
+            O.OXX....
+            .OOOXX...
+            OOXXXX...
+            XXXOX....
+            XOO.OX...
+            XO.OOX...
+            OO.OX.X..
+            ..OXXX...)", Pt(4, 5), WHITE},
+        {"the group extends at the top", R"(
+            ....O.X..
+            .XOOXX.X.
+            .XXOOOXO.
+            X.XXOXOO.
+            .XOXOXO..
+            OOOXXX...
+            .OXX.OX..
+            OOOXOXX..
+            O.XOOOX..)", Pt(7, 3), BLACK},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = Board(c.diagram, c.mover);
+        EXPECT_EQ(STATUS_ESCAPED, board->CaptureResult(CellList(static_cast<uint32_t>(c.target)), c.mover, 3));
+    }
+}
+
+// White's E2 in atari at E1: extending to E1 fails, but White's D1 makes Black's capture at
+// E1 a ko. The static read does not call the stone captured after Black's E3, and the search
+// finds the capture by ko (GNU Go: attack by ko).
+TEST_F(CaptureSearchTest, OwnerMoveThatMakesTheCaptureAKoIsLeftToTheSearch)
+{
+    const char* diagram = R"(
+        .........
+        ..OXX....
+        ..OO..X..
+        .........
+        .OX.X.X..
+        ..O......
+        ..OO.X...
+        ...XOX...
+        .....O...)";
+    const int target = Pt(5, 8);
+    auto board = Board(diagram, BLACK);
+    EXPECT_EQ(STATUS_CAPTURED_KO, board->CaptureResult(CellList(static_cast<uint32_t>(target)), BLACK, 3));
+    ASSERT_TRUE(board->Play(Pt(5, 7), BLACK));
+    const std::string before = ExactState(*board);
+    EXPECT_EQ(STATUS_UNKNOWN, StaticCaptureRead(*board, target, WHITE, 3, false));
+    EXPECT_EQ(before, ExactState(*board));
+}
+
 TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
 {
     auto board = Board(CAPTURE_CASES[0].diagram);

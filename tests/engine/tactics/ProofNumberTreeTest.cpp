@@ -472,6 +472,69 @@ TEST_F(ProofNumberTreeTest, KoRelationSkipsChildrenDecidedByKo)
     EXPECT_EQ(tree.LeaderOf(n).value, 30700);
 }
 
+// A tree whose owner wants the outright result first gives the root a ko relation too: a ko
+// win at the root stands only once no other root move is open. By default the first ko win
+// decides the root.
+TEST_F(ProofNumberTreeTest, OutrightFirstRootLooksOnPastAKoWin)
+{
+    Add(0, 0, {{21, 1}, {22, 2}});
+    Add(1, 30500);             // White to move, lost by ko
+    Add(2, 0, {{23, 3}});
+    Add(3, 0, {{24, 4}});
+    Add(4, -31900);            // White to move and lost outright
+    for (const bool outrightFirst : {false, true})
+    {
+        SCOPED_TRACE(outrightFirst);
+        GameOwner fresh;
+        fresh.positions = owner.positions;
+        SearchTree tree(fresh, 100, 64);
+        tree.SetOutrightFirst(outrightFirst);
+        CellList moves;
+        const SearchValue v = tree.Run(ACCEPT_ANY_PROOF, &moves);
+        EXPECT_EQ(tree.LeaderOf(tree.Root()).Proof(), 0);
+        ASSERT_FALSE(moves.IsEmpty());
+        if (outrightFirst)
+        {
+            EXPECT_GE(v, LADDER_BASE);
+            EXPECT_EQ(Points(moves), (std::vector<int>{22, 23, 24}));
+        }
+        else
+        {
+            EXPECT_TRUE(IsKoValue(v)) << v;
+            EXPECT_EQ(static_cast<int>(moves.First()), 21);
+        }
+    }
+}
+
+// A side that may not rely on a ko, because its opponent already has, loses that ko but
+// still wins with an outright move it has not searched yet. Black's 21 wins by ko, 26 loses
+// outright; against 22 White has a ko win (23) and an outright one (24), read only when the
+// search comes back to 22 after 26.
+TEST_F(ProofNumberTreeTest, SideBarredFromKoStillFindsItsOutrightWin)
+{
+    Add(0, 0, {{21, 1}, {22, 2}, {26, 6}});
+    Add(1, 30500);             // White to move, lost by ko
+    Add(2, 0, {{23, 3}, {24, 4}});
+    Add(3, 30600);             // Black to move, lost by ko
+    Add(4, 0, {{25, 5}});
+    Add(5, 31900);             // White to move, wins outright
+    Add(6, 0, {{27, 7}});
+    Add(7, -31950);            // Black to move and lost outright
+    SearchTree tree(owner, 100, 64);
+    tree.SetOutrightFirst(true);
+    CellList moves;
+    const SearchValue v = tree.Run(ACCEPT_ANY_PROOF, &moves);
+    EXPECT_TRUE(IsKoValue(v)) << v;
+    EXPECT_EQ(Points(moves), (std::vector<int>{21}));
+    uint32_t reply = 0;
+    for (uint32_t c = tree.LeaderOf(tree.Root()).firstChild; c != 0; c = tree.At(c).nextSibling)
+        if (MovePoint(tree.At(c).move) == 22)
+            reply = c;
+    ASSERT_NE(reply, 0u);
+    EXPECT_EQ(tree.LeaderOf(reply).Proof(), 0) << "White refutes 22 outright";
+    EXPECT_EQ(owner.path.size(), 1u);
+}
+
 TEST_F(ProofNumberTreeTest, KoRelationIsReadInTheNodesOwnPosition)
 {
     // White to move at position 1 has a ko win (2) and an open reply (3). After the open
