@@ -84,7 +84,7 @@ bool GoBoard::WalkFindsRepetition() const
             // The position before a setup stone is one the setup passed through, never one
             // that was played from: it cannot be repeated.
             const int record = m_moveNumber - boundaries;
-            const bool beforeSetup = m_moveNumber < 499 && record >= 1
+            const bool beforeSetup = record >= 1
                                      && static_cast<size_t>(record) < m_moveRecord.size()
                                      && (m_moveRecord[static_cast<size_t>(record)] & RECORD_SETUP) != 0;
             if (boundaries > 0 && !beforeSetup && (positional || otherSide) && pendingB == 0 && pendingW == 0)
