@@ -29,12 +29,17 @@
 
 namespace {
 
+// A request to end that the window has still to act on, and whether one ever came. The window
+// may close while long work in its thread is under way (the check runs from the work's own
+// progress dialog): that work still has to stop, so the second stays set.
 volatile std::sig_atomic_t g_terminate = 0;
+volatile std::sig_atomic_t g_terminateAsked = 0;
 
 // A request to end (the session ends, a kill): the window closes as if the user closed it, so
 // that nothing of the run is lost.
 void OnTerminate(int)
 {
+    g_terminateAsked = 1;
     g_terminate = 1;
 }
 
@@ -62,7 +67,7 @@ void CloseOnTermination()
 
 bool TerminationRequested()
 {
-    return g_terminate != 0;
+    return g_terminateAsked != 0;
 }
 
 namespace {

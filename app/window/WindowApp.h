@@ -23,8 +23,8 @@ int RunMainWindow(int argc, char** argv, const WindowRunOptions& options);
 // them once it shows and no message or dialog waits for an answer. Any thread.
 void QueueHandedOverPath(const std::string& path);
 
-// Whether the program was asked to end (SIGTERM, SIGINT) and has not yet closed its window:
-// long work in the window's thread stops on it.
+// Whether the program was asked to end (SIGTERM, SIGINT), also once its window has been told
+// to close: long work in the window's thread stops on it.
 bool TerminationRequested();
 
 // Shows text in a message box of its own, for a start that ends without a main window (the
