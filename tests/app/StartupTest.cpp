@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -283,6 +284,11 @@ TEST_F(StartupTest, AnEndRequestDuringALongFirstReplayEndsTheProgram)
     // two percent of a processor: the rest of the replay would then last minutes, far longer
     // than the program may take to end once asked, while stopping and ending take seconds.
     constexpr int moves = 200000;
+    // Under AddressSanitizer the leak check at exit walks the whole heap, the long record
+    // included: at two percent of a processor that alone takes half a minute. It is the tool's
+    // cost, not the program's ending; the program's leaks are checked in its other runs.
+    if (const char* sanitizer = std::getenv("ASAN_OPTIONS"))
+        setenv("ASAN_OPTIONS", (std::string(sanitizer) + ":detect_leaks=0").c_str(), 1);
     std::ofstream(m_work / "long.sgf") << LongGameText(moves, LongGameKind::Occupied);
     ProgramWindow progress;
     bool ended = false;
