@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -393,20 +394,30 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
     // The command selects the text at once; the selection lives while the box keeps the
     // keyboard. Another test's window on the same display may take the keyboard at any moment
     // (the box then shows the tab's text again, unselected): the window is brought to the top
-    // under the display's lock and the command given again, a bounded number of times. An
-    // attempt counts when, after the events have settled, the box still has the keyboard and the
-    // selection, both read at the same moment.
+    // under the display's lock and the command given again, a bounded number of times. Only an
+    // attempt whose box lost the keyboard is tried again: a box that kept it throughout must
+    // still hold the selection once the events have settled.
     {
         RealInputLock display;
-        bool kept = false;
-        for (int attempt = 0; attempt < 20 && !kept; ++attempt) {
+        auto lostKeyboard = std::make_shared<bool>(false);
+        box.Bind(wxEVT_KILL_FOCUS, [lostKeyboard](wxFocusEvent& event) {
+            *lostKeyboard = true;
+            event.Skip();
+        });
+        bool keptKeyboard = false;
+        for (int attempt = 0; attempt < 20 && !keptKeyboard; ++attempt) {
             GiveFocus(*frame.Window(), *frame.Window());
+            *lostKeyboard = false;
             frame.RunCommand(4308, false);
-            const bool selectedAtOnce = box.GetStringSelection() == "Kisei";
+            const wxString selectedAtOnce = box.GetStringSelection();
             Settle();
-            kept = selectedAtOnce && wxWindow::FindFocus() == &box && box.GetStringSelection() == "Kisei";
+            keptKeyboard = !*lostKeyboard && wxWindow::FindFocus() == &box;
+            if (keptKeyboard) {
+                EXPECT_EQ(selectedAtOnce, "Kisei");
+                EXPECT_EQ(box.GetStringSelection(), "Kisei") << "the box kept the keyboard but lost the selection";
+            }
         }
-        EXPECT_TRUE(kept) << "the command never selected the text in a box that kept the keyboard";
+        EXPECT_TRUE(keptKeyboard) << "another window took the keyboard at every attempt";
     }
     SetClockSource(nullptr);
 }
