@@ -154,7 +154,9 @@ public:
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
         // The check runs when a request to end or a handed-over path wakes the loop; while a
-        // message or dialog keeps paths waiting, the timer looks again ten times a second.
+        // message or dialog keeps paths waiting, the timer looks again ten times a second. An
+        // idle phase follows, as after any event: a window closed is deleted there, and the
+        // loop ends with the last one.
         const auto check = [this, frame] {
             CloseOnTermination();
             if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())
@@ -163,6 +165,7 @@ public:
                 m_terminateCheck.Stop();
             else if (!m_terminateCheck.IsRunning())
                 m_terminateCheck.Start(100);
+            wxWakeUpIdle();
         };
         m_wake = std::make_unique<LoopWake>(check);
         m_terminateCheck.Bind(wxEVT_TIMER, [check](wxTimerEvent&) { check(); });

@@ -21,11 +21,13 @@
 #include <wx/evtloop.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,19 +229,19 @@ std::string CollectionPath(int games)
     return path.string();
 }
 
-// The processor time of one second of a window that stands idle, its idle timer stopped: the
-// event loop runs for a second with nothing happening, and the time shown is the process's
-// processor time in that second. Ended from another thread, so that the end itself brings no
-// event to the window. Arg 0: no file; 1: a game of 100,000 moves at its end; 2: a collection
-// of 100,000 games.
-void BM_StandingWindowSecond(benchmark::State& state)
+double ProcessCpuMilliseconds()
 {
-    if (!StartOnce()) {
-        state.SkipWithError("no display");
-        return;
-    }
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A window that stands idle, its last events' idle passes over (its idle timer stands), or
+// null when it does not come to stand. kind 0: no file; 1: a game of 100,000 moves at its
+// end; 2: a collection of 100,000 games.
+MainFrame* StandingWindow(int kind)
+{
     auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
-    const int kind = static_cast<int>(state.range(0));
     if (kind == 1)
         frame->OpenCommandLineFile(LongGamePath(100000), 0);
     else if (kind == 2)
@@ -252,28 +254,52 @@ void BM_StandingWindowSecond(benchmark::State& state)
         GameContest& record = frame->Ui().Record();
         record.GoToNode(record.GetCurrentNode().GetNodeInDirection(Direction::EndOfLine));
     }
-    // The last events' passes are over once the idle timer stands.
-    const auto settleLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do
         RunPending();
-    while (frame->IdleTimerRuns() && std::chrono::steady_clock::now() < settleLimit);
-    if (frame->IdleTimerRuns())
-        state.SkipWithError("the idle timer still runs");
-    wxEventLoop* running = nullptr;
-    LoopWake end([&running] { running->Exit(); });
-    for (auto _ : state) {
-        wxEventLoop loop;
-        running = &loop;
-        std::thread timer([] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            LoopWake::Poke();
-        });
-        loop.Run();
-        timer.join();
-    }
+    while (frame->IdleTimerRuns() && std::chrono::steady_clock::now() < limit);
+    if (!frame->IdleTimerRuns())
+        return frame;
     frame->Destroy();
     RunPending();
+    return nullptr;
 }
-BENCHMARK(BM_StandingWindowSecond)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+
+// The processor time of a window that stands idle: the event loop runs for five seconds with
+// nothing happening; the time shown is the process's processor time in them, and
+// cpu_ms_per_s that time per second. An alarm signal pokes the loop to end it, so that the
+// end brings no event to the window and starts no thread. Arg 0 to 2: the window of
+// StandingWindow; 3: no window, the cost of the loop's own start and end.
+void BM_StandingWindow(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int kind = static_cast<int>(state.range(0));
+    MainFrame* frame = kind < 3 ? StandingWindow(kind) : nullptr;
+    if (kind < 3 && !frame) {
+        state.SkipWithError("the idle timer still runs");
+        return;
+    }
+    constexpr int seconds = 5;
+    wxEventLoop loop;
+    LoopWake end([&loop] { loop.Exit(); });
+    const auto previous = std::signal(SIGALRM, [](int) { LoopWake::Poke(); });
+    double cpuMilliseconds = 0;
+    for (auto _ : state) {
+        const double before = ProcessCpuMilliseconds();
+        alarm(seconds);
+        loop.Run();
+        cpuMilliseconds += ProcessCpuMilliseconds() - before;
+    }
+    std::signal(SIGALRM, previous);
+    state.counters["cpu_ms_per_s"] = cpuMilliseconds / (seconds * static_cast<double>(state.iterations()));
+    if (frame) {
+        frame->Destroy();
+        RunPending();
+    }
+}
+BENCHMARK(BM_StandingWindow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
 
 } // namespace
