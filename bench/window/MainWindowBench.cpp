@@ -169,7 +169,7 @@ void BM_IdleStateUpdate(benchmark::State& state)
         return;
     }
     MainFrame* frame = ShowGameAtMoveFive();
-    // What the idle phase does at least four times a second while the window stands.
+    // What the idle phase does after each event.
     for (auto _ : state)
         frame->UpdateUIState();
     frame->Destroy();
