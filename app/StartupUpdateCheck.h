@@ -18,6 +18,8 @@ public:
 
     // Called from each idle phase: true exactly once, when the check is due now.
     bool IsDue(Clock::time_point now);
+    // Whether the check is still to run.
+    bool IsPending() const { return m_pending; }
 
 private:
     std::optional<Clock::time_point> m_start;

@@ -378,6 +378,10 @@ public:
     virtual ServerLink* CreateServerConnection(int serverEntry);
     // The idle processing; the window side also shows the queued failure reports.
     virtual void OnIdle();
+    // Whether idle work waits for time to pass rather than for an event: a pass put off as
+    // too soon after the last, a running clock, automatic replay, a thinking player, a game
+    // analysis or a tourney under way. The window wakes its idle phase on a timer only then.
+    virtual bool IdleWorkWaits();
     // Saves a collection file (-1 the current game's); false.
     virtual bool SaveGameAs(int file);
     // The path and the name of the current game's file as the window title last took them:
@@ -591,6 +595,7 @@ private:
     FindSettings m_findSettings;
     SearchScope m_searchScope;
     int m_lastIdleTick = 0;
+    bool m_idlePassPutOff = false;
     int m_lastTreeUpdateTick = 0;
     Node m_lastPromptedLeaf;
     uint8_t m_autoReplay = 0;

@@ -36,7 +36,8 @@ void UserInterface::OnIdle()
             m_lastIdleTick = 0;
             m_lastTreeUpdateTick = 0;
         }
-        if (now - IdleInterval < m_lastIdleTick)
+        m_idlePassPutOff = now - IdleInterval < m_lastIdleTick;
+        if (m_idlePassPutOff)
             return;
         m_lastIdleTick = now;
 
@@ -82,6 +83,12 @@ void UserInterface::OnIdle()
     {
         ReportFailure(false, "UserInterface::OnIdle", "mwcmd", __LINE__);
     }
+}
+
+bool UserInterface::IdleWorkWaits()
+{
+    return m_idlePassPutOff || m_autoReplay || IsAnalyzingGame() || IsTourneyRunning() ||
+           m_record.Clock().GetState() == GameClock::Running || m_record.HasRunningTask();
 }
 
 // One step of automatic replay; false when the replay cannot go on.

@@ -3,6 +3,7 @@
 
 #include "foundation/NarrowString.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -23,6 +24,8 @@ PendingQueue& Queue()
     return *queue;
 }
 
+std::atomic<void (*)()> g_idleWake{nullptr};
+
 // The name after the last folder separator; the whole text when there is none or the text
 // ends in one.
 const char* FileNameOnly(const char* path)
@@ -41,19 +44,40 @@ void PostError(const PendingError& record, bool unique)
     try
     {
         PendingQueue& queue = Queue();
-        std::lock_guard<std::mutex> guard(queue.lock);
-        if (int(queue.records.size()) >= MaxPendingErrors)
-            return;
-        if (unique)
-            for (const PendingError& waiting : queue.records)
-                if (waiting == record)
-                    return;
-        queue.records.push_back(record);
+        {
+            std::lock_guard<std::mutex> guard(queue.lock);
+            if (int(queue.records.size()) >= MaxPendingErrors)
+                return;
+            if (unique)
+                for (const PendingError& waiting : queue.records)
+                    if (waiting == record)
+                        return;
+            queue.records.push_back(record);
+        }
+        WakeIdlePhase();
     }
     catch (...)
     {
         // Out of memory: the report is lost, as when the queue is full.
     }
+}
+
+bool HasPendingErrors()
+{
+    PendingQueue& queue = Queue();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    return !queue.records.empty();
+}
+
+void SetIdleWake(void (*wake)())
+{
+    g_idleWake = wake;
+}
+
+void WakeIdlePhase()
+{
+    if (void (*wake)() = g_idleWake.load())
+        wake();
 }
 
 std::optional<PendingError> TakePendingError()

@@ -43,6 +43,15 @@ void PostError(const PendingError& record, bool unique);
 // Removes and returns the oldest record; nothing when the queue is empty. The GUI thread's
 // idle phase takes one record per pass.
 std::optional<PendingError> TakePendingError();
+// Whether a record waits. Any thread.
+bool HasPendingErrors();
+
+// The GUI thread's idle phase waits for news instead of looking on a timer: wake, installed
+// by the window, makes it run soon. PostError calls it after queuing a record, and so does
+// WakeIdlePhase, which other threads call for news of their own (a player's error). Null
+// installs none. Both any thread; wake is called from the thread with the news.
+void SetIdleWake(void (*wake)());
+void WakeIdlePhase();
 
 // Does nothing when condition is true; otherwise queues a failure report reading
 // "file(line) message", where file is the source file's name without its folders.

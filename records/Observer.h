@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "board/GameSettings.h"
+#include "foundation/Failure.h"
 #include "platform/Event.h"
 #include "platform/Locks.h"
 #include "platform/Thread.h"
@@ -79,8 +80,13 @@ public:
     // must end then. Only waited on by others.
     Event& AbortEvent() { return m_abort; }
 
-    // An error code set by a player kind when it fails; read and cleared by the owner.
-    void SetPendingError(int32_t code) { m_pendingError.store(code); }
+    // An error code set by a player kind when it fails; read and cleared by the owner, whose
+    // idle phase is woken for it.
+    void SetPendingError(int32_t code)
+    {
+        m_pendingError.store(code);
+        WakeIdlePhase();
+    }
     int32_t TakePendingError() { return m_pendingError.exchange(0); }
 
     // The bound of every wait of the owner, in milliseconds. Owner's thread, before use.

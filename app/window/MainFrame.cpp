@@ -369,10 +369,9 @@ MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bo
     });
     Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxWakeUpIdle(); }, 1);
     Bind(wxEVT_TIMER, &MainFrame::OnRepeatTimer, this, 2);
-    // Timer 1 only makes the loop reach its idle phase at least four times a second; the
-    // first frame's timer serves the secondary frames too.
+    // News from other threads (a queued report, a player's error) wakes the idle phase.
     if (!IsSecondary())
-        m_idleTimer.Start(250);
+        SetIdleWake([] { wxWakeUpIdle(); });
     m_created = true;
     if (maximized)
         Maximize();
@@ -392,6 +391,8 @@ MainFrame::~MainFrame()
     }
     m_idleTimer.Stop();
     m_repeatTimer.Stop();
+    if (!IsSecondary())
+        SetIdleWake(nullptr);
     // The connection writes into the server pane: it is closed while the pane is still there.
     if (ServerLink* server = m_ui.GetServerLink())
         server->Disconnect();
@@ -838,7 +839,30 @@ void MainFrame::OnIdle(wxIdleEvent& event)
     } catch (...) {
         ReportFailure(false, "MainFrame::OnIdle", __FILE__, __LINE__);
     }
+    RunIdleTimerWhileWorkWaits();
     event.Skip();
+}
+
+bool MainFrame::IdleWorkWaits()
+{
+    return m_ui.IdleWorkWaits() || m_quickFilterState.IsPending() || m_searchFiguresWait ||
+           (m_serverWindow && m_serverWindow->View().WaitsToShowEnd() && IsServerWindowShown());
+}
+
+void MainFrame::RunIdleTimerWhileWorkWaits()
+{
+    // An idle phase follows every event; only work that waits for time to pass needs timer 1,
+    // which the first frame runs for the secondary frames too.
+    MainFrame& primary = Primary();
+    bool waits = primary.IdleWorkWaits();
+    for (MainFrame* secondary : primary.m_secondaries)
+        waits = waits || secondary->IdleWorkWaits();
+    if (waits == primary.m_idleTimer.IsRunning())
+        return;
+    if (waits)
+        primary.m_idleTimer.Start(250);
+    else
+        primary.m_idleTimer.Stop();
 }
 
 CommandStateFacts MainFrame::StateFacts()
@@ -995,12 +1019,15 @@ char16_t MenuMnemonic(const wxString& label)
 void MainFrame::UpdateMenuTexts()
 {
     wxMenuBar* bar = GetMenuBar();
-    for (int id : {CommandId::DeleteMove, CommandId::CountNodes, CommandId::Slow, CommandId::Medium,
-                   CommandId::Fast, CommandId::LimitRangeOfMoveNumbers}) {
-        wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+    for (auto& [id, shown] : m_menuTexts) {
         WideString text;
-        if (!item || !GetCommandMenuText(m_ui, id, text))
+        // Only a text that changed is looked up in the menus.
+        if (!GetCommandMenuText(m_ui, id, text) || text == shown)
             continue;
+        wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+        if (!item)
+            continue;
+        shown = text;
         // The new text keeps the access key the item got among its menu's labels.
         const wxString current = item->GetItemLabel();
         const MnemonicAssigner marker(GetLanguage());
@@ -1012,6 +1039,12 @@ void MainFrame::UpdateMenuTexts()
         if (item->GetItemLabel() != label)
             item->SetItemLabel(label);
     }
+}
+
+void MainFrame::ForgetMenuTexts()
+{
+    for (auto& entry : m_menuTexts)
+        entry.second = WideString();
 }
 
 void MainFrame::SetFieldText(int id, const WideString& text)
@@ -1062,13 +1095,16 @@ void MainFrame::UpdateFields()
         if (GetModeButtonShown(m_ui, id, shown))
             ShowField(id, shown);
     }
-    // Search figures, at most twice a second.
+    // Search figures, at most twice a second: newer ones wait for their half second.
+    WideString seconds, status;
+    m_ui.GetSearchSeconds(seconds);
+    m_ui.GetSearchStatusText(status);
     const auto now = std::chrono::steady_clock::now();
+    m_searchFiguresWait = now < m_nextSearchRefresh && (seconds != m_searchSeconds || status != m_searchStatus);
     if (now >= m_nextSearchRefresh) {
         m_nextSearchRefresh = now + std::chrono::milliseconds(500);
-        WideString seconds, status;
-        m_ui.GetSearchSeconds(seconds);
-        m_ui.GetSearchStatusText(status);
+        m_searchSeconds = seconds;
+        m_searchStatus = status;
         SetFieldText(CommandId::TimeSearched, seconds);
         SetFieldText(CommandId::SearchStatus, status);
     }

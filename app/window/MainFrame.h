@@ -1,8 +1,9 @@
 // MainFrame: the top-level window. It owns the games tabs and the window user interface,
 // builds the menu bar, the tool bands and every pane in code, routes command ids to the
 // dispatcher, lays the panes out from the current tab's display flags, runs the idle phase
-// (queued reports, the base idle work) with timer 1 waking it four times a second, repeats
-// held tool buttons with timer 2, and saves Settings.xml and the window placement when it is
+// (queued reports, the base idle work, the command states and fields) after events, with
+// timer 1 waking it four times a second only while work waits for time to pass, repeats held
+// tool buttons with timer 2, and saves Settings.xml and the window placement when it is
 // closed. GUI thread only.
 //
 // New Board Window makes secondary frames: each shows one game in a hidden games tab of its
@@ -29,6 +30,7 @@
 #include <wx/timer.h>
 
 #include "app/CommandDispatcher.h"
+#include "app/CommandIds.h"
 #include "app/CommandRepeater.h"
 #include "app/CommandStates.h"
 #include "app/PaneLayout.h"
@@ -175,7 +177,9 @@ public:
     ListColumnSets ListSets();
     // Tests answer the dialogs themselves.
     void SetModalRunner(std::function<int(wxDialog&)> runner) { m_modalRunner = std::move(runner); }
-    int IdleTimerInterval() const { return m_idleTimer.GetInterval(); }
+    // Whether timer 1 runs: while idle work of this frame or of its secondary frames waits for
+    // time to pass (never in a secondary frame).
+    bool IdleTimerRuns() const { return m_idleTimer.IsRunning(); }
 
     // Tool bands.
     static constexpr int kToolbarCount = 27;
@@ -241,10 +245,17 @@ private:
     void CreateAccelerators();
     void OnCommand(wxCommandEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // Idle work of this frame that waits for time to pass (UserInterface::IdleWorkWaits, the
+    // quick filter's pause, the search figures' half second, the server output's end).
+    bool IdleWorkWaits();
+    void RunIdleTimerWhileWorkWaits();
     void OnClose(wxCloseEvent& event);
     void OnCloseSecondary(wxCloseEvent& event);
     void SaveState();
+    // The menu texts that follow the current node or the options; only a changed one is set.
     void UpdateMenuTexts();
+    // The menus were made anew with their own texts.
+    void ForgetMenuTexts();
     // The text fields and shown buttons of the tool bands.
     void UpdateFields();
     // The pictures of the buttons that follow a state; a state's picture is drawn the first
@@ -338,4 +349,16 @@ private:
     WideString m_nameText{u" "};
     bool m_shownModified = false;
     std::chrono::steady_clock::time_point m_nextSearchRefresh;
+    // The search figures shown last, and whether newer ones wait for their half second.
+    WideString m_searchSeconds;
+    WideString m_searchStatus;
+    bool m_searchFiguresWait = false;
+    // The menu entries whose texts follow the current node or the options, with the text each
+    // shows (empty: the menu's own).
+    std::array<std::pair<int, WideString>, 6> m_menuTexts{{{CommandId::DeleteMove, {}},
+                                                          {CommandId::CountNodes, {}},
+                                                          {CommandId::Slow, {}},
+                                                          {CommandId::Medium, {}},
+                                                          {CommandId::Fast, {}},
+                                                          {CommandId::LimitRangeOfMoveNumbers, {}}}};
 };

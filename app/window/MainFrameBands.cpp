@@ -104,6 +104,7 @@ void MainFrame::CreateMenus()
     for (size_t i = 0; i < model.children.size(); ++i)
         bar->Append(MakeMenu(model.children[i]), ToWx(View(titles[i])));
     SetMenuBar(bar);
+    ForgetMenuTexts();
 }
 
 void MainFrame::CreateBands()

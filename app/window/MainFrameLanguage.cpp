@@ -61,6 +61,7 @@ void MainFrame::ApplyLanguage(int previousLanguage)
             delete menu;
     }
     RebuildRecentMenu();
+    ForgetMenuTexts();
     UpdateMenuTexts();
     UpdateUIState();
     RetranslateLists();

@@ -12,6 +12,7 @@
 #include "foundation/SingleInstance.h"
 #include "library/FileArray.h"
 #include "platform/gui/AssertHook.h"
+#include "platform/gui/LoopWake.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/app.h>
@@ -24,6 +25,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +43,7 @@ void OnTerminate(int)
 {
     g_terminateAsked = 1;
     g_terminate = 1;
+    LoopWake::Poke();
 }
 
 // Ends open message boxes and dialogs (as cancelled) and closes the main window. Nobody may
@@ -74,6 +77,12 @@ namespace {
 
 std::mutex g_handOverLock;
 std::vector<std::string> g_handedOver;
+
+bool HandOversWait()
+{
+    std::lock_guard guard(g_handOverLock);
+    return !g_handedOver.empty();
+}
 
 bool ModalDialogRuns()
 {
@@ -144,14 +153,24 @@ public:
             placement = wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
-        std::signal(SIGTERM, &OnTerminate);
-        std::signal(SIGINT, &OnTerminate);
-        m_terminateCheck.Bind(wxEVT_TIMER, [this, frame](wxTimerEvent&) {
+        // The check runs when a request to end or a handed-over path wakes the loop; while a
+        // message or dialog keeps paths waiting, the timer looks again ten times a second. An
+        // idle phase follows, as after any event: a window closed is deleted there, and the
+        // loop ends with the last one.
+        const auto check = [this, frame] {
             CloseOnTermination();
             if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())
                 OpenHandedOver(*frame);
-        });
-        m_terminateCheck.Start(100);
+            if (!m_opensHandOvers || !HandOversWait())
+                m_terminateCheck.Stop();
+            else if (!m_terminateCheck.IsRunning())
+                m_terminateCheck.Start(100);
+            wxWakeUpIdle();
+        };
+        m_wake = std::make_unique<LoopWake>(check);
+        m_terminateCheck.Bind(wxEVT_TIMER, [check](wxTimerEvent&) { check(); });
+        std::signal(SIGTERM, &OnTerminate);
+        std::signal(SIGINT, &OnTerminate);
         if (!m_options.filePath.empty())
             frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
         // Changes that the last run wrote as recovery copies when it had to end: the user
@@ -162,12 +181,15 @@ public:
         frame->Ui().RefreshViews();
         frame->Raise();
         m_opensHandOvers = m_options.takeHandOvers;
+        // Paths handed over while the window was being made.
+        LoopWake::Poke();
         return true;
     }
 
     int OnExit() override
     {
         m_terminateCheck.Stop();
+        m_wake.reset();
         if (m_options.takeHandOvers)
             EndSingleInstance();
         SetBusyCursorDisplay(nullptr);
@@ -177,7 +199,8 @@ public:
 private:
     WindowRunOptions m_options;
     bool m_glSettingIsOurs;
-    // Also opens the paths handed over, once the window shows.
+    // Runs the check of requests to end and of the paths handed over, once the window shows.
+    std::unique_ptr<LoopWake> m_wake;
     wxTimer m_terminateCheck;
     bool m_opensHandOvers = false;
     WindowBusyCursor m_busyCursor;
@@ -187,8 +210,11 @@ private:
 
 void QueueHandedOverPath(const std::string& path)
 {
-    std::lock_guard guard(g_handOverLock);
-    g_handedOver.push_back(path);
+    {
+        std::lock_guard guard(g_handOverLock);
+        g_handedOver.push_back(path);
+    }
+    LoopWake::Poke();
 }
 
 void ShowMessageWithoutWindow(int argc, char** argv, const std::u16string& text)

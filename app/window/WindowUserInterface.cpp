@@ -738,6 +738,11 @@ void WindowUserInterface::OnIdle()
     WindowIdle();
 }
 
+bool WindowUserInterface::IdleWorkWaits()
+{
+    return UserInterface::IdleWorkWaits() || HasPendingErrors() || IsConnected() || m_startupCheck.IsPending();
+}
+
 void WindowUserInterface::WindowIdle()
 {
     if (m_idleDepth > 0)

@@ -141,6 +141,9 @@ public:
     // Requests to the pane's text control; false for a pane without one.
     bool SendEditRequest(int pane, EditRequest request) override;
     void OnIdle() override;
+    // Also a queued report, the server connection's idle step, and the start-up update check
+    // until it has run.
+    bool IdleWorkWaits() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
     // The games list's rows of the given games (by their place in the list) as tab-separated

@@ -1,6 +1,7 @@
 // The real main window: from making the frame to the first paint of the board inside one
-// process, the redraw of the board after one move, and the command-state update of the idle
-// phase. Needs a display (Xvfb); without one the benchmarks say so.
+// process, the redraw of the board after one move, the command-state update of the idle
+// phase, and the processor time of a window that stands idle. Needs a display (Xvfb); without
+// one the benchmarks say so.
 
 #include "LongGames.h"
 #include "WindowBench.h"
@@ -12,15 +13,21 @@
 #include "display/window/BoardPane.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/LoopWake.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,7 +169,7 @@ void BM_IdleStateUpdate(benchmark::State& state)
         return;
     }
     MainFrame* frame = ShowGameAtMoveFive();
-    // What the idle phase does at least four times a second while the window stands.
+    // What the idle phase does after each event.
     for (auto _ : state)
         frame->UpdateUIState();
     frame->Destroy();
@@ -180,9 +187,8 @@ std::string LongGamePath(int moves)
     return path.string();
 }
 
-// The idle update with a long game open at its end: the cost of one pass, and of the fourteen
-// passes a second that the window's two timers give while it stands idle. It should not grow
-// with the game.
+// The idle update with a long game open at its end: the cost of one pass, which follows every
+// event. It should not grow with the game.
 void BM_IdleStateUpdateOnLongGame(benchmark::State& state)
 {
     if (!StartOnce()) {
@@ -202,12 +208,98 @@ void BM_IdleStateUpdateOnLongGame(benchmark::State& state)
         state.SkipWithError("the game was not replayed to its end");
     for (auto _ : state)
         frame->UpdateUIState();
-    // Fourteen passes a second: the processor seconds of one idle second.
-    state.counters["cpu_s_per_idle_s"] = benchmark::Counter(static_cast<double>(state.iterations()) / 14.0,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     frame->Destroy();
     RunPending();
 }
 BENCHMARK(BM_IdleStateUpdateOnLongGame)->Arg(290)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A collection of games games of a few moves each, with names, players, dates and results.
+std::string CollectionPath(int games)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "mivorel-bench-window" /
+                                       ("collection" + std::to_string(games) + ".sgf");
+    if (std::filesystem::exists(path))
+        return path.string();
+    std::mt19937 random(12345);
+    std::ofstream out(path);
+    for (int i = 0; i < games; ++i)
+        out << "(;GM[1]FF[4]SZ[19]GN[Game " << i << "]PB[Player " << random() % 3000 << "]PW[Player "
+            << random() % 3000 << "]DT[" << 1900 + random() % 120 << "-0" << 1 + random() % 9 << "-01]RE["
+            << (random() % 2 ? "B+R" : "W+3.5") << "];B[pd];W[dp];B[qp])\n";
+    return path.string();
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A window that stands idle, its last events' idle passes over (its idle timer stands), or
+// null when it does not come to stand. kind 0: no file; 1: a game of 100,000 moves at its
+// end; 2: a collection of 100,000 games.
+MainFrame* StandingWindow(int kind)
+{
+    auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
+    if (kind == 1)
+        frame->OpenCommandLineFile(LongGamePath(100000), 0);
+    else if (kind == 2)
+        frame->OpenCommandLineFile(CollectionPath(100000), 0);
+    frame->Show();
+    frame->Ui().RefreshViews();
+    while (frame->Board()->PaintCount() == 0)
+        RunPending();
+    if (kind == 1) {
+        GameContest& record = frame->Ui().Record();
+        record.GoToNode(record.GetCurrentNode().GetNodeInDirection(Direction::EndOfLine));
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+        RunPending();
+    while (frame->IdleTimerRuns() && std::chrono::steady_clock::now() < limit);
+    if (!frame->IdleTimerRuns())
+        return frame;
+    frame->Destroy();
+    RunPending();
+    return nullptr;
+}
+
+// The processor time of a window that stands idle: the event loop runs for five seconds with
+// nothing happening; the time shown is the process's processor time in them, and
+// cpu_ms_per_s that time per second. An alarm signal pokes the loop to end it, so that the
+// end brings no event to the window and starts no thread. Arg 0 to 2: the window of
+// StandingWindow; 3: no window, the cost of the loop's own start and end.
+void BM_StandingWindow(benchmark::State& state)
+{
+    if (!StartOnce()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int kind = static_cast<int>(state.range(0));
+    MainFrame* frame = kind < 3 ? StandingWindow(kind) : nullptr;
+    if (kind < 3 && !frame) {
+        state.SkipWithError("the idle timer still runs");
+        return;
+    }
+    constexpr int seconds = 5;
+    wxEventLoop loop;
+    LoopWake end([&loop] { loop.Exit(); });
+    const auto previous = std::signal(SIGALRM, [](int) { LoopWake::Poke(); });
+    double cpuMilliseconds = 0;
+    for (auto _ : state) {
+        const double before = ProcessCpuMilliseconds();
+        alarm(seconds);
+        loop.Run();
+        cpuMilliseconds += ProcessCpuMilliseconds() - before;
+    }
+    std::signal(SIGALRM, previous);
+    state.counters["cpu_ms_per_s"] = cpuMilliseconds / (seconds * static_cast<double>(state.iterations()));
+    if (frame) {
+        frame->Destroy();
+        RunPending();
+    }
+}
+BENCHMARK(BM_StandingWindow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
 
 } // namespace

@@ -32,6 +32,8 @@ public:
 
     // The characters appended in the batches open now, not yet in the control.
     size_t Gathered() const { return m_gathered; }
+    // Whether the end is still to be scrolled into view by an idle pass.
+    bool WaitsToShowEnd() const { return m_endPending; }
 
     // While one lives, what is appended is gathered and goes into the text when it closes: one
     // insertion for all of it, one style per run of lines in one style, one scroll. Each line

@@ -324,23 +324,29 @@ TEST(GoBoardTest, NeverPlayedPointIsNoRepetition)
 
 // The positions between setup stones were never played from: a capture that brings one of
 // them back is no repetition. Black's C1 takes the two white stones set up last; White's B1
-// takes C1 back, which leaves the stones as they stood before A1 was set up.
+// takes C1 back, which leaves the stones as they stood before A1 was set up. The same holds
+// after a long game: here 500 passes come before the setup.
 TEST(GoBoardTest, PositionBetweenSetupStonesIsNoRepetition)
 {
-    GoBoard board(Rules(5, RULES_CHINESE));
-    ASSERT_TRUE(board.Superko());
-    board.SetupStone(BLACK, ColRow(1, 2));
-    board.SetupStone(BLACK, ColRow(2, 2));
-    board.SetupStone(WHITE, ColRow(3, 2));
-    board.SetupStone(WHITE, ColRow(4, 1));
-    board.SetupStone(WHITE, ColRow(2, 1));
-    board.SetupStone(WHITE, ColRow(1, 1));
-    board.SetToPlay(BLACK);
-    ASSERT_TRUE(board.Play(ColRow(3, 1), BLACK));
-    ASSERT_TRUE(board.IsEmpty(ColRow(1, 1)) && board.IsEmpty(ColRow(2, 1)));
-    EXPECT_TRUE(board.Play(ColRow(2, 1), WHITE));
-    EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION));
-    EXPECT_TRUE(board.IsEmpty(ColRow(3, 1)));
+    for (int passesBefore : {0, 500})
+    {
+        GoBoard board(Rules(5, RULES_CHINESE));
+        ASSERT_TRUE(board.Superko());
+        for (int i = 0; i < passesBefore; ++i)
+            ASSERT_TRUE(board.Play(PASS_MOVE, i % 2 == 0 ? BLACK : WHITE));
+        board.SetupStone(BLACK, ColRow(1, 2));
+        board.SetupStone(BLACK, ColRow(2, 2));
+        board.SetupStone(WHITE, ColRow(3, 2));
+        board.SetupStone(WHITE, ColRow(4, 1));
+        board.SetupStone(WHITE, ColRow(2, 1));
+        board.SetupStone(WHITE, ColRow(1, 1));
+        board.SetToPlay(BLACK);
+        ASSERT_TRUE(board.Play(ColRow(3, 1), BLACK));
+        ASSERT_TRUE(board.IsEmpty(ColRow(1, 1)) && board.IsEmpty(ColRow(2, 1)));
+        EXPECT_TRUE(board.Play(ColRow(2, 1), WHITE)) << passesBefore << " passes before the setup";
+        EXPECT_FALSE(board.MoveFlag(GoBoard::FLAG_KO_VIOLATION)) << passesBefore << " passes before the setup";
+        EXPECT_TRUE(board.IsEmpty(ColRow(3, 1))) << passesBefore << " passes before the setup";
+    }
 }
 
 TEST(GoBoardTest, KoThreatsAndFreeRetake)

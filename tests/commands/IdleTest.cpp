@@ -69,6 +69,24 @@ TEST_F(IdleTest, IdleWorkRunsAtMostEveryHundredMilliseconds)
     EXPECT_EQ(Moves(), 3);
 }
 
+// The window wakes its idle phase on a timer only while work waits for time to pass: a pass
+// put off as too soon after the last one, automatic replay.
+TEST_F(IdleTest, IdleWorkWaitsForTimeOnlyWhileAPassIsPutOffOrAReplayRuns)
+{
+    Ui().OpenSgf(Game);
+    Idle(0);
+    EXPECT_FALSE(Ui().IdleWorkWaits()) << "a pass has run and nothing waits";
+    Idle(50);
+    EXPECT_TRUE(Ui().IdleWorkWaits()) << "a pass put off";
+    Idle(50);
+    EXPECT_FALSE(Ui().IdleWorkWaits()) << "the pass put off has run";
+    Ui().StartAutoReplay(false);
+    Idle(100);
+    EXPECT_TRUE(Ui().IdleWorkWaits()) << "automatic replay";
+    Ui().StopAutoReplay();
+    EXPECT_FALSE(Ui().IdleWorkWaits()) << "after automatic replay";
+}
+
 TEST_F(IdleTest, ReplayRunsToTheEndOrStopsAtAComment)
 {
     Ui().OpenSgf(Game);

@@ -28,6 +28,7 @@
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -38,6 +39,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -142,7 +145,6 @@ TEST_F(MainFrameTest, TheWindowShowsItsMenusBandsAndDefaultPanes)
     EXPECT_TRUE(frame.PaneWindow(Pane::Comment)->IsShown());
     EXPECT_TRUE(frame.PaneWindow(Pane::Games)->IsShown());
     EXPECT_FALSE(frame.LastLayout().mainSplitter.IsEmpty());
-    EXPECT_EQ(frame.IdleTimerInterval(), 250);
 
     // Hiding the games pane through its command lays the window out again.
     frame.RunCommand(4546, false);
@@ -393,22 +395,78 @@ TEST_F(MainFrameTest, TheQuickFilterBoxFiltersOnceTypingPausesAndShowsTheTabsTex
     // The command selects the text at once; the selection lives while the box keeps the
     // keyboard. Another test's window on the same display may take the keyboard at any moment
     // (the box then shows the tab's text again, unselected): the window is brought to the top
-    // under the display's lock and the command given again, a bounded number of times. An
-    // attempt counts when, after the events have settled, the box still has the keyboard and the
-    // selection, both read at the same moment.
+    // under the display's lock and the command given again, a bounded number of times. Only an
+    // attempt whose box lost the keyboard is tried again: a box that kept it throughout must
+    // still hold the selection once the events have settled.
     {
         RealInputLock display;
-        bool kept = false;
-        for (int attempt = 0; attempt < 20 && !kept; ++attempt) {
+        auto lostKeyboard = std::make_shared<bool>(false);
+        box.Bind(wxEVT_KILL_FOCUS, [lostKeyboard](wxFocusEvent& event) {
+            *lostKeyboard = true;
+            event.Skip();
+        });
+        bool keptKeyboard = false;
+        for (int attempt = 0; attempt < 20 && !keptKeyboard; ++attempt) {
             GiveFocus(*frame.Window(), *frame.Window());
+            *lostKeyboard = false;
             frame.RunCommand(4308, false);
-            const bool selectedAtOnce = box.GetStringSelection() == "Kisei";
+            const wxString selectedAtOnce = box.GetStringSelection();
             Settle();
-            kept = selectedAtOnce && wxWindow::FindFocus() == &box && box.GetStringSelection() == "Kisei";
+            keptKeyboard = !*lostKeyboard && wxWindow::FindFocus() == &box;
+            if (keptKeyboard) {
+                EXPECT_EQ(selectedAtOnce, "Kisei");
+                EXPECT_EQ(box.GetStringSelection(), "Kisei") << "the box kept the keyboard but lost the selection";
+            }
         }
-        EXPECT_TRUE(kept) << "the command never selected the text in a box that kept the keyboard";
+        EXPECT_TRUE(keptKeyboard) << "another window took the keyboard at every attempt";
     }
     SetClockSource(nullptr);
+}
+
+// An idle phase follows every event; timer 1 wakes it only while work waits for time to pass
+// (here automatic replay and the quick filter's pause), and news from another thread wakes it
+// without any event or timer.
+TEST_F(MainFrameTest, TheIdleTimerRunsOnlyWhileWorkWaitsForTime)
+{
+    MainFrame& frame = Open();
+    ASSERT_TRUE(frame.OpenCommandLineFile(WriteFile("replay.sgf", "(;GM[1]SZ[9];B[cc];W[gg];B[cg];W[gc])"), 1));
+    // The last pass may have come too soon after the one before: the timer runs until the
+    // pass put off has run.
+    EXPECT_TRUE(WaitFor([&frame] { return !frame.IdleTimerRuns(); })) << "the timer runs with nothing to wait for";
+
+    frame.Ui().StartAutoReplay(false);
+    Settle();
+    EXPECT_TRUE(frame.IdleTimerRuns()) << "automatic replay";
+    frame.Ui().StopAutoReplay();
+    EXPECT_TRUE(WaitFor([&frame] { return !frame.IdleTimerRuns(); })) << "after automatic replay";
+
+    wxTextCtrl& box = *frame.QuickFilterBox();
+    box.AppendText("Kato");
+    Settle();
+    EXPECT_TRUE(frame.IdleTimerRuns()) << "the quick filter's pause";
+    EXPECT_TRUE(WaitFor([&frame] { return !frame.IdleTimerRuns(); })) << "after the quick filter's pause";
+    WideString filter;
+    frame.Tabs().Tab(frame.Ui().GetCurrentTab())->CurrentFilter().DisplayText(filter);
+    EXPECT_EQ(U8(filter), "Kato");
+
+    // A message queued by another thread shows in an event loop that nothing else wakes.
+    wxEventLoop loop;
+    bool shown = false;
+    bool timedOut = false;
+    frame.SetModalRunner([&](wxDialog&) {
+        shown = true;
+        loop.Exit();
+        return static_cast<int>(wxID_OK);
+    });
+    wxTimer limit;
+    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        loop.Exit();
+    });
+    std::thread([] { PostError(PendingError(0, WideString(u"From a thread"), PendingError::Information), false); }).join();
+    limit.StartOnce(10000);
+    loop.Run();
+    EXPECT_TRUE(shown && !timedOut) << "the message waited for the limit's own event";
 }
 
 TEST_F(MainFrameTest, ADamagedFileGivesAClearMessageAndTheWindowStaysUsable)

@@ -116,7 +116,7 @@ TEST_F(NewBoardWindowTest, ANewBoardWindowShowsTheCurrentNodeAndClosesWithoutTou
     for (int pane : {Pane::Files, Pane::Games, Pane::Players, Pane::MoveTree, Pane::Comment, Pane::Translation})
         EXPECT_EQ(second->PaneWindow(pane), nullptr) << pane;
     EXPECT_EQ(second->TabStrip(), nullptr);
-    EXPECT_EQ(second->IdleTimerInterval(), 0);
+    EXPECT_FALSE(second->IdleTimerRuns());
     const LayoutResult& layout = second->LastLayout();
     EXPECT_GT(layout.board.width, 300);
     EXPECT_GT(layout.board.height, 300);
