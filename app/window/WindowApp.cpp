@@ -12,6 +12,7 @@
 #include "foundation/SingleInstance.h"
 #include "library/FileArray.h"
 #include "platform/gui/AssertHook.h"
+#include "platform/gui/SessionEnd.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/app.h>
@@ -22,8 +23,11 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -35,32 +39,62 @@ namespace {
 volatile std::sig_atomic_t g_terminate = 0;
 volatile std::sig_atomic_t g_terminateAsked = 0;
 
-// A request to end (the session ends, a kill): the window closes as if the user closed it, so
-// that nothing of the run is lost.
+// A request to end (the session ends, the terminal closes, a kill): the window closes as if the
+// user closed it, so that nothing of the run is lost.
 void OnTerminate(int)
 {
     g_terminateAsked = 1;
     g_terminate = 1;
 }
 
-// Ends open message boxes and dialogs (as cancelled) and closes the main window. Nobody may
-// be there to answer "Save changes?" (the session ends, the machine shuts down): the changed
-// files are written as recovery copies instead, and the window closes without asking.
+// Whether the changes of this run have been kept as recovery copies already: an end request
+// and the loss of the display may both come.
+bool g_changesKept = false;
+
+void KeepChanges()
+{
+    if (g_changesKept)
+        return;
+    g_changesKept = true;
+    if (FileArray* files = FileArray::Get())
+        WriteRecoveryCopies(*files, std::cerr);
+}
+
+// Ends open message boxes, dialogs and choosers (as cancelled) and closes the main window.
+// Nobody may be there to answer "Save changes?" (the session ends, the machine shuts down): the
+// changed files are written as recovery copies instead, at once, and the window closes without
+// asking. It closes only from the main loop itself: a dialog's loop returns to the handler
+// that opened it, which still holds the window and the dialog (on its stack, a child of the
+// window); until those handlers have returned, each check answers what they open next.
 void CloseOnTermination()
 {
     if (!g_terminate || !wxTheApp->GetTopWindow())
         return;
-    g_terminate = 0;
+    if (!g_changesKept) {
+        if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
+            frame->TakeCommentEdit();
+        KeepChanges();
+    }
+    CancelToolkitWaits();
     for (wxWindow* window : wxTopLevelWindows) {
         auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
     }
-    if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
-        frame->TakeCommentEdit();
-    if (FileArray* files = FileArray::Get())
-        WriteRecoveryCopies(*files);
+    if (InNestedEventLoop())
+        return;
+    g_terminate = 0;
     wxTheApp->GetTopWindow()->Close(true);
+}
+
+// Takes the signal as an end request, unless the program was started to ignore it (nohup
+// keeps a run going when its terminal closes).
+void EndOnSignal(int signal)
+{
+    struct sigaction current = {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        return;
+    std::signal(signal, &OnTerminate);
 }
 
 } // namespace
@@ -145,7 +179,11 @@ public:
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
         std::signal(SIGTERM, &OnTerminate);
-        std::signal(SIGINT, &OnTerminate);
+        EndOnSignal(SIGINT);
+        EndOnSignal(SIGHUP);
+        // With the display gone nothing can be closed or asked: the changes are kept from the
+        // records alone before the toolkit ends the process.
+        CallWhenDisplayLost(&KeepChanges);
         m_terminateCheck.Bind(wxEVT_TIMER, [this, frame](wxTimerEvent&) {
             CloseOnTermination();
             if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())

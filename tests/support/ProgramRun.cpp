@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +58,15 @@ std::string OwnOutput(const std::string& output)
         R"(Gtk-Message: .*Failed to load module ))");
     std::string own;
     std::istringstream lines(output);
+    // The toolkit's lines come after a blank line of their own, which says nothing either.
     for (std::string line; std::getline(lines, line);)
-        if (!std::regex_search(line, environmentLine))
+        if (!line.empty() && !std::regex_search(line, environmentLine))
             own += line + "\n";
     return own;
 }
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::function<void(pid_t)>& whileRunning)
+                      const std::function<void(pid_t)>& whileRunning, const std::vector<std::string>& launcher)
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -74,7 +76,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<std::string> words = {MIVOREL_PROGRAM};
+    std::vector<std::string> words = launcher;
+    words.push_back(MIVOREL_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words)
@@ -86,7 +89,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
         environment.push_back(variable.data());
     environment.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, MIVOREL_PROGRAM, &actions, nullptr, argv.data(), environment.data());
+    const int spawned = posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -165,8 +168,8 @@ namespace {
 
 // The first shown window of process pid that is a dialog or not, as asked, and for a dialog
 // one with the given title; see FindProgramWindow for the wait. A dialog is looked for only
-// until the main window shows.
-ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title = {})
+// until the main window shows, unless overWindow.
+ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title = {}, bool overWindow = false)
 {
     // A program that neither shows the window nor ends within a minute is stuck: the caller
     // ends it and the test fails on the missing window instead of hanging.
@@ -198,7 +201,7 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title =
                 continue;
             if (isDialog == dialog)
                 return window;
-            if (dialog)
+            if (dialog && !overWindow)
                 return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -216,6 +219,22 @@ ProgramWindow FindProgramWindow(pid_t pid)
 ProgramWindow FindProgramDialog(pid_t pid, const std::string& title)
 {
     return FindShownWindow(pid, true, title);
+}
+
+ProgramWindow FindDialogOverWindow(pid_t pid, const std::string& title)
+{
+    return FindShownWindow(pid, true, title, true);
+}
+
+bool WaitForTitle(const std::string& id, const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Output("xwininfo -id " + id + " 2>/dev/null").find("\"" + title + "\"") == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 namespace {
@@ -282,4 +301,66 @@ bool HaveDisplayAndXTools()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display && !Output("command -v xwininfo xprop import").empty();
+}
+
+PrivateDisplay::PrivateDisplay()
+{
+    if (const char* display = std::getenv("DISPLAY")) {
+        m_hadDisplay = true;
+        m_oldDisplay = display;
+    }
+    // The server picks a free display itself and writes its number once it takes connections;
+    // without -noreset it would start afresh whenever its last client leaves.
+    int numberPipe[2];
+    if (pipe2(numberPipe, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&m_server, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+        m_server = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(numberPipe[1]);
+    std::string number;
+    pollfd stream = {numberPipe[0], POLLIN, 0};
+    while (m_server > 0 && number.find('\n') == std::string::npos && poll(&stream, 1, 30000) > 0) {
+        char buffer[16];
+        const ssize_t got = read(numberPipe[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(numberPipe[0]);
+    while (!number.empty() && !std::isdigit(static_cast<unsigned char>(number.back())))
+        number.pop_back();
+    if (number.empty())
+        return;
+    m_name = ":" + number;
+    setenv("DISPLAY", m_name.c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    End();
+    if (m_hadDisplay)
+        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+void PrivateDisplay::End()
+{
+    if (m_server <= 0)
+        return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+    m_server = -1;
 }
