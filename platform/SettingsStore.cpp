@@ -552,14 +552,14 @@ int CheckBits(std::string_view written, uint32_t crc)
     return bits;
 }
 
-// A key line with at most two changed bits (also one split in two by a byte changed into a
+// A key line with at most bits changed bits (also one split in two by a byte changed into a
 // line break: line then holds both parts, joined by that line break): the key line as it was
-// written, without its check, when exactly one key line lies that near. Every
-// way of spending the bits is tried: all in the check, one in the text and at most one in the
-// check, or two in the text with the check as written. A CRC-32 tells apart any two texts of a
-// key line's length that differ in at most four bits, so two of them cannot share a check:
-// a second key line that near can only come with a changed check, and then nothing is repaired.
-bool RepairKeyLine(std::string_view line, std::string& repaired)
+// written, without its check, when exactly one key line lies that near. Every way of spending
+// the bits is tried: all in the check, one in the text and the rest in the check, or two in
+// the text with the check as written. A CRC-32 tells apart any two texts of a key line's length
+// that differ in at most four bits, so two of them cannot share a check: a second key line that
+// near can only come with a changed check, and then nothing is repaired.
+bool RepairKeyLine(std::string_view line, std::string& repaired, int bits = kMostRepairedBits)
 {
     if (line.size() > kMostRepairedLine || line.size() < kLineCheckSize + 2)
         return false;
@@ -577,13 +577,13 @@ bool RepairKeyLine(std::string_view line, std::string& repaired)
             std::find(found.begin(), found.end(), candidate) == found.end())
             found.push_back(std::move(candidate));
     };
-    if (CheckBits(check, crc) <= kMostRepairedBits)
+    if (CheckBits(check, crc) <= bits)
         consider({});
     for (size_t bit = 0; bit < changes.size(); ++bit)
-        if (CheckBits(check, crc ^ changes[bit]) <= 1)
+        if (CheckBits(check, crc ^ changes[bit]) < bits)
             consider({bit});
     uint32_t written = 0;
-    if (check[0] == '\t' && std::all_of(check.begin() + 1, check.end(), [](char c) { return CheckDigit(c); }) &&
+    if (bits >= 2 && check[0] == '\t' && std::all_of(check.begin() + 1, check.end(), [](char c) { return CheckDigit(c); }) &&
         std::from_chars(check.data() + 1, check.data() + check.size(), written, 16).ec == std::errc()) {
         // Two bits whose changes together make up the difference, looked up by their change
         // in an open-addressed table (changes of different bits are never equal).
@@ -610,6 +610,24 @@ bool RepairKeyLine(std::string_view line, std::string& repaired)
         return false;
     repaired = std::move(found.front());
     return true;
+}
+
+// A key line with one changed bit whose own line break was the second bit, changed into another
+// byte, which joined it to the next line: the key line as it was written, without its check,
+// and its length in line, when exactly one place and one key line fit; npos otherwise.
+size_t RepairJoinedKeyLine(std::string_view line, std::string& repaired)
+{
+    size_t found = std::string_view::npos;
+    std::string candidate;
+    for (size_t at = kLineCheckSize + 2; at < line.size() && at <= kMostRepairedLine; ++at) {
+        if (!OneBitFromLineBreak(static_cast<unsigned char>(line[at])) || !RepairKeyLine(line.substr(0, at), candidate, 1))
+            continue;
+        if (found != std::string_view::npos)
+            return std::string_view::npos;
+        found = at;
+        repaired = candidate;
+    }
+    return found;
 }
 
 } // namespace
@@ -689,6 +707,10 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
                 line = repaired;
                 start = nextEnd + 1;
                 ++lineNumber;
+            } else if (const size_t keyEnd = RepairJoinedKeyLine(line, repaired); keyEnd != std::string_view::npos) {
+                // The rest of the line, behind the changed line break, is read next.
+                line = repaired;
+                start = lineStart + keyEnd + 1;
             } else {
                 // Values after a key line that cannot be read would go to the key before it:
                 // they wait for the next key line.

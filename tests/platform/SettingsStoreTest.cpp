@@ -392,7 +392,9 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
 
 // Two changed bits anywhere in a key line (its line break too): none of its values is ever
 // read under another key, and no other key loses a value. The bits are found and undone
-// wherever a single key line lies that near; otherwise the key's values are held back.
+// wherever a single key line lies that near (also where one changed the line's own line break,
+// which joined it to the next line); otherwise, as where both made line breaks of the path's
+// bytes, the key's values are held back.
 TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
 {
     const std::vector<SettingsStore::Key> keys = FlippedStoreKeys();
@@ -414,8 +416,9 @@ TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
                                           std::to_string(second - 8 * begin);
                 const std::vector<size_t> kept = KeptValues(keys, changed, where);
                 for (size_t other = 0; other < keys.size(); ++other) {
-                    if (other != k)
+                    if (other != k) {
                         EXPECT_EQ(kept[other], keys[other].values.size()) << keys[other].path << ", " << where;
+                    }
                 }
                 ++flips;
                 repaired += kept[k] == keys[k].values.size();
