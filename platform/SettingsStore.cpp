@@ -619,8 +619,11 @@ size_t RepairJoinedKeyLine(std::string_view line, std::string& repaired)
 {
     size_t found = std::string_view::npos;
     std::string candidate;
+    const KeyLineDistance distance(line);
     for (size_t at = kLineCheckSize + 2; at < line.size() && at <= kMostRepairedLine; ++at) {
-        if (!OneBitFromLineBreak(static_cast<unsigned char>(line[at])) || !RepairKeyLine(line.substr(0, at), candidate, 1))
+        // Only where a key line with one changed bit may end is it worth a search.
+        if (!OneBitFromLineBreak(static_cast<unsigned char>(line[at])) || distance.ToWholeLine(at) > 1 ||
+            !RepairKeyLine(line.substr(0, at), candidate, 1))
             continue;
         if (found != std::string_view::npos)
             return std::string_view::npos;
