@@ -166,10 +166,17 @@ bool WaitUntilEnded(pid_t pid)
 
 namespace {
 
-// The first shown window of process pid that is a dialog or not, as asked, and for a dialog
-// one with the given title; see FindProgramWindow for the wait. A dialog is looked for only
-// until the main window shows, unless overWindow.
-ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title = {}, bool overWindow = false)
+enum class WindowKind
+{
+    Main,
+    Dialog,
+    PopupMenu
+};
+
+// The first shown window of process pid of the kind asked, for a dialog one with the given
+// title; see FindProgramWindow for the wait. A dialog is looked for only until the main window
+// shows, unless overWindow.
+ProgramWindow FindShownWindow(pid_t pid, WindowKind asked, const std::string& title = {}, bool overWindow = false)
 {
     // A program that neither shows the window nor ends within a minute is stuck: the caller
     // ends it and the test fails on the missing window instead of hanging.
@@ -187,21 +194,25 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title =
                 Output("xprop -id " + window.id + " _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null");
             if (props.find("= " + std::to_string(pid)) == std::string::npos)
                 continue;
-            const bool isDialog = props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos;
+            const WindowKind kind = props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos ? WindowKind::Dialog
+                                    : props.find("_NET_WM_WINDOW_TYPE_POPUP_MENU") != std::string::npos
+                                        ? WindowKind::PopupMenu
+                                        : WindowKind::Main;
             const size_t size = line.find(")  ");
             if (size == std::string::npos || std::sscanf(line.c_str() + size + 3, "%dx%d", &window.width, &window.height) != 2)
                 continue;
             // The frame, not a small helper window of it.
-            if (!isDialog && window.width < 200)
+            if (kind == WindowKind::Main && window.width < 200)
                 continue;
             if (Output("xwininfo -id " + window.id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos)
                 continue;
             // Other dialogs (a progress window) may come and go before the one asked for.
-            if (isDialog && dialog && line.find("\"" + title + "\": (") == std::string::npos)
+            if (kind == WindowKind::Dialog && asked == WindowKind::Dialog &&
+                line.find("\"" + title + "\": (") == std::string::npos)
                 continue;
-            if (isDialog == dialog)
+            if (kind == asked)
                 return window;
-            if (dialog && !overWindow)
+            if (asked == WindowKind::Dialog && kind == WindowKind::Main && !overWindow)
                 return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -213,17 +224,22 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title =
 
 ProgramWindow FindProgramWindow(pid_t pid)
 {
-    return FindShownWindow(pid, false);
+    return FindShownWindow(pid, WindowKind::Main);
 }
 
 ProgramWindow FindProgramDialog(pid_t pid, const std::string& title)
 {
-    return FindShownWindow(pid, true, title);
+    return FindShownWindow(pid, WindowKind::Dialog, title);
 }
 
 ProgramWindow FindDialogOverWindow(pid_t pid, const std::string& title)
 {
-    return FindShownWindow(pid, true, title, true);
+    return FindShownWindow(pid, WindowKind::Dialog, title, true);
+}
+
+ProgramWindow FindPopupMenu(pid_t pid)
+{
+    return FindShownWindow(pid, WindowKind::PopupMenu);
 }
 
 bool WaitForTitle(const std::string& id, const std::string& title)
@@ -295,6 +311,29 @@ bool PressControlKey(const std::string& id, char letter)
     XSetErrorHandler(previous);
     XCloseDisplay(display);
     return typed && !g_closeFailed;
+}
+
+bool ClickProgramWindow(const std::string& id, int x, int y, int button)
+{
+    RealInputLock lock;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    g_closeFailed = false;
+    const auto previous = XSetErrorHandler(&NoteCloseFailure);
+    const Window window = std::strtoul(id.c_str(), nullptr, 16);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    const bool placed = XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XSync(display, False);
+    const bool clicked = placed && !g_closeFailed &&
+                         XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0) &&
+                         XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, 0) &&
+                         XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, 0);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return clicked && !g_closeFailed;
 }
 
 bool HaveDisplayAndXTools()

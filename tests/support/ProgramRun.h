@@ -52,6 +52,9 @@ ProgramWindow FindProgramDialog(pid_t pid, const std::string& title);
 // main window; an empty id when the process ended first or showed none within a minute.
 ProgramWindow FindDialogOverWindow(pid_t pid, const std::string& title);
 
+// A popup menu of process pid once it is shown; an empty id as for FindDialogOverWindow.
+ProgramWindow FindPopupMenu(pid_t pid);
+
 // Waits until the window's title is title, at most half a minute; false when it is not.
 bool WaitForTitle(const std::string& id, const std::string& title);
 
@@ -64,9 +67,14 @@ bool WaitUntilEnded(pid_t pid);
 
 // Types Ctrl and a lower-case letter into the window, as the keyboard would (the window gets
 // the keyboard focus first); false when the display could not be reached or the window is gone.
-// A test that types so runs alone on the display: its fixture's name ends in InputTest
-// (scripts/run-tests).
+// A test that types so runs alone on the display (its fixture's name ends in InputTest, see
+// scripts/run-tests) or on a display of its own (PrivateDisplay).
 bool PressControlKey(const std::string& id, char letter);
+
+// Clicks the mouse button (1 left, 3 right) at x, y in the window, as the mouse would; false
+// when the display could not be reached or the window is gone. A test that clicks so runs
+// alone on the display or on a display of its own.
+bool ClickProgramWindow(const std::string& id, int x, int y, int button);
 
 // Whether there is a display and the X tools that find and picture the program's window.
 bool HaveDisplayAndXTools();

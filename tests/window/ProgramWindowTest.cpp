@@ -29,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -364,16 +365,19 @@ protected:
     {
         ProgramRun run;
         bool changed = false;
-        bool chooserShown = true;
+        bool broughtUp = true;
         bool ended = false;
         double seconds = 0; // from the end request to the end
     };
 
+    // What a run shows (a chooser, a menu) before it is told to end; true once it shows.
+    using BringUp = std::function<bool(pid_t, const ProgramWindow&)>;
+
     // Runs the program with file (through launcher, confined-run with its words, when given),
-    // changes its game, opens a file chooser with Ctrl and chooserKey when given (and waits for
-    // it to show), and ends the run: with signal, or with 0 by ending its X server.
+    // changes its game, brings up what bringUp shows (when given), and ends the run: with
+    // signal, or with 0 by ending its X server.
     Ended RunChangeAndEnd(const std::string& file, int signal, const std::vector<std::string>& launcher = {},
-                          char chooserKey = 0, const std::string& chooserTitle = {})
+                          const BringUp& bringUp = {})
     {
         Ended result;
         PrivateDisplay display;
@@ -385,9 +389,8 @@ protected:
             const ProgramWindow shown = FindProgramWindow(pid);
             result.changed = !shown.id.empty() && PressControlKey(shown.id, 'w') &&
                              WaitForTitle(shown.id, file + "* - Mivorel");
-            if (result.changed && chooserKey != 0)
-                result.chooserShown = PressControlKey(shown.id, chooserKey) &&
-                                      !FindDialogOverWindow(pid, chooserTitle).id.empty();
+            if (result.changed && bringUp)
+                result.broughtUp = bringUp(pid, shown);
             const auto asked = std::chrono::steady_clock::now();
             if (signal != 0)
                 kill(pid, signal);
@@ -493,30 +496,44 @@ TEST_F(SessionEndTest, EveryEndOfTheSessionKeepsAChangedGameAsARecoveryCopyAndTh
 }
 
 // Told to end while the system's file chooser is up (File > Open's, and Save As's, which Save
-// opens for a file of a format it does not write), the program answers the chooser as
-// cancelled, ends within seconds without a crash and keeps the change as a recovery copy.
-TEST_F(SessionEndTest, AnEndRequestWithAFileChooserUpCancelsItAndEnds)
+// opens for a file of a format it does not write) or a popup menu (the board's, from a right
+// click), the program answers the chooser as cancelled or closes the menu, ends within seconds
+// without a crash and keeps the change as a recovery copy.
+TEST_F(SessionEndTest, AnEndRequestWithAChooserOrAMenuUpClosesItAndEnds)
 {
     REQUIRE_DISPLAY();
     std::filesystem::copy_file(std::filesystem::path(MIVOREL_SOURCE_DIR) / "tests/records/data/game.ugf",
                                m_work / "changed.ugf");
     std::ofstream(m_work / "changed.sgf") << "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
+    const auto chooser = [](char key, const std::string& title) {
+        return [key, title](pid_t pid, const ProgramWindow& window) {
+            return PressControlKey(window.id, key) && !FindDialogOverWindow(pid, title).id.empty();
+        };
+    };
+    // The board fills the right of the window.
+    const BringUp boardMenu = [](pid_t pid, const ProgramWindow& window) {
+        return ClickProgramWindow(window.id, window.width * 3 / 4, window.height / 2, 3) && !FindPopupMenu(pid).id.empty();
+    };
     const struct
     {
+        const char* what;
         const char* file;
-        char key;
-        const char* title;
-    } cases[] = {{"changed.sgf", 'o', "Open"}, {"changed.ugf", 's', "Save As"}};
+        BringUp bringUp;
+    } cases[] = {
+        {"File > Open", "changed.sgf", chooser('o', "Open")},
+        {"Save As", "changed.ugf", chooser('s', "Save As")},
+        {"the board's menu", "changed.sgf", boardMenu},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        const Ended ended = RunChangeAndEnd(c.file, SIGTERM, {}, c.key, c.title);
+        SCOPED_TRACE(c.what);
+        const Ended ended = RunChangeAndEnd(c.file, SIGTERM, {}, c.bringUp);
         ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
-        ASSERT_TRUE(ended.chooserShown) << "no chooser; " << ended.run.err;
-        EXPECT_TRUE(ended.ended) << "the chooser kept the program running";
+        ASSERT_TRUE(ended.broughtUp) << "it did not show; " << ended.run.err;
+        EXPECT_TRUE(ended.ended) << "it kept the program running";
         EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
         EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
         EXPECT_EQ(OwnOutput(ended.run.err), "") << "the program itself reports nothing";
-        std::printf("%s: ended %.2f s after\n", c.title, ended.seconds);
+        std::printf("%s: ended %.2f s after\n", c.what, ended.seconds);
         const std::vector<std::string> copies = TakeCopies(RecoveredFolder());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
