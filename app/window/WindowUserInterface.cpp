@@ -7,7 +7,6 @@
 #include "app/ServerSteps.h"
 #include "app/TranslationHandlers.h"
 #include "app/window/MainFrame.h"
-#include "app/window/WindowApp.h"
 #include "app/window/WindowDialogs.h"
 #include "commands/DialogData.h"
 #include "dialogs/AboutDialog.h"
@@ -591,9 +590,8 @@ bool WindowUserInterface::RunModalLoop(bool wait)
     if (auto* server = dynamic_cast<IGSWindowConnection*>(GetServerLink()))
         server->Queue().RunPending(std::chrono::milliseconds(wait ? 20 : 0));
     // wx has no quit message to pass on: leaving the program goes through the main window,
-    // which takes no input while an operation pumps here. An end request stops the operation,
-    // as its Cancel would, so that the window can close.
-    return TerminationRequested();
+    // which takes no input while an operation pumps here.
+    return false;
 }
 
 void WindowUserInterface::Beep(int kind)
