@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -349,15 +350,25 @@ PrivateDisplay::PrivateDisplay()
         m_oldDisplay = display;
     }
     // The server picks a free display itself and writes its number once it takes connections;
-    // without -noreset it would start afresh whenever its last client leaves.
+    // without -noreset it would start afresh whenever its last client leaves. What it says
+    // goes to a file of its own, told when it does not start.
     int numberPipe[2];
     if (pipe2(numberPipe, O_CLOEXEC) != 0)
         return;
+    // The write end becomes the server's descriptor 3: a pipe end that already is 3 would keep
+    // its close-on-exec flag through that, so it moves first.
+    if (numberPipe[1] == 3) {
+        numberPipe[1] = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        close(3);
+    }
+    char logPath[] = "/tmp/mivorel-xvfb-XXXXXX";
+    const int log = mkstemp(logPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (log >= 0)
+        posix_spawn_file_actions_adddup2(&actions, log, 2);
     std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1280x1024x24",
                                       "-nolisten", "tcp"};
     std::vector<char*> argv;
@@ -370,9 +381,14 @@ PrivateDisplay::PrivateDisplay()
     close(numberPipe[1]);
     std::string number;
     pollfd stream = {numberPipe[0], POLLIN, 0};
-    while (m_server > 0 && number.find('\n') == std::string::npos && poll(&stream, 1, 30000) > 0) {
+    for (;;) {
+        if (m_server <= 0 || number.find('\n') != std::string::npos)
+            break;
+        const int ready = poll(&stream, 1, 30000);
+        if (ready < 0 && errno == EINTR)
+            continue;
         char buffer[16];
-        const ssize_t got = read(numberPipe[0], buffer, sizeof buffer);
+        const ssize_t got = ready > 0 ? read(numberPipe[0], buffer, sizeof buffer) : 0;
         if (got <= 0)
             break;
         number.append(buffer, static_cast<size_t>(got));
@@ -380,6 +396,15 @@ PrivateDisplay::PrivateDisplay()
     close(numberPipe[0]);
     while (!number.empty() && !std::isdigit(static_cast<unsigned char>(number.back())))
         number.pop_back();
+    if (log >= 0) {
+        if (number.empty()) {
+            char buffer[4096];
+            const ssize_t got = pread(log, buffer, sizeof buffer, 0);
+            m_error = got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "Xvfb said nothing";
+        }
+        close(log);
+        unlink(logPath);
+    }
     if (number.empty())
         return;
     m_name = ":" + number;

@@ -91,8 +91,9 @@ public:
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-    // Whether the server started and takes connections.
+    // Whether the server started and takes connections; when not, what it said.
     bool IsUp() const { return !m_name.empty(); }
+    const std::string& Error() const { return m_error; }
     // Ends the server, as a lost connection to the display or a logout without a session
     // manager would; its clients lose their connection.
     void End();
@@ -100,6 +101,7 @@ public:
 private:
     pid_t m_server = -1;
     std::string m_name;
+    std::string m_error;
     std::string m_oldDisplay;
     bool m_hadDisplay = false;
 };

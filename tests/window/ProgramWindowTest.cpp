@@ -382,7 +382,7 @@ protected:
         Ended result;
         PrivateDisplay display;
         if (!display.IsUp()) {
-            ADD_FAILURE() << "no X server of the test's own";
+            ADD_FAILURE() << "no X server of the test's own: " << display.Error();
             return result;
         }
         result.run = RunProgram({file}, m_work.Path(), [&](pid_t pid) {
