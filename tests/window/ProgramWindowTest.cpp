@@ -573,8 +573,15 @@ TEST_F(SessionEndTest, ADataFolderThatRefusesTheCopyIsToldAtOnceAndAtTheNextStar
         std::vector<std::string> launcher = {MIVOREL_CONFINED_RUN};
         launcher.insert(launcher.end(), c.confined.begin(), c.confined.end());
         const Ended ended = RunChangeAndEnd(c.file, SIGTERM, launcher);
-        if (ended.run.exitCode == 125)
-            GTEST_SKIP() << "the program cannot be confined here: " << ended.run.err;
+        // Without the right to mount (neither root nor user namespaces) that case cannot run;
+        // under CI that is a failure, as a missing display is.
+        if (ended.run.exitCode == 125) {
+            if (std::getenv("CI"))
+                ADD_FAILURE() << "the program cannot be confined here: " << ended.run.err;
+            else
+                std::printf("%s: not run, the program cannot be confined here: %s", c.what, ended.run.err.c_str());
+            continue;
+        }
         ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
         EXPECT_TRUE(ended.ended);
         EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
