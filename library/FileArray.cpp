@@ -241,8 +241,10 @@ bool FileInfo::Load(FileProgressDialog* progress, bool notify, bool showWarnings
     return true;
 }
 
-bool FileInfo::Save(FileProgressDialog* progress)
+bool FileInfo::Save(FileProgressDialog* progress, int* errorCode)
 {
+    if (errorCode)
+        *errorCode = 0;
     if (games.empty())
     {
         if (progress)
@@ -268,6 +270,8 @@ bool FileInfo::Save(FileProgressDialog* progress)
         list.Append(root.Handle());
     if (!SaveGameFile(path, list, format, false, true, extras))
     {
+        if (errorCode)
+            *errorCode = extras.errorCode;
         if (progress)
         {
             // The path, and under it what the system gave as the reason.
@@ -499,8 +503,10 @@ bool FileArray::SaveFileAs(int index, const WideString& path, FileProgressDialog
 }
 
 bool FileArray::SaveGamesAs(const WideString& path, const std::vector<Node>& roots, int format, bool compressed,
-                            FileProgressDialog* progress) const
+                            FileProgressDialog* progress, int* errorCode) const
 {
+    if (errorCode)
+        *errorCode = 0;
     if (FindFile(path) >= 0)
     {
         if (progress)
@@ -512,7 +518,7 @@ bool FileArray::SaveGamesAs(const WideString& path, const std::vector<Node>& roo
     file.fileFormat = format;
     file.isCollection = compressed;
     file.compressed = compressed;
-    return file.Save(progress);
+    return file.Save(progress, errorCode);
 }
 
 void FileArray::AddGamesToFile(int index, const std::vector<Node>& roots)

@@ -72,8 +72,9 @@ public:
     void DeleteGames(const std::vector<Node>& roots);
     // Reads the file's games; false when it cannot be opened or holds no game.
     bool Load(FileProgressDialog* progress, bool notify, bool showWarnings = false);
-    // Writes every game; false (with a message through the progress dialog) when it fails.
-    bool Save(FileProgressDialog* progress);
+    // Writes every game; false (with a message through the progress dialog) when it fails,
+    // and then errorCode (when given) gets the system's error number (0 without one).
+    bool Save(FileProgressDialog* progress, int* errorCode = nullptr);
     // Save under newPath; the file keeps its old path when that fails.
     bool SaveAs(const WideString& newPath, FileProgressDialog* progress);
     // The name after the last separator ('/' or '\'); empty without one or at the end.
@@ -128,9 +129,9 @@ public:
     bool SaveFileAs(int index, const WideString& path, FileProgressDialog* progress);
     // Writes the roots as one new file at path (compressed: one zlib stream, and only the
     // first game stamped); the games stay with their own files. Refused with message 562
-    // when an open file has that path.
+    // when an open file has that path. errorCode as for FileInfo::Save.
     bool SaveGamesAs(const WideString& path, const std::vector<Node>& roots, int format, bool compressed,
-                     FileProgressDialog* progress) const;
+                     FileProgressDialog* progress, int* errorCode = nullptr) const;
     void AddGamesToFile(int index, const std::vector<Node>& roots);
     void DeleteGames(int index, const std::vector<Node>& roots);
     // Moves the games out when observer is the file's only observer, else deep copies.

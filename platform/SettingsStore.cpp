@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -40,7 +41,7 @@ constexpr std::string_view kFirstHeader = "Mivorel settings 1\n";
 constexpr size_t kLineCheckSize = 9; // a tab and 8 hex digits
 constexpr size_t kMaxFileSize = 64u << 20;
 
-uint32_t Crc32(std::string_view bytes)
+const std::array<uint32_t, 256>& CrcTable()
 {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
@@ -52,6 +53,12 @@ uint32_t Crc32(std::string_view bytes)
         }
         return t;
     }();
+    return table;
+}
+
+uint32_t Crc32(std::string_view bytes)
+{
+    const std::array<uint32_t, 256>& table = CrcTable();
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : bytes)
         crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
@@ -397,44 +404,233 @@ size_t JoinedLineEnd(std::string_view line)
     return TakeLineCheck(first) ? tab + kLineCheckSize : std::string_view::npos;
 }
 
-// Whether a line that failed its check may have been a key line: one changed byte leaves
-// either its opening bracket or its closing one, and a value line never ends in a bracket.
-bool MayBeKeyLine(std::string_view line)
-{
-    if (line.starts_with('['))
-        return true;
-    if (line.starts_with("i ") || line.starts_with("s ") || line.size() <= kLineCheckSize)
-        return false;
-    return line[line.size() - kLineCheckSize - 1] == ']';
-}
-
-// Lines longer than this are not repaired: the check tells one changed bit apart from any
+// Lines longer than this are not repaired: the check tells a few changed bits apart from any
 // other change only in lines of a few hundred bytes, and key paths are far shorter.
 constexpr size_t kMostRepairedLine = 256;
+// The changed bits a key line may have and still be repaired.
+constexpr int kMostRepairedBits = 2;
+constexpr size_t kNoBit = ~size_t{0};
 
-// A key line with one changed bit, or a key line split in two by a byte changed into a line
-// break (then line holds both, joined by that line break): the key line as it was written,
-// without its check, when exactly one change of a single bit makes a key line that passes its
-// check. Values after a damaged key line then still find their key.
-bool RepairKeyLine(std::string_view line, std::string& repaired)
+int BitsBetween(unsigned char a, unsigned char b)
 {
-    if (line.size() > kMostRepairedLine)
-        return false;
-    std::string candidate(line);
+    // Counted in place: the repair asks this for every bit of a line.
+    unsigned bits = a ^ b;
+    bits = bits - ((bits >> 1) & 0x55u);
+    bits = (bits & 0x33u) + ((bits >> 2) & 0x33u);
+    return static_cast<int>((bits + (bits >> 4)) & 0x0Fu);
+}
+
+bool OneBitFromLineBreak(unsigned char c)
+{
+    return BitsBetween(c, '\n') == 1;
+}
+
+// Whether a key path may hold the byte as written (an escape's '%' among them).
+bool PathByte(unsigned char c)
+{
+    return c == '%' || !NeedsEscape(c);
+}
+
+// Whether the byte may be a digit of a line's check as Format writes it.
+bool CheckDigit(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// How near a line that failed its check lies to a key line. The counts are the fewest changed
+// bits that can have turned a key line, or its first part, into the text: each byte that the
+// place cannot hold counts one bit, so they never count too many.
+class KeyLineDistance
+{
+public:
+    explicit KeyLineDistance(std::string_view line) : m_line(line), m_foreignBefore(line.size() + 1, 0)
+    {
+        for (size_t at = 1; at < line.size(); ++at)
+            m_foreignBefore[at + 1] = m_foreignBefore[at] + !PathByte(static_cast<unsigned char>(line[at]));
+    }
+
+    // From a whole key line to the first length bytes: '[', the path, ']', the tab and the
+    // check's eight digits.
+    int ToWholeLine(size_t length) const
+    {
+        if (length < kLineCheckSize + 2)
+            return kFar;
+        const size_t close = length - kLineCheckSize - 1;
+        int bits = ToStart(close) + BitsBetween(m_line[close], ']') + BitsBetween(m_line[close + 1], '\t');
+        for (size_t at = close + 2; at < length; ++at)
+            bits += !CheckDigit(static_cast<unsigned char>(m_line[at]));
+        return bits;
+    }
+
+    // From the start of a key line ('[' and bytes of the path) to the first length bytes.
+    int ToStart(size_t length) const
+    {
+        if (length == 0)
+            return kFar;
+        return BitsBetween(m_line[0], '[') + m_foreignBefore[length];
+    }
+
+private:
+    static constexpr int kFar = 1 << 20;
+    std::string_view m_line;
+    // For each length, the bytes after the first that a path cannot hold.
+    std::vector<int> m_foreignBefore;
+};
+
+// Whether a line that failed its check may have been a key line with at most two changed bits:
+// whole; as the first part of a key line that a byte changed into a line break split (the
+// break is one of the bits); or joined to the next line by its own line break changed into
+// another byte. Values after such a line may belong to another key than the one before it.
+// A value line with one changed bit never looks so: its 'i' or 's', its '=' and the byte
+// before its check are at least four bits from a key line's.
+bool MayBeKeyLine(std::string_view line)
+{
+    const KeyLineDistance distance(line);
+    if (distance.ToWholeLine(line.size()) <= kMostRepairedBits || distance.ToStart(line.size()) < kMostRepairedBits)
+        return true;
+    for (size_t at = 1; at < line.size(); ++at)
+        if (OneBitFromLineBreak(static_cast<unsigned char>(line[at])) && distance.ToWholeLine(at) < kMostRepairedBits)
+            return true;
+    return false;
+}
+
+// A line split in two by a byte changed into a line break: the line as it was written, without
+// its check, when exactly one of the bytes one bit from a line break joins the two parts into a
+// line that passes its check.
+bool RejoinSplitLine(std::string_view first, std::string_view second, std::string& rejoined)
+{
     int found = 0;
-    for (size_t at = 0; at < candidate.size() && found < 2; ++at) {
-        for (int bit = 0; bit < 8; ++bit) {
-            candidate[at] = static_cast<char>(candidate[at] ^ (1 << bit));
-            std::string_view content = candidate;
-            if (TakeLineCheck(content) && content.size() >= 2 && content.front() == '[' &&
-                content.back() == ']' && content.find('\n') == std::string_view::npos) {
-                repaired.assign(content);
-                ++found;
-            }
-            candidate[at] = static_cast<char>(candidate[at] ^ (1 << bit));
+    for (int bit = 0; bit < 8; ++bit) {
+        std::string candidate(first);
+        candidate += static_cast<char>('\n' ^ (1 << bit));
+        candidate += second;
+        std::string_view content = candidate;
+        if (TakeLineCheck(content)) {
+            rejoined.assign(content);
+            ++found;
         }
     }
     return found == 1;
+}
+
+// The key path of a key line's content ("[Software\\Brackwin]"); false when it is none.
+bool ReadKeyLine(std::string_view content, std::string& path)
+{
+    if (content.size() < 2 || content.front() != '[' || content.back() != ']' ||
+        !Unescape(content.substr(1, content.size() - 2), path))
+        return false;
+    path = NormalKeyPath(path);
+    return IsKeyPath(path);
+}
+
+// The change of the CRC-32 of a text of length bytes that changing each of its bits makes
+// (bit b of byte i at 8 i + b). The check is linear: the change of a bit goes through the
+// bytes after it as a change of the register does through zero bytes, and changes add up.
+std::vector<uint32_t> BitChanges(size_t length)
+{
+    const std::array<uint32_t, 256>& table = CrcTable();
+    std::vector<uint32_t> changes(8 * length);
+    std::array<uint32_t, 8> change;
+    for (int bit = 0; bit < 8; ++bit)
+        change[bit] = table[1u << bit];
+    for (size_t at = length; at-- > 0;) {
+        for (int bit = 0; bit < 8; ++bit) {
+            changes[8 * at + bit] = change[bit];
+            change[bit] = table[change[bit] & 0xFF] ^ (change[bit] >> 8);
+        }
+    }
+    return changes;
+}
+
+// The bits in which a line's tab and check differ from those that the CRC-32 crc would give.
+int CheckBits(std::string_view written, uint32_t crc)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    int bits = BitsBetween(written[0], '\t');
+    for (int digit = 0; digit < 8; ++digit)
+        bits += BitsBetween(written[1 + digit], kDigits[(crc >> (28 - 4 * digit)) & 15]);
+    return bits;
+}
+
+// A key line with at most bits changed bits (also one split in two by a byte changed into a
+// line break: line then holds both parts, joined by that line break): the key line as it was
+// written, without its check, when exactly one key line lies that near. Every way of spending
+// the bits is tried: all in the check, one in the text and the rest in the check, or two in
+// the text with the check as written. A CRC-32 tells apart any two texts of a key line's length
+// that differ in at most four bits, so two of them cannot share a check: a second key line that
+// near can only come with a changed check, and then nothing is repaired.
+bool RepairKeyLine(std::string_view line, std::string& repaired, int bits = kMostRepairedBits)
+{
+    if (line.size() > kMostRepairedLine || line.size() < kLineCheckSize + 2)
+        return false;
+    const std::string_view content = line.substr(0, line.size() - kLineCheckSize);
+    const std::string_view check = line.substr(content.size());
+    const uint32_t crc = Crc32(content);
+    const std::vector<uint32_t> changes = BitChanges(content.size());
+    std::vector<std::string> found;
+    auto consider = [&](std::initializer_list<size_t> bits) {
+        std::string candidate(content);
+        for (size_t bit : bits)
+            candidate[bit / 8] = static_cast<char>(candidate[bit / 8] ^ (1 << (bit % 8)));
+        std::string path;
+        if (found.size() < 2 && ReadKeyLine(candidate, path) &&
+            std::find(found.begin(), found.end(), candidate) == found.end())
+            found.push_back(std::move(candidate));
+    };
+    if (CheckBits(check, crc) <= bits)
+        consider({});
+    for (size_t bit = 0; bit < changes.size(); ++bit)
+        if (CheckBits(check, crc ^ changes[bit]) < bits)
+            consider({bit});
+    uint32_t written = 0;
+    if (bits >= 2 && check[0] == '\t' && std::all_of(check.begin() + 1, check.end(), [](char c) { return CheckDigit(c); }) &&
+        std::from_chars(check.data() + 1, check.data() + check.size(), written, 16).ec == std::errc()) {
+        // Two bits whose changes together make up the difference, looked up by their change
+        // in an open-addressed table (changes of different bits are never equal).
+        size_t slots = 1;
+        while (slots < 2 * changes.size())
+            slots *= 2;
+        std::vector<size_t> bitOf(slots, kNoBit);
+        const auto slot = [&](uint32_t change) { return (change * 0x9E3779B1u) & (slots - 1); };
+        for (size_t bit = 0; bit < changes.size(); ++bit) {
+            size_t at = slot(changes[bit]);
+            while (bitOf[at] != kNoBit)
+                at = (at + 1) & (slots - 1);
+            bitOf[at] = bit;
+        }
+        const uint32_t difference = crc ^ written;
+        for (size_t bit = 0; bit < changes.size(); ++bit) {
+            const uint32_t wanted = difference ^ changes[bit];
+            for (size_t at = slot(wanted); bitOf[at] != kNoBit; at = (at + 1) & (slots - 1))
+                if (changes[bitOf[at]] == wanted && bitOf[at] > bit)
+                    consider({bit, bitOf[at]});
+        }
+    }
+    if (found.size() != 1)
+        return false;
+    repaired = std::move(found.front());
+    return true;
+}
+
+// A key line with one changed bit whose own line break was the second bit, changed into another
+// byte, which joined it to the next line: the key line as it was written, without its check,
+// and its length in line, when exactly one place and one key line fit; npos otherwise.
+size_t RepairJoinedKeyLine(std::string_view line, std::string& repaired)
+{
+    size_t found = std::string_view::npos;
+    std::string candidate;
+    const KeyLineDistance distance(line);
+    for (size_t at = kLineCheckSize + 2; at < line.size() && at <= kMostRepairedLine; ++at) {
+        // Only where a key line with one changed bit may end is it worth a search.
+        if (!OneBitFromLineBreak(static_cast<unsigned char>(line[at])) || distance.ToWholeLine(at) > 1 ||
+            !RepairKeyLine(line.substr(0, at), candidate, 1))
+            continue;
+        if (found != std::string_view::npos)
+            return std::string_view::npos;
+        found = at;
+        repaired = candidate;
+    }
+    return found;
 }
 
 } // namespace
@@ -490,24 +686,38 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
         ++lineNumber;
         if (checkedLines && !TakeLineCheck(line)) {
             const size_t joined = JoinedLineEnd(line);
+            const size_t nextEnd = body.find('\n', start);
+            const std::string_view next =
+                nextEnd == std::string_view::npos ? std::string_view() : body.substr(start, nextEnd - start);
             if (joined != std::string_view::npos) {
                 // The first line is read now and the second, behind the changed byte, next.
                 line = line.substr(0, joined);
                 TakeLineCheck(line);
                 start = lineStart + joined + 1;
-            } else if (MayBeKeyLine(line) && RepairKeyLine(line, repaired)) {
+            } else if (nextEnd != std::string_view::npos && RejoinSplitLine(line, next, repaired)) {
                 line = repaired;
-            } else if (const size_t nextEnd = body.find('\n', start);
-                       MayBeKeyLine(line) && nextEnd != std::string_view::npos &&
+                start = nextEnd + 1;
+                ++lineNumber;
+            } else if (!MayBeKeyLine(line)) {
+                // A damaged value line costs that value.
+                if (skippedLines)
+                    skippedLines->push_back(lineNumber);
+                continue;
+            } else if (RepairKeyLine(line, repaired)) {
+                line = repaired;
+            } else if (nextEnd != std::string_view::npos &&
                        RepairKeyLine(body.substr(lineStart, nextEnd - lineStart), repaired)) {
                 line = repaired;
                 start = nextEnd + 1;
                 ++lineNumber;
+            } else if (const size_t keyEnd = RepairJoinedKeyLine(line, repaired); keyEnd != std::string_view::npos) {
+                // The rest of the line, behind the changed line break, is read next.
+                line = repaired;
+                start = lineStart + keyEnd + 1;
             } else {
-                // A damaged value line costs that value; values after a line that may have been
-                // a key line would go to the wrong key, and wait for the next key line.
-                if (MayBeKeyLine(line))
-                    current = std::string::npos;
+                // Values after a key line that cannot be read would go to the key before it:
+                // they wait for the next key line.
+                current = std::string::npos;
                 if (skippedLines)
                     skippedLines->push_back(lineNumber);
                 continue;
@@ -515,9 +725,7 @@ bool SettingsStore::Parse(std::string_view text, std::vector<Key>& keys,
         }
         bool good;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            good = Unescape(line.substr(1, line.size() - 2), path);
-            path = NormalKeyPath(path);
-            good = good && IsKeyPath(path);
+            good = ReadKeyLine(line, path);
             current = std::string::npos;
             if (good) {
                 // A key written twice gathers the values of both.

@@ -111,9 +111,12 @@ public:
     // The file form of keys, and back. Parse is true when the text is whole: its header and
     // seal match. A text that is not whole (truncation included) gives false, with keys
     // holding the records whose lines pass their own checks (none for a file of the first
-    // format, which has no line checks, nor for a text of another format). A key line with
-    // one changed bit is repaired; any other line that cannot be read is left out (with the
-    // values of a key line left out) and its number, from 1, goes to skippedLines.
+    // format, which has no line checks, nor for a text of another format). A line split in two
+    // by a byte changed into a line break is joined again; a key line with at most two changed
+    // bits is repaired when no other key line lies that near. Any other line that cannot be
+    // read is left out and its number, from 1, goes to skippedLines; after one that may have
+    // been a key line, the values wait for the next key line, so that none is ever read under
+    // another key.
     static std::string Format(const std::vector<Key>& keys);
     static bool Parse(std::string_view text, std::vector<Key>& keys,
                       std::vector<size_t>* skippedLines = nullptr);

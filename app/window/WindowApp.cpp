@@ -13,6 +13,7 @@
 #include "library/FileArray.h"
 #include "platform/gui/AssertHook.h"
 #include "platform/gui/LoopWake.h"
+#include "platform/gui/SessionEnd.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/app.h>
@@ -23,8 +24,11 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,8 +41,8 @@ namespace {
 volatile std::sig_atomic_t g_terminate = 0;
 volatile std::sig_atomic_t g_terminateAsked = 0;
 
-// A request to end (the session ends, a kill): the window closes as if the user closed it, so
-// that nothing of the run is lost.
+// A request to end (the session ends, the terminal closes, a kill): the window closes as if the
+// user closed it, so that nothing of the run is lost.
 void OnTerminate(int)
 {
     g_terminateAsked = 1;
@@ -46,24 +50,54 @@ void OnTerminate(int)
     LoopWake::Poke();
 }
 
-// Ends open message boxes and dialogs (as cancelled) and closes the main window. Nobody may
-// be there to answer "Save changes?" (the session ends, the machine shuts down): the changed
-// files are written as recovery copies instead, and the window closes without asking.
+// Whether the changes of this run have been kept as recovery copies already: an end request
+// and the loss of the display may both come.
+bool g_changesKept = false;
+
+void KeepChanges()
+{
+    if (g_changesKept)
+        return;
+    g_changesKept = true;
+    if (FileArray* files = FileArray::Get())
+        WriteRecoveryCopies(*files, std::cerr);
+}
+
+// Ends open message boxes, dialogs and choosers (as cancelled) and closes the main window.
+// Nobody may be there to answer "Save changes?" (the session ends, the machine shuts down): the
+// changed files are written as recovery copies instead, at once, and the window closes without
+// asking. It closes only from the main loop itself: a dialog's loop returns to the handler
+// that opened it, which still holds the window and the dialog (on its stack, a child of the
+// window); until those handlers have returned, each check answers what they open next.
 void CloseOnTermination()
 {
     if (!g_terminate || !wxTheApp->GetTopWindow())
         return;
-    g_terminate = 0;
+    if (!g_changesKept) {
+        if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
+            frame->TakeCommentEdit();
+        KeepChanges();
+    }
+    CancelToolkitWaits();
     for (wxWindow* window : wxTopLevelWindows) {
         auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
     }
-    if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
-        frame->TakeCommentEdit();
-    if (FileArray* files = FileArray::Get())
-        WriteRecoveryCopies(*files);
+    if (InNestedEventLoop())
+        return;
+    g_terminate = 0;
     wxTheApp->GetTopWindow()->Close(true);
+}
+
+// Takes the signal as an end request, unless the program was started to ignore it (nohup
+// keeps a run going when its terminal closes).
+void EndOnSignal(int signal)
+{
+    struct sigaction current = {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        return;
+    std::signal(signal, &OnTerminate);
 }
 
 } // namespace
@@ -154,14 +188,14 @@ public:
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
         // The check runs when a request to end or a handed-over path wakes the loop; while a
-        // message or dialog keeps paths waiting, the timer looks again ten times a second. An
-        // idle phase follows, as after any event: a window closed is deleted there, and the
-        // loop ends with the last one.
+        // request to end waits for the dialogs' loops to return, or a message or dialog keeps
+        // paths waiting, the timer looks again ten times a second. An idle phase follows, as
+        // after any event: a window closed is deleted there, and the loop ends with the last one.
         const auto check = [this, frame] {
             CloseOnTermination();
             if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())
                 OpenHandedOver(*frame);
-            if (!m_opensHandOvers || !HandOversWait())
+            if (!g_terminate && (!m_opensHandOvers || !HandOversWait()))
                 m_terminateCheck.Stop();
             else if (!m_terminateCheck.IsRunning())
                 m_terminateCheck.Start(100);
@@ -170,7 +204,11 @@ public:
         m_wake = std::make_unique<LoopWake>(check);
         m_terminateCheck.Bind(wxEVT_TIMER, [check](wxTimerEvent&) { check(); });
         std::signal(SIGTERM, &OnTerminate);
-        std::signal(SIGINT, &OnTerminate);
+        EndOnSignal(SIGINT);
+        EndOnSignal(SIGHUP);
+        // With the display gone nothing can be closed or asked: the changes are kept from the
+        // records alone before the toolkit ends the process.
+        CallWhenDisplayLost(&KeepChanges);
         if (!m_options.filePath.empty())
             frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
         // Changes that the last run wrote as recovery copies when it had to end: the user

@@ -33,6 +33,7 @@
 #include "foundation/Translation.h"
 #include "foundation/TranslationTable.h"
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/FittedMessageDialog.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/SgfReader.h"
@@ -516,8 +517,9 @@ int WindowUserInterface::ShowMessageText(const WideString& text, int flags)
 
 int WindowUserInterface::ShowMessageOver(wxWindow* owner, const WideString& text, int flags)
 {
-    // The program's own dialog rather than the toolkit's, so that an ending run can close it.
-    wxGenericMessageDialog box(owner ? owner : m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
+    // The program's own dialog rather than the toolkit's, so that an ending run can close it;
+    // fitted to the screen, as a message may hold long paths.
+    FittedMessageDialog box(owner ? owner : m_frame.Window(), ToWx(View(text)), "Mivorel", MessageStyle(flags));
     SetMessageButtonLabels(box);
     // A message box answers to its buttons' access keys typed alone, as message boxes do:
     // n chooses No.

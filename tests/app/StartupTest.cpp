@@ -199,6 +199,8 @@ TEST(ProgramOutputTest, TheToolkitsLinesAreNotTheProgramsOwn)
          "Could not connect: No such file or directory", false},
         {"(process:4242): dconf-CRITICAL **: 13:01:02.349: unable to create directory '/run/user/0/dconf': "
          "Permission denied.  dconf will not work properly.", false},
+        // The blank line that comes before each of the toolkit's lines.
+        {"", false},
         {"Mivorel: the settings file could not be saved", true},
         {"records/SgfWriter.cpp(12) WriteGames", true},
         {"(mivorel:4242): Gtk-CRITICAL **: 13:01:02.350: gtk_widget_get_parent: assertion "

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -244,8 +245,9 @@ TEST(SettingsStoreTest, FormatIsSealedWithStandardCrc32)
 }
 
 // One changed bit costs the value line it is in, and nothing in a key line; every other record
-// is still read. A key line changed more than that costs its key's values. A file of the first
-// format has no line checks: it gives nothing.
+// is still read. Two changed bits in a key line cost nothing either; changed more than that, it
+// costs its key's values, which never go to the key before it. A file of the first format has
+// no line checks: it gives nothing.
 TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
 {
     std::vector<SettingsStore::Key> keys = {{kSettings, {}}, {kRecent, {}}};
@@ -262,18 +264,20 @@ TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
         size_t values;      // under kSettings
         bool recentKept;
         size_t alsoAt = 0; // a second changed byte
+        char bits = 0x01;  // the bits changed in each
     } cases[] = {
         {"a digit of a value", file.find('=', valueLine) + 2, 200, true},
         {"a value line's check", file.find('\t', valueLine) + 3, 200, true},
         {"the key line of the recent files", keyLine + 5, 201, true},
-        {"two bytes of that key line", keyLine + 5, 201, false, keyLine + 9},
+        {"two bits of that key line", keyLine + 5, 201, true, keyLine + 9},
+        {"four bits of that key line", keyLine + 5, 201, false, keyLine + 9, 0x03},
         {"the seal", file.size() - 3, 201, true},
     };
     for (const auto& c : cases) {
         std::string changed = file;
-        changed[c.at] ^= 0x01;
+        changed[c.at] ^= c.bits;
         if (c.alsoAt != 0)
-            changed[c.alsoAt] ^= 0x01;
+            changed[c.alsoAt] ^= c.bits;
         std::vector<SettingsStore::Key> kept;
         EXPECT_FALSE(SettingsStore::Parse(changed, kept)) << c.what;
         ASSERT_FALSE(kept.empty()) << c.what;
@@ -294,11 +298,10 @@ TEST(SettingsStoreTest, AlteredFileKeepsEveryLineThatPassesItsCheck)
     EXPECT_TRUE(kept.empty());
 }
 
-// Every single-bit flip of a store costs at most the line it falls in: a value line its value;
-// a key line nothing, as one changed bit in it is found and undone (also where it turned a
-// byte of the path into a line break, as a 'J' or '*' becomes); a changed line break, header or
-// end line costs nothing. No value read comes back changed or under another key.
-TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
+// A store with keys whose lines a changed bit may break in two (the '*' and 'J' of the last one
+// become line breaks), string values with every byte that is escaped, and a recent-files key
+// whose values hold brackets.
+std::vector<SettingsStore::Key> FlippedStoreKeys()
 {
     std::vector<SettingsStore::Key> keys = {
         {kSettings, {}}, {kRecent, {}}, {"Software\\Brackwin\\Tabs", {}}, {"Software\\Jobs*", {}}};
@@ -312,6 +315,42 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
     keys[2].values.push_back({"Count", SettingType::Integer, 3, ""});
     keys[2].values.push_back({"Layout", SettingType::String, 0, "[1]"});
     keys[3].values.push_back({"Next", SettingType::Integer, 1, ""});
+    return keys;
+}
+
+// What a damaged copy of the keys' file reads back as: every value read must be one of its
+// key's own, unchanged (a value under another key is a failure of the test). Counts the values
+// kept of each key, by the key's index in keys.
+std::vector<size_t> KeptValues(const std::vector<SettingsStore::Key>& keys, const std::string& damaged,
+                               const std::string& where)
+{
+    std::vector<size_t> kept(keys.size(), 0);
+    std::vector<SettingsStore::Key> read;
+    EXPECT_FALSE(SettingsStore::Parse(damaged, read)) << where;
+    for (const auto& key : read) {
+        const auto original = std::find_if(keys.begin(), keys.end(),
+                                           [&](const SettingsStore::Key& k) { return k.path == key.path; });
+        if (original == keys.end()) {
+            ADD_FAILURE() << "a key that was not there: " << key.path << ", " << where;
+            continue;
+        }
+        for (const auto& value : key.values) {
+            const bool there = std::find(original->values.begin(), original->values.end(), value) !=
+                               original->values.end();
+            EXPECT_TRUE(there) << value.name << " under " << key.path << ", " << where;
+            kept[static_cast<size_t>(original - keys.begin())] += there;
+        }
+    }
+    return kept;
+}
+
+// Every single-bit flip of a store costs at most the line it falls in: a value line its value;
+// a key line nothing, as one changed bit in it is found and undone (also where it turned a
+// byte of the path into a line break, as a 'J' or '*' becomes); a changed line break, header or
+// end line costs nothing. No value read comes back changed or under another key.
+TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
+{
+    const std::vector<SettingsStore::Key> keys = FlippedStoreKeys();
     const std::string file = SettingsStore::Format(keys);
 
     // What each line of the file costs at most when it is damaged, by the line's first byte
@@ -336,23 +375,11 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
         for (int bit = 0; bit < 8; ++bit) {
             std::string changed = file;
             changed[at] = static_cast<char>(changed[at] ^ (1 << bit));
-            std::vector<SettingsStore::Key> kept;
-            EXPECT_FALSE(SettingsStore::Parse(changed, kept)) << at << " " << bit;
-            size_t keptCount = 0;
-            for (const auto& key : kept) {
-                const auto original = std::find_if(keys.begin(), keys.end(),
-                                                   [&](const SettingsStore::Key& k) { return k.path == key.path; });
-                ASSERT_NE(original, keys.end()) << "a key that was not there: " << key.path << " at " << at;
-                for (const auto& value : key.values) {
-                    const bool there = std::find(original->values.begin(), original->values.end(), value) !=
-                                       original->values.end();
-                    EXPECT_TRUE(there) << value.name << " under " << key.path << ", flip at " << at << " bit " << bit;
-                    keptCount += there;
-                }
-            }
-            const size_t lost = total - keptCount;
-            EXPECT_LE(lost, cost[at]) << "flip at " << at << " bit " << bit << " in: "
-                                      << file.substr(file.rfind('\n', at) + 1, 40);
+            const std::string where = "flip at " + std::to_string(at) + " bit " + std::to_string(bit) + " in: " +
+                                      file.substr(file.rfind('\n', at) + 1, 40);
+            const std::vector<size_t> kept = KeptValues(keys, changed, where);
+            const size_t lost = total - std::accumulate(kept.begin(), kept.end(), size_t{0});
+            EXPECT_LE(lost, cost[at]) << where;
             ++flips;
             (lost == 0 ? lostNone : lost == 1 ? lostOne : lostMore) += 1;
             mostLost = std::max(mostLost, lost);
@@ -361,6 +388,45 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
     EXPECT_EQ(lostMore, 0u);
     std::printf("%zu single-bit flips of a %zu-value store: %zu lose nothing, %zu one value, at most %zu\n",
                 flips, total, lostNone, lostOne, mostLost);
+}
+
+// Two changed bits anywhere in a key line (its line break too): none of its values is ever
+// read under another key, and no other key loses a value. The bits are found and undone
+// wherever a single key line lies that near (also where one changed the line's own line break,
+// which joined it to the next line); otherwise, as where both made line breaks of the path's
+// bytes, the key's values are held back.
+TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
+{
+    const std::vector<SettingsStore::Key> keys = FlippedStoreKeys();
+    const std::string file = SettingsStore::Format(keys);
+    size_t at = file.find('\n') + 1;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        // The key line, with its line break, and where the next one starts.
+        const size_t begin = at;
+        const size_t end = file.find('\n', begin) + 1;
+        for (size_t v = 0; v <= keys[k].values.size(); ++v)
+            at = file.find('\n', at) + 1;
+        size_t flips = 0, repaired = 0;
+        for (size_t first = 8 * begin; first < 8 * end; ++first) {
+            for (size_t second = first + 1; second < 8 * end; ++second) {
+                std::string changed = file;
+                changed[first / 8] = static_cast<char>(changed[first / 8] ^ (1 << (first % 8)));
+                changed[second / 8] = static_cast<char>(changed[second / 8] ^ (1 << (second % 8)));
+                const std::string where = keys[k].path + ", bits " + std::to_string(first - 8 * begin) + " and " +
+                                          std::to_string(second - 8 * begin);
+                const std::vector<size_t> kept = KeptValues(keys, changed, where);
+                for (size_t other = 0; other < keys.size(); ++other) {
+                    if (other != k) {
+                        EXPECT_EQ(kept[other], keys[other].values.size()) << keys[other].path << ", " << where;
+                    }
+                }
+                ++flips;
+                repaired += kept[k] == keys[k].values.size();
+            }
+        }
+        std::printf("%zu two-bit flips of the key line of %s: %zu lose nothing\n", flips, keys[k].path.c_str(),
+                    repaired);
+    }
 }
 
 // A sealed file with a line that does not read loses that line only (and the values of a key

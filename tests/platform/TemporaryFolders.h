@@ -31,6 +31,33 @@ private:
     std::string m_path;
 };
 
+// Sets an environment variable for the life of the object; the old value (or none) comes back.
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(std::string name, const std::string& value) : m_name(std::move(name))
+    {
+        if (const char* old = getenv(m_name.c_str()))
+            m_old = old;
+        m_had = getenv(m_name.c_str()) != nullptr;
+        setenv(m_name.c_str(), value.c_str(), 1);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR at folders inside one temporary
 // folder for the life of the object.
 class TemporaryXdgFolders

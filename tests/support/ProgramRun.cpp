@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +59,15 @@ std::string OwnOutput(const std::string& output)
         R"(Gtk-Message: .*Failed to load module ))");
     std::string own;
     std::istringstream lines(output);
+    // The toolkit's lines come after a blank line of their own, which says nothing either.
     for (std::string line; std::getline(lines, line);)
-        if (!std::regex_search(line, environmentLine))
+        if (!line.empty() && !std::regex_search(line, environmentLine))
             own += line + "\n";
     return own;
 }
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::function<void(pid_t)>& whileRunning)
+                      const std::function<void(pid_t)>& whileRunning, const std::vector<std::string>& launcher)
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -74,7 +77,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<std::string> words = {MIVOREL_PROGRAM};
+    std::vector<std::string> words = launcher;
+    words.push_back(MIVOREL_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words)
@@ -86,7 +90,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
         environment.push_back(variable.data());
     environment.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, MIVOREL_PROGRAM, &actions, nullptr, argv.data(), environment.data());
+    const int spawned = posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -163,10 +167,17 @@ bool WaitUntilEnded(pid_t pid)
 
 namespace {
 
-// The first shown window of process pid that is a dialog or not, as asked, and for a dialog
-// one with the given title; see FindProgramWindow for the wait. A dialog is looked for only
-// until the main window shows.
-ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title = {})
+enum class WindowKind
+{
+    Main,
+    Dialog,
+    PopupMenu
+};
+
+// The first shown window of process pid of the kind asked, for a dialog one with the given
+// title; see FindProgramWindow for the wait. A dialog is looked for only until the main window
+// shows, unless overWindow.
+ProgramWindow FindShownWindow(pid_t pid, WindowKind asked, const std::string& title = {}, bool overWindow = false)
 {
     // A program that neither shows the window nor ends within a minute is stuck: the caller
     // ends it and the test fails on the missing window instead of hanging.
@@ -184,21 +195,25 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title =
                 Output("xprop -id " + window.id + " _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null");
             if (props.find("= " + std::to_string(pid)) == std::string::npos)
                 continue;
-            const bool isDialog = props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos;
+            const WindowKind kind = props.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos ? WindowKind::Dialog
+                                    : props.find("_NET_WM_WINDOW_TYPE_POPUP_MENU") != std::string::npos
+                                        ? WindowKind::PopupMenu
+                                        : WindowKind::Main;
             const size_t size = line.find(")  ");
             if (size == std::string::npos || std::sscanf(line.c_str() + size + 3, "%dx%d", &window.width, &window.height) != 2)
                 continue;
             // The frame, not a small helper window of it.
-            if (!isDialog && window.width < 200)
+            if (kind == WindowKind::Main && window.width < 200)
                 continue;
             if (Output("xwininfo -id " + window.id + " 2>/dev/null").find("Map State: IsViewable") == std::string::npos)
                 continue;
             // Other dialogs (a progress window) may come and go before the one asked for.
-            if (isDialog && dialog && line.find("\"" + title + "\": (") == std::string::npos)
+            if (kind == WindowKind::Dialog && asked == WindowKind::Dialog &&
+                line.find("\"" + title + "\": (") == std::string::npos)
                 continue;
-            if (isDialog == dialog)
+            if (kind == asked)
                 return window;
-            if (dialog)
+            if (asked == WindowKind::Dialog && kind == WindowKind::Main && !overWindow)
                 return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -210,12 +225,33 @@ ProgramWindow FindShownWindow(pid_t pid, bool dialog, const std::string& title =
 
 ProgramWindow FindProgramWindow(pid_t pid)
 {
-    return FindShownWindow(pid, false);
+    return FindShownWindow(pid, WindowKind::Main);
 }
 
 ProgramWindow FindProgramDialog(pid_t pid, const std::string& title)
 {
-    return FindShownWindow(pid, true, title);
+    return FindShownWindow(pid, WindowKind::Dialog, title);
+}
+
+ProgramWindow FindDialogOverWindow(pid_t pid, const std::string& title)
+{
+    return FindShownWindow(pid, WindowKind::Dialog, title, true);
+}
+
+ProgramWindow FindPopupMenu(pid_t pid)
+{
+    return FindShownWindow(pid, WindowKind::PopupMenu);
+}
+
+bool WaitForTitle(const std::string& id, const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Output("xwininfo -id " + id + " 2>/dev/null").find("\"" + title + "\"") == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 namespace {
@@ -278,8 +314,117 @@ bool PressControlKey(const std::string& id, char letter)
     return typed && !g_closeFailed;
 }
 
+bool ClickProgramWindow(const std::string& id, int x, int y, int button)
+{
+    RealInputLock lock;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    g_closeFailed = false;
+    const auto previous = XSetErrorHandler(&NoteCloseFailure);
+    const Window window = std::strtoul(id.c_str(), nullptr, 16);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    const bool placed = XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XSync(display, False);
+    const bool clicked = placed && !g_closeFailed &&
+                         XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0) &&
+                         XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, 0) &&
+                         XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, 0);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return clicked && !g_closeFailed;
+}
+
 bool HaveDisplayAndXTools()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display && !Output("command -v xwininfo xprop import").empty();
+}
+
+PrivateDisplay::PrivateDisplay()
+{
+    if (const char* display = std::getenv("DISPLAY")) {
+        m_hadDisplay = true;
+        m_oldDisplay = display;
+    }
+    // The server picks a free display itself and writes its number once it takes connections;
+    // without -noreset it would start afresh whenever its last client leaves. What it says
+    // goes to a file of its own, told when it does not start.
+    int numberPipe[2];
+    if (pipe2(numberPipe, O_CLOEXEC) != 0)
+        return;
+    // The write end becomes the server's descriptor 3: a pipe end that already is 3 would keep
+    // its close-on-exec flag through that, so it moves first.
+    if (numberPipe[1] == 3) {
+        numberPipe[1] = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        close(3);
+    }
+    char logPath[] = "/tmp/mivorel-xvfb-XXXXXX";
+    const int log = mkstemp(logPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (log >= 0)
+        posix_spawn_file_actions_adddup2(&actions, log, 2);
+    std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&m_server, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+        m_server = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(numberPipe[1]);
+    std::string number;
+    pollfd stream = {numberPipe[0], POLLIN, 0};
+    for (;;) {
+        if (m_server <= 0 || number.find('\n') != std::string::npos)
+            break;
+        const int ready = poll(&stream, 1, 30000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char buffer[16];
+        const ssize_t got = ready > 0 ? read(numberPipe[0], buffer, sizeof buffer) : 0;
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(numberPipe[0]);
+    while (!number.empty() && !std::isdigit(static_cast<unsigned char>(number.back())))
+        number.pop_back();
+    if (log >= 0) {
+        if (number.empty()) {
+            char buffer[4096];
+            const ssize_t got = pread(log, buffer, sizeof buffer, 0);
+            m_error = got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "Xvfb said nothing";
+        }
+        close(log);
+        unlink(logPath);
+    }
+    if (number.empty())
+        return;
+    m_name = ":" + number;
+    setenv("DISPLAY", m_name.c_str(), 1);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    End();
+    if (m_hadDisplay)
+        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+void PrivateDisplay::End()
+{
+    if (m_server <= 0)
+        return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+    m_server = -1;
 }

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -273,12 +274,6 @@ class ProgramWindowScreenTest : public ProgramWindowTest
 {
 };
 
-// The tests that type into the program's window through the X server: another test's window
-// would take the keys, so they too run alone on the display.
-class ProgramWindowInputTest : public ProgramWindowTest
-{
-};
-
 TEST_F(ProgramWindowScreenTest, TheBoardPaneOfTheRealWindowEqualsTheInMemoryRendering)
 {
     REQUIRE_DISPLAY();
@@ -359,74 +354,253 @@ TEST_F(ProgramWindowScreenTest, AStartWithoutAFileShowsTheBoardOfTheRestoredTab)
     }
 }
 
-// Told to end (SIGTERM, as at the end of the session) with a changed game, the program asks
-// nothing and ends at once; the change is written as a recovery copy in the data folder, the
-// user's file stays as it was, and the next start says where the copy is, once.
-TEST_F(ProgramWindowInputTest, AnEndRequestKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
+// The tests that end the real program as a session ends while its game has a change. Each
+// runs the program on an X server of its own: the keys it types (Ctrl+W gives the turn to the
+// other side, which changes the game) reach no other test's window, so they run beside the
+// others, and a test may end that server under the program.
+class SessionEndTest : public ProgramWindowTest
+{
+protected:
+    struct Ended
+    {
+        ProgramRun run;
+        bool changed = false;
+        bool broughtUp = true;
+        bool ended = false;
+        double seconds = 0; // from the end request to the end
+    };
+
+    // What a run shows (a chooser, a menu) before it is told to end; true once it shows.
+    using BringUp = std::function<bool(pid_t, const ProgramWindow&)>;
+
+    // Runs the program with file (through launcher, confined-run with its words, when given),
+    // changes its game, brings up what bringUp shows (when given), and ends the run: with
+    // signal, or with 0 by ending its X server.
+    Ended RunChangeAndEnd(const std::string& file, int signal, const std::vector<std::string>& launcher = {},
+                          const BringUp& bringUp = {})
+    {
+        Ended result;
+        PrivateDisplay display;
+        if (!display.IsUp()) {
+            ADD_FAILURE() << "no X server of the test's own: " << display.Error();
+            return result;
+        }
+        result.run = RunProgram({file}, m_work.Path(), [&](pid_t pid) {
+            const ProgramWindow shown = FindProgramWindow(pid);
+            result.changed = !shown.id.empty() && PressControlKey(shown.id, 'w') &&
+                             WaitForTitle(shown.id, file + "* - Mivorel");
+            if (result.changed && bringUp)
+                result.broughtUp = bringUp(pid, shown);
+            const auto asked = std::chrono::steady_clock::now();
+            if (signal != 0)
+                kill(pid, signal);
+            else
+                display.End();
+            result.ended = WaitUntilEnded(pid);
+            result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+            if (!result.ended)
+                kill(pid, SIGKILL);
+        }, launcher);
+        return result;
+    }
+
+    // The recovery copies in folder (taken away, so that the next case counts its own).
+    static std::vector<std::string> TakeCopies(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> copies;
+        if (!std::filesystem::is_directory(folder))
+            return copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().find(" (recovered ") == std::string::npos)
+                continue;
+            std::stringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            copies.push_back(entry.path().filename().string() + "\n" + text.str());
+            std::filesystem::remove(entry.path());
+        }
+        return copies;
+    }
+
+    // The next start says what became of the changes in a message box before its window shows;
+    // the start after says nothing.
+    void ExpectTheNextStartToSaySoOnce()
+    {
+        for (const bool told : {true, false}) {
+            SCOPED_TRACE(told ? "next start" : "the start after");
+            ProgramWindow message;
+            ProgramWindow window;
+            const ProgramRun next = RunProgram({}, m_work.Path(), [&](pid_t pid) {
+                message = FindProgramDialog(pid, "Mivorel");
+                if (!message.id.empty())
+                    CloseProgramWindow(message.id);
+                window = FindProgramWindow(pid);
+                kill(pid, SIGTERM);
+                if (!WaitUntilEnded(pid))
+                    kill(pid, SIGKILL);
+            });
+            EXPECT_EQ(message.id.empty(), !told) << next.err;
+            EXPECT_FALSE(window.id.empty()) << next.err;
+            EXPECT_EQ(next.exitCode, 0) << next.err;
+        }
+    }
+
+    std::filesystem::path RecoveredFolder() const
+    {
+        return std::filesystem::path(m_xdg.Root()) / "data/Mivorel/Recovered";
+    }
+
+    // The copies that the data folder cannot take go to the home folder, else the temporary
+    // folder: these are the test's own.
+    TemporaryFolder m_home;
+    TemporaryFolder m_temporary;
+    EnvironmentVariable m_homeVariable{"HOME", m_home.Path()};
+    EnvironmentVariable m_temporaryVariable{"TMPDIR", m_temporary.Path()};
+};
+
+// Told to end with a changed game, as a session's end tells it (SIGTERM at a logout, SIGHUP
+// when the terminal closes, or its display going away with no session manager to tell it), the
+// program asks nothing and ends at once; the change is written as a recovery copy in the data
+// folder, the user's file stays as it was, and the next start says where the copy is, once.
+TEST_F(SessionEndTest, EveryEndOfTheSessionKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
 {
     REQUIRE_DISPLAY();
     const std::string original = "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
     std::ofstream(m_work / "changed.sgf") << original;
-    ProgramWindow shown;
-    std::string title;
-    bool ended = false;
-    const ProgramRun run = RunProgram({"changed.sgf"}, m_work.Path(), [&](pid_t pid) {
-        shown = FindProgramWindow(pid);
-        if (!shown.id.empty() && PressControlKey(shown.id, 'w')) {
-            // Ctrl+W gives the turn to the other side: the title marks the game changed.
-            for (int attempt = 0; attempt < 50; ++attempt) {
-                if (attempt > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
-                if (title.find("\"changed.sgf* - Mivorel\"") != std::string::npos)
-                    break;
-            }
+    const struct
+    {
+        const char* what;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"the display goes away", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ended ended = RunChangeAndEnd("changed.sgf", c.signal);
+        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
+        EXPECT_TRUE(ended.ended) << "the end waited on a question";
+        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
+        // The toolkit ends a run whose display has gone with its own exit code.
+        if (c.signal != 0) {
+            EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
         }
-        kill(pid, SIGTERM);
-        ended = WaitUntilEnded(pid);
-        if (!ended)
-            kill(pid, SIGKILL);
-    });
-    ASSERT_FALSE(shown.id.empty()) << run.err;
-    ASSERT_NE(title.find("\"changed.sgf* - Mivorel\""), std::string::npos) << "the game did not change: " << title;
-    EXPECT_TRUE(ended) << "the end request waited on a question";
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::stringstream kept;
-    kept << std::ifstream(m_work / "changed.sgf").rdbuf();
-    EXPECT_EQ(kept.str(), original) << "the user's file is not written over";
+        std::printf("%s: ended %.2f s after\n", c.what, ended.seconds);
+        std::stringstream kept;
+        kept << std::ifstream(m_work / "changed.sgf").rdbuf();
+        EXPECT_EQ(kept.str(), original) << "the user's file is not written over";
 
-    const std::filesystem::path folder = std::filesystem::path(m_xdg.Root()) / "data/Mivorel/Recovered";
-    std::vector<std::string> copies;
-    if (std::filesystem::is_directory(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".sgf")
-                copies.push_back(entry.path().filename().string());
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
-    std::stringstream copy;
-    copy << std::ifstream(folder / copies[0]).rdbuf();
-    EXPECT_NE(copy.str().find("PL["), std::string::npos) << copy.str();
-    EXPECT_NE(copy.str().find(";W[cc]"), std::string::npos) << copy.str();
-
-    // The next start says where the copy is before its window shows; the one after says nothing.
-    for (const bool told : {true, false}) {
-        SCOPED_TRACE(told ? "next start" : "the start after");
-        ProgramWindow message;
-        ProgramWindow window;
-        const ProgramRun next = RunProgram({}, m_work.Path(), [&](pid_t pid) {
-            message = FindProgramDialog(pid, "Mivorel");
-            if (!message.id.empty())
-                CloseProgramWindow(message.id);
-            window = FindProgramWindow(pid);
-            kill(pid, SIGTERM);
-            if (!WaitUntilEnded(pid))
-                kill(pid, SIGKILL);
-        });
-        EXPECT_EQ(message.id.empty(), !told) << next.err;
-        EXPECT_FALSE(window.id.empty()) << next.err;
-        EXPECT_EQ(next.exitCode, 0) << next.err;
+        const std::vector<std::string> copies = TakeCopies(RecoveredFolder());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
+        EXPECT_NE(copies[0].find("PL["), std::string::npos) << copies[0];
+        EXPECT_NE(copies[0].find(";W[cc]"), std::string::npos) << copies[0];
+        ExpectTheNextStartToSaySoOnce();
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / copies[0])) << "the copy stays until the user removes it";
+}
+
+// Told to end while the system's file chooser is up (File > Open's, and Save As's, which Save
+// opens for a file of a format it does not write) or a popup menu (the board's, from a right
+// click), the program answers the chooser as cancelled or closes the menu, ends within seconds
+// without a crash and keeps the change as a recovery copy.
+TEST_F(SessionEndTest, AnEndRequestWithAChooserOrAMenuUpClosesItAndEnds)
+{
+    REQUIRE_DISPLAY();
+    std::filesystem::copy_file(std::filesystem::path(MIVOREL_SOURCE_DIR) / "tests/records/data/game.ugf",
+                               m_work / "changed.ugf");
+    std::ofstream(m_work / "changed.sgf") << "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
+    const auto chooser = [](char key, const std::string& title) {
+        return [key, title](pid_t pid, const ProgramWindow& window) {
+            return PressControlKey(window.id, key) && !FindDialogOverWindow(pid, title).id.empty();
+        };
+    };
+    // The board fills the right of the window.
+    const BringUp boardMenu = [](pid_t pid, const ProgramWindow& window) {
+        return ClickProgramWindow(window.id, window.width * 3 / 4, window.height / 2, 3) && !FindPopupMenu(pid).id.empty();
+    };
+    const struct
+    {
+        const char* what;
+        const char* file;
+        BringUp bringUp;
+    } cases[] = {
+        {"File > Open", "changed.sgf", chooser('o', "Open")},
+        {"Save As", "changed.ugf", chooser('s', "Save As")},
+        {"the board's menu", "changed.sgf", boardMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ended ended = RunChangeAndEnd(c.file, SIGTERM, {}, c.bringUp);
+        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
+        ASSERT_TRUE(ended.broughtUp) << "it did not show; " << ended.run.err;
+        EXPECT_TRUE(ended.ended) << "it kept the program running";
+        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
+        EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
+        EXPECT_EQ(OwnOutput(ended.run.err), "") << "the program itself reports nothing";
+        std::printf("%s: ended %.2f s after\n", c.what, ended.seconds);
+        const std::vector<std::string> copies = TakeCopies(RecoveredFolder());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
+        EXPECT_NE(copies[0].find("PL["), std::string::npos) << copies[0];
+        // Noted for the next start (whose message the test above follows): taken away, so
+        // that the next case's start shows its window at once.
+        EXPECT_TRUE(std::filesystem::remove(RecoveredFolder() / "recovered.txt"));
+    }
+}
+
+// A data folder that cannot take the copy: read-only (mounted so, which root cannot write
+// either), the copy goes to the home folder; refusing every file of that size (a full disk's
+// write error, through a file-size limit on the program), no place takes it. Either way the
+// terminal says so at once, and the next start says where the copy is or that the change was
+// lost. Never silence.
+TEST_F(SessionEndTest, ADataFolderThatRefusesTheCopyIsToldAtOnceAndAtTheNextStart)
+{
+    REQUIRE_DISPLAY();
+    const std::string data = m_xdg.Root() + "/data/Mivorel";
+    std::filesystem::create_directories(data);
+    std::ofstream(m_work / "changed.sgf") << "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
+    // Larger than the limit below, which the program's own files stay under.
+    std::ofstream(m_work / "large.sgf") << "(;GM[1]FF[4]SZ[19]C[" << std::string(64 << 10, 'x') << "];B[pd];W[dd])";
+    const struct
+    {
+        const char* what;
+        const char* file;
+        std::vector<std::string> confined;
+        bool copied;                  // to the home folder; else no place takes it
+        const char* reason;           // as the terminal gives it
+    } cases[] = {
+        {"a read-only data folder", "changed.sgf", {"--read-only", data}, true, "Read-only file system"},
+        {"every file of that size refused", "large.sgf", {"--file-size-limit", "16384"}, false, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> launcher = {MIVOREL_CONFINED_RUN};
+        launcher.insert(launcher.end(), c.confined.begin(), c.confined.end());
+        const Ended ended = RunChangeAndEnd(c.file, SIGTERM, launcher);
+        // Without the right to mount (neither root nor user namespaces) that case cannot run;
+        // under CI that is a failure, as a missing display is.
+        if (ended.run.exitCode == 125) {
+            if (std::getenv("CI"))
+                ADD_FAILURE() << "the program cannot be confined here: " << ended.run.err;
+            else
+                std::printf("%s: not run, the program cannot be confined here: %s", c.what, ended.run.err.c_str());
+            continue;
+        }
+        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
+        EXPECT_TRUE(ended.ended);
+        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
+        EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
+        EXPECT_TRUE(TakeCopies(RecoveredFolder()).empty());
+        const std::vector<std::string> copies = TakeCopies(m_home.Path());
+        EXPECT_EQ(copies.size(), c.copied ? 1u : 0u) << ended.run.err;
+        EXPECT_TRUE(TakeCopies(m_temporary.Path()).empty());
+        // The terminal names the data folder's reason, and the copy or the loss.
+        const std::string& told = ended.run.err;
+        EXPECT_NE(told.find("Mivorel: " + data + "/Recovered"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        if (c.copied && !copies.empty()) {
+            EXPECT_NE(told.find(m_home.Path() + "/" + copies[0].substr(0, copies[0].find('\n'))), std::string::npos)
+                << told;
+        }
+        EXPECT_EQ(told.find("changes to these files are lost") != std::string::npos, !c.copied) << told;
+        ExpectTheNextStartToSaySoOnce();
+    }
 }
 
 // Started with a file that is no game record, the program says so before its window shows;
