@@ -18,6 +18,7 @@
 #include "board/BoardContext.h"
 #include "board/Point.h"
 #include "foundation/TranslationGameInfo.h"
+#include "library/GamesTab.h"
 #include "library/PlayerArray.h"
 #include "records/Property.h"
 #include "resources/ProgramVersion.h"
