@@ -9,7 +9,8 @@
 
 bool IGSConnection::CountScore(Node node, const GoBoard& board)
 {
-    if (!IsPlayingGame(node))
+    // A node nobody has begun to count yet keeps its marks to the count's first guess.
+    if (!IsPlayingGame(node) || !(node.HasProp(Prop::DS) || node.HasProp(Prop::TB) || node.HasProp(Prop::TW)))
         return false;
     PointSet marked;
     node.GetPointSetProp(Prop::DS, marked);

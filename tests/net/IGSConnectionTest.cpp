@@ -991,18 +991,6 @@ TEST_F(IGSGamesTest, AMovesHeadersTimesAreCutWhereTheClockEnds)
     EXPECT_EQ(game8.GetIntProp(Prop::BL), 1999999000);
 }
 
-// A moves answer of a game the table does not know yet (the next move of a game watched
-// before the games list named it) asks for its whole list once, though its line leaves a gap.
-TEST_F(IGSGamesTest, AnUnknownGamesMovesAreAskedForOnce)
-{
-    ServerSays("7 [ 8]        dave [ 5k ] vs.        erin [ 5k ] ( 41    9  0  0.5 10  I) (  0)\r\n1 5\r\n");
-    ServerSays("15 Game 8 I: dave (0 600 -1) vs erin (0 600 -1)\r\n15  41(B): D4\r\n1 5\r\n");
-    // Every line sent before this one has been answered.
-    connection->SendCommand(Wide("who"), false);
-    ASSERT_TRUE(ServerGot("who"));
-    EXPECT_EQ(server.CountLine("moves 8"), 1);
-}
-
 class IGSPlayersTest : public IGSConnectionTest
 {
 protected:

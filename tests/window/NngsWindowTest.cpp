@@ -189,10 +189,12 @@ protected:
     {
         const int number = Current().GetMoveNumber(false, false);
         if (byAlice) {
-            Click(NngsPoint(move));
             std::string taken = "(B): ";
             taken += move;
-            ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
+            // The same move may have been seen in an earlier game on the connection.
+            const size_t seen = bob.Count(taken);
+            Click(NngsPoint(move));
+            ASSERT_TRUE(RunUntil([&] { return bob.Count(taken) > seen; })) << bob.Transcript() << OutputText();
         } else {
             bob.Send(move);
             ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
@@ -538,7 +540,8 @@ TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
 }
 
 // A 9x9 game adjourned and resumed with load comes back on a 9x9 board with its moves,
-// though the server's header and moves name no size.
+// though the server's header and moves name no size. Its moves, which the server's first lines
+// of the game leave out, are asked for once.
 TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard)
 {
     NngsUser bob(m_server.Port());
@@ -549,6 +552,9 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     PlayInTurn(bob, {"E5", "C3", "G7"});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(AdjournWith(bob, root));
+    // The lines sent are shown from here on.
+    IGSConnection::SetEchoLevel(1);
+    const size_t shownBefore = OutputText().size();
 
     std::vector<std::string> boxes;
     m_frame->SetModalRunner([&](wxDialog& dialog) {
@@ -573,6 +579,11 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: after the load") != std::string::npos; })) << OutputText();
     Settle();
     EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    const std::string shown = OutputText().substr(shownBefore);
+    size_t asked = 0;
+    for (size_t pos = shown.find("\nmoves "); pos != std::string::npos; pos = shown.find("\nmoves ", pos + 1))
+        ++asked;
+    EXPECT_EQ(asked, 1u) << shown;
 }
 
 // The program's clock (GetClockMSec) runs with the wall clock and is moved on by hand on top;
@@ -610,9 +621,9 @@ TEST_F(NngsWindowTest, TheClockOfARestoredGameCountsFromTheServersLinesWhileItsB
     NngsUser bob(m_server.Port());
     ASSERT_TRUE(bob.LogIn("bob"));
     ConnectAs("alice");
-    Node root = StartGameWith(bob, 5, 0);
+    Node root = StartGameWith(bob, 5);
     ASSERT_TRUE(root) << OutputText();
-    PlayInTurn(bob, {"E5", "C3"});
+    PlayInTurn(bob, {"E5", "C3", "G7", "C7"});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(AdjournWith(bob, root));
 
@@ -620,7 +631,7 @@ TEST_F(NngsWindowTest, TheClockOfARestoredGameCountsFromTheServersLinesWhileItsB
     const auto restored = [&] {
         Node current = Current();
         return current && current.Root() != root && Connection()->IsPlayingGame(current)
-               && current.GetMoveNumber(false, false) == 2;
+               && current.GetMoveNumber(false, false) == 4;
     };
     std::vector<std::string> boxes;
     m_frame->SetModalRunner([&](wxDialog& dialog) {
@@ -726,19 +737,22 @@ TEST_F(NngsWindowTest, TheScoreFieldIsTheServersCountWhenALivingWallIsRemoved)
             }
         PlayInTurn(bob, moves);
         ASSERT_FALSE(HasFatalFailure());
+        const size_t passes = bob.Count("(B): Pass");
         ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
-        ASSERT_TRUE(RunUntil([&] { return bob.Saw("(B): Pass"); })) << bob.Transcript();
+        ASSERT_TRUE(RunUntil([&] { return bob.Count("(B): Pass") > passes; })) << bob.Transcript();
         bob.Send("pass");
         ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; }))
             << OutputText();
         Settle();
         ASSERT_TRUE(DeadStones(Current()).IsEmpty()) << "every wall lives";
 
+        // The client names the group by a stone of its own choice.
+        const size_t removals = bob.Count("Removing @ ");
         if (removal.byAlice)
             Click(NngsPoint(removal.stone));
         else
             bob.Send(removal.stone);
-        ASSERT_TRUE(RunUntil([&] { return bob.Saw(std::string("Removing @ ") + removal.stone); })) << bob.Transcript();
+        ASSERT_TRUE(RunUntil([&] { return bob.Count("Removing @ ") > removals; })) << bob.Transcript();
         ASSERT_TRUE(RunUntil([&] { return DeadStones(Current()).Contains(NngsPoint(removal.wallEnd)); })) << OutputText();
         Settle();
         const std::string counted = FieldText(CommandId::ScoreField);
@@ -784,7 +798,9 @@ TEST_F(NngsWindowTest, AClickOnAGuessSendsItAndClearTakesBackOnlyTheGuesses)
     // B5 is dead: a click on its guess confirms it.
     Click(NngsPoint("B5"));
     ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ B5"); })) << bob.Transcript();
-    ASSERT_TRUE(RunUntil([&] { return OutputText().find("Removing @ B5") != std::string::npos; })) << OutputText();
+    // A round trip: the server's line of the removal has come too.
+    bob.Send("tell alice removed");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: removed") != std::string::npos; })) << OutputText();
     Settle();
     EXPECT_TRUE(DeadStones(Current()).Contains(NngsPoint("B5")));
     const std::string removed = FieldText(CommandId::ScoreField);
