@@ -999,7 +999,8 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
 
 // An observed game's clocks show the times of the server's move lines, from its first move
 // on, whatever the game's line in the games list said before. When the connection closes they
-// stop, and the game's row reads as closed.
+// stop, and the game's row reads as closed: connected again, with the game going on and
+// listed again, the record shown is not the live game and its clocks stay stopped.
 TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
 {
     NngsUser bob(m_server.Port()), dave(m_server.Port());
@@ -1040,6 +1041,17 @@ TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
     EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
     EXPECT_EQ(Current().Root(), root);
     EXPECT_EQ(RowText(root, Prop::GN), NngsUtf8(WideString(3294)));
+
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] {
+        return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0 && Connection()->IsReady();
+    })) << OutputText();
+    bob.Send("G3");
+    ASSERT_FALSE(dave.WaitFor("(B): G3").empty()) << dave.Transcript();
+    Settle();
+    EXPECT_EQ(Current().Root(), root);
+    EXPECT_FALSE(Connection()->IsObservingGame(Current()));
+    EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
 }
 
 // The output view shows its newest lines: after lines came while the server window was
