@@ -640,6 +640,8 @@ TEST_F(NngsWindowTest, TheClockOfARestoredGameCountsFromTheServersLinesWhileItsB
         if (box && boxes.back().find("restored your old game") != std::string::npos) {
             EXPECT_TRUE(RunUntil(restored)) << OutputText();
             clock.MoveOn(10000);
+            // The window goes on showing the clocks behind the box.
+            m_frame->UpdateUIState();
         }
         return wxID_OK;
     });
