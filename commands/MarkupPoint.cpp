@@ -230,10 +230,10 @@ bool MarkPointCmd::Perform()
         SetOption(Opt::ShowProperties, 1);
     }
 
-    // The points to change, all read from the board of the current node.
     // In the count of the user's server game a click on a group sends it to the server as
     // dead, the program's guess as much as any other group.
     ServerLink* server = deadEdit && m_owner->GetPlayMode() == 2 ? m_owner->GetServerGame() : nullptr;
+    // The points to change, all read from the board of the current node.
     CellList points;
     if (deadEdit)
     {
