@@ -711,16 +711,16 @@ TEST_F(NngsWindowTest, TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
 // One stone of a living wall that stands inside its owner's own ground is removed in the
 // count, by the opponent or by the user's click: the server takes the whole wall off, and the
 // ground on both of its sides stays its owner's. The score field gives the server's count,
-// the one both Done to.
+// the one that both players' Done agree to.
 TEST_F(NngsWindowTest, TheScoreFieldIsTheServersCountWhenALivingWallIsRemoved)
 {
     NngsUser bob(m_server.Port());
     ASSERT_TRUE(bob.LogIn("bob"));
     ConnectAs("alice");
     struct Removal { const char* stone; const char* wallEnd; bool byAlice; const char* result; };
-    // Black walls on the D and B lines, White's on the F and H lines; E is nobody's. Either
-    // way the result is White's 18 points (or 27) and 9 prisoners (or none) with komi 6.5
-    // against Black's 27 points (or 18 and 9 prisoners).
+    // Black walls on the D and B lines, White's on the F and H lines; E is nobody's. Black's
+    // wall removed: Black 27 points; White 18 points, 9 prisoners and komi 6.5. White's wall
+    // removed: Black 18 points and 9 prisoners; White 27 points and komi.
     for (const Removal removal : {Removal{"B5", "B1", false, "W+6.5"}, Removal{"H5", "H1", true, "W+6.5"}}) {
         SCOPED_TRACE(removal.stone);
         Node root = StartGameWith(bob, 10);
