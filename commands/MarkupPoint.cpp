@@ -71,9 +71,12 @@ void AppendPoints(CellList& list, const PointSet& set)
 // unchanged); on a stone it toggles the block between dead and alive and gives its stones to
 // the owner; on an empty region it gives the region to the colour that surrounds it, or to
 // the other colour when that one has it already. False, with nothing changed, for a region
-// nobody surrounds.
-bool CollectScoreEdit(Node node, const GoBoard& board, int point, int& number, CellList& points)
+// nobody surrounds. In the count of a server game (serverCount) a click names a dead block
+// and nothing else: a block shown dead stays so, and a click off the stones changes nothing.
+bool CollectScoreEdit(Node node, const GoBoard& board, int point, int& number, CellList& points, bool serverCount)
 {
+    if (serverCount && !board.IsOccupied(point))
+        return false;
     bool clearedArea = false;
     for (int kind = Prop::TY; kind <= Prop::TP; ++kind)
     {
@@ -97,12 +100,13 @@ bool CollectScoreEdit(Node node, const GoBoard& board, int point, int& number, C
         // One stone stands for a dead block. A block listed stone by stone (as files may hold
         // it) comes back to life as a whole.
         const bool wasDead = block.Overlaps(dead);
-        if (wasDead)
+        const bool dies = !wasDead || serverCount;
+        if (!dies)
             dead.Subtract(block);
-        else
+        else if (!wasDead)
             dead.Add(board.AnchorQuiet(point));
         node.SetPointSetProp(Prop::DS, dead);
-        number = PropertyForColor(Prop::TB, wasDead ? colour : Opponent(colour));
+        number = PropertyForColor(Prop::TB, dies ? Opponent(colour) : colour);
         board.GetStones(point, points);
         return true;
     }
@@ -226,11 +230,14 @@ bool MarkPointCmd::Perform()
         SetOption(Opt::ShowProperties, 1);
     }
 
+    // In the count of the user's server game a click on a group sends it to the server as
+    // dead, the program's guess as much as any other group.
+    ServerLink* server = deadEdit && m_owner->GetPlayMode() == 2 ? m_owner->GetServerGame() : nullptr;
     // The points to change, all read from the board of the current node.
     CellList points;
     if (deadEdit)
     {
-        if (!CollectScoreEdit(node, board, m_point, number, points))
+        if (!CollectScoreEdit(node, board, m_point, number, points, server != nullptr))
             return false;
     }
     else if (m_block && !setup && board.IsOccupied(m_point))
@@ -329,8 +336,8 @@ bool MarkPointCmd::Perform()
     {
         record.UpdateTerritory(false, false);
         // In a server game's count the click is the user's word on this group: the server
-        // removes it now; the groups the count only guessed wait for Done.
-        if (ServerLink* server = m_owner->GetPlayMode() == 2 ? m_owner->GetServerGame() : nullptr)
+        // removes it now; the groups the count only guessed and nobody clicked wait for Done.
+        if (server)
             server->SendDeadGroup(node, m_point);
     }
     sync.reset();

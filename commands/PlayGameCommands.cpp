@@ -334,11 +334,19 @@ bool ScoringUndoCmd::Perform()
 {
     if (ServerLink* server = m_owner->GetServerGame())
     {
+        // The guesses go; the groups the server has removed come back at once, and the count
+        // with them.
         Node current = m_owner->GetCurrentGame();
-        for (int number : {Prop::DS, Prop::TB, Prop::TW})
-            current.DeleteProp(number);
-        current.SetListProp(Prop::DS, CellList());
-        server->SendDeadStones(current);
+        {
+            GameChangeGuard guard(current);
+            for (int number : {Prop::DS, Prop::TB, Prop::TW})
+                current.DeleteProp(number);
+            current.SetListProp(Prop::DS, CellList());
+            server->SendDeadStones(current);
+            m_owner->Record().UpdateTerritory(false, false);
+            m_owner->StoreCountedScore();
+        }
+        m_owner->Record().Refresh();
         return true;
     }
     DeleteAllMarksCmd marks(m_owner, true);

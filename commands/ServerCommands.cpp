@@ -149,6 +149,10 @@ bool GoServerDefaultCmd::Perform()
         if (m_owner->ShowMessage(568, MsgBox::YesNoQuestion) != MsgBox::Yes)
             return false;
         m_owner->SetConnected(false);
+        // The checked entry names the connection just ended: the question was whether to
+        // leave the server, and connecting again is the user's next choice.
+        if (tab->serverEntry == m_entry)
+            return true;
     }
     tab->serverEntry = m_entry;
     return m_reconnect ? m_owner->SetConnected(true) : true;

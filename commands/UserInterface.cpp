@@ -432,6 +432,10 @@ bool UserInterface::SetMouseMode(int mode)
 void UserInterface::StoreCountedScore()
 {
     Node current = GetCurrentGame();
+    // The user's server game is counted the server's way: the score shown is the one that
+    // Done agrees to.
+    if (ServerLink* server = GetServerGame(); server && server->CountScore(current, m_record.GetBoard()))
+        return;
     int32_t score = 0;
     bool computed = false;
     if (current && m_record.GetScore(true, score, computed) && computed)

@@ -94,6 +94,10 @@ public:
     virtual int OpponentColour(Node root) const { (void)root; return 0; }
     // Sends the move of node when the user played it in a server game.
     virtual void SendMoveAndTime(Node node) { (void)node; }
+    // Counts node of a game the user plays, its position on board, as the server counts it
+    // (the score that Done agrees to): writes its territory (TB, TW), dead stones (DS) and
+    // score (V). False when the link leaves the count to the record.
+    virtual bool CountScore(Node node, const GoBoard& board) { (void)node; (void)board; return false; }
 };
 
 // What the server commands keep in the server games tab.

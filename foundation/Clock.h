@@ -131,6 +131,9 @@ public:
     // Writes time as colour's time left into node and keeps it; restarts the timing when
     // that colour is to move.
     void SetTimeLeft(Node* node, int color, int time);
+    // A running clock counts the colour to move's time from start (a GetClockMSec time), as
+    // when the times it holds were read at that moment.
+    void CountFrom(int start);
 
     int GetStonesPerPeriod() const { return m_stonesPerPeriod; }
     int GetPeriodTime() const { return m_periodTime; }

@@ -281,3 +281,9 @@ void GameClock::SetTimeLeft(Node* node, int color, int time)
     if (color == m_colorToMove)
         m_start = GetClockMSec();
 }
+
+void GameClock::CountFrom(int start)
+{
+    if (m_running)
+        m_start = start;
+}

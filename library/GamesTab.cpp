@@ -541,6 +541,17 @@ void MatchingGamesTab::ObserveLibrary(GamesArray* library)
         m_library = std::make_unique<LibraryObserver>(*library);
 }
 
+// The position of a server game that the board does not show, played out on a board of its own.
+struct ServerGamesTab::Replay
+{
+    // The root's size sets the board up again when the game is played onto it.
+    GoBoard board{GameSettings(19, 0, 0.0, RULES_JAPANESE)};
+    GamesArray games{false};
+    GameRecord record{board, games};
+};
+
+ServerGamesTab::~ServerGamesTab() = default;
+
 ServerGamesTab::ServerGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary)
     : GamesTab(owner, files, TabKind::Server, name, temporary)
 {
@@ -612,6 +623,7 @@ void ServerGamesTab::AddServerGame(Node root)
 
 void ServerGamesTab::DeleteServerGame(Node root)
 {
+    m_replay.reset();
     FileArray& files = m_files.Files();
     int file = files.IndexOfGame(root);
     if (FileInfo* info = files.At(file); info && info->GameIndex(root) >= 0)
@@ -632,11 +644,13 @@ void ServerGamesTab::ServerNodeAdded(Node node, bool show)
 
 void ServerGamesTab::ServerNodeDeleting(Node node)
 {
+    m_replay.reset();
     m_files.Files().NotifyNodeDeleting(node);
 }
 
 void ServerGamesTab::ServerGameReset(Node root, bool before)
 {
+    m_replay.reset();
     m_files.Files().NotifyNodeReset(root, before ? 1 : 0);
 }
 
@@ -645,12 +659,28 @@ void ServerGamesTab::ServerGamesListed()
     m_games.Games().ApplyFilterAndSort();
 }
 
-bool ServerGamesTab::IsServerPointOccupied(Node node, int point) const
+bool ServerGamesTab::IsServerPointOccupied(Node node, int point)
 {
-    if (!m_owner || !node || m_owner->Record().GetCurrentNode() != node)
+    if (!node)
         return false;
-    const GoBoard& board = m_owner->Record().GetBoard();
+    const GameRecord* shown = m_owner ? &m_owner->Record() : nullptr;
+    if (!shown || shown->GetCurrentNode() != node)
+    {
+        // One step on from where the last question left it; anything else is played from the
+        // start, never from a node that may have gone meanwhile.
+        const Node at = m_replay ? m_replay->record.GetCurrentNode() : Node();
+        if (!m_replay || (at != node && at != node.Parent()))
+            m_replay = std::make_unique<Replay>();
+        m_replay->record.GoToNode(node);
+        shown = &m_replay->record;
+    }
+    const GoBoard& board = shown->GetBoard();
     return board.IsOnBoard(point) && !board.IsEmpty(point);
+}
+
+void ServerGamesTab::ServerMovesEnded()
+{
+    m_replay.reset();
 }
 
 int GetServerGameNumber(Node root)

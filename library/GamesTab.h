@@ -175,6 +175,7 @@ class ServerGamesTab : public GamesTab, public ServerTabState
 {
 public:
     ServerGamesTab(UserInterface* owner, FileArray& files, const WideString& name, bool temporary);
+    ~ServerGamesTab() override;
     void ReadPanesXML(XMLReader& reader) override;
     void WriteExtraXML(XMLWriter& writer) override;
     // While connected, the server's own games (those with a server game number) are opened
@@ -201,8 +202,11 @@ public:
     void ServerGameReset(Node root, bool before);
     // A games list has arrived: the shown games are filtered and sorted again.
     void ServerGamesListed();
-    // Whether a stone stands on point after node, known only while the board shows node.
-    bool IsServerPointOccupied(Node node, int point) const;
+    // Whether a stone stands on point in the position after node: on the board when it shows
+    // node, else on a board of the tab's own that plays the game to node. That board follows
+    // the nodes one moves answer adds one by one, and is let go when the answer ends.
+    bool IsServerPointOccupied(Node node, int point);
+    void ServerMovesEnded();
     // -1 before the first game.
     int ServerFile() const { return m_serverFile; }
     // Which players the players list shows.
@@ -216,8 +220,11 @@ public:
     bool acceptsMatches = false;
 
 private:
+    struct Replay;
+
     int m_serverFile = -1;
     std::unique_ptr<ServerLink> m_connection;
+    std::unique_ptr<Replay> m_replay;
 };
 
 // The server game number of the game of root: its GN read as a decimal number; -1 for a null

@@ -704,14 +704,18 @@ void IGSConnection::CloseSocket()
     if (m_store)
     {
         // Every game the user neither plays nor observes leaves the file; the others stay
-        // without their observed mark.
+        // as records, without their observed mark and without the server number, which
+        // names nothing once the connection is gone: the user's own game reads as adjourned
+        // (the server adjourns a game whose player leaves), a watched one as closed.
         SweepGames();
-        for (Node root : m_games)
-            if (root)
+        for (size_t number = 1; number < m_games.size(); ++number)
+            if (Node root = m_games[number])
             {
+                root.SetTextProp(Prop::GN, WideString(IsPlayed(static_cast<int>(number)) ? 3286 : 3294));
                 root.DeleteProp(Prop::CH);
                 m_store->GameInfoChanged(root, true);
             }
+        m_store->MovesEnded();
     }
     if (m_players)
         m_players->Clear(true);

@@ -63,9 +63,10 @@ public:
     virtual void GameReset(Node root, bool before) { (void)root; (void)before; }
     // A games list has ended: its games are in the file and the vanished ones not yet gone.
     virtual void GamesListed() {}
-    // Whether a stone stands on point in the position after node, when that position is at
-    // hand without replaying the game (the board shows node); false when it is not.
-    virtual bool IsPointOccupied(Node node, int point) const { (void)node; (void)point; return false; }
+    // Whether a stone stands on point in the position after node.
+    virtual bool IsPointOccupied(Node node, int point) { (void)node; (void)point; return false; }
+    // A moves answer has ended: the positions worked out for its lines are not asked for again.
+    virtual void MovesEnded() {}
 };
 
 class IGSConnection : public ServerLink
@@ -119,6 +120,9 @@ public:
     // Sends the move of node with the seconds it took, when the user played it in a server
     // game; a resignation sends "resign".
     void SendMoveAndTime(Node node) override;
+    // Japanese counting as IGS and NNGS do it: the marked stones taken off as prisoners, then
+    // the empty regions that one colour alone borders, the removed stones' points included.
+    bool CountScore(Node node, const GoBoard& board) override;
     void AnswerUndo(bool refuse);
 
     // Queues one command line; with echo it is shown as sent text. Line breaks inside text
@@ -156,8 +160,14 @@ public:
     WideString TakeNewChat();
     bool TakeCommentFlag() { return std::exchange(m_commentChanged, false); }
     bool TakeMarksFlag() { return std::exchange(m_marksChanged, false); }
-    // Set when the server gave the times left of a game the user plays; cleared when taken.
-    bool TakeClockFlag() { return std::exchange(m_clockChanged, false); }
+    // Set when the server gave the times left of a game the user plays or watches; cleared
+    // when taken. arrivedAt: when the line that gave them came (GetClockMSec), the moment the
+    // times held.
+    bool TakeClockFlag(int& arrivedAt)
+    {
+        arrivedAt = m_clockLineAt;
+        return std::exchange(m_clockChanged, false);
+    }
     // Set when the server's prompt turns to scoring (both players passed); cleared when taken.
     bool TakeScoringStarted() { return std::exchange(m_scoringStarted, false); }
     // The player record of the last statistics answer.
@@ -273,6 +283,8 @@ private:
     void GiveUpGame(int number, const WideString& move, int message);
     // Writes the times of the last moves header into node, the last node of its answer.
     void WriteHeaderTimes(Node node);
+    // The times of a game the user plays or watches have changed with the line just read.
+    void NoteClockLine();
     void ClearGames();
     Node TableGame(int number) const;
     bool IsPlayed(int number) const;
@@ -328,6 +340,7 @@ private:
     bool m_commentChanged = false;
     bool m_marksChanged = false;
     bool m_clockChanged = false;
+    int m_clockLineAt = 0;
     bool m_scoringStarted = false;
     IGSPlayerInfo m_playerInfo;
     std::chrono::steady_clock::time_point m_lastListRequest{};
@@ -350,6 +363,9 @@ private:
     std::vector<int> m_givenUp;
     // The last notice of a game taken up again was the restore notice.
     bool m_restoreTold = false;
+    // The end of the user's game by resignation or time was told by name: its result line
+    // opens no second box.
+    bool m_endTold = false;
     int m_movesGame = 0;
     // Per game number: how often its moves were asked for again; whether this answer asked.
     std::vector<int> m_movesRequests;

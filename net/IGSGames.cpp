@@ -410,12 +410,18 @@ int IGSConnection::HandleMovesHeader(const WideString& line)
     root.SetIntProp(Prop::BL, std::clamp(values[4], 0, MaxClockSeconds) * 1000);
     const WideString& opponent = white == m_user ? black : white;
     bool fromOwnMatch = (white == m_user || black == m_user) && ApplyMatchTerms(root, opponent);
-    m_clockChanged = m_clockChanged || fromOwnMatch || IsPlayed(number);
+    if (fromOwnMatch || IsPlayed(number))
+        NoteClockLine();
     if (fromOwnMatch)
         StartPlayingGame(number, root);
     SendCommand(GameCommand(u"game ", number), false);
     if (!fromOwnMatch)
+    {
         RequestMoves(number);
+        // The whole list is on its way: a gap in what this answer brings needs no request of
+        // its own.
+        m_movesAskedAgain = true;
+    }
     return 3;
 }
 
@@ -459,6 +465,7 @@ void IGSConnection::EndMoves()
     m_movesGame = 0;
     m_firstNewNode = m_lastNode = Node();
     m_lastMoveNumber = -2;
+    m_store->MovesEnded();
 }
 
 void IGSConnection::WriteHeaderTimes(Node node)
@@ -478,7 +485,13 @@ void IGSConnection::WriteHeaderTimes(Node node)
             node.DeleteProp(property);
     m_timedNode = node;
     if (IsPlayed(m_movesGame) || IsObserved(m_movesGame))
-        m_clockChanged = true;
+        NoteClockLine();
+}
+
+void IGSConnection::NoteClockLine()
+{
+    m_clockChanged = true;
+    m_clockLineAt = GetClockMSec();
 }
 
 int IGSConnection::HandleKibitz(const WideString& line)
@@ -573,11 +586,13 @@ int IGSConnection::HandleGameResult(const WideString& line)
             result += WideString(NarrowString(margin), 65001);
         }
     }
+    // A resignation or a loss on time that was told by name is not told again.
+    const bool toldByName = m_endTold && !counted;
     if (!result.IsEmpty())
     {
         root.SetTextProp(Prop::RE, result);
         // The user's own game: the result is told, as a game counted on the board is.
-        if (IsPlayed(number))
+        if (IsPlayed(number) && !toldByName)
         {
             WideString told(3393);
             told += u": ";
@@ -590,6 +605,7 @@ int IGSConnection::HandleGameResult(const WideString& line)
     {
         m_accepted = false;
         m_deadStones.clear();
+        m_endTold = false;
     }
     Erase(m_played, number);
     Erase(m_observed, number);
@@ -736,6 +752,7 @@ void IGSConnection::ClearGames()
     m_timedNode = Node();
     m_givenUp.clear();
     m_restoreTold = false;
+    m_endTold = false;
 }
 
 void IGSConnection::DeleteLastMove(Node root)
@@ -766,7 +783,7 @@ int IGSConnection::HandleUndo(const WideString& line)
         return 0;
     DeleteLastMove(TableGame(m_played.front()));
     // The clock goes back with the move: it counts on from the times of the node now last.
-    m_clockChanged = true;
+    NoteClockLine();
     AppendChat(WideString(), WideString(line.Data() + 3, std::max(line.Length() - 3, 0)));
     return 1;
 }
@@ -868,6 +885,9 @@ void IGSConnection::SendDeadGroups(Node node, int only)
         bool sent = std::any_of(group.begin(), group.end(), [&](size_t k) { return Contains(m_deadStones, dead[k]); });
         bool wanted = only == NO_MOVE
                       || std::any_of(group.begin(), group.end(), [&](size_t k) { return dead[k] == only; });
+        // A click on a group the server holds removed: the user is told why it stays so.
+        if (sent && wanted && only != NO_MOVE && !restored)
+            PostError(PendingError(5936, PendingError::Information), false);
         if (sent || !wanted)
             continue;
         SendCommand(ServerPointText(dead[i], BoardSizeOf(node.Root())), false);
@@ -957,6 +977,6 @@ int IGSConnection::HandleTimeLine(const WideString& line)
     long long milliseconds = (static_cast<long long>(minutes) * 60 + seconds) * 1000;
     MainLineEnd(root).SetIntProp(black ? Prop::BL : Prop::WL, static_cast<int>(std::min<long long>(milliseconds, MaxServerCount * 100LL)));
     if (IsPlayed(m_timeGame))
-        m_clockChanged = true;
+        NoteClockLine();
     return 2;
 }

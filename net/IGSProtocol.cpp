@@ -280,7 +280,12 @@ int IGSConnection::HandleInformation(const WideString& line)
             const WideString name = TokenAt(line, 2);
             bool resigned = entry.message == 549;
             if (!resigned || (m_promptState != Scoring && name != m_user))
+            {
                 QueueMessage(entry.message, name, PendingError::Information);
+                // The result line of the user's game that follows says it again.
+                if (resigned || entry.message == 550)
+                    m_endTold = !m_played.empty();
+            }
             return 1;
         }
     // NNGS: the opponent asks to adjourn ("NAME would like to adjourn the game.", then how to

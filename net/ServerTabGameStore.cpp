@@ -10,7 +10,8 @@ void ServerTabGameStore::NodeAdded(Node node, bool show) { m_tab.ServerNodeAdded
 void ServerTabGameStore::NodeDeleting(Node node) { m_tab.ServerNodeDeleting(node); }
 void ServerTabGameStore::GameReset(Node root, bool before) { m_tab.ServerGameReset(root, before); }
 void ServerTabGameStore::GamesListed() { m_tab.ServerGamesListed(); }
-bool ServerTabGameStore::IsPointOccupied(Node node, int point) const { return m_tab.IsServerPointOccupied(node, point); }
+bool ServerTabGameStore::IsPointOccupied(Node node, int point) { return m_tab.IsServerPointOccupied(node, point); }
+void ServerTabGameStore::MovesEnded() { m_tab.ServerMovesEnded(); }
 
 ServerTabAttachment::ServerTabAttachment(IGSConnection& connection, ServerGamesTab& tab)
     : m_connection(connection), m_store(tab), m_observer(tab.Games().Games(), connection)

@@ -20,7 +20,8 @@ public:
     void NodeDeleting(Node node) override;
     void GameReset(Node root, bool before) override;
     void GamesListed() override;
-    bool IsPointOccupied(Node node, int point) const override;
+    bool IsPointOccupied(Node node, int point) override;
+    void MovesEnded() override;
 
 private:
     ServerGamesTab& m_tab;

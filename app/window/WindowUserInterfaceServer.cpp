@@ -75,14 +75,16 @@ void WindowUserInterface::ServerIdle()
         Record().RunClock(false);
     }
     // The server's times of the user's game, or of the observed game shown: the clock counts
-    // on from them.
+    // on from them, from the moment their line came, however long a box held the window since.
     const bool observedShown = GetCurrentTabKind() == TabKind::Server && GetCurrentGame()
                                && server->IsObservingGame(GetCurrentGame());
-    if (server->TakeClockFlag() && ((GetServerGame() && GetPlayMode() == 1) || observedShown)) {
+    int clockLineAt = 0;
+    if (server->TakeClockFlag(clockLineAt) && ((GetServerGame() && GetPlayMode() == 1) || observedShown)) {
         Node current = GetCurrentGame();
         if (current && !current.HasChild()) {
             Record().ReadClockFromCurrent();
             Record().RunClock(true);
+            Record().Clock().CountFrom(clockLineAt);
         }
     }
     if (server->TakeMarksFlag()) {

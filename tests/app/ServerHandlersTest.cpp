@@ -266,9 +266,13 @@ TEST_F(ServerTabTest, TheListedGamesFillTheTabsGamesListAndVanishedOnesLeaveIt)
     EXPECT_EQ(ListedNumbers(), std::vector<int>({7, 9}));
     EXPECT_EQ(IndexOf(5), -1);
 
-    // Closing keeps only the observed game, without its observed mark.
+    // Closing keeps only the observed game, without its observed mark and its server number.
     Server()->Disconnect();
-    EXPECT_EQ(ListedNumbers(), std::vector<int>({7}));
+    EXPECT_EQ(ListedNumbers(), std::vector<int>({-1}));
+    ASSERT_EQ(Games().ShownCount(), 1);
+    WideString name;
+    Games().At(0).Root().GetTextProp(Prop::GN, name);
+    EXPECT_EQ(name, WideString(3294));
     EXPECT_FALSE(Games().At(0).Root().HasProp(Prop::CH));
     EXPECT_EQ(Players().Count(), 0);
 }

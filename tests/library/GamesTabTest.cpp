@@ -655,6 +655,11 @@ TEST_F(ServerTabTest, ServerCommandsConnectSetTheInputModeAndChangeTheEntry)
     EXPECT_TRUE(m_ui->IsConnected());
     ASSERT_EQ(m_ui->Messages().size(), 2u);
     EXPECT_EQ(m_ui->Messages()[0].id, 568);
+    // The checked entry while connected: Yes disconnects, and nothing connects again.
+    m_ui->QueueAnswer(MsgBox::Yes);
+    EXPECT_TRUE(m_ui->Perform(other));
+    EXPECT_FALSE(m_ui->IsConnected());
+    EXPECT_EQ(Server().serverEntry, 5);
 
     // Off the server tab the tab's commands do nothing.
     ASSERT_TRUE(m_tabs->SwitchTab(*m_ui, 0, m_ui->Record()));

@@ -18,6 +18,7 @@
 #include "board/BoardContext.h"
 #include "board/Point.h"
 #include "foundation/TranslationGameInfo.h"
+#include "library/GamesTab.h"
 #include "library/PlayerArray.h"
 #include "records/Property.h"
 #include "resources/ProgramVersion.h"
@@ -560,13 +561,33 @@ TEST_F(IGSConnectionTest, ReadsThatCompleteWhileTheConnectionClosesAreDropped)
     EXPECT_FALSE(connection->IsConnected());
     const size_t shown = output.lines.size();
     sender.join();
-    while (queue.RunOne(std::chrono::milliseconds(0)))
-        ;
-    EXPECT_EQ(output.lines.size(), shown);
     EXPECT_TRUE(server.WaitForClientClose());
 
+    // What the old connection read and handed over is still waiting when the new one opens:
+    // none of it reaches the new one.
     ASSERT_TRUE(Connect("guest", ""));
     ASSERT_TRUE(Pump([&] { return connection->IsReady() && server.CountLine("user") == 2; }));
+    for (size_t i = shown; i < output.lines.size(); ++i)
+        EXPECT_EQ(output.lines[i].text.find("xxxxxxxx"), std::string::npos) << output.lines[i].text;
+    EXPECT_TRUE(Pump([&] { return connection->UnparsedBytes() == 0; })) << connection->UnparsedBytes();
+}
+
+// The server ends the stream just as the user closes: the end, read and handed over but not yet
+// handled when the user connects again, is the old connection's and leaves the new one alone.
+TEST_F(IGSConnectionTest, TheEndOfAClosedConnectionHandledAfterTheNextConnectLeavesItAlone)
+{
+    LogInAsGuest();
+    // Everything the server sent has been handled: what waits after the close is its end.
+    ServerSays("");
+    TakeMessages();
+    server.CloseClient();
+    ASSERT_TRUE(WaitFor([&] { return queue.Pending() > 0; }));
+    connection->Disconnect();
+    server.On("guest", IgsWelcome);
+    ASSERT_TRUE(Connect("guest", ""));
+    ASSERT_TRUE(Pump([&] { return connection->IsReady() && server.CountLine("user") == 2; })) << output.All();
+    EXPECT_EQ(output.All().find("Disconnected from host."), std::string::npos) << output.All();
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(IGSConnectionTest, ACharacterSplitBetweenTwoReadsArrivesWhole)
@@ -945,11 +966,29 @@ TEST_F(IGSGamesTest, ClosingKeepsOnlyTheUsersGamesWithoutTheirMarks)
     connection->ObserveGame(5);
     ASSERT_TRUE(ServerGot("observe 5"));
     ServerSays("");
+    Node played = Game(12), observed = Game(5);
     server.CloseClient();
     ASSERT_TRUE(Pump([&] { return !connection->IsConnected(); }));
     ASSERT_EQ(store.games.size(), 2u);
     for (Node root : store.games)
+    {
         EXPECT_FALSE(root.HasProp(Prop::CH));
+        // No longer a server game: the row tells how it was left.
+        EXPECT_EQ(GetServerGameNumber(root), -1);
+    }
+    EXPECT_EQ(TextProp(played, Prop::GN), Narrow(WideString(3286)));
+    EXPECT_EQ(TextProp(observed, Prop::GN), Narrow(WideString(3294)));
+}
+
+// A moves header gives times in seconds that a clock keeps in milliseconds: more than
+// 2,000,000 seconds is cut there, never wrapped round.
+TEST_F(IGSGamesTest, AMovesHeadersTimesAreCutWhereTheClockEnds)
+{
+    ServerSays("15 Game 8 I: dave (0 9999999 -1) vs erin (0 1999999 -1)\r\n1 5\r\n");
+    Node game8 = connection->FindGameByPlayers(Wide("dave"), Wide("erin")) > 0 ? Game(8) : Node();
+    ASSERT_TRUE(game8);
+    EXPECT_EQ(game8.GetIntProp(Prop::WL), 2000000000);
+    EXPECT_EQ(game8.GetIntProp(Prop::BL), 1999999000);
 }
 
 class IGSPlayersTest : public IGSConnectionTest

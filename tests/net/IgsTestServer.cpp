@@ -130,6 +130,12 @@ void TestCompletionQueue::Post(std::function<void()> work)
     m_posted.notify_one();
 }
 
+size_t TestCompletionQueue::Pending()
+{
+    std::lock_guard lock(m_mutex);
+    return m_work.size();
+}
+
 bool TestCompletionQueue::RunOne(std::chrono::milliseconds wait)
 {
     std::function<void()> work;

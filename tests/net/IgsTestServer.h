@@ -68,6 +68,8 @@ public:
     void Post(std::function<void()> work) override;
     // Runs one posted completion, waiting at most wait for it; false when none came.
     bool RunOne(std::chrono::milliseconds wait);
+    // How many completions wait to be run.
+    size_t Pending();
 
 private:
     std::mutex m_mutex;

@@ -413,17 +413,16 @@ TEST_F(NngsConnectionTest, AResignationIsToldByWhoResigned)
             opponent.Send("resign");
         ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All();
         EXPECT_EQ(NngsText(root, Prop::RE), test.result);
-        std::vector<PendingError> told;
-        ASSERT_TRUE(Pump([&] {
-            while (std::optional<PendingError> message = TakePendingError())
-                told.push_back(*message);
-            return !told.empty() && told.back().id == 0;
-        })) << output.All();
-        std::vector<int> resignations;
-        for (const PendingError& message : told)
-            if (message.id == 549)
-                resignations.push_back(message.id);
-        EXPECT_EQ(resignations.size(), test.userResigns ? 0u : 1u) << output.All();
+        // Every line the server sent about the end has been read once a tell sent after it is.
+        const std::string over = std::string("over for ") + test.opponent;
+        opponent.Send("tell alice " + over);
+        ASSERT_TRUE(Pump([&] { return NngsNarrow(connection->ChatText()).find(over) != std::string::npos; }))
+            << output.All();
+        std::vector<int> told;
+        while (std::optional<PendingError> message = TakePendingError())
+            told.push_back(message->id);
+        // One message: the opponent's resignation by name, the user's own by its result.
+        EXPECT_EQ(told, std::vector<int>({test.userResigns ? 0 : 549})) << output.All();
     }
 }
 

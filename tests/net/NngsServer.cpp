@@ -399,11 +399,14 @@ std::string NngsUser::WaitFor(const std::vector<std::string>& texts)
 
 bool NngsUser::Saw(const std::string& text)
 {
+    return Count(text) > 0;
+}
+
+size_t NngsUser::Count(const std::string& text)
+{
     std::lock_guard lock(m_mutex);
-    for (const std::string& line : m_lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
+    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(),
+                                             [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 std::string NngsUser::Transcript()

@@ -56,6 +56,8 @@ public:
     std::string WaitFor(const std::vector<std::string>& texts);
     // Whether text was read so far in any line.
     bool Saw(const std::string& text);
+    // How many lines read so far contain text.
+    size_t Count(const std::string& text);
     // Everything read, for failure messages.
     std::string Transcript();
 

@@ -8,6 +8,7 @@
 #include "app/window/MainFrame.h"
 #include "display/ViewContent.h"
 #include "display/window/BoardPane.h"
+#include "display/window/GamesListPane.h"
 #include "display/window/IGSWindow.h"
 #include "platform/gui/ToolStrip.h"
 #include "board/PointSet.h"
@@ -23,6 +24,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -187,14 +189,39 @@ protected:
     {
         const int number = Current().GetMoveNumber(false, false);
         if (byAlice) {
-            Click(NngsPoint(move));
             std::string taken = "(B): ";
             taken += move;
-            ASSERT_TRUE(RunUntil([&] { return bob.Saw(taken); })) << bob.Transcript() << OutputText();
+            // The same move may have been seen in an earlier game on the connection.
+            const size_t seen = bob.Count(taken);
+            Click(NngsPoint(move));
+            ASSERT_TRUE(RunUntil([&] { return bob.Count(taken) > seen; })) << bob.Transcript() << OutputText();
         } else {
             bob.Send(move);
             ASSERT_TRUE(RunUntil([&] { return Current().GetMoveNumber(false, false) == number + 1; })) << OutputText();
         }
+    }
+
+    // The user asks to adjourn the game of root and bob agrees: the game leaves play.
+    void AdjournWith(NngsUser& bob, Node root)
+    {
+        m_frame->SetModalRunner([](wxDialog& dialog) { return dynamic_cast<wxMessageDialogBase*>(&dialog) ? wxID_YES : wxID_OK; });
+        m_frame->UpdateUIState();
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::Adjourn, false));
+        ASSERT_TRUE(RunUntil([&] { return bob.Saw("alice would like to adjourn the game"); })) << bob.Transcript();
+        bob.Send("adjourn");
+        ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root) && m_frame->Ui().GetPlayMode() == 0; }))
+            << OutputText();
+    }
+
+    // What the games list shows of root's row in the column of property; empty without a row.
+    std::string RowText(Node root, int property)
+    {
+        GamesListPane& list = *m_frame->GamesList();
+        const int row = list.Model().GetArray().FindGame(root, false, -1);
+        const int column = list.Columns().IndexOf(property);
+        if (row < 0 || column < 0 || row >= list.GetItemCount())
+            return std::string();
+        return std::string(list.CellText(row, column).utf8_str());
     }
 
     // The band that holds the button of id, and whether it is shown; -1 when none holds it.
@@ -513,7 +540,8 @@ TEST_F(NngsWindowTest, AdjournAsksTheServerAndTheOpponentsRequestIsAQuestion)
 }
 
 // A 9x9 game adjourned and resumed with load comes back on a 9x9 board with its moves,
-// though the server's header and moves name no size.
+// though the server's header and moves name no size. Its moves, which the server's first lines
+// of the game leave out, are asked for once.
 TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard)
 {
     NngsUser bob(m_server.Port());
@@ -523,13 +551,10 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     ASSERT_TRUE(root) << OutputText();
     PlayInTurn(bob, {"E5", "C3", "G7"});
     ASSERT_FALSE(HasFatalFailure());
-    m_frame->SetModalRunner([](wxDialog& dialog) { return dynamic_cast<wxMessageDialogBase*>(&dialog) ? wxID_YES : wxID_OK; });
-    m_frame->UpdateUIState();
-    ASSERT_TRUE(m_frame->RunCommand(CommandId::Adjourn, false));
-    ASSERT_TRUE(RunUntil([&] { return bob.Saw("alice would like to adjourn the game"); })) << bob.Transcript();
-    bob.Send("adjourn");
-    ASSERT_TRUE(RunUntil([&] { return !Connection()->IsPlayingGame(root) && m_frame->Ui().GetPlayMode() == 0; }))
-        << OutputText();
+    ASSERT_NO_FATAL_FAILURE(AdjournWith(bob, root));
+    // The lines sent are shown from here on.
+    IGSConnection::SetEchoLevel(1);
+    const size_t shownBefore = OutputText().size();
 
     std::vector<std::string> boxes;
     m_frame->SetModalRunner([&](wxDialog& dialog) {
@@ -554,11 +579,90 @@ TEST_F(NngsWindowTest, AnAdjournedNineByNineGameResumedWithLoadIsShownOnItsBoard
     ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: after the load") != std::string::npos; })) << OutputText();
     Settle();
     EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    const std::string shown = OutputText().substr(shownBefore);
+    size_t asked = 0;
+    for (size_t pos = shown.find("\nmoves "); pos != std::string::npos; pos = shown.find("\nmoves ", pos + 1))
+        ++asked;
+    EXPECT_EQ(asked, 1u) << shown;
+}
+
+// The program's clock (GetClockMSec) runs with the wall clock and is moved on by hand on top;
+// the wall clock is back when it ends.
+class MovedClock
+{
+public:
+    MovedClock()
+    {
+        s_base = GetClockMSec();
+        s_start = std::chrono::steady_clock::now();
+        s_moved = 0;
+        SetClockSource(&Read);
+    }
+    ~MovedClock() { SetClockSource(nullptr); }
+    MovedClock(const MovedClock&) = delete;
+    MovedClock& operator=(const MovedClock&) = delete;
+    void MoveOn(int milliseconds) { s_moved += milliseconds; }
+
+private:
+    static int Read()
+    {
+        const auto passed = std::chrono::steady_clock::now() - s_start.load();
+        return s_base + static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(passed).count()) + s_moved;
+    }
+    static inline std::atomic<int> s_base{0}, s_moved{0};
+    static inline std::atomic<std::chrono::steady_clock::time_point> s_start{};
+};
+
+// A restored game's box, held open 10 s of the program's clock while the server's lines of the
+// game come in: the user's clock counts down from the moment those lines came, so once the box
+// is closed it is within 2 s of the server's time, not 10 s behind it.
+TEST_F(NngsWindowTest, TheClockOfARestoredGameCountsFromTheServersLinesWhileItsBoxIsOpen)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 5);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5", "C3", "G7", "C7"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(AdjournWith(bob, root));
+
+    MovedClock clock;
+    const auto restored = [&] {
+        Node current = Current();
+        return current && current.Root() != root && Connection()->IsPlayingGame(current)
+               && current.GetMoveNumber(false, false) == 4;
+    };
+    std::vector<std::string> boxes;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog);
+        boxes.push_back(box ? std::string(box->GetMessage().utf8_str()) : std::string(dialog.GetTitle().utf8_str()));
+        if (box && boxes.back().find("restored your old game") != std::string::npos) {
+            EXPECT_TRUE(RunUntil(restored)) << OutputText();
+            clock.MoveOn(10000);
+            // The window goes on showing the clocks behind the box.
+            m_frame->UpdateUIState();
+        }
+        return wxID_OK;
+    });
+    bob.Send("load bob-alice");
+    ASSERT_TRUE(RunUntil([&] { return restored() && !boxes.empty(); })) << OutputText() << bob.Transcript();
+    Settle();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("restored your old game"), std::string::npos) << boxes[0];
+    EXPECT_EQ(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+    // Black is to move: the server's time of the restored game, less the 10 s the box held.
+    const auto [white, black] = HeaderSeconds(bob.Transcript());
+    ASSERT_GT(black, 10) << bob.Transcript();
+    const std::string blackField = FieldText(CommandId::BlackTimeRemaining);
+    EXPECT_NEAR(FieldSeconds(blackField), black - 10, 2) << blackField;
+    EXPECT_NEAR(FieldSeconds(FieldText(CommandId::WhiteTimeRemaining)), white, 2);
 }
 
 // Scoring after two passes: the stones that the opponent removes are marked on the user's
-// board and the score is counted from them while the count goes on; no clock runs. A picture
-// of the board during the count is kept.
+// board and the score is counted from them while the count goes on, as the server counts it:
+// the removed wall's stones are White's prisoners though the ground they stood on is nobody's.
+// No clock runs. A picture of the board during the count is kept.
 TEST_F(NngsWindowTest, TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
 {
     NngsUser bob(m_server.Port());
@@ -590,7 +694,7 @@ TEST_F(NngsWindowTest, TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
     EXPECT_EQ(ShownMarks(NngsPoint("D9")) & Flag1::Minus, Flag1::Minus);
     EXPECT_EQ(ShownMarks(NngsPoint("B8")) & Flag1::BlackArea, 0u);
     EXPECT_TRUE(RunUntil([&] { return FieldText(CommandId::ScoreField) != before; })) << before;
-    EXPECT_NE(FieldText(CommandId::ScoreField).find("W+"), std::string::npos) << FieldText(CommandId::ScoreField);
+    const std::string counted = FieldText(CommandId::ScoreField);
     EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
     EXPECT_EQ(m_frame->Ui().GetPlayMode(), 2);
     Shot("nngs-scoring.png");
@@ -601,12 +705,78 @@ TEST_F(NngsWindowTest, TheOpponentsRemovalIsMarkedAndCountedDuringScoring)
     WideString result;
     root.GetTextProp(Prop::RE, result);
     EXPECT_EQ(NngsUtf8(result), "W+42.5");
+    EXPECT_NE(counted.find(NngsUtf8(result)), std::string::npos) << counted << " during the count";
 }
 
-// The count guesses two dead stones but sends neither: the user takes one mark back with a
-// click, and Done sends the other. The game never leaves the count, the score field during
-// it equals the server's count, komi included, and the result is the server's.
-TEST_F(NngsWindowTest, AMarkTakenBackKeepsTheCountAndDoneSendsTheRest)
+// One stone of a living wall that stands inside its owner's own ground is removed in the
+// count, by the opponent or by the user's click: the server takes the whole wall off, and the
+// ground on both of its sides stays its owner's. The score field gives the server's count,
+// the one that both players' Done agree to.
+TEST_F(NngsWindowTest, TheScoreFieldIsTheServersCountWhenALivingWallIsRemoved)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    struct Removal { const char* stone; const char* wallEnd; bool byAlice; const char* result; };
+    // Black walls on the D and B lines, White's on the F and H lines; E is nobody's. Black's
+    // wall removed: Black 27 points; White 18 points, 9 prisoners and komi 6.5. White's wall
+    // removed: Black 18 points and 9 prisoners; White 27 points and komi.
+    for (const Removal removal : {Removal{"B5", "B1", false, "W+6.5"}, Removal{"H5", "H1", true, "W+6.5"}}) {
+        SCOPED_TRACE(removal.stone);
+        Node root = StartGameWith(bob, 10);
+        ASSERT_TRUE(root) << OutputText();
+        std::vector<const char*> moves;
+        static const char* const walls[4][9] = {
+            {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"},
+            {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"},
+            {"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9"},
+            {"H1", "H2", "H3", "H4", "H5", "H6", "H7", "H8", "H9"},
+        };
+        for (int pair = 0; pair < 2; ++pair)
+            for (int i = 0; i < 9; ++i) {
+                moves.push_back(walls[2 * pair][i]);
+                moves.push_back(walls[2 * pair + 1][i]);
+            }
+        PlayInTurn(bob, moves);
+        ASSERT_FALSE(HasFatalFailure());
+        const size_t passes = bob.Count("(B): Pass");
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
+        ASSERT_TRUE(RunUntil([&] { return bob.Count("(B): Pass") > passes; })) << bob.Transcript();
+        bob.Send("pass");
+        ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; }))
+            << OutputText();
+        Settle();
+        ASSERT_TRUE(DeadStones(Current()).IsEmpty()) << "every wall lives";
+
+        // The client names the group by a stone of its own choice.
+        const size_t removals = bob.Count("Removing @ ");
+        if (removal.byAlice)
+            Click(NngsPoint(removal.stone));
+        else
+            bob.Send(removal.stone);
+        ASSERT_TRUE(RunUntil([&] { return bob.Count("Removing @ ") > removals; })) << bob.Transcript();
+        ASSERT_TRUE(RunUntil([&] { return DeadStones(Current()).Contains(NngsPoint(removal.wallEnd)); })) << OutputText();
+        Settle();
+        const std::string counted = FieldText(CommandId::ScoreField);
+
+        bob.Send("done");
+        m_frame->RunCommand(CommandId::ScoringDone, false);
+        ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
+        WideString result;
+        root.GetTextProp(Prop::RE, result);
+        EXPECT_EQ(NngsUtf8(result), removal.result);
+        EXPECT_NE(counted.find(NngsUtf8(result)), std::string::npos) << counted << " during the count";
+        ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
+    }
+}
+
+// The count guesses two dead stones and sends neither. A click on a guess sends it, and the
+// server removes that group at once. A second click cannot bring it back (the server keeps a
+// removal until the count is left): the box that says so leaves the score as it was. Clear
+// takes back the guess nobody clicked, never what the server removed. The game never leaves
+// the count, the score field during it equals the server's count, komi included, and the
+// result is the server's.
+TEST_F(NngsWindowTest, AClickOnAGuessSendsItAndClearTakesBackOnlyTheGuesses)
 {
     NngsUser bob(m_server.Port());
     ASSERT_TRUE(bob.LogIn("bob"));
@@ -625,20 +795,48 @@ TEST_F(NngsWindowTest, AMarkTakenBackKeepsTheCountAndDoneSendsTheRest)
     ASSERT_TRUE(RunUntil([&] {
         return DeadStones(Current()).Contains(NngsPoint("H5")) && DeadStones(Current()).Contains(NngsPoint("B5"));
     })) << OutputText();
+    EXPECT_FALSE(bob.Saw("Removing @")) << "a guess waits for the user: " << bob.Transcript();
 
-    // H5 lives after all: its mark goes, and nothing reaches the server.
-    Click(NngsPoint("H5"));
+    // B5 is dead: a click on its guess confirms it.
+    Click(NngsPoint("B5"));
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ B5"); })) << bob.Transcript();
+    // A round trip: the server's line of the removal has come too.
+    bob.Send("tell alice removed");
+    ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: removed") != std::string::npos; })) << OutputText();
+    Settle();
+    EXPECT_TRUE(DeadStones(Current()).Contains(NngsPoint("B5")));
+    const std::string removed = FieldText(CommandId::ScoreField);
+
+    // A click on the removed group: a box says why it stays removed, and while it is open the
+    // field keeps the count.
+    std::vector<std::string> boxes;
+    std::string fieldInBox;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog)) {
+            boxes.push_back(std::string(box->GetMessage().utf8_str()));
+            fieldInBox = FieldText(CommandId::ScoreField);
+        }
+        return wxID_OK;
+    });
+    Click(NngsPoint("B5"));
+    ASSERT_TRUE(RunUntil([&] { return !boxes.empty(); }));
+    EXPECT_NE(boxes[0].find("removed this group already"), std::string::npos) << boxes[0];
+    EXPECT_EQ(fieldInBox, removed);
+    EXPECT_TRUE(DeadStones(Current()).Contains(NngsPoint("B5")));
+
+    // H5 lives after all: Clear takes its guess back; B5, which the server holds, stays.
+    ASSERT_TRUE(m_frame->RunCommand(CommandId::ResetScoring, false));
     ASSERT_TRUE(RunUntil([&] { return !DeadStones(Current()).Contains(NngsPoint("H5")); }));
+    EXPECT_TRUE(DeadStones(Current()).Contains(NngsPoint("B5")));
     // A round trip: every line sent before this one has been answered.
     bob.Send("tell alice count");
     ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: count") != std::string::npos; })) << OutputText();
+    Settle();
     EXPECT_TRUE(Connection()->IsScoring());
     EXPECT_EQ(m_frame->Ui().GetPlayMode(), 2);
-    EXPECT_FALSE(bob.Saw("Removing @")) << "the guess stays with the user until Done: " << bob.Transcript();
     const std::string counted = FieldText(CommandId::ScoreField);
 
     m_frame->RunCommand(CommandId::ScoringDone, false);
-    ASSERT_TRUE(RunUntil([&] { return bob.Saw("Removing @ B5"); })) << bob.Transcript();
     bob.Send("done");
     ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
     EXPECT_FALSE(bob.Saw("Removing @ H5")) << bob.Transcript();
@@ -650,8 +848,9 @@ TEST_F(NngsWindowTest, AMarkTakenBackKeepsTheCountAndDoneSendsTheRest)
     EXPECT_NE(counted.find(NngsUtf8(result)), std::string::npos) << counted << " during the count";
 }
 
-// A game that ended, by the opponent's resignation or by the connection closing, is a record:
-// a click at its end beeps and adds no move, and the playing band is gone.
+// A game that ended, by the opponent's resignation (told in one box) or by the connection
+// closing, is a record: a click at its end beeps and adds no move, and the playing band is
+// gone.
 TEST_F(NngsWindowTest, AFinishedServerGameTakesNoMoveAndLeavesPlay)
 {
     const int playingBand = BandOf(CommandId::Resign);
@@ -669,8 +868,14 @@ TEST_F(NngsWindowTest, AFinishedServerGameTakesNoMoveAndLeavesPlay)
             ASSERT_TRUE(m_frame->Ui().SetConnected(false));
             ASSERT_TRUE(RunUntil([&] { return !m_frame->Ui().IsConnected(); }));
         } else {
+            const size_t boxes = m_dialogs.size();
             bob.Send("resign");
             ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText();
+            // One resignation, one box: the user is told once that bob resigned.
+            bob.Send("tell alice resigned");
+            ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: resigned") != std::string::npos; })) << OutputText();
+            Settle();
+            EXPECT_EQ(m_dialogs.size(), boxes + 1) << ::testing::PrintToString(m_dialogs);
         }
         ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0 && !m_frame->IsBandShown(playingBand); }))
             << m_frame->Ui().GetPlayMode();
@@ -682,6 +887,50 @@ TEST_F(NngsWindowTest, AFinishedServerGameTakesNoMoveAndLeavesPlay)
         EXPECT_EQ(Current(), end);
         EXPECT_EQ(m_frame->Ui().DisplayBoard().GetColour(NngsPoint("G7")), EMPTY);
     }
+}
+
+// The connection menu's checked server entry, answered Yes to "Disconnect from Go server?",
+// disconnects and stays disconnected; the game that was being played stays in the games list
+// as adjourned (as the server has it), no longer a live server game.
+TEST_F(NngsWindowTest, TheCheckedServerEntryDisconnectsForGood)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    Node root = StartGameWith(bob, 10);
+    ASSERT_TRUE(root) << OutputText();
+    PlayInTurn(bob, {"E5", "C3"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil([&] { return !RowText(root, Prop::GN).empty(); }));
+    ASSERT_EQ(RowText(root, Prop::GN), "1");
+
+    std::vector<std::string> questions;
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(&dialog);
+        questions.push_back(box ? std::string(box->GetMessage().utf8_str()) : std::string(dialog.GetTitle().utf8_str()));
+        return box ? wxID_YES : wxID_OK;
+    });
+    bool enabled = false, checked = false;
+    const int entry = CommandId::FirstServer + m_serverTab->serverEntry;
+    m_frame->UpdateUIState();
+    m_frame->CommandState(entry, enabled, checked);
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(m_frame->RunCommand(entry, false));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Disconnect from Go server?");
+    EXPECT_FALSE(Connection()->IsConnected());
+    EXPECT_FALSE(Connection()->IsBusy()) << "no new connection is started";
+    ASSERT_TRUE(RunUntil([&] { return bob.Saw("has adjourned"); })) << bob.Transcript();
+    // The server has seen alice go, and she has not come back.
+    bob.Send("who");
+    const std::string players = bob.WaitFor("Total Games");
+    EXPECT_NE(players.find(" 1 Players"), std::string::npos) << bob.Transcript();
+    Settle();
+    EXPECT_FALSE(m_frame->Ui().IsConnected());
+    EXPECT_FALSE(Connection()->IsBusy());
+    EXPECT_EQ(RowText(root, Prop::GN), NngsUtf8(WideString(3286)));
+    EXPECT_EQ(GetServerGameNumber(root), -1);
+    EXPECT_EQ(m_frame->Ui().GetPlayMode(), 0);
 }
 
 // Games one after another on one connection: the navigation band never gives the move number
@@ -751,7 +1000,9 @@ TEST_F(NngsWindowTest, KibitzModeShowsTheObservedGamesKibitzAsItArrives)
 }
 
 // An observed game's clocks show the times of the server's move lines, from its first move
-// on, whatever the game's line in the games list said before.
+// on, whatever the game's line in the games list said before. When the connection closes they
+// stop, and the game's row reads as closed: connected again, with the game going on and
+// listed again, the record shown is not the live game and its clocks stay stopped.
 TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
 {
     NngsUser bob(m_server.Port()), dave(m_server.Port());
@@ -783,6 +1034,26 @@ TEST_F(NngsWindowTest, AnObservedGamesClocksShowTheServersTimes)
         EXPECT_NEAR(FieldSeconds(whiteField), white, 2) << whiteField;
         EXPECT_NEAR(FieldSeconds(blackField), black, 2) << blackField;
     }
+    ASSERT_EQ(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+
+    Node root = Current().Root();
+    ASSERT_TRUE(m_frame->Ui().SetConnected(false));
+    ASSERT_TRUE(RunUntil([&] { return !m_frame->Ui().IsConnected(); }));
+    Settle();
+    EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
+    EXPECT_EQ(Current().Root(), root);
+    EXPECT_EQ(RowText(root, Prop::GN), NngsUtf8(WideString(3294)));
+
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] {
+        return Connection()->FindGameByPlayers(NngsWide("dave"), NngsWide("bob")) > 0 && Connection()->IsReady();
+    })) << OutputText();
+    bob.Send("G3");
+    ASSERT_FALSE(dave.WaitFor("(B): G3").empty()) << dave.Transcript();
+    Settle();
+    EXPECT_EQ(Current().Root(), root);
+    EXPECT_FALSE(Connection()->IsObservingGame(Current()));
+    EXPECT_NE(m_frame->Ui().Record().Clock().GetState(), GameClock::Running);
 }
 
 // The output view shows its newest lines: after lines came while the server window was

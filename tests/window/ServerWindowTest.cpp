@@ -730,14 +730,22 @@ TEST_F(ServerWindowTest, TimeLeftOnAServerGameGivesTheOpponentMinutesOnlyWhilePl
 }
 
 // A server that sends a move the board cannot take in the user's game (off the board, or onto
-// a stone): the user is told which, the board keeps its stones, the game leaves play instead
-// of waiting for ever for a move that never comes, and the game's later move lines change
-// nothing.
+// a stone): the user is told which, the game keeps its moves, the game leaves play instead of
+// waiting for ever for a move that never comes, and the game's later move lines change
+// nothing. A move onto a stone is found whatever the board shows meanwhile: the user looking
+// at the start of the game, or a stone that an earlier line of the same answer placed.
 struct BadServerMove
 {
     const char* name;
+    // The answer's move lines after its header; the last cannot be played.
+    const char* lines;
+    // How the last line names its point.
     const char* move;
     const char* told;
+    // The user looks at the start of the game when the answer comes.
+    bool lookingBack;
+    // The moves the game keeps.
+    int kept;
 };
 
 void PrintTo(const BadServerMove& bad, std::ostream* out) { *out << bad.name; }
@@ -771,26 +779,44 @@ TEST_P(ServerBadMoveTest, IsToldAndTheGameLeavesPlay)
     ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetCurrentGame().GetMoveNumber(false, false) == 1; }));
     const int d4 = MovePoint(m_frame->Ui().GetCurrentGame().GetMove());
     ASSERT_TRUE(IsOnBoardOfSize(d4, 9));
+    if (bad.lookingBack) {
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::StartOfGame, false));
+        ASSERT_EQ(m_frame->Ui().GetCurrentGame(), root);
+    }
+    const auto movesKept = [&] {
+        int moves = 0;
+        for (Node node = root.FirstChild(); node; node = node.FirstChild())
+            ++moves;
+        return moves;
+    };
 
-    m_server.Send(header + "15   1(W): " + bad.move + "\r\n1 6\r\n");
+    m_server.Send(header + bad.lines + "1 6\r\n");
     ASSERT_TRUE(RunUntil([&] { return !messages.empty(); })) << OutputText();
     EXPECT_NE(messages[0].find(bad.told), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(std::string("5 (") + bad.move + ")"), std::string::npos) << messages[0];
     EXPECT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
     EXPECT_FALSE(Connection()->IsPlayingGame(root));
-    EXPECT_EQ(m_frame->Ui().Record().GetBoard().GetColour(d4), BLACK);
-    m_server.Send(header + "15   1(W): C3\r\n1 6\r\n");
+    EXPECT_EQ(movesKept(), bad.kept);
+    if (!bad.lookingBack) {
+        EXPECT_EQ(m_frame->Ui().Record().GetBoard().GetColour(d4), BLACK);
+    }
+    m_server.Send(header + "15   1(W): E5\r\n15   2(B): F6\r\n1 6\r\n");
     Connection()->SendCommand(WideString(u"who"), false);
     ASSERT_TRUE(RunUntil([&] { return m_server.HasLine("who") && Connection()->IsReady(); }));
     Settle();
-    EXPECT_EQ(root.FirstChild().HasChild(), false) << "a game given up takes no more moves";
+    EXPECT_EQ(movesKept(), bad.kept) << "a game given up takes no more moves";
     EXPECT_EQ(messages.size(), 1u);
     m_frame->Ui().SetConnected(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, ServerBadMoveTest,
-                         testing::Values(BadServerMove{"OffTheBoard", "Z9", "off the board"},
-                                         BadServerMove{"OntoAStone", "D4", "occupied point"}),
+                         testing::Values(BadServerMove{"OffTheBoard", "15   1(W): Z9\r\n", "Z9", "off the board", false, 1},
+                                         BadServerMove{"OntoAStone", "15   1(W): D4\r\n", "D4", "occupied point", false, 1},
+                                         BadServerMove{"OntoAStoneWhileLookingBack", "15   1(W): D4\r\n", "D4",
+                                                       "occupied point", true, 1},
+                                         BadServerMove{"OntoAStoneOfTheSameAnswer",
+                                                       "15   1(W): C3\r\n15   2(B): C3\r\n", "C3", "occupied point",
+                                                       false, 2}),
                          [](const testing::TestParamInfo<BadServerMove>& info) { return std::string(info.param.name); });
 
 } // namespace
