@@ -5,20 +5,22 @@
 // 30, 45 and 60 moves and at their ends; one a line). Capture: every block of at most three
 // liberties, "attack" with the attacker first and "defend" with the owner first. Life: every
 // GNU Go dragon of two or more stones whose area is small, "owl_attack" and "owl_defend".
-// Each answer of ours is right, open (unknown) or wrong; wrong answers are split into those
-// given without search (the capture search's static read; the life search at 0 nodes), ko
-// where GNU Go reads a clean result or the other way round, and the rest. The test prints the
-// table and every wrong answer; the wrong answers must stay at most the counts measured.
+// Capture questions are asked as the engine asks them (effort 3, 800 nodes) and as the
+// Capture Tactics command asks them (effort 4, 4,000 nodes). Answers given without search are
+// the capture search's static read and the life search at 0 nodes. The test prints the table
+// and every wrong answer; the wrong answers must stay at most the counts measured.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
 #include "MivoBoardTestSupport.h"
+#include "ReadingTable.h"
 #include "RegistrationTestSupport.h"
 #include "SgfPositions.h"
 #include "engine/tactics/BlockStatus.h"
@@ -31,87 +33,11 @@ using namespace mivotest;
 namespace {
 
 
-struct ReadingRow
-{
-    int asked = 0;
-    int right = 0;
-    int open = 0;
-    int wrongStatic = 0;
-    int wrongKo = 0;   // ko where GNU Go reads a clean result, or clean where it reads a ko
-    int wrongOther = 0;
-    int theirsOpen = 0; // GNU Go gave no answer we can compare (owl without result)
-    std::vector<std::string> wrong;
-    int Wrong() const { return wrongStatic + wrongKo + wrongOther; }
-};
-
-bool TableIsKo(int ours)
-{
-    return ours == STATUS_CAPTURED_KO || ours == STATUS_KO_OR_CAPTURED || ours == STATUS_KO_OR_ESCAPED
-        || ours == STATUS_ESCAPED_KO;
-}
-
-// GNU Go's code: 0 the mover fails, 1 it succeeds outright, 2 and 3 by ko. ours is the
-// BlockStatus code with the mover first; attacking: the mover is the attacker.
-void TableScore(ReadingRow& row, int ours, bool atZeroNodes, int theirs, bool attacking, const std::string& where)
-{
-    ++row.asked;
-    if (theirs < 0 || theirs > 3)
-    {
-        ++row.theirsOpen;
-        return;
-    }
-    if (ours == STATUS_UNKNOWN)
-    {
-        ++row.open;
-        return;
-    }
-    const bool oursKo = TableIsKo(ours);
-    const bool theirsKo = theirs >= 2;
-    // Whether the mover succeeds, by ko or outright.
-    bool oursSucceeds = attacking ? ours != STATUS_ESCAPED && ours != STATUS_SEKI : ours != STATUS_CAPTURED;
-    if (ours == STATUS_SEKI)
-        oursSucceeds = !attacking;
-    const bool theirsSucceeds = theirs != 0;
-    if (oursSucceeds == theirsSucceeds && oursKo == theirsKo)
-    {
-        ++row.right;
-        return;
-    }
-    std::string kind;
-    if (atZeroNodes)
-    {
-        ++row.wrongStatic;
-        kind = "without search";
-    }
-    else if (oursSucceeds == theirsSucceeds || oursKo || theirsKo)
-    {
-        ++row.wrongKo;
-        kind = "ko";
-    }
-    else
-    {
-        ++row.wrongOther;
-        kind = "searched";
-    }
-    row.wrong.push_back(where + (attacking ? " attacker first" : " owner first") + ": ours " + std::to_string(ours)
-                        + ", GNU Go " + std::to_string(theirs) + " (" + kind + ")");
-}
-
 int TableAsk(GtpTestEngine& engine, const std::string& command)
 {
     bool ok = false;
     const std::vector<std::string> words = GtpTestEngine::Words(engine.Send(command, ok, 120000));
     return ok && !words.empty() ? std::stoi(words[0]) : -1;
-}
-
-void TablePrint(const char* name, const ReadingRow& row)
-{
-    std::printf("%-26s asked %4d  right %4d  open %4d  wrong %3d (without search %d, ko %d, searched %d)  "
-                "GNU Go without answer %d\n",
-                name, row.asked, row.right, row.open, row.Wrong(), row.wrongStatic, row.wrongKo, row.wrongOther,
-                row.theirsOpen);
-    for (const std::string& w : row.wrong)
-        std::printf("    %s\n", w.c_str());
 }
 
 class GnuGoReadingTableTest : public ::testing::Test
@@ -131,7 +57,10 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
     const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/reading-9x9.sgf"));
     ASSERT_GE(positions.size(), 40u);
+    std::ofstream dump;
+    OpenReadingAnswers(dump, "reading-9x9");
     ReadingRow capture[2];
+    ReadingRow command[2];
     ReadingRow life[2];
     for (size_t g = 0; g < positions.size(); ++g)
     {
@@ -140,6 +69,13 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
         ASSERT_TRUE(engine.Start());
         MivoBoard board(GameSettings(position.size, 0, 7.0, 0));
         ASSERT_TRUE(SetUpOnBoth(position, engine, board));
+        // The command's questions on a board of their own, so that no answer comes from the
+        // other's cache.
+        MivoBoard commandBoard(GameSettings(position.size, 0, 7.0, 0));
+        for (int colour : {BLACK, WHITE})
+            for (int p : colour == BLACK ? position.black : position.white)
+                commandBoard.SetupStone(colour, p);
+        commandBoard.SetToPlay(position.toPlay);
         CellList blocks;
         board.AllBlocks(blocks);
         PointSet asked;
@@ -160,7 +96,15 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
                     board.GetCaptureSearch().StaticStatus(board, CellList(word), staticBlocks, staticStatus);
                 const int ours = board.CaptureResult(CellList(word), mover, 3);
                 const int theirs = TableAsk(engine, (attacking ? "attack " : "defend ") + vertex);
-                TableScore(capture[attacking ? 0 : 1], ours, isStatic, theirs, attacking, where);
+                const char mark =
+                    ReadingTableScore(capture[attacking ? 0 : 1], ours, isStatic, theirs, attacking, where);
+                const int oursAt4000 = commandBoard.CaptureResult(CellList(word), mover, 4);
+                const char markAt4000 =
+                    ReadingTableScore(command[attacking ? 0 : 1], oursAt4000, isStatic, theirs, attacking, where);
+                if (dump.is_open())
+                    dump << where << (attacking ? " attack" : " defend") << " effort3 " << mark << ' ' << ours
+                         << '\n' << where << (attacking ? " attack" : " defend") << " effort4 " << markAt4000 << ' '
+                         << oursAt4000 << '\n';
             }
             if (asked.Contains(block))
                 continue;
@@ -178,17 +122,22 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
                 const int mover = attacking ? Opponent(owner) : owner;
                 PNLifeSearch& search = board.GetLifeSearch();
                 const int ours = board.RunTactics(search, dragon, mover, 3);
-                const bool atZeroNodes = ours != STATUS_UNKNOWN && search.NumNodes() == 0;
+                const bool atZeroNodes = search.NumNodes() == 0;
                 const int theirs = TableAsk(engine, (attacking ? "owl_attack " : "owl_defend ") + vertex);
-                TableScore(life[attacking ? 0 : 1], ours, atZeroNodes, theirs, attacking, where);
+                const char mark = ReadingTableScore(life[attacking ? 0 : 1], ours, atZeroNodes, theirs, attacking, where);
+                if (dump.is_open())
+                    dump << where << (attacking ? " owl_attack" : " owl_defend") << " life " << mark << ' ' << ours
+                         << (atZeroNodes ? " static" : "") << '\n';
             }
         }
         engine.Stop();
     }
-    TablePrint("capture, attacker first", capture[0]);
-    TablePrint("capture, owner first", capture[1]);
-    TablePrint("life, attacker first", life[0]);
-    TablePrint("life, owner first", life[1]);
+    ReadingTablePrint("capture 800, attacker first", capture[0]);
+    ReadingTablePrint("capture 800, owner first", capture[1]);
+    ReadingTablePrint("capture 4000, attacker first", command[0]);
+    ReadingTablePrint("capture 4000, owner first", command[1]);
+    ReadingTablePrint("life, attacker first", life[0]);
+    ReadingTablePrint("life, owner first", life[1]);
     // The life search gives no verdict of death at its root to a group that can run or join.
     EXPECT_EQ(life[0].wrongStatic, 0);
     EXPECT_EQ(life[1].wrongStatic, 0);

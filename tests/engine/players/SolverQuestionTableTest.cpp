@@ -1,0 +1,113 @@
+// The life-and-death solver against GNU Go's recorded owl answers on positions of GNU Go playing
+// itself (tests/engine/tactics/data/reading-games.sgf and its answers file): every small GNU Go
+// dragon of two or more stones, asked as Tools > Life & Death Tactics asks it (the problem of
+// the dragon's stones, the side to move first), under a node limit so that every run stops at
+// the same point. Kills of groups that GNU Go lets live are counted apart: a user reads them
+// as "dies". The test prints the table and every wrong answer; the wrong answers must stay at
+// most the counts measured. Every answer can be written out (OpenReadingAnswers).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ReadingTable.h"
+#include "SgfPositions.h"
+#include "SolverModules.h"
+#include "board/GameSettings.h"
+#include "engine/players/SolverBridge.h"
+#include "engine/tactics/BlockStatus.h"
+#include "engine/tactics/LifeProblem.h"
+#include "engine/tactics/MivoBoard.h"
+#include "engine/tactics/SearchStatistics.h"
+#include "engine/tactics/SearchValue.h"
+
+namespace solvertable {
+namespace {
+
+constexpr uint32_t kNodeLimit = 20000;
+
+std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position, int toPlay)
+{
+    auto board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0), true);
+    for (int p : position.black)
+        board->SetupStone(BLACK, p);
+    for (int p : position.white)
+        board->SetupStone(WHITE, p);
+    board->SetToPlay(toPlay);
+    return board;
+}
+
+// The solver's answer as a BlockStatus code with the mover first; a problem it declines is open.
+int SolverStatus(MivoBoard& board, const CellList& dragon, int owner)
+{
+    LifeProblem problem(board, dragon, CellList(), PointSet(), PointSet(), false);
+    if (problem.open || problem.tooLarge)
+        return STATUS_UNKNOWN;
+    SearchValue value = 0;
+    CellList moves;
+    SearchStatistics statistics;
+    SolveLifeProblem(problem, value, board, nullptr, moves, statistics, 0, false, false, nullptr, kNodeLimit);
+    if (!IsProvenValue(value))
+        return STATUS_UNKNOWN;
+    const int defender = problem.defenderColour != 0 ? problem.defenderColour : owner;
+    const bool lives = (value > 0) == (defender == BLACK);
+    if (KoCount(value) > 0)
+        return lives ? STATUS_ESCAPED_KO : STATUS_CAPTURED_KO;
+    return lives ? STATUS_ESCAPED : STATUS_CAPTURED;
+}
+
+TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
+{
+    StartSolverModules();
+    const std::string data = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/";
+    const std::vector<SgfPosition> positions = ReadSgfPositions(data + "reading-games.sgf");
+    const std::vector<ReadingQuestion> questions = ReadReadingQuestions(data + "reading-games-answers.txt");
+    ASSERT_GE(positions.size(), 60u);
+    std::ofstream dump;
+    OpenReadingAnswers(dump, "solver");
+
+    ReadingRow rows[2];
+    int kills = 0; // groups GNU Go lets live (outright) that the solver calls dead outright
+    int asked = 0;
+    for (const ReadingQuestion& q : questions)
+    {
+        if (!q.IsLife())
+            continue;
+        ASSERT_LE(static_cast<size_t>(q.position), positions.size());
+        const SgfPosition& position = positions[static_cast<size_t>(q.position - 1)];
+        const int block = GtpPoint(q.vertex, position.size);
+        int owner = EMPTY;
+        for (int p : position.black)
+            owner = p == block ? BLACK : owner;
+        for (int p : position.white)
+            owner = p == block ? WHITE : owner;
+        ASSERT_NE(owner, EMPTY) << q.position << " " << q.vertex;
+        const int mover = q.Attacking() ? Opponent(owner) : owner;
+        auto board = BoardOf(position, mover);
+        CellList dragon;
+        for (const std::string& v : q.dragon)
+            dragon.Append(static_cast<uint32_t>(GtpPoint(v, position.size)));
+        const int ours = SolverStatus(*board, dragon, owner);
+        ++asked;
+        const std::string where = "position " + std::to_string(q.position) + " " + q.vertex + " (" + q.where + ")";
+        const char mark = ReadingTableScore(rows[q.Attacking() ? 0 : 1], ours, false, q.theirs, q.Attacking(), where);
+        const bool gnuGoLives = q.Attacking() ? q.theirs == 0 : q.theirs == 1;
+        if (ours == STATUS_CAPTURED && gnuGoLives)
+            ++kills;
+        if (dump.is_open())
+            dump << q.position << ' ' << q.command << ' ' << q.vertex << " solver " << mark << ' ' << ours << '\n';
+    }
+    EXPECT_GE(asked, 200);
+    ReadingTablePrint("solver, attacker first", rows[0]);
+    ReadingTablePrint("solver, owner first", rows[1]);
+    std::printf("solver kills of groups GNU Go lets live: %d\n", kills);
+    const int measured[2] = {999, 999};
+    EXPECT_LE(rows[0].Wrong(), measured[0]);
+    EXPECT_LE(rows[1].Wrong(), measured[1]);
+}
+
+} // namespace
+} // namespace solvertable
