@@ -2,6 +2,7 @@
 #include "engine/tactics/CaptureSearch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "board/GoBoard.h"
 #include "engine/tactics/BlockStatus.h"
@@ -34,9 +35,6 @@ SearchValue LivesValue(int d, int k)
 CaptureSearch::CaptureSearch(MivoBoard& board, SearchDisplay* display, int displayFlags)
     : BoardSearch(board, CAPTURE_SEARCH, display, displayFlags), m_tree(*this, TREE_NODES, TREE_TABLE)
 {
-    // A capture or an escape by ko where an outright one exists costs ko threats or a
-    // group: the search looks on past a ko result while another move is open.
-    m_tree.SetOutrightFirst(true);
 }
 
 CaptureSearch::~CaptureSearch() = default;
@@ -84,11 +82,34 @@ void CaptureSearch::SearchBlocks(SearchValue& value, const CellList& targets, in
                 moves->CopyFrom(best);
         }
         else
-            result = m_tree.Run(PROOF_THRESHOLD, moves, record);
+            result = RunTree(moves, record);
     }
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
     value = board.GetToPlay() == WHITE ? -result : result;
+}
+
+SearchValue CaptureSearch::RunTree(CellList* moves, Node record)
+{
+    // A ko found at the root is taken at once; it is often proved in a few nodes.
+    m_tree.SetOutrightFirst(false);
+    const SearchValue ko = m_tree.Run(PROOF_THRESHOLD, moves, record);
+    if (!IsKoValue(ko) || IsAborted())
+        return ko;
+    // But a capture or an escape by ko where an outright one exists costs ko threats or a
+    // group: a second search, with a budget of its own, looks on past the ko while another
+    // root move is open. The ko stands unless it finds the same side winning outright.
+    CellList koLine;
+    if (moves)
+        koLine.CopyFrom(*moves);
+    m_tree.SetOutrightFirst(true);
+    const SearchValue outright = m_tree.Run(PROOF_THRESHOLD, moves, record);
+    SetAborted(false);
+    if (std::abs(outright) >= PROOF_THRESHOLD && !IsKoValue(outright) && (outright > 0) == (ko > 0))
+        return outright;
+    if (moves)
+        moves->CopyFrom(koLine);
+    return ko;
 }
 
 int CaptureSearch::StatusFromValue(SearchValue v) const

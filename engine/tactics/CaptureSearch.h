@@ -50,6 +50,9 @@ public:
     int TargetColour() const { return m_targetColour; }
 
 private:
+    // The tree search of the question: a ko at the root is taken at once, then searched past
+    // for an outright result within a budget of its own.
+    SearchValue RunTree(CellList* moves, Node record);
     // Decides the position by the static reader where it can; the value goes to m_static.
     bool StaticEvaluate(int depth);
 

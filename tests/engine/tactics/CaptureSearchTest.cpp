@@ -432,6 +432,61 @@ TEST_F(CaptureSearchTest, OwnerMoveThatMakesTheCaptureAKoIsLeftToTheSearch)
     EXPECT_EQ(before, ExactState(*board));
 }
 
+// A capture or an escape by ko is answered even where the search for an outright result runs
+// out of budget first, and an outright result that a ko first hid still comes first. From
+// positions of GNU Go's games (GNU Go: J2 attack by ko, C5 captured, D5 escapes).
+TEST_F(CaptureSearchTest, KoAtTheRootIsAnsweredAndAnOutrightResultStillComesFirst)
+{
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        int target;
+        int mover;
+        int expected;
+    };
+    const Case cases[] = {
+        {"only a ko captures J2", R"(
+            .XXOOOXX.
+            ...XOOOX.
+            .O.XXOOX.
+            .XXO.OX..
+            .XO.OOX..
+            .XO..OXX.
+            ..XOO.OX.
+            ..XO..OXO
+            ..XXO..O.)",
+         Pt(9, 8), BLACK, STATUS_CAPTURED_KO},
+        {"C5 captured outright, not by ko", R"(
+            ....O.X..
+            ..OOXX.X.
+            .XX.OOX..
+            X.XXO..O.
+            .XOXO.O..
+            OOOXXX...
+            .OXX.OX..
+            OOOXOXX..
+            .XXOOOX..)",
+         Pt(3, 5), BLACK, STATUS_CAPTURED},
+        {"D5 escapes outright, not by ko", R"(
+            ..OOX....
+            O.OXX....
+            .OOOXX...
+            OOXXXX...
+            XXXOX....
+            XOO.OX...
+            XO.OOX...
+            OO.OX.X..
+            ..OXXX...)",
+         Pt(4, 5), WHITE, STATUS_ESCAPED},
+    };
+    for (const Case& c : cases)
+    {
+        auto board = Board(c.diagram, c.mover);
+        EXPECT_EQ(c.expected, board->CaptureResult(CellList(static_cast<uint32_t>(c.target)), c.mover, 3)) << c.name;
+    }
+}
+
 TEST_F(CaptureSearchTest, NodeBudgetsByEffortAndTargetCount)
 {
     auto board = Board(CAPTURE_CASES[0].diagram);

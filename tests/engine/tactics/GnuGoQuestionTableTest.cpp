@@ -125,7 +125,7 @@ TEST_F(GnuGoQuestionTableTest, CaptureAndLifeAnswersOnGnuGoGamesStayRight)
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             ReadingTablePrint(names[r][s], rows[r][s]);
-    const int measured[3][2] = {{99, 99}, {99, 99}, {99, 99}};
+    const int measured[3][2] = {{2, 1}, {5, 2}, {2, 1}};
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             EXPECT_LE(rows[r][s].Wrong(), measured[r][s]) << names[r][s];

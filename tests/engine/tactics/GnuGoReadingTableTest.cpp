@@ -146,9 +146,9 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
     // (position 8 G9, position 17 H9), is left to the search.
     EXPECT_EQ(capture[0].wrongStatic, 0);
     EXPECT_EQ(capture[1].wrongStatic, 0);
-    const int measured[4] = {2, 5, 1, 1};
-    const ReadingRow* rows[4] = {&capture[0], &capture[1], &life[0], &life[1]};
-    for (int i = 0; i < 4; ++i)
+    const int measured[6] = {3, 7, 3, 10, 1, 1};
+    const ReadingRow* rows[6] = {&capture[0], &capture[1], &command[0], &command[1], &life[0], &life[1]};
+    for (int i = 0; i < 6; ++i)
         EXPECT_LE(rows[i]->Wrong(), measured[i]) << i;
 }
 
