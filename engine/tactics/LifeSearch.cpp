@@ -15,6 +15,7 @@
 #include "engine/tactics/NamedWeights.h"
 #include "engine/tactics/ReadingRegistration.h"
 #include "engine/tactics/StaticCapture.h"
+#include "records/BoardRegion.h"
 
 namespace {
 
@@ -50,50 +51,32 @@ bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour)
     PointSet stones;
     for (uint32_t a : anchors)
         board.AddStonesToSet(static_cast<int>(a), stones);
-    PointSet seen;
-    std::vector<int> waiting;
-    for (uint32_t a : anchors)
-    {
-        PointSet liberties;
-        board.AddLibertiesToSet(static_cast<int>(a), liberties);
-        for (PointSetIterator it(liberties); it.NotDone(); ++it)
-            if (!seen.Contains(*it))
-            {
-                seen.Add(*it);
-                waiting.push_back(*it);
-            }
-    }
+    PointSet counted;
     int area = 0;
-    while (!waiting.empty())
-    {
-        const int p = waiting.back();
-        waiting.pop_back();
-        if (++area > ENCLOSED_AREA_BOUND)
-            return true;
-        bool nextToOpponent = false;
+    bool joins = false;
+    // The region of each target block: its stones, its liberties and the empty points reached
+    // from them, leading no further from an empty point next to an opponent stone.
+    const auto accept = [&](int q, int from) {
+        if (joins || area > ENCLOSED_AREA_BOUND)
+            return false;
+        if (board.IsOccupied(q))
+            return !board.IsEmpty(from) && stones.Contains(q);
+        if (board.IsEmpty(from) && board.NumNeighbours(from, Opponent(colour)) > 0)
+            return false;
+        if (counted.AddIfAbsent(q))
+            ++area;
         for (int d : DIRECT)
         {
-            const int q = p + d;
-            if (board.IsOnBoard(q) && board.IsOccupied(q))
-            {
-                if (board.GetColour(q) == colour && !stones.Contains(q))
-                    return true;
-                nextToOpponent |= board.GetColour(q) != colour;
-            }
+            const int r = q + d;
+            joins |= board.IsOnBoard(r) && board.GetColour(r) == colour && !stones.Contains(r);
         }
-        if (nextToOpponent)
-            continue;
-        for (int d : DIRECT)
-        {
-            const int q = p + d;
-            if (board.IsOnBoard(q) && board.IsEmpty(q) && !seen.Contains(q))
-            {
-                seen.Add(q);
-                waiting.push_back(q);
-            }
-        }
-    }
-    return false;
+        return true;
+    };
+    PointSet reached;
+    for (uint32_t a : anchors)
+        if (!reached.Contains(static_cast<int>(a)))
+            reached = PointSet::Union(reached, BoardRegion(board, static_cast<int>(a), accept));
+    return joins || area > ENCLOSED_AREA_BOUND;
 }
 
 // The life generator: the eye candidates of the target blocks, their cost and the moves
