@@ -28,6 +28,8 @@ constexpr int LARGE_EYE_AREA = 7;
 constexpr int ENCLOSED_AREA_BOUND = 12;
 // A block of the attacker with this many liberties is its wall.
 constexpr int WALL_LIBERTIES = 4;
+// The depth of the search's root position.
+constexpr int ROOT_DEPTH = 1;
 // The hash entry that marks, in a run without a ko, a line on which the opponent of the side
 // asked has waited (the search hash keeps the last entry for the colour to play).
 constexpr int OPPONENT_WAITED_ENTRY = HASH_TABLE_SIZE - 2;
@@ -45,8 +47,9 @@ bool LastTwoMovesPassed(const GoBoard& board)
 // Whether the target blocks reach out of their place: a liberty next to a stone of their colour
 // outside the targets (a join whose life the question does not hold), or more empty ground
 // beyond their liberties than an enclosed group's, counted up to the points next to opponent
-// stones. A group that can run or join has no static verdict of death.
-bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour)
+// stones. A group that can run or join has no static verdict of death. inside receives the
+// empty points reached.
+bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour, PointSet* inside = nullptr)
 {
     PointSet stones;
     for (uint32_t a : anchors)
@@ -76,6 +79,8 @@ bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour)
     for (uint32_t a : anchors)
         if (!reached.Contains(static_cast<int>(a)))
             reached = PointSet::Union(reached, BoardRegion(board, static_cast<int>(a), accept));
+    if (inside)
+        *inside = counted;
     return joins || area > ENCLOSED_AREA_BOUND;
 }
 
@@ -103,6 +108,8 @@ public:
     // An enclosed area of more points than any dead eye shape holds is read, not judged by
     // the cost of its eyes: adds a move at each of its empty points and answers true.
     bool AddLargeEnclosedArea();
+    // A move at each of the points, for the group's owner; true when one was added.
+    bool AddOwnMovesAt(const PointSet& points);
     void AddFightingMoves(const CellList& weakBlocks);
 
 private:
@@ -302,6 +309,15 @@ void LifeGenerator::AddFightingMoves(const CellList& weakBlocks)
         else
             capture.GenerateAttack(b, GetParam(LifeWeights::LifeCaptMoveFactor));
     }
+}
+
+bool LifeGenerator::AddOwnMovesAt(const PointSet& points)
+{
+    const double value = GetParam(LifeWeights::LifeMinGenValue);
+    bool added = false;
+    for (PointSetIterator it(points); it.NotDone(); ++it)
+        added |= AddMoveIfLegal(MakeMove(*it, m_colour), value, MoveReason(motive::MakeEye, *it));
+    return added;
 }
 
 bool LifeGenerator::AddLargeEnclosedArea()
@@ -706,6 +722,14 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
                 cost = OPEN_COST_LIMIT - 1;
             }
             if (cost >= OPEN_COST_LIMIT && generator.AddLargeEnclosedArea())
+                cost = OPEN_COST_LIMIT - 1;
+            // The eye count misses a move that makes two eyes inside the area (a capture, a
+            // shape it does not price): at the root, with the group to move, the moves inside
+            // its enclosed area are read before it is called dead. A group that can run or
+            // join is left to the check after the run.
+            PointSet inside;
+            if (cost >= OPEN_COST_LIMIT && depth == ROOT_DEPTH && board.GetToPlay() == m_targetColour
+                && !CanRunOrJoin(board, blocks, m_targetColour, &inside) && generator.AddOwnMovesAt(inside))
                 cost = OPEN_COST_LIMIT - 1;
             if (cost >= OPEN_COST_LIMIT)
                 m_value = -w;

@@ -127,7 +127,7 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
                 const char mark = ReadingTableScore(life[attacking ? 0 : 1], ours, atZeroNodes, theirs, attacking, where);
                 if (dump.is_open())
                     dump << where << (attacking ? " owl_attack" : " owl_defend") << " life " << mark << ' ' << ours
-                         << (atZeroNodes ? " static" : "") << '\n';
+                         << " GNU Go " << theirs << (atZeroNodes ? " static" : "") << '\n';
             }
         }
         engine.Stop();

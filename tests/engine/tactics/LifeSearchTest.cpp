@@ -111,6 +111,33 @@ TEST_F(LifeSearchTest, GroupsLiveOrDieWithAndWithoutTheMove)
     }
 }
 
+// With the group to move, death is read, not taken from the eye count: its moves inside its
+// area are searched first. Black's H12 on the top edge of a 13x13 game of GNU Go dies (GNU Go:
+// owl_defend fails) whoever moves; with Black first the verdict comes from a search.
+TEST_F(LifeSearchTest, AGroupToMoveIsReadBeforeItIsCalledDead)
+{
+    const char* diagram = R"(
+        .............
+        ...XXOOXXOO..
+        .XXOXXOXOXO..
+        .XOO.OOOOXOO.
+        XOOO....XX.X.
+        .X......OXX..
+        ......O.O....
+        .X..O........
+        .XO.XXXX..X..
+        .X......X....
+        .OOO..O......
+        ......OX.X...
+        .......O.....)";
+    auto board = Board(diagram, BLACK);
+    const CellList targets(static_cast<uint32_t>(Pt(8, 2)));
+    PNLifeSearch& search = board->GetLifeSearch();
+    EXPECT_EQ(board->RunTactics(search, targets, WHITE, 3), STATUS_CAPTURED);
+    EXPECT_EQ(board->RunTactics(search, targets, BLACK, 3), STATUS_CAPTURED);
+    EXPECT_GT(search.NumNodes(), 0u) << "the moves inside the area are read";
+}
+
 // A square four on the side dies whoever moves, as long as the wall around it holds; when the
 // wall's edge stones are in atari the defender moving first lives by taking them (GNU Go
 // agrees: owl_defend and owl_attack both answer with that capture). The life search reads the

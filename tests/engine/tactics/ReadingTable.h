@@ -23,8 +23,8 @@ struct ReadingRow
     int wrongKo = 0;   // ko where GNU Go reads a clean result, or clean where it reads a ko
     int wrongOther = 0;
     int theirsOpen = 0; // GNU Go gave no answer we can compare (owl without result)
-    // Verdicts given without search, and open answers given without search (a verdict
-    // withheld) split by whether GNU Go says the mover fails, the verdict that was held back.
+    // Verdicts given without search, and open answers given without search (a verdict of
+    // death withheld), split by whether GNU Go agrees with the verdict held back.
     int staticRight = 0;
     int withheldRight = 0;
     int withheldOther = 0;
@@ -54,8 +54,9 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
     if (ours == STATUS_UNKNOWN)
     {
         ++row.open;
+        // The verdict given without search is death: the attacker succeeds, the owner fails.
         if (atZeroNodes)
-            ++(theirs == 0 ? row.withheldRight : row.withheldOther);
+            ++((theirs != 0) == attacking ? row.withheldRight : row.withheldOther);
         return 'o';
     }
     const bool oursKo = ReadingTableIsKo(ours);
@@ -96,7 +97,7 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
 inline void ReadingTablePrint(const char* name, const ReadingRow& row)
 {
     std::printf("%-30s asked %4d  right %4d  open %4d  wrong %3d (without search %d, ko %d, searched %d)  "
-                "GNU Go without answer %d;  without search: right %d, withheld %d (GNU Go: mover fails %d)\n",
+                "GNU Go without answer %d;  without search: right %d, withheld %d (of them right %d)\n",
                 name, row.asked, row.right, row.open, row.Wrong(), row.wrongStatic, row.wrongKo, row.wrongOther,
                 row.theirsOpen, row.staticRight, row.withheldRight + row.withheldOther, row.withheldRight);
     for (const std::string& w : row.wrong)
