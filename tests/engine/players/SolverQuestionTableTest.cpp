@@ -104,7 +104,7 @@ TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
     ReadingTablePrint("solver, attacker first", rows[0]);
     ReadingTablePrint("solver, owner first", rows[1]);
     std::printf("solver kills of groups GNU Go lets live: %d\n", kills);
-    const int measured[2] = {999, 999};
+    const int measured[2] = {6, 0};
     EXPECT_LE(rows[0].Wrong(), measured[0]);
     EXPECT_LE(rows[1].Wrong(), measured[1]);
 }
