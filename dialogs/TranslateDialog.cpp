@@ -16,7 +16,6 @@
 #include <wx/choice.h>
 #include <wx/hyperlink.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -29,13 +28,14 @@ bool IsEllipsis(const WideString& text)
     return text == WideString(u"...") || text == WideString(u"\u2026");
 }
 
-// A control without a text of its own, which a label before it names.
+// A control without a text of its own, which a label before it names. The toolkit's label
+// keys cannot reach the drawn list control (its rows take the keyboard in a window of their
+// own), so a label of one shows no access letter.
 bool IsNamedControl(const wxWindow& control)
 {
     return dynamic_cast<const wxTextCtrl*>(&control) || dynamic_cast<const wxComboBox*>(&control) ||
-           dynamic_cast<const wxChoice*>(&control) || dynamic_cast<const wxListCtrl*>(&control) ||
-           dynamic_cast<const wxListBox*>(&control) || dynamic_cast<const wxSlider*>(&control) ||
-           dynamic_cast<const wxSpinCtrl*>(&control);
+           dynamic_cast<const wxChoice*>(&control) || dynamic_cast<const wxListBox*>(&control) ||
+           dynamic_cast<const wxSlider*>(&control) || dynamic_cast<const wxSpinCtrl*>(&control);
 }
 
 // The control a label names: the one right after it in the tab order when that one has no text

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 
-#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 namespace {
@@ -31,13 +30,9 @@ const ToolkitCalls& Calls()
     return calls;
 }
 
-// The widget of window or of its first descendant that takes the keyboard: a list control, say,
-// takes it in the window of its rows, the window it scrolls.
+// The widget of window or of its first descendant that takes the keyboard.
 GtkWidget* FocusWidget(wxWindow& window)
 {
-    if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(&window))
-        if (wxWindow* rows = scrolled->GetTargetWindow(); rows && rows != &window)
-            return FocusWidget(*rows);
     GtkWidget* widget = window.GetConnectWidget();
     if (widget && window.AcceptsFocus() && Calls().canFocus(widget))
         return widget;

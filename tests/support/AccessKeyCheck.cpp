@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/hyperlink.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -55,7 +56,8 @@ wxWindow* StartingPoint(wxWindow& page, wxWindow& named)
 {
     for (wxWindow* child : page.GetChildren())
         if (child != &named && child->IsShown() && child->IsEnabled() && child->CanAcceptFocus() &&
-            !dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxStaticBox*>(child))
+            !dynamic_cast<wxStaticText*>(child) && !dynamic_cast<wxStaticBox*>(child) &&
+            !dynamic_cast<wxHyperlinkCtrl*>(child))
             return child;
     return nullptr;
 }
