@@ -171,7 +171,7 @@ void ReportListPane::EnsureVisible(int row)
     // A list not laid out yet (the window being made) would scroll for a height of next to
     // nothing and leave the row above its top: the row comes into view once the list has its
     // size.
-    if (GetClientSize().y < 3 * GetCharHeight()) {
+    if (GetClientSize().y < GetCharHeight()) {
         m_rowToShow = row;
         return;
     }
