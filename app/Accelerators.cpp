@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 
 #include "commands/UserInterface.h"
+#include "foundation/Translation.h"
 
 namespace {
 
@@ -55,8 +56,16 @@ constexpr size_t kTableSize = sizeof kTable / sizeof kTable[0];
 constexpr size_t kMainGroupSize = kTableSize - kBoardGroupSize - kGamesListGroupSize;
 static_assert(kTableSize == 71);
 
+// The text of a key or modifier name: in the interface language, or in English, which the
+// toolkit reads back from a menu label to show and bind the key itself.
+WideString KeyWord(int stringId, bool english)
+{
+    const WideString* englishTexts = english ? GetEnglishTexts() : nullptr;
+    return englishTexts ? englishTexts[stringId] : WideString(stringId);
+}
+
 // The name of a key in shortcut texts: a string id, or the text itself.
-void AppendKeyName(uint16_t key, WideString& text)
+void AppendKeyName(uint16_t key, bool english, WideString& text)
 {
     if (key >= 'A' && key <= 'Z') {
         text += static_cast<char16_t>(key);
@@ -79,7 +88,7 @@ void AppendKeyName(uint16_t key, WideString& text)
     };
     for (const KeyName& name : names) {
         if (name.key == key) {
-            text += WideString(name.stringId);
+            text += KeyWord(name.stringId, english);
             return;
         }
     }
@@ -122,7 +131,10 @@ bool FindAccelerator(int command, ShortcutKey& out)
     return false;
 }
 
-WideString ShortcutText(int command)
+namespace {
+
+// "Ctrl+Shift+B" with the names in the interface language or in English.
+WideString ShortcutTextIn(int command, bool english)
 {
     WideString text;
     ShortcutKey key;
@@ -134,19 +146,27 @@ WideString ShortcutText(int command)
             continue;
         if (text.Length() > 0)
             text += u'+';
-        text += WideString(stringId);
+        text += KeyWord(stringId, english);
     }
     if (text.Length() > 0)
         text += u'+';
-    AppendKeyName(key.key, text);
+    AppendKeyName(key.key, english, text);
     return text;
+}
+
+} // namespace
+
+WideString ShortcutText(int command)
+{
+    return ShortcutTextIn(command, false);
 }
 
 void AppendShortcutText(int command, ShortcutForm form, WideString& label)
 {
     if (label.Length() == 0)
         label.AppendInt(command);
-    const WideString shortcut = ShortcutText(command);
+    // A menu's shortcut is shown by the toolkit, which reads it in English names.
+    const WideString shortcut = ShortcutTextIn(command, form == ShortcutForm::Tab);
     label.ApplyMnemonicSuffix(form == ShortcutForm::Parenthesised);
     if (shortcut.Length() == 0)
         return;

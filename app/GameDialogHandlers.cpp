@@ -32,13 +32,6 @@ constexpr uint64_t kDiagramsToolbarPane = 0x100000;
 constexpr int kSplitProposalMoves = 100;
 constexpr int kSplitDiagramsKind = 2;
 
-// The player combos offer "<Your Name>" as a place to type the user's name: left as it is,
-// the player has no name, whichever language the placeholder was stored in.
-WideString ChosenPlayerName(const WideString& name)
-{
-    return IsUITextInAnyLanguage(3012, name) ? WideString() : name;
-}
-
 void OnNewGame(UserInterface& ui, const CommandStep&)
 {
     if (ui.GetCurrentTabKind() == TabKind::Server) {
@@ -62,7 +55,7 @@ void OnNewGame(UserInterface& ui, const CommandStep&)
         return;
     }
     const GameSettings settings(data.boardSize, data.handicap, data.komi, data.rulesIndex, CouponSettings());
-    NewGameCmd game(&ui, settings, ChosenPlayerName(data.blackName), ChosenPlayerName(data.whiteName), data.time, data.time, data.rulesText,
+    NewGameCmd game(&ui, settings, data.blackName, data.whiteName, data.time, data.time, data.rulesText,
                     data.computerTimeOnly != 0, false, data.newFile != 0);
     ui.Perform(game);
     // A game whose file has no name would ask for one after every computer move: saving after

@@ -101,12 +101,13 @@ void NewGameCmd::SeatPlayers(Node root, int file)
         const int whiteKind = ui.FindPlayerKind(m_names[WHITE]);
         ui.SetPlayer(BLACK, blackKind, m_names[BLACK]);
         ui.SetPlayer(WHITE, whiteKind, m_names[WHITE]);
-    }
-    if (!root.HasProp(Prop::DT))
-    {
-        WideString today;
-        GetTodayText(today);
-        root.SetTextProp(Prop::DT, today);
+        // Within the guard, so that the players list counts the game under its date.
+        if (!root.HasProp(Prop::DT))
+        {
+            WideString today;
+            GetTodayText(today);
+            root.SetTextProp(Prop::DT, today);
+        }
     }
     record.RecordPlayerSettings(root);
 

@@ -6,6 +6,7 @@
 #include "dialogs/DialogControls.h"
 #include "foundation/MnemonicAssigner.h"
 #include "foundation/Translation.h"
+#include "platform/gui/LabelTarget.h"
 #include "platform/gui/WxText.h"
 
 #include <vector>
@@ -14,6 +15,11 @@
 #include <wx/combobox.h>
 #include <wx/choice.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -22,10 +28,37 @@ bool IsEllipsis(const WideString& text)
     return text == WideString(u"...") || text == WideString(u"\u2026");
 }
 
-// OK, Cancel and the "..." buttons keep their texts as they are. So do links: the toolkit's
-// link shows a mnemonic's marker as a character of its text.
-bool TakesMnemonic(wxWindow& control, int controlId, const WideString& text, const WideString& current)
+// A control without a text of its own, which a label before it names. The toolkit's label
+// keys cannot reach the drawn list control (its rows take the keyboard in a window of their
+// own), so a label of one shows no access letter.
+bool IsNamedControl(const wxWindow& control)
 {
+    return dynamic_cast<const wxTextCtrl*>(&control) || dynamic_cast<const wxComboBox*>(&control) ||
+           dynamic_cast<const wxChoice*>(&control) || dynamic_cast<const wxListBox*>(&control) ||
+           dynamic_cast<const wxSlider*>(&control) || dynamic_cast<const wxSpinCtrl*>(&control);
+}
+
+// The control a label names: the one right after it in the tab order when that one has no text
+// of its own. Headings, unit labels after their box and labels of links name none.
+wxWindow* NamedControl(wxWindow& dialog, wxWindow& label)
+{
+    const wxWindowList& children = dialog.GetChildren();
+    for (auto it = children.begin(); it != children.end(); ++it)
+        if (*it == &label) {
+            ++it;
+            return it != children.end() && IsNamedControl(**it) ? *it : nullptr;
+        }
+    return nullptr;
+}
+
+// OK, Cancel and the "..." buttons keep their texts as they are. So do links: the toolkit's
+// link shows a mnemonic's marker as a character of its text. A group's title and a label that
+// names no control show none either: their access key would have nothing to move to.
+bool TakesMnemonic(wxWindow& control, int controlId, const WideString& text, const WideString& current,
+                   wxWindow* named)
+{
+    if (dynamic_cast<wxStaticBox*>(&control) || (dynamic_cast<wxStaticText*>(&control) && !named))
+        return false;
     return controlId != 1 && controlId != 2 && !IsEllipsis(text) && !IsEllipsis(current) &&
            !dynamic_cast<wxHyperlinkCtrl*>(&control);
 }
@@ -55,7 +88,10 @@ void TranslateDialog(wxWindow& dialog, int titleId)
         if (id <= 0 || !HasLabel(*child) || !text.LoadString(id))
             continue;
         int label = -1;
-        if (TakesMnemonic(*child, id, text, ControlTextOf(*child)))
+        wxWindow* named = dynamic_cast<wxStaticText*>(child) ? NamedControl(dialog, *child) : nullptr;
+        if (named && !SetLabelTarget(*child, *named))
+            named = nullptr;
+        if (TakesMnemonic(*child, id, text, ControlTextOf(*child), named))
             label = mnemonics.AddLabel(text);
         translated.push_back({child, text, label});
     }

@@ -300,6 +300,12 @@ int GamesListModel::GetStateImage(int row) const
     return games.At(row).Root().GetMarkCode() + 1;
 }
 
+bool GamesListModel::ShowsCurrentGame(int row) const
+{
+    const Node current = m_ui.GetCurrentGame();
+    return row >= 0 && row == m_currentRow && current && GetArray().FindGame(current, false, row) == row;
+}
+
 void GamesListModel::OnLanguageChanged()
 {
     const int shown = GetArray().ShownCount();

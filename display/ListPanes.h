@@ -135,6 +135,8 @@ public:
     // name is on the tab's friends list.
     bool IsFriendCell(int property, int row) const;
     int CurrentRow() const { return m_currentRow; }
+    // Whether the row is the current row and shows the game on the board.
+    bool ShowsCurrentGame(int row) const;
     // After a change of the interface language: the caption and every shown row again.
     void OnLanguageChanged();
 

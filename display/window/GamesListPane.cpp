@@ -21,6 +21,7 @@ GamesListPane::GamesListPane(wxWindow* parent, UserInterface& ui)
     AssignImageList(MakeMarkImages(), wxIMAGE_LIST_SMALL);
     m_model = std::make_unique<GamesListModel>(ui, *this);
     Bind(wxEVT_LIST_ITEM_FOCUSED, &GamesListPane::OnItemFocused, this);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &GamesListPane::OnItemSelected, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &GamesListPane::OnActivated, this);
 }
 
@@ -106,8 +107,21 @@ bool GamesListPane::OnListKey(const wxKeyEvent& event)
 
 void GamesListPane::OnItemFocused(wxListEvent& event)
 {
+    OpenRow(static_cast<int>(event.GetIndex()));
+}
+
+void GamesListPane::OnItemSelected(wxListEvent& event)
+{
+    // The list makes its first row current, without a word, when it takes the keyboard with no
+    // current row: a click on that row then only selects it.
     const int row = static_cast<int>(event.GetIndex());
-    if (m_programChange > 0 || row < 0 || row == m_model->CurrentRow())
+    if (IsRowFocused(row))
+        OpenRow(row);
+}
+
+void GamesListPane::OpenRow(int row)
+{
+    if (m_programChange > 0 || row < 0 || m_model->ShowsCurrentGame(row))
         return;
     GoToGameCmd go(&m_ui, &m_model->GetArray(), row, GetOption(Opt::ShowEndOfGame) != 0, false);
     m_ui.Perform(go);

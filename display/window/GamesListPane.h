@@ -38,6 +38,9 @@ protected:
 
 private:
     void OnItemFocused(wxListEvent& event);
+    void OnItemSelected(wxListEvent& event);
+    // Opens the row's game unless the board shows it already.
+    void OpenRow(int row);
     void OnActivated(wxListEvent& event);
 
     UserInterface& m_ui;

@@ -18,6 +18,7 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     Bind(wxEVT_KEY_DOWN, &ReportListPane::OnKeyDown, this);
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
+    Bind(wxEVT_SIZE, &ReportListPane::OnSized, this);
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& event) {
         if (m_menuHandler && event.GetIndex() >= 0)
             m_menuHandler(false, static_cast<int>(event.GetIndex()));
@@ -67,8 +68,9 @@ WideString ReportListPane::SelectedRowsText() const
 
 int ReportListPane::InsertColumn(int position, const WideString& header, int width)
 {
-    const long index = wxListCtrl::InsertColumn(position, PaneText(header), wxLIST_FORMAT_LEFT,
-                                                width < 0 ? wxLIST_AUTOSIZE_USEHEADER : width);
+    const wxString text = PaneText(header);
+    const long index = wxListCtrl::InsertColumn(position, text, wxLIST_FORMAT_LEFT,
+                                                width < 0 ? wxLIST_AUTOSIZE_USEHEADER : std::max(width, HeaderWidth(text)));
     return static_cast<int>(index);
 }
 
@@ -83,6 +85,22 @@ void ReportListPane::SetColumnHeader(int index, const WideString& header)
     item.SetMask(wxLIST_MASK_TEXT);
     item.SetText(PaneText(header));
     SetColumn(index, item);
+    // A header of another language may be longer than the width the column was given.
+    const int needed = HeaderWidth(item.GetText());
+    if (GetColumnWidth(index) < needed)
+        SetColumnWidth(index, needed);
+}
+
+int ReportListPane::HeaderWidth(const wxString& header) const
+{
+    // The header draws its label in its own font, with a margin on either side.
+    constexpr int kLabelMargins = 2 * 8;
+    const wxWindow* headerWindow = nullptr;
+    for (const wxWindow* child : GetChildren())
+        if (child != GetTargetWindow())
+            headerWindow = child;
+    const wxWindow& measured = headerWindow ? *headerWindow : *static_cast<const wxWindow*>(this);
+    return measured.GetTextExtent(header).GetWidth() + kLabelMargins;
 }
 
 std::vector<int> ReportListPane::ColumnOrder() const
@@ -148,8 +166,24 @@ int ReportListPane::SelectedCount() const
 
 void ReportListPane::EnsureVisible(int row)
 {
-    if (row >= 0 && row < GetItemCount())
-        wxListCtrl::EnsureVisible(row);
+    if (row < 0 || row >= GetItemCount())
+        return;
+    // A list not laid out yet (the window being made) would scroll for a height of next to
+    // nothing and leave the row above its top: the row comes into view once the list has its
+    // size.
+    if (GetClientSize().y < GetCharHeight()) {
+        m_rowToShow = row;
+        return;
+    }
+    m_rowToShow = -1;
+    wxListCtrl::EnsureVisible(row);
+}
+
+void ReportListPane::OnSized(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_rowToShow >= 0)
+        CallAfter([this] { EnsureVisible(m_rowToShow); });
 }
 
 void ReportListPane::OnLanguageChanged()

@@ -84,6 +84,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnColumnClick(wxListEvent& event);
+    void OnSized(wxSizeEvent& event);
+    // The narrowest column that shows the header text whole.
+    int HeaderWidth(const wxString& header) const;
 
     ListColumns m_columns;
     std::function<void(const WideString&)> m_captionHandler;
@@ -92,4 +95,6 @@ private:
     mutable wxItemAttr m_boldAttr;
     mutable wxItemAttr m_friendAttr;
     mutable wxItemAttr m_ignoredAttr;
+    // The row to bring into view once the list is shown at its size; -1 for none.
+    int m_rowToShow = -1;
 };

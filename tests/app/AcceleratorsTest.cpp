@@ -2,6 +2,9 @@
 
 #include "app/Accelerators.h"
 #include "CommandScript.h"
+#include "ShippedLanguages.h"
+
+#include <set>
 
 namespace {
 
@@ -71,6 +74,44 @@ TEST_F(AcceleratorsTest, PlayerButtonTooltipsShowThePlayerAndTheCaptures)
     // Tooltips are cut to 79 units.
     Open("(;GM[1]SZ[9]PB[Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku Shusaku])");
     EXPECT_EQ(ToolTipText(4147, &Ui()).Length(), 79);
+}
+
+// In French the shortcut texts name the keys in French, and so does the View menu's Focus
+// submenu its title; menus keep the names the toolkit reads.
+TEST_F(AcceleratorsTest, FrenchNamesTheKeysOfItsShortcutsInFrench)
+{
+    LoadLanguageFiles(Lang::French, ShippedLanguageFile(), WideString());
+    ASSERT_EQ(GetLanguage(), Lang::French);
+    struct Case
+    {
+        int command;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {4088, "Ctrl+Flèche gauche"},
+        {4265, "Maj+Suppr"},
+        {4087, "Origine"},
+        {57669, "Maj+F1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(ShortcutText(c.command)), c.expected) << c.command;
+    // Tooltips show the French names; a menu label hands its shortcut to the toolkit, which
+    // reads it in English names only and shows the key itself.
+    const std::string tooltip = U8(MenuTextWithShortcut(4265, ShortcutForm::Parenthesised));
+    EXPECT_NE(tooltip.find("(Maj+Suppr)"), std::string::npos) << tooltip;
+    const std::string menu = U8(MenuTextWithShortcut(4265, ShortcutForm::Tab));
+    EXPECT_NE(menu.find("\tShift+Delete"), std::string::npos) << menu;
+    // Every named key of the table reads otherwise than in English, but for the names French
+    // writes as English does.
+    const std::set<std::string> same = {"Ctrl", "Alt", "Pause", "Tab"};
+    for (int id = 3510; id <= 3529; ++id) {
+        const std::string french = U8(WideString(id));
+        if (!same.count(french)) {
+            EXPECT_NE(french, U8(WideString(GetEnglishTexts()[id]))) << id;
+        }
+    }
+    EXPECT_NE(U8(WideString(3474)), "Focus");
+    LoadLanguageFiles(Lang::English, WideString(u"/nonexistent/Language.tmx"), WideString());
 }
 
 } // namespace

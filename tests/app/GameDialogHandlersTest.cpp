@@ -157,8 +157,9 @@ TEST_F(NewGameHandlerTest, OkBuildsTheGameOfTheChoicesAndCancelBuildsNone)
     EXPECT_TRUE(TakeFailures().empty());
 }
 
-// The combo's "<Your Name>" left as it is names nobody: the game gets no PW.
-TEST_F(NewGameHandlerTest, TheYourNamePlaceholderIsNoPlayersName)
+// The combo's "<Your Name>" left as it is is the default White name: the game gets it as PW,
+// so that the games list, the board's header and a diagram show White.
+TEST_F(NewGameHandlerTest, TheYourNamePlaceholderIsWritten)
 {
     OpenInFile("(;GM[1]FF[4]SZ[19];B[pd])");
     Ui().QueueDialog(Answer<NewGameDialogData>(
@@ -172,7 +173,8 @@ TEST_F(NewGameHandlerTest, TheYourNamePlaceholderIsNoPlayersName)
     Send(CommandId::NewGame);
     const Node root = Ui().GetCurrentGame().Root();
     WideString name;
-    EXPECT_FALSE(root.GetTextProp(Prop::PW, name) && !name.IsEmpty()) << U8(name);
+    ASSERT_TRUE(root.GetTextProp(Prop::PW, name));
+    EXPECT_EQ(U8(name), U8(WideString(3012)));
     ASSERT_TRUE(root.GetTextProp(Prop::PB, name));
     EXPECT_EQ(U8(name), "Ann");
     Ui().Record().StopClock();

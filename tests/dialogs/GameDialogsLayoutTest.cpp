@@ -2,9 +2,11 @@
 // and under a pseudo-translation that makes every text of the dialog half as long again, and
 // each is pictured in English (dialog-<name>.png in the build folder, checked by eye).
 
+#include "AccessKeyCheck.h"
 #include "DialogDriver.h"
 #include "DialogLayoutCheck.h"
 #include "DialogScreenshot.h"
+#include "RealInputLock.h"
 #include "ShippedLanguages.h"
 #include "TestOptions.h"
 #include "WindowTestSupport.h"
@@ -184,6 +186,50 @@ TEST_F(GameDialogsLayoutScreenTest, EveryDialogLaysOutSoundlyInEachShippedLangua
             OpenAndCheck(row, pictured ? name + "-" + ShippedLanguageCode(language) : "", &outer);
             EXPECT_LE(outer.x, kSmallScreenWidth);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The tests that type through the X server run alone on the display (scripts/run-tests).
+class GameDialogsAccessKeysInputTest : public WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        FreeLanguageFiles();
+        WindowTest::TearDown();
+    }
+
+    TestOptions m_options;
+};
+
+// In English and each shipped language, every access letter a label of a game dialog shows
+// moves the keyboard to the control the label names, and no group title shows one.
+TEST_F(GameDialogsAccessKeysInputTest, EveryShownAccessLetterMovesTheKeyboardInEachLanguage)
+{
+    RealInputLock input;
+    std::vector<int> languages = {0};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    for (int language : languages) {
+        if (language != 0)
+            LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        for (const GameDialogRow& row : GameDialogRows()) {
+            SCOPED_TRACE(std::string(row.name) + " in " + (language ? ShippedLanguageCode(language) : "en"));
+            DialogTestUserInterface ui;
+            std::unique_ptr<MivorelDialogBase> dialog = row.make(ui);
+            DialogDriver driver;
+            driver.Inspect([&](wxDialog& d) {
+                for (const std::string& problem : PressEveryAccessKey(d))
+                    ADD_FAILURE() << problem;
+            });
+            ui.SetDriver(&driver);
+            dialog->DoModal();
+        }
+        FreeLanguageFiles();
     }
 }
 

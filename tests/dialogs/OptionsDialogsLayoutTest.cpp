@@ -3,7 +3,9 @@
 // every text half as long again, and each is pictured in both (dialog-options-<page>.png,
 // dialog-about.png and so on in the build folder).
 
+#include "AccessKeyCheck.h"
 #include "DialogLayoutCheck.h"
+#include "RealInputLock.h"
 #include "OptionsTestSupport.h"
 
 #include "dialogs/AboutDialog.h"
@@ -129,6 +131,59 @@ TEST_F(OptionsDialogsLayoutScreenTest, EveryPageAndDialogLaysOutSoundlyInEachShi
         LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
         ASSERT_EQ(GetLanguage(), language);
         CheckAll("-" + ShippedLanguageCode(language));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The tests that type through the X server run alone on the display (scripts/run-tests).
+class OptionsAccessKeysInputTest : public OptionsDialogTest
+{
+protected:
+    void TearDown() override
+    {
+        FreeLanguageFiles();
+        OptionsDialogTest::TearDown();
+    }
+};
+
+// In English and each shipped language, every access letter a label of an Options page or of
+// the About box shows moves the keyboard to the control the label names, and no group title
+// shows one.
+TEST_F(OptionsAccessKeysInputTest, EveryShownAccessLetterMovesTheKeyboardInEachLanguage)
+{
+    RealInputLock input;
+    std::vector<int> languages = {0};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    for (int language : languages) {
+        const std::string code = language ? ShippedLanguageCode(language) : "en";
+        if (language != 0)
+            LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        DialogDriver sheet;
+        for (int page = 0; page < OptionsPropertySheet::PageCount; ++page) {
+            sheet.Inspect([page](wxDialog& dialog) { ShowPageOf(dialog, page); });
+            sheet.Inspect([page, &code](wxDialog& dialog) {
+                SCOPED_TRACE(std::string(PageNames[page]) + " in " + code);
+                wxWindow* panel = SheetOf(dialog).GetBookCtrl()->GetPage(static_cast<size_t>(page));
+                for (const std::string& problem : PressEveryAccessKey(dialog, panel))
+                    ADD_FAILURE() << problem;
+            });
+        }
+        SetOption(Opt::ActiveOptionsTab, 0);
+        m_ui.SetDriver(&sheet);
+        ShowOptionsSheet(m_ui);
+        DialogDriver about;
+        about.Inspect([&code](wxDialog& dialog) {
+            SCOPED_TRACE("about in " + code);
+            for (const std::string& problem : PressEveryAccessKey(dialog))
+                ADD_FAILURE() << problem;
+        });
+        m_ui.SetDriver(&about);
+        AboutDialog(m_ui).DoModal();
+        FreeLanguageFiles();
     }
 }
 

@@ -1,5 +1,5 @@
 // Translated dialogs: labels and title from a German translation, unique mnemonics, none
-// added to OK, Cancel, "..." or a link, template texts kept where no string exists, and labels
+// added to OK, Cancel, "...", a link, a group's title or a label that names no control, template texts kept where no string exists, and labels
 // past the mnemonic table's capacity keeping their text.
 
 #include "DialogDriver.h"
@@ -26,6 +26,9 @@ std::vector<DialogControlTemplate> TranslatedControls()
 {
     std::vector<DialogControlTemplate> controls = {
         {5971, ControlKind::Label, 0, "Name"},
+        {5976, ControlKind::Edit, 0, ""},
+        {5977, ControlKind::Label, 0, "Hours"},
+        {5978, ControlKind::GroupFrame, 0, "Time"},
         {5972, ControlKind::CheckBox, 0, "Show"},
         {5973, ControlKind::Button, 0, "..."},
         {5974, ControlKind::Label, 0, "Keep me"},
@@ -65,6 +68,8 @@ protected:
         unit(kTranslatedDialogId, "Übersetzter Dialog");
         unit(5971, "Name des Spielers");
         unit(5972, "Zeigen");
+        unit(5977, "Stunden");
+        unit(5978, "Zeit");
         unit(5973, "...");
         unit(5975, "Die Seite besuchen");
         unit(1, "OK");
@@ -110,6 +115,10 @@ TEST_F(TranslateDialogTest, TranslatedTextsGetUniqueMnemonicsWhereTheyMayHaveOne
     ASSERT_NE(name.find('&'), std::string::npos) << name;
     name.erase(name.find('&'), 1);
     EXPECT_EQ(name, "Name des Spielers");
+    // A label after its box and a group's title name no control: their access key would move
+    // nowhere, and they show none.
+    EXPECT_EQ(labels[5977], "Stunden");
+    EXPECT_EQ(labels[5978], "Zeit");
 
     // Every label that got a mnemonic has a different one.
     std::set<char> mnemonics;

@@ -4,6 +4,10 @@
 
 #include "commands/PlayCommands.h"
 #include "library/GamesTab.h"
+#include "library/PlayerArray.h"
+#include "foundation/Clock.h"
+
+#include <string>
 
 namespace {
 
@@ -55,6 +59,27 @@ TEST_F(NewGameInTabTest, ANewGameGoesIntoTheShownGamesFileOrAFileOfItsOwn)
         EXPECT_GE(games.FindGame(root, true, -1), 0);
     }
     EXPECT_TRUE(m_files->IsModified(club));
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+// A game started against a player is dated today, and the players list counts it under this
+// year at once, not only once the file is read again.
+TEST_F(NewGameInTabTest, APlayedGameCountsUnderThisYearInThePlayersList)
+{
+    GamesTab& tab = *m_tabs->Tab(0);
+    NewGameCmd newGame(m_tabUi.get(), GameSettings(9, 0, 6.5, 0), W("Ann"), W("Bob"), PlayerTime{}, PlayerTime{},
+                       WideString(), false, false, true);
+    ASSERT_TRUE(m_tabUi->Perform(newGame));
+    m_tabUi->Record().StopClock();
+    WideString today;
+    GetTodayText(today);
+    const int year = std::stoi(U8(today).substr(0, 4));
+    PlayerArray& players = tab.Games().Players();
+    for (const char* name : {"Ann", "Bob"}) {
+        const int position = players.FindPlayer(W(name));
+        ASSERT_GE(position, 0) << name;
+        EXPECT_EQ(players.Record(position).ColumnValue(180), year) << name;
+    }
     EXPECT_TRUE(TakeFailures().empty());
 }
 

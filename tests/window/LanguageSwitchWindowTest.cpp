@@ -13,6 +13,8 @@
 #include "app/window/MainFrame.h"
 #include "app/window/ToolbarPictures.h"
 #include "display/window/GameTreePane.h"
+#include "display/window/ReportListPane.h"
+#include "display/window/GamesListPane.h"
 #include "commands/UserInterface.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/GameInfoDialog.h"
@@ -175,8 +177,9 @@ TEST_F(LanguageSwitchWindowTest, GameInfoInATranslatedInterfaceWritesOnlyWhatWas
 }
 
 // "<Your Name>" stored while the program ran in English is the placeholder in every language:
-// New Game shows it in the interface language, and OK with it names nobody.
-TEST_F(LanguageSwitchWindowTest, TheNamePlaceholderReadsInEveryLanguageAndNamesNobody)
+// New Game shows it in the interface language, and OK with it left as it is names White by it,
+// as the games list shows.
+TEST_F(LanguageSwitchWindowTest, TheNamePlaceholderReadsInEveryLanguageAndNamesWhite)
 {
     MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[9];B[cc])");
     ASSERT_EQ(SwitchUtf8(GetStringOption(Opt::WhitePlayer)), "<Your Name>");
@@ -197,7 +200,14 @@ TEST_F(LanguageSwitchWindowTest, TheNamePlaceholderReadsInEveryLanguageAndNamesN
     WideString white;
     EXPECT_TRUE(root.GetTextProp(Prop::PB, white));
     EXPECT_EQ(SwitchUtf8(white), "Ann");
-    EXPECT_FALSE(root.GetTextProp(Prop::PW, white)) << SwitchUtf8(white);
+    EXPECT_TRUE(root.GetTextProp(Prop::PW, white));
+    EXPECT_EQ(SwitchUtf8(white), SwitchUtf8(GetUIText(3012)));
+    GamesListPane& games = *frame.GamesList();
+    const int row = games.Model().GetArray().FindGame(root, false, -1);
+    ASSERT_GE(row, 0);
+    WideString shown;
+    games.Model().GetDisplayText(Prop::PW, row, shown);
+    EXPECT_EQ(SwitchUtf8(shown), SwitchUtf8(GetUIText(3012)));
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
@@ -392,3 +402,74 @@ TEST_F(LanguageSwitchWindowTest, TheMoveTreeShowsTheResultInTheNewLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// Every report list of the window: the games, players and files lists and the translation list.
+std::vector<ReportListPane*> ReportLists(wxWindow& top)
+{
+    std::vector<ReportListPane*> lists;
+    std::function<void(wxWindow&)> walk = [&](wxWindow& window) {
+        for (wxWindow* child : window.GetChildren()) {
+            if (auto* list = dynamic_cast<ReportListPane*>(child))
+                lists.push_back(list);
+            else if (!child->IsTopLevel())
+                walk(*child);
+        }
+    };
+    walk(top);
+    return lists;
+}
+
+// The columns whose header, as the list's header window draws it, is wider than its column:
+// the header's text and the column's width are both read from the control.
+std::vector<std::string> CutHeaders(wxWindow& top)
+{
+    // The toolkit's header draws a label with 5 pixels on either side.
+    constexpr int kLabelMargins = 2 * 5;
+    std::vector<std::string> cut;
+    for (ReportListPane* list : ReportLists(top)) {
+        const wxWindow* header = nullptr;
+        for (const wxWindow* child : list->GetChildren())
+            if (child != list->GetTargetWindow())
+                header = child;
+        const wxWindow& measured = header ? *header : *list;
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
+            list->GetColumn(column, item);
+            const int needed = measured.GetTextExtent(item.GetText()).GetWidth() + kLabelMargins;
+            if (list->GetColumnWidth(column) < needed)
+                cut.push_back(list->GetName().utf8_string() + " \"" + item.GetText().utf8_string() + "\": " +
+                              std::to_string(list->GetColumnWidth(column)) + " of " + std::to_string(needed));
+        }
+    }
+    return cut;
+}
+
+// The column headers of every list show their whole texts in a window opened in each shipped
+// language, and after a switch to each language from English.
+TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage)
+{
+    std::vector<int> languages = {int(Lang::English)};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    for (int language : languages) {
+        OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho]PW[Lee]DT[2001-01-01])");
+        ASSERT_FALSE(ReportLists(*m_frame).empty());
+        for (const std::string& column : CutHeaders(*m_frame))
+            ADD_FAILURE() << ShippedLanguageCode(language) << ", opened so: " << column;
+        m_frame->Close(true);
+        Settle();
+        m_frame = nullptr;
+    }
+    OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
+    for (int language : languages) {
+        Switch(language);
+        for (const std::string& column : CutHeaders(*m_frame))
+            ADD_FAILURE() << ShippedLanguageCode(language) << ", switched to: " << column;
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+}  // namespace
