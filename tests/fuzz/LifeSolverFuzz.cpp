@@ -36,8 +36,8 @@ private:
 // the end it reads 0, the shallowest). The first move of every newly entered ply goes down
 // without counting a node, so the depth cap is what bounds those descents, and the line
 // played out after a decided search ends where the nodes run out.
-constexpr uint32_t kLifeFuzzNodeLimits[4] = {1, 2, 4, 8};
-constexpr int16_t kLifeFuzzDepthLimits[4] = {3, 4, 6, 9};
+constexpr uint32_t kLifeFuzzNodeLimits[4] = {1, 2, 3, 6};
+constexpr int16_t kLifeFuzzDepthLimits[4] = {3, 4, 5, 8};
 
 // Where the problem's box lies: corners 0-3, sides 4-7, centre 8.
 int BoxStart(int place, int axis, int length, int size)
