@@ -25,7 +25,7 @@ bench: build
 # example:
 #   ASAN_OPTIONS=detect_leaks=0 build-fuzz/tests/fuzz/fuzz_sgf_reader tests/fuzz/corpus/sgf
 # (fuzz_settings_format with corpus/settings, fuzz_xml_reader with corpus/xml,
-# fuzz_life_solver with corpus/solver).
+# fuzz_life_solver with corpus/solver and -entropic=0).
 fuzz:
 	scripts/install-deps clang
 	CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DMIVOREL_BENCH=OFF

@@ -153,7 +153,7 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
             limits.timeLimit = kNodeLimitedTimeLimit;
             limits.nodeLimit = request.nodeLimit;
         }
-        limits.depthLimit = kDepthCap;
+        limits.depthLimit = request.depthLimit > 0 ? request.depthLimit : kDepthCap;
 
         SolverOutcome outcome;
         outcome.level = static_cast<uint8_t>(heuristics.Level());

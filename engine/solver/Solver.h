@@ -27,6 +27,7 @@ struct SolverRequest
     int level = 1;                     // heuristic level: 1 accurate, 3 heuristic
     uint32_t timeLimitMs = 0;          // 0: 60000
     uint32_t nodeLimit = 0;            // non-zero: the time limit becomes 600000 ms; stop is still asked
+    int16_t depthLimit = 200;          // the search's depth cap (the ply stack holds 62 plies)
     SolverStop* stop = nullptr;
 };
 

@@ -36,6 +36,9 @@ private:
     void Append(SolverPoint p, int mover);
     bool IsKeyNew(uint32_t key) const;
     bool Confirm(int colour, SolverPoint& move);
+    // A node-limited solve ends its line where its nodes run out, as a timed one ends where
+    // its time does: the nested solves count into the same counter.
+    bool NodesUsedUp() const { return m_nodeLimit != 0 && m_nodeCounter >= m_nodeLimit; }
 
     SolverPosition& m_position;
     SolverProblem& m_problem;
@@ -267,7 +270,8 @@ void PlayOut::Run(int rootColour, SolverTimer& timer, int moveLimit, uint32_t ti
     }
     timer.Update();
     int64_t remaining = static_cast<int64_t>(timeLimit) - timer.elapsed;
-    while (!m_stopped && m_value != 1000 && remaining > 0 && m_step < moveLimit && m_problem.targets.count > 0)
+    while (!m_stopped && m_value != 1000 && remaining > 0 && !NodesUsedUp() && m_step < moveLimit &&
+           m_problem.targets.count > 0)
     {
         ++m_step;
         const int16_t before = m_value;

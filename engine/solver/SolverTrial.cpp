@@ -123,6 +123,12 @@ void Trial::Run()
     ExecuteSolverMove(m_t.side, p.x, p.y, m_old, *m_new, m_problem, m_next, m_wallList, m_t.ply, status, false, false);
     if (status == kMoveTargetJoinedWall)
     {
+        // After a move of the target side this status means that a target joined the wall and
+        // lives. After an attacker move it can only come from the region or wall board rebuilt
+        // for the move: the region no longer settles, which proves nothing for the attacker.
+        // That move stays undecided, and a search that plays it ends open.
+        if (m_t.side != m_target)
+            return;
         RaiseDepth(m_t.ply);
         m_t.outcome = 0;
         m_t.done = true;

@@ -2,9 +2,12 @@
 // stones and empty points closed by a wall of the attacker's stones) on a 7 x 7 to 19 x 19
 // board, in a corner, on a side or in the centre, with a target of either colour and either
 // side to move. The problem is handed to the solver as the life-and-death command hands it
-// (the wall as the area points, the side preparation on or off) under a small node limit.
+// (the wall as the area points, the side preparation on or off) under a small node limit and
+// depth cap.
 // Nothing may crash, read out of range or hang. Built as a libFuzzer target under clang;
 // under any compiler the saved corpus runs through the same function as an ordinary test.
+// Run it with -entropic=0: the solver's code gives libFuzzer so many features that the entropic
+// schedule's bookkeeping costs more than the runs themselves.
 #include "FuzzTargets.h"
 
 #include "engine/solver/Solver.h"
@@ -28,9 +31,13 @@ private:
     size_t m_at = 0;
 };
 
-// Small node limits, from the flags byte: most inputs stop after the set-up and the first
-// expansions, some search deep enough to reach the positions the search plays into.
-constexpr uint32_t kLifeFuzzNodeLimits[4] = {8, 30, 100, 300};
+// Each run is bounded so that a worker makes dozens of runs a second under the sanitizers: a
+// small node limit from the flags byte, and a depth cap from the byte after the problem (past
+// the end it reads 0, the shallowest). The first move of every newly entered ply goes down
+// without counting a node, so the depth cap is what bounds those descents, and the line
+// played out after a decided search ends where the nodes run out.
+constexpr uint32_t kLifeFuzzNodeLimits[4] = {1, 2, 3, 6};
+constexpr int16_t kLifeFuzzDepthLimits[4] = {3, 4, 5, 8};
 
 // Where the problem's box lies: corners 0-3, sides 4-7, centre 8.
 int BoxStart(int place, int axis, int length, int size)
@@ -120,6 +127,7 @@ int FuzzLifeSolver(const uint8_t* data, size_t size)
         request.cells[SolverCell(target.x, target.y)] = static_cast<int16_t>(defender);
     }
     AppendPoint(request.targets, target);
+    request.depthLimit = kLifeFuzzDepthLimits[bytes.Next() % 4];
 
     SolverAnswer answer;
     SolveWithSolver(request, answer);
@@ -130,6 +138,13 @@ int FuzzLifeSolver(const uint8_t* data, size_t size)
 }
 
 #ifdef MIVOREL_LIBFUZZER
+// A small quarantine keeps the worker's memory small: a run frees and reallocates the same few
+// megabytes, so a use after free within a run is still caught.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return FuzzLifeSolver(data, size);

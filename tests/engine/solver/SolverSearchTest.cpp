@@ -305,6 +305,33 @@ TEST(SolverSearch, ANodeLimitOrAStopRequestEndsTheSolveWithStatus2AndNothingChan
     EXPECT_EQ(status, 1000);
 }
 
+// A node-limited solve that decides with its last node plays no nested solve in its line: the
+// line ends where the nodes run out, as a timed solve's line ends where its time does.
+TEST(SolverSearch, ThePlayOutOfANodeLimitedSolveStaysWithinTheLimit)
+{
+    int linesCut = 0;
+    for (const Shape& shape : kShapes)
+        for (int side : {1, -1})
+        {
+            SCOPED_TRACE(std::string(shape.name) + (side == 1 ? " black" : " white"));
+            SolverLimits searchOnly;
+            searchOnly.noAlternatives = 1;
+            const DirectSolve search = SolveDirectly(shape, side, searchOnly);
+            ASSERT_LT(search.status, 2);
+            SolverLimits limits;
+            limits.nodeLimit = search.nodes;
+            const DirectSolve full = SolveDirectly(shape, side, limits);
+            EXPECT_EQ(full.status, search.status);
+            EXPECT_EQ(full.outcome.result, search.outcome.result);
+            EXPECT_EQ(full.nodes, search.nodes);
+
+            if (SolveDirectly(shape, side, SolverLimits{}).nodes > search.nodes)
+                ++linesCut;
+        }
+    // Without a limit some of the lines run nested solves.
+    EXPECT_GT(linesCut, 2);
+}
+
 namespace {
 
 // The solver's clock as a test moves it: by hand, and by readStep at every reading.
