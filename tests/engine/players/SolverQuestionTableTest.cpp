@@ -3,8 +3,7 @@
 // dragon of two or more stones, asked as Tools > Life & Death Tactics asks it (the problem of
 // the dragon's stones, the side to move first), under a node limit so that every run stops at
 // the same point. Kills of groups that GNU Go lets live are counted apart: a user reads them
-// as "dies". The test prints the table and every wrong answer; the wrong answers must stay at
-// most the counts measured. Every answer can be written out (OpenReadingAnswers).
+// as "dies". The test prints the table and every wrong answer; no answer may be wrong. Every answer can be written out (OpenReadingAnswers).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,9 +103,9 @@ TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
     ReadingTablePrint("solver, attacker first", rows[0]);
     ReadingTablePrint("solver, owner first", rows[1]);
     std::printf("solver kills of groups GNU Go lets live: %d\n", kills);
-    const int measured[2] = {6, 0};
-    EXPECT_LE(rows[0].Wrong(), measured[0]);
-    EXPECT_LE(rows[1].Wrong(), measured[1]);
+    EXPECT_EQ(rows[0].Wrong(), 0);
+    EXPECT_EQ(rows[1].Wrong(), 0);
+    EXPECT_EQ(kills, 0);
 }
 
 } // namespace
