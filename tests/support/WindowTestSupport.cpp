@@ -2,7 +2,9 @@
 
 #include "WindowTestSupport.h"
 
+#include "app/CommandIds.h"
 #include "app/GoInit.h"
+#include "app/HandlerDialogs.h"
 #include "app/window/MainFrame.h"
 #include "dialogs/AboutDialog.h"
 #include "display/PngFile.h"
@@ -10,6 +12,7 @@
 #include "RealInputLock.h"
 #include "Utf8Text.h"
 #include "foundation/Failure.h"
+#include "foundation/NarrowString.h"
 #include "foundation/Options.h"
 #include "platform/SettingsStore.h"
 #include "engine/tactics/LifeArea.h"
@@ -240,6 +243,21 @@ std::string MainWindowTest::WriteScratchFile(const std::string& name, const std:
     const std::string path = m_xdg.Root() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+bool MainWindowTest::RunOpenFolder(const std::string& folder)
+{
+    m_frame->Ui().SetDialogScript([&folder](DialogData& data) {
+        auto* open = DialogDataAs<OpenFolderData>(data);
+        if (!open)
+            return static_cast<int>(DialogAnswer::Cancel);
+        open->folderPath = WideString(NarrowString(folder.c_str()), 65001);
+        open->recurse = open->doFind = open->doLimit = open->doSave = false;
+        return static_cast<int>(DialogAnswer::Ok);
+    });
+    const bool ran = m_frame->RunCommand(CommandId::OpenFolder, false);
+    m_frame->Ui().SetDialogScript(nullptr);
+    return ran;
 }
 
 bool WindowTest::Screenshot(wxWindow& window, const std::string& path)

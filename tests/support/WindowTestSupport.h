@@ -68,6 +68,9 @@ protected:
 
     // Writes text as the file name in the scratch folder and answers its path.
     std::string WriteScratchFile(const std::string& name, const std::string& text);
+    // File > Open Folder with folder typed into its dialog, as a user fills it in: that folder
+    // alone, nothing found, limited or saved. Answers the command's own answer.
+    bool RunOpenFolder(const std::string& folder);
 
     TemporaryXdgFolders m_xdg;
     std::unique_ptr<SettingsStore> m_store;

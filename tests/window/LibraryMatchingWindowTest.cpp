@@ -230,16 +230,7 @@ protected:
         ASSERT_GE(library, 0);
         ASSERT_TRUE(ui.SwitchGamesTab(library));
         Settle();
-        m_frame->Ui().SetDialogScript([this](DialogData& data) {
-            auto* folder = DialogDataAs<OpenFolderData>(data);
-            if (!folder)
-                return static_cast<int>(DialogAnswer::Cancel);
-            folder->folderPath = WideString(NarrowString(m_folder.c_str()), 65001);
-            folder->recurse = folder->doFind = folder->doLimit = folder->doSave = false;
-            return static_cast<int>(DialogAnswer::Ok);
-        });
-        m_frame->RunCommand(CommandId::OpenFolder, false);
-        m_frame->Ui().SetDialogScript(nullptr);
+        RunOpenFolder(m_folder);
         Settle();
         ASSERT_EQ(ui.GetCurrentTabGames()->Count(), static_cast<int>(m_games.size()));
     }

@@ -60,16 +60,7 @@ protected:
     // File > Open Folder with the folder typed into its dialog.
     void OpenFolder()
     {
-        m_frame->Ui().SetDialogScript([this](DialogData& data) {
-            auto* folder = DialogDataAs<OpenFolderData>(data);
-            if (!folder)
-                return static_cast<int>(DialogAnswer::Cancel);
-            folder->folderPath = WideString(NarrowString(m_folder.c_str()), 65001);
-            folder->recurse = folder->doFind = folder->doLimit = folder->doSave = false;
-            return static_cast<int>(DialogAnswer::Ok);
-        });
-        ASSERT_TRUE(m_frame->RunCommand(CommandId::OpenFolder, false));
-        m_frame->Ui().SetDialogScript(nullptr);
+        ASSERT_TRUE(RunOpenFolder(m_folder));
         Settle();
         ASSERT_EQ(Games().GetItemCount(), kFolderGames);
     }

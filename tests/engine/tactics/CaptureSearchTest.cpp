@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
 #include "SgfPositions.h"
@@ -21,24 +22,8 @@ using namespace mivotest;
 
 namespace {
 
-class CaptureSearchTest : public ::testing::Test
+class CaptureSearchTest : public EngineBudgetTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-        SetOption(Opt::TacticsNodes, 800);
-    }
-    void TearDown() override { DropFailureReports(); }
-
-    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay = BLACK)
-    {
-        auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
-        SetUpDiagram(*board, diagram);
-        board->SetToPlay(toPlay);
-        return board;
-    }
 };
 
 // The most children one node of the tree has: the node count may pass the stop control's

@@ -8,6 +8,7 @@
 
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
+#include "foundation/Options.h"
 
 class DiagramBoardTest : public ::testing::Test
 {
@@ -20,11 +21,22 @@ protected:
     void TearDown() override { mivotest::DropFailureReports(); }
 
     // The diagram's position with toPlay to move.
-    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay)
+    std::unique_ptr<MivoBoard> Board(const char* diagram, int toPlay = BLACK)
     {
         auto board = std::make_unique<MivoBoard>(GameSettings(DiagramSize(diagram), 0, 6.5, 0));
         SetUpDiagram(*board, diagram);
         board->SetToPlay(toPlay);
         return board;
+    }
+};
+
+// The same, with the node budget the engine's own tactical questions get.
+class EngineBudgetTest : public DiagramBoardTest
+{
+protected:
+    void SetUp() override
+    {
+        DiagramBoardTest::SetUp();
+        SetOption(Opt::TacticsNodes, 800);
     }
 };

@@ -11,6 +11,7 @@
 
 #include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
 #include "SgfPositions.h"
@@ -52,16 +53,8 @@ struct Tally
     double MoveRate() const { return movesChecked == 0 ? 0.0 : static_cast<double>(movesWorking) / movesChecked; }
 };
 
-class GnuGoCaptureTest : public ::testing::Test
+class GnuGoCaptureTest : public EngineBudgetTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-        SetOption(Opt::TacticsNodes, 800);
-    }
-    void TearDown() override { DropFailureReports(); }
 };
 
 // Whether GNU Go's reading one move on stands against a verdict of ours on the block at

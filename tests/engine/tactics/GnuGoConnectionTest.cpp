@@ -16,6 +16,7 @@
 
 #include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
 #include "RegistrationTestSupport.h"
 #include "SgfPositions.h"
@@ -45,16 +46,8 @@ struct ConnectionTally
     double Rate() const { return compared == 0 ? 0.0 : static_cast<double>(agreed) / compared; }
 };
 
-class GnuGoConnectionTest : public ::testing::Test
+class GnuGoConnectionTest : public EngineBudgetTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-        SetOption(Opt::TacticsNodes, 800);
-    }
-    void TearDown() override { DropFailureReports(); }
 };
 
 bool Near(MivoBoard& board, int a, int b)

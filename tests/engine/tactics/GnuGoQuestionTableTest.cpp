@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GnuGoPositions.h"
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
 #include "ReadingTable.h"
 #include "RegistrationTestSupport.h"
@@ -29,16 +30,8 @@ using namespace mivotest;
 
 namespace {
 
-class GnuGoQuestionTableTest : public ::testing::Test
+class GnuGoQuestionTableTest : public EngineBudgetTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-        SetOption(Opt::TacticsNodes, 800);
-    }
-    void TearDown() override { DropFailureReports(); }
 };
 
 std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position)

@@ -19,6 +19,7 @@
 
 #include "GnuGoPositions.h"
 #include "GtpTestEngine.h"
+#include "DiagramBoardTest.h"
 #include "MivoBoardTestSupport.h"
 #include "ReadingTable.h"
 #include "RegistrationTestSupport.h"
@@ -40,16 +41,8 @@ int TableAsk(GtpTestEngine& engine, const std::string& command)
     return ok && !words.empty() ? std::stoi(words[0]) : -1;
 }
 
-class GnuGoReadingTableTest : public ::testing::Test
+class GnuGoReadingTableTest : public EngineBudgetTest
 {
-protected:
-    void SetUp() override
-    {
-        StartEngineBoard();
-        ASSERT_TRUE(StartTestRegistrations());
-        SetOption(Opt::TacticsNodes, 800);
-    }
-    void TearDown() override { DropFailureReports(); }
 };
 
 TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAnswersStayFew)
