@@ -119,14 +119,14 @@ bool IsHopeless(const GoBoard& board, const StoneGroup& group, int colour, const
 
 constexpr int Diagonals[4] = {-21, -19, 19, 21};
 
-// Whether a one-point eye of colour is false: the opponent takes it by capturing a block of its
-// wall (one in atari, whose last liberty the eye is), or holds with stones the count leaves
+// Whether a one-point eye of colour is false: the opponent holds with stones the count leaves
 // alive two of its diagonal points, or one of them on the edge, so that the wall can be cut.
+// A block of the wall in atari at the eye needs no rule of its own: where the opponent holds
+// fewer diagonal points, the others are stones of colour (an empty one would be a second
+// liberty of the wall block beside it) that join the whole wall into that one block, whose only
+// liberty is then the eye, and a group of one liberty has one eye whatever this rule says.
 bool IsFalseEye(const GoBoard& board, int point, int colour, const PointSet& countedDead)
 {
-    for (int d : Directions)
-        if (board.IsOnBoard(point + d) && !board.IsEmpty(point + d) && board.InAtariQuiet(point + d))
-            return true;
     int onBoard = 0;
     int held = 0;
     for (int d : Diagonals)
@@ -156,6 +156,130 @@ bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour, const
         if (first.NotEmpty())
             return true;
         first = eye;
+    }
+    return false;
+}
+
+// A copy of the stones for reading a short fight out: plays with captures, refuses suicide and
+// knows no ko (after two passes no point is barred).
+class ReadingBoard
+{
+public:
+    explicit ReadingBoard(const GoBoard& board)
+    {
+        for (int p = 0; p <= MAX_POINT + 20; ++p)
+            m_colour[p] = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
+    }
+
+    int Colour(int p) const { return m_colour[p]; }
+
+    // The block through p and its liberties.
+    void Block(int p, std::vector<int>& stones, PointSet& liberties) const
+    {
+        stones.assign(1, p);
+        liberties.Clear();
+        PointSet seen;
+        seen.Add(p);
+        for (size_t i = 0; i < stones.size(); ++i)
+            for (int d : Directions)
+            {
+                const int q = stones[i] + d;
+                if (m_colour[q] == 0)
+                    liberties.Add(q);
+                else if (m_colour[q] == m_colour[p] && !seen.Contains(q))
+                {
+                    seen.Add(q);
+                    stones.push_back(q);
+                }
+            }
+    }
+
+    int Liberties(int p) const
+    {
+        std::vector<int> stones;
+        PointSet liberties;
+        Block(p, stones, liberties);
+        return liberties.Count();
+    }
+
+    bool Play(int p, int colour)
+    {
+        if (m_colour[p] != 0)
+            return false;
+        m_colour[p] = static_cast<int8_t>(colour);
+        std::vector<int> stones;
+        PointSet liberties;
+        for (int d : Directions)
+        {
+            const int q = p + d;
+            if (m_colour[q] != Opponent(colour))
+                continue;
+            Block(q, stones, liberties);
+            if (liberties.IsEmpty())
+                for (int s : stones)
+                    m_colour[s] = 0;
+        }
+        if (Liberties(p) == 0)
+        {
+            m_colour[p] = 0;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int8_t OffBoard = 3;
+    int8_t m_colour[MAX_POINT + 21] = {};
+};
+
+// Whether the opponent, to move, takes the block through p whatever its owner answers: it fills
+// the block's liberties while the block has at most two, and the owner of a block in atari
+// extends or takes an attacking block in atari. A block that gets a third liberty escapes;
+// so does one whose reading runs past its depth or the shared budget of positions.
+bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget);
+
+bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
+{
+    const int colour = board.Colour(p);
+    std::vector<int> stones;
+    PointSet liberties;
+    board.Block(p, stones, liberties);
+    if (liberties.HasAtLeast(3) || depth <= 0 || --budget < 0)
+        return false;
+    for (PointSetIterator it(liberties); it.NotDone(); ++it)
+    {
+        ReadingBoard next(board);
+        if (!next.Play(*it, Opponent(colour)))
+            continue;
+        if (next.Colour(p) != colour || (next.Liberties(p) == 1 && !CanEscape(next, p, depth - 1, budget)))
+            return true;
+    }
+    return false;
+}
+
+bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget)
+{
+    const int colour = board.Colour(p);
+    std::vector<int> stones, attackers;
+    PointSet liberties, answers, attackerLiberties;
+    board.Block(p, stones, liberties);
+    answers = liberties;
+    for (int s : stones)
+        for (int d : Directions)
+            if (board.Colour(s + d) == Opponent(colour))
+            {
+                board.Block(s + d, attackers, attackerLiberties);
+                if (attackerLiberties.CountEquals(1))
+                    answers |= attackerLiberties;
+            }
+    for (PointSetIterator it(answers); it.NotDone(); ++it)
+    {
+        ReadingBoard next(board);
+        if (!next.Play(*it, colour))
+            continue;
+        const int count = next.Liberties(p);
+        if (count >= 3 || (count == 2 && !CanCapture(next, p, depth - 1, budget)))
+            return true;
     }
     return false;
 }
@@ -733,6 +857,16 @@ bool GameContest::IsFinishedCount() const
             if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
                 return false;
         }
+    // A block the count keeps alive that the opponent, moving first, takes by force is no
+    // settled stone: one in atari, or one short of liberties with no eye of its own to hold.
+    const ReadingBoard reading(board);
+    for (PointSetIterator it(PointSet::Union(board.Stones(BLACK), board.Stones(WHITE))); it.NotDone(); ++it)
+    {
+        int budget = 5000;
+        if (!dead.Contains(*it) && board.IsAnchor(*it) && board.NumLibertiesQuiet(*it) <= 2
+            && CanCapture(reading, *it, 40, budget))
+            return false;
+    }
     return true;
 }
 

@@ -397,6 +397,64 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
     EXPECT_EQ(count.GetIntProp(Prop::V), -2 * 16) << "the passing player's count stays as the position's value";
 }
 
+// Two games of the engine against GNU Go that ended with the engine's pass and a count that
+// keeps alive a block the opponent takes by force: White's D2-F2/E1 (liberties D1 and F1; after
+// Black D1, F1 joins it to G1 in atari) and Black's A6-B6 in atari. The counts said W+26 and W+6,
+// GNU Go W+12 and W+14. The game is played to its end again with the same pass and count: it
+// gets GNU Go's margin, or no result and the count is left to the user.
+TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
+{
+    const struct
+    {
+        const char* file;
+        const char* pass; // the passing node, whose count follows it in the same variation
+        int passer;
+        const char* referee;
+    } games[] = {
+        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, "W+12.0"},
+        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, "W+14.0"},
+    };
+    for (const auto& g : games)
+    {
+        SCOPED_TRACE(g.file);
+        std::ifstream in(std::string(MIVOREL_TEST_DATA "/") + g.file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string game = text.str();
+        const size_t start = game.find(g.pass);
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = game.find(')', start);
+        const std::string ending = game.substr(start, end - start);
+        game.erase(start, end + 1 - start);
+        // The count the engine passed with, as the territory of its pass.
+        const std::vector<Node> counted = Read(("(;SZ[9]" + ending.substr(ending.rfind(';') + 1) + ")").c_str());
+        ASSERT_EQ(counted.size(), 1u);
+        PointSet black, white;
+        counted.front().GetPointSetProp(Prop::TB, black);
+        counted.front().GetPointSetProp(Prop::TW, white);
+        ASSERT_TRUE(black.NotEmpty() && white.NotEmpty());
+
+        Node root = Load(game.c_str());
+        root.DeleteProp(Prop::RE);
+        Node last = root;
+        while (last.FirstChild() && last.FirstChild().HasMove())
+            last = last.FirstChild();
+        Contest().GoToNode(last);
+        ASSERT_EQ(Contest().GetColorToPlay(), g.passer);
+        Seat<ScriptedPlayer>(g.passer, std::vector<int>{PASS_MOVE}, black, white);
+        Contest().RunClock(true);
+        EXPECT_EQ(PlayOut(1), 1);
+        ASSERT_TRUE(Contest().IsGameOver());
+        WideString result;
+        root.GetTextProp(Prop::RE, result);
+        if (result.IsEmpty())
+            EXPECT_TRUE(Contest().IsResultWithheld());
+        else
+            EXPECT_EQ(U8(result), g.referee);
+        Contest().DeletePlayers();
+    }
+}
+
 // A count settles the game only when no open ground is left that neither side owns, no
 // hopeless group is kept alive and no group with two eyes is given up.
 TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
@@ -406,14 +464,19 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
     const char* const hopeless = "(;SZ[5]AW[ca][cb][cc][cd][ce][ba][ab]AB[bb];B[];W[])";
     // Black's wall on column b with its eyes a1, a3 and a5.
     const char* const twoEyes = "(;SZ[5]AB[ba][bb][bc][bd][be][ab][ad]AW[ca][cb][cc][cd][ce];B[];W[])";
+    // White's corner with the eye A5 and the point C5, whose diagonal D4 Black holds: a false
+    // eye, though no white block is in atari (D5 has E5 too). Without D4 C5 is a second eye.
+    const char* const falseEye = "(;SZ[5]AW[ab][ba][bb][cb][da]AB[ac][bc][cc][dc][db];B[];W[])";
+    const char* const secondEye = "(;SZ[5]AW[ab][ba][bb][cb][da]AB[ac][bc][cc][dc][eb];B[];W[])";
     const struct
     {
         const char* game;
-        const char* dead;
+        const char* dead; // a stone of each block the count gives up
         bool finished;
     } cases[] = {
-        {open, "", false},   {hopeless, "", false}, {hopeless, "bb", true},
-        {twoEyes, "", true}, {twoEyes, "bb", false},
+        {open, "", false},   {hopeless, "", false},     {hopeless, "bb", true},
+        {twoEyes, "", true}, {twoEyes, "bb", false},    {falseEye, "ab da", true},
+        {secondEye, "ab da", false},
     };
     for (const auto& c : cases)
     {
@@ -421,12 +484,11 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
         Node root = Load(c.game);
         const Node end = root.GetNodeInDirection(Direction::EndOfLine);
         Contest().GoToNode(end);
-        if (*c.dead)
-        {
-            PointSet dead;
-            dead.Add(P(c.dead));
+        PointSet dead;
+        for (const char* p = c.dead; *p; p += p[2] ? 3 : 2)
+            dead.Add(P(p));
+        if (dead.NotEmpty())
             end.SetPointSetProp(Prop::DS, dead);
-        }
         Contest().UpdateTerritory(false, false);
         EXPECT_EQ(Contest().IsFinishedCount(), c.finished);
     }
