@@ -160,6 +160,22 @@ bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour, const
     return false;
 }
 
+// Whether the block through p has a neighbour of the other colour that the count keeps alive.
+bool TouchesLivingOpponent(const GoBoard& board, int p, const PointSet& countedDead)
+{
+    PointSet stones;
+    board.AddStonesToSet(p, stones);
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
+        for (int d : Directions)
+        {
+            const int q = *it + d;
+            if (board.IsOnBoard(q) && board.IsOccupied(q) && board.GetColour(q) != board.GetColour(p)
+                && !countedDead.Contains(q))
+                return true;
+        }
+    return false;
+}
+
 // A copy of the stones for reading a short fight out: plays with captures, refuses suicide and
 // knows no ko (after two passes no point is barred).
 class ReadingBoard
@@ -857,14 +873,18 @@ bool GameContest::IsFinishedCount() const
             if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
                 return false;
         }
-    // A block the count keeps alive that the opponent, moving first, takes by force is no
-    // settled stone: one in atari, or one short of liberties with no eye of its own to hold.
+    // A block the count keeps alive that the opponent, moving first, takes by force with
+    // stones the count keeps alive is no settled stone: one in atari, or one short of
+    // liberties with no eye of its own to hold. Where it touches only stones the count gives
+    // up, their taking it is a part of their dying, and the ground stays the block's owner's.
     const ReadingBoard reading(board);
     for (PointSetIterator it(PointSet::Union(board.Stones(BLACK), board.Stones(WHITE))); it.NotDone(); ++it)
     {
+        if (dead.Contains(*it) || !board.IsAnchor(*it) || board.NumLibertiesQuiet(*it) > 2
+            || !TouchesLivingOpponent(board, *it, dead))
+            continue;
         int budget = 5000;
-        if (!dead.Contains(*it) && board.IsAnchor(*it) && board.NumLibertiesQuiet(*it) <= 2
-            && CanCapture(reading, *it, 40, budget))
+        if (CanCapture(reading, *it, 40, budget))
             return false;
     }
     return true;

@@ -397,11 +397,14 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
     EXPECT_EQ(count.GetIntProp(Prop::V), -2 * 16) << "the passing player's count stays as the position's value";
 }
 
-// Two games of the engine against GNU Go that ended with the engine's pass and a count that
-// keeps alive a block the opponent takes by force: White's D2-F2/E1 (liberties D1 and F1; after
-// Black D1, F1 joins it to G1 in atari) and Black's A6-B6 in atari. The counts said W+26 and W+6,
-// GNU Go W+12 and W+14. The game is played to its end again with the same pass and count: it
-// gets GNU Go's margin, or no result and the count is left to the user.
+// Games of the engine against GNU Go that ended with the engine's pass and a count that keeps
+// alive a block the opponent can take. In the first two the opponent takes it by force with
+// living stones: White's D2-F2/E1 (liberties D1 and F1; after Black D1, F1 joins it to G1 in
+// atari) and Black's A6-B6 in atari. The counts said W+26 and W+6, GNU Go W+12 and W+14. In
+// the third only White's stones that the count gives up touch Black's A8-B8: White C8 takes
+// it, yet White's group dies all the same, and the count B+28 is GNU Go's. Each game is played
+// to its end again with the same pass and count: it gets GNU Go's margin, or (where the count
+// is wrong) no result, and the count is left to the user.
 TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
 {
     const struct
@@ -410,9 +413,11 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
         const char* pass; // the passing node, whose count follows it in the same variation
         int passer;
         const char* referee;
+        bool countIsRight;
     } games[] = {
-        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, "W+12.0"},
-        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, "W+14.0"},
+        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, "W+12.0", false},
+        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, "W+14.0", false},
+        {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, "B+28.0", true},
     };
     for (const auto& g : games)
     {
@@ -447,7 +452,7 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
         ASSERT_TRUE(Contest().IsGameOver());
         WideString result;
         root.GetTextProp(Prop::RE, result);
-        if (result.IsEmpty())
+        if (result.IsEmpty() && !g.countIsRight)
             EXPECT_TRUE(Contest().IsResultWithheld());
         else
             EXPECT_EQ(U8(result), g.referee);
