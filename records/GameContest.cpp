@@ -210,6 +210,14 @@ public:
             }
     }
 
+    bool IsSingleStone(int p) const
+    {
+        for (int d : Directions)
+            if (m_colour[p + d] == m_colour[p])
+                return false;
+        return true;
+    }
+
     int Liberties(int p) const
     {
         std::vector<int> stones;
@@ -267,7 +275,15 @@ bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
         ReadingBoard next(board);
         if (!next.Play(*it, Opponent(colour)))
             continue;
-        if (next.Colour(p) != colour || (next.Liberties(p) == 1 && !CanEscape(next, p, depth - 1, budget)))
+        if (next.Colour(p) != colour)
+        {
+            // The taking of a single stone by a single stone left with the taken point as its one
+            // liberty is a ko: the game ended with the stone standing, and it stands.
+            if (stones.size() == 1 && next.Liberties(*it) == 1 && next.IsSingleStone(*it))
+                continue;
+            return true;
+        }
+        if (next.Liberties(p) == 1 && !CanEscape(next, p, depth - 1, budget))
             return true;
     }
     return false;

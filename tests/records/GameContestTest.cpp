@@ -402,7 +402,9 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
 // living stones: White's D2-F2/E1 (liberties D1 and F1; after Black D1, F1 joins it to G1 in
 // atari) and Black's A6-B6 in atari. The counts said W+26 and W+6, GNU Go W+12 and W+14. In
 // the third only White's stones that the count gives up touch Black's A8-B8: White C8 takes
-// it, yet White's group dies all the same, and the count B+28 is GNU Go's. Each game is played
+// it, yet White's group dies all the same, and the count B+28 is GNU Go's. The fourth ended
+// with Black's ko capture D4, White's pass and Black's: D4 in atari stands, as GNU Go counts
+// it (W+40). Each game is played
 // to its end again with the same pass and count: it gets GNU Go's margin, or (where the count
 // is wrong) no result, and the count is left to the user.
 TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
@@ -418,6 +420,7 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
         {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, "W+12.0", false},
         {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, "W+14.0", false},
         {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, "B+28.0", true},
+        {"right-margin-ko-at-end.sgf", "(;B[]V[-33.0]", BLACK, "W+40.0", true},
     };
     for (const auto& g : games)
     {
