@@ -177,11 +177,11 @@ bool TouchesLivingOpponent(const GoBoard& board, int p, const PointSet& countedD
 }
 
 // A copy of the stones for reading a short fight out: plays with captures, refuses suicide and
-// knows no ko (after two passes no point is barred).
+// knows no ko (after two passes no point is barred). The board it copies gives the geometry.
 class ReadingBoard
 {
 public:
-    explicit ReadingBoard(const GoBoard& board)
+    explicit ReadingBoard(const GoBoard& board) : m_board(board)
     {
         for (int p = 0; p <= MAX_POINT + 20; ++p)
             m_colour[p] = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
@@ -189,25 +189,16 @@ public:
 
     int Colour(int p) const { return m_colour[p]; }
 
-    // The block through p and its liberties.
-    void Block(int p, std::vector<int>& stones, PointSet& liberties) const
+    // The stones of the block through p, and its liberties.
+    PointSet Block(int p, PointSet& liberties) const
     {
-        stones.assign(1, p);
         liberties.Clear();
-        PointSet seen;
-        seen.Add(p);
-        for (size_t i = 0; i < stones.size(); ++i)
-            for (int d : Directions)
-            {
-                const int q = stones[i] + d;
-                if (m_colour[q] == 0)
-                    liberties.Add(q);
-                else if (m_colour[q] == m_colour[p] && !seen.Contains(q))
-                {
-                    seen.Add(q);
-                    stones.push_back(q);
-                }
-            }
+        const int colour = m_colour[p];
+        return BoardRegion(m_board, p, [&](int q) {
+            if (m_colour[q] == 0)
+                liberties.Add(q);
+            return m_colour[q] == colour;
+        });
     }
 
     bool IsSingleStone(int p) const
@@ -220,9 +211,8 @@ public:
 
     int Liberties(int p) const
     {
-        std::vector<int> stones;
         PointSet liberties;
-        Block(p, stones, liberties);
+        Block(p, liberties);
         return liberties.Count();
     }
 
@@ -231,17 +221,16 @@ public:
         if (m_colour[p] != 0)
             return false;
         m_colour[p] = static_cast<int8_t>(colour);
-        std::vector<int> stones;
-        PointSet liberties;
         for (int d : Directions)
         {
             const int q = p + d;
             if (m_colour[q] != Opponent(colour))
                 continue;
-            Block(q, stones, liberties);
+            PointSet liberties;
+            const PointSet stones = Block(q, liberties);
             if (liberties.IsEmpty())
-                for (int s : stones)
-                    m_colour[s] = 0;
+                for (PointSetIterator it(stones); it.NotDone(); ++it)
+                    m_colour[*it] = 0;
         }
         if (Liberties(p) == 0)
         {
@@ -253,21 +242,21 @@ public:
 
 private:
     static constexpr int8_t OffBoard = 3;
+    const GoBoard& m_board;
     int8_t m_colour[MAX_POINT + 21] = {};
 };
 
 // Whether the opponent, to move, takes the block through p whatever its owner answers: it fills
 // the block's liberties while the block has at most two, and the owner of a block in atari
 // extends or takes an attacking block in atari. A block that gets a third liberty escapes;
-// so does one whose reading runs past its depth or the shared budget of positions.
+// so does one whose reading runs past its depth or its budget of positions.
 bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget);
 
 bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
 {
     const int colour = board.Colour(p);
-    std::vector<int> stones;
     PointSet liberties;
-    board.Block(p, stones, liberties);
+    const PointSet stones = board.Block(p, liberties);
     if (liberties.HasAtLeast(3) || depth <= 0 || --budget < 0)
         return false;
     for (PointSetIterator it(liberties); it.NotDone(); ++it)
@@ -279,7 +268,7 @@ bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
         {
             // The taking of a single stone by a single stone left with the taken point as its one
             // liberty is a ko: the game ended with the stone standing, and it stands.
-            if (stones.size() == 1 && next.Liberties(*it) == 1 && next.IsSingleStone(*it))
+            if (stones.CountEquals(1) && next.Liberties(*it) == 1 && next.IsSingleStone(*it))
                 continue;
             return true;
         }
@@ -292,15 +281,14 @@ bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
 bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget)
 {
     const int colour = board.Colour(p);
-    std::vector<int> stones, attackers;
-    PointSet liberties, answers, attackerLiberties;
-    board.Block(p, stones, liberties);
-    answers = liberties;
-    for (int s : stones)
+    PointSet liberties, attackerLiberties;
+    const PointSet stones = board.Block(p, liberties);
+    PointSet answers = liberties;
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
         for (int d : Directions)
-            if (board.Colour(s + d) == Opponent(colour))
+            if (board.Colour(*it + d) == Opponent(colour))
             {
-                board.Block(s + d, attackers, attackerLiberties);
+                board.Block(*it + d, attackerLiberties);
                 if (attackerLiberties.CountEquals(1))
                     answers |= attackerLiberties;
             }
