@@ -246,6 +246,49 @@ private:
     int8_t m_colour[MAX_POINT + 21] = {};
 };
 
+// Whether the opponent of colour can fill the liberty of a group of colour: its stone there
+// takes stones of colour or keeps two liberties, now or after one move of its own at a
+// liberty that stone would have (an extension that gives it room).
+bool OpponentCanFill(const ReadingBoard& board, int liberty, int colour)
+{
+    const int opponent = Opponent(colour);
+    auto fills = [&](const ReadingBoard& before) {
+        ReadingBoard after(before);
+        if (!after.Play(liberty, opponent))
+            return false;
+        for (int d : Directions)
+            if (before.Colour(liberty + d) == colour && after.Colour(liberty + d) != colour)
+                return true;
+        return after.Liberties(liberty) >= 2;
+    };
+    if (fills(board))
+        return true;
+    ReadingBoard filled(board);
+    if (!filled.Play(liberty, opponent))
+        return false;
+    PointSet room;
+    filled.Block(liberty, room);
+    for (PointSetIterator it(room); it.NotDone(); ++it)
+    {
+        ReadingBoard prepared(board);
+        if (prepared.Play(*it, opponent) && fills(prepared))
+            return true;
+    }
+    return false;
+}
+
+// A group of one or two liberties whose opponent can fill neither: given up, it stands in seki
+// (or lives), and its stones are no one's points.
+bool IsSeki(const ReadingBoard& board, const StoneGroup& group, int colour)
+{
+    if (group.liberties.HasAtLeast(3))
+        return false;
+    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
+        if (OpponentCanFill(board, *it, colour))
+            return false;
+    return true;
+}
+
 // Whether the opponent, to move, takes the block through p whatever its owner answers: it fills
 // the block's liberties while the block has at most two, and the owner of a block in atari
 // extends or takes an attacking block in atari. A block that gets a third liberty escapes;
@@ -867,8 +910,9 @@ bool GameContest::IsFinishedCount() const
         if (open)
             return false;
     }
-    // A count that keeps a hopeless group alive, or gives up a group with two eyes, is a
-    // misjudgement, not a count.
+    // A count that keeps a hopeless group alive, or gives up a group with two eyes or in
+    // seki, is a misjudgement, not a count.
+    const ReadingBoard reading(board);
     for (int colour : {BLACK, WHITE})
         for (const StoneGroup& group : GroupsOf(board, colour))
         {
@@ -876,12 +920,13 @@ bool GameContest::IsFinishedCount() const
                 return false;
             if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
                 return false;
+            if (dead.ContainsAll(group.stones) && IsSeki(reading, group, colour))
+                return false;
         }
     // A block the count keeps alive that the opponent, moving first, takes by force with
     // stones the count keeps alive is no settled stone: one in atari, or one short of
     // liberties with no eye of its own to hold. Where it touches only stones the count gives
     // up, their taking it is a part of their dying, and the ground stays the block's owner's.
-    const ReadingBoard reading(board);
     for (PointSetIterator it(PointSet::Union(board.Stones(BLACK), board.Stones(WHITE))); it.NotDone(); ++it)
     {
         if (dead.Contains(*it) || !board.IsAnchor(*it) || board.NumLibertiesQuiet(*it) > 2

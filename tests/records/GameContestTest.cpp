@@ -404,7 +404,8 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
 // the third only White's stones that the count gives up touch Black's A8-B8: White C8 takes
 // it, yet White's group dies all the same, and the count B+28 is GNU Go's. The fourth ended
 // with Black's ko capture D4, White's pass and Black's: D4 in atari stands, as GNU Go counts
-// it (W+40). Each game is played
+// it (W+40). In the fifth the count gives up Black's B7-B6 and A5 in a seki: White can fill
+// neither A6 nor B5, even after A8 (W+28; GNU Go W+19, no stone dead). Each game is played
 // to its end again with the same pass and count: it gets GNU Go's margin, or (where the count
 // is wrong) no result, and the count is left to the user.
 TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
@@ -412,15 +413,17 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
     const struct
     {
         const char* file;
-        const char* pass; // the passing node, whose count follows it in the same variation
+        const char* pass; // the engine's pass, whose count ends the same variation
         int passer;
+        int passes;       // 2: the opponent's pass follows
         const char* referee;
         bool countIsRight;
     } games[] = {
-        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, "W+12.0", false},
-        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, "W+14.0", false},
-        {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, "B+28.0", true},
-        {"right-margin-ko-at-end.sgf", "(;B[]V[-33.0]", BLACK, "W+40.0", true},
+        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, 1, "W+12.0", false},
+        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, 1, "W+14.0", false},
+        {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, 1, "B+28.0", true},
+        {"right-margin-ko-at-end.sgf", "(;B[]V[-33.0]", BLACK, 1, "W+40.0", true},
+        {"wrong-margin-seki.sgf", "(;B[]V[-35.0]", BLACK, 2, "W+19.0", false},
     };
     for (const auto& g : games)
     {
@@ -450,8 +453,10 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
         Contest().GoToNode(last);
         ASSERT_EQ(Contest().GetColorToPlay(), g.passer);
         Seat<ScriptedPlayer>(g.passer, std::vector<int>{PASS_MOVE}, black, white);
+        if (g.passes == 2)
+            Seat<ScriptedPlayer>(Opponent(g.passer), std::vector<int>{PASS_MOVE});
         Contest().RunClock(true);
-        EXPECT_EQ(PlayOut(1), 1);
+        EXPECT_EQ(PlayOut(g.passes), g.passes);
         ASSERT_TRUE(Contest().IsGameOver());
         WideString result;
         root.GetTextProp(Prop::RE, result);
