@@ -201,14 +201,6 @@ public:
         });
     }
 
-    bool IsSingleStone(int p) const
-    {
-        for (int d : Directions)
-            if (m_colour[p + d] == m_colour[p])
-                return false;
-        return true;
-    }
-
     int Liberties(int p) const
     {
         PointSet liberties;
@@ -299,7 +291,7 @@ bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
 {
     const int colour = board.Colour(p);
     PointSet liberties;
-    const PointSet stones = board.Block(p, liberties);
+    board.Block(p, liberties);
     if (liberties.HasAtLeast(3) || depth <= 0 || --budget < 0)
         return false;
     for (PointSetIterator it(liberties); it.NotDone(); ++it)
@@ -309,9 +301,9 @@ bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
             continue;
         if (next.Colour(p) != colour)
         {
-            // The taking of a single stone by a single stone left with the taken point as its one
-            // liberty is a ko: the game ended with the stone standing, and it stands.
-            if (stones.CountEquals(1) && next.Liberties(*it) == 1 && next.IsSingleStone(*it))
+            // A taking that leaves the taking stones in atari is taken back (a ko, or more
+            // stones at once): the game ended with the block standing, and it stands.
+            if (next.Liberties(*it) == 1)
                 continue;
             return true;
         }
