@@ -404,7 +404,8 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
 // the third only White's stones that the count gives up touch Black's A8-B8: White C8 takes
 // it, yet White's group dies all the same, and the count B+28 is GNU Go's. The fourth ended
 // with Black's ko capture D4, White's pass and Black's: D4 in atari stands, as GNU Go counts
-// it (W+40); so does any block whose taking leaves the taking stones in atari. In the fifth the count gives up Black's B7-B6 and A5 in a seki: White can fill
+// it (W+40); so does any block whose taking leaves the taking stones in atari, as White's F6
+// in the sixth (Black E6 takes it, and White F6 takes E6-E5-F5 back; W+30). In the fifth the count gives up Black's B7-B6 and A5 in a seki: White can fill
 // neither A6 nor B5, even after A8 (W+28; GNU Go W+19, no stone dead). Each game is played
 // to its end again with the same pass and count: it gets GNU Go's margin, or (where the count
 // is wrong) no result, and the count is left to the user.
@@ -424,6 +425,7 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
         {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, 1, "B+28.0", true},
         {"right-margin-ko-at-end.sgf", "(;B[]V[-33.0]", BLACK, 1, "W+40.0", true},
         {"wrong-margin-seki.sgf", "(;B[]V[-35.0]", BLACK, 2, "W+19.0", false},
+        {"right-margin-retaken.sgf", "(;B[]V[-31.6]", BLACK, 1, "W+30.0", true},
     };
     for (const auto& g : games)
     {
