@@ -276,6 +276,28 @@ bool MayReplaceRecordedResult(UserInterface& ui, GameContest& record)
     return ui.ShowMessageText(question, MsgBox::YesNoQuestion) == MsgBox::Yes;
 }
 
+// The stones the count holds dead (they stand in the other colour's territory, as an analysis
+// of the position leaves them) join the node's dead stones, so that the saved count lists
+// them. A block already listed by one of its stones stays as it is.
+void ListCountedDeadStones(GameContest& record, Node node)
+{
+    const GoBoard& board = record.GetBoard();
+    PointSet black, white, listed, dead;
+    node.GetPointSetProp(Prop::TB, black);
+    node.GetPointSetProp(Prop::TW, white);
+    node.GetPointSetProp(Prop::DS, listed);
+    for (PointSetIterator it(listed); it.NotDone(); ++it)
+        if (board.IsOnBoard(*it) && board.IsOccupied(*it))
+            board.AddStonesToSet(*it, dead);
+    const PointSet counted = PointSet::Union(PointSet::Intersection(black, board.Stones(WHITE)),
+                                             PointSet::Intersection(white, board.Stones(BLACK)));
+    if (dead.ContainsAll(counted))
+        return;
+    listed |= PointSet::Minus(counted, dead);
+    GameChangeGuard guard(node);
+    SetPointSetOrDelete(node, Prop::DS, listed);
+}
+
 } // namespace
 
 ScoringDoneCmd::ScoringDoneCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
@@ -293,9 +315,16 @@ bool ScoringDoneCmd::Perform()
     GameContest& record = m_owner->Record();
     Node current = record.GetCurrentNode();
     // At the end of the main line the counted score replaces any earlier result.
+    ListCountedDeadStones(record, current);
     bool forced = record.IsOnMainLine() && !current.HasChild();
+    // "No" to replacing the recorded result ends the count with that result: no box tells a
+    // result that was not written.
+    bool declined = false;
     if (forced && !record.IsGameInPlay(current))
+    {
         forced = MayReplaceRecordedResult(*m_owner, record);
+        declined = !forced;
+    }
     WideString counted;
     bool written = false;
     {
@@ -306,7 +335,7 @@ bool ScoringDoneCmd::Perform()
     m_owner->SetColorToPlay(record.GetColorToPlay());
     // Leaving the scoring mode closes the band that showed the count: the user is told the
     // result that was counted.
-    if (written)
+    if (written && !declined)
     {
         WideString text(3393);
         text += u": ";

@@ -119,14 +119,14 @@ bool IsHopeless(const GoBoard& board, const StoneGroup& group, int colour, const
 
 constexpr int Diagonals[4] = {-21, -19, 19, 21};
 
-// Whether a one-point eye of colour is false: the opponent takes it by capturing a block of its
-// wall (one in atari, whose last liberty the eye is), or holds with stones the count leaves
+// Whether a one-point eye of colour is false: the opponent holds with stones the count leaves
 // alive two of its diagonal points, or one of them on the edge, so that the wall can be cut.
+// A block of the wall in atari at the eye needs no rule of its own: where the opponent holds
+// fewer diagonal points, the others are stones of colour (an empty one would be a second
+// liberty of the wall block beside it) that join the whole wall into that one block, whose only
+// liberty is then the eye, and a group of one liberty has one eye whatever this rule says.
 bool IsFalseEye(const GoBoard& board, int point, int colour, const PointSet& countedDead)
 {
-    for (int d : Directions)
-        if (board.IsOnBoard(point + d) && !board.IsEmpty(point + d) && board.InAtariQuiet(point + d))
-            return true;
     int onBoard = 0;
     int held = 0;
     for (int d : Diagonals)
@@ -156,6 +156,185 @@ bool HasTwoEyes(const GoBoard& board, const StoneGroup& group, int colour, const
         if (first.NotEmpty())
             return true;
         first = eye;
+    }
+    return false;
+}
+
+// Whether the block through p has a neighbour of the other colour that the count keeps alive.
+bool TouchesLivingOpponent(const GoBoard& board, int p, const PointSet& countedDead)
+{
+    PointSet stones;
+    board.AddStonesToSet(p, stones);
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
+        for (int d : Directions)
+        {
+            const int q = *it + d;
+            if (board.IsOnBoard(q) && board.IsOccupied(q) && board.GetColour(q) != board.GetColour(p)
+                && !countedDead.Contains(q))
+                return true;
+        }
+    return false;
+}
+
+// A copy of the stones for reading a short fight out: plays with captures, refuses suicide and
+// knows no ko (after two passes no point is barred). The board it copies gives the geometry.
+class ReadingBoard
+{
+public:
+    explicit ReadingBoard(const GoBoard& board) : m_board(board)
+    {
+        for (int p = 0; p <= MAX_POINT + 20; ++p)
+            m_colour[p] = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
+    }
+
+    int Colour(int p) const { return m_colour[p]; }
+
+    // The stones of the block through p, and its liberties.
+    PointSet Block(int p, PointSet& liberties) const
+    {
+        liberties.Clear();
+        const int colour = m_colour[p];
+        return BoardRegion(m_board, p, [&](int q) {
+            if (m_colour[q] == 0)
+                liberties.Add(q);
+            return m_colour[q] == colour;
+        });
+    }
+
+    int Liberties(int p) const
+    {
+        PointSet liberties;
+        Block(p, liberties);
+        return liberties.Count();
+    }
+
+    bool Play(int p, int colour)
+    {
+        if (m_colour[p] != 0)
+            return false;
+        m_colour[p] = static_cast<int8_t>(colour);
+        for (int d : Directions)
+        {
+            const int q = p + d;
+            if (m_colour[q] != Opponent(colour))
+                continue;
+            PointSet liberties;
+            const PointSet stones = Block(q, liberties);
+            if (liberties.IsEmpty())
+                for (PointSetIterator it(stones); it.NotDone(); ++it)
+                    m_colour[*it] = 0;
+        }
+        if (Liberties(p) == 0)
+        {
+            m_colour[p] = 0;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int8_t OffBoard = 3;
+    const GoBoard& m_board;
+    int8_t m_colour[MAX_POINT + 21] = {};
+};
+
+// Whether the opponent of colour can fill the liberty of a group of colour: its stone there
+// takes stones of colour or keeps two liberties, now or after one move of its own at a
+// liberty that stone would have (an extension that gives it room).
+bool OpponentCanFill(const ReadingBoard& board, int liberty, int colour)
+{
+    const int opponent = Opponent(colour);
+    auto fills = [&](const ReadingBoard& before) {
+        ReadingBoard after(before);
+        if (!after.Play(liberty, opponent))
+            return false;
+        for (int d : Directions)
+            if (before.Colour(liberty + d) == colour && after.Colour(liberty + d) != colour)
+                return true;
+        return after.Liberties(liberty) >= 2;
+    };
+    if (fills(board))
+        return true;
+    ReadingBoard filled(board);
+    if (!filled.Play(liberty, opponent))
+        return false;
+    PointSet room;
+    filled.Block(liberty, room);
+    for (PointSetIterator it(room); it.NotDone(); ++it)
+    {
+        ReadingBoard prepared(board);
+        if (prepared.Play(*it, opponent) && fills(prepared))
+            return true;
+    }
+    return false;
+}
+
+// A group of one or two liberties whose opponent can fill neither: given up, it stands in seki
+// (or lives), and its stones are no one's points.
+bool IsSeki(const ReadingBoard& board, const StoneGroup& group, int colour)
+{
+    if (group.liberties.HasAtLeast(3))
+        return false;
+    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
+        if (OpponentCanFill(board, *it, colour))
+            return false;
+    return true;
+}
+
+// Whether the opponent, to move, takes the block through p whatever its owner answers: it fills
+// the block's liberties while the block has at most two, and the owner of a block in atari
+// extends or takes an attacking block in atari. A block that gets a third liberty escapes;
+// so does one whose reading runs past its depth or its budget of positions.
+bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget);
+
+bool CanCapture(const ReadingBoard& board, int p, int depth, int& budget)
+{
+    const int colour = board.Colour(p);
+    PointSet liberties;
+    board.Block(p, liberties);
+    if (liberties.HasAtLeast(3) || depth <= 0 || --budget < 0)
+        return false;
+    for (PointSetIterator it(liberties); it.NotDone(); ++it)
+    {
+        ReadingBoard next(board);
+        if (!next.Play(*it, Opponent(colour)))
+            continue;
+        if (next.Colour(p) != colour)
+        {
+            // A taking that leaves the taking stones in atari is taken back (a ko, or more
+            // stones at once): the game ended with the block standing, and it stands.
+            if (next.Liberties(*it) == 1)
+                continue;
+            return true;
+        }
+        if (next.Liberties(p) == 1 && !CanEscape(next, p, depth - 1, budget))
+            return true;
+    }
+    return false;
+}
+
+bool CanEscape(const ReadingBoard& board, int p, int depth, int& budget)
+{
+    const int colour = board.Colour(p);
+    PointSet liberties, attackerLiberties;
+    const PointSet stones = board.Block(p, liberties);
+    PointSet answers = liberties;
+    for (PointSetIterator it(stones); it.NotDone(); ++it)
+        for (int d : Directions)
+            if (board.Colour(*it + d) == Opponent(colour))
+            {
+                board.Block(*it + d, attackerLiberties);
+                if (attackerLiberties.CountEquals(1))
+                    answers |= attackerLiberties;
+            }
+    for (PointSetIterator it(answers); it.NotDone(); ++it)
+    {
+        ReadingBoard next(board);
+        if (!next.Play(*it, colour))
+            continue;
+        const int count = next.Liberties(p);
+        if (count >= 3 || (count == 2 && !CanCapture(next, p, depth - 1, budget)))
+            return true;
     }
     return false;
 }
@@ -723,8 +902,9 @@ bool GameContest::IsFinishedCount() const
         if (open)
             return false;
     }
-    // A count that keeps a hopeless group alive, or gives up a group with two eyes, is a
-    // misjudgement, not a count.
+    // A count that keeps a hopeless group alive, or gives up a group with two eyes or in
+    // seki, is a misjudgement, not a count.
+    const ReadingBoard reading(board);
     for (int colour : {BLACK, WHITE})
         for (const StoneGroup& group : GroupsOf(board, colour))
         {
@@ -732,7 +912,22 @@ bool GameContest::IsFinishedCount() const
                 return false;
             if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
                 return false;
+            if (dead.ContainsAll(group.stones) && IsSeki(reading, group, colour))
+                return false;
         }
+    // A block the count keeps alive that the opponent, moving first, takes by force with
+    // stones the count keeps alive is no settled stone: one in atari, or one short of
+    // liberties with no eye of its own to hold. Where it touches only stones the count gives
+    // up, their taking it is a part of their dying, and the ground stays the block's owner's.
+    for (PointSetIterator it(PointSet::Union(board.Stones(BLACK), board.Stones(WHITE))); it.NotDone(); ++it)
+    {
+        if (dead.Contains(*it) || !board.IsAnchor(*it) || board.NumLibertiesQuiet(*it) > 2
+            || !TouchesLivingOpponent(board, *it, dead))
+            continue;
+        int budget = 5000;
+        if (CanCapture(reading, *it, 40, budget))
+            return false;
+    }
     return true;
 }
 

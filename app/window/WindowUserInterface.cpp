@@ -830,8 +830,14 @@ void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const Bo
 {
     try {
         switch (kind) {
-        case BoardMouseEvent::Press:
+        case BoardMouseEvent::Press: {
             m_clickTracker.reset();
+            // The second press of a double click on the stone that its first press just played
+            // is the same click again: no mark, no move, however the turn went meanwhile.
+            const bool repeat = keys.second && point != NO_MOVE && point == m_clickPlayedPoint;
+            m_clickPlayedPoint = NO_MOVE;
+            if (repeat)
+                return;
             if (keys.alt) {
                 if (point != NO_MOVE) {
                     GoToMoveCmd go(this, point, true);
@@ -845,6 +851,7 @@ void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const Bo
             PrepareBoardClick();
             m_clickTracker->Press(point, keys.shift, keys.ctrl, false, keys.caps);
             break;
+        }
         case BoardMouseEvent::Drag:
             if (m_clickTracker)
                 m_clickTracker->Drag(point, keys.shift, keys.ctrl, keys.alt, keys.caps);
@@ -852,7 +859,12 @@ void WindowUserInterface::OnBoardMouse(BoardMouseEvent kind, int point, const Bo
         case BoardMouseEvent::Release:
             if (m_clickTracker) {
                 std::unique_ptr<BoardClickTracker> tracker = std::move(m_clickTracker);
+                const Node before = GetCurrentGame();
                 tracker->Release(point, keys.shift, keys.ctrl, keys.alt, keys.caps);
+                const Node played = GetCurrentGame();
+                if (point != NO_MOVE && played && played != before && played.HasMove()
+                    && MovePoint(played.GetMove()) == point)
+                    m_clickPlayedPoint = point;
             }
             break;
         }

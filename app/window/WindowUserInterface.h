@@ -200,6 +200,8 @@ private:
     bool m_reportsSuppressed = false;
     // The click on the board in progress; null between clicks.
     std::unique_ptr<BoardClickTracker> m_clickTracker;
+    // The point where the last click put a move, until the next press.
+    int m_clickPlayedPoint = NO_MOVE;
     // A child of the board pane, which destroys it.
     LabelEditor* m_labelEditor = nullptr;
     std::function<int(DialogData&)> m_dialogScript;

@@ -64,6 +64,7 @@ void BoardPane::OnMouse(BoardMouseEvent kind, const wxMouseEvent& event)
     keys.ctrl = event.ControlDown();
     keys.alt = event.AltDown();
     keys.caps = wxGetKeyState(WXK_CAPITAL);
+    keys.second = event.ButtonDClick(wxMOUSE_BTN_LEFT);
     if (kind == BoardMouseEvent::Press)
     {
         m_buttonDown = true;

@@ -28,6 +28,8 @@ struct BoardMouseKeys
     bool ctrl = false;
     bool alt = false;
     bool caps = false;
+    // The press is the second of a double click.
+    bool second = false;
 };
 
 // Receives the board point under the mouse (381 outside the board) with the keys.

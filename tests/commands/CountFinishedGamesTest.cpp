@@ -181,38 +181,84 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
     }
 }
 
-// A result the record holds is not replaced by a count made on it unless the user says so.
+// A result the record holds is not replaced by a count made on it unless the user says so;
+// after "No" the count ends with the recorded result and no box tells the count as a result.
 TEST_F(CountFinishedGamesTest, DoneAsksBeforeACountReplacesTheRecordedResult)
 {
     std::ifstream in(MIVOREL_TEST_DATA "/finished/finished-9-user-against-gnugo.sgf");
     std::stringstream text;
     text << in.rdbuf();
+    for (const char* recorded : {"W+7.5", "B+R"})
+        for (int answer : {MsgBox::No, MsgBox::Yes})
+        {
+            SCOPED_TRACE(std::string(recorded) + (answer == MsgBox::Yes ? " Yes" : " No"));
+            std::string sgf = text.str();
+            sgf.replace(sgf.find("RE[W+26.5]"), 10, std::string("RE[") + recorded + "]");
+            Ui().OpenSgf(sgf);
+            std::vector<CommandMaker> steps{Step<GoInDirectionCmd>(Direction::EndOfLine),
+                                            Step<SetMouseModeCmd>(MouseMode::Score)};
+            ASSERT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(2, true));
+            PointSet dead;
+            Ui().GetCurrentGame().GetPointSetProp(Prop::DS, dead);
+            steps.clear();
+            for (const char* stone : {"dc", "cd", "ee", "ge", "eg", "gg"})
+                if (!dead.Contains(P(stone)))
+                    steps.push_back(ClickAt(P(stone)));
+            steps.push_back(Step<ScoringDoneCmd>());
+            Ui().ClearMessages();
+            Ui().QueueAnswer(answer);
+            RunScript(Ui(), steps);
+            const Node node = Ui().GetCurrentGame();
+            EXPECT_EQ(Text(node.Root(), Prop::RE), answer == MsgBox::Yes ? "W+87.5" : recorded);
+            EXPECT_EQ(node.GetIntProp(Prop::V), -87 * 16 - 8) << "the count is kept as the position's value";
+            ASSERT_FALSE(Ui().Messages().empty());
+            EXPECT_EQ(Ui().Messages()[0].flags, MsgBox::YesNoQuestion);
+            EXPECT_NE(U8(Ui().Messages()[0].text).find(recorded), std::string::npos);
+            EXPECT_NE(U8(Ui().Messages()[0].text).find("W+87.5"), std::string::npos);
+            if (answer == MsgBox::Yes)
+            {
+                ASSERT_EQ(Ui().Messages().size(), 2u);
+                EXPECT_EQ(U8(Ui().Messages()[1].text), "Result: W+87.5");
+            }
+            else
+                EXPECT_EQ(Ui().Messages().size(), 1u) << U8(Ui().Messages().back().text);
+        }
+}
+
+// An analysis of the position leaves its count as territory alone: the stones it holds dead
+// stand in the other colour's territory, and no dead-stone list names them. Done saves the
+// list with the result.
+TEST_F(CountFinishedGamesTest, DoneListsTheStonesTheCountHoldsDead)
+{
+    std::ifstream in(MIVOREL_TEST_DATA "/finished/finished-9-user-against-gnugo.sgf");
+    std::stringstream text;
+    text << in.rdbuf();
     std::string sgf = text.str();
-    sgf.replace(sgf.find("RE[W+26.5]"), 10, "RE[W+7.5]");
-    for (int answer : {MsgBox::No, MsgBox::Yes})
-    {
-        Ui().OpenSgf(sgf);
-        std::vector<CommandMaker> steps{Step<GoInDirectionCmd>(Direction::EndOfLine),
-                                        Step<SetMouseModeCmd>(MouseMode::Score)};
-        ASSERT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(2, true));
-        PointSet dead;
-        Ui().GetCurrentGame().GetPointSetProp(Prop::DS, dead);
-        steps.clear();
-        for (const char* stone : {"dc", "cd", "ee", "ge", "eg", "gg"})
-            if (!dead.Contains(P(stone)))
-                steps.push_back(ClickAt(P(stone)));
-        steps.push_back(Step<ScoringDoneCmd>());
-        Ui().ClearMessages();
-        Ui().QueueAnswer(answer);
-        RunScript(Ui(), steps);
-        const Node node = Ui().GetCurrentGame();
-        EXPECT_EQ(Text(node.Root(), Prop::RE), answer == MsgBox::Yes ? "W+87.5" : "W+7.5");
-        EXPECT_EQ(node.GetIntProp(Prop::V), -87 * 16 - 8) << "the count is kept as the position's value";
-        ASSERT_FALSE(Ui().Messages().empty());
-        EXPECT_EQ(Ui().Messages()[0].flags, MsgBox::YesNoQuestion);
-        EXPECT_NE(U8(Ui().Messages()[0].text).find("W+7.5"), std::string::npos);
-        EXPECT_NE(U8(Ui().Messages()[0].text).find("W+87.5"), std::string::npos);
-    }
+    sgf.erase(sgf.find("RE[W+26.5]"), 10);
+    Ui().OpenSgf(sgf);
+    std::vector<CommandMaker> steps{Step<GoInDirectionCmd>(Direction::EndOfLine),
+                                    Step<SetMouseModeCmd>(MouseMode::Score)};
+    ASSERT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(2, true));
+    Node node = Ui().GetCurrentGame();
+    PointSet listed;
+    node.GetPointSetProp(Prop::DS, listed);
+    steps.clear();
+    for (const char* stone : {"dc", "cd", "ee", "ge", "eg", "gg"})
+        if (!listed.Contains(P(stone)))
+            steps.push_back(ClickAt(P(stone)));
+    ASSERT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(steps.size(), true));
+    const GoBoard& board = Ui().Record().GetBoard();
+    const PointSet counted = PointSet::Union(PointSet::Intersection(SetProp(node, Prop::TB), board.Stones(WHITE)),
+                                             PointSet::Intersection(SetProp(node, Prop::TW), board.Stones(BLACK)));
+    ASSERT_TRUE(counted.NotEmpty());
+    node.DeleteProp(Prop::DS);
+
+    ASSERT_TRUE(RunScript(Ui(), {Step<ScoringDoneCmd>()}).performed.at(0));
+    PointSet dead;
+    for (PointSetIterator it(SetProp(node, Prop::DS)); it.NotDone(); ++it)
+        board.AddStonesToSet(*it, dead);
+    EXPECT_EQ(Vertices(dead), Vertices(counted));
+    EXPECT_EQ(Text(node.Root(), Prop::RE), "W+87.5");
 }
 
 } // namespace

@@ -397,6 +397,79 @@ TEST_F(GameContestTest, APassWhoseTerritoryKeepsAHopelessGroupAliveWritesNoResul
     EXPECT_EQ(count.GetIntProp(Prop::V), -2 * 16) << "the passing player's count stays as the position's value";
 }
 
+// Games of the engine against GNU Go that ended with the engine's pass and a count that keeps
+// alive a block the opponent can take. In the first two the opponent takes it by force with
+// living stones: White's D2-F2/E1 (liberties D1 and F1; after Black D1, F1 joins it to G1 in
+// atari) and Black's A6-B6 in atari. The counts said W+26 and W+6, GNU Go W+12 and W+14. In
+// the third only White's stones that the count gives up touch Black's A8-B8: White C8 takes
+// it, yet White's group dies all the same, and the count B+28 is GNU Go's. The fourth ended
+// with Black's ko capture D4, White's pass and Black's: D4 in atari stands, as GNU Go counts
+// it (W+40); so does any block whose taking leaves the taking stones in atari, as White's F6
+// in the sixth (Black E6 takes it, and White F6 takes E6-E5-F5 back; W+30). In the fifth the count gives up Black's B7-B6 and A5 in a seki: White can fill
+// neither A6 nor B5, even after A8 (W+28; GNU Go W+19, no stone dead). Each game is played
+// to its end again with the same pass and count: it gets GNU Go's margin, or (where the count
+// is wrong) no result, and the count is left to the user.
+TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
+{
+    const struct
+    {
+        const char* file;
+        const char* pass; // the engine's pass, whose count ends the same variation
+        int passer;
+        int passes;       // 2: the opponent's pass follows
+        const char* referee;
+        bool countIsRight;
+    } games[] = {
+        {"wrong-margin-m2g2.sgf", "(;W[]V[-18.0]", WHITE, 1, "W+12.0", false},
+        {"wrong-margin-m3g15.sgf", "(;B[]V[-11.8]", BLACK, 1, "W+14.0", false},
+        {"right-margin-eyeless-capture.sgf", "(;W[]V[33.4]", WHITE, 1, "B+28.0", true},
+        {"right-margin-ko-at-end.sgf", "(;B[]V[-33.0]", BLACK, 1, "W+40.0", true},
+        {"wrong-margin-seki.sgf", "(;B[]V[-35.0]", BLACK, 2, "W+19.0", false},
+        {"right-margin-retaken.sgf", "(;B[]V[-31.6]", BLACK, 1, "W+30.0", true},
+    };
+    for (const auto& g : games)
+    {
+        SCOPED_TRACE(g.file);
+        std::ifstream in(std::string(MIVOREL_TEST_DATA "/") + g.file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string game = text.str();
+        const size_t start = game.find(g.pass);
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = game.find(')', start);
+        const std::string ending = game.substr(start, end - start);
+        game.erase(start, end + 1 - start);
+        // The count the engine passed with, as the territory of its pass.
+        const std::vector<Node> counted = Read(("(;SZ[9]" + ending.substr(ending.rfind(';') + 1) + ")").c_str());
+        ASSERT_EQ(counted.size(), 1u);
+        PointSet black, white;
+        counted.front().GetPointSetProp(Prop::TB, black);
+        counted.front().GetPointSetProp(Prop::TW, white);
+        ASSERT_TRUE(black.NotEmpty() && white.NotEmpty());
+
+        Node root = Load(game.c_str());
+        root.DeleteProp(Prop::RE);
+        Node last = root;
+        while (last.FirstChild() && last.FirstChild().HasMove())
+            last = last.FirstChild();
+        Contest().GoToNode(last);
+        ASSERT_EQ(Contest().GetColorToPlay(), g.passer);
+        Seat<ScriptedPlayer>(g.passer, std::vector<int>{PASS_MOVE}, black, white);
+        if (g.passes == 2)
+            Seat<ScriptedPlayer>(Opponent(g.passer), std::vector<int>{PASS_MOVE});
+        Contest().RunClock(true);
+        EXPECT_EQ(PlayOut(g.passes), g.passes);
+        ASSERT_TRUE(Contest().IsGameOver());
+        WideString result;
+        root.GetTextProp(Prop::RE, result);
+        if (result.IsEmpty() && !g.countIsRight)
+            EXPECT_TRUE(Contest().IsResultWithheld());
+        else
+            EXPECT_EQ(U8(result), g.referee);
+        Contest().DeletePlayers();
+    }
+}
+
 // A count settles the game only when no open ground is left that neither side owns, no
 // hopeless group is kept alive and no group with two eyes is given up.
 TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
@@ -406,14 +479,19 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
     const char* const hopeless = "(;SZ[5]AW[ca][cb][cc][cd][ce][ba][ab]AB[bb];B[];W[])";
     // Black's wall on column b with its eyes a1, a3 and a5.
     const char* const twoEyes = "(;SZ[5]AB[ba][bb][bc][bd][be][ab][ad]AW[ca][cb][cc][cd][ce];B[];W[])";
+    // White's corner with the eye A5 and the point C5, whose diagonal D4 Black holds: a false
+    // eye, though no white block is in atari (D5 has E5 too). Without D4 C5 is a second eye.
+    const char* const falseEye = "(;SZ[5]AW[ab][ba][bb][cb][da]AB[ac][bc][cc][dc][db];B[];W[])";
+    const char* const secondEye = "(;SZ[5]AW[ab][ba][bb][cb][da]AB[ac][bc][cc][dc][eb];B[];W[])";
     const struct
     {
         const char* game;
-        const char* dead;
+        const char* dead; // a stone of each block the count gives up
         bool finished;
     } cases[] = {
-        {open, "", false},   {hopeless, "", false}, {hopeless, "bb", true},
-        {twoEyes, "", true}, {twoEyes, "bb", false},
+        {open, "", false},   {hopeless, "", false},     {hopeless, "bb", true},
+        {twoEyes, "", true}, {twoEyes, "bb", false},    {falseEye, "ab da", true},
+        {secondEye, "ab da", false},
     };
     for (const auto& c : cases)
     {
@@ -421,12 +499,11 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
         Node root = Load(c.game);
         const Node end = root.GetNodeInDirection(Direction::EndOfLine);
         Contest().GoToNode(end);
-        if (*c.dead)
-        {
-            PointSet dead;
-            dead.Add(P(c.dead));
+        PointSet dead;
+        for (const char* p = c.dead; *p; p += p[2] ? 3 : 2)
+            dead.Add(P(p));
+        if (dead.NotEmpty())
             end.SetPointSetProp(Prop::DS, dead);
-        }
         Contest().UpdateTerritory(false, false);
         EXPECT_EQ(Contest().IsFinishedCount(), c.finished);
     }

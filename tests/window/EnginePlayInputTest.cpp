@@ -3,11 +3,14 @@
 // button is held until the engine has answered, on empty points, on the user's stones and on
 // the engine's. None of them plays a move or sets a mark, and the engine plays every one of
 // its moves without a failure report.
+#include <dlfcn.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,40 @@
 
 namespace {
 
+// The toolkit's double-click time, made long for a scope: the second press of a pair then
+// comes as a double click however long the engine takes to answer between the two. The
+// toolkit's calls are looked up in the running program, which wx has linked with it.
+class LongDoubleClickTime
+{
+public:
+    LongDoubleClickTime()
+    {
+        using GetSettings = void* (*)();
+        m_settings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        m_get = reinterpret_cast<Access>(dlsym(RTLD_DEFAULT, "g_object_get"));
+        m_set = reinterpret_cast<Access>(dlsym(RTLD_DEFAULT, "g_object_set"));
+        if (!m_settings || !m_get || !m_set || !m_settings())
+            return;
+        m_get(m_settings(), "gtk-double-click-time", &m_old, nullptr);
+        m_set(m_settings(), "gtk-double-click-time", 600000, nullptr);
+        m_active = true;
+    }
+    ~LongDoubleClickTime()
+    {
+        if (m_active)
+            m_set(m_settings(), "gtk-double-click-time", m_old, nullptr);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    using Access = void (*)(void*, const char*, ...);
+    void* (*m_settings)() = nullptr;
+    Access m_get = nullptr;
+    Access m_set = nullptr;
+    int m_old = 400;
+    bool m_active = false;
+};
+
 // Marks a click could leave in the record: the triangle of a click on a stone and the
 // temporary marks of the click preview.
 constexpr int ClickMarkProperties[] = {Prop::TR, Prop::MA, 61, 62};
@@ -38,8 +75,8 @@ protected:
         m_frame->Show();
         Settle();
         const std::string name = "engine-input-" + std::to_string(size) + ".sgf";
-        ASSERT_TRUE(m_frame->OpenCommandLineFile(
-            WriteScratchFile(name, "(;GM[1]FF[4]SZ[" + std::to_string(size) + "]KM[6.5]PB[Me]PW[Mivorel L=1])"), 0));
+        m_path = WriteScratchFile(name, "(;GM[1]FF[4]SZ[" + std::to_string(size) + "]KM[6.5]PB[Me]PW[Mivorel L=1])");
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(m_path, 0));
         Settle();
         ToggleComputerPlayerCmd white(&Ui(), WHITE);
         ASSERT_TRUE(Ui().Perform(white));
@@ -55,6 +92,10 @@ protected:
         };
         m_frame->Board()->Bind(wxEVT_LEFT_DOWN, lookAtPress);
         m_frame->Board()->Bind(wxEVT_LEFT_DCLICK, lookAtPress);
+        m_frame->Board()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+            ++m_doubleClicks;
+            event.Skip();
+        });
     }
 
     WindowUserInterface& Ui() { return m_frame->Ui(); }
@@ -242,17 +283,53 @@ protected:
         const Node now = Current();
         if (now.Parent() == answer && now.HasMove() && MoveColour(now.GetMove()) == BLACK)
             return now;
-        const int point = m_pressPoint;
-        Press(point);
-        Release();
         EXPECT_EQ(Current(), answer);
-        EXPECT_EQ(MarksOnLine(Current()), 0) << "the second click on a stone takes its triangle off";
+        // The second press of a double click on the stone the user just played changes
+        // nothing; any other click on a stone set a triangle, which a second click takes off.
+        if (MarksOnLine(Current()) != 0) {
+            const int point = m_pressPoint;
+            Press(point);
+            Release();
+            EXPECT_EQ(Current(), answer);
+            EXPECT_EQ(MarksOnLine(Current()), 0) << "the second click on a stone takes its triangle off";
+        }
         return Node();
+    }
+
+    // Double clicks on empty points: the first press plays the user's move, and the engine's
+    // answer is on the board before the second press.
+    void DoubleClickMoves(int moves)
+    {
+        RealInputLock input;
+        LongDoubleClickTime doubleClickTime;
+        ASSERT_TRUE(doubleClickTime.Active()) << "the toolkit's double-click time could not be set";
+        for (int turn = 0; turn < moves; ++turn) {
+            const int mine = UserMove();
+            ASSERT_NE(mine, PASS_MOVE) << "no move left for the user at turn " << turn;
+            const Node before = Current();
+            Press(mine);
+            Release();
+            const Node userMove = Current();
+            ASSERT_TRUE(userMove != before && userMove.Parent() == before &&
+                        userMove.GetMove() == MakeMove(mine, BLACK))
+                << "the first press did not play at turn " << turn;
+            ASSERT_TRUE(AwaitAnswer(userMove)) << "no answer from the engine at turn " << turn;
+            const Node answer = Current();
+            const int doubleClicks = m_doubleClicks;
+            Press(mine);
+            Release();
+            EXPECT_GT(m_doubleClicks, doubleClicks) << "the second press came as no double click at turn " << turn;
+            EXPECT_EQ(Current(), answer) << "at turn " << turn;
+            EXPECT_FALSE(answer.HasChild()) << "the second press played at turn " << turn;
+            EXPECT_EQ(MarksOnLine(Current()), 0) << "the second press left a mark at turn " << turn;
+        }
     }
 
     wxUIActionSimulator m_input;
     int m_pressPoint = 0;
     int m_pressesSeen = 0;
+    int m_doubleClicks = 0;
+    std::string m_path;
     bool m_pressInEnginesTurn = false;
     uint32_t m_walk = 12345;
 };
@@ -265,6 +342,24 @@ TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineByNineChangeNothing)
 TEST_F(EnginePlayInputTest, ClicksDuringTheEnginesTurnOnNineteenByNineteenChangeNothing)
 {
     PlayAndCheckNothingFailed(19);
+}
+
+// The second click of a double click on the stone just played changes nothing, also when the
+// engine's answer came between the two presses (the click is then in the user's turn, on a
+// stone); the saved game holds no mark.
+TEST_F(EnginePlayInputTest, TheSecondClickOfADoubleClickOnTheMoveJustPlayedLeavesNoMark)
+{
+    StartGame(9);
+    DoubleClickMoves(5);
+    Ui().Record().DeletePlayers();
+    Settle();
+    m_frame->RunCommand(4911, false);
+    Settle();
+    std::ifstream in(m_path);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_NE(saved.str().find(";B["), std::string::npos) << saved.str();
+    EXPECT_EQ(saved.str().find("TR["), std::string::npos) << saved.str();
 }
 
 } // namespace
