@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "board/GoBoard.h"
 #include "board/Point.h"
 
 namespace {
@@ -58,4 +59,12 @@ int GtpPoint(const std::string& vertex, int size)
     static const std::string columns = "ABCDEFGHJKLMNOPQRST";
     const int column = static_cast<int>(columns.find(static_cast<char>(std::toupper(vertex[0])))) + 1;
     return MakePoint(column, size + 1 - std::atoi(vertex.c_str() + 1));
+}
+
+void SetUpPosition(GoBoard& board, const SgfPosition& position)
+{
+    for (int p : position.black)
+        board.SetupStone(BLACK, p);
+    for (int p : position.white)
+        board.SetupStone(WHITE, p);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class GoBoard;
+
 struct SgfPosition
 {
     int size = 19;
@@ -14,6 +16,8 @@ struct SgfPosition
 };
 
 std::vector<SgfPosition> ReadSgfPositions(const std::string& path);
+// Sets the position's stones up on board, which has its size; the side to play is left alone.
+void SetUpPosition(GoBoard& board, const SgfPosition& position);
 // GTP's name of a point on a board of the size ("A19" is the top-left corner).
 std::string GtpVertex(int p, int size);
 // The point of a GTP vertex ("C4", either case) on a board of the size.

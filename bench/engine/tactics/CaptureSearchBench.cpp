@@ -105,10 +105,7 @@ void BM_ReadingQuestionsCaptureCost(benchmark::State& state)
             {
                 current = index;
                 board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0));
-                for (int p : position.black)
-                    board->SetupStone(BLACK, p);
-                for (int p : position.white)
-                    board->SetupStone(WHITE, p);
+                SetUpPosition(*board, position);
             }
             const int block = GtpPoint(vertex, position.size);
             const int owner = board->GetColour(block);

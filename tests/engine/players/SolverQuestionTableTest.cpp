@@ -31,10 +31,7 @@ constexpr uint32_t kNodeLimit = 20000;
 std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position, int toPlay)
 {
     auto board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0), true);
-    for (int p : position.black)
-        board->SetupStone(BLACK, p);
-    for (int p : position.white)
-        board->SetupStone(WHITE, p);
+    SetUpPosition(*board, position);
     board->SetToPlay(toPlay);
     return board;
 }

@@ -37,10 +37,7 @@ class GnuGoQuestionTableTest : public EngineBudgetTest
 std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position)
 {
     auto board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0));
-    for (int p : position.black)
-        board->SetupStone(BLACK, p);
-    for (int p : position.white)
-        board->SetupStone(WHITE, p);
+    SetUpPosition(*board, position);
     board->SetToPlay(position.toPlay);
     return board;
 }
