@@ -183,21 +183,21 @@ class ReadingBoard
 public:
     explicit ReadingBoard(const GoBoard& board) : m_board(board)
     {
-        for (int p = 0; p <= MAX_POINT + 20; ++p)
-            m_colour[p] = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
+        for (int p = -Margin; p <= MAX_POINT + Margin; ++p)
+            At(p) = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
     }
 
-    int Colour(int p) const { return m_colour[p]; }
+    int Colour(int p) const { return m_colour[p + Margin]; }
 
     // The stones of the block through p, and its liberties.
     PointSet Block(int p, PointSet& liberties) const
     {
         liberties.Clear();
-        const int colour = m_colour[p];
+        const int colour = Colour(p);
         return BoardRegion(m_board, p, [&](int q) {
-            if (m_colour[q] == 0)
+            if (Colour(q) == 0)
                 liberties.Add(q);
-            return m_colour[q] == colour;
+            return Colour(q) == colour;
         });
     }
 
@@ -210,23 +210,23 @@ public:
 
     bool Play(int p, int colour)
     {
-        if (m_colour[p] != 0)
+        if (Colour(p) != 0)
             return false;
-        m_colour[p] = static_cast<int8_t>(colour);
+        At(p) = static_cast<int8_t>(colour);
         for (int d : Directions)
         {
             const int q = p + d;
-            if (m_colour[q] != Opponent(colour))
+            if (Colour(q) != Opponent(colour))
                 continue;
             PointSet liberties;
             const PointSet stones = Block(q, liberties);
             if (liberties.IsEmpty())
                 for (PointSetIterator it(stones); it.NotDone(); ++it)
-                    m_colour[*it] = 0;
+                    At(*it) = 0;
         }
         if (Liberties(p) == 0)
         {
-            m_colour[p] = 0;
+            At(p) = 0;
             return false;
         }
         return true;
@@ -234,8 +234,11 @@ public:
 
 private:
     static constexpr int8_t OffBoard = 3;
+    // The points around the board: the row above the first reaches below point 0.
+    static constexpr int Margin = 20;
+    int8_t& At(int p) { return m_colour[p + Margin]; }
     const GoBoard& m_board;
-    int8_t m_colour[MAX_POINT + 21] = {};
+    int8_t m_colour[MAX_POINT + 2 * Margin + 1] = {};
 };
 
 // Whether the opponent of colour can fill the liberty of a group of colour: its stone there
