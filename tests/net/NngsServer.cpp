@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "LoopbackListener.h"
 
@@ -44,6 +45,51 @@ int ConnectToLoopback(int port)
         return -1;
     }
     return fd;
+}
+
+// Reserves a port for one server: below the system's range for outgoing connections, so no
+// client socket of any test takes it first, and held by a lock file that every test program
+// on this machine respects, so two servers started side by side never share one (the second
+// would fail to bind, and its readiness probe would log in to the first). The lock's
+// descriptor, kept until the server has ended; -1 when no port was free.
+int ReservePort(int& port)
+{
+    const std::string folder = "/tmp/mivorel-test-ports";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    constexpr int First = 20000;
+    constexpr int Count = 12000;
+    std::random_device seed;
+    const int start = static_cast<int>(seed() % Count);
+    for (int i = 0; i < Count; ++i)
+    {
+        const int candidate = First + (start + i) % Count;
+        const int lock = open((folder + "/" + std::to_string(candidate)).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock < 0)
+            continue;
+        if (flock(lock, LOCK_EX | LOCK_NB) != 0)
+        {
+            close(lock);
+            continue;
+        }
+        // Free of anything outside the tests too (the server itself rebinds over TIME_WAIT).
+        const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int reuse = 1;
+        setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(candidate));
+        const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        if (free)
+        {
+            port = candidate;
+            return lock;
+        }
+        close(lock);
+    }
+    return -1;
 }
 
 // Builds the server into the build folder unless it is there; one test program at a time.
@@ -186,12 +232,18 @@ bool NngsServer::Start(const std::string& work, std::string& error)
         return false;
     const std::string data = work + "/nngs-data";
     std::filesystem::remove_all(data);
-    m_port = ClosedLoopbackPort();
+    m_portLock = ReservePort(m_port);
+    if (m_portLock < 0)
+    {
+        error = "no free port for NNGS";
+        return false;
+    }
     const std::string setup = "sh " + Quoted(NngsSource + "/setup_data.sh") + " " + Quoted(NngsBuild) + " "
                               + Quoted(data) + " " + std::to_string(m_port) + " > /dev/null 2>&1";
     if (std::system(setup.c_str()) != 0)
     {
         error = "setting up the NNGS data folder failed";
+        Stop();
         return false;
     }
     const std::string program = NngsBuild + "/nngssrv";
@@ -200,6 +252,7 @@ bool NngsServer::Start(const std::string& work, std::string& error)
     if (m_pid < 0)
     {
         error = "starting NNGS failed";
+        Stop();
         return false;
     }
     // Ready when the port answers with the login prompt.
@@ -210,6 +263,7 @@ bool NngsServer::Start(const std::string& work, std::string& error)
         {
             m_pid = -1;
             error = "NNGS ended at its start; see " + log;
+            Stop();
             return false;
         }
         const int fd = ConnectToLoopback(m_port);
@@ -228,6 +282,14 @@ bool NngsServer::Start(const std::string& work, std::string& error)
 }
 
 void NngsServer::Stop()
+{
+    StopServer();
+    if (m_portLock >= 0)
+        close(m_portLock);
+    m_portLock = -1;
+}
+
+void NngsServer::StopServer()
 {
     if (m_pid <= 0)
         return;

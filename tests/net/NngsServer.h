@@ -1,8 +1,8 @@
 // A real IGS-protocol Go server for the server tests: NNGS, built with gcc from the copy of
-// its source kept beside these tests (tests/net/nngs), started on a free port of 127.0.0.1
-// in a fresh data folder under a watchdog process, which ends it with the test program however
-// that ends, and ended by Stop otherwise. Scripted users log in to it over plain sockets and
-// wait, bounded, for the lines they expect.
+// its source kept beside these tests (tests/net/nngs), started on a port of 127.0.0.1 reserved
+// for it among all test programs, in a fresh data folder under a watchdog process, which ends
+// it with the test program however that ends, and ended by Stop otherwise. Scripted users log
+// in to it over plain sockets and wait, bounded, for the lines they expect.
 #pragma once
 
 #include <chrono>
@@ -32,9 +32,13 @@ public:
     bool Register(const std::string& name, const std::string& password);
 
 private:
+    void StopServer();
+
     // The watchdog's id, which is also the id of the process group that holds the server.
     int m_pid = -1;
     int m_port = 0;
+    // The lock that reserves m_port while the server runs.
+    int m_portLock = -1;
 };
 
 // One scripted user: a socket to the server and the lines read from it by a thread.
