@@ -659,10 +659,10 @@ void ServerGamesTab::ServerGamesListed()
     m_games.Games().ApplyFilterAndSort();
 }
 
-bool ServerGamesTab::IsServerPointOccupied(Node node, int point)
+int ServerGamesTab::ServerStoneAt(Node node, int point)
 {
     if (!node)
-        return false;
+        return EMPTY;
     const GameRecord* shown = m_owner ? &m_owner->Record() : nullptr;
     if (!shown || shown->GetCurrentNode() != node)
     {
@@ -675,7 +675,7 @@ bool ServerGamesTab::IsServerPointOccupied(Node node, int point)
         shown = &m_replay->record;
     }
     const GoBoard& board = shown->GetBoard();
-    return board.IsOnBoard(point) && !board.IsEmpty(point);
+    return board.IsOnBoard(point) && !board.IsEmpty(point) ? board.GetColour(point) : EMPTY;
 }
 
 void ServerGamesTab::ServerMovesEnded()

@@ -202,10 +202,11 @@ public:
     void ServerGameReset(Node root, bool before);
     // A games list has arrived: the shown games are filtered and sorted again.
     void ServerGamesListed();
-    // Whether a stone stands on point in the position after node: on the board when it shows
-    // node, else on a board of the tab's own that plays the game to node. That board follows
-    // the nodes one moves answer adds one by one, and is let go when the answer ends.
-    bool IsServerPointOccupied(Node node, int point);
+    // The colour of the stone on point in the position after node (EMPTY when none): on the
+    // board when it shows node, else on a board of the tab's own that plays the game to node.
+    // That board follows the nodes one moves answer adds one by one, and is let go when the
+    // answer ends.
+    int ServerStoneAt(Node node, int point);
     void ServerMovesEnded();
     // -1 before the first game.
     int ServerFile() const { return m_serverFile; }

@@ -63,8 +63,9 @@ public:
     virtual void GameReset(Node root, bool before) { (void)root; (void)before; }
     // A games list has ended: its games are in the file and the vanished ones not yet gone.
     virtual void GamesListed() {}
-    // Whether a stone stands on point in the position after node.
-    virtual bool IsPointOccupied(Node node, int point) { (void)node; (void)point; return false; }
+    // The colour of the stone on point in the position after node; 0 (empty) when there is
+    // none or the store cannot tell.
+    virtual int StoneAt(Node node, int point) { (void)node; (void)point; return 0; }
     // A moves answer has ended: the positions worked out for its lines are not asked for again.
     virtual void MovesEnded() {}
 };

@@ -360,7 +360,7 @@ int IGSConnection::HandleMovesLine(const WideString& line)
         // A stone onto a stone would replace it on the board, and the game would go on from a
         // position neither player has; the position is known where the board shows the parent.
         if (IsOnBoardOfSize(point, size) && (IsPlayed(m_movesGame) || IsObserved(m_movesGame))
-            && m_store->IsPointOccupied(parent, point))
+            && m_store->StoneAt(parent, point) != EMPTY)
         {
             WideString moveText;
             int textPos = movePos;
@@ -865,6 +865,12 @@ void IGSConnection::SendDeadGroups(Node node, int only)
         PostError(PendingError(5936, PendingError::Information), false);
     }
     // One point names its whole group to the server: send the first of each group not yet sent.
+    // A group is one colour: a dead group touching a dead group of the other colour is sent
+    // on its own (where the store cannot tell colours, touching points make one group).
+    std::vector<int> colours(dead.size(), EMPTY);
+    if (m_store)
+        for (size_t i = 0; i < dead.size(); ++i)
+            colours[i] = m_store->StoneAt(node, dead[i]);
     std::vector<bool> seen(dead.size(), false);
     for (size_t i = 0; i < dead.size(); ++i)
     {
@@ -876,7 +882,7 @@ void IGSConnection::SendDeadGroups(Node node, int only)
             for (size_t j = 0; j < dead.size(); ++j)
             {
                 int distance = std::abs(dead[group[g]] - dead[j]);
-                if (!seen[j] && (distance == 1 || distance == 20))
+                if (!seen[j] && (distance == 1 || distance == 20) && colours[j] == colours[group[g]])
                 {
                     seen[j] = true;
                     group.push_back(j);

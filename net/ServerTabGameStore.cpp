@@ -10,7 +10,7 @@ void ServerTabGameStore::NodeAdded(Node node, bool show) { m_tab.ServerNodeAdded
 void ServerTabGameStore::NodeDeleting(Node node) { m_tab.ServerNodeDeleting(node); }
 void ServerTabGameStore::GameReset(Node root, bool before) { m_tab.ServerGameReset(root, before); }
 void ServerTabGameStore::GamesListed() { m_tab.ServerGamesListed(); }
-bool ServerTabGameStore::IsPointOccupied(Node node, int point) { return m_tab.IsServerPointOccupied(node, point); }
+int ServerTabGameStore::StoneAt(Node node, int point) { return m_tab.ServerStoneAt(node, point); }
 void ServerTabGameStore::MovesEnded() { m_tab.ServerMovesEnded(); }
 
 ServerTabAttachment::ServerTabAttachment(IGSConnection& connection, ServerGamesTab& tab)

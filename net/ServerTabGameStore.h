@@ -20,7 +20,7 @@ public:
     void NodeDeleting(Node node) override;
     void GameReset(Node root, bool before) override;
     void GamesListed() override;
-    bool IsPointOccupied(Node node, int point) override;
+    int StoneAt(Node node, int point) override;
     void MovesEnded() override;
 
 private:

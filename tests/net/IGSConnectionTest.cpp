@@ -1112,6 +1112,34 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     EXPECT_EQ(server.CountLine("K10"), 1);
 }
 
+// A dead group that touches a dead group of the other colour is a group of its own to the
+// server: each gets its point, and a click sends only the group clicked.
+TEST_F(IGSGamesTest, TouchingDeadGroupsOfBothColoursAreSentOneByOne)
+{
+    ServerSays("7 [12] guest [ NR ] vs. carol [ 1d*] ( 0 19 0 0.5 10 I) ( 0)\r\n1 6\r\n");
+    Node game12 = Game(12);
+    auto at = [](const char* text) { return TextToPoint(NarrowString(text), 19, nullptr, true); };
+    for (const char* text : {"D4", "D5"})
+        store.stones[at(text)] = BLACK;
+    for (const char* text : {"E4", "E5", "F5"})
+        store.stones[at(text)] = WHITE;
+    for (const char* line : {"D4", "D5", "E4", "E5", "F5"})
+        server.On(line, "1 7\r\n");
+    ServerSays("1 7\r\n");
+    CellList dead;
+    for (const char* text : {"D4", "E4", "D5", "E5", "F5"})
+        dead.Append(static_cast<uint32_t>(at(text)));
+    game12.SetListProp(Prop::DS, dead);
+    connection->SendDeadGroup(game12, at("E5"));
+    ASSERT_TRUE(ServerGot("E4"));
+    connection->SendDeadStones(game12);
+    ASSERT_TRUE(ServerGot("D4"));
+    ServerSays("");
+    EXPECT_EQ(server.CountLine("D4") + server.CountLine("D5"), 1) << "the black group once";
+    EXPECT_EQ(server.CountLine("E4") + server.CountLine("E5") + server.CountLine("F5"), 1) << "the white group once";
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 // The server names a point by column letter without I and by row counted from the bottom
 // of the game's own board, whatever board is shown meanwhile; a pass is its word "pass".
 TEST_F(IGSGamesTest, APlayedMoveIsNamedOnTheBoardOfItsGame)

@@ -117,6 +117,12 @@ public:
     }
     void NodeAdded(Node node, bool show) override { added.push_back({node, show}); }
     void NodeDeleting(Node node) override { deleting.push_back(node); }
+    // The position the board shows, whatever the node: stones by point.
+    int StoneAt(Node, int point) override
+    {
+        const auto found = stones.find(point);
+        return found == stones.end() ? 0 : found->second;
+    }
 
     std::vector<Node> games;
     std::vector<Node> changed;
@@ -125,4 +131,5 @@ public:
     std::vector<std::pair<Node, bool>> added;
     std::vector<Node> deleting;
     int deleted = 0;
+    std::map<int, int> stones;
 };
