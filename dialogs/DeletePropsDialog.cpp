@@ -8,6 +8,7 @@
 #include "dialogs/WxLayoutSurface.h"
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/Options.h"
+#include "platform/gui/ListHeader.h"
 #include "records/Property.h"
 
 #include <wx/listctrl.h>
@@ -74,9 +75,8 @@ bool DeletePropsDialog::OnInitDialog()
     MivorelDialogImpl::OnInitDialog();
     if (auto* list = dynamic_cast<wxListCtrl*>(Control(kList))) {
         list->EnableCheckBoxes(true);
-        list->InsertColumn(0, ToWxText(WideString(3151)), wxLIST_FORMAT_LEFT, 160);
-        list->InsertColumn(1, ToWxText(WideString(3152)), wxLIST_FORMAT_LEFT, 60);
-        list->InsertColumn(2, ToWxText(WideString(3153)), wxLIST_FORMAT_LEFT, 80);
+        InsertFittedColumns(*list, {ToWxText(WideString(3151)), ToWxText(WideString(3152)), ToWxText(WideString(3153))},
+                            {160, 60, 80});
         for (wxEventType type : {wxEVT_LIST_ITEM_CHECKED, wxEVT_LIST_ITEM_UNCHECKED, wxEVT_LIST_ITEM_SELECTED,
                                  wxEVT_LIST_ITEM_DESELECTED})
             OnCommand(kList, type, "UpdateControls", [this] { UpdateControls(); });

@@ -10,6 +10,7 @@
 #include "foundation/Options.h"
 #include "net/GTPConnection.h"
 #include "platform/gui/FileDialog.h"
+#include "platform/gui/ListHeader.h"
 
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
@@ -97,8 +98,13 @@ bool GTPDialog::OnInitDialog()
         int title;
         int percent;
     } columns[] = {{3140, 15}, {3141, 40}, {3142, 25}, {3143, 20}};
-    for (int i = 0; i < 4; ++i)
-        list.InsertColumn(i, ToWxText(WideString(columns[i].title)), wxLIST_FORMAT_LEFT, width * columns[i].percent / 100);
+    std::vector<wxString> headers;
+    std::vector<int> widths;
+    for (const auto& column : columns) {
+        headers.push_back(ToWxText(WideString(column.title)));
+        widths.push_back(width * column.percent / 100);
+    }
+    InsertFittedColumns(list, headers, widths);
     list.Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
         UpdateButtons();
         event.Skip();

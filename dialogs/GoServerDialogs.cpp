@@ -9,6 +9,7 @@
 #include "dialogs/layout/BoxKinds.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/Options.h"
+#include "platform/gui/ListHeader.h"
 
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
@@ -72,9 +73,13 @@ void GoServersDialog::FillControls()
             int title;
             int percent;
         } columns[] = {{3144, 20}, {3145, 18}, {3146, 8}, {3147, 15}, {3148, 15}};
-        for (int i = 0; i < 5; ++i)
-            list->InsertColumn(i, ToWxText(WideString(columns[i].title)), wxLIST_FORMAT_LEFT,
-                               width * columns[i].percent / 100 + extra);
+        std::vector<wxString> headers;
+        std::vector<int> widths;
+        for (const auto& column : columns) {
+            headers.push_back(ToWxText(WideString(column.title)));
+            widths.push_back(width * column.percent / 100 + extra);
+        }
+        InsertFittedColumns(*list, headers, widths);
         for (wxEventType type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
             OnCommand(kList, type, "UpdateButtons", [this] { UpdateButtons(); });
         OnCommand(kList, wxEVT_LIST_ITEM_ACTIVATED, "OnEdit", [this] { EditEntry(SelectedRow()); });

@@ -1,6 +1,8 @@
 // The virtual report list: columns, rows on demand, keys and header clicks.
 #include "display/window/ReportListPane.h"
 
+#include "platform/gui/ListHeader.h"
+
 #include <algorithm>
 
 ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long style)
@@ -93,14 +95,7 @@ void ReportListPane::SetColumnHeader(int index, const WideString& header)
 
 int ReportListPane::HeaderWidth(const wxString& header) const
 {
-    // The header draws its label in its own font, with a margin on either side.
-    constexpr int kLabelMargins = 2 * 8;
-    const wxWindow* headerWindow = nullptr;
-    for (const wxWindow* child : GetChildren())
-        if (child != GetTargetWindow())
-            headerWindow = child;
-    const wxWindow& measured = headerWindow ? *headerWindow : *static_cast<const wxWindow*>(this);
-    return measured.GetTextExtent(header).GetWidth() + kLabelMargins;
+    return ListHeaderWidth(*this, header);
 }
 
 std::vector<int> ReportListPane::ColumnOrder() const

@@ -2,7 +2,11 @@
 
 #include "DialogLayoutCheck.h"
 
+#include "ListHeaderCheck.h"
+
 #include "dialogs/DialogControls.h"
+
+#include <utility>
 
 #include <wx/statbox.h>
 #include <wx/window.h>
@@ -65,5 +69,7 @@ std::vector<std::string> CheckDialogLayout(wxWindow& dialog, const std::vector<s
                                    ", its group at " + std::to_string(left));
         }
     }
+    for (std::string& cut : CutListHeaders(dialog))
+        problems.push_back(std::move(cut));
     return problems;
 }

@@ -1,6 +1,7 @@
 // The check every dialog's layout passes under a display: no two sibling controls overlap
 // (group frames aside, which hold others), every control lies inside the client area and has
-// at least the toolkit's best size, and the members of each left-edge group start at one x.
+// at least the toolkit's best size, the members of each left-edge group start at one x, and
+// every list's column headers show their whole texts.
 // Answers the problems found, each naming the controls; empty when the layout is sound.
 #pragma once
 

@@ -4,6 +4,7 @@
 // message boxes' buttons follow the language. The main window is pictured in each language.
 
 #include "DialogDriver.h"
+#include "ListHeaderCheck.h"
 #include "ShippedLanguages.h"
 #include "WindowTestSupport.h"
 
@@ -421,32 +422,6 @@ std::vector<ReportListPane*> ReportLists(wxWindow& top)
     return lists;
 }
 
-// The columns whose header, as the list's header window draws it, is wider than its column:
-// the header's text and the column's width are both read from the control.
-std::vector<std::string> CutHeaders(wxWindow& top)
-{
-    // The toolkit's header draws a label with 5 pixels on either side.
-    constexpr int kLabelMargins = 2 * 5;
-    std::vector<std::string> cut;
-    for (ReportListPane* list : ReportLists(top)) {
-        const wxWindow* header = nullptr;
-        for (const wxWindow* child : list->GetChildren())
-            if (child != list->GetTargetWindow())
-                header = child;
-        const wxWindow& measured = header ? *header : *list;
-        for (int column = 0; column < list->GetColumnCount(); ++column) {
-            wxListItem item;
-            item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
-            list->GetColumn(column, item);
-            const int needed = measured.GetTextExtent(item.GetText()).GetWidth() + kLabelMargins;
-            if (list->GetColumnWidth(column) < needed)
-                cut.push_back(list->GetName().utf8_string() + " \"" + item.GetText().utf8_string() + "\": " +
-                              std::to_string(list->GetColumnWidth(column)) + " of " + std::to_string(needed));
-        }
-    }
-    return cut;
-}
-
 // The column headers of every list show their whole texts in a window opened in each shipped
 // language, and after a switch to each language from English.
 TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage)
@@ -457,7 +432,7 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
     for (int language : languages) {
         OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho]PW[Lee]DT[2001-01-01])");
         ASSERT_FALSE(ReportLists(*m_frame).empty());
-        for (const std::string& column : CutHeaders(*m_frame))
+        for (const std::string& column : CutListHeaders(*m_frame))
             ADD_FAILURE() << ShippedLanguageCode(language) << ", opened so: " << column;
         m_frame->Close(true);
         Settle();
@@ -466,7 +441,7 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
     OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
     for (int language : languages) {
         Switch(language);
-        for (const std::string& column : CutHeaders(*m_frame))
+        for (const std::string& column : CutListHeaders(*m_frame))
             ADD_FAILURE() << ShippedLanguageCode(language) << ", switched to: " << column;
     }
     EXPECT_TRUE(TakeWxAssertions().empty());
