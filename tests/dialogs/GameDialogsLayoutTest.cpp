@@ -211,9 +211,7 @@ protected:
 TEST_F(GameDialogsAccessKeysInputTest, EveryShownAccessLetterMovesTheKeyboardInEachLanguage)
 {
     RealInputLock input;
-    std::vector<int> languages = {0};
-    for (int language : ShippedLanguages())
-        languages.push_back(language);
+    const std::vector<int> languages = ShippedLanguagesAfter(0);
     for (int language : languages) {
         if (language != 0)
             LoadLanguageFiles(language, ShippedLanguageFile(), WideString());

@@ -155,9 +155,7 @@ protected:
 TEST_F(OptionsAccessKeysInputTest, EveryShownAccessLetterMovesTheKeyboardInEachLanguage)
 {
     RealInputLock input;
-    std::vector<int> languages = {0};
-    for (int language : ShippedLanguages())
-        languages.push_back(language);
+    const std::vector<int> languages = ShippedLanguagesAfter(0);
     for (int language : languages) {
         const std::string code = language ? ShippedLanguageCode(language) : "en";
         if (language != 0)

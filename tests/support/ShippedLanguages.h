@@ -28,6 +28,15 @@ inline std::vector<int> ShippedLanguages()
     return languages;
 }
 
+// first (English, as the test names it), then the shipped languages.
+inline std::vector<int> ShippedLanguagesAfter(int first)
+{
+    std::vector<int> languages = {first};
+    for (int language : ShippedLanguages())
+        languages.push_back(language);
+    return languages;
+}
+
 // The language's code ("de", "zh-cn"), for names of pictures and failure messages.
 inline std::string ShippedLanguageCode(int language)
 {

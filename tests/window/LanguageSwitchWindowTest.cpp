@@ -347,9 +347,7 @@ TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
     BandBar& bar = *frame.PaneBar(GetToolbarHostPane(21));
     ToolStrip& band = *frame.Toolbar(21);
     ASSERT_TRUE(band.IsShownOnScreen());
-    std::vector<int> languages = {int(Lang::English)};
-    for (int language : ShippedLanguages())
-        languages.push_back(language);
+    const std::vector<int> languages = ShippedLanguagesAfter(Lang::English);
     for (int language : languages) {
         Switch(language);
         const std::string code = ShippedLanguageCode(language);
@@ -426,9 +424,7 @@ std::vector<ReportListPane*> ReportLists(wxWindow& top)
 // language, and after a switch to each language from English.
 TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage)
 {
-    std::vector<int> languages = {int(Lang::English)};
-    for (int language : ShippedLanguages())
-        languages.push_back(language);
+    const std::vector<int> languages = ShippedLanguagesAfter(Lang::English);
     for (int language : languages) {
         OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho]PW[Lee]DT[2001-01-01])");
         ASSERT_FALSE(ReportLists(*m_frame).empty());
