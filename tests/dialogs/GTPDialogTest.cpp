@@ -114,6 +114,9 @@ TEST_F(GTPDialogTest, EnginesThatFailShowWhy)
     EXPECT_EQ(rows[8].first, "<none>");
     EXPECT_TRUE(NoChildLeft()) << "every engine tried is ended and reaped";
 
+    // Only the silent engine is tried again: the others would each take their turn first.
+    for (int slot : {0, 1, 3, 4, 5, 6, 7})
+        SetEngineEntry(slot, WideString(), WideString(), WideString());
     SetOption(Opt::GTPTimeout, 300);
     SetScriptedSlot(2, "name: hang\n");
     EXPECT_EQ(OpenList()[2].second, "GTP not working") << "an engine that never answers";
