@@ -71,8 +71,8 @@ WideString ReportListPane::SelectedRowsText() const
 int ReportListPane::InsertColumn(int position, const WideString& header, int width)
 {
     const wxString text = PaneText(header);
-    const long index = wxListCtrl::InsertColumn(position, text, wxLIST_FORMAT_LEFT,
-                                                width < 0 ? wxLIST_AUTOSIZE_USEHEADER : std::max(width, HeaderWidth(text)));
+    const int shown = width < 0 ? wxLIST_AUTOSIZE_USEHEADER : std::max(width, ListHeaderWidth(*this, text));
+    const long index = wxListCtrl::InsertColumn(position, text, wxLIST_FORMAT_LEFT, shown);
     return static_cast<int>(index);
 }
 
@@ -88,14 +88,9 @@ void ReportListPane::SetColumnHeader(int index, const WideString& header)
     item.SetText(PaneText(header));
     SetColumn(index, item);
     // A header of another language may be longer than the width the column was given.
-    const int needed = HeaderWidth(item.GetText());
+    const int needed = ListHeaderWidth(*this, item.GetText());
     if (GetColumnWidth(index) < needed)
         SetColumnWidth(index, needed);
-}
-
-int ReportListPane::HeaderWidth(const wxString& header) const
-{
-    return ListHeaderWidth(*this, header);
 }
 
 std::vector<int> ReportListPane::ColumnOrder() const

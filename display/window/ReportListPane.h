@@ -85,8 +85,6 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnColumnClick(wxListEvent& event);
     void OnSized(wxSizeEvent& event);
-    // The narrowest column that shows the header text whole.
-    int HeaderWidth(const wxString& header) const;
 
     ListColumns m_columns;
     std::function<void(const WideString&)> m_captionHandler;
