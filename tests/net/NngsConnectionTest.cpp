@@ -370,6 +370,40 @@ TEST_F(NngsConnectionTest, ASecondCountedGameOnOneConnectionScoresFromItsOwnBoar
     }
 }
 
+// Dead groups of both colours that touch are two groups to the server: a click on the white
+// stone removes it, the whole list then removes the black one, and the server counts the
+// board with both gone.
+TEST_F(NngsConnectionTest, TouchingDeadGroupsOfBothColoursAreBothRemoved)
+{
+    NngsUser opponent(server.Port());
+    ASSERT_TRUE(opponent.LogIn("bob"));
+    LogIn("alice");
+    Node root = AcceptMatchFrom(opponent, "bob");
+    ASSERT_TRUE(root) << output.All();
+    PlayAlternately(root, {"E5", "E6", "J1", "pass", "pass"});
+    ASSERT_TRUE(Pump([&] { return connection->IsScoring(); })) << output.All();
+    // The board the window shows.
+    store.stones[static_cast<int>(At("E5"))] = BLACK;
+    store.stones[static_cast<int>(At("E6"))] = WHITE;
+    Node last = LastNode(root);
+    CellList dead;
+    dead.Append(At("E5"));
+    dead.Append(At("E6"));
+    last.SetListProp(Prop::DS, dead);
+    connection->SendDeadGroup(last, static_cast<int>(At("E6")));
+    ASSERT_FALSE(opponent.WaitFor("Removing @ E6").empty()) << opponent.Transcript();
+    connection->SendDeadStones(last);
+    // The point leaves once the server has answered the one before it.
+    ASSERT_TRUE(Pump([&] { return connection->IsReady(); })) << output.All();
+    ASSERT_FALSE(opponent.WaitFor("Removing @ E5").empty()) << opponent.Transcript();
+    opponent.Send("done");
+    connection->SendDone();
+    ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All() << opponent.Transcript();
+    // J1 alone on the board: all 81 points are Black's, less the komi.
+    EXPECT_EQ(NngsText(root, Prop::RE), "B+73.5") << opponent.Transcript();
+    EXPECT_FALSE(Has(Messages(), 5936)) << "no group was taken for one the server holds removed";
+}
+
 // Undo in a played game: on NNGS the command is the server's own "undo", which takes back
 // the opponent's last move when the user is to play.
 TEST_F(NngsConnectionTest, UndoInAPlayedGameUsesTheServersOwnCommand)
