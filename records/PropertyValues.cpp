@@ -52,7 +52,8 @@ double ScannedDecimal(const NarrowString& text)
 
 // steps as the decimal with the fewest places, one at least, that read (as the property's
 // reader does) gives the same step again: 104 sixteenths as 6.5, 101 as 6.3, 60 as 3.75.
-// Every step has an exact decimal of at most four places (1/16 is 0.0625), so the loop ends.
+// Every step has an exact decimal of at most four places (1/16 is 0.0625), well within
+// MostPlaces.
 void AppendStepsAsDecimal(NarrowString& out, int32_t steps, double stepsPerUnit, double (*read)(const NarrowString&))
 {
     constexpr int MostPlaces = 6;

@@ -646,8 +646,15 @@ void WindowUserInterface::RefreshViews()
 
 void WindowUserInterface::UpdateInfoTree(bool idle)
 {
-    if (GameTreePane* tree = m_frame.GameTree())
-        tree->UpdateInfo(idle);
+    GameTreePane* tree = m_frame.GameTree();
+    if (!tree)
+        return;
+    // The move items name their points by the labels the board shows, so the board takes the
+    // record's display data first: after variations were reordered the tree would otherwise
+    // show the letters of the old order.
+    if (!idle)
+        RefreshBoard(false);
+    tree->UpdateInfo(idle);
 }
 
 void WindowUserInterface::AfterNavigate(bool keepMode)
