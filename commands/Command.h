@@ -31,6 +31,9 @@ enum : uint32_t
     NoGameNeeded = 8,
     // Needs a connected Go server.
     NeedsServer = 16,
+    // Changes the current game: when the command answers true, UserInterface::Perform marks
+    // the game's file modified.
+    ChangesGame = 32,
 };
 }
 

@@ -36,7 +36,7 @@ WideString PlayerName(GameContest& record, int colour)
 
 // ---- ResignCmd
 
-ResignCmd::ResignCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+ResignCmd::ResignCmd(UserInterface* ui) : Command(ui, CmdFlag::ChangesGame) {}
 
 bool ResignCmd::IsEnabled()
 {
@@ -300,7 +300,7 @@ void ListCountedDeadStones(GameContest& record, Node node)
 
 } // namespace
 
-ScoringDoneCmd::ScoringDoneCmd(UserInterface* ui) : Command(ui, CmdFlag::None) {}
+ScoringDoneCmd::ScoringDoneCmd(UserInterface* ui) : Command(ui, CmdFlag::ChangesGame) {}
 
 bool ScoringDoneCmd::Perform()
 {

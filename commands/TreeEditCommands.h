@@ -42,7 +42,7 @@ private:
 };
 
 // Moves node among its siblings: position 0 makes it the first child, k puts it behind the
-// k-th child (counted from 1). Does not mark the file modified.
+// k-th child (counted from 1). False when the position leaves the order as it is.
 class MoveNodeCmd : public Command
 {
 public:
@@ -129,7 +129,7 @@ private:
 };
 
 // Deletes a property (or every property of a group: 96 position, 101 move annotations) from
-// the current node. Does not mark the file modified.
+// the current node. False when the node has none of them.
 class DeletePropCmd : public Command
 {
 public:

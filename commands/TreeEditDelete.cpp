@@ -200,7 +200,10 @@ bool DeletePropsCmd::GetName(NarrowString& out)
 
 // ---- DeletePropCmd
 
-DeletePropCmd::DeletePropCmd(UserInterface* owner, int number) : Command(owner, CmdFlag::None), m_number(number) {}
+DeletePropCmd::DeletePropCmd(UserInterface* owner, int number)
+    : Command(owner, CmdFlag::ChangesGame), m_number(number)
+{
+}
 
 bool DeletePropCmd::Perform()
 {

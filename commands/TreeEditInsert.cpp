@@ -69,7 +69,7 @@ bool InsertMoveCmd::GetName(NarrowString& out)
 // ---- MoveNodeCmd
 
 MoveNodeCmd::MoveNodeCmd(UserInterface* owner, Node node, int position)
-    : Command(owner, CmdFlag::None), m_node(node), m_position(position)
+    : Command(owner, CmdFlag::ChangesGame), m_node(node), m_position(position)
 {
 }
 
@@ -77,6 +77,7 @@ bool MoveNodeCmd::Perform()
 {
     if (!m_node)
         return false;
+    const int before = m_node.SiblingIndex();
     GameContest& record = m_owner->Record();
     Node current = record.GetCurrentNode();
     Node parent = m_node.Parent();
@@ -90,7 +91,7 @@ bool MoveNodeCmd::Perform()
     }
     else
         m_node.MoveAfterChild(m_position);
-    return true;
+    return m_node.SiblingIndex() != before;
 }
 
 bool MoveNodeCmd::GetName(NarrowString& out)

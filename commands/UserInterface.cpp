@@ -193,6 +193,8 @@ bool UserInterface::RunCommand(Command& command, bool& result)
     if (!command.HasFlag(CmdFlag::NeedsLegalPosition) || m_board.AllBlocksHaveLiberties())
     {
         result = command.Perform();
+        if (result && command.HasFlag(CmdFlag::ChangesGame))
+            SetFileModified(true);
         if (command.HasFlag(CmdFlag::RefreshGamesList))
             if (GamesArray* games = GetCurrentTabGames())
             {

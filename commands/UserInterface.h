@@ -330,8 +330,9 @@ public:
     // Writes the given games (roots) of the games pane to a tab-separated text file; nothing.
     virtual void ExportGameList(const CellList& games, const WideString& path);
     // Runs a command: the enable test, the end of automatic replay, the legal-position test,
-    // Command::Perform and Command::AfterPerform; exceptions become failure reports. True when
-    // the command ran and did what was asked.
+    // Command::Perform (and the file's modified mark after a command that changes the game),
+    // and Command::AfterPerform; exceptions become failure reports. True when the command ran
+    // and did what was asked.
     virtual bool Perform(Command& command);
     // Sets the modified flag of the current game's collection file.
     virtual void SetFileModified(bool modified);

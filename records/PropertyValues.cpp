@@ -25,12 +25,48 @@ bool ScanDouble(const NarrowString& text, double& value)
     return std::sscanf(text.Data(), "%lf", &value) == 1;
 }
 
-int32_t TruncateTimes(double value, double factor)
+// Real values are kept as whole steps: sixteenths of a point, milliseconds of a second.
+constexpr double Sixteenths = 16.0;
+constexpr double Milliseconds = 1000.0;
+
+// value in steps, to the nearest step; 0 outside the 32-bit range. Rounding, not truncation:
+// 6.3 is 100.8 sixteenths, which must come back as the step that is written as 6.3 again.
+int32_t NearestStep(double value, double stepsPerUnit)
 {
-    double scaled = value * factor;
+    const double scaled = std::round(value * stepsPerUnit);
     if (!(scaled > -2147483648.0 && scaled < 2147483648.0))
         return 0;
     return static_cast<int32_t>(scaled);
+}
+
+double PlainDecimal(const NarrowString& text)
+{
+    return text.ParseDouble();
+}
+
+double ScannedDecimal(const NarrowString& text)
+{
+    double value;
+    return ScanDouble(text, value) ? value : 0;
+}
+
+// steps as the decimal with the fewest places, one at least, that read (as the property's
+// reader does) gives the same step again: 104 sixteenths as 6.5, 101 as 6.3, 60 as 3.75.
+// Every step has an exact decimal of at most four places (1/16 is 0.0625), well within
+// MostPlaces.
+void AppendStepsAsDecimal(NarrowString& out, int32_t steps, double stepsPerUnit, double (*read)(const NarrowString&))
+{
+    constexpr int MostPlaces = 6;
+    NarrowString text;
+    for (int places = 1; places <= MostPlaces; ++places)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", places, steps / stepsPerUnit);
+        text = buffer;
+        if (NearestStep(read(text), stepsPerUnit) == steps)
+            break;
+    }
+    out += text;
 }
 
 bool IsPointOnBoard(int p, int size) { return IsOnBoardOfSize(p, size); }
@@ -242,34 +278,33 @@ int IntProperty::Compare(const Property& other, bool ascending, int) const
 bool ValueProperty::ValueToText(NarrowString& out, int, int, int) const
 {
     out.Clear();
-    AppendFormatted(out, "%.1f", m_value / 16.0);
+    AppendStepsAsDecimal(out, m_value, Sixteenths, PlainDecimal);
     return true;
 }
 
 bool ValueProperty::ValueFromText(const NarrowString& text, int, int, int)
 {
-    m_value = TruncateTimes(text.ParseDouble(), 16.0);
+    m_value = NearestStep(PlainDecimal(text), Sixteenths);
     return true;
 }
 
 bool TimeProperty::ValueToText(NarrowString& out, int, int, int) const
 {
     out.Clear();
-    AppendFormatted(out, "%.1f", m_value / 1000.0);
+    AppendStepsAsDecimal(out, m_value, Milliseconds, ScannedDecimal);
     return true;
 }
 
 bool TimeProperty::ValueFromText(const NarrowString& text, int, int, int)
 {
-    double seconds;
-    m_value = ScanDouble(text, seconds) ? TruncateTimes(seconds, 1000.0) : 0;
+    m_value = NearestStep(ScannedDecimal(text), Milliseconds);
     return true;
 }
 
 bool MSecProperty::ValueToText(NarrowString& out, int, int, int) const
 {
     out.Clear();
-    AppendFormatted(out, "%.3f", m_value / 1000.0);
+    AppendFormatted(out, "%.3f", m_value / Milliseconds);
     return true;
 }
 
@@ -886,21 +921,21 @@ bool CouponProperty::ValueToText(NarrowString& out, int, int, int) const
     {
         if (i > 0)
             out += ':';
-        AppendFormatted(out, "%.1f", m_values[i] / 16.0);
+        AppendStepsAsDecimal(out, m_values[i], Sixteenths, ScannedDecimal);
     }
     return true;
 }
 
 bool CouponProperty::ValueFromText(const NarrowString& text, int, int, int)
 {
+    // A value without all three numbers is refused and leaves the settings as they were: a
+    // second EG value of a node must not undo the first. So is a setting without a decrease,
+    // which is no coupon game and is written as nothing.
     double a, b, c;
-    if (std::sscanf(text.Data(), "%lf:%lf:%lf", &a, &b, &c) != 3)
-    {
-        m_values[0] = m_values[1] = m_values[2] = 0;
+    if (std::sscanf(text.Data(), "%lf:%lf:%lf", &a, &b, &c) != 3 || NearestStep(b, Sixteenths) == 0)
         return false;
-    }
-    m_values[0] = TruncateTimes(a, 16.0);
-    m_values[1] = TruncateTimes(b, 16.0);
-    m_values[2] = TruncateTimes(c, 16.0);
+    m_values[0] = NearestStep(a, Sixteenths);
+    m_values[1] = NearestStep(b, Sixteenths);
+    m_values[2] = NearestStep(c, Sixteenths);
     return true;
 }

@@ -36,7 +36,8 @@ protected:
     int32_t m_value;
 };
 
-// Milliseconds, written as seconds with one decimal.
+// Milliseconds, read as seconds to the nearest millisecond and written with the fewest decimals
+// (one at least) that read back as the same value.
 class TimeProperty : public IntProperty
 {
 public:
@@ -74,7 +75,8 @@ private:
     WideString m_text;
 };
 
-// Sixteenths of a point (komi 6.5 is 104), written with one decimal.
+// Sixteenths of a point (komi 6.5 is 104), read to the nearest sixteenth and written with the
+// fewest decimals (one at least) that read back as the same value: 6.3, 3.75.
 class ValueProperty : public IntProperty
 {
 public:

@@ -12,6 +12,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/FileProgressDialog.h"
 #include "app/window/WindowTabs.h"
+#include "display/window/BoardPane.h"
 #include "display/window/FileAndPlayerPanes.h"
 #include "display/window/GameTreePane.h"
 #include "display/window/ReportListPane.h"
@@ -646,8 +647,16 @@ void WindowUserInterface::RefreshViews()
 
 void WindowUserInterface::UpdateInfoTree(bool idle)
 {
-    if (GameTreePane* tree = m_frame.GameTree())
-        tree->UpdateInfo(idle);
+    GameTreePane* tree = m_frame.GameTree();
+    if (!tree)
+        return;
+    // The move items name their points by the labels the board shows, so the board takes the
+    // record's display data first (it draws them with the next refresh of the views): after a
+    // step or a reorder of the variations the tree would otherwise show the old labels.
+    if (!idle)
+        if (BoardPane* board = m_frame.Board())
+            board->LoadRecord(Record().DisplayData());
+    tree->UpdateInfo(idle);
 }
 
 void WindowUserInterface::AfterNavigate(bool keepMode)

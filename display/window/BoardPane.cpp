@@ -97,9 +97,14 @@ void BoardPane::ShowLabelToolTip(int x, int y)
 
 BoardPane::~BoardPane() = default;
 
-void BoardPane::ShowRecord(const RecordDisplayData& record, bool full)
+void BoardPane::LoadRecord(const RecordDisplayData& record)
 {
     LoadRecordDisplay(content, record);
+}
+
+void BoardPane::ShowRecord(const RecordDisplayData& record, bool full)
+{
+    LoadRecord(record);
     ForgetRedrawn();
     if (BackBuffer().IsEmpty())
         return;

@@ -52,6 +52,9 @@ public:
     // Shows the record's current node, redrawing the points that changed, or the whole pane
     // when the layout changed (board size, coordinates, caption, font) or full is set.
     void ShowRecord(const RecordDisplayData& record, bool full = false);
+    // Takes the record's current node into the view data without drawing, for those who read
+    // the labels the board shows (the move tree) before the board is refreshed.
+    void LoadRecord(const RecordDisplayData& record);
     // Where the left-button presses, drags and releases go; none drops them.
     void SetMouseHandler(BoardMouseHandler handler) { m_mouseHandler = std::move(handler); }
     // Where a right click on a point goes (the point's context menu); none drops it. A right

@@ -71,7 +71,7 @@ TEST(PropertyValues, ReadAndWriteEachForm)
         {Prop::SZ, {"19:19"}, 4, "<reject>"},
         {Prop::SZ, {"19:19"}, 3, "19"},
         {Prop::KM, {"6.5"}, 4, "6.5"},
-        {Prop::KM, {"0.75"}, 4, "0.8"},
+        {Prop::KM, {"0.75"}, 4, "0.75"},
         {Prop::KM, {"-2.5"}, 4, "-2.5"},
         {Prop::KM, {""}, 4, "0.0"},
         {Prop::BL, {"299.9"}, 4, "299.9"},
@@ -108,7 +108,7 @@ TEST(PropertyValues, ReadAndWriteEachForm)
         {Prop::FG, {"x"}, 4, ""},
         {Prop::EG, {"10:1:0"}, 4, "10.0:1.0:0.0"},
         {Prop::EG, {"10:1"}, 4, "<reject>"},
-        {Prop::EG, {"10:0:0"}, 4, ""},
+        {Prop::EG, {"10:0:0"}, 4, "<reject>"},
         {Prop::RE, {"W+12.5"}, 4, "W+12.5"},
     };
     for (const Case& c : cases)
@@ -165,6 +165,53 @@ TEST(PropertyValues, StoredValues)
     EXPECT_EQ(c.First(), 160);
     EXPECT_EQ(c.Decrease(), 24);
     EXPECT_EQ(c.Lowest(), -32);
+}
+
+// Real values are kept in whole steps (sixteenths of a point, milliseconds), read to the
+// nearest step and written with the fewest decimals that read back as the same step.
+TEST(PropertyValues, RealValuesKeepTheirStepThroughWritingAndReading)
+{
+    const struct
+    {
+        int number;
+        const char* text;
+        int32_t stored;
+        const char* written;
+    } cases[] = {
+        {Prop::KM, "3.75", 60, "3.75"},
+        {Prop::KM, "6.3", 101, "6.3"},
+        {Prop::KM, "6.25", 100, "6.25"},
+        {Prop::KM, "-6.3", -101, "-6.3"},
+        {Prop::KM, "-0.0625", -1, "-0.06"},
+        {Prop::KM, "0.03", 0, "0.0"},
+        {Prop::V, ".36", 6, "0.4"},
+        {Prop::V, "-11.8125", -189, "-11.8"},
+        {Prop::V, "-31.5625", -505, "-31.56"},
+        {Prop::BL, "12.345", 12345, "12.345"},
+        {Prop::BL, "0.3", 300, "0.3"},
+        {Prop::WL, "-2.5", -2500, "-2.5"},
+        {Prop::OP, "59.9996", 60000, "60.0"},
+        {Prop::TM, "90.25", 90250, "90.25"},
+        {Prop::TU, "0.3", 300, "0.300"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.number) + " [" + c.text + "]");
+        auto read = Read(c.number, {c.text});
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(static_cast<IntProperty&>(*read).Value(), c.stored);
+        const std::string written = Write(*read);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(static_cast<IntProperty&>(*Read(c.number, {written})).Value(), c.stored);
+    }
+
+    auto coupon = Read(Prop::EG, {"7.3:0.36:-0.0625"});
+    EXPECT_EQ(Write(*coupon), "7.3:0.4:-0.06");
+    auto again = Read(Prop::EG, {Write(*coupon)});
+    auto& settings = static_cast<CouponProperty&>(*again);
+    EXPECT_EQ(settings.First(), 117);
+    EXPECT_EQ(settings.Decrease(), 6);
+    EXPECT_EQ(settings.Lowest(), -1);
 }
 
 TEST(PropertyValues, PointListsAndRectangles)

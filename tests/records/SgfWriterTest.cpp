@@ -416,4 +416,43 @@ TEST_F(SgfTest, SavedGamesReadBackAsTheSameTrees)
     }
 }
 
+// A real value is saved as it was read: komi, values, times and coupons keep their decimals
+// through a save, and the saved file reads back as the same values.
+TEST_F(SgfTest, RealValuesAreSavedAsTheyWereRead)
+{
+    const struct
+    {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"(;KM[3.75])", "KM[3.75]"},
+        {"(;KM[6.3])", "KM[6.3]"},
+        {"(;KM[6.5])", "KM[6.5]"},
+        {"(;KM[-0.75])", "KM[-0.75]"},
+        {"(;KM[7])", "KM[7.0]"},
+        // Read to its nearest sixteenth (0.375), which 0.4 names.
+        {"(;V[.36", "V[0.4]"},
+        {"(;SZ[9];B[aa]V[-11.8125])", "V[-11.8]"},
+        {"(;BL[12.345]WL[0.3])", "BL[12.345]WL[0.3]"},
+        {"(;TM[90.25]OP[-1.5])", "TM[90.25]"},
+        {"(;EG[7.3:0.36:-2])", "EG[7.3:0.4:-2.0]"},
+        // A further value that is no coupon setting leaves the one read.
+        {"(;EG[3:3:0][])", "EG[3.0:3.0:0.0]"},
+        // A setting without a decrease is no coupon game: it is not kept (it would be saved as
+        // nothing), and a later node's setting goes to the root instead.
+        {"(;EG[2:0:0];EG[3:3:0])", "EG[3.0:3.0:0.0]"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Node> games = Read(c.text);
+        ASSERT_EQ(games.size(), 1u) << c.text;
+        const std::string written = Write(games[0]);
+        EXPECT_NE(written.find(c.saved), std::string::npos) << c.text << ", written as:\n" << written;
+        std::vector<Node> again = Read(written);
+        ASSERT_EQ(again.size(), 1u) << c.text;
+        EXPECT_EQ(DumpTree(again[0]), DumpTree(games[0])) << c.text << ", written as:\n" << written;
+        EXPECT_EQ(Write(again[0]), written) << c.text;
+    }
+}
+
 } // namespace

@@ -206,7 +206,8 @@ TEST_F(ListPanesWindowTest, ShowsTheStripTheGamesListAndTheGameTree)
     std::vector<Info*> items = TopItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(ItemText(items[0]), "1 -> c \"Third\"");
-    EXPECT_EQ(ItemText(items[1]), "2 (Q4) \"Third\" ");
+    // The current move is named as the board labels it: with its move number.
+    EXPECT_EQ(ItemText(items[1]), "2 \"Third\" ");
     EXPECT_TRUE(Tree().IsBold(Tree().ItemId(items[1]->Item())));
     EXPECT_FALSE(Tree().IsBold(Tree().ItemId(items[0]->Item())));
     EXPECT_EQ(Tree().SelectedInfo(), items[1]);
