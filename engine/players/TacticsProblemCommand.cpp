@@ -146,7 +146,7 @@ TacticsVerdict ClassifyTacticsValue(int kind, int value, int targetColour, int m
 }
 
 TacticsProblemCmd::TacticsProblemCmd(UserInterface* ui, int kind)
-    : Command(ui, CmdFlag::NeedsLegalPosition), m_kind(kind)
+    : Command(ui, CmdFlag::NeedsLegalPosition | CmdFlag::ChangesGame), m_kind(kind)
 {
 }
 

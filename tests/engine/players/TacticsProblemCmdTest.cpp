@@ -169,8 +169,11 @@ TEST_F(TacticsProblemCmdTest, CaptureWritesOneVariationPerSideAndNamesTheNode)
 TEST_F(TacticsProblemCmdTest, ConnectionSettledByOnePassKeepsOnlyThatText)
 {
     SetOptionForTest(Opt::SaveTactics, 1);
-    Open("(;SZ[9]AB[cc][dd]AW[gg]TR[cc][dd]PL[B])");
+    InstalledFiles files;
+    files.AddFile({Open("(;SZ[9]AB[cc][dd]AW[gg]TR[cc][dd]PL[B])")});
+    files.SetModified(0, false);
     ASSERT_TRUE(Run<TacticsProblemCmd>(TacticsKind::Connection));
+    EXPECT_TRUE(files.IsModified(0)) << "the answers written into the game are kept at closing";
     const std::vector<Pass> passes = Passes();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[1].caption, "Black is connected.");
