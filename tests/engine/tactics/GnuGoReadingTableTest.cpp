@@ -142,7 +142,7 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchNoKillOfALivingGroupAndWrongAn
     // (position 8 G9, position 17 H9), is left to the search.
     EXPECT_EQ(capture[0].wrongStatic, 0);
     EXPECT_EQ(capture[1].wrongStatic, 0);
-    const int measured[6] = {3, 7, 3, 10, 0, 0};
+    const int measured[6] = {2, 6, 2, 9, 0, 0};
     const ReadingRow* rows[6] = {&capture[0], &capture[1], &command[0], &command[1], &life[0], &life[1]};
     for (int i = 0; i < 6; ++i)
         EXPECT_LE(rows[i]->Wrong(), measured[i]) << i;
