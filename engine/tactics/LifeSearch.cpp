@@ -72,8 +72,9 @@ public:
     void AddMovesAt(const PointSet& points);
     // Whether the target blocks reach out of their place: more empty ground beyond their
     // liberties than an enclosed group's, counted up to the points next to opponent stones,
-    // or a liberty next to a stone of their colour outside the targets that is not weak (a
-    // join whose life the eye count does not hold). inside receives the empty points reached.
+    // or, on that ground, a stone of their colour outside the targets that is not weak (a join
+    // whose life the eye count does not hold; a weak one brings none). inside receives the
+    // empty points reached.
     bool RunsOrJoins(PointSet& inside);
     void AddFightingMoves(const CellList& weakBlocks);
 
@@ -303,13 +304,12 @@ bool LifeGenerator::RunsOrJoins(PointSet& inside)
             return false;
         if (inside.AddIfAbsent(q))
             ++area;
-        if (board.IsOccupied(from))
-            for (int d : DIRECT)
-            {
-                const int r = q + d;
-                if (board.IsOnBoard(r) && board.GetColour(r) == m_colour && !stones.Contains(r))
-                    joined.AddIfAbsent(static_cast<uint32_t>(board.Anchor(r)));
-            }
+        for (int d : DIRECT)
+        {
+            const int r = q + d;
+            if (board.IsOnBoard(r) && board.GetColour(r) == m_colour && !stones.Contains(r))
+                joined.AddIfAbsent(static_cast<uint32_t>(board.Anchor(r)));
+        }
         return true;
     };
     PointSet reached;

@@ -147,7 +147,7 @@ TEST_F(GnuGoLifeTest, VerdictsOnEnclosedGroupsAgreeWithGnuGoOwl)
         for (const std::string& d : tally->disagreements)
             std::printf("  %s\n", d.c_str());
     }
-    EXPECT_GE(attack.compared, 14);
+    EXPECT_GE(attack.compared, 15);
     EXPECT_GE(attack.Rate(), MIN_LIFE_AGREEMENT);
     EXPECT_GE(defence.Rate(), MIN_LIFE_AGREEMENT);
 }
