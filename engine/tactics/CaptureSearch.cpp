@@ -98,14 +98,20 @@ SearchValue CaptureSearch::RunTree(CellList* moves, Node record)
         return ko;
     // But a capture or an escape by ko where an outright one exists costs ko threats or a
     // group: a second search, with a budget of its own, looks on past the ko while another
-    // root move is open. The ko stands unless it finds the same side winning outright.
+    // root move is open, and counts a line's retakes against the side that made them only.
+    // The ko stands unless it proves an outright result: one of the ko's winner, or one of
+    // its loser where the first search's ko rested on the loser's own retakes.
     CellList koLine;
     if (moves)
         koLine.CopyFrom(*moves);
     m_tree.SetOutrightFirst(true);
+    m_outrightSearch = true;
+    m_cachedHash = HashCode();
     const SearchValue outright = m_tree.Run(PROOF_THRESHOLD, moves, record);
+    m_outrightSearch = false;
+    m_cachedHash = HashCode();
     SetAborted(false);
-    if (std::abs(outright) >= PROOF_THRESHOLD && !IsKoValue(outright) && (outright > 0) == (ko > 0))
+    if (std::abs(outright) >= PROOF_THRESHOLD && !IsKoValue(outright))
         return outright;
     if (moves)
         moves->CopyFrom(koLine);
@@ -206,19 +212,26 @@ int CaptureSearch::TargetColor(GoBoard& board, const CellList& targets) const
 bool CaptureSearch::StaticEvaluate(int d)
 {
     MivoBoard& board = Board();
+    // The retakes on a line, each counted as a ko threat, are one side's: once a side has
+    // retaken a ko, its opponent may not. A side that wins where only its opponent retook
+    // needs no ko; the first search still counts them against either winner, so that a ko
+    // anywhere on a line shows at once.
     const int k = board.KoThreatCount();
+    const bool ownerRetook = board.LastThreatColour() == m_targetColour;
+    const int ownerThreats = m_outrightSearch && !ownerRetook ? 0 : k;
+    const int attackerThreats = m_outrightSearch && ownerRetook ? 0 : k;
     const HashCode hash = PositionHash();
     if (hash == m_cachedHash && !(hash == HashCode()))
         return true;
     if (IsDoublePass())
     {
-        m_static = LivesValue(d, k);
+        m_static = LivesValue(d, ownerThreats);
         m_bestMoves.Clear();
         m_cachedHash = hash;
         return true;
     }
     const bool multi = m_targets.HasAtLeast(2);
-    int koLevel = k;
+    int koLevel = attackerThreats;
     bool captured = false;
     bool allEscape = true;
     bool ladder = false;
@@ -243,14 +256,14 @@ bool CaptureSearch::StaticEvaluate(int d)
     {
         if (allEscape)
         {
-            m_static = LivesValue(d, koLevel);
-            if (koLevel == 0 && ladder && !multi && d == 1)
+            m_static = LivesValue(d, ownerThreats);
+            if (ownerThreats == 0 && ladder && !multi && d == 1)
                 m_static = LADDER_BASE - d;
         }
         else if (d >= 2 && IsPassWord(LastMove()) && board.GetToPlay() == m_targetColour)
         {
             // The attacker has given up.
-            m_static = LivesValue(d, k);
+            m_static = LivesValue(d, ownerThreats);
             m_bestMoves.Clear();
         }
         else

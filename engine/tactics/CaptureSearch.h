@@ -60,6 +60,8 @@ private:
     int m_targetColour = 0;
     int m_effort = 3;
     HashCode m_cachedHash;
+    // In the search for an outright result past a ko at the root.
+    bool m_outrightSearch = false;
     SearchValue m_static = 0;
     CellList m_bestMoves;
     SearchTree m_tree;

@@ -44,46 +44,6 @@ bool LastTwoMovesPassed(const GoBoard& board)
     return IsPassWord(board.GetLastMove(1)) && IsPassWord(board.GetLastMove(2));
 }
 
-// Whether the target blocks reach out of their place: a liberty next to a stone of their colour
-// outside the targets (a join whose life the question does not hold), or more empty ground
-// beyond their liberties than an enclosed group's, counted up to the points next to opponent
-// stones. A group that can run or join has no static verdict of death. inside receives the
-// empty points reached.
-bool CanRunOrJoin(GoBoard& board, const CellList& anchors, int colour, PointSet* inside = nullptr)
-{
-    PointSet stones;
-    for (uint32_t a : anchors)
-        board.AddStonesToSet(static_cast<int>(a), stones);
-    PointSet counted;
-    int area = 0;
-    bool joins = false;
-    // The region of each target block: its stones, its liberties and the empty points reached
-    // from them, leading no further from an empty point next to an opponent stone.
-    const auto accept = [&](int q, int from) {
-        if (joins || area > ENCLOSED_AREA_BOUND)
-            return false;
-        if (board.IsOccupied(q))
-            return !board.IsEmpty(from) && stones.Contains(q);
-        if (board.IsEmpty(from) && board.NumNeighbours(from, Opponent(colour)) > 0)
-            return false;
-        if (counted.AddIfAbsent(q))
-            ++area;
-        for (int d : DIRECT)
-        {
-            const int r = q + d;
-            joins |= board.IsOnBoard(r) && board.GetColour(r) == colour && !stones.Contains(r);
-        }
-        return true;
-    };
-    PointSet reached;
-    for (uint32_t a : anchors)
-        if (!reached.Contains(static_cast<int>(a)))
-            reached = PointSet::Union(reached, BoardRegion(board, static_cast<int>(a), accept));
-    if (inside)
-        *inside = counted;
-    return joins || area > ENCLOSED_AREA_BOUND;
-}
-
 // The life generator: the eye candidates of the target blocks, their cost and the moves
 // that make or remove eyes.
 class LifeGenerator : public Generator
@@ -108,8 +68,14 @@ public:
     // An enclosed area of more points than any dead eye shape holds is read, not judged by
     // the cost of its eyes: adds a move at each of its empty points and answers true.
     bool AddLargeEnclosedArea();
-    // A move at each of the points, for the group's owner; true when one was added.
-    bool AddOwnMovesAt(const PointSet& points);
+    // A move at each empty point of points for the side to play.
+    void AddMovesAt(const PointSet& points);
+    // Whether the target blocks reach out of their place: more empty ground beyond their
+    // liberties than an enclosed group's, counted up to the points next to opponent stones,
+    // or, on that ground, a stone of their colour outside the targets that is not weak (a join
+    // whose life the eye count does not hold; a weak one brings none). inside receives the
+    // empty points reached.
+    bool RunsOrJoins(PointSet& inside);
     void AddFightingMoves(const CellList& weakBlocks);
 
 private:
@@ -311,13 +277,51 @@ void LifeGenerator::AddFightingMoves(const CellList& weakBlocks)
     }
 }
 
-bool LifeGenerator::AddOwnMovesAt(const PointSet& points)
+void LifeGenerator::AddMovesAt(const PointSet& points)
 {
     const double value = GetParam(LifeWeights::LifeMinGenValue);
-    bool added = false;
+    const int reason = ToPlay() == m_colour ? motive::MakeEye : motive::RemoveEye;
     for (PointSetIterator it(points); it.NotDone(); ++it)
-        added |= AddMoveIfLegal(MakeMove(*it, m_colour), value, MoveReason(motive::MakeEye, *it));
-    return added;
+        if (Board().IsEmpty(*it))
+            AddMoveIfLegal(MakeMove(*it, ToPlay()), value, MoveReason(reason, *it));
+}
+
+bool LifeGenerator::RunsOrJoins(PointSet& inside)
+{
+    GoBoard& board = Board();
+    PointSet stones;
+    for (uint32_t b : m_blocks)
+        board.AddStonesToSet(static_cast<int>(b), stones);
+    inside.Clear();
+    int area = 0;
+    CellList joined;
+    const auto accept = [&](int q, int from) {
+        if (area > ENCLOSED_AREA_BOUND)
+            return false;
+        if (board.IsOccupied(q))
+            return !board.IsEmpty(from) && stones.Contains(q);
+        if (board.IsEmpty(from) && board.NumNeighbours(from, m_other) > 0)
+            return false;
+        if (inside.AddIfAbsent(q))
+            ++area;
+        for (int d : DIRECT)
+        {
+            const int r = q + d;
+            if (board.IsOnBoard(r) && board.GetColour(r) == m_colour && !stones.Contains(r))
+                joined.AddIfAbsent(static_cast<uint32_t>(board.Anchor(r)));
+        }
+        return true;
+    };
+    PointSet reached;
+    for (uint32_t b : m_blocks)
+        if (!reached.Contains(static_cast<int>(b)))
+            reached = PointSet::Union(reached, BoardRegion(board, static_cast<int>(b), accept));
+    if (area > ENCLOSED_AREA_BOUND)
+        return true;
+    for (uint32_t j : joined)
+        if (!IsWeak(static_cast<int>(j)))
+            return true;
+    return false;
 }
 
 bool LifeGenerator::AddLargeEnclosedArea()
@@ -345,10 +349,7 @@ bool LifeGenerator::AddLargeEnclosedArea()
     }
     if (area.Count() < LARGE_EYE_AREA || area.Count() > ENCLOSED_AREA_BOUND)
         return false;
-    const double value = GetParam(LifeWeights::LifeMinGenValue);
-    for (PointSetIterator it(area); it.NotDone(); ++it)
-        if (board.IsEmpty(*it))
-            AddMoveIfLegal(MakeMove(*it, ToPlay()), value, MoveReason(ToPlay() == m_colour ? motive::MakeEye : motive::RemoveEye, *it));
+    AddMovesAt(area);
     return true;
 }
 
@@ -406,7 +407,10 @@ int LifeGenerator::EyeCostOfPosition()
             eyes.Add(c.point);
         }
     if (potential.size() < 2)
+    {
+        AddFightingMoves(CellList());
         return impossible;
+    }
     const bool making = ToPlay() == m_colour;
     const double atEye = GetParam(making ? LifeWeights::LifeMakeEyeAtEye : LifeWeights::LifeRemoveEyeAtEye);
     const int reason = making ? motive::MakeEye : motive::RemoveEye;
@@ -492,16 +496,7 @@ SearchValue PNLifeSearch::SearchLife(const CellList& points, const PointSetPair&
     m_decidedHash = HashCode();
     board.ClearTouched();
     CellList line;
-    SearchValue result = RunWithKoCheck(line, record);
-    // Death judged at the root without a single node is the eye count's verdict on a group
-    // taken as enclosed. With the group to move and room to run or a stone to join, that is
-    // no verdict: the question stays open.
-    if (result <= -ACCEPT_ANY_PROOF && NumNodes() == 0 && board.GetToPlay() == m_targetColour
-        && CanRunOrJoin(board, m_targets, m_targetColour))
-    {
-        result = 0;
-        line.Clear();
-    }
+    const SearchValue result = RunWithKoCheck(line, record);
     if (region)
         *region = PositionPattern::FromBoardOnArea(board.ColourSets(), board.Size(), board.CollectTouchedArea());
     if (moves)
@@ -723,14 +718,29 @@ bool PNLifeSearch::JudgeLife(int depth, MoveList& list, int& cost)
             }
             if (cost >= OPEN_COST_LIMIT && generator.AddLargeEnclosedArea())
                 cost = OPEN_COST_LIMIT - 1;
-            // The eye count misses a move that makes two eyes inside the area (a capture, a
-            // shape it does not price): at the root, with the group to move, the moves inside
-            // its enclosed area are read before it is called dead. A group that can run or
-            // join is left to the check after the run.
-            PointSet inside;
-            if (cost >= OPEN_COST_LIMIT && depth == ROOT_DEPTH && board.GetToPlay() == m_targetColour
-                && !CanRunOrJoin(board, blocks, m_targetColour, &inside) && generator.AddOwnMovesAt(inside))
-                cost = OPEN_COST_LIMIT - 1;
+            // The eye count prices neither a run nor a join nor a move it has no shape for (a
+            // capture, a throw-in), so it calls a group dead only where the group can neither
+            // run nor join, and only once the owner has had its move: with the owner to move,
+            // its moves inside its area (and its fights) are read first; with the attacker to
+            // move at the root, the attacker's moves there and its pass, so that the owner's
+            // answers are read too. A group that can run or join is read at its liberties.
+            if (cost >= OPEN_COST_LIMIT)
+            {
+                const bool ownersTurn = board.GetToPlay() == m_targetColour;
+                PointSet readAt;
+                const bool runs = generator.RunsOrJoins(readAt);
+                if (runs || ownersTurn || depth == ROOT_DEPTH)
+                {
+                    if (runs)
+                        readAt.Clear();
+                    for (uint32_t b : blocks)
+                        board.ForEachLiberty(static_cast<int>(b), [&](int lib) { readAt.Add(lib); });
+                    generator.AddMovesAt(readAt);
+                    // An owner with no move left is dead; the attacker may always pass.
+                    if (list.Count() > 0 || !ownersTurn)
+                        cost = OPEN_COST_LIMIT - 1;
+                }
+            }
             if (cost >= OPEN_COST_LIMIT)
                 m_value = -w;
             else

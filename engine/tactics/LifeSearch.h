@@ -1,9 +1,10 @@
 // PNLifeSearch: can a group of target blocks live, or can it be killed? A proof-number search
 // on the engine board. Each position is judged statically first: alive when its enclosed
 // areas make the targets safe or both sides passed in turn, dead when no target stone is
-// left or two eyes would cost too many moves; otherwise the life generator offers eye-making
-// and eye-removing moves, captures and escapes around the eye candidates, a pass and a ko
-// threat, and the eye cost becomes the proof and disproof numbers.
+// left or, for a group that can neither run nor join, when two eyes would cost too many moves
+// once its owner has had its move; otherwise the life generator offers eye-making and
+// eye-removing moves, captures and escapes around the eye candidates, a pass and a ko threat,
+// and the eye cost becomes the proof and disproof numbers.
 // Every engine board owns one (MivoBoard::SearchOfKind(LIFE_SEARCH)).
 #pragma once
 

@@ -421,10 +421,22 @@ TEST_F(CaptureSearchTest, OwnerMoveThatMakesTheCaptureAKoIsLeftToTheSearch)
 }
 
 // A capture or an escape by ko is answered even where the search for an outright result runs
-// out of budget first, and an outright result that a ko first hid still comes first. From
-// positions of GNU Go's games (GNU Go: J2 attack by ko, C5 captured, D5 escapes).
+// out of budget first, and an outright result that a ko first hid still comes first: also
+// where the ko was only the loser's retake, as White's retake at H9 before J8 is captured
+// whoever moves first. From positions of GNU Go's games (GNU Go: J2 attack by ko, C5
+// captured, D5 escapes, J8 captured by J6 and not defended).
 TEST_F(CaptureSearchTest, KoAtTheRootIsAnsweredAndAnOutrightResultStillComesFirst)
 {
+    const char* retakeInVain = R"(
+        ..XXO.XO.
+        .X..XXXXO
+        .XX...XOO
+        XXXX.XOO.
+        OXOX.XOXO
+        OOOXXXOXO
+        .OXXX.XXO
+        OOOX.XX.X
+        O.X...X..)";
     struct Case
     {
         const char* name;
@@ -458,6 +470,8 @@ TEST_F(CaptureSearchTest, KoAtTheRootIsAnsweredAndAnOutrightResultStillComesFirs
          Pt(3, 5), BLACK, STATUS_CAPTURED},
         {"D5 escapes outright, not by ko", kCutStoneConnects,
          Pt(4, 5), WHITE, STATUS_ESCAPED},
+        {"J8 captured outright, the attacker first", retakeInVain, Pt(9, 2), BLACK, STATUS_CAPTURED},
+        {"J8 captured outright, the owner first", retakeInVain, Pt(9, 2), WHITE, STATUS_CAPTURED},
     };
     for (const Case& c : cases)
     {

@@ -115,18 +115,18 @@ TEST_F(GnuGoQuestionTableTest, CaptureAndLifeAnswersOnGnuGoGamesStayRight)
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             ReadingTablePrint(names[r][s], rows[r][s]);
-    const int measured[3][2] = {{2, 1}, {5, 2}, {2, 1}};
+    const int measured[3][2] = {{2, 1}, {5, 2}, {0, 0}};
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             EXPECT_LE(rows[r][s].Wrong(), measured[r][s]) << names[r][s];
-    // No verdict of the capture search's static read is wrong; of the life search's verdicts
-    // at 0 nodes one is: the open centre group of position 63, every liberty of which touches
-    // a stone of the attacker's loose net, with the attacker first.
-    for (int r = 0; r < 2; ++r)
+    // No verdict given without search is wrong, and the life search kills no group that GNU
+    // Go says lives, whoever moves first (the open centre group of position 63, every liberty
+    // of which touches a stone of the attacker's loose net, is no longer called dead).
+    for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             EXPECT_EQ(rows[r][s].wrongStatic, 0) << names[r][s];
-    EXPECT_LE(rows[2][0].wrongStatic, 1);
-    EXPECT_EQ(rows[2][1].wrongStatic, 0);
+    EXPECT_EQ(rows[2][0].deathWhereTheyLive, 0);
+    EXPECT_EQ(rows[2][1].deathWhereTheyLive, 0);
 }
 
 } // namespace

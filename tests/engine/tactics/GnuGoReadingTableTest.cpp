@@ -45,7 +45,7 @@ class GnuGoReadingTableTest : public EngineBudgetTest
 {
 };
 
-TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAnswersStayFew)
+TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchNoKillOfALivingGroupAndWrongAnswersStayFew)
 {
     GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
     const std::vector<SgfPosition> positions = ReadSgfPositions(std::string(MIVOREL_TEST_DATA "/reading-9x9.sgf"));
@@ -131,15 +131,18 @@ TEST_F(GnuGoReadingTableTest, NoDeathWithoutSearchForAGroupThatCanRunAndWrongAns
     ReadingTablePrint("capture 4000, owner first", command[1]);
     ReadingTablePrint("life, attacker first", life[0]);
     ReadingTablePrint("life, owner first", life[1]);
-    // The life search gives no verdict of death at its root to a group that can run or join.
+    // The life search gives no verdict of death without search, and kills no group that GNU
+    // Go says lives.
     EXPECT_EQ(life[0].wrongStatic, 0);
     EXPECT_EQ(life[1].wrongStatic, 0);
+    EXPECT_EQ(life[0].deathWhereTheyLive, 0);
+    EXPECT_EQ(life[1].deathWhereTheyLive, 0);
     // Nor does the capture search's static read: a block in atari whose extension joins a
     // block that can capture its way out, or whose capture by ko also ataris the joined blocks
     // (position 8 G9, position 17 H9), is left to the search.
     EXPECT_EQ(capture[0].wrongStatic, 0);
     EXPECT_EQ(capture[1].wrongStatic, 0);
-    const int measured[6] = {3, 7, 3, 10, 1, 1};
+    const int measured[6] = {2, 6, 2, 9, 0, 0};
     const ReadingRow* rows[6] = {&capture[0], &capture[1], &command[0], &command[1], &life[0], &life[1]};
     for (int i = 0; i < 6; ++i)
         EXPECT_LE(rows[i]->Wrong(), measured[i]) << i;

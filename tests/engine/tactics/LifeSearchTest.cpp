@@ -138,6 +138,84 @@ TEST_F(LifeSearchTest, AGroupToMoveIsReadBeforeItIsCalledDead)
     EXPECT_GT(search.NumNodes(), 0u) << "the moves inside the area are read";
 }
 
+// Death is called only once the owner's answers are read: a group that can run or join is
+// read at its liberties at every depth, its owner's moves inside its area are read at each of
+// the owner's turns, and with the attacker to move at the root the attacker's moves are read
+// too, so that the eye count's "dead" never ends a search at once. Groups of GNU Go's games
+// that GNU Go's owl reading finds a way to live: White's N7 in the attacker's loose net in the
+// centre runs (every liberty touches a stone of the net); Black's B5 on the side answers the
+// attacker's B2 at C2 and then B3 at B1; White's E2 at the bottom lives by taking C1.
+TEST_F(LifeSearchTest, DeathIsCalledOnlyOnceTheOwnersAnswersAreRead)
+{
+    const char* looseNet = R"(
+        . . . . . . . . . . . O X . . . . . .
+        . . . . . . . X O X . . O . . . . . .
+        . X . . . . X . X . O . . O . . O . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . X X X . O O . . . . . . . . .
+        . X X . O O . X X . . . . O . O . . .
+        . X O O . . O . . . . O . . . . . . .
+        . . . . X . . . . . . . . . . . . . .
+        . . X O . . . . . . . . . . . . . . .
+        . . O . O . O . . O . O X . O . O . .
+        . . . . . . . . . . . . X . . . . . .
+        . O . X . X . X . . . X . O . . . . .
+        . . . . . . . . . . X . O O X . . O .
+        . . O . X . . . . . X . . X X O . O X
+        . . . . . . . . . . . . . . . . O . .
+        . . . . . . . . . . . . . X . X O . .
+        . . O . X . . . . X . . . . . . X X .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .)";
+    const char* sideGroup = R"(
+        . . . . . . . . .
+        . . . O X X . . .
+        . . . . O O . X .
+        . O O O . . . . .
+        . X X O . . . X .
+        . . X O . . . . .
+        . . X . . . . X .
+        . . . . O . . . .
+        . . . . . . . . .)";
+    const char* bottomGroup = R"(
+        . . . . . . . . .
+        . . . . X . O . .
+        . X X . . O X . .
+        X . X X O . . O .
+        . X O X O . O . .
+        O O O X X X . . .
+        . O X X . O X . .
+        O O O X O X X . .
+        . . X O O O X . .)";
+    struct Case
+    {
+        const char* name;
+        const char* diagram;
+        int target;
+        int mover;
+        int expected; // STATUS_UNKNOWN: anything but death
+    };
+    const Case cases[] = {
+        {"N7 in a loose net, the attacker first", looseNet, Pt(13, 13), BLACK, STATUS_UNKNOWN},
+        {"N7 in a loose net, the owner first", looseNet, Pt(13, 13), WHITE, STATUS_UNKNOWN},
+        {"B5 on the side, the attacker first", sideGroup, Pt(2, 5), WHITE, STATUS_UNKNOWN},
+        {"E2 takes C1, the owner first", bottomGroup, Pt(5, 8), WHITE, STATUS_ESCAPED},
+        {"E2 dies to E3, the attacker first", bottomGroup, Pt(5, 8), BLACK, STATUS_CAPTURED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = Board(c.diagram, c.mover);
+        PNLifeSearch& search = board->GetLifeSearch();
+        const int status = board->RunTactics(search, CellList(static_cast<uint32_t>(c.target)), c.mover, 3);
+        EXPECT_GT(search.NumNodes(), 0u);
+        if (c.expected == STATUS_UNKNOWN)
+            EXPECT_NE(status, STATUS_CAPTURED);
+        else
+            EXPECT_EQ(status, c.expected);
+    }
+}
+
 // A square four on the side dies whoever moves, as long as the wall around it holds; when the
 // wall's edge stones are in atari the defender moving first lives by taking them (GNU Go
 // agrees: owl_defend and owl_attack both answer with that capture). The life search reads the
@@ -218,10 +296,13 @@ LifeClass ClassOf(const LifeAnswer& answer)
 
 TEST_F(LifeSearchTest, EnclosedShapesGetTheSolversClass)
 {
-    // A large eye space, a ko that takes a threat, and a kill that fills three outside
-    // liberties before the bent four's ko are more than the budget reads out.
+    // A large eye space, a ko that takes a threat, and kills that fill outside liberties
+    // before the bent four's ko are more than the budget reads out (the owner's moves are read
+    // at each of its turns before it is called dead: the six with one outside liberty dies,
+    // with the owner first, in about 900 nodes).
     const std::vector<std::string> mayStayOpen = {
         "corner square nine", "corner rabbity six",
+        "corner rectangular six with two stones inside and an outside liberty",
         "corner rectangular six with two stones inside and an inner outside liberty",
         "corner bent four after C9 with an inner outside liberty"};
     for (const LifeProblemFixture& f : LifeProblemFixtures())

@@ -23,6 +23,9 @@ struct ReadingRow
     int wrongKo = 0;   // ko where GNU Go reads a clean result, or clean where it reads a ko
     int wrongOther = 0;
     int theirsOpen = 0; // GNU Go gave no answer we can compare (owl without result)
+    // Wrong answers that the targets die (are captured, outright or by ko) where GNU Go says
+    // they live: for the life search, kills of living groups.
+    int deathWhereTheyLive = 0;
     // Verdicts given without search, and open answers given without search (a verdict of
     // death withheld), split by whether GNU Go agrees with the verdict held back.
     int staticRight = 0;
@@ -73,6 +76,8 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
             ++row.staticRight;
         return 'r';
     }
+    if (oursSucceeds == attacking && theirsSucceeds != attacking)
+        ++row.deathWhereTheyLive;
     std::string kind;
     if (atZeroNodes)
     {
@@ -96,10 +101,12 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
 
 inline void ReadingTablePrint(const char* name, const ReadingRow& row)
 {
-    std::printf("%-30s asked %4d  right %4d  open %4d  wrong %3d (without search %d, ko %d, searched %d)  "
-                "GNU Go without answer %d;  without search: right %d, withheld %d (of them right %d)\n",
+    std::printf("%-30s asked %4d  right %4d  open %4d  wrong %3d (without search %d, ko %d, searched %d; "
+                "dies where GNU Go lives %d)  GNU Go without answer %d;  without search: right %d, withheld %d "
+                "(of them right %d)\n",
                 name, row.asked, row.right, row.open, row.Wrong(), row.wrongStatic, row.wrongKo, row.wrongOther,
-                row.theirsOpen, row.staticRight, row.withheldRight + row.withheldOther, row.withheldRight);
+                row.deathWhereTheyLive, row.theirsOpen, row.staticRight, row.withheldRight + row.withheldOther,
+                row.withheldRight);
     for (const std::string& w : row.wrong)
         std::printf("    %s\n", w.c_str());
 }
