@@ -4,10 +4,13 @@
 // message boxes' buttons follow the language. The main window is pictured in each language.
 
 #include "DialogDriver.h"
+#include "KeyTyping.h"
 #include "ListHeaderCheck.h"
+#include "RealInputLock.h"
 #include "ShippedLanguages.h"
 #include "WindowTestSupport.h"
 
+#include "app/Accelerators.h"
 #include "app/ButtonStates.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
@@ -23,6 +26,7 @@
 #include "foundation/Translation.h"
 #include "platform/gui/AlphaImageList.h"
 #include "platform/gui/BandBar.h"
+#include "platform/gui/MenuShortcut.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/GameContest.h"
@@ -40,6 +44,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -440,6 +445,131 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
         for (const std::string& column : CutListHeaders(*m_frame))
             ADD_FAILURE() << ShippedLanguageCode(language) << ", switched to: " << column;
     }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The entries of menu and its submenus that run a command.
+void CommandItems(wxMenu& menu, std::vector<wxMenuItem*>& items)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu())
+            CommandItems(*item->GetSubMenu(), items);
+        else if (!item->IsSeparator())
+            items.push_back(item);
+    }
+}
+
+// Every menu entry with a key shows its shortcut beside its label as the menus' texts give it,
+// in the interface language (the modifiers first, "Esc", the keys as that language's keyboards
+// name them), the board's keys too; the toolkit binds none of them, the window's own tables
+// do. The toolbars' tooltips name the keys in the language as well.
+TEST_F(LanguageSwitchWindowTest, MenusAndTooltipsNameTheShortcutsInTheLanguage)
+{
+    struct Expected
+    {
+        const char* code;
+        const char* diagramCaption;  // Ctrl+Shift+B
+        const char* stopClock;       // Esc
+        const char* nextMove;        // Right Arrow
+        const char* deleteBranch;    // Shift+Delete
+    };
+    const Expected table[] = {
+        {"en", "Ctrl+Shift+B", "Esc", "Right Arrow", "Shift+Delete"},
+        {"de", "Strg+Umschalt+B", "Esc", "Pfeil nach rechts", "Umschalt+Entf"},
+        {"es", "Ctrl+Mayús+B", "Esc", "Flecha derecha", "Mayús+Supr"},
+        {"fr", "Ctrl+Maj+B", "Échap", "Flèche droite", "Maj+Suppr"},
+        {"ja", "Ctrl+Shift+B", "Esc", "右矢印", "Shift+Delete"},
+        {"ko", "Ctrl+Shift+B", "Esc", "오른쪽 화살표", "Shift+Delete"},
+        {"zh-cn", "Ctrl+Shift+B", "Esc", "右箭头", "Shift+Delete"},
+    };
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[9];B[cc])");
+    std::vector<int> languages = ShippedLanguagesAfter(Lang::English);
+    languages.push_back(Lang::English);
+    for (size_t i = 0; i < languages.size(); ++i) {
+        if (i > 0)
+            Switch(languages[i]);
+        const std::string code = ShippedLanguageCode(languages[i]);
+        SCOPED_TRACE(code);
+        const Expected* expected = nullptr;
+        for (const Expected& row : table)
+            if (code == row.code)
+                expected = &row;
+        ASSERT_NE(expected, nullptr) << "a shipped language without its expected key names";
+        wxMenuBar& bar = *frame.GetMenuBar();
+        auto shown = [&](int id) { return bar.FindItem(id) ? MenuShortcut(*bar.FindItem(id)).utf8_string() : "(none)"; };
+        EXPECT_EQ(shown(CommandId::ShowDiagramCaption), expected->diagramCaption);
+        EXPECT_EQ(shown(CommandId::StopClock), expected->stopClock);
+        EXPECT_EQ(shown(CommandId::NextMove), expected->nextMove);
+        EXPECT_EQ(shown(CommandId::DeleteThisBranch), expected->deleteBranch);
+        const std::string tooltip = SwitchUtf8(ToolTipText(CommandId::NextMove, &frame.Ui()));
+        EXPECT_EQ(tooltip, SwitchUtf8(GetUIText(CommandId::NextMove)) + " (" + expected->nextMove + ")");
+
+        std::vector<wxMenuItem*> items;
+        for (size_t menu = 0; menu < bar.GetMenuCount(); ++menu)
+            CommandItems(*bar.GetMenu(menu), items);
+        for (wxMenuItem* item : items) {
+            EXPECT_EQ(MenuShortcut(*item).utf8_string(), SwitchUtf8(ShortcutText(item->GetId()))) << item->GetId();
+            const std::unique_ptr<wxAcceleratorEntry> bound(item->GetAccel());
+            EXPECT_FALSE(bound) << item->GetId() << " " << item->GetItemLabel() << " is bound by the toolkit";
+        }
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Typed through the X server, so run with the display to themselves.
+class LanguageSwitchInputTest : public LanguageSwitchWindowTest
+{
+protected:
+    wxUIActionSimulator m_input;
+};
+
+// The keys act as they did before the menus showed them in the language: in German
+// Ctrl+Shift+G and F6 move the keyboard to the games list and back to the board, the board's
+// Right Arrow steps through the game there, and in the comment pane, reached with Shift+F6, the
+// same key moves the caret only. The Edit menu, opened from the keyboard, is pictured with its
+// shortcuts (menu-shortcuts-de.png).
+TEST_F(LanguageSwitchInputTest, TheKeysTheMenusShowActInGerman)
+{
+    MainFrame& frame = OpenIn(Lang::German, "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[cg])");
+    const Node root = frame.Ui().GetCurrentGame().Root();
+    frame.Ui().Record().GoToNode(root, true);
+    Settle();
+    auto current = [&] { return frame.Ui().Record().GetCurrentNode(); };
+    RealInputLock input;
+    ASSERT_TRUE(GiveFocus(frame, *frame.Board()));
+
+    m_input.Char('g', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Games); })) << "Strg+Umschalt+G";
+    m_input.Char(WXK_F6);
+    EXPECT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Board); })) << "F6";
+    frame.Ui().Record().GoToNode(root, true);
+    Settle();
+    m_input.Char(WXK_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return current() == root.FirstChild(); })) << "Pfeil nach rechts on the board";
+    m_input.Char(WXK_F6, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Comment); })) << "Umschalt+F6";
+    m_input.Char(WXK_RIGHT);
+    Settle();
+    EXPECT_EQ(current(), root.FirstChild()) << "Pfeil nach rechts in the comment";
+
+    const wxString edit = frame.GetMenuBar()->GetMenuLabel(1);
+    ASSERT_NE(edit.Find('&'), wxNOT_FOUND) << edit;
+    bool pictured = false;
+    auto onOpen = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (pictured || event.GetMenu() != frame.GetMenuBar()->GetMenu(1))
+            return;
+        pictured = true;
+        frame.CallAfter([&frame] {
+            EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "menu-shortcuts-de.png").string()));
+            EXPECT_TRUE(TypeKey("Escape"));
+        });
+    };
+    frame.Bind(wxEVT_MENU_OPEN, onOpen);
+    m_input.Char(edit.Lower()[static_cast<size_t>(edit.Find('&')) + 1].GetValue(), wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([&] { return pictured; }));
+    Settle();
+    frame.Unbind(wxEVT_MENU_OPEN, onOpen);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
