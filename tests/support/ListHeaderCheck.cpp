@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 
@@ -136,6 +137,41 @@ std::vector<std::string> CutListCells(wxWindow& top, bool tooltipsServe)
                     cut.push_back(where + ", and its tooltip does not show it");
             }
         }
+    }
+    return cut;
+}
+
+std::vector<std::string> CutRowCells(wxListCtrl& list, long row)
+{
+    std::vector<std::string> cut;
+    wxWindow& rows = *list.GetTargetWindow();
+    wxFont font = list.GetItemFont(row);
+    if (!font.IsOk())
+        font = rows.GetFont();
+    const int shown = rows.GetClientSize().x;
+    int start = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        wxListItem cell;
+        cell.SetId(row);
+        cell.SetColumn(column);
+        cell.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_IMAGE);
+        list.GetItem(cell);
+        int need = 0;
+        rows.GetTextExtent(cell.GetText(), &need, nullptr, nullptr, nullptr, &font);
+        need += CellNeed(list, column, wxString());
+        int pictureWidth = 0, pictureHeight = 0;
+        if (const wxImageList* pictures = list.GetImageList(wxIMAGE_LIST_SMALL);
+            cell.GetImage() >= 0 && pictures && pictures->GetSize(cell.GetImage(), pictureWidth, pictureHeight))
+            need += pictureWidth + 5;
+        const int width = list.GetColumnWidth(column);
+        const std::string where = "list " + Utf8(list.GetName()) + " row " + std::to_string(row) + " \"" +
+                                  Utf8(cell.GetText()) + "\"" + (font.GetWeight() == wxFONTWEIGHT_BOLD ? " (bold)" : "");
+        if (width < need)
+            cut.push_back(where + ": " + std::to_string(width) + " of " + std::to_string(need));
+        if (start + width > shown)
+            cut.push_back(where + ": its column ends at " + std::to_string(start + width) + ", past the " +
+                          std::to_string(shown) + " pixels shown");
+        start += width;
     }
     return cut;
 }

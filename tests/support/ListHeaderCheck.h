@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class wxListCtrl;
 class wxWindow;
 
 // The columns whose header is wider than the column.
@@ -17,3 +18,8 @@ std::vector<std::string> CutListHeaders(wxWindow& top);
 // texts need), or where the cell, with the pointer over it, does not show the whole text as its
 // tooltip; with tooltipsServe false, every cut cell.
 std::vector<std::string> CutListCells(wxWindow& top, bool tooltipsServe = true);
+
+// The cells of row that do not show their texts whole: wider than their column in the font
+// the row is drawn in (bold for a bold row; a cell's picture before its text counted), or
+// lying past the width the rows are shown in.
+std::vector<std::string> CutRowCells(wxListCtrl& list, long row);

@@ -43,6 +43,7 @@
 #include <wx/button.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -444,6 +445,53 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
         Switch(language);
         for (const std::string& column : CutListHeaders(*m_frame))
             ADD_FAILURE() << ShippedLanguageCode(language) << ", switched to: " << column;
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// A new user's window, as the program makes it on this screen (maximized, the screen's size),
+// shows a typical row of the games list whole in each shipped language: every default column
+// within the list, the date, the result and the names in the bold font of the current row. The
+// players list shows its columns too, the year and the selected (bold) row whole.
+TEST_F(LanguageSwitchWindowTest, TheListsShowATypicalRowWholeAtTheDefaultSize)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    for (int language : ShippedLanguagesAfter(Lang::English)) {
+        const std::string code = ShippedLanguageCode(language);
+        SCOPED_TRACE(code);
+        // Each language starts from the default columns, not from those the last one stored.
+        std::filesystem::remove(MainFrame::SettingsPath());
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString(NarrowString(MIVOREL_GAMEINFO_TMX), 65001));
+        m_frame = new MainFrame(screen, GetOption(Opt::IsMaximized) != 0);
+        m_frame->Show();
+        Settle();
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(
+            WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])"),
+            0));
+        Settle();
+        ReportListPane& games = *m_frame->GamesList();
+        ASSERT_EQ(games.GetItemCount(), 1);
+        ASSERT_EQ(games.GetColumnCount(), 7);
+        EXPECT_EQ(games.GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD) << "the current game's row";
+        for (const std::string& cut : CutRowCells(games, 0))
+            ADD_FAILURE() << cut;
+
+        ReportListPane* players = nullptr;
+        for (ReportListPane* list : ReportLists(*m_frame))
+            if (list->IsShownOnScreen() && list->GetName() == "Players")
+                players = list;
+        ASSERT_NE(players, nullptr);
+        ASSERT_EQ(players->GetItemCount(), 2);
+        players->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Settle();
+        for (long row : {0L, 1L})
+            for (const std::string& cut : CutRowCells(*players, row))
+                ADD_FAILURE() << cut;
+        EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
+                                          ("main-window-lists-" + code + ".png")).string()));
+        m_frame->Close(true);
+        Settle();
+        m_frame = nullptr;
     }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
