@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <numeric>
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 
@@ -98,9 +99,13 @@ int ListCellWidth(const wxListCtrl& list, int column, const wxString& text, bool
     RowsWindow(list).GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
     width += kCellMargins;
     // The check box stands before the first column's text, with margins of 5 on either side
-    // after the row's own offset of 2.
+    // after the row's own offset of 2; a row's picture too, 5 pixels before the text.
     if (column == 0 && list.HasCheckBoxes())
         width += wxRendererNative::Get().GetCheckBoxSize(&RowsWindow(list)).GetWidth() + 2 * 5 + 2;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (const wxImageList* pictures = list.GetImageList(wxIMAGE_LIST_SMALL);
+        column == 0 && pictures && pictures->GetImageCount() > 0 && pictures->GetSize(0, pictureWidth, pictureHeight))
+        width += pictureWidth + 5;
     return width;
 }
 

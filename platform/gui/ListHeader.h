@@ -12,7 +12,8 @@ class wxString;
 int ListHeaderWidth(const wxListCtrl& list, const wxString& header);
 
 // The width column of list needs to show text whole in a row: measured in the rows' font, bold
-// for a row drawn bold, with the cell's margins and, in the first column, the row's check box.
+// for a row drawn bold, with the cell's margins and, in the first column, the row's check box
+// and picture.
 int ListCellWidth(const wxListCtrl& list, int column, const wxString& text, bool bold = false);
 
 // The widths of columns planned at widths, where column i needs needs[i] to show its texts and
