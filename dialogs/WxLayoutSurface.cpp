@@ -11,7 +11,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -89,11 +88,7 @@ BoxLayout::Size WxLayoutSurface::ControlBestSize(int id)
     wxWindow* control = Control(id);
     if (!control)
         return {};
-    wxSize best = control->GetBestSize();
-    // A report list with columns is best as wide as they are, with room for the scroll bar its
-    // rows bring once they outgrow it.
-    if (auto* list = dynamic_cast<wxListCtrl*>(control); list && list->InReportView() && list->GetColumnCount() > 0)
-        best.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    const wxSize best = control->GetBestSize();
     return {best.GetWidth(), best.GetHeight()};
 }
 

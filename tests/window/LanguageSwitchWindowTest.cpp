@@ -97,12 +97,13 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The frame over the shipped memories, in language, with a game opened from text.
-    MainFrame& OpenIn(int language, const std::string& game)
+    // The frame over the shipped memories, in language, with a game opened from text; the
+    // default window of a new user is the whole screen.
+    MainFrame& OpenIn(int language, const std::string& game, const wxRect& window = wxRect(0, 0, 1000, 760))
     {
         SetOption(Opt::SaveEachMove, 0);
         LoadLanguageFiles(language, ShippedLanguageFile(), WideString(NarrowString(MIVOREL_GAMEINFO_TMX), 65001));
-        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame = new MainFrame(window, false);
         m_frame->Show();
         Settle();
         m_path = WriteScratchFile("game.sgf", game);
@@ -343,7 +344,7 @@ TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheCha
 // room for the pictures); the bar is pictured (play-band-<language>.png).
 TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
 {
-    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])", wxDisplay(0u).GetGeometry());
     // A game against the computer shows the band.
     DialogDriver play;
     play.Click(1053).Click(1);
@@ -449,8 +450,8 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-// A new user's window, as the program makes it on this screen (maximized, the screen's size),
-// shows a typical row of the games list whole in each shipped language: every default column
+// A new user's window, the whole screen, shows a typical row of the games list whole in each
+// shipped language: every default column
 // within the list, the date, the result and the names in the bold font of the current row. The
 // players list shows its columns too, the year and the selected (bold) row whole.
 TEST_F(LanguageSwitchWindowTest, TheListsShowATypicalRowWholeAtTheDefaultSize)
@@ -461,14 +462,7 @@ TEST_F(LanguageSwitchWindowTest, TheListsShowATypicalRowWholeAtTheDefaultSize)
         SCOPED_TRACE(code);
         // Each language starts from the default columns, not from those the last one stored.
         std::filesystem::remove(MainFrame::SettingsPath());
-        LoadLanguageFiles(language, ShippedLanguageFile(), WideString(NarrowString(MIVOREL_GAMEINFO_TMX), 65001));
-        m_frame = new MainFrame(screen, GetOption(Opt::IsMaximized) != 0);
-        m_frame->Show();
-        Settle();
-        ASSERT_TRUE(m_frame->OpenCommandLineFile(
-            WriteScratchFile("game.sgf", "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])"),
-            0));
-        Settle();
+        OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])", screen);
         ReportListPane& games = *m_frame->GamesList();
         ASSERT_EQ(games.GetItemCount(), 1);
         ASSERT_EQ(games.GetColumnCount(), 7);
