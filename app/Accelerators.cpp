@@ -5,7 +5,6 @@
 #include "app/CommandIds.h"
 
 #include "commands/UserInterface.h"
-#include "foundation/Translation.h"
 
 namespace {
 
@@ -56,16 +55,8 @@ constexpr size_t kTableSize = sizeof kTable / sizeof kTable[0];
 constexpr size_t kMainGroupSize = kTableSize - kBoardGroupSize - kGamesListGroupSize;
 static_assert(kTableSize == 71);
 
-// The text of a key or modifier name: in the interface language, or in English, which the
-// toolkit reads back from a menu label to show and bind the key itself.
-WideString KeyWord(int stringId, bool english)
-{
-    const WideString* englishTexts = english ? GetEnglishTexts() : nullptr;
-    return englishTexts ? englishTexts[stringId] : WideString(stringId);
-}
-
 // The name of a key in shortcut texts: a string id, or the text itself.
-void AppendKeyName(uint16_t key, bool english, WideString& text)
+void AppendKeyName(uint16_t key, WideString& text)
 {
     if (key >= 'A' && key <= 'Z') {
         text += static_cast<char16_t>(key);
@@ -88,7 +79,7 @@ void AppendKeyName(uint16_t key, bool english, WideString& text)
     };
     for (const KeyName& name : names) {
         if (name.key == key) {
-            text += KeyWord(name.stringId, english);
+            text += WideString(name.stringId);
             return;
         }
     }
@@ -131,10 +122,7 @@ bool FindAccelerator(int command, ShortcutKey& out)
     return false;
 }
 
-namespace {
-
-// "Ctrl+Shift+B" with the names in the interface language or in English.
-WideString ShortcutTextIn(int command, bool english)
+WideString ShortcutText(int command)
 {
     WideString text;
     ShortcutKey key;
@@ -146,27 +134,19 @@ WideString ShortcutTextIn(int command, bool english)
             continue;
         if (text.Length() > 0)
             text += u'+';
-        text += KeyWord(stringId, english);
+        text += WideString(stringId);
     }
     if (text.Length() > 0)
         text += u'+';
-    AppendKeyName(key.key, english, text);
+    AppendKeyName(key.key, text);
     return text;
-}
-
-} // namespace
-
-WideString ShortcutText(int command)
-{
-    return ShortcutTextIn(command, false);
 }
 
 void AppendShortcutText(int command, ShortcutForm form, WideString& label)
 {
     if (label.Length() == 0)
         label.AppendInt(command);
-    // A menu's shortcut is shown by the toolkit, which reads it in English names.
-    const WideString shortcut = ShortcutTextIn(command, form == ShortcutForm::Tab);
+    const WideString shortcut = ShortcutText(command);
     label.ApplyMnemonicSuffix(form == ShortcutForm::Parenthesised);
     if (shortcut.Length() == 0)
         return;

@@ -29,6 +29,16 @@ enum : int
 const int kShortList[] = {Prop::AllAnnotations, Prop::C, Prop::N, Prop::HO, Prop::CH, Prop::AllStatistics,
                           Prop::V, Prop::AllTerritory, Prop::AllMarks, Prop::AllTime, Prop::AllDiagram};
 
+// A row's first column: the property's display name, indented under its group's header row.
+WideString RowName(int number)
+{
+    WideString name;
+    if (!(PropertyFlags(number) & PropFlag::Header))
+        name = WideString(u"    ");
+    name += PropertyName(number);
+    return name;
+}
+
 } // namespace
 
 DeletePropsDialog::DeletePropsDialog(UserInterface& owner)
@@ -64,6 +74,7 @@ void DeletePropsDialog::LayoutDialog()
     SpaceBox space(&rows, 0);
     ListViewBox list(&rows, kList, 200, 100, &frameB);
     list.JoinGroup(listTop);
+    SetUpList();
     AlignRowsBox buttons(&top);
     ButtonBox ok(&buttons, 1);
     ButtonBox remove(&buttons, kDelete, &listTop);
@@ -73,14 +84,9 @@ void DeletePropsDialog::LayoutDialog()
 bool DeletePropsDialog::OnInitDialog()
 {
     MivorelDialogImpl::OnInitDialog();
-    if (auto* list = dynamic_cast<wxListCtrl*>(Control(kList))) {
-        list->EnableCheckBoxes(true);
-        InsertFittedColumns(*list, {ToWxText(WideString(3151)), ToWxText(WideString(3152)), ToWxText(WideString(3153))},
-                            {160, 60, 80});
-        for (wxEventType type : {wxEVT_LIST_ITEM_CHECKED, wxEVT_LIST_ITEM_UNCHECKED, wxEVT_LIST_ITEM_SELECTED,
-                                 wxEVT_LIST_ITEM_DESELECTED})
-            OnCommand(kList, type, "UpdateControls", [this] { UpdateControls(); });
-    }
+    for (wxEventType type : {wxEVT_LIST_ITEM_CHECKED, wxEVT_LIST_ITEM_UNCHECKED, wxEVT_LIST_ITEM_SELECTED,
+                             wxEVT_LIST_ITEM_DESELECTED})
+        OnCommand(kList, type, "UpdateControls", [this] { UpdateControls(); });
     for (int id : {kAllGames, kWholeGame, kFindNext, kAllProps, kSizes}) {
         const bool nodesChange = id == kAllGames || id == kWholeGame || id == kFindNext;
         const wxEventType type = (id == kWholeGame || id == kFindNext) ? wxEVT_RADIOBUTTON : wxEVT_CHECKBOX;
@@ -95,6 +101,22 @@ bool DeletePropsDialog::OnInitDialog()
     CollectNodes();
     Refresh();
     return true;
+}
+
+void DeletePropsDialog::SetUpList()
+{
+    auto* list = dynamic_cast<wxListCtrl*>(Control(kList));
+    if (!list)
+        return;
+    // The names column is as wide as the longest name the list can show, so the layout gives
+    // the list the room for it before any row is there.
+    list->EnableCheckBoxes(true);
+    std::vector<wxString> names;
+    for (int number = 0; number < Prop::Slots; ++number)
+        if (PropertyName(number).Length() > 0)
+            names.push_back(ToWxText(RowName(number)));
+    InsertFittedColumns(*list, {ToWxText(WideString(3151)), ToWxText(WideString(3152)), ToWxText(WideString(3153))},
+                        {160, 60, 80}, {names});
 }
 
 void DeletePropsDialog::CollectNodes()
@@ -140,6 +162,7 @@ void DeletePropsDialog::FillList()
         for (int number : kShortList)
             AddRow(number);
     }
+    FitColumnsToTexts(*list);
 }
 
 void DeletePropsDialog::AddRow(int number)
@@ -147,11 +170,7 @@ void DeletePropsDialog::AddRow(int number)
     auto* list = dynamic_cast<wxListCtrl*>(Control(kList));
     if (!list || number < 0 || number >= Prop::Slots || m_counts.counts[number] == 0)
         return;
-    WideString name;
-    if (!(PropertyFlags(number) & PropFlag::Header))
-        name = WideString(u"    ");
-    name += PropertyName(number);
-    const long row = list->InsertItem(list->GetItemCount(), ToWxText(name));
+    const long row = list->InsertItem(list->GetItemCount(), ToWxText(RowName(number)));
     list->SetItem(row, 1, wxString::Format("%u", m_counts.counts[number]));
     list->SetItem(row, 2, listSizes != 0 ? wxString::Format("%u", m_counts.sizes[number]) : wxString());
     list->SetItemData(row, number);

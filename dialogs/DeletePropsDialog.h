@@ -31,6 +31,8 @@ protected:
     bool Apply() override;
 
 private:
+    // The list's check boxes and columns, before the layout.
+    void SetUpList();
     void CollectNodes();
     void Refresh();
     void FillList();

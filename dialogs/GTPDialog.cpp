@@ -150,6 +150,7 @@ void GTPDialog::FillList()
         list.SetItem(item, 2, ToWxText(commandLine));
         list.SetItem(item, 3, ToWxText(status));
     }
+    FitColumnsToTexts(list);
     UpdateButtons();
 }
 

@@ -112,6 +112,7 @@ void GoServersDialog::FillList()
             list->InsertItem(i, ToWxText(WideString(3081)));
         }
     }
+    FitColumnsToTexts(*list);
     if (selected >= 0)
         list->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -88,7 +88,8 @@ public:
     WideString gamesColumns, playersColumns, filesColumns;
     WideString gamesSort, playersSort, filesSort;
     int paneHeights[Pane::Count] = {};
-    int gamesWidth = 450;
+    // The side column holds the games list's default columns, a date and a result whole.
+    int gamesWidth = 640;
     bool maxBoard = false;
     // The width the side column gave up to keep the board square (not written).
     int squareExcess = 0;

@@ -461,9 +461,6 @@ wxString NumberLabel(const wxString& shown, int number)
         if (at != wxNOT_FOUND)
             label.insert(static_cast<size_t>(at), "&");
     }
-    const int tab = shown.Find('\t');
-    if (tab != wxNOT_FOUND)
-        label += shown.Mid(static_cast<size_t>(tab));
     return label;
 }
 
@@ -1031,12 +1028,9 @@ void MainFrame::UpdateMenuTexts()
         // The new text keeps the access key the item got among its menu's labels.
         const wxString current = item->GetItemLabel();
         const MnemonicAssigner marker(GetLanguage());
-        const char16_t mnemonic = marker.ToUpper(MenuMnemonic(current.BeforeFirst('\t')));
-        wxString label = ToWx(View(marker.MarkMnemonic(text, mnemonic)));
-        const wxString shortcut = current.AfterFirst('\t');
-        if (!shortcut.empty())
-            label += "\t" + shortcut;
-        if (item->GetItemLabel() != label)
+        const char16_t mnemonic = marker.ToUpper(MenuMnemonic(current));
+        const wxString label = ToWx(View(marker.MarkMnemonic(text, mnemonic)));
+        if (current != label)
             item->SetItemLabel(label);
     }
 }

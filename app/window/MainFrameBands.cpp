@@ -9,6 +9,7 @@
 #include "app/ToolbarModel.h"
 #include "app/window/ToolbarPictures.h"
 #include "platform/gui/BandBar.h"
+#include "platform/gui/MenuShortcut.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 
@@ -20,28 +21,6 @@ namespace {
 std::u16string_view View(const WideString& text)
 {
     return {text.Data(), static_cast<size_t>(text.Length())};
-}
-
-// Whether the command's first key belongs to the board or the games list: those keys act only
-// where those panes have the focus, so the menu must not take them as its own.
-bool HasPaneKey(int id)
-{
-    ShortcutKey key;
-    if (!FindAccelerator(id, key))
-        return false;
-    for (const AcceleratorEntry& entry : MainAccelerators())
-        if (entry.command == id)
-            return false;
-    return true;
-}
-
-// A menu label as wx takes it: the shortcut after a tab only when it is a window-wide key.
-wxString MenuLabel(const WideString& label, int id)
-{
-    wxString text = ToWx(View(label));
-    if (HasPaneKey(id))
-        text = text.BeforeFirst('\t');
-    return text;
 }
 
 // The text of a button without a picture: its label without help lines and mnemonic.
@@ -86,11 +65,12 @@ wxMenu* MainFrame::MakeMenu(const MenuNode& node)
                 m_noRecentText = ToWx(View(labels[i])).utf8_string();
                 continue;
             }
-            // Entries whose command can be on carry a tick.
-            if (IsCheckCommand(entry.id))
-                menu->AppendCheckItem(entry.id, MenuLabel(labels[i], entry.id));
-            else
-                menu->Append(entry.id, MenuLabel(labels[i], entry.id));
+            // Entries whose command can be on carry a tick. The shortcut is shown, not handed to
+            // the toolkit: the accelerator tables bind the keys, each where it acts.
+            const wxString label = ToWx(View(labels[i]));
+            wxMenuItem* item = IsCheckCommand(entry.id) ? menu->AppendCheckItem(entry.id, label.BeforeFirst('\t'))
+                                                         : menu->Append(entry.id, label.BeforeFirst('\t'));
+            SetMenuShortcut(*item, label.AfterFirst('\t'));
         }
     }
     return menu;

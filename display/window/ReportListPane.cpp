@@ -21,6 +21,12 @@ ReportListPane::ReportListPane(wxWindow* parent, const wxString& name, long styl
     Bind(wxEVT_CHAR, &ReportListPane::OnChar, this);
     Bind(wxEVT_LIST_COL_CLICK, &ReportListPane::OnColumnClick, this);
     Bind(wxEVT_SIZE, &ReportListPane::OnSized, this);
+    const auto fitBold = [this](wxListEvent& event) {
+        event.Skip();
+        FitBoldRow(static_cast<int>(event.GetIndex()));
+    };
+    Bind(wxEVT_LIST_ITEM_SELECTED, fitBold);
+    Bind(wxEVT_LIST_ITEM_FOCUSED, fitBold);
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& event) {
         if (m_menuHandler && event.GetIndex() >= 0)
             m_menuHandler(false, static_cast<int>(event.GetIndex()));
@@ -137,6 +143,20 @@ void ReportListPane::SetRowState(int row, bool selected, bool focused)
     SetItemState(row, (selected ? wxLIST_STATE_SELECTED : 0) | (focused ? wxLIST_STATE_FOCUSED : 0),
                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     --m_programChange;
+    FitBoldRow(row);
+}
+
+void ReportListPane::FitBoldRow(int row)
+{
+    if (row < 0 || row >= GetItemCount() || !IsRowBold(row))
+        return;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const wxString text = OnGetItemText(row, column);
+        const int width = GetColumnWidth(column);
+        const int bold = ListCellWidth(*this, column, text, true);
+        if (bold > width && ListCellWidth(*this, column, text) <= width)
+            SetColumnWidth(column, bold);
+    }
 }
 
 bool ReportListPane::IsRowSelected(int row) const

@@ -81,6 +81,8 @@ protected:
     int m_programChange = 0;
 
 private:
+    // A row drawn bold widens a column whose text fits in the normal weight but not in the bold.
+    void FitBoldRow(int row);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnColumnClick(wxListEvent& event);

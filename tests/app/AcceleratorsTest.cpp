@@ -76,8 +76,8 @@ TEST_F(AcceleratorsTest, PlayerButtonTooltipsShowThePlayerAndTheCaptures)
     EXPECT_EQ(ToolTipText(4147, &Ui()).Length(), 79);
 }
 
-// In French the shortcut texts name the keys in French, and so does the View menu's Focus
-// submenu its title; menus keep the names the toolkit reads.
+// In French the shortcut texts of tooltips and menus name the keys in French, and so does the
+// View menu's Focus submenu its title.
 TEST_F(AcceleratorsTest, FrenchNamesTheKeysOfItsShortcutsInFrench)
 {
     LoadLanguageFiles(Lang::French, ShippedLanguageFile(), WideString());
@@ -95,12 +95,11 @@ TEST_F(AcceleratorsTest, FrenchNamesTheKeysOfItsShortcutsInFrench)
     };
     for (const Case& c : cases)
         EXPECT_EQ(U8(ShortcutText(c.command)), c.expected) << c.command;
-    // Tooltips show the French names; a menu label hands its shortcut to the toolkit, which
-    // reads it in English names only and shows the key itself.
+    // Tooltips and menus both show the French names.
     const std::string tooltip = U8(MenuTextWithShortcut(4265, ShortcutForm::Parenthesised));
     EXPECT_NE(tooltip.find("(Maj+Suppr)"), std::string::npos) << tooltip;
     const std::string menu = U8(MenuTextWithShortcut(4265, ShortcutForm::Tab));
-    EXPECT_NE(menu.find("\tShift+Delete"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("\tMaj+Suppr"), std::string::npos) << menu;
     // Every named key of the table reads otherwise than in English, but for the names French
     // writes as English does.
     const std::set<std::string> same = {"Ctrl", "Alt", "Pause", "Tab"};

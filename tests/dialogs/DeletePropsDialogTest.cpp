@@ -3,9 +3,13 @@
 // its properties from every node and the row, and which options OK and Escape write.
 
 #include "SettingsDialogsSupport.h"
+#include "DialogLayoutCheck.h"
+#include "ListHeaderCheck.h"
+#include "ShippedLanguages.h"
 
 #include "dialogs/DeletePropsDialog.h"
 #include "foundation/Options.h"
+#include "foundation/Translation.h"
 #include "records/Property.h"
 
 #include <wx/listctrl.h>
@@ -158,6 +162,37 @@ TEST_F(DeletePropsDialogScreenTest, ListAllPropertiesAndSizes)
     for (const ListRow& row : unsized) {
         EXPECT_EQ(row.size, "") << row.name;
     }
+}
+
+// With "List all properties" ticked, every name shows whole in English and in each shipped
+// language, the longest ones (the groups of game information and of annotations) too: the list
+// is laid out as wide as its longest name needs. Each is pictured (delete-props-<code>.png).
+TEST_F(DeletePropsDialogScreenTest, EveryNameShowsWholeInEveryLanguage)
+{
+    SetOption(Opt::PropsAllProps, 1);
+    for (int language : ShippedLanguagesAfter(Lang::English)) {
+        LoadLanguageFiles(language, ShippedLanguageFile(), WideString());
+        const std::string code = ShippedLanguageCode(language);
+        SCOPED_TRACE(code);
+        QueuedDialogsUi ui;
+        ui.OpenSgf("(;GM[1]FF[4]SZ[9]AP[x]CA[UTF-8]GN[g]PB[b]PW[w]DT[2024-12-31]RE[W+12.5]EV[e]RO[1]PC[p]KM[6.5]"
+                   "C[c]AB[aa]AW[bb]PL[B];B[cc]BL[60]OB[5]TE[1]DM[1]N[n]TR[dd]LB[ee:A]FG[257:d]TB[ff]TW[gg])");
+        DeletePropsDialog dialog(ui);
+        DialogDriver driver;
+        std::vector<ListRow> rows;
+        driver.Inspect([&](wxDialog& d) {
+                  rows = RowsOf(d);
+                  for (const std::string& cut : CutListCells(d, false))
+                      ADD_FAILURE() << cut;
+                  for (const std::string& problem : CheckDialogLayout(d))
+                      ADD_FAILURE() << problem;
+              })
+            .Shoot("delete-props-" + code)
+            .Inspect(PressEscape);
+        EXPECT_EQ(Run(ui, dialog, driver), 2);
+        EXPECT_GT(rows.size(), 30u) << Names(rows);
+    }
+    FreeLanguageFiles();
 }
 
 // Checking "All Annotations" enables Delete; deleting removes every property of the group

@@ -5,6 +5,7 @@
 #include "DialogDriver.h"
 #include "GameDialogsTestSupport.h"
 #include "GtpTestEngine.h"
+#include "ListHeaderCheck.h"
 #include "TestOptions.h"
 #include "WindowTestSupport.h"
 
@@ -121,6 +122,27 @@ TEST_F(GTPDialogTest, EnginesThatFailShowWhy)
     SetScriptedSlot(2, "name: hang\n");
     EXPECT_EQ(OpenList()[2].second, "GTP not working") << "an engine that never answers";
     EXPECT_TRUE(NoChildLeft());
+}
+
+// A path longer than the list can show takes the room the other columns can give and no more,
+// the other texts staying whole; the pointer over it shows the whole path as a tooltip.
+TEST_F(GTPDialogTest, ALongPathTakesTheRoomOfTheListAndShowsWholeAsATooltip)
+{
+    const std::string path = "/nonexistent/" + std::string(60, 'd') + "/" + std::string(60, 'e') + "/engine";
+    SetEngineEntry(0, WideOf("Gone"), WideOf(path), WideOf("engine --mode gtp"));
+    DialogTestUserInterface ui;
+    GTPDialog dialog(ui);
+    DialogDriver driver;
+    std::vector<std::string> unshown, cut;
+    driver.Inspect([&](wxDialog& d) {
+        unshown = CutListCells(d);
+        cut = CutListCells(d, false);
+    }).Click(1);
+    ui.SetDriver(&driver);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_TRUE(unshown.empty()) << unshown.front();
+    ASSERT_EQ(cut.size(), 1u) << "only the path is cut";
+    EXPECT_NE(cut.front().find(path), std::string::npos) << cut.front();
 }
 
 TEST(GTPEngineTextTest, AnswersAreShownPrintableAndShort)

@@ -71,5 +71,7 @@ std::vector<std::string> CheckDialogLayout(wxWindow& dialog, const std::vector<s
     }
     for (std::string& cut : CutListHeaders(dialog))
         problems.push_back(std::move(cut));
+    for (std::string& cut : CutListCells(dialog))
+        problems.push_back(std::move(cut));
     return problems;
 }

@@ -4,10 +4,13 @@
 // message boxes' buttons follow the language. The main window is pictured in each language.
 
 #include "DialogDriver.h"
+#include "KeyTyping.h"
 #include "ListHeaderCheck.h"
+#include "RealInputLock.h"
 #include "ShippedLanguages.h"
 #include "WindowTestSupport.h"
 
+#include "app/Accelerators.h"
 #include "app/ButtonStates.h"
 #include "app/CommandIds.h"
 #include "app/CommandTables.h"
@@ -23,6 +26,7 @@
 #include "foundation/Translation.h"
 #include "platform/gui/AlphaImageList.h"
 #include "platform/gui/BandBar.h"
+#include "platform/gui/MenuShortcut.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/WxText.h"
 #include "records/GameContest.h"
@@ -39,7 +43,9 @@
 #include <wx/button.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -91,12 +97,13 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The frame over the shipped memories, in language, with a game opened from text.
-    MainFrame& OpenIn(int language, const std::string& game)
+    // The frame over the shipped memories, in language, with a game opened from text; the
+    // default window of a new user is the whole screen.
+    MainFrame& OpenIn(int language, const std::string& game, const wxRect& window = wxRect(0, 0, 1000, 760))
     {
         SetOption(Opt::SaveEachMove, 0);
         LoadLanguageFiles(language, ShippedLanguageFile(), WideString(NarrowString(MIVOREL_GAMEINFO_TMX), 65001));
-        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame = new MainFrame(window, false);
         m_frame->Show();
         Settle();
         m_path = WriteScratchFile("game.sgf", game);
@@ -337,7 +344,7 @@ TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheCha
 // room for the pictures); the bar is pictured (play-band-<language>.png).
 TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
 {
-    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])");
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])", wxDisplay(0u).GetGeometry());
     // A game against the computer shows the band.
     DialogDriver play;
     play.Click(1053).Click(1);
@@ -440,6 +447,171 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
         for (const std::string& column : CutListHeaders(*m_frame))
             ADD_FAILURE() << ShippedLanguageCode(language) << ", switched to: " << column;
     }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// A new user's window, the whole screen, shows a typical row of the games list whole in each
+// shipped language: every default column
+// within the list, the date, the result and the names in the bold font of the current row. The
+// players list shows its columns too, the year and the selected (bold) row whole.
+TEST_F(LanguageSwitchWindowTest, TheListsShowATypicalRowWholeAtTheDefaultSize)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    for (int language : ShippedLanguagesAfter(Lang::English)) {
+        const std::string code = ShippedLanguageCode(language);
+        SCOPED_TRACE(code);
+        // Each language starts from the default columns, not from those the last one stored.
+        std::filesystem::remove(MainFrame::SettingsPath());
+        OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])", screen);
+        ReportListPane& games = *m_frame->GamesList();
+        ASSERT_EQ(games.GetItemCount(), 1);
+        ASSERT_EQ(games.GetColumnCount(), 7);
+        EXPECT_EQ(games.GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD) << "the current game's row";
+        for (const std::string& cut : CutRowCells(games, 0))
+            ADD_FAILURE() << cut;
+
+        ReportListPane* players = nullptr;
+        for (ReportListPane* list : ReportLists(*m_frame))
+            if (list->IsShownOnScreen() && list->GetName() == "Players")
+                players = list;
+        ASSERT_NE(players, nullptr);
+        ASSERT_EQ(players->GetItemCount(), 2);
+        players->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Settle();
+        for (long row : {0L, 1L})
+            for (const std::string& cut : CutRowCells(*players, row))
+                ADD_FAILURE() << cut;
+        EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
+                                          ("main-window-lists-" + code + ".png")).string()));
+        m_frame->Close(true);
+        Settle();
+        m_frame = nullptr;
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The entries of menu and its submenus that run a command.
+void CommandItems(wxMenu& menu, std::vector<wxMenuItem*>& items)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu())
+            CommandItems(*item->GetSubMenu(), items);
+        else if (!item->IsSeparator())
+            items.push_back(item);
+    }
+}
+
+// Every menu entry with a key shows its shortcut beside its label as the menus' texts give it,
+// in the interface language (the modifiers first, "Esc", the keys as that language's keyboards
+// name them), the board's keys too; the toolkit binds none of them, the window's own tables
+// do. The toolbars' tooltips name the keys in the language as well.
+TEST_F(LanguageSwitchWindowTest, MenusAndTooltipsNameTheShortcutsInTheLanguage)
+{
+    struct Expected
+    {
+        const char* code;
+        const char* diagramCaption;  // Ctrl+Shift+B
+        const char* stopClock;       // Esc
+        const char* nextMove;        // Right Arrow
+        const char* deleteBranch;    // Shift+Delete
+    };
+    const Expected table[] = {
+        {"en", "Ctrl+Shift+B", "Esc", "Right Arrow", "Shift+Delete"},
+        {"de", "Strg+Umschalt+B", "Esc", "Pfeil nach rechts", "Umschalt+Entf"},
+        {"es", "Ctrl+Mayús+B", "Esc", "Flecha derecha", "Mayús+Supr"},
+        {"fr", "Ctrl+Maj+B", "Échap", "Flèche droite", "Maj+Suppr"},
+        {"ja", "Ctrl+Shift+B", "Esc", "右矢印", "Shift+Delete"},
+        {"ko", "Ctrl+Shift+B", "Esc", "오른쪽 화살표", "Shift+Delete"},
+        {"zh-cn", "Ctrl+Shift+B", "Esc", "右箭头", "Shift+Delete"},
+    };
+    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[9];B[cc])");
+    std::vector<int> languages = ShippedLanguagesAfter(Lang::English);
+    languages.push_back(Lang::English);
+    for (size_t i = 0; i < languages.size(); ++i) {
+        if (i > 0)
+            Switch(languages[i]);
+        const std::string code = ShippedLanguageCode(languages[i]);
+        SCOPED_TRACE(code);
+        const Expected* expected = nullptr;
+        for (const Expected& row : table)
+            if (code == row.code)
+                expected = &row;
+        ASSERT_NE(expected, nullptr) << "a shipped language without its expected key names";
+        wxMenuBar& bar = *frame.GetMenuBar();
+        auto shown = [&](int id) { return bar.FindItem(id) ? MenuShortcut(*bar.FindItem(id)).utf8_string() : "(none)"; };
+        EXPECT_EQ(shown(CommandId::ShowDiagramCaption), expected->diagramCaption);
+        EXPECT_EQ(shown(CommandId::StopClock), expected->stopClock);
+        EXPECT_EQ(shown(CommandId::NextMove), expected->nextMove);
+        EXPECT_EQ(shown(CommandId::DeleteThisBranch), expected->deleteBranch);
+        const std::string tooltip = SwitchUtf8(ToolTipText(CommandId::NextMove, &frame.Ui()));
+        EXPECT_EQ(tooltip, SwitchUtf8(GetUIText(CommandId::NextMove)) + " (" + expected->nextMove + ")");
+
+        std::vector<wxMenuItem*> items;
+        for (size_t menu = 0; menu < bar.GetMenuCount(); ++menu)
+            CommandItems(*bar.GetMenu(menu), items);
+        for (wxMenuItem* item : items) {
+            EXPECT_EQ(MenuShortcut(*item).utf8_string(), SwitchUtf8(ShortcutText(item->GetId()))) << item->GetId();
+            const std::unique_ptr<wxAcceleratorEntry> bound(item->GetAccel());
+            EXPECT_FALSE(bound) << item->GetId() << " " << item->GetItemLabel() << " is bound by the toolkit";
+        }
+    }
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// Typed through the X server, so run with the display to themselves.
+class LanguageSwitchInputTest : public LanguageSwitchWindowTest
+{
+protected:
+    wxUIActionSimulator m_input;
+};
+
+// The keys act as they did before the menus showed them in the language: in German
+// Ctrl+Shift+G and F6 move the keyboard to the games list and back to the board, the board's
+// Right Arrow steps through the game there, and in the comment pane, reached with Shift+F6, the
+// same key moves the caret only. The Edit menu, opened from the keyboard, is pictured with its
+// shortcuts (menu-shortcuts-de.png).
+TEST_F(LanguageSwitchInputTest, TheKeysTheMenusShowActInGerman)
+{
+    MainFrame& frame = OpenIn(Lang::German, "(;GM[1]FF[4]SZ[9];B[cc];W[gg];B[cg])");
+    const Node root = frame.Ui().GetCurrentGame().Root();
+    frame.Ui().Record().GoToNode(root, true);
+    Settle();
+    auto current = [&] { return frame.Ui().Record().GetCurrentNode(); };
+    RealInputLock input;
+    ASSERT_TRUE(GiveFocus(frame, *frame.Board()));
+
+    m_input.Char('g', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Games); })) << "Strg+Umschalt+G";
+    m_input.Char(WXK_F6);
+    EXPECT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Board); })) << "F6";
+    frame.Ui().Record().GoToNode(root, true);
+    Settle();
+    m_input.Char(WXK_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return current() == root.FirstChild(); })) << "Pfeil nach rechts on the board";
+    m_input.Char(WXK_F6, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return frame.PaneHasFocus(Pane::Comment); })) << "Umschalt+F6";
+    m_input.Char(WXK_RIGHT);
+    Settle();
+    EXPECT_EQ(current(), root.FirstChild()) << "Pfeil nach rechts in the comment";
+
+    const wxString edit = frame.GetMenuBar()->GetMenuLabel(1);
+    ASSERT_NE(edit.Find('&'), wxNOT_FOUND) << edit;
+    bool pictured = false;
+    auto onOpen = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (pictured || event.GetMenu() != frame.GetMenuBar()->GetMenu(1))
+            return;
+        pictured = true;
+        frame.CallAfter([&frame] {
+            EXPECT_TRUE(Screenshot(frame, (std::filesystem::path(MIVOREL_BINARY_DIR) / "menu-shortcuts-de.png").string()));
+            EXPECT_TRUE(TypeKey("Escape"));
+        });
+    };
+    frame.Bind(wxEVT_MENU_OPEN, onOpen);
+    m_input.Char(edit.Lower()[static_cast<size_t>(edit.Find('&')) + 1].GetValue(), wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([&] { return pictured; }));
+    Settle();
+    frame.Unbind(wxEVT_MENU_OPEN, onOpen);
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 

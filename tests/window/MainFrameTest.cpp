@@ -23,6 +23,7 @@
 #include "display/window/LabelEditor.h"
 #include "engine/players/MivorelStatistics.h"
 #include "platform/gui/BandBar.h"
+#include "platform/gui/MenuShortcut.h"
 #include "platform/gui/ToolStrip.h"
 #include "tests/platform/TemporaryFolders.h"
 #include "RealInputLock.h"
@@ -123,10 +124,11 @@ TEST_F(MainFrameTest, TheWindowShowsItsMenusBandsAndDefaultPanes)
     ASSERT_EQ(bar->GetMenuCount(), 7u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(6), "&Help");
-    // Window-wide keys show in the menus; the board's keys act only on the board.
-    EXPECT_EQ(bar->FindItem(4910)->GetItemLabel(), "&Open...\tCtrl+O");
-    EXPECT_EQ(bar->FindItem(4137)->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+B");
-    EXPECT_EQ(bar->FindItem(4090)->GetItemLabel().Find('\t'), wxNOT_FOUND);
+    // The menus show every command's key, the board's keys too, beside the label.
+    EXPECT_EQ(bar->FindItem(4910)->GetItemLabel(), "&Open...");
+    EXPECT_EQ(MenuShortcut(*bar->FindItem(4910)), "Ctrl+O");
+    EXPECT_EQ(MenuShortcut(*bar->FindItem(4137)), "Ctrl+Shift+B");
+    EXPECT_EQ(MenuShortcut(*bar->FindItem(4090)), "Right Arrow");
 
     // A first start has the standard tabs, the games tab shown with a new tab's panes: the
     // player rows, the navigation row, the board, the games and players lists and the comment.
