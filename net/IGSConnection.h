@@ -273,6 +273,9 @@ private:
     int HandleGameResult(const WideString& line);
     int HandleRemovedStone(const WideString& line);
     void StartPlayingGame(int number, Node root);
+    // The count of the user's game has begun: the opponent's pass that ended the game is
+    // added when the server did not send it.
+    void AddClosingPass();
     void SweepGames();
     // Writes the board size, handicap (-1 none given) and komi (null none given) that a games
     // list names; a shown game whose terms changed is set up again.

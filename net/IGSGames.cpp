@@ -617,6 +617,23 @@ int IGSConnection::HandleGameResult(const WideString& line)
     return 2;
 }
 
+void IGSConnection::AddClosingPass()
+{
+    Node root = TableGame(m_scoringGame);
+    if (!root || !m_store || !IsPlayed(m_scoringGame))
+        return;
+    // The count follows two passes in a row. NNGS sends no move line for the second once both
+    // players count: after the user's pass, the prompt alone tells that the opponent passed.
+    Node last = MainLineEnd(root);
+    const auto passed = [](Node node) { return node && node.HasMove() && IsPass(MovePoint(node.GetMove())); };
+    if (!passed(last) || passed(last.Parent()))
+        return;
+    Node pass = last.NewFirstChild(true);
+    pass.SetMove(MakeMove(PASS_MOVE, Opponent(MoveColour(last.GetMove()))), false);
+    root.UpdateGameLength();
+    m_store->NodeAdded(pass, true);
+}
+
 int IGSConnection::HandleRemovedStone(const WideString& line)
 {
     int pos = 3, number = 0;
