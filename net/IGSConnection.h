@@ -122,7 +122,8 @@ public:
     // game; a resignation sends "resign".
     void SendMoveAndTime(Node node) override;
     // Japanese counting as IGS and NNGS do it: the marked stones taken off as prisoners, then
-    // the empty regions that one colour alone borders, the removed stones' points included.
+    // the empty regions that one colour alone borders, the removed stones' points included. A
+    // node without marks gets its score (V) alone: its marks are left to the count's guess.
     bool CountScore(Node node, const GoBoard& board) override;
     void AnswerUndo(bool refuse);
 
