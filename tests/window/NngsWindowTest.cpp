@@ -833,6 +833,7 @@ TEST_F(NngsWindowTest, AClickOnAGuessSendsItAndClearTakesBackOnlyTheGuesses)
     bob.Send("tell alice count");
     ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: count") != std::string::npos; })) << OutputText();
     Settle();
+    EXPECT_EQ(boxes.size(), 1u) << "Clear keeps the removed group without a second box";
     EXPECT_TRUE(Connection()->IsScoring());
     EXPECT_EQ(m_frame->Ui().GetPlayMode(), 2);
     const std::string counted = FieldText(CommandId::ScoreField);
