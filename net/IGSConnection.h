@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,10 @@ public:
     void RequestLists();
     // Requests the lists again when auto-refresh seconds have passed since the last request.
     void AutoRefresh();
+    // When AutoRefresh next requests the lists. None without auto-refresh, while closing, and
+    // while a command waits for the server's prompt: the prompt comes as an event, and the
+    // idle pass after it asks again.
+    std::optional<std::chrono::steady_clock::time_point> NextAutoRefresh() const;
 
     bool IsBusy() const { return m_busy; }
     bool IsGuest() const { return m_user.StartsWith(u"guest"); }

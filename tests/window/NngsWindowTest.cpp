@@ -10,6 +10,7 @@
 #include "display/window/BoardPane.h"
 #include "display/window/GamesListPane.h"
 #include "display/window/IGSWindow.h"
+#include "platform/gui/LoopWake.h"
 #include "platform/gui/ToolStrip.h"
 #include "board/PointSet.h"
 #include "foundation/Clock.h"
@@ -20,15 +21,19 @@
 #include "records/GameContest.h"
 #include "records/Property.h"
 
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -916,6 +921,55 @@ TEST_F(NngsWindowTest, ACountWithoutTerritoryShowsTheServersScoreAndKeepsBothPas
         EXPECT_TRUE(moves.find(";B[]") != std::string::npos || moves.find(";B[tt]") != std::string::npos) << moves;
         EXPECT_TRUE(moves.find(";W[]") != std::string::npos || moves.find(";W[tt]") != std::string::npos) << moves;
     }
+}
+
+// With the connection open and nothing happening, the window's timer does not poll: it is set
+// for the lists' next refresh, and the event loop, waiting on nothing else, makes that refresh
+// when it is due.
+TEST_F(NngsWindowTest, AnIdleConnectionWakesTheWindowOnlyForItsRefresh)
+{
+    SetOption(Opt::ServerAutoRefresh, 1);
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady() && Connection()->NextAutoRefresh(); })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] { return m_frame->IdleTimerRuns() && !m_frame->IdleTimerPolls(); }))
+        << "the timer polls while the connection stands idle";
+    const auto due = m_frame->IdleTimerDue();
+    ASSERT_TRUE(due);
+    EXPECT_LE(*due - std::chrono::steady_clock::now(), std::chrono::seconds(1));
+
+    // The loop runs on its own until the refresh has been made and answered.
+    const auto requested = *Connection()->NextAutoRefresh();
+    const auto refreshed = [&] {
+        const auto next = Connection() ? Connection()->NextAutoRefresh() : std::nullopt;
+        return next && *next > requested;
+    };
+    wxEventLoop loop;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    LoopWake wake([&loop] { loop.Exit(); });
+    const auto watch = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (refreshed())
+            loop.Exit();
+    };
+    wxTheApp->Bind(wxEVT_IDLE, watch);
+    // Only a fault lets the refresh wait this long.
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(15), [&] { return done; }))
+            LoopWake::Poke();
+    });
+    loop.Run();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_all();
+    guard.join();
+    wxTheApp->Unbind(wxEVT_IDLE, watch);
+    SetOption(Opt::ServerAutoRefresh, 60);
+    EXPECT_TRUE(refreshed()) << OutputText();
 }
 
 // A game that ended, by the opponent's resignation (told in one box) or by the connection
