@@ -336,8 +336,8 @@ void BM_StandingWindow(benchmark::State& state)
     wxEventLoop loop;
     LoopWake end([&loop] { loop.Exit(); });
     const auto previous = std::signal(SIGALRM, [](int) { LoopWake::Poke(); });
-    // A first round, not measured, lets the toolkit's own after-effects of the last events
-    // end: the scroll bars of a view that has just taken many lines fade out for seconds.
+    // A first round, not measured, lets the toolkit's own animations after the last events
+    // end (a view that has just taken many lines animates its scroll bars for a second or two).
     alarm(seconds);
     loop.Run();
     double cpuMilliseconds = 0;

@@ -52,7 +52,8 @@ int ConnectToLoopback(int port)
 // The folder of the port locks, which every user of the machine shares: writable by all and
 // sticky, as /tmp is, so that anyone may add a lock and nobody may remove or replace another
 // user's. It is made under a name of its own and renamed into place once set up, so nobody
-// ever finds it closed to them; one that a user made for itself before is opened by that user.
+// ever finds it closed to them. One that an earlier version made for its user alone is opened
+// to all when that user comes by; until then its lock files still serve everyone, read-only.
 std::string PortLockFolder()
 {
     const std::string folder = "/tmp/mivorel-test-ports";

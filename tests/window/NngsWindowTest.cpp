@@ -967,8 +967,7 @@ TEST_F(NngsWindowTest, AnIdleConnectionWakesTheWindowOnlyForItsRefresh)
     }
     ended.notify_all();
     guard.join();
-    wxTheApp->Unbind(wxEVT_IDLE, watch);
-    SetOption(Opt::ServerAutoRefresh, 60);
+    EXPECT_TRUE(wxTheApp->Unbind(wxEVT_IDLE, watch));
     EXPECT_TRUE(refreshed()) << OutputText();
 }
 
