@@ -855,6 +855,7 @@ void MainFrame::RunIdleTimerWhileWorkWaits()
     // which the first frame runs for the secondary frames too: every 250 ms while work polls,
     // else once, when the earliest work due at a known moment is due.
     MainFrame& primary = Primary();
+    const auto now = std::chrono::steady_clock::now();
     bool waits = primary.IdleWorkWaits();
     auto due = primary.m_ui.NextIdleWorkDue();
     for (MainFrame* secondary : primary.m_secondaries) {
@@ -865,7 +866,6 @@ void MainFrame::RunIdleTimerWhileWorkWaits()
     wxTimer& timer = primary.m_idleTimer;
     // Work past its moment that this pass could not do (a box is open over the window) is
     // polled for like the rest.
-    const auto now = std::chrono::steady_clock::now();
     if (waits || (due && *due <= now)) {
         if (!primary.m_idleTimerPolls || !timer.IsRunning())
             timer.Start(250);
