@@ -313,8 +313,9 @@ bool GetStatusFieldText(UserInterface& ui, int id, WideString& text)
             return false;
         text = WideString(3285);
         text += u": ";
+        // An even count is a count too: a jigo shows as one.
         int32_t score = 0;
-        if (ScoreToShow(ui, score) && score != 0) {
+        if (ScoreToShow(ui, score)) {
             WideString value;
             FormatSearchValue(score, value, 16);
             text += value;

@@ -13,8 +13,10 @@
 // through the GameContest.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/GameSettings.h"
@@ -384,9 +386,13 @@ public:
     // The idle processing; the window side also shows the queued failure reports.
     virtual void OnIdle();
     // Whether idle work waits for time to pass rather than for an event: a pass put off as
-    // too soon after the last, a running clock, automatic replay, a thinking player, a game
-    // analysis or a tourney under way. The window wakes its idle phase on a timer only then.
+    // too soon after the last, automatic replay, a thinking player, a game analysis or a
+    // tourney under way. The window wakes its idle phase on a timer only then.
     virtual bool IdleWorkWaits();
+    // When idle work is next due at a moment known in advance: the running clock's next
+    // whole second (the clocks show seconds). None when no such work waits. The window wakes
+    // its idle phase then, besides the timer of IdleWorkWaits.
+    virtual std::optional<std::chrono::steady_clock::time_point> NextIdleWorkDue();
     // Saves a collection file (-1 the current game's); false.
     virtual bool SaveGameAs(int file);
     // The path and the name of the current game's file as the window title last took them:

@@ -87,8 +87,22 @@ void UserInterface::OnIdle()
 
 bool UserInterface::IdleWorkWaits()
 {
-    return m_idlePassPutOff || m_autoReplay || IsAnalyzingGame() || IsTourneyRunning() ||
-           m_record.Clock().GetState() == GameClock::Running || m_record.HasRunningTask();
+    return m_idlePassPutOff || m_autoReplay || IsAnalyzingGame() || IsTourneyRunning() || m_record.HasRunningTask();
+}
+
+std::optional<std::chrono::steady_clock::time_point> UserInterface::NextIdleWorkDue()
+{
+    GameClock& clock = m_record.Clock();
+    if (clock.GetState() != GameClock::Running)
+        return std::nullopt;
+    // The time left as of now: the mover's shown second changes once it falls below the
+    // whole second under it, and the clock's state when it falls below 0. A time already
+    // below 0, or none, shows no change.
+    clock.ChargeElapsed();
+    const int left = clock.GetTimeLeft(clock.GetColorToMove());
+    if (left < 0)
+        return std::nullopt;
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(left % 1000 + 1);
 }
 
 // One step of automatic replay; false when the replay cannot go on.

@@ -600,10 +600,17 @@ void IGSConnection::RequestLists()
 
 void IGSConnection::AutoRefresh()
 {
-    auto interval = std::chrono::milliseconds(static_cast<long long>(GetOption(Opt::ServerAutoRefresh)) * 1000);
-    if (interval.count() >= 1 && !m_closing && m_ready
-        && std::chrono::steady_clock::now() - m_lastListRequest >= interval)
+    const auto due = NextAutoRefresh();
+    if (due && std::chrono::steady_clock::now() >= *due)
         RequestLists();
+}
+
+std::optional<std::chrono::steady_clock::time_point> IGSConnection::NextAutoRefresh() const
+{
+    auto interval = std::chrono::milliseconds(static_cast<long long>(GetOption(Opt::ServerAutoRefresh)) * 1000);
+    if (interval.count() < 1 || m_closing || !m_ready)
+        return std::nullopt;
+    return m_lastListRequest + interval;
 }
 
 bool IGSConnection::PumpUntil(UserInterface& ui, const std::function<bool()>& done)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +123,8 @@ public:
     // game; a resignation sends "resign".
     void SendMoveAndTime(Node node) override;
     // Japanese counting as IGS and NNGS do it: the marked stones taken off as prisoners, then
-    // the empty regions that one colour alone borders, the removed stones' points included.
+    // the empty regions that one colour alone borders, the removed stones' points included. A
+    // node without marks gets its score (V) alone: its marks are left to the count's guess.
     bool CountScore(Node node, const GoBoard& board) override;
     void AnswerUndo(bool refuse);
 
@@ -138,6 +140,10 @@ public:
     void RequestLists();
     // Requests the lists again when auto-refresh seconds have passed since the last request.
     void AutoRefresh();
+    // When AutoRefresh next requests the lists. None without auto-refresh, while closing, and
+    // while a command waits for the server's prompt: the prompt comes as an event, and the
+    // idle pass after it asks again.
+    std::optional<std::chrono::steady_clock::time_point> NextAutoRefresh() const;
 
     bool IsBusy() const { return m_busy; }
     bool IsGuest() const { return m_user.StartsWith(u"guest"); }
@@ -273,6 +279,9 @@ private:
     int HandleGameResult(const WideString& line);
     int HandleRemovedStone(const WideString& line);
     void StartPlayingGame(int number, Node root);
+    // The count of the user's game has begun: the opponent's pass that ended the game is
+    // added when the server did not send it.
+    void AddClosingPass();
     void SweepGames();
     // Writes the board size, handicap (-1 none given) and komi (null none given) that a games
     // list names; a shown game whose terms changed is set up again.

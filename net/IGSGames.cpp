@@ -617,6 +617,23 @@ int IGSConnection::HandleGameResult(const WideString& line)
     return 2;
 }
 
+void IGSConnection::AddClosingPass()
+{
+    Node root = TableGame(m_scoringGame);
+    if (!root || !m_store || !IsPlayed(m_scoringGame))
+        return;
+    // The count follows two passes in a row. NNGS sends no move line for the second once both
+    // players count: after the user's pass, the prompt alone tells that the opponent passed.
+    Node last = MainLineEnd(root);
+    const auto passed = [](Node node) { return node && node.HasMove() && IsPass(MovePoint(node.GetMove())); };
+    if (!passed(last) || passed(last.Parent()))
+        return;
+    Node pass = last.NewFirstChild(true);
+    pass.SetMove(MakeMove(PASS_MOVE, Opponent(MoveColour(last.GetMove()))), false);
+    root.UpdateGameLength();
+    m_store->NodeAdded(pass, true);
+}
+
 int IGSConnection::HandleRemovedStone(const WideString& line)
 {
     int pos = 3, number = 0;
@@ -847,7 +864,8 @@ void IGSConnection::SendDeadGroups(Node node, int only)
     for (CellListIterator it(marked); it; it.Next())
         dead.push_back(static_cast<int>(*it));
     // The server gives a removed group back only by leaving the count ("undo" returns the
-    // game to play), so a removal it holds stays marked here and the user is told why.
+    // game to play), so a removal it holds stays marked here; a click that took it back is
+    // told why, the whole list (Clear, Done) keeps it without a word.
     bool restored = false;
     for (int point : m_deadStones)
         if (!Contains(dead, point))
@@ -862,7 +880,8 @@ void IGSConnection::SendDeadGroups(Node node, int only)
         node.DeleteProp(Prop::TW);
         node.SetListProp(Prop::DS, marked);
         m_marksChanged = true;
-        PostError(PendingError(5936, PendingError::Information), false);
+        if (only != NO_MOVE)
+            PostError(PendingError(5936, PendingError::Information), false);
     }
     // One point names its whole group to the server: send the first of each group not yet sent.
     // A group is one colour: a dead group touching a dead group of the other colour is sent

@@ -161,6 +161,7 @@ int IGSConnection::HandlePrompt(const WideString& line)
             // A scoring starts from the board as played: nothing of it has been sent dead yet.
             m_scoringStarted = true;
             m_deadStones.clear();
+            AddClosingPass();
         }
         if (value >= Waiting)
             m_clientModeAnswered = true;

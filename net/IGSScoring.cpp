@@ -9,9 +9,12 @@
 
 bool IGSConnection::CountScore(Node node, const GoBoard& board)
 {
-    // A node nobody has begun to count yet keeps its marks to the count's first guess.
-    if (!IsPlayingGame(node) || !(node.HasProp(Prop::DS) || node.HasProp(Prop::TB) || node.HasProp(Prop::TW)))
+    if (!IsPlayingGame(node))
         return false;
+    // A node nobody has begun to count yet keeps its marks to the count's first guess; its
+    // score is still the server's count of the board as it stands (komi alone on a board
+    // without territory), so that the score field shows from the start what Done agrees to.
+    const bool begun = node.HasProp(Prop::DS) || node.HasProp(Prop::TB) || node.HasProp(Prop::TW);
     PointSet marked;
     node.GetPointSetProp(Prop::DS, marked);
     // The server takes the whole block of a stone marked dead off the board, as a prisoner of
@@ -49,9 +52,12 @@ bool IGSConnection::CountScore(Node node, const GoBoard& board)
     for (int colour : {BLACK, WHITE})
         points[colour] += territory[colour].Count();
 
-    SetPointSetOrDelete(node, Prop::TB, territory[BLACK]);
-    SetPointSetOrDelete(node, Prop::TW, territory[WHITE]);
-    SetPointSetOrDelete(node, Prop::DS, dead);
+    if (begun)
+    {
+        SetPointSetOrDelete(node, Prop::TB, territory[BLACK]);
+        SetPointSetOrDelete(node, Prop::TW, territory[WHITE]);
+        SetPointSetOrDelete(node, Prop::DS, dead);
+    }
     const int komi16 = static_cast<int>(board.Settings().komi * 16);
     node.SetIntProp(Prop::V, (points[BLACK] - points[WHITE]) * 16 - komi16);
     return true;

@@ -849,17 +849,40 @@ bool MainFrame::IdleWorkWaits()
 void MainFrame::RunIdleTimerWhileWorkWaits()
 {
     // An idle phase follows every event; only work that waits for time to pass needs timer 1,
-    // which the first frame runs for the secondary frames too.
+    // which the first frame runs for the secondary frames too: every 250 ms while work polls,
+    // else once, when the earliest work due at a known moment is due.
     MainFrame& primary = Primary();
+    const auto now = std::chrono::steady_clock::now();
     bool waits = primary.IdleWorkWaits();
-    for (MainFrame* secondary : primary.m_secondaries)
+    auto due = primary.m_ui.NextIdleWorkDue();
+    for (MainFrame* secondary : primary.m_secondaries) {
         waits = waits || secondary->IdleWorkWaits();
-    if (waits == primary.m_idleTimer.IsRunning())
+        if (const auto next = secondary->m_ui.NextIdleWorkDue(); next && (!due || *next < *due))
+            due = next;
+    }
+    wxTimer& timer = primary.m_idleTimer;
+    // Work past its moment that this pass could not do (a box is open over the window) is
+    // polled for like the rest.
+    if (waits || (due && *due <= now)) {
+        if (!primary.m_idleTimerPolls || !timer.IsRunning())
+            timer.Start(250);
+        primary.m_idleTimerPolls = true;
+        primary.m_idleTimerDue.reset();
         return;
-    if (waits)
-        primary.m_idleTimer.Start(250);
-    else
-        primary.m_idleTimer.Stop();
+    }
+    primary.m_idleTimerPolls = false;
+    if (!due) {
+        timer.Stop();
+        primary.m_idleTimerDue.reset();
+        return;
+    }
+    // A timer that rang a little early is set again for the rest.
+    if (timer.IsRunning() && primary.m_idleTimerDue == due)
+        return;
+    using namespace std::chrono;
+    const auto wait = ceil<milliseconds>(*due - now);
+    timer.StartOnce(static_cast<int>(std::clamp<milliseconds::rep>(wait.count(), 1, 24 * 3600 * 1000)));
+    primary.m_idleTimerDue = due;
 }
 
 CommandStateFacts MainFrame::StateFacts()

@@ -180,6 +180,13 @@ public:
     // Whether timer 1 runs: while idle work of this frame or of its secondary frames waits for
     // time to pass (never in a secondary frame).
     bool IdleTimerRuns() const { return m_idleTimer.IsRunning(); }
+    // Whether it runs every 250 ms for work that polls; else it runs once, for the moment
+    // that IdleTimerDue gives.
+    bool IdleTimerPolls() const { return m_idleTimerPolls && m_idleTimer.IsRunning(); }
+    std::optional<std::chrono::steady_clock::time_point> IdleTimerDue() const
+    {
+        return m_idleTimer.IsRunning() ? m_idleTimerDue : std::nullopt;
+    }
 
     // Tool bands.
     static constexpr int kToolbarCount = 27;
@@ -336,6 +343,8 @@ private:
     QuickFilterState m_quickFilterState;
     wxTextCtrl* m_comment = nullptr;
     wxTimer m_idleTimer;
+    bool m_idleTimerPolls = false;
+    std::optional<std::chrono::steady_clock::time_point> m_idleTimerDue;
     wxTimer m_repeatTimer;
     CommandRepeater m_repeater;
     std::function<int(wxDialog&)> m_modalRunner;

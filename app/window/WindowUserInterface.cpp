@@ -751,7 +751,18 @@ void WindowUserInterface::OnIdle()
 
 bool WindowUserInterface::IdleWorkWaits()
 {
-    return UserInterface::IdleWorkWaits() || HasPendingErrors() || IsConnected() || m_startupCheck.IsPending();
+    // The server connection's news comes as events, each followed by an idle pass; only its
+    // refresh waits for time (NextIdleWorkDue).
+    return UserInterface::IdleWorkWaits() || HasPendingErrors() || m_startupCheck.IsPending();
+}
+
+std::optional<std::chrono::steady_clock::time_point> WindowUserInterface::NextIdleWorkDue()
+{
+    auto due = UserInterface::NextIdleWorkDue();
+    auto* server = IsConnected() ? dynamic_cast<IGSConnection*>(GetServerLink()) : nullptr;
+    if (const auto refresh = server ? server->NextAutoRefresh() : std::nullopt; refresh && (!due || *refresh < *due))
+        due = refresh;
+    return due;
 }
 
 void WindowUserInterface::WindowIdle()

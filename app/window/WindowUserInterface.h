@@ -141,9 +141,10 @@ public:
     // Requests to the pane's text control; false for a pane without one.
     bool SendEditRequest(int pane, EditRequest request) override;
     void OnIdle() override;
-    // Also a queued report, the server connection's idle step, and the start-up update check
-    // until it has run.
+    // Also a queued report and the start-up update check until it has run.
     bool IdleWorkWaits() override;
+    // Also the server connection's next list refresh.
+    std::optional<std::chrono::steady_clock::time_point> NextIdleWorkDue() override;
     void OpenDocument(const WideString& pathOrLink) override;
     bool GetClipboardText(NarrowString& out) override;
     // The games list's rows of the given games (by their place in the list) as tab-separated

@@ -1,9 +1,10 @@
 // The real main window: from making the frame to the first paint of the board inside one
 // process, the redraw of the board after one move, the command-state update of the idle
-// phase, and the processor time of a window that stands idle. Needs a display (Xvfb); without
-// one the benchmarks say so.
+// phase, and the processor time of a window that stands idle, also with a server connection
+// open. Needs a display (Xvfb); without one the benchmarks say so.
 
 #include "LongGames.h"
+#include "NngsServer.h"
 #include "WindowBench.h"
 
 #include "app/GoInit.h"
@@ -12,6 +13,8 @@
 #include "records/GameContest.h"
 #include "display/window/BoardPane.h"
 #include "foundation/Options.h"
+#include "library/GamesTab.h"
+#include "net/IGSConnection.h"
 #include "platform/SettingsStore.h"
 #include "platform/gui/LoopWake.h"
 
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <time.h>
 #include <unistd.h>
@@ -236,9 +240,50 @@ double ProcessCpuMilliseconds()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// A window that stands idle, its last events' idle passes over (its idle timer stands), or
-// null when it does not come to stand. kind 0: no file; 1: a game of 100,000 moves at its
-// end; 2: a collection of 100,000 games.
+// A real IGS-protocol server (NNGS, as the server tests run it) for the window to connect
+// to, started once per process in a scratch folder; null when it cannot run here.
+NngsServer* TestServer()
+{
+    static std::unique_ptr<NngsServer> server;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::string error;
+        auto started = std::make_unique<NngsServer>();
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mivorel-bench-window";
+        if (NngsServer::MissingTools().empty() && started->Start(folder.string(), error))
+            server = std::move(started);
+    }
+    return server.get();
+}
+
+// Connects the window's server tab to the test server as a guest; false when the login and
+// the lists that follow it do not come.
+bool ConnectToTestServer(MainFrame& frame, NngsServer& server)
+{
+    const int tab = frame.Tabs().FindTabOfKind(TabKind::Server);
+    if (tab < 0 || !frame.Ui().SwitchGamesTab(tab))
+        return false;
+    auto* serverTab = dynamic_cast<ServerGamesTab*>(frame.Tabs().Tab(tab));
+    const auto wide = [](const std::string& text) { return WideString(NarrowString(text.c_str()), 65001); };
+    SetServerEntry(serverTab->serverEntry, wide("NNGS"), wide("127.0.0.1"), wide(server.PortText()), wide("guest"),
+                   WideString(), wide("iso-8859-1"), WideString(), false);
+    if (!frame.Ui().SetConnected(true))
+        return false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto* connection = dynamic_cast<IGSConnection*>(frame.Ui().GetServerLink());
+    while (!(connection && connection->IsReady() && serverTab->Games().Players().Count() > 0)) {
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        RunPending();
+    }
+    return true;
+}
+
+// A window that stands idle, its last events' idle passes over (its idle timer does not poll;
+// it may wait for work due later), or null when it does not come to stand. kind 0: no file;
+// 1: a game of 100,000 moves at its end; 2: a collection of 100,000 games; 4: no file, and a
+// connection to a test server open (its lists refreshed every 60 s, as by default).
 MainFrame* StandingWindow(int kind)
 {
     auto* frame = new MainFrame(wxRect(0, 0, 1024, 768), false);
@@ -254,12 +299,16 @@ MainFrame* StandingWindow(int kind)
         GameContest& record = frame->Ui().Record();
         record.GoToNode(record.GetCurrentNode().GetNodeInDirection(Direction::EndOfLine));
     }
+    NngsServer* server = kind == 4 ? TestServer() : nullptr;
+    bool stands = kind != 4 || (server && ConnectToTestServer(*frame, *server));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do
         RunPending();
-    while (frame->IdleTimerRuns() && std::chrono::steady_clock::now() < limit);
-    if (!frame->IdleTimerRuns())
+    while (stands && frame->IdleTimerPolls() && std::chrono::steady_clock::now() < limit);
+    if (stands && !frame->IdleTimerPolls())
         return frame;
+    if (frame->Ui().IsConnected())
+        frame->Ui().SetConnected(false);
     frame->Destroy();
     RunPending();
     return nullptr;
@@ -268,8 +317,9 @@ MainFrame* StandingWindow(int kind)
 // The processor time of a window that stands idle: the event loop runs for five seconds with
 // nothing happening; the time shown is the process's processor time in them, and
 // cpu_ms_per_s that time per second. An alarm signal pokes the loop to end it, so that the
-// end brings no event to the window and starts no thread. Arg 0 to 2: the window of
-// StandingWindow; 3: no window, the cost of the loop's own start and end.
+// end brings no event to the window and starts no thread; one round runs unmeasured first.
+// Arg 0 to 2 and 4: the window of StandingWindow; 3: no window, the cost of the loop's own
+// start and end. The server of arg 4 runs in processes of its own, outside the time measured.
 void BM_StandingWindow(benchmark::State& state)
 {
     if (!StartOnce()) {
@@ -277,15 +327,19 @@ void BM_StandingWindow(benchmark::State& state)
         return;
     }
     const int kind = static_cast<int>(state.range(0));
-    MainFrame* frame = kind < 3 ? StandingWindow(kind) : nullptr;
-    if (kind < 3 && !frame) {
-        state.SkipWithError("the idle timer still runs");
+    MainFrame* frame = kind != 3 ? StandingWindow(kind) : nullptr;
+    if (kind != 3 && !frame) {
+        state.SkipWithError(kind == 4 && !TestServer() ? "no test server" : "the idle timer still polls");
         return;
     }
     constexpr int seconds = 5;
     wxEventLoop loop;
     LoopWake end([&loop] { loop.Exit(); });
     const auto previous = std::signal(SIGALRM, [](int) { LoopWake::Poke(); });
+    // A first round, not measured, lets the toolkit's own animations after the last events
+    // end (a view that has just taken many lines animates its scroll bars for a second or two).
+    alarm(seconds);
+    loop.Run();
     double cpuMilliseconds = 0;
     for (auto _ : state) {
         const double before = ProcessCpuMilliseconds();
@@ -296,10 +350,12 @@ void BM_StandingWindow(benchmark::State& state)
     std::signal(SIGALRM, previous);
     state.counters["cpu_ms_per_s"] = cpuMilliseconds / (seconds * static_cast<double>(state.iterations()));
     if (frame) {
+        if (frame->Ui().IsConnected())
+            frame->Ui().SetConnected(false);
         frame->Destroy();
         RunPending();
     }
 }
-BENCHMARK(BM_StandingWindow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
+BENCHMARK(BM_StandingWindow)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(4);
 
 } // namespace

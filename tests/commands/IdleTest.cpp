@@ -2,6 +2,8 @@
 // whole-game analysis job, the problem outcome marks and the catch-all.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "CommandScript.h"
 #include "foundation/Clock.h"
 #include "foundation/Options.h"
@@ -85,6 +87,33 @@ TEST_F(IdleTest, IdleWorkWaitsForTimeOnlyWhileAPassIsPutOffOrAReplayRuns)
     EXPECT_TRUE(Ui().IdleWorkWaits()) << "automatic replay";
     Ui().StopAutoReplay();
     EXPECT_FALSE(Ui().IdleWorkWaits()) << "after automatic replay";
+}
+
+// A running clock does not keep the window polling: it is due at the moment its field shows
+// the next second, when the mover's time falls below the whole second under it.
+TEST_F(IdleTest, ARunningClockIsDueWhenItsShownSecondChanges)
+{
+    Ui().OpenSgf("(;GM[1]FF[4]SZ[19]BL[65.3]WL[100])");
+    EXPECT_FALSE(Ui().NextIdleWorkDue()) << "no clock runs";
+    Ui().Record().RunClock(true);
+    ASSERT_EQ(Ui().Record().Clock().GetState(), GameClock::Running);
+    ASSERT_EQ(Ui().Record().Clock().GetTimeLeft(BLACK), 65300);
+    Idle(0);
+    EXPECT_FALSE(Ui().IdleWorkWaits()) << "the running clock polls";
+    struct Step { int advance; int wait; };
+    for (const Step step : {Step{0, 301}, Step{300, 1}, Step{1, 1000}, Step{250, 750}})
+    {
+        SCOPED_TRACE(step.advance);
+        g_now += step.advance;
+        const auto before = std::chrono::steady_clock::now();
+        const auto due = Ui().NextIdleWorkDue();
+        const auto after = std::chrono::steady_clock::now();
+        ASSERT_TRUE(due);
+        EXPECT_GE(*due - before, std::chrono::milliseconds(step.wait));
+        EXPECT_LE(*due - after, std::chrono::milliseconds(step.wait));
+    }
+    Ui().Record().RunClock(false);
+    EXPECT_FALSE(Ui().NextIdleWorkDue()) << "the clock stands";
 }
 
 TEST_F(IdleTest, ReplayRunsToTheEndOrStopsAtAComment)

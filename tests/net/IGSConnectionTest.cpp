@@ -1079,8 +1079,8 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     EXPECT_EQ(server.CountLine("D4 12 0"), 0);
 
     // Scoring: the first point of each dead group goes once, a group on its own when the user
-    // clicked it; a group the server removed is never taken back ("undo" would end the count),
-    // it stays marked and the user is told.
+    // clicked it; a group the server removed is never taken back ("undo" would end the count):
+    // it stays marked, and a click that took it back is told why.
     for (const char* line : {"D4", "K10", "undo"})
         server.On(line, "1 7\r\n");
     ServerSays("1 7\r\n");
@@ -1097,15 +1097,23 @@ TEST_F(IGSGamesTest, PlayedMovesAndDeadStonesAreSentAsTheServerWantsThem)
     connection->SendDeadStones(white);
     CellList fewer;
     fewer.Append(static_cast<uint32_t>(at("D4")));
-    white.SetListProp(Prop::DS, fewer);
-    connection->SendDeadStones(white);
-    const std::vector<PendingError> messages = TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].id, 5936);
-    PointSet kept;
-    white.GetPointSetProp(Prop::DS, kept);
-    EXPECT_TRUE(kept.Contains(at("K10")));
-    EXPECT_TRUE(connection->TakeMarksFlag());
+    for (const bool click : {false, true})
+    {
+        SCOPED_TRACE(click ? "a click on K10" : "the whole list (Clear, Done)");
+        white.SetListProp(Prop::DS, fewer);
+        if (click)
+            connection->SendDeadGroup(white, at("K10"));
+        else
+            connection->SendDeadStones(white);
+        const std::vector<PendingError> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), click ? 1u : 0u);
+        for (const PendingError& message : messages)
+            EXPECT_EQ(message.id, 5936);
+        PointSet kept;
+        white.GetPointSetProp(Prop::DS, kept);
+        EXPECT_TRUE(kept.Contains(at("K10")));
+        EXPECT_TRUE(connection->TakeMarksFlag());
+    }
     ServerSays("");
     EXPECT_EQ(server.CountLine("undo"), 0);
     EXPECT_EQ(server.CountLine("D4"), 1);

@@ -404,6 +404,48 @@ TEST_F(NngsConnectionTest, TouchingDeadGroupsOfBothColoursAreBothRemoved)
     EXPECT_FALSE(Has(Messages(), 5936)) << "no group was taken for one the server holds removed";
 }
 
+// The count follows two passes in a row, and the record holds both whoever passed second:
+// NNGS sends no move line for the pass that starts the count, so the opponent's comes from
+// the scoring prompt alone, and the board is shown it.
+TEST_F(NngsConnectionTest, BothClosingPassesAreRecordedWhoeverPassesSecond)
+{
+    NngsUser opponent(server.Port());
+    ASSERT_TRUE(opponent.LogIn("bob"));
+    LogIn("alice");
+    for (const bool userLast : {false, true})
+    {
+        SCOPED_TRACE(userLast ? "the user passes second" : "the opponent passes second");
+        Node root = AcceptMatchFrom(opponent, "bob");
+        ASSERT_TRUE(root) << output.All();
+        if (userLast)
+            PlayAlternately(root, {"E5", "pass", "pass"});
+        else
+        {
+            const size_t passes = opponent.Count("(B): Pass");
+            PlayForUser(root, "pass", BLACK);
+            ASSERT_TRUE(Pump([&] { return opponent.Count("(B): Pass") > passes; })) << opponent.Transcript();
+            opponent.Send("pass");
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Pump([&] { return connection->IsScoring(); })) << output.All();
+        const int moves = userLast ? 3 : 2;
+        Node last = LastNode(root);
+        EXPECT_EQ(last.GetMoveNumber(false, false), moves) << output.All();
+        ASSERT_TRUE(last.Parent());
+        EXPECT_EQ(last.GetMove(), MakeMove(PASS_MOVE, userLast ? BLACK : WHITE));
+        EXPECT_EQ(last.Parent().GetMove(), MakeMove(PASS_MOVE, userLast ? WHITE : BLACK));
+        if (!userLast)
+        {
+            ASSERT_FALSE(store.added.empty());
+            EXPECT_EQ(store.added.back(), std::make_pair(last, true));
+        }
+        opponent.Send("done");
+        connection->SendDone();
+        ASSERT_TRUE(Pump([&] { return root.HasProp(Prop::RE); })) << output.All() << opponent.Transcript();
+        EXPECT_EQ(LastNode(root), last) << "no pass is added after the count";
+    }
+}
+
 // Undo in a played game: on NNGS the command is the server's own "undo", which takes back
 // the opponent's last move when the user is to play.
 TEST_F(NngsConnectionTest, UndoInAPlayedGameUsesTheServersOwnCommand)

@@ -9,10 +9,12 @@
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -47,16 +49,55 @@ int ConnectToLoopback(int port)
     return fd;
 }
 
-// Reserves a port for one server: below the system's range for outgoing connections, so no
-// client socket of any test takes it first, and held by a lock file that every test program
-// on this machine respects, so two servers started side by side never share one (the second
-// would fail to bind, and its readiness probe would log in to the first). The lock's
-// descriptor, kept until the server has ended; -1 when no port was free.
-int ReservePort(int& port)
+// The folder of the port locks, which every user of the machine shares: writable by all and
+// sticky, as /tmp is, so that anyone may add a lock and nobody may remove or replace another
+// user's. It is made under a name of its own and renamed into place once set up, so nobody
+// ever finds it closed to them. One that an earlier version made for its user alone is opened
+// to all when that user comes by; until then its lock files still serve everyone, read-only.
+std::string PortLockFolder()
 {
     const std::string folder = "/tmp/mivorel-test-ports";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    struct stat info{};
+    if (lstat(folder.c_str(), &info) != 0)
+    {
+        std::string scratch = folder + ".XXXXXX";
+        if (mkdtemp(scratch.data()))
+        {
+            chmod(scratch.c_str(), 01777);
+            if (rename(scratch.c_str(), folder.c_str()) != 0)
+                rmdir(scratch.c_str());
+        }
+    }
+    else if (S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 07777) != 01777)
+        chmod(folder.c_str(), 01777);
+    return folder;
+}
+
+// The lock file of one port, opened for reading only: a lock needs no more, and a file that
+// another user made can be read by all. An existing file is opened without O_CREAT, which a
+// sticky folder may refuse for another user's file; -1 when neither works.
+int OpenPortLock(const std::string& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const int lock = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock >= 0 || errno != ENOENT)
+            return lock;
+        const int made = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
+        if (made >= 0 || errno != EEXIST)
+            return made;
+    }
+    return -1;
+}
+
+// Reserves a port for one server: below the system's range for outgoing connections, so no
+// client socket of any test takes it first, and held by a lock file that every test program
+// of every user on this machine respects, so two servers started side by side never share one
+// (the second would fail to bind, and its readiness probe would log in to the first). The
+// lock's descriptor, kept until the server has ended; -1 when no port was free.
+int ReservePort(int& port)
+{
+    const std::string folder = PortLockFolder();
     constexpr int First = 20000;
     constexpr int Count = 12000;
     std::random_device seed;
@@ -64,7 +105,7 @@ int ReservePort(int& port)
     for (int i = 0; i < Count; ++i)
     {
         const int candidate = First + (start + i) % Count;
-        const int lock = open((folder + "/" + std::to_string(candidate)).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        const int lock = OpenPortLock(folder + "/" + std::to_string(candidate));
         if (lock < 0)
             continue;
         if (flock(lock, LOCK_EX | LOCK_NB) != 0)

@@ -10,6 +10,7 @@
 #include "display/window/BoardPane.h"
 #include "display/window/GamesListPane.h"
 #include "display/window/IGSWindow.h"
+#include "platform/gui/LoopWake.h"
 #include "platform/gui/ToolStrip.h"
 #include "board/PointSet.h"
 #include "foundation/Clock.h"
@@ -20,14 +21,19 @@
 #include "records/GameContest.h"
 #include "records/Property.h"
 
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -832,6 +838,7 @@ TEST_F(NngsWindowTest, AClickOnAGuessSendsItAndClearTakesBackOnlyTheGuesses)
     bob.Send("tell alice count");
     ASSERT_TRUE(RunUntil([&] { return OutputText().find("bob: count") != std::string::npos; })) << OutputText();
     Settle();
+    EXPECT_EQ(boxes.size(), 1u) << "Clear keeps the removed group without a second box";
     EXPECT_TRUE(Connection()->IsScoring());
     EXPECT_EQ(m_frame->Ui().GetPlayMode(), 2);
     const std::string counted = FieldText(CommandId::ScoreField);
@@ -846,6 +853,122 @@ TEST_F(NngsWindowTest, AClickOnAGuessSendsItAndClearTakesBackOnlyTheGuesses)
     // Black: 27 points and B5 taken; White: komi 6.5 alone, H5 living in its area.
     EXPECT_EQ(NngsUtf8(result), "B+21.5");
     EXPECT_NE(counted.find(NngsUtf8(result)), std::string::npos) << counted << " during the count";
+}
+
+// Two passes on the empty board, the opponent's second: a count without territory or dead
+// stones. The score field shows the server's count from the start, komi alone, and an even
+// count too (komi 0, agreed with the server's own command); the result is the server's, and
+// the record saved holds both passes, though the server sends no move line for the second.
+TEST_F(NngsWindowTest, ACountWithoutTerritoryShowsTheServersScoreAndKeepsBothPasses)
+{
+    NngsUser bob(m_server.Port());
+    ASSERT_TRUE(bob.LogIn("bob"));
+    ConnectAs("alice");
+    struct Count { const char* komi; const char* field; const char* result; };
+    for (const Count count : {Count{nullptr, "W+6.5", "W+6.5"}, Count{"0", "B=W", "0"}}) {
+        SCOPED_TRACE(count.field);
+        Node root = StartGameWith(bob, 10);
+        ASSERT_TRUE(root) << OutputText();
+        if (count.komi) {
+            Connection()->SendCommand(NngsWide(std::string("komi ") + count.komi), false);
+            ASSERT_FALSE(bob.WaitFor("offers a new komi").empty()) << bob.Transcript();
+            bob.Send(std::string("komi ") + count.komi);
+            ASSERT_FALSE(bob.WaitFor("Set the komi to").empty()) << bob.Transcript();
+            // The games list tells the window the komi.
+            Connection()->SendCommand(NngsWide("games"), false);
+            ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().DisplayBoard().Settings().komi == 0; })) << OutputText();
+        }
+        const size_t passes = bob.Count("(B): Pass");
+        ASSERT_TRUE(m_frame->RunCommand(CommandId::Pass, false));
+        ASSERT_TRUE(RunUntil([&] { return bob.Count("(B): Pass") > passes; })) << bob.Transcript();
+        bob.Send("pass");
+        ASSERT_TRUE(RunUntil([&] { return Connection()->IsScoring() && m_frame->Ui().GetPlayMode() == 2; }))
+            << OutputText();
+        const std::string expected = std::string("Score: ") + count.field;
+        EXPECT_TRUE(RunUntil([&] { return FieldText(CommandId::ScoreField) == expected; }))
+            << FieldText(CommandId::ScoreField);
+
+        // Both passes, the opponent's last, and the count on the last of them.
+        Node last = Current();
+        ASSERT_TRUE(last.Parent());
+        EXPECT_EQ(last.GetMove(), MakeMove(PASS_MOVE, WHITE));
+        EXPECT_EQ(last.Parent().GetMove(), MakeMove(PASS_MOVE, BLACK));
+        EXPECT_FALSE(last.HasChild());
+
+        m_frame->RunCommand(CommandId::ScoringDone, false);
+        bob.Send("done");
+        ASSERT_TRUE(RunUntil([&] { return root.HasProp(Prop::RE); })) << OutputText() << bob.Transcript();
+        WideString result;
+        root.GetTextProp(Prop::RE, result);
+        EXPECT_EQ(NngsUtf8(result), count.result);
+        ASSERT_TRUE(RunUntil([&] { return m_frame->Ui().GetPlayMode() == 0; }));
+
+        // Save Copy As writes the games of the tab: this one ends in both passes.
+        const std::string path = m_work + "/counted.sgf";
+        m_frame->SetFileDialogRunner([&path](FileDialogRequest& request) {
+            request.path = std::u16string(path.begin(), path.end());
+            request.filterIndex = 1;
+            return true;
+        });
+        ASSERT_TRUE(m_frame->Ui().SaveFileAs(-1, true));
+        std::ifstream saved(path);
+        const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        const std::string ending = std::string("RE[") + count.result + "]";
+        const size_t game = text.rfind(ending);
+        ASSERT_NE(game, std::string::npos) << text;
+        const size_t end = text.find(')', game);
+        const std::string moves = text.substr(game, end - game);
+        EXPECT_TRUE(moves.find(";B[]") != std::string::npos || moves.find(";B[tt]") != std::string::npos) << moves;
+        EXPECT_TRUE(moves.find(";W[]") != std::string::npos || moves.find(";W[tt]") != std::string::npos) << moves;
+    }
+}
+
+// With the connection open and nothing happening, the window's timer does not poll: it is set
+// for the lists' next refresh, and the event loop, waiting on nothing else, makes that refresh
+// when it is due.
+TEST_F(NngsWindowTest, AnIdleConnectionWakesTheWindowOnlyForItsRefresh)
+{
+    SetOption(Opt::ServerAutoRefresh, 1);
+    ConnectAs("alice");
+    ASSERT_TRUE(RunUntil([&] { return Connection()->IsReady() && Connection()->NextAutoRefresh(); })) << OutputText();
+    ASSERT_TRUE(RunUntil([&] { return m_frame->IdleTimerRuns() && !m_frame->IdleTimerPolls(); }))
+        << "the timer polls while the connection stands idle";
+    const auto due = m_frame->IdleTimerDue();
+    ASSERT_TRUE(due);
+    EXPECT_LE(*due - std::chrono::steady_clock::now(), std::chrono::seconds(1));
+
+    // The loop runs on its own until the refresh has been made and answered.
+    const auto requested = *Connection()->NextAutoRefresh();
+    const auto refreshed = [&] {
+        const auto next = Connection() ? Connection()->NextAutoRefresh() : std::nullopt;
+        return next && *next > requested;
+    };
+    wxEventLoop loop;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    LoopWake wake([&loop] { loop.Exit(); });
+    const auto watch = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (refreshed())
+            loop.Exit();
+    };
+    wxTheApp->Bind(wxEVT_IDLE, watch);
+    // Only a fault lets the refresh wait this long.
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(15), [&] { return done; }))
+            LoopWake::Poke();
+    });
+    loop.Run();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_all();
+    guard.join();
+    EXPECT_TRUE(wxTheApp->Unbind(wxEVT_IDLE, watch));
+    EXPECT_TRUE(refreshed()) << OutputText();
 }
 
 // A game that ended, by the opponent's resignation (told in one box) or by the connection
