@@ -56,7 +56,8 @@ int LocaleLanguage()
     return 9;
 }
 
-// What a start that could not hand its file to the running instance tells the user.
+// What a start tells the user whose request the running instance could not take (a path too
+// long for it, a request it refused).
 std::u16string HandOverFailureText(const std::string& path)
 {
     constexpr int kNotAnsweredWithFile = 5954;
