@@ -166,6 +166,8 @@ std::condition_variable g_handOverAnswered;
 // The requests of the listener's thread that wait for the window; each lives on that thread's
 // stack until it is answered or withdrawn.
 std::vector<HandOver*> g_handOversWaiting;
+// The window's loop has ended: requests are refused at once.
+bool g_windowGone = false;
 
 // Answers the waiting requests from the window's loop: taken into paths (to open once the
 // window can), or refused when the window is ending.
@@ -179,6 +181,18 @@ void AnswerHandOvers(bool take, std::vector<std::string>& paths)
     }
     g_handOversWaiting.clear();
     g_handOverAnswered.notify_all();
+}
+
+// Refuses the requests that wait and those that come later, so that ending the listener does
+// not wait for them.
+void RefuseHandOversFromNowOn()
+{
+    {
+        std::lock_guard guard(g_handOverLock);
+        g_windowGone = true;
+    }
+    std::vector<std::string> none;
+    AnswerHandOvers(false, none);
 }
 
 // The windows draw through cairo alone, so the toolkit need not load the OpenGL driver when
@@ -219,9 +233,9 @@ public:
                          GetOption(Opt::WindowH));
         if (placement.width < 200 || placement.height < 150 || !screen.Intersects(placement))
             placement = wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
+        m_loops = std::make_unique<ModalLoops>();
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
-        m_loops = std::make_unique<ModalLoops>();
         // The check runs when a request to end or a handed-over path wakes the loop, in
         // whichever loop runs; while a request to end waits for the dialogs' loops to return,
         // or paths wait for the window to open them, the timer looks again ten times a second.
@@ -270,8 +284,10 @@ public:
     {
         m_terminateCheck.Stop();
         m_wake.reset();
-        if (m_options.takeHandOvers)
+        if (m_options.takeHandOvers) {
+            RefuseHandOversFromNowOn();
             EndSingleInstance();
+        }
         m_loops.reset();
         SetBusyCursorDisplay(nullptr);
         return wxApp::OnExit();
@@ -312,6 +328,8 @@ bool HandOverToWindow(const std::string& path)
         return false;
     HandOver request{path};
     std::unique_lock guard(g_handOverLock);
+    if (g_windowGone)
+        return false;
     g_handOversWaiting.push_back(&request);
     LoopWake::Poke();
     if (!g_handOverAnswered.wait_for(guard, kWindowAnswerTime,

@@ -18,10 +18,10 @@ class wxDialog;
 void CancelToolkitWaits();
 
 // Keeps track of the modal loops that wx runs for its dialogs, innermost last, while it lives.
-// A modal loop can be ended only while it is the loop that runs: wx ends the innermost loop
-// whichever dialog asks, so a dialog below another that is ended first stays in its loop for
-// good. And a window may be destroyed only from the main loop, since a caller further up may
-// still hold it, or a dialog on its stack that belongs to it.
+// A modal loop can be ended only while it is the loop that runs: wx leaves any other running,
+// so a dialog below another, told to end in the same pass, stays in its loop for good. And a
+// window may be destroyed only from the main loop, since a caller further up may still hold
+// it, or a dialog on its stack that belongs to it.
 class ModalLoops : public wxModalDialogHook
 {
 public:

@@ -18,6 +18,7 @@
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -66,7 +67,8 @@ bool ShowsTextIn(const ProgramWindow& window, const PixelRect& area, const std::
     return false;
 }
 
-std::string BuildFile(const std::string& name)
+// Where a test keeps the picture it looked at, for a failure to show.
+std::string PictureFile(const std::string& name)
 {
     return (std::filesystem::path(MIVOREL_BINARY_DIR) / name).string();
 }
@@ -82,7 +84,7 @@ bool TypeAComment(pid_t, const ProgramWindow& window)
 {
     const PixelRect pane{window.width / 2, window.height - 84, window.width, window.height};
     return ClickProgramWindow(window.id, window.width * 3 / 4, window.height - 30, 1) &&
-           TypeText(window, kTypedComment) && ShowsTextIn(window, pane, BuildFile("session-end-comment.png"));
+           TypeText(window, kTypedComment) && ShowsTextIn(window, pane, PictureFile("session-end-comment.png"));
 }
 
 // The tests that end the real program as a session ends while its game has a change. Each
@@ -201,7 +203,7 @@ protected:
 // comment, which the edit holds in the program's own memory, are written as a recovery copy in
 // the data folder, the user's file stays as it was, and the next start says where the copy is,
 // once.
-TEST_F(SessionEndTest, EveryEndOfTheSessionKeepsAChangedGameAsARecoveryCopyAndTheNextStartSaysSo)
+TEST_F(SessionEndTest, EveryEndOfTheSessionKeepsTheChangedGameAndTheCommentBeingTypedAsARecoveryCopy)
 {
     REQUIRE_DISPLAY();
     const std::string original = "(;GM[1]FF[4]SZ[9];B[ee];W[cc])";
@@ -215,7 +217,7 @@ TEST_F(SessionEndTest, EveryEndOfTheSessionKeepsAChangedGameAsARecoveryCopyAndTh
         SCOPED_TRACE(c.what);
         const Ended ended = RunChangeAndEnd("changed.sgf", c.signal, {}, &TypeAComment);
         ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
-        ASSERT_TRUE(ended.broughtUp) << "the comment did not show in " << BuildFile("session-end-comment.png");
+        ASSERT_TRUE(ended.broughtUp) << "the comment did not show in " << PictureFile("session-end-comment.png");
         EXPECT_TRUE(ended.ended) << "the end waited on a question";
         EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
         // The toolkit ends a run whose display has gone with its own exit code.
