@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <malloc.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ int LocaleLanguage()
     return 9;
 }
 
-// What a start that could not hand its file to the running instance tells the user.
+// What a start tells the user whose request the running instance could not take (a path too
+// long for it, a request it refused).
 std::u16string HandOverFailureText(const std::string& path)
 {
     constexpr int kNotAnsweredWithFile = 5954;
@@ -66,7 +68,33 @@ std::u16string HandOverFailureText(const std::string& path)
     return std::u16string(text.Data(), static_cast<size_t>(text.Length()));
 }
 
-int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
+// What a start tells the user whose running instance did not take its file in time (process
+// runningProcess, 0 when unknown): this start opens it in a window of its own, and how the
+// other one can be ended.
+std::u16string NotAnsweredText(const std::string& path, pid_t runningProcess)
+{
+    constexpr int kOwnWindowWithFile = 5925;
+    constexpr int kOwnWindow = 5926;
+    constexpr int kEndTheProcess = 5927;
+    constexpr int kEndTheOther = 5928;
+    WideString text(path.empty() ? kOwnWindow : kOwnWindowWithFile);
+    if (!path.empty())
+        text.FillPlaceholder(u'^', WideString(NarrowString(path.c_str()), 65001));
+    WideString howToEnd(runningProcess > 0 ? kEndTheProcess : kEndTheOther);
+    for (int each = 0; runningProcess > 0 && each < 2; ++each)
+        howToEnd.FillPlaceholder(u'^', static_cast<int>(runningProcess));
+    text.FillPlaceholder(u'^', howToEnd);
+    return std::u16string(text.Data(), static_cast<size_t>(text.Length()));
+}
+
+// A running instance that did not take this start's request.
+struct UnansweredInstance
+{
+    pid_t process = 0; // 0 when unknown
+};
+
+int RunProgram(int argc, char** argv, const CommandLineArguments& arguments,
+               const std::optional<UnansweredInstance>& unanswered)
 {
     MivorelOptions options;
     options.RegisterAll();
@@ -83,7 +111,12 @@ int RunProgram(int argc, char** argv, const CommandLineArguments& arguments)
         WindowRunOptions run;
         run.filePath = arguments.filePath;
         run.moveNumber = arguments.n.value_or(0);
-        run.takeHandOvers = !HasCommandLineSwitch(arguments.switches, 'i');
+        run.takeHandOvers = !HasCommandLineSwitch(arguments.switches, 'i') && !unanswered;
+        if (unanswered) {
+            // Said on the terminal too, in case no window can show it.
+            run.startMessage = NotAnsweredText(arguments.filePath, unanswered->process);
+            std::cerr << "Mivorel: " << NarrowString(WideString(run.startMessage.c_str()), 65001) << '\n';
+        }
         code = RunMainWindow(argc, argv, run);
         if (code < 0) {
             std::cerr << "Mivorel: the main window could not be made (is there a display?).\n";
@@ -126,24 +159,30 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::optional<UnansweredInstance> unanswered;
     if (!HasCommandLineSwitch(arguments.switches, 'i')) {
         std::unique_ptr<InstanceConnection> runningInstance;
         if (SingleInstanceCheck(runningInstance)) {
-            bool handedOver = false;
-            if (runningInstance)
-                handedOver = HandOverCommandLine(*runningInstance, arguments.filePath);
-            else
-                std::cerr << "Mivorel: another instance is running but did not answer.\n";
+            const HandOverResult handOver = runningInstance
+                                                ? HandOverCommandLine(*runningInstance, arguments.filePath)
+                                                : HandOverResult::NotAnswered;
             WriteQueuedFailures();
-            // Started from a desktop, nobody reads the line above: it is said in a box too.
-            if (!handedOver)
+            if (handOver == HandOverResult::Accepted)
+                return 0;
+            if (handOver == HandOverResult::Refused) {
+                // Started from a desktop, nobody reads the line above: it is said in a box too.
                 ShowMessageWithoutWindow(1, argv, HandOverFailureText(arguments.filePath));
-            return handedOver ? 0 : 1;
+                return 1;
+            }
+            // The running instance is stuck or stopped: its window would never open the file,
+            // so this start does, in a window of its own, and says how to end the other.
+            unanswered = UnansweredInstance{runningInstance ? runningInstance->PeerProcess() : 0};
+        } else {
+            // Listening from here on, so that a later start is answered while this one is still
+            // starting or shows a message: its path waits until the window can open it.
+            StartInstanceListener(&HandOverToWindow);
         }
-        // Listening from here on, so that a later start is answered while this one is still
-        // starting or shows a message: its path waits until the window can open it.
-        StartInstanceListener(&QueueHandedOverPath);
     }
     // Only the program's own name reaches the window toolkit: the arguments are ours.
-    return RunProgram(1, argv, arguments);
+    return RunProgram(1, argv, arguments, unanswered);
 }

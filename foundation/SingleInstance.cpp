@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint32_t kConnectTimeoutMs = 1000;
+// Longer than the running instance takes to read the request and to hear from its window, so
+// that it has withdrawn a request its window did not take before this start gives up on it.
 constexpr uint32_t kAnswerTimeoutMs = 5000;
 
 std::mutex s_lock;
@@ -76,29 +78,33 @@ bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance)
     return true;
 }
 
-bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path)
+HandOverResult HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path)
 {
     if (path.size() > kMaxHandOverPath) {
         ReportFailure(false, "HandOverCommandLine: the path is too long", __FILE__, __LINE__);
-        return false;
+        return HandOverResult::Refused;
     }
     const std::string folder = WorkingFolder();
     if (folder.empty() && !path.starts_with('/')) {
         ReportFailure(false, "HandOverCommandLine: the working folder is unknown", __FILE__,
                       __LINE__);
-        return false;
+        return HandOverResult::Refused;
     }
     const auto answer =
         runningInstance.SendMessage(EncodeHandOver(folder.empty() ? "/" : folder, path),
                                     kAnswerTimeoutMs);
-    if (answer == InstanceConnection::Result::Accepted)
-        return true;
-    ReportFailure(false,
-                  answer == InstanceConnection::Result::Refused
-                      ? "HandOverCommandLine: the running instance refused the request"
-                      : "HandOverCommandLine: the running instance did not answer",
-                  __FILE__, __LINE__);
-    return false;
+    switch (answer) {
+    case InstanceConnection::Result::Accepted:
+        return HandOverResult::Accepted;
+    case InstanceConnection::Result::Refused:
+        ReportFailure(false, "HandOverCommandLine: the running instance refused the request", __FILE__,
+                      __LINE__);
+        return HandOverResult::Refused;
+    case InstanceConnection::Result::Failed:
+        break;
+    }
+    ReportFailure(false, "HandOverCommandLine: the running instance did not answer", __FILE__, __LINE__);
+    return HandOverResult::NotAnswered;
 }
 
 bool StartInstanceListener(InstanceListener::Callback onRequest)

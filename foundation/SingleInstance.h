@@ -21,13 +21,22 @@ constexpr const char* kInstanceSocketName = "MIVOREL-1167139a-dd2d-11d9-9476-00e
 // A second call in the same process finds the lock held and returns true.
 bool SingleInstanceCheck(std::unique_ptr<InstanceConnection>& runningInstance);
 
-// Asks the running instance to come to the front and open path (resolved against this
-// process's working folder; nothing is opened when path is empty). False, with a failure
-// report, when the path is too long or the instance did not accept the request.
-bool HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path);
+enum class HandOverResult
+{
+    Accepted,   // the running instance's window took the request
+    Refused,    // the request could not be made (a path too long, no working folder) or was
+                // refused as malformed
+    NotAnswered // the running instance's window did not take it within a few seconds
+};
 
-// Starts taking hand-overs: onRequest gets each accepted absolute path (empty: just come to
-// the front) on the listener's thread. Requires: SingleInstanceCheck returned false.
+// Asks the running instance to come to the front and open path (resolved against this
+// process's working folder; nothing is opened when path is empty). Other than Accepted comes
+// with a failure report.
+HandOverResult HandOverCommandLine(InstanceConnection& runningInstance, const std::string& path);
+
+// Starts taking hand-overs: onRequest gets each well-formed absolute path (empty: just come to
+// the front) on the listener's thread and says whether it is taken; the later start hears so.
+// Requires: SingleInstanceCheck returned false.
 bool StartInstanceListener(InstanceListener::Callback onRequest);
 
 // Stops the listener and gives up the instance lock. Not from the listener's callback, which

@@ -153,12 +153,14 @@ bool WaitReady(int fd, short events, Clock::time_point deadline, int wakeFd = -1
     }
 }
 
-bool PeerIsThisUser(int fd)
+// The process at the other end of fd when it runs as this user; 0 when it does not.
+pid_t PeerOfThisUser(int fd)
 {
     ucred peer;
     socklen_t size = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-           peer.uid == geteuid();
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer || peer.uid != geteuid())
+        return 0;
+    return peer.pid;
 }
 
 // Reads exactly size bytes from a non-blocking socket; false on end of stream, error, the
@@ -326,8 +328,8 @@ std::unique_ptr<InstanceConnection> InstanceConnection::Connect(const std::strin
             }
         }
         if (error == 0) {
-            if (PeerIsThisUser(fd))
-                return std::unique_ptr<InstanceConnection>(new InstanceConnection(fd));
+            if (const pid_t peer = PeerOfThisUser(fd))
+                return std::unique_ptr<InstanceConnection>(new InstanceConnection(fd, peer));
             close(fd);
             PLATFORM_FAILURE("InstanceConnection: the instance socket belongs to another user");
             return nullptr;
@@ -400,7 +402,7 @@ void InstanceListener::State::Handle(int fd)
         }
     };
     Closer closer{fd};
-    if (!PeerIsThisUser(fd)) {
+    if (!PeerOfThisUser(fd)) {
         PLATFORM_FAILURE("InstanceListener: refused a connection from another user");
         return;
     }
@@ -422,7 +424,8 @@ void InstanceListener::State::Handle(int fd)
             error = HandOverError::Truncated;
     }
     char extra;
-    if (error == HandOverError::None && recv(fd, &extra, 1, MSG_DONTWAIT | MSG_PEEK) > 0)
+    const ssize_t more = error == HandOverError::None ? recv(fd, &extra, 1, MSG_DONTWAIT | MSG_PEEK) : -1;
+    if (more > 0)
         error = HandOverError::Truncated;
     std::string path;
     if (error == HandOverError::None)
@@ -432,16 +435,20 @@ void InstanceListener::State::Handle(int fd)
         SendAll(fd, "R", deadline);
         return;
     }
-    // The request is taken once it reads: the sender hears so at once and ends, however long
-    // the callback then takes to open the file.
-    SendAll(fd, "A", deadline);
-    close(fd);
-    fd = -1;
+    // The sender closed its side: it gave up waiting (this process was stopped meanwhile) and
+    // does without the request.
+    if (more == 0)
+        return;
+    // Answered once the callback has taken it (which is not yet opened), so that the sender
+    // knows the running instance acts; not taken, the sender hears nothing and does without it.
+    bool taken = false;
     try {
-        callback(path);
+        taken = callback(path);
     } catch (...) {
         PLATFORM_FAILURE("InstanceListener: the hand-over callback failed");
     }
+    if (taken)
+        SendAll(fd, "A", Clock::now() + std::chrono::milliseconds(kListenerMessageTimeoutMs));
 }
 
 void InstanceListener::State::Serve()

@@ -3,8 +3,10 @@
 // the running instance.
 //
 // A hand-over message is the sender's working folder and the path as given, each a 32-bit
-// little-endian byte count followed by UTF-8 bytes. The receiver answers one byte: 'A' when it
-// took the request, 'R' when it refused it; it answers before it acts on the request. An
+// little-endian byte count followed by UTF-8 bytes. The receiver answers one byte: 'A' once
+// its window has taken the request (before it acts on it), 'R' when the message is malformed;
+// a request that the window does not take (it does not answer, or it is ending), or whose
+// sender has closed its side before it was read (it gave up), is closed without an answer. An
 // empty path asks the running instance only to come to the front. Every wait on either side
 // has a deadline.
 #pragma once
@@ -14,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 // Longest working folder, path, or resolved path a hand-over may carry, in bytes.
 constexpr size_t kMaxHandOverPath = 4096;
@@ -86,19 +90,24 @@ public:
     // Sends one message (bytes as given) and waits up to timeoutMs for the answer.
     Result SendMessage(std::string_view message, uint32_t timeoutMs);
 
+    // The process that listens at the other end.
+    pid_t PeerProcess() const { return m_peer; }
+
 private:
-    explicit InstanceConnection(int fd) : m_fd(fd) {}
+    InstanceConnection(int fd, pid_t peer) : m_fd(fd), m_peer(peer) {}
     int m_fd;
+    pid_t m_peer;
 };
 
-// The receiving side: listens on a socket on its own thread and hands each accepted path to
-// the callback, on that thread, after it has answered and closed the connection. A message
-// must arrive whole within a second. Connections from other users are closed unread;
-// malformed messages are refused and reported through the platform failure handler.
+// The receiving side: listens on a socket on its own thread and hands each well-formed path to
+// the callback, on that thread, which says whether the request is taken; the answer follows
+// (see the top). A message must arrive whole within a second, and the callback should answer
+// within a few: the sender gives up after five. Connections from other users are closed
+// unread; malformed messages are refused and reported through the platform failure handler.
 class InstanceListener
 {
 public:
-    using Callback = std::function<void(const std::string& absolutePath)>;
+    using Callback = std::function<bool(const std::string& absolutePath)>;
 
     InstanceListener() = default;
     ~InstanceListener() { Stop(); }

@@ -25,7 +25,10 @@
 #include <wx/timer.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -40,11 +43,36 @@ namespace {
 // progress dialog): that work still has to stop, so the second stays set.
 volatile std::sig_atomic_t g_terminate = 0;
 volatile std::sig_atomic_t g_terminateAsked = 0;
+// A further request came while the first was under way: the program ends as soon as the
+// changes are kept, whatever still waits.
+volatile std::sig_atomic_t g_endAtOnce = 0;
+// The changes of this run have been written as recovery copies (or told lost).
+volatile std::sig_atomic_t g_changesWritten = 0;
+
+// How many looks in a row (ten a second while a request waits) may find no step to take
+// towards closing the window: past them something waits that no answer ends, and the program
+// ends without closing the window, its changes being kept. Looks, not time, so that a slow or
+// busy machine, which looks less often, does not count as stuck.
+constexpr int kMostLooksWithoutAStep = 50;
+
+// Ends the process at once, the changes being kept: the window could not close. Async-signal-safe.
+[[noreturn]] void EndAtOnce()
+{
+    constexpr char kText[] = "Mivorel: ended without closing its window; unsaved changes were kept as recovery copies.\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+    _exit(1);
+}
 
 // A request to end (the session ends, the terminal closes, a kill): the window closes as if the
-// user closed it, so that nothing of the run is lost.
+// user closed it, so that nothing of the run is lost. A second request, once the changes are
+// kept, ends the program at once.
 void OnTerminate(int)
 {
+    if (g_terminateAsked) {
+        if (g_changesWritten)
+            EndAtOnce();
+        g_endAtOnce = 1;
+    }
     g_terminateAsked = 1;
     g_terminate = 1;
     LoopWake::Poke();
@@ -54,37 +82,45 @@ void OnTerminate(int)
 // and the loss of the display may both come.
 bool g_changesKept = false;
 
+// Keeps the changed files as recovery copies, with the comment being typed: the edit holds it
+// in the program's memory, so this needs no display.
 void KeepChanges()
 {
     if (g_changesKept)
         return;
     g_changesKept = true;
+    if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
+        frame->TakeCommentEdit();
     if (FileArray* files = FileArray::Get())
         WriteRecoveryCopies(*files, std::cerr);
+    g_changesWritten = 1;
 }
 
 // Ends open message boxes, dialogs and choosers (as cancelled) and closes the main window.
 // Nobody may be there to answer "Save changes?" (the session ends, the machine shuts down): the
 // changed files are written as recovery copies instead, at once, and the window closes without
-// asking. It closes only from the main loop itself: a dialog's loop returns to the handler
-// that opened it, which still holds the window and the dialog (on its stack, a child of the
-// window); until those handlers have returned, each check answers what they open next.
-void CloseOnTermination()
+// asking. Each pass takes one step: the toolkit's own dialogs and menus are answered wherever
+// they wait; a dialog of wx ends only while its own loop is the one that runs (innermost
+// first), and the window closes only from the main loop itself, since a dialog's loop returns
+// to the handler that opened it, which still holds the window and the dialog. Until those
+// handlers have returned, each pass answers what they open next.
+void CloseOnTermination(const ModalLoops& loops)
 {
+    static int looksWithoutAStep = 0;
     if (!g_terminate || !wxTheApp->GetTopWindow())
         return;
-    if (!g_changesKept) {
-        if (auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow()))
-            frame->TakeCommentEdit();
-        KeepChanges();
-    }
+    KeepChanges();
+    if (g_endAtOnce || ++looksWithoutAStep > kMostLooksWithoutAStep)
+        EndAtOnce();
     CancelToolkitWaits();
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
+    if (wxDialog* dialog = loops.CurrentDialog()) {
+        looksWithoutAStep = 0;
+        dialog->EndModal(wxID_CANCEL);
+        // The next step as soon as the loop below runs again.
+        LoopWake::Poke();
+        return;
     }
-    if (InNestedEventLoop())
+    if (!loops.InMainLoop())
         return;
     g_terminate = 0;
     wxTheApp->GetTopWindow()->Close(true);
@@ -109,42 +145,54 @@ bool TerminationRequested()
 
 namespace {
 
-std::mutex g_handOverLock;
-std::vector<std::string> g_handedOver;
+// How long a later start's request waits for the window's loop to take it. Shorter than the
+// later start waits for the answer, so that a path the window did not take in time is
+// withdrawn before that start gives up and opens it itself.
+constexpr std::chrono::seconds kWindowAnswerTime{3};
 
-bool HandOversWait()
+struct HandOver
+{
+    std::string path;
+    enum class State
+    {
+        Waiting,
+        Taken,
+        Refused
+    } state = State::Waiting;
+};
+
+std::mutex g_handOverLock;
+std::condition_variable g_handOverAnswered;
+// The requests of the listener's thread that wait for the window; each lives on that thread's
+// stack until it is answered or withdrawn.
+std::vector<HandOver*> g_handOversWaiting;
+// The window's loop has ended: requests are refused at once.
+bool g_windowGone = false;
+
+// Answers the waiting requests from the window's loop: taken into paths (to open once the
+// window can), or refused when the window is ending.
+void AnswerHandOvers(bool take, std::vector<std::string>& paths)
 {
     std::lock_guard guard(g_handOverLock);
-    return !g_handedOver.empty();
-}
-
-bool ModalDialogRuns()
-{
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal())
-            return true;
+    for (HandOver* request : g_handOversWaiting) {
+        request->state = take ? HandOver::State::Taken : HandOver::State::Refused;
+        if (take)
+            paths.push_back(request->path);
     }
-    return false;
+    g_handOversWaiting.clear();
+    g_handOverAnswered.notify_all();
 }
 
-// The paths from later starts, in the order they came: opened like the command line's, and
-// the window comes forward. They wait while a message or dialog is open, so that opening one
-// never runs inside another's wait for an answer.
-void OpenHandedOver(MainFrame& frame)
+// Refuses the requests that wait and those that come later, so that ending the listener does
+// not wait for them.
+void RefuseHandOversFromNowOn()
 {
-    if (ModalDialogRuns())
-        return;
-    std::vector<std::string> paths;
     {
         std::lock_guard guard(g_handOverLock);
-        paths.swap(g_handedOver);
+        g_windowGone = true;
     }
-    for (const std::string& path : paths) {
-        if (!path.empty())
-            frame.OpenCommandLineFile(path, 0);
-        frame.Raise();
-    }
+    std::vector<std::string> none;
+    AnswerHandOvers(false, none);
 }
 
 // The windows draw through cairo alone, so the toolkit need not load the OpenGL driver when
@@ -185,17 +233,21 @@ public:
                          GetOption(Opt::WindowH));
         if (placement.width < 200 || placement.height < 150 || !screen.Intersects(placement))
             placement = wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
+        m_loops = std::make_unique<ModalLoops>();
         auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
-        // The check runs when a request to end or a handed-over path wakes the loop; while a
-        // request to end waits for the dialogs' loops to return, or a message or dialog keeps
-        // paths waiting, the timer looks again ten times a second. An idle phase follows, as
-        // after any event: a window closed is deleted there, and the loop ends with the last one.
+        // The check runs when a request to end or a handed-over path wakes the loop, in
+        // whichever loop runs; while a request to end waits for the dialogs' loops to return,
+        // or paths wait for the window to open them, the timer looks again ten times a second.
+        // An idle phase follows, as after any event: a window closed is deleted there, and the
+        // loop ends with the last one.
         const auto check = [this, frame] {
-            CloseOnTermination();
-            if (m_opensHandOvers && wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted())
+            CloseOnTermination(*m_loops);
+            const bool windowOpen = wxTheApp->GetTopWindow() == frame && !frame->IsBeingDeleted();
+            AnswerHandOvers(windowOpen && !TerminationRequested(), m_handedOver);
+            if (m_opensHandOvers && windowOpen && m_loops->InMainLoop())
                 OpenHandedOver(*frame);
-            if (!g_terminate && (!m_opensHandOvers || !HandOversWait()))
+            if (!g_terminate && m_handedOver.empty())
                 m_terminateCheck.Stop();
             else if (!m_terminateCheck.IsRunning())
                 m_terminateCheck.Start(100);
@@ -203,11 +255,13 @@ public:
         };
         m_wake = std::make_unique<LoopWake>(check);
         m_terminateCheck.Bind(wxEVT_TIMER, [check](wxTimerEvent&) { check(); });
+        // Requests that came before the loop could be woken.
+        LoopWake::Poke();
         std::signal(SIGTERM, &OnTerminate);
         EndOnSignal(SIGINT);
         EndOnSignal(SIGHUP);
         // With the display gone nothing can be closed or asked: the changes are kept from the
-        // records alone before the toolkit ends the process.
+        // program's memory alone before the toolkit ends the process.
         CallWhenDisplayLost(&KeepChanges);
         if (!m_options.filePath.empty())
             frame->OpenCommandLineFile(m_options.filePath, m_options.moveNumber);
@@ -215,11 +269,13 @@ public:
         // hears where they are, as of a damaged file, before the window shows.
         if (const std::vector<RecoveryCopy> recovered = TakeRecoveryNotes(); !recovered.empty())
             frame->Ui().ShowMessageText(RecoveryMessage(recovered), MsgBox::InformationIcon);
+        if (!m_options.startMessage.empty())
+            frame->Ui().ShowMessageText(WideString(m_options.startMessage.c_str()), MsgBox::WarningIcon);
         frame->Show();
         frame->Ui().RefreshViews();
         frame->Raise();
         m_opensHandOvers = m_options.takeHandOvers;
-        // Paths handed over while the window was being made.
+        // Paths taken while the window was being made.
         LoopWake::Poke();
         return true;
     }
@@ -228,31 +284,58 @@ public:
     {
         m_terminateCheck.Stop();
         m_wake.reset();
-        if (m_options.takeHandOvers)
+        if (m_options.takeHandOvers) {
+            RefuseHandOversFromNowOn();
             EndSingleInstance();
+        }
+        m_loops.reset();
         SetBusyCursorDisplay(nullptr);
         return wxApp::OnExit();
     }
 
 private:
+    // The paths from later starts, in the order they came: opened like the command line's,
+    // and the window comes forward. Only from the main loop, so that opening one never runs
+    // inside another's wait for an answer.
+    void OpenHandedOver(MainFrame& frame)
+    {
+        std::vector<std::string> paths;
+        paths.swap(m_handedOver);
+        for (const std::string& path : paths) {
+            if (!path.empty())
+                frame.OpenCommandLineFile(path, 0);
+            frame.Raise();
+        }
+    }
+
     WindowRunOptions m_options;
     bool m_glSettingIsOurs;
-    // Runs the check of requests to end and of the paths handed over, once the window shows.
+    std::unique_ptr<ModalLoops> m_loops;
+    // Runs the check of requests to end and of the paths handed over.
     std::unique_ptr<LoopWake> m_wake;
     wxTimer m_terminateCheck;
+    // The paths taken from later starts, not yet opened.
+    std::vector<std::string> m_handedOver;
     bool m_opensHandOvers = false;
     WindowBusyCursor m_busyCursor;
 };
 
 } // namespace
 
-void QueueHandedOverPath(const std::string& path)
+bool HandOverToWindow(const std::string& path)
 {
-    {
-        std::lock_guard guard(g_handOverLock);
-        g_handedOver.push_back(path);
-    }
+    if (TerminationRequested())
+        return false;
+    HandOver request{path};
+    std::unique_lock guard(g_handOverLock);
+    if (g_windowGone)
+        return false;
+    g_handOversWaiting.push_back(&request);
     LoopWake::Poke();
+    if (!g_handOverAnswered.wait_for(guard, kWindowAnswerTime,
+                                     [&request] { return request.state != HandOver::State::Waiting; }))
+        std::erase(g_handOversWaiting, &request);
+    return request.state == HandOver::State::Taken;
 }
 
 void ShowMessageWithoutWindow(int argc, char** argv, const std::u16string& text)

@@ -1,83 +1,31 @@
-// The toolkit's dialogs and menus at an end request, its loop depth, and the loss of the display.
-// The toolkit's calls are looked up in the running program, which wx has linked with GTK and
-// Xlib: the build needs neither's headers.
+// The toolkit's dialogs and menus at an end request, the loops of wx's modal dialogs, and the
+// loss of the display.
 
 #include "platform/gui/SessionEnd.h"
 
-#include <dlfcn.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
 
-#include <vector>
+#include <algorithm>
+#include <unordered_set>
+
+#include <gtk/gtk.h>
+// Last: its macros (None, Status, True) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
-struct ListCell
+// The depth of the loop that runs the caller: 1 straight from the main loop, one more for
+// each loop run from a handler (a dialog's, a popup menu's, a yield); 0 before any runs.
+int LoopDepth()
 {
-    void* data;
-    ListCell* next;
-    ListCell* previous;
-};
-
-using TypeId = unsigned long;
-using IOErrorHandler = int (*)(void* display);
-
-// GTK's answer of a dialog's Cancel button.
-constexpr int kResponseCancel = -6;
-
-struct ToolkitCalls
-{
-    ListCell* (*listToplevels)() = nullptr;
-    void (*freeList)(ListCell*) = nullptr;
-    TypeId (*dialogType)() = nullptr;
-    TypeId (*menuShellType)() = nullptr;
-    int (*isA)(void* instance, TypeId type) = nullptr;
-    int (*isVisible)(void* widget) = nullptr;
-    void* (*childOf)(void* bin) = nullptr;
-    void (*respond)(void* dialog, int response) = nullptr;
-    void (*cancelMenu)(void* menuShell) = nullptr;
-    void* (*hold)(void* object) = nullptr;
-    void (*release)(void* object) = nullptr;
-    int (*loopDepth)() = nullptr;
-    IOErrorHandler (*setIOErrorHandler)(IOErrorHandler) = nullptr;
-
-    bool HaveWindows() const
-    {
-        return listToplevels && freeList && dialogType && menuShellType && isA && isVisible && childOf &&
-               respond && cancelMenu && hold && release;
-    }
-};
-
-template <typename Call>
-void Find(Call& call, const char* name)
-{
-    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
-}
-
-const ToolkitCalls& Calls()
-{
-    static const ToolkitCalls calls = [] {
-        ToolkitCalls c;
-        Find(c.listToplevels, "gtk_window_list_toplevels");
-        Find(c.freeList, "g_list_free");
-        Find(c.dialogType, "gtk_dialog_get_type");
-        Find(c.menuShellType, "gtk_menu_shell_get_type");
-        Find(c.isA, "g_type_check_instance_is_a");
-        Find(c.isVisible, "gtk_widget_get_visible");
-        Find(c.childOf, "gtk_bin_get_child");
-        Find(c.respond, "gtk_dialog_response");
-        Find(c.cancelMenu, "gtk_menu_shell_cancel");
-        Find(c.hold, "g_object_ref");
-        Find(c.release, "g_object_unref");
-        Find(c.loopDepth, "g_main_depth");
-        Find(c.setIOErrorHandler, "XSetIOErrorHandler");
-        return c;
-    }();
-    return calls;
+    return g_main_depth();
 }
 
 void (*g_whenDisplayLost)() = nullptr;
-IOErrorHandler g_toolkitIOErrorHandler = nullptr;
+XIOErrorHandler g_toolkitIOErrorHandler = nullptr;
 
-int OnDisplayLost(void* display)
+int OnDisplayLost(Display* display)
 {
     if (auto whenLost = g_whenDisplayLost) {
         g_whenDisplayLost = nullptr;
@@ -91,40 +39,66 @@ int OnDisplayLost(void* display)
 
 void CancelToolkitWaits()
 {
-    const ToolkitCalls& gtk = Calls();
-    if (!gtk.HaveWindows())
-        return;
+    std::unordered_set<GtkWidget*> ofWx;
+    for (wxWindow* window : wxTopLevelWindows)
+        ofWx.insert(window->GetHandle());
     // Held while they are answered: an answer may end a loop whose caller destroys windows.
-    std::vector<void*> windows;
-    ListCell* list = gtk.listToplevels();
-    for (ListCell* cell = list; cell; cell = cell->next)
-        windows.push_back(gtk.hold(cell->data));
-    gtk.freeList(list);
-    for (void* window : windows) {
-        if (!gtk.isVisible(window))
+    std::vector<GtkWidget*> windows;
+    GList* list = gtk_window_list_toplevels();
+    for (GList* cell = list; cell; cell = cell->next)
+        windows.push_back(GTK_WIDGET(g_object_ref(cell->data)));
+    g_list_free(list);
+    for (GtkWidget* window : windows) {
+        if (!gtk_widget_get_visible(window) || ofWx.contains(window))
             continue;
-        if (gtk.isA(window, gtk.dialogType())) {
-            gtk.respond(window, kResponseCancel);
-        } else if (void* child = gtk.childOf(window); child && gtk.isA(child, gtk.menuShellType())) {
-            gtk.cancelMenu(child);
+        if (GTK_IS_DIALOG(window)) {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+        } else if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(window)); child && GTK_IS_MENU_SHELL(child)) {
+            gtk_menu_shell_cancel(GTK_MENU_SHELL(child));
         }
     }
-    for (void* window : windows)
-        gtk.release(window);
+    for (GtkWidget* window : windows)
+        g_object_unref(window);
 }
 
-bool InNestedEventLoop()
+ModalLoops::ModalLoops()
 {
-    // The main loop's own dispatch is the first level; each loop run from a handler adds one.
-    const ToolkitCalls& gtk = Calls();
-    return gtk.loopDepth && gtk.loopDepth() > 1;
+    Register();
+}
+
+int ModalLoops::Enter(wxDialog* dialog)
+{
+    m_open.push_back({dialog, LoopDepth()});
+    return wxID_NONE;
+}
+
+void ModalLoops::Exit(wxDialog* dialog)
+{
+    const auto last = std::find_if(m_open.rbegin(), m_open.rend(), [dialog](const Open& open) {
+        return open.dialog == dialog;
+    });
+    if (last != m_open.rend())
+        m_open.erase(std::next(last).base());
+}
+
+wxDialog* ModalLoops::CurrentDialog() const
+{
+    if (m_open.empty())
+        return nullptr;
+    const Open& innermost = m_open.back();
+    return innermost.dialog->IsModal() && LoopDepth() == innermost.depth + 1 ? innermost.dialog : nullptr;
+}
+
+bool ModalLoops::InMainLoop() const
+{
+    // A dialog opened before the main loop runs (a message at the start) runs its loop at the
+    // main loop's depth.
+    return m_open.empty() && LoopDepth() == 1;
 }
 
 void CallWhenDisplayLost(void (*whenLost)())
 {
-    const ToolkitCalls& gtk = Calls();
     g_whenDisplayLost = whenLost;
-    if (!gtk.setIOErrorHandler || g_toolkitIOErrorHandler)
-        return;
-    g_toolkitIOErrorHandler = gtk.setIOErrorHandler(&OnDisplayLost);
+    if (!g_toolkitIOErrorHandler)
+        g_toolkitIOErrorHandler = XSetIOErrorHandler(&OnDisplayLost);
 }

@@ -52,29 +52,21 @@ protected:
         }
     }
 
-    // Makes this test process the running instance, listening for hand-overs. Opening a
-    // file lasts until OpenMayEnd when slowOpen is set.
-    void BecomeTheRunningInstance(bool slowOpen = false)
+    // Makes this test process the running instance, listening for hand-overs; its window
+    // takes them, or does not answer when takes is false.
+    void BecomeTheRunningInstance(bool takes = true)
     {
         std::unique_ptr<InstanceConnection> other;
         ASSERT_FALSE(SingleInstanceCheck(other));
-        ASSERT_TRUE(StartInstanceListener([this, slowOpen](const std::string& path) {
-            std::unique_lock guard(m_lock);
-            if (slowOpen)
-                m_changed.wait(guard, [this] { return m_openMayEnd; });
+        ASSERT_TRUE(StartInstanceListener([this, takes](const std::string& path) {
+            std::lock_guard guard(m_lock);
             m_paths.push_back(path);
             m_changed.notify_all();
+            return takes;
         }));
     }
 
-    void OpenMayEnd()
-    {
-        std::lock_guard guard(m_lock);
-        m_openMayEnd = true;
-        m_changed.notify_all();
-    }
-
-    // The paths delivered, once there are count of them (they arrive after the answer).
+    // The paths delivered, once there are count of them.
     std::vector<std::string> Paths(size_t count = 0)
     {
         std::unique_lock guard(m_lock);
@@ -86,7 +78,6 @@ protected:
     TemporaryFolder m_work;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    bool m_openMayEnd = false;
     std::vector<std::string> m_paths;
 };
 
@@ -101,6 +92,32 @@ ProgramRun RunUntilShown(const std::vector<std::string>& arguments, const std::s
             Output("import -silent -window " + shown.id + " " + shot);
         kill(pid, SIGTERM);
     });
+}
+
+// What a start that could not hand its file over did: it said so in a message box, which is
+// closed as the user would close it, and showed a window of its own with title, which is
+// then ended as a session end would.
+struct OnItsOwn
+{
+    ProgramRun run;
+    bool box = false;
+    std::string title;
+};
+
+OnItsOwn RunOnItsOwn(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    OnItsOwn own;
+    own.run = RunProgram(arguments, folder, [&](pid_t pid) {
+        const ProgramWindow message = FindProgramDialog(pid, "Mivorel");
+        own.box = !message.id.empty() && CloseProgramWindow(message.id);
+        const ProgramWindow shown = FindProgramWindow(pid);
+        if (!shown.id.empty())
+            own.title = Output("xwininfo -id " + shown.id + " 2>/dev/null");
+        kill(pid, SIGTERM);
+        if (!WaitUntilEnded(pid))
+            kill(pid, SIGKILL);
+    });
+    return own;
 }
 
 // Runs a start that cannot hand its file over. With a display it says so in a message box,
@@ -409,48 +426,59 @@ TEST_F(StartupTest, SecondStartHandsItsFileToTheRunningInstanceAndExits)
     }
 }
 
-// The running instance answers as soon as it has the request: a file that takes long to open
-// does not make the second start fail. Here the opening waits until the second start ended.
-TEST_F(StartupTest, SecondStartSucceedsWhileTheRunningInstanceIsStillOpening)
+// A running instance that does not take the file (its window does not answer, here as this
+// test's listener says; its queue of connections is full; nobody listens on its socket): the
+// second start opens the file in a window of its own, and says so and how to end the other,
+// naming its process where the connection tells it.
+TEST_F(StartupTest, ASecondStartThatCannotHandItsFileOverOpensItInAWindowOfItsOwn)
 {
-    BecomeTheRunningInstance(true);
-    const ProgramRun run = RunProgram({"slow.sgf"}, m_work.Path());
-    OpenMayEnd();
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Paths(1), std::vector<std::string>{m_work / "slow.sgf"});
-}
-
-// A running instance that takes no connections at all (its queue is full): the second start
-// gives up within its deadline and says so.
-TEST_F(StartupTest, SecondStartGivesUpOnAnInstanceThatTakesNoConnections)
-{
-    std::unique_ptr<InstanceConnection> other;
-    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, InstanceSocketPath().c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    std::vector<int> waiting;
-    for (int i = 0; i < 64; ++i) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd);
-            break;
-        }
-        waiting.push_back(fd);
+    REQUIRE_DISPLAY();
+    std::ofstream(m_work / "game.sgf") << "(;GM[1]SZ[9];B[cc];W[gg])";
+    const auto expectOnItsOwn = [this](const std::string& said) {
+        const OnItsOwn own = RunOnItsOwn({"game.sgf"}, m_work.Path());
+        EXPECT_TRUE(own.box) << "a user who started it from a desktop sees why\n" << own.run.err;
+        EXPECT_NE(own.title.find("\"game.sgf - Mivorel\""), std::string::npos) << own.title;
+        EXPECT_EQ(own.run.exitCode, 0) << own.run.err;
+        EXPECT_NE(own.run.err.find("opens here, in a window of its own"), std::string::npos) << own.run.err;
+        EXPECT_NE(own.run.err.find(said), std::string::npos) << own.run.err;
+    };
+    {
+        SCOPED_TRACE("the window does not answer");
+        BecomeTheRunningInstance(false);
+        expectOnItsOwn("\"kill " + std::to_string(getpid()) + "\"");
+        EXPECT_EQ(Paths(1), std::vector<std::string>{m_work / "game.sgf"}) << "the request came and was not taken";
+        EndSingleInstance();
     }
-    bool box = false;
-    const ProgramRun run = RunClosingItsMessage({"game.sgf"}, m_work.Path(), box);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("takes no connections"), std::string::npos) << run.err;
-    EXPECT_EQ(box, HaveDisplayAndXTools()) << "said in a box as well, with a display";
-    for (int fd : waiting)
-        close(fd);
-    close(listener);
-    unlink(InstanceSocketPath().c_str());
+    std::unique_ptr<InstanceConnection> other;
+    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock but does not listen
+    {
+        SCOPED_TRACE("its queue is full");
+        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, InstanceSocketPath().c_str());
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listener, 0), 0);
+        std::vector<int> waiting;
+        for (int i = 0; i < 64; ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                close(fd);
+                break;
+            }
+            waiting.push_back(fd);
+        }
+        expectOnItsOwn("takes no connections");
+        for (int fd : waiting)
+            close(fd);
+        close(listener);
+        unlink(InstanceSocketPath().c_str());
+    }
+    {
+        SCOPED_TRACE("nobody listens");
+        expectOnItsOwn("task manager");
+    }
+    EXPECT_EQ(Paths(1).size(), 1u) << "nothing more came";
 }
 
 TEST_F(StartupTest, IndependentSwitchStartsAnotherInstance)
@@ -468,6 +496,8 @@ TEST_F(StartupTest, IndependentSwitchStartsAnotherInstance)
     EXPECT_TRUE(Paths().empty());
 }
 
+// A request that cannot be made (its path is too long for the running instance): the start
+// says so and exits with an error.
 TEST_F(StartupTest, FailedHandOverSaysSoAndExitsWithAnError)
 {
     const bool display = HaveDisplayAndXTools();
@@ -476,17 +506,9 @@ TEST_F(StartupTest, FailedHandOverSaysSoAndExitsWithAnError)
     const ProgramRun overlong = RunClosingItsMessage({"/" + std::string(5000, 'x')}, m_work.Path(), box);
     EXPECT_EQ(overlong.exitCode, 1);
     EXPECT_NE(overlong.err.find("too long"), std::string::npos) << overlong.err;
-    EXPECT_EQ(box, display);
-    EXPECT_TRUE(Paths().empty());
-
-    EndSingleInstance(); // gone: nobody holds the lock now, so the next start is alone
-    std::unique_ptr<InstanceConnection> other;
-    ASSERT_FALSE(SingleInstanceCheck(other)); // holds the lock but does not listen, as a stopped one
-    const ProgramRun unanswered = RunClosingItsMessage({"game.sgf"}, m_work.Path(), box);
-    EXPECT_EQ(unanswered.exitCode, 1);
-    EXPECT_NE(unanswered.err.find("did not answer"), std::string::npos) << unanswered.err;
-    EXPECT_EQ(unanswered.out, "");
+    EXPECT_EQ(overlong.out, "");
     EXPECT_EQ(box, display) << "a user who started it from a desktop sees why nothing opened";
+    EXPECT_TRUE(Paths().empty());
 }
 
 } // namespace

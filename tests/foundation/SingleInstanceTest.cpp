@@ -50,7 +50,7 @@ TEST_F(SingleInstanceTest, FirstCallHoldsTheLockAndASecondCallFindsIt)
     EXPECT_FALSE(SingleInstanceCheck(running)) << "the lock is free again";
 }
 
-TEST_F(SingleInstanceTest, HandOverReachesTheListenerResolvedAgainstTheWorkingFolder)
+TEST_F(SingleInstanceTest, HandOverReachesTheListenerResolvedAndHearsWhetherItWasTaken)
 {
     std::unique_ptr<InstanceConnection> running;
     ASSERT_FALSE(SingleInstanceCheck(running));
@@ -59,30 +59,39 @@ TEST_F(SingleInstanceTest, HandOverReachesTheListenerResolvedAgainstTheWorkingFo
     ASSERT_TRUE(StartInstanceListener([&](const std::string& path) {
         std::lock_guard guard(lock);
         paths.push_back(path);
+        return path.empty() || path.ends_with("x.sgf");
     }));
 
     ASSERT_TRUE(SingleInstanceCheck(running));
     ASSERT_NE(running, nullptr);
-    EXPECT_TRUE(HandOverCommandLine(*running, "games/x.sgf"));
+    EXPECT_EQ(HandOverCommandLine(*running, "games/x.sgf"), HandOverResult::Accepted);
     ASSERT_TRUE(SingleInstanceCheck(running));
     ASSERT_NE(running, nullptr);
-    EXPECT_TRUE(HandOverCommandLine(*running, ""));
+    EXPECT_EQ(HandOverCommandLine(*running, ""), HandOverResult::Accepted);
+    // Not taken: the window did not answer.
+    ASSERT_TRUE(SingleInstanceCheck(running));
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(HandOverCommandLine(*running, "y.sgf"), HandOverResult::NotAnswered);
+    EXPECT_TRUE(TakePendingError().has_value()) << "the start says so";
 
     char folder[4096];
     ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
     EndSingleInstance(); // waits for the last callback
     std::lock_guard guard(lock);
-    EXPECT_EQ(paths, (std::vector<std::string>{std::string(folder) + "/games/x.sgf", ""}));
+    EXPECT_EQ(paths, (std::vector<std::string>{std::string(folder) + "/games/x.sgf", "", std::string(folder) + "/y.sgf"}));
 }
 
 TEST_F(SingleInstanceTest, OverlongPathIsRefusedBeforeSending)
 {
     std::unique_ptr<InstanceConnection> running;
     ASSERT_FALSE(SingleInstanceCheck(running));
-    ASSERT_TRUE(StartInstanceListener([](const std::string&) { FAIL() << "nothing delivered"; }));
+    ASSERT_TRUE(StartInstanceListener([](const std::string&) {
+        ADD_FAILURE() << "nothing delivered";
+        return false;
+    }));
     ASSERT_TRUE(SingleInstanceCheck(running));
     ASSERT_NE(running, nullptr);
-    EXPECT_FALSE(HandOverCommandLine(*running, "/" + std::string(kMaxHandOverPath, 'x')));
+    EXPECT_EQ(HandOverCommandLine(*running, "/" + std::string(kMaxHandOverPath, 'x')), HandOverResult::Refused);
     EXPECT_TRUE(TakePendingError().has_value()) << "the refusal is reported";
 }
 
@@ -127,20 +136,23 @@ TEST_F(SingleInstanceTest, CallbackMayCallBackInWhileTheInstanceEnds)
         std::unique_ptr<InstanceConnection> again;
         SingleInstanceCheck(again);
         calledBack = true;
+        return true;
     }));
     ASSERT_TRUE(SingleInstanceCheck(running));
     ASSERT_NE(running, nullptr);
-    ASSERT_TRUE(HandOverCommandLine(*running, "/x.sgf"));
+    // The answer waits for the callback.
+    std::thread start([&running] { HandOverCommandLine(*running, "/x.sgf"); });
     while (!entered)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ending = true;
     EndSingleInstance();
+    start.join();
     EXPECT_TRUE(calledBack);
 }
 
 TEST_F(SingleInstanceTest, ListenerNeedsTheLock)
 {
-    EXPECT_FALSE(StartInstanceListener([](const std::string&) {}));
+    EXPECT_FALSE(StartInstanceListener([](const std::string&) { return true; }));
     EXPECT_TRUE(TakePendingError().has_value());
 }
 

@@ -116,7 +116,9 @@ TEST(InstanceChannelTest, LockOfAnEndedProcessIsFree)
         close(fd);
 }
 
-// A listener on a socket in a temporary folder that records the paths it is given.
+// A listener on a socket in a temporary folder that records the paths it is given and takes
+// them, as a window that answers does; a test may make it take none, or hold the next one
+// until it lets go.
 class InstanceListenerTest : public ::testing::Test
 {
 protected:
@@ -125,14 +127,23 @@ protected:
         m_socket = m_folder / "instance.sock";
         std::string why;
         ASSERT_TRUE(m_listener.Start(m_socket, [this](const std::string& path) {
-            std::lock_guard guard(m_lock);
+            std::unique_lock guard(m_lock);
             m_paths.push_back(path);
             m_delivered.notify_all();
+            m_delivered.wait(guard, [this] { return !m_hold; });
+            return m_take;
         }, &why)) << why;
     }
 
-    // The paths delivered so far, once there are count of them (the callback runs after the
-    // answer has gone out); what there is after a generous wait otherwise.
+    void LetGo()
+    {
+        std::lock_guard guard(m_lock);
+        m_hold = false;
+        m_delivered.notify_all();
+    }
+
+    // The paths delivered so far, once there are count of them; what there is after a
+    // generous wait otherwise.
     std::vector<std::string> Paths(size_t count = 0)
     {
         std::unique_lock guard(m_lock);
@@ -174,6 +185,8 @@ protected:
     std::mutex m_lock;
     std::condition_variable m_delivered;
     std::vector<std::string> m_paths;
+    bool m_take = true;
+    bool m_hold = false;
     InstanceListener m_listener; // last: it stops before what its callback uses goes
 };
 
@@ -254,6 +267,43 @@ TEST_F(InstanceListenerTest, RefusesBadMessagesWithAFailureAndKeepsServing)
     EXPECT_TRUE(Paths().empty());
     EXPECT_EQ(Send(EncodeHandOver("/h", "fine.sgf")), InstanceConnection::Result::Accepted);
     EXPECT_EQ(Paths(1), (std::vector<std::string>{"/h/fine.sgf"}));
+}
+
+// A request that the callback does not take (the window did not answer) is closed without an
+// answer: the sender hears at once that the instance did not take it, not at its deadline.
+TEST_F(InstanceListenerTest, ARequestNotTakenGoesUnanswered)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_take = false;
+    }
+    auto connection = InstanceConnection::Connect(m_socket, 1000);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->PeerProcess(), getpid());
+    EXPECT_EQ(connection->SendMessage(EncodeHandOver("/h", "x.sgf"), 600000), InstanceConnection::Result::Failed);
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{"/h/x.sgf"}));
+}
+
+// A sender that gave up before its request was read (the instance was stopped, or busy with
+// an earlier request) has gone on without it: the request is dropped, never handed on.
+TEST_F(InstanceListenerTest, ARequestWhoseSenderHasGoneIsDropped)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_hold = true;
+    }
+    std::thread first([this] { EXPECT_EQ(Send(EncodeHandOver("/h", "first.sgf")), InstanceConnection::Result::Accepted); });
+    ASSERT_EQ(Paths(1).size(), 1u);
+    {
+        auto gone = InstanceConnection::Connect(m_socket, 1000);
+        ASSERT_NE(gone, nullptr);
+        // Sent while the listener is held by the first, and not waited for.
+        EXPECT_EQ(gone->SendMessage(EncodeHandOver("/h", "gone.sgf"), 0), InstanceConnection::Result::Failed);
+    }
+    LetGo();
+    first.join();
+    EXPECT_EQ(Send(EncodeHandOver("/h", "next.sgf")), InstanceConnection::Result::Accepted);
+    EXPECT_EQ(Paths(2), (std::vector<std::string>{"/h/first.sgf", "/h/next.sgf"}));
 }
 
 // A client that trickles its message gets one deadline for all of it: the next start is
@@ -343,24 +393,24 @@ TEST(InstanceChannelTest, StartReplacesAStaleSocketButNoOtherFile)
     const std::string path = folder / "instance.sock";
     {
         InstanceListener crashed;
-        ASSERT_TRUE(crashed.Start(path, [](const std::string&) {}));
+        ASSERT_TRUE(crashed.Start(path, [](const std::string&) { return true; }));
         // Leave the socket file behind, as a crashed instance would.
         ASSERT_EQ(rename(path.c_str(), (folder / "kept").c_str()), 0);
         crashed.Stop();
         ASSERT_EQ(rename((folder / "kept").c_str(), path.c_str()), 0);
     }
     InstanceListener next;
-    EXPECT_TRUE(next.Start(path, [](const std::string&) {}));
+    EXPECT_TRUE(next.Start(path, [](const std::string&) { return true; }));
     next.Stop();
 
     FILE* file = std::fopen((folder / "plain").c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
     std::string why;
-    EXPECT_FALSE(next.Start(folder / "plain", [](const std::string&) {}, &why));
+    EXPECT_FALSE(next.Start(folder / "plain", [](const std::string&) { return true; }, &why));
     EXPECT_EQ(access((folder / "plain").c_str(), F_OK), 0);
     EXPECT_FALSE(next.Start(folder.Path() + "/" + std::string(120, 's'),
-                            [](const std::string&) {}, &why));
+                            [](const std::string&) { return true; }, &why));
 }
 
 // Only possible to show with the rights to switch users: a connection from another user is

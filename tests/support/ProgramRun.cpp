@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -292,6 +293,11 @@ bool CloseProgramWindow(const std::string& id)
 
 bool PressControlKey(const std::string& id, char letter)
 {
+    return PressKeys(id, {"Control_L", std::string(1, letter)});
+}
+
+bool PressKeys(const std::string& id, const std::vector<std::string>& keys)
+{
     // The keyboard is the whole display's: no other test may take the focus meanwhile.
     RealInputLock lock;
     Display* display = XOpenDisplay(nullptr);
@@ -302,12 +308,16 @@ bool PressControlKey(const std::string& id, char letter)
     const auto previous = XSetErrorHandler(&NoteCloseFailure);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    const char name[2] = {letter, 0};
-    const unsigned int control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
-    const unsigned int key = XKeysymToKeycode(display, XStringToKeysym(name));
-    const bool typed = !g_closeFailed && XTestFakeKeyEvent(display, control, True, 0) &&
-                       XTestFakeKeyEvent(display, key, True, 0) && XTestFakeKeyEvent(display, key, False, 0) &&
-                       XTestFakeKeyEvent(display, control, False, 0);
+    std::vector<unsigned int> codes;
+    for (const std::string& key : keys) {
+        const KeySym symbol = XStringToKeysym(key.c_str());
+        codes.push_back(symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol));
+    }
+    bool typed = !g_closeFailed && std::find(codes.begin(), codes.end(), 0u) == codes.end();
+    for (auto code = codes.begin(); typed && code != codes.end(); ++code)
+        typed = XTestFakeKeyEvent(display, *code, True, 0);
+    for (auto code = codes.rbegin(); typed && code != codes.rend(); ++code)
+        typed = XTestFakeKeyEvent(display, *code, False, 0);
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);

@@ -71,6 +71,10 @@ bool WaitUntilEnded(pid_t pid);
 // scripts/run-tests) or on a display of its own (PrivateDisplay).
 bool PressControlKey(const std::string& id, char letter);
 
+// Types the keys into the window as one chord, as the keyboard would: each pressed in turn
+// ({"Alt_L", "t"}), then released in reverse; the keys are X key names. As PressControlKey.
+bool PressKeys(const std::string& id, const std::vector<std::string>& keys);
+
 // Clicks the mouse button (1 left, 3 right) at x, y in the window, as the mouse would; false
 // when the display could not be reached or the window is gone. A test that clicks so runs
 // alone on the display or on a display of its own.
