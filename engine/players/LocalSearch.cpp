@@ -562,6 +562,10 @@ void LocalSearch::Expand(uint32_t n, bool quiescent, int importance)
             m_tree.Node(child).reason = moves.Reason(i);
         }
     }
+    // The pass that ends the game is searched first: however short the time, it is weighed.
+    if (atRoot && !hadChildren)
+        if (const uint32_t pass = m_tree.EndingPass(); pass != 0)
+            m_tree.MoveToFront(pass);
     if (m_tree.FirstChild(leader) == 0)
     {
         Evaluate(leader, false);
@@ -736,6 +740,7 @@ void LocalSearch::Evaluate(uint32_t n, bool quiet, int importance)
     int32_t open = 0;
     const int32_t score = Q_add(a, LocalScore(t, m_tree.Weights(), SCORE_UNIT, open));
     int32_t value = Q_to_sixteenths(score);
+    owner.standingValue = value;
     const uint32_t root = m_tree.RootNode();
     if (root == 0 || (m_tree.Leader(root).changeFlags & change::IntoOpponentArea) == 0)
         value += m_tree.ColourToPlay(n) == WHITE ? -owner.moveValue : owner.moveValue;
