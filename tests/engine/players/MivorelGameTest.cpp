@@ -22,6 +22,7 @@
 #include "board/Point.h"
 #include "board/TerritorySets.h"
 #include "engine/players/MivorelPlayer.h"
+#include "engine/players/MivorelStatistics.h"
 #include "foundation/Failure.h"
 #include "records/GameContest.h"
 #include "records/GamesArray.h"
@@ -267,6 +268,21 @@ TEST_F(MivorelGameTest, AfterTheOpponentsPassTheEnginePassesWithNextToNoTime)
         WhitesDecision(MIVOREL_TEST_DATA "/gnugo-19-seed12.sgf", "Mivorel", 100, 1);
     ASSERT_NE(decision, nullptr);
     EXPECT_EQ(MovePoint(static_cast<uint32_t>(decision->GetMove())), PASS_MOVE);
+    EXPECT_TRUE(TakeFailureReports().empty());
+}
+
+// A settled position after the opponent's pass gives the same answer at every depth: the
+// decision ends once the pass has stood through three iterations, where the search would
+// deepen it for as long as its level or its time lasts.
+TEST_F(MivorelGameTest, AfterTheOpponentsPassASettledPositionIsSearchedThreeIterationsDeep)
+{
+    const std::unique_ptr<PlayerMoveTask> decision =
+        WhitesDecision(MIVOREL_TEST_DATA "/gnugo-19-seed12.sgf", "Mivorel L=9", 600000, 1);
+    ASSERT_NE(decision, nullptr);
+    EXPECT_EQ(MovePoint(static_cast<uint32_t>(decision->GetMove())), PASS_MOVE);
+    const auto* statistics = dynamic_cast<const MivorelStatistics*>(decision->GetPayload());
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->maxDepth, 3u);
     EXPECT_TRUE(TakeFailureReports().empty());
 }
 
