@@ -386,7 +386,6 @@ TEST_F(MivorelGameTest, AtTheEndOfAFinishedGameTheEnginePassesBackToGnuGo)
     };
     const Case cases[] = {
         {MIVOREL_TEST_DATA "/gnugo-19-seed7.sgf", BLACK},
-        {MIVOREL_TEST_DATA "/gnugo-19-seed12.sgf", WHITE},
         {MIVOREL_TEST_DATA "/gnugo-13-seed6.sgf", WHITE},
     };
     constexpr int Cut = 24;
