@@ -62,8 +62,6 @@ void MivorelGenerator::GenAllMoves(int generationLevel)
         const double coupon = std::max(1.0, CouponTopValue(m_board) / 16.0);
         m_out.Add(MakeMove(PASS_MOVE, toPlay), coupon, MoveReason(motive::TakeCoupon));
     }
-    const uint32_t last = m_board.GetLastMove(1);
-    const bool answersPass = IsPassWord(last) && MoveColour(last) == Opponent(toPlay);
-    if (m_out.Count() <= FEW_MOVES || answersPass)
+    if (m_out.Count() <= FEW_MOVES)
         m_out.Add(MakeMove(PASS_MOVE, toPlay), PASS_IF_FEW_VALUE, MoveReason(motive::PassIfFewMoves));
 }

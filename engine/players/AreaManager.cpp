@@ -8,41 +8,6 @@
 #include "engine/tactics/MivoBoard.h"
 #include "engine/tactics/Search.h"
 
-namespace {
-
-// After the opponent's pass a pass ends the game, and the search weighs it beside the moves
-// (the generator offers it then). A move that the search values no better for the colour to
-// play than that pass gains nothing: the engine passes instead of playing on inside its own
-// area, which under area counting costs nothing and so would never end the game.
-bool PassEndsAsWell(const LocalSearchController& controller, const GoBoard& board, uint32_t chosen)
-{
-    const int colour = board.GetToPlay();
-    const uint32_t last = board.GetLastMove(1);
-    const uint32_t root = controller.RootNode();
-    if (!IsPassWord(last) || MoveColour(last) != Opponent(colour) || IsPassWord(chosen) || root == 0 ||
-        root >= controller.NodesInUse())
-        return false;
-    uint32_t passChild = 0;
-    uint32_t chosenChild = 0;
-    for (uint32_t c = controller.FirstChild(root); c != 0; c = controller.NextSibling(c))
-    {
-        const uint32_t move = controller.Node(c).move;
-        if (MoveColour(move) != colour)
-            continue;
-        if (IsPassWord(move) && passChild == 0)
-            passChild = c;
-        else if (MovePoint(move) == MovePoint(chosen) && chosenChild == 0)
-            chosenChild = c;
-    }
-    if (passChild == 0 || chosenChild == 0)
-        return false;
-    const int32_t moveValue = controller.Leader(chosenChild).result.value;
-    const int32_t passValue = controller.Leader(passChild).result.value;
-    return colour == BLACK ? passValue >= moveValue : passValue <= moveValue;
-}
-
-} // namespace
-
 void LocalResultCache::Clear()
 {
     LockGuard<PlainLock> guard(m_lock);
@@ -228,7 +193,7 @@ int AreaManager::BestMove(LocalSearchController& controller, CellList& moves, Mo
     reason = MoveReason();
     if (root != 0 && root < controller.NodesInUse())
         value = controller.PrincipalLine(root, colour, moves, reason);
-    if (moves.IsEmpty() || PassEndsAsWell(controller, *m_board, moves.First()))
+    if (moves.IsEmpty() || controller.PassStandsAsWell(moves.First()))
     {
         moves.SetSingle(PASS_MOVE);
         reason = MoveReason(motive::EndOfGame);

@@ -81,9 +81,9 @@ public:
     // Runs the local search on the first area not solved and keeps its result.
     void SearchPendingArea(LocalSearchController& controller);
     // The principal line of the last search as moves (pass with EndOfGame when empty, or
-    // after the opponent's pass when the search values the line's first move no better than
-    // passing; the lowest dame point with Dame when that leaves a pass and dame is left) and
-    // its value in sixteenths from Black's side.
+    // after the opponent's pass when ending the game stands as well as the line's first move,
+    // LocalSearchController::PassStandsAsWell; the lowest dame point with Dame when that
+    // leaves a pass and dame is left) and its value in sixteenths from Black's side.
     int BestMove(LocalSearchController& controller, CellList& moves, MoveReason& reason);
     // The root's territory of every searched area with the settled points added; the value
     // word is the score offset.

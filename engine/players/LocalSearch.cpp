@@ -25,6 +25,9 @@ constexpr int SET_REPLY_REGION = 16; // the local region of the last move
 constexpr int DEPTH_LIMIT = 306;    // 20 iterations at most
 constexpr int QUIESCENCE_FLOOR = -48;
 constexpr int MAX_COPIED_REPLIES = 2;
+// After the opponent's pass: the iterations in a row at whose end the pass stands as well as
+// the best move, after which the decision is made.
+constexpr int PASS_STANDING_ITERATIONS = 3;
 // 51/256 of a point per open point inside a territory, and the correction of 3/4 point.
 constexpr int32_t OPEN_IN_TERRITORY = 51 << 10;
 constexpr int32_t CORRECTION = 3 * (Q_ONE / 4);
@@ -186,6 +189,7 @@ void LocalSearch::IterativeSearch(uint32_t root)
         m_tree.ClearKillers();
     int iteration = 1;
     search.SetIteration(iteration);
+    int passStanding = 0;
     for (int depth = 1; depth < DEPTH_LIMIT; depth += LOCAL_PLY)
     {
         const int percent = iteration <= 2 ? 60 : (iteration == 3 ? 90 : 120);
@@ -208,6 +212,11 @@ void LocalSearch::IterativeSearch(uint32_t root)
         rootNode.failLow = 0;
         rootNode.failHigh = 0;
         if (m_tree.NumChildren(root) == 1)
+            break;
+        // After the opponent's pass a settled position gives the same answer at every depth,
+        // and the search would only deepen it until the time is up.
+        passStanding = !IsAborted() && PassStands(root) ? passStanding + 1 : 0;
+        if (passStanding >= PASS_STANDING_ITERATIONS)
             break;
         search.SetIteration(++iteration);
     }
@@ -365,6 +374,15 @@ ValueRange LocalSearch::Search(uint32_t n, int depth, int32_t alpha, int32_t bet
     if (aborted && best.value < alpha)
         best = ValueRange::Open(alpha);
     return best;
+}
+
+bool LocalSearch::PassStands(uint32_t root) const
+{
+    const uint32_t best = m_tree.PrincipalReply(root, m_tree.RootColour());
+    if (best == 0 || m_tree.EndingPass() == 0)
+        return false;
+    const uint32_t move = m_tree.Node(best).move;
+    return IsPassWord(move) || m_tree.PassStandsAsWell(move);
 }
 
 bool LocalSearch::HasNonPassChild(uint32_t n) const
@@ -562,6 +580,10 @@ void LocalSearch::Expand(uint32_t n, bool quiescent, int importance)
             m_tree.Node(child).reason = moves.Reason(i);
         }
     }
+    // The pass that ends the game is searched first: however short the time, it is weighed.
+    if (atRoot && !hadChildren)
+        if (const uint32_t pass = m_tree.EndingPass(); pass != 0)
+            m_tree.MoveToFront(pass);
     if (m_tree.FirstChild(leader) == 0)
     {
         Evaluate(leader, false);
@@ -736,6 +758,7 @@ void LocalSearch::Evaluate(uint32_t n, bool quiet, int importance)
     int32_t open = 0;
     const int32_t score = Q_add(a, LocalScore(t, m_tree.Weights(), SCORE_UNIT, open));
     int32_t value = Q_to_sixteenths(score);
+    owner.standingValue = value;
     const uint32_t root = m_tree.RootNode();
     if (root == 0 || (m_tree.Leader(root).changeFlags & change::IntoOpponentArea) == 0)
         value += m_tree.ColourToPlay(n) == WHITE ? -owner.moveValue : owner.moveValue;

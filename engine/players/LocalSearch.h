@@ -60,6 +60,9 @@ private:
     void Expand(uint32_t node, bool quiescent, int importance);
     void Recover(uint32_t root);
     bool HasNonPassChild(uint32_t n) const;
+    // After the opponent's pass: the root's best move is the pass that ends the game, or a
+    // move that pass stands as well as. Requires: the board at the root.
+    bool PassStands(uint32_t root) const;
     // The killer tables learn the child that caused a cutoff at ply.
     void LearnCutoff(uint32_t n, uint32_t c, int ply);
     // The moves of n's first child and of its reply, offered to n's colour right after the

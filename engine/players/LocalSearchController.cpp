@@ -280,6 +280,18 @@ uint32_t LocalSearchController::PrincipalReply(uint32_t node, int colour) const
     return 0;
 }
 
+uint32_t LocalSearchController::LineEnd(uint32_t node) const
+{
+    for (int step = 0; step < MAX_LINE_STEPS; ++step)
+    {
+        const uint32_t reply = PrincipalReply(node, ColourToPlay(node));
+        if (reply == 0)
+            break;
+        node = reply;
+    }
+    return node;
+}
+
 bool LocalSearchController::IsOnPrincipalLine(uint32_t node) const
 {
     const uint32_t parent = m_nodes[node].parent;
@@ -508,6 +520,46 @@ void LocalSearchController::Flatten(MoveAnalysisArray& out, uint32_t root) const
         }
         at = at == root ? 0 : m_nodes[at].nextSibling;
     }
+}
+
+// ---- the end of the game
+
+uint32_t LocalSearchController::EndingPass() const
+{
+    if (m_root == 0 || m_root >= m_nodesInUse)
+        return 0;
+    const int colour = ColourToPlay(m_root);
+    const uint32_t last = Board().GetLastMove(1);
+    if (!IsPassWord(last) || MoveColour(last) != Opponent(colour))
+        return 0;
+    for (uint32_t c = FirstChild(m_root); c != 0; c = m_nodes[c].nextSibling)
+        if (m_nodes[c].move == MakeMove(PASS_MOVE, colour))
+            return c;
+    return 0;
+}
+
+// The pass after the opponent's pass ends the game. The search values each position with the
+// move value of the side to play added, as if play went on: behind the pass the opponent moves
+// once more, and its reply there may be one that the search, looking near the last moves,
+// leaves out behind other moves. Neither happens once the game is over, so the pass is weighed
+// as the positions stand: a move counts only where the position its principal line leads to
+// stands better than the one the pass leaves. A stone inside the player's own area, or one
+// that guards against a threat the opponent will never play, changes nothing.
+bool LocalSearchController::PassStandsAsWell(uint32_t chosen) const
+{
+    const uint32_t pass = EndingPass();
+    if (pass == 0 || IsPassWord(chosen) || !Leader(pass).evaluated)
+        return false;
+    const int colour = ColourToPlay(m_root);
+    uint32_t child = 0;
+    for (uint32_t c = FirstChild(m_root); c != 0 && child == 0; c = m_nodes[c].nextSibling)
+        if (MoveColour(m_nodes[c].move) == colour && MovePoint(m_nodes[c].move) == MovePoint(chosen))
+            child = c;
+    if (child == 0 || !Leader(child).evaluated)
+        return false;
+    const int32_t moveValue = Leader(LineEnd(child)).standingValue;
+    const int32_t passValue = Leader(pass).standingValue;
+    return colour == BLACK ? passValue >= moveValue : passValue <= moveValue;
 }
 
 // ---- settings and statistics

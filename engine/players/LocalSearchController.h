@@ -85,6 +85,9 @@ struct LocalNode
     int32_t wantedWhite = 0;
     int32_t importance = 0;
     int32_t moveValue = 0;
+    // Sixteenths from Black's side: the static value as the position stands, without the
+    // move value of the side to play.
+    int32_t standingValue = 0;
     TerritorySets sets;
     ValueRange result; // from Black's side
     int32_t depthSearched = -1000; // sixteenths of a ply; -1000 when never searched
@@ -199,6 +202,9 @@ public:
     int NumChildren(uint32_t node) const;
     // The first playable child of colour c: the principal reply of c.
     uint32_t PrincipalReply(uint32_t node, int colour) const;
+    // The last node of the principal line that continues node's move: node itself when it
+    // has no principal reply.
+    uint32_t LineEnd(uint32_t node) const;
     bool IsOnPrincipalLine(uint32_t node) const;
     // The move of the leader's first child; NO_MOVE without children.
     uint32_t FirstChildMove(uint32_t node) const;
@@ -231,6 +237,16 @@ public:
     const CellList& RootCandidateMoves() const { return m_candidates; }
     int32_t PrincipalValue() const { return m_principalValue; }
     void SetPrincipalValue(int32_t value) { m_principalValue = value; }
+
+    // ---- the end of the game
+    // After the opponent's pass the root's pass ends the game: that child of the root; 0 when
+    // the opponent did not pass or the root has no pass. Requires: the board at the root.
+    uint32_t EndingPass() const;
+    // Whether the colour to play at the root does as well to end the game by its pass as to
+    // play chosen there: both evaluated, and the position the chosen move's principal line
+    // leads to stands no better for it than the one the pass leaves. False without an ending
+    // pass. Requires: the board at the root.
+    bool PassStandsAsWell(uint32_t chosen) const;
 
     // ---- settings and run state
     SearchSettings& Settings() { return m_settings; }

@@ -318,6 +318,10 @@ void MivorelSearch::Analyze(int* widths, int depth, int tacticsTime, int hint, M
     moves.Sort();
     const int limits[2] = {std::max(widths[BLACK], 0), std::max(widths[WHITE], 0)};
     moves.LimitPerColour(limits);
+    // After the opponent's pass a pass ends the game, so at the root it is a candidate
+    // whatever the width: the search weighs the count as it stands against every move.
+    if (depth <= 1 && widths[toPlay] > 0 && OpponentHasPassed())
+        moves.Add(MakeMove(PASS_MOVE, toPlay), 0.0, MoveReason(motive::EndOfGame));
 
     if (depth > 1)
         return;

@@ -3,11 +3,15 @@
 // posted through the game contest to its player, the budget drawn from a clock of ten seconds
 // a move); the counters give the budget and the share of it used. GNU Go at level 10 generates
 // a move on the same positions over GTP (genmove, then undo); without GNU Go those runs are
-// skipped.
+// skipped. The engine playing by time also answers the opponent's pass at the end of a
+// finished 19 x 19 game, where nothing is left to gain.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,38 +92,44 @@ std::string GtpVertex(std::pair<int, int> point, int size)
     return letter + std::to_string(size - point.second);
 }
 
-void BM_EngineDecision(benchmark::State& state, const char* diagram)
+// Times the decisions of the engine named name at the end of the main line of the game of the
+// SGF text, the last cut nodes taken off first.
+void TimeDecisions(benchmark::State& state, const std::string& sgf, int cut, const std::string& name)
 {
-    const int level = static_cast<int>(state.range(0));
     StartSolverModules();
     StartRecordModules();
     TestOptions options;
-    const DiagramPosition position = ReadDiagram(diagram);
     GoBoard board(GameSettings(19, 0, 0.0, RULES_SIMPLE));
     GamesArray games(false);
     auto contest = std::make_unique<GameContest>(board, games);
     CellList read;
-    ReadGamesFromText(SgfOf(position).c_str(), read);
+    ReadGamesFromText(sgf.c_str(), read);
     if (!read.IsSingle())
     {
         state.SkipWithError("the position does not read");
         return;
     }
     Node root(read.First());
+    std::vector<Node> line{root};
+    while (line.back().FirstChild())
+        line.push_back(line.back().FirstChild());
+    const Node at = line[line.size() - 1 - std::min(static_cast<size_t>(cut), line.size() - 1)];
+    at.DeleteDescendants();
     contest->AddGames({root}, true, false);
     contest->MarkGameInPlay(root, 0);
+    contest->GoToNode(at, false, -1);
+    const int toPlay = contest->GetColorToPlay();
     MivorelPlayerFactory factory;
-    const std::string name = "Mivorel L=" + std::to_string(level);
-    contest->SetPlayer(position.toPlay, factory.CreatePlayer(board, contest.get(), position.toPlay, MivorelPlayer::Kind,
-                                                              WideString(NarrowString(name.c_str()), 65001), nullptr));
-    Player* player = contest->GetPlayer(position.toPlay);
+    contest->SetPlayer(toPlay, factory.CreatePlayer(board, contest.get(), toPlay, MivorelPlayer::Kind,
+                                                    WideString(NarrowString(name.c_str()), 65001), nullptr));
+    Player* player = contest->GetPlayer(toPlay);
     GameClock clock;
     clock.InitTimePerMove(MoveClockMs);
     const int budget = AllocateMoveTime(board, clock, true);
     // Thinking on the opponent's time would fill the caches between the decisions.
     SetOption(Opt::ComputeOppTime, 0);
     // The first decision starts the player's thread and brings its board up to date.
-    contest->RequestMove(position.toPlay, MoveClockMs, false, false);
+    contest->RequestMove(toPlay, MoveClockMs, false, false);
     if (!player->DoneEvent().Wait(10 * MoveClockMs) || !contest->PollResults())
     {
         state.SkipWithError("no decision within ten budgets");
@@ -134,10 +144,10 @@ void BM_EngineDecision(benchmark::State& state, const char* diagram)
         // on a position of a game does: the caches of the last one are dropped.
         state.PauseTiming();
         contest->GoToNode(Node(), false, -1);
-        contest->GoToNode(root, false, -1);
+        contest->GoToNode(at, false, -1);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        contest->RequestMove(position.toPlay, MoveClockMs, false, false);
+        contest->RequestMove(toPlay, MoveClockMs, false, false);
         if (!player->DoneEvent().Wait(10 * MoveClockMs) || !contest->PollResults())
         {
             state.SkipWithError("no decision within ten budgets");
@@ -152,6 +162,20 @@ void BM_EngineDecision(benchmark::State& state, const char* diagram)
     contest->DeletePlayers();
     contest.reset();
     root.DeleteTree();
+}
+
+void BM_EngineDecision(benchmark::State& state, const char* diagram)
+{
+    TimeDecisions(state, SgfOf(ReadDiagram(diagram)), 0, "Mivorel L=" + std::to_string(state.range(0)));
+}
+
+// The last pass but one of a finished game of GNU Go against itself: the engine passes back.
+void BM_EngineDecisionAfterAPass(benchmark::State& state, const char* file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    TimeDecisions(state, text.str(), 1, "Mivorel");
 }
 
 void BM_GnuGoGenmove(benchmark::State& state, const char* diagram)
@@ -195,6 +219,8 @@ void BM_GnuGoGenmove(benchmark::State& state, const char* diagram)
 
 BENCHMARK_CAPTURE(BM_EngineDecision, Nine, kBenchNine)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_EngineDecision, Nineteen, kBenchNineteen)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EngineDecisionAfterAPass, Nineteen, MIVOREL_PLAYERS_TEST_DATA "/gnugo-19-seed12.sgf")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nine, kBenchNine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_GnuGoGenmove, Nineteen, kBenchNineteen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
