@@ -312,19 +312,6 @@ bool IsOpenPoint(const GoBoard& board, int point)
     return true;
 }
 
-// Whether the group touches nothing but its own stones and the empty points of the region.
-bool StandsIn(const GoBoard& board, const StoneGroup& group, const PointSet& region)
-{
-    for (PointSetIterator it(group.stones); it.NotDone(); ++it)
-        for (int d : Directions)
-        {
-            const int q = *it + d;
-            if (board.IsOnBoard(q) && !group.stones.Contains(q) && !(board.IsEmpty(q) && region.Contains(q)))
-                return false;
-        }
-    return true;
-}
-
 // Whether the opponent, to move, takes the block through p whatever its owner answers: it fills
 // the block's liberties while the block has at most two, and the owner of a block in atari
 // extends or takes an attacking block in atari. A block that gets a third liberty escapes;
@@ -865,7 +852,10 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
     if (territory && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
     {
         if (MovePoint(move) == PASS_MOVE)
+        {
             m_endTerritory = std::make_unique<TerritorySets>(*territory);
+            m_endTerritoryNode = node;
+        }
         else
             m_endTerritory.reset();
     }
@@ -882,11 +872,11 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
                 node = last;
             }
         }
-        if (m_endTerritory)
+        if (const TerritorySets* end = EndTerritory(node))
         {
             const GoBoard& board = GetBoard();
-            PointSet dead = PointSet::Intersection(m_endTerritory->Set(0), board.Stones(WHITE));
-            dead |= PointSet::Intersection(m_endTerritory->Set(1), board.Stones(BLACK));
+            PointSet dead = PointSet::Intersection(end->Set(0), board.Stones(WHITE));
+            dead |= PointSet::Intersection(end->Set(1), board.Stones(BLACK));
             SetPointSetOrDelete(node, Prop::DS, dead);
             node.NoteChanged();
             UpdateTerritory(false, false);
@@ -922,62 +912,42 @@ UnsettledCount GameContest::FindUnsettled() const
     // A count that gives up a group with two eyes or in seki, or keeps a hopeless group alive,
     // is a misjudgement, not a count.
     const ReadingBoard reading(board);
-    struct CountedGroup
-    {
-        StoneGroup group;
-        int colour;
-        bool living;
-        bool hopeless;
-    };
-    std::vector<CountedGroup> groups;
+    PointSet hopeless;
+    PointSet smallestHopeless;
     for (int colour : {BLACK, WHITE})
         for (const StoneGroup& group : GroupsOf(board, colour))
         {
             if (dead.ContainsAll(group.stones)
                 && (HasTwoEyes(board, group, colour, dead) || IsSeki(reading, group, colour)))
                 return {UnsettledCount::GivenUpAlive, group.stones.First()};
-            const bool living = !group.stones.Overlaps(dead);
-            groups.push_back({group, colour, living, living && IsHopeless(board, reading, group, colour, dead)});
+            if (group.stones.Overlaps(dead) || !IsHopeless(board, reading, group, colour, dead))
+                continue;
+            hopeless |= group.stones;
+            if (smallestHopeless.IsEmpty() || group.stones.Count() < smallestHopeless.Count())
+                smallestHopeless = group.stones;
         }
     // Open ground: a point that is no one's and has no stone beside it is a part of the board
-    // still to be played, not a dame, where living groups of both sides (or of neither) stand
-    // around it. A group that stands in ground one side surrounds otherwise, touching nothing
-    // else, keeps that ground from its owner: where it is hopeless, it is what the count got
-    // wrong.
+    // still to be played, not a dame, unless it lies in one side's area (as the first guess of
+    // the dead stones finds it) that a hopeless group of the other side keeps from its owner:
+    // that group is what the count got wrong. Of the hopeless groups, the smallest comes first:
+    // a larger one may count as hopeless only because a smaller one spoils its eye space.
     const PointSet owned = PointSet::Union(territory, other);
-    PointSet seen;
     int open = 0;
     for (PointSetIterator it(board.EmptyPoints()); it.NotDone(); ++it)
     {
-        if (owned.Contains(*it) || seen.Contains(*it) || !IsOpenPoint(board, *it))
+        if (owned.Contains(*it) || !IsOpenPoint(board, *it))
             continue;
-        const PointSet region = BoardRegion(board, *it, [&](int q) { return board.IsEmpty(q); });
-        seen |= region;
-        bool surrounds[3] = {};
-        int stray = 0;
-        for (const CountedGroup& counted : groups)
-        {
-            if (!counted.living || !counted.group.liberties.Overlaps(region))
-                continue;
-            if (!StandsIn(board, counted.group, region))
-                surrounds[counted.colour] = true;
-            else if (counted.hopeless && !stray)
-                stray = counted.group.stones.First();
-        }
-        if (surrounds[BLACK] == surrounds[WHITE])
+        PointSet strays;
+        const int owner = FindDeadStones(*it, false, strays);
+        strays &= hopeless;
+        if (strays.NotEmpty())
+            return {UnsettledCount::CountedAlive, strays.First()};
+        if (owner == EMPTY)
             return {UnsettledCount::OpenGround, *it};
-        if (stray)
-            return {UnsettledCount::CountedAlive, stray};
         open = open ? open : *it;
     }
-    // Of the hopeless groups, the smallest is the likeliest misjudgement: a larger one may
-    // count as hopeless only because the smaller one spoils its eye space.
-    const CountedGroup* smallest = nullptr;
-    for (const CountedGroup& counted : groups)
-        if (counted.hopeless && (!smallest || counted.group.stones.Count() < smallest->group.stones.Count()))
-            smallest = &counted;
-    if (smallest)
-        return {UnsettledCount::CountedAlive, smallest->group.stones.First()};
+    if (smallestHopeless.NotEmpty())
+        return {UnsettledCount::CountedAlive, smallestHopeless.First()};
     // A dead stone is its opponent's point. One left on ground of no one's, beside a living
     // stone of its own colour, is a guess at odds with itself.
     for (PointSetIterator it(dead); it.NotDone(); ++it)
@@ -1003,8 +973,23 @@ UnsettledCount GameContest::FindUnsettled() const
 
 bool GameContest::IsResultWithheld() const
 {
-    return m_endTerritory && GetCurrentNode() && IsGameOver() && !HasText(GameInfoNode(), Prop::RE)
+    return GetCurrentNode() && EndTerritory(GetCurrentNode()) && IsGameOver() && !HasText(GameInfoNode(), Prop::RE)
         && !IsFinishedCount();
+}
+
+const TerritorySets* GameContest::EndTerritory(Node end) const
+{
+    // The territory counts only where it came with one of the two passes that ended the game:
+    // one that came with an earlier pass, of this game or of another, judged another position.
+    int passes = 0;
+    for (Node n = end; n && passes < 2; n = n.Parent())
+        if (n.HasMove())
+        {
+            if (n == m_endTerritoryNode)
+                return m_endTerritory.get();
+            ++passes;
+        }
+    return nullptr;
 }
 
 bool GameContest::WriteResult(bool force, WideString* text)

@@ -112,6 +112,9 @@ protected:
 
 private:
     void ApplyAnalysis(Task& task, const TerritorySets& territory);
+    // The territory of the pass that ended the game at end (the last pass, or the one before
+    // it); null when neither brought one.
+    const TerritorySets* EndTerritory(Node end) const;
     void SetClockDeduction(int colour);
 
     std::shared_ptr<Player> m_players[3];
@@ -119,5 +122,6 @@ private:
     std::unique_ptr<AnalyzePositionTask> m_pendingAnalysis;
     int m_displayMode = 0;
     std::unique_ptr<TerritorySets> m_endTerritory;
+    Node m_endTerritoryNode;
     CellList m_inPlay;
 };
