@@ -912,7 +912,6 @@ UnsettledCount GameContest::FindUnsettled() const
     // A count that gives up a group with two eyes or in seki, or keeps a hopeless group alive,
     // is a misjudgement, not a count.
     const ReadingBoard reading(board);
-    PointSet hopeless;
     PointSet smallestHopeless;
     for (int colour : {BLACK, WHITE})
         for (const StoneGroup& group : GroupsOf(board, colour))
@@ -922,27 +921,22 @@ UnsettledCount GameContest::FindUnsettled() const
                 return {UnsettledCount::GivenUpAlive, group.stones.First()};
             if (group.stones.Overlaps(dead) || !IsHopeless(board, reading, group, colour, dead))
                 continue;
-            hopeless |= group.stones;
             if (smallestHopeless.IsEmpty() || group.stones.Count() < smallestHopeless.Count())
                 smallestHopeless = group.stones;
         }
     // Open ground: a point that is no one's and has no stone beside it is a part of the board
     // still to be played, not a dame, unless it lies in one side's area (as the first guess of
-    // the dead stones finds it) that a hopeless group of the other side keeps from its owner:
-    // that group is what the count got wrong. Of the hopeless groups, the smallest comes first:
-    // a larger one may count as hopeless only because a smaller one spoils its eye space.
+    // the dead stones finds it): the count then got a group there wrong. Of the hopeless
+    // groups, the smallest comes first: a larger one may count as hopeless only because a
+    // smaller one of the other side spoils its eye space.
     const PointSet owned = PointSet::Union(territory, other);
     int open = 0;
     for (PointSetIterator it(board.EmptyPoints()); it.NotDone(); ++it)
     {
         if (owned.Contains(*it) || !IsOpenPoint(board, *it))
             continue;
-        PointSet strays;
-        const int owner = FindDeadStones(*it, false, strays);
-        strays &= hopeless;
-        if (strays.NotEmpty())
-            return {UnsettledCount::CountedAlive, strays.First()};
-        if (owner == EMPTY)
+        PointSet intruders;
+        if (FindDeadStones(*it, false, intruders) == EMPTY)
             return {UnsettledCount::OpenGround, *it};
         open = open ? open : *it;
     }

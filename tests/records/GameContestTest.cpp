@@ -360,6 +360,35 @@ TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
     EXPECT_EQ(Contest().GetPlayMode(), 0);
 }
 
+// The territory a pass came with is that position's count and no other's: a game whose
+// passes bring no territory is counted from its own stones (nothing dead), not from the
+// territory of the last game's pass, which held White's a3 dead.
+TEST_F(GameContestTest, AnEarlierGamesPassTerritoryIsNoCountOfTheNext)
+{
+    PointSet columnA, columnE;
+    for (int row = 1; row <= 5; ++row)
+    {
+        columnA.Add(MakePoint(1, row));
+        columnE.Add(MakePoint(5, row));
+    }
+    for (const bool withTerritory : {true, false})
+    {
+        SCOPED_TRACE(withTerritory ? "the passes bring a territory" : "the passes bring none");
+        Load("(;SZ[5]KM[0.5]RU[Chinese]AB[ba][bb][bc][bd][be]AW[da][db][dc][dd][de][ac])");
+        const PointSet black = withTerritory ? columnA : PointSet();
+        const PointSet white = withTerritory ? columnE : PointSet();
+        Seat<ScriptedPlayer>(BLACK, std::vector<int>{PASS_MOVE}, black, white);
+        Seat<ScriptedPlayer>(WHITE, std::vector<int>{PASS_MOVE}, black, white);
+        Contest().RunClock(true);
+        EXPECT_EQ(PlayOut(2), 2);
+        ASSERT_TRUE(Contest().IsGameOver());
+        PointSet dead;
+        Contest().GetCurrentNode().GetPointSetProp(Prop::DS, dead);
+        EXPECT_EQ(dead.Contains(P("ac")), withTerritory);
+        Contest().DeletePlayers();
+    }
+}
+
 // A game of the engine (White) against GNU Go: after Black's pass White passed with a
 // territory that keeps its eyeless 11-stone group D9-D3 alive (two liberties, each of which
 // Black fills safely). That count gives W+2.0; GNU Go counts B+24. A count that keeps a
@@ -663,6 +692,14 @@ const char* const TopEdgeTaken = R"(
     . O X . . . .
     . O X . . . .
 )";
+// A stone of each side on an open board.
+const char* const OpenBoard = R"(
+    . . . . .
+    . X . . .
+    . . . . .
+    . . . O .
+    . . . . .
+)";
 // White's lone stone C5 inside Black's area.
 const char* const LoneStone = R"(
     . . . . X O .
@@ -700,6 +737,7 @@ TEST_F(GameContestTest, ACountSettlesNothingWhereAGroupCannotMakeTheEyesItIsCoun
         {"real eye in the centre", CentreRealEye, "ba", UnsettledCount::GivenUpAlive, "ba"},
         {"ko on the top edge", TopEdgeKo, "", UnsettledCount::Settled, ""},
         {"capture on the top edge", TopEdgeTaken, "", UnsettledCount::CountedAlive, "ca"},
+        {"open board", OpenBoard, "", UnsettledCount::OpenGround, "aa"},
         {"lone stone", LoneStone, "", UnsettledCount::CountedAlive, "cc"},
         {"lone stone", LoneStone, "cc", UnsettledCount::Settled, ""},
     };
