@@ -17,6 +17,11 @@
 #include "foundation/WideString.h"
 
 class TourneySetup;
+struct UnsettledCount;
+
+// What keeps a count from settling the game, in words that name the point ("the group at C3
+// is counted alive, but it cannot live"); empty for a settled count.
+WideString UnsettledCountText(const UnsettledCount& unsettled);
 
 // A move at a point: a board click in a play mode, "Play Illegal Move" (allowIllegal) and
 // "Add Alternate Move" (replace: the move becomes a sibling of the current node). Where the

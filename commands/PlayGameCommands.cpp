@@ -2,6 +2,7 @@
 // of a game by scoring, taking back moves while playing and stopping what runs.
 #include "commands/PlayCommands.h"
 
+#include "board/Point.h"
 #include "board/SearchValue.h"
 #include "commands/MarkupCommands.h"
 #include "commands/ServerCommands.h"
@@ -249,6 +250,27 @@ bool SetTimeLeftCmd::GetName(NarrowString& out)
     return WriteName(out, "SetTimeLeftCmd");
 }
 
+// ---- The words for an unsettled count
+
+WideString UnsettledCountText(const UnsettledCount& unsettled)
+{
+    int id = 0;
+    switch (unsettled.kind)
+    {
+    case UnsettledCount::OpenGround: id = 5963; break;
+    case UnsettledCount::DeadOnNoOnesGround: id = 5964; break;
+    case UnsettledCount::CountedAlive: id = 5965; break;
+    case UnsettledCount::GivenUpAlive: id = 5966; break;
+    case UnsettledCount::Settled:
+    case UnsettledCount::NoCount: return WideString();
+    }
+    WideString point;
+    PointToDisplayText(unsettled.point, point);
+    WideString text(id);
+    text.FillPlaceholder(u'^', point);
+    return text;
+}
+
 // ---- ScoringDoneCmd
 
 namespace {
@@ -276,26 +298,25 @@ bool MayReplaceRecordedResult(UserInterface& ui, GameContest& record)
     return ui.ShowMessageText(question, MsgBox::YesNoQuestion) == MsgBox::Yes;
 }
 
-// The stones the count holds dead (they stand in the other colour's territory, as an analysis
-// of the position leaves them) join the node's dead stones, so that the saved count lists
-// them. A block already listed by one of its stones stays as it is.
-void ListCountedDeadStones(GameContest& record, Node node)
+// The question asked before Done writes a count that does not settle the game.
+constexpr int UnsettledCountQuestion = 5962;
+
+// A count that does not settle the game is no result: the user is told what is unsettled and
+// where, and the count is written only when the user wants it all the same.
+bool MayWriteUnsettledCount(UserInterface& ui, GameContest& record)
 {
-    const GoBoard& board = record.GetBoard();
-    PointSet black, white, listed, dead;
-    node.GetPointSetProp(Prop::TB, black);
-    node.GetPointSetProp(Prop::TW, white);
-    node.GetPointSetProp(Prop::DS, listed);
-    for (PointSetIterator it(listed); it.NotDone(); ++it)
-        if (board.IsOnBoard(*it) && board.IsOccupied(*it))
-            board.AddStonesToSet(*it, dead);
-    const PointSet counted = PointSet::Union(PointSet::Intersection(black, board.Stones(WHITE)),
-                                             PointSet::Intersection(white, board.Stones(BLACK)));
-    if (dead.ContainsAll(counted))
-        return;
-    listed |= PointSet::Minus(counted, dead);
-    GameChangeGuard guard(node);
-    SetPointSetOrDelete(node, Prop::DS, listed);
+    const UnsettledCount unsettled = record.FindUnsettled();
+    if (unsettled.kind == UnsettledCount::Settled)
+        return true;
+    int32_t score = 0;
+    bool computed = false;
+    WideString counted;
+    if (record.GetScore(true, score, computed))
+        SearchValueToText(score, counted, 16, true);
+    WideString question(UnsettledCountQuestion);
+    question.FillPlaceholder(u'^', UnsettledCountText(unsettled));
+    question.FillPlaceholder(u'^', counted);
+    return ui.ShowMessageText(question, MsgBox::YesNoQuestion) == MsgBox::Yes;
 }
 
 } // namespace
@@ -314,8 +335,18 @@ bool ScoringDoneCmd::Perform()
     }
     GameContest& record = m_owner->Record();
     Node current = record.GetCurrentNode();
+    if (!current)
+        return false;
+    // The result is the count of the marked dead stones and the territory around them, never
+    // an estimate that an analysis of the position left on the node.
+    {
+        GameChangeGuard guard(current);
+        record.CountFromDeadStones();
+        m_owner->StoreCountedScore();
+    }
+    if (!MayWriteUnsettledCount(*m_owner, record))
+        return true;
     // At the end of the main line the counted score replaces any earlier result.
-    ListCountedDeadStones(record, current);
     bool forced = record.IsOnMainLine() && !current.HasChild();
     // "No" to replacing the recorded result ends the count with that result: no box tells a
     // result that was not written.

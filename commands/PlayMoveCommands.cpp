@@ -7,7 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "board/Point.h"
 #include "commands/MarkupCommands.h"
+#include "commands/MouseModeCommands.h"
 #include "commands/UserInterface.h"
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
@@ -48,17 +50,31 @@ void CountProgramsGame(UserInterface& ui, int move)
     record.WriteResult(false);
 }
 
-// The message of a game that ended by passes at a player's count that settles nothing: it
-// tells the user why the game has no result and how to give it one.
+// The messages of a game that ended by passes with a count that settles nothing: it tells the
+// user why the game has no result and how to give it one. Open ground is played out first.
 constexpr int ResultWithheldMessage = 5947;
+constexpr int OpenGroundMessage = 5967;
 
-// Enters the scoring mode at the end of a game by passes; a withheld result is told of first
-// (the scoring mode may guess the dead stones anew).
+// Enters the scoring mode at the end of a game by passes, as Score does (a game without a
+// count gets the first guess of one). A game left without a result whose count settles
+// nothing is told of, the same words whoever's pass ended it.
 void StartScoring(UserInterface& ui)
 {
-    const bool withheld = ui.Record().IsResultWithheld();
-    ui.SetMouseMode(MouseMode::Score);
-    if (withheld)
+    SetMouseModeCmd score(&ui, MouseMode::Score);
+    ui.Perform(score);
+    GameContest& record = ui.Record();
+    const Node info = record.GameInfoNode();
+    WideString result;
+    if (!info || (info.GetTextProp(Prop::RE, result) && !result.IsEmpty()))
+        return;
+    const UnsettledCount unsettled = record.FindUnsettled();
+    if (unsettled.kind == UnsettledCount::OpenGround)
+    {
+        WideString point;
+        PointToDisplayText(unsettled.point, point);
+        PostError(PendingError(OpenGroundMessage, point, PendingError::Information), true);
+    }
+    else if (unsettled.kind != UnsettledCount::Settled)
         PostError(PendingError(ResultWithheldMessage, PendingError::Information), true);
 }
 

@@ -9,6 +9,7 @@
 #include "records/BoardRegion.h"
 #include "records/PropertyValues.h"
 
+#include <cassert>
 #include <vector>
 
 namespace {
@@ -25,29 +26,6 @@ bool HasText(Node node, int number)
 }
 
 constexpr int Directions[4] = {-20, -1, 1, 20};
-
-// Whether the opponent of colour could play at the empty point without leaving its stone
-// there in atari: the point's own empty neighbours, the liberties of the opponent's blocks it
-// joins, and a capture of a block of colour (one whose last liberty it is) all count.
-bool OpponentCanFillSafely(const GoBoard& board, int point, int colour)
-{
-    const int opponent = Opponent(colour);
-    PointSet liberties;
-    for (int d : Directions)
-    {
-        const int q = point + d;
-        if (!board.IsOnBoard(q))
-            continue;
-        if (board.IsEmpty(q))
-            liberties.Add(q);
-        else if (board.GetColour(q) == opponent)
-            board.AddLibertiesToSet(q, liberties);
-        else if (board.InAtariQuiet(q))
-            return true;
-    }
-    liberties.Remove(point);
-    return liberties.Count() >= 2;
-}
 
 // The region through the liberty, of empty points and of the opponent's stones that the count
 // holds dead, when it touches no stone but those of colour (an eye, or room for one); else an
@@ -97,24 +75,6 @@ std::vector<StoneGroup> GroupsOf(const GoBoard& board, int colour)
         groups.push_back(group);
     }
     return groups;
-}
-
-// A group that dies whatever it does: no eye space, next to no opponent block in atari, and
-// every liberty one the opponent can fill without putting its own stones in atari. A seki
-// needs a liberty that neither side can fill, and so is never among them.
-bool IsHopeless(const GoBoard& board, const StoneGroup& group, int colour, const PointSet& countedDead)
-{
-    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
-        if (EyeSpace(board, *it, colour, countedDead).NotEmpty() || !OpponentCanFillSafely(board, *it, colour))
-            return false;
-    for (PointSetIterator it(group.stones); it.NotDone(); ++it)
-        for (int d : Directions)
-        {
-            const int q = *it + d;
-            if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) != colour && board.InAtariQuiet(q))
-                return false;
-        }
-    return true;
 }
 
 constexpr int Diagonals[4] = {-21, -19, 19, 21};
@@ -187,7 +147,7 @@ public:
             At(p) = !board.IsOnBoard(p) ? OffBoard : board.IsEmpty(p) ? 0 : board.GetColour(p);
     }
 
-    int Colour(int p) const { return m_colour[p + Margin]; }
+    int Colour(int p) const { return m_colour[Index(p)]; }
 
     // The stones of the block through p, and its liberties.
     PointSet Block(int p, PointSet& liberties) const
@@ -236,10 +196,28 @@ private:
     static constexpr int8_t OffBoard = 3;
     // The points around the board: the row above the first reaches below point 0.
     static constexpr int Margin = 20;
-    int8_t& At(int p) { return m_colour[p + Margin]; }
+    static int Index(int p)
+    {
+        assert(p >= -Margin && p <= MAX_POINT + Margin);
+        return p + Margin;
+    }
+    int8_t& At(int p) { return m_colour[Index(p)]; }
     const GoBoard& m_board;
     int8_t m_colour[MAX_POINT + 2 * Margin + 1] = {};
 };
+
+// Whether the opponent's stone at the empty point takes stones of colour or keeps two
+// liberties.
+bool OpponentFillsSafely(const ReadingBoard& before, int point, int colour)
+{
+    ReadingBoard after(before);
+    if (!after.Play(point, Opponent(colour)))
+        return false;
+    for (int d : Directions)
+        if (before.Colour(point + d) == colour && after.Colour(point + d) != colour)
+            return true;
+    return after.Liberties(point) >= 2;
+}
 
 // Whether the opponent of colour can fill the liberty of a group of colour: its stone there
 // takes stones of colour or keeps two liberties, now or after one move of its own at a
@@ -247,16 +225,7 @@ private:
 bool OpponentCanFill(const ReadingBoard& board, int liberty, int colour)
 {
     const int opponent = Opponent(colour);
-    auto fills = [&](const ReadingBoard& before) {
-        ReadingBoard after(before);
-        if (!after.Play(liberty, opponent))
-            return false;
-        for (int d : Directions)
-            if (before.Colour(liberty + d) == colour && after.Colour(liberty + d) != colour)
-                return true;
-        return after.Liberties(liberty) >= 2;
-    };
-    if (fills(board))
+    if (OpponentFillsSafely(board, liberty, colour))
         return true;
     ReadingBoard filled(board);
     if (!filled.Play(liberty, opponent))
@@ -266,7 +235,7 @@ bool OpponentCanFill(const ReadingBoard& board, int liberty, int colour)
     for (PointSetIterator it(room); it.NotDone(); ++it)
     {
         ReadingBoard prepared(board);
-        if (prepared.Play(*it, opponent) && fills(prepared))
+        if (prepared.Play(*it, opponent) && OpponentFillsSafely(prepared, liberty, colour))
             return true;
     }
     return false;
@@ -280,6 +249,65 @@ bool IsSeki(const ReadingBoard& board, const StoneGroup& group, int colour)
         return false;
     for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
         if (OpponentCanFill(board, *it, colour))
+            return false;
+    return true;
+}
+
+// A group that dies whatever it does: it cannot make two eyes, no opponent block beside it is
+// in atari, and the opponent fills its liberties outside its eye one after another, never
+// putting its own stones in atari, until the eye is all the group has left. The eye space is
+// the regions EyeSpace finds through the liberties: a one-point space that is a false eye is
+// none (the wall beside it has to fill it once the outside is filled), and two spaces, or
+// one of three points or more, may make two eyes. A seki needs a liberty that neither side
+// can fill, and so is never among them.
+bool IsHopeless(const GoBoard& board, const ReadingBoard& reading, const StoneGroup& group, int colour,
+                const PointSet& countedDead)
+{
+    PointSet eye, outside;
+    for (PointSetIterator it(group.liberties); it.NotDone(); ++it)
+    {
+        if (eye.Contains(*it))
+            continue;
+        const PointSet space = EyeSpace(board, *it, colour, countedDead);
+        if (space.IsEmpty())
+            outside.Add(*it);
+        else if (space.CountEquals(1) && IsFalseEye(board, *it, colour, countedDead))
+            continue;
+        else if (eye.NotEmpty() || space.HasAtLeast(3))
+            return false;
+        else
+            eye = space;
+    }
+    for (PointSetIterator it(group.stones); it.NotDone(); ++it)
+        for (int d : Directions)
+        {
+            const int q = *it + d;
+            if (board.IsOnBoard(q) && !board.IsEmpty(q) && board.GetColour(q) != colour && board.InAtariQuiet(q))
+                return false;
+        }
+    ReadingBoard filled(reading);
+    for (bool progress = true; progress && outside.NotEmpty();)
+    {
+        progress = false;
+        std::vector<int> open;
+        for (PointSetIterator it(outside); it.NotDone(); ++it)
+            open.push_back(*it);
+        for (int liberty : open)
+            if (OpponentFillsSafely(filled, liberty, colour))
+            {
+                filled.Play(liberty, Opponent(colour));
+                outside.Remove(liberty);
+                progress = true;
+            }
+    }
+    return outside.IsEmpty();
+}
+
+// An empty point with no stone beside it.
+bool IsOpenPoint(const GoBoard& board, int point)
+{
+    for (int d : Directions)
+        if (board.IsOnBoard(point + d) && !board.IsEmpty(point + d))
             return false;
     return true;
 }
@@ -767,20 +795,12 @@ bool GameContest::ApplyResult(bool& moved, bool& attention, int& move)
     if (a->GetColour() != GetColorToPlay() || !a->IsSamePosition(GetBoard()))
         return false;
     ApplyAnalysis(*a, a->Territory());
+    // The analysis' value is an estimate that weighs moyo and unsettled ground: it is the
+    // position's value, never the game's result, which only a count gives (Done).
     int32_t score = 0;
     bool computed = false;
     if (GetScore(true, score, computed))
-    {
         current.SetIntProp(Prop::V, score);
-        const Node info = GameInfoNode();
-        if (IsGameOver() && !HasText(info, Prop::RE))
-        {
-            WideString text;
-            SearchValueToText(score, text, 16, true);
-            info.SetTextProp(Prop::RE, text);
-            info.NoteChanged();
-        }
-    }
     attention = true;
     return true;
 }
@@ -832,7 +852,10 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
     if (territory && (territory->Set(0).NotEmpty() || territory->Set(1).NotEmpty()))
     {
         if (MovePoint(move) == PASS_MOVE)
+        {
             m_endTerritory = std::make_unique<TerritorySets>(*territory);
+            m_endTerritoryNode = node;
+        }
         else
             m_endTerritory.reset();
     }
@@ -849,11 +872,11 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
                 node = last;
             }
         }
-        if (m_endTerritory)
+        if (const TerritorySets* end = EndTerritory(node))
         {
             const GoBoard& board = GetBoard();
-            PointSet dead = PointSet::Intersection(m_endTerritory->Set(0), board.Stones(WHITE));
-            dead |= PointSet::Intersection(m_endTerritory->Set(1), board.Stones(BLACK));
+            PointSet dead = PointSet::Intersection(end->Set(0), board.Stones(WHITE));
+            dead |= PointSet::Intersection(end->Set(1), board.Stones(BLACK));
             SetPointSetOrDelete(node, Prop::DS, dead);
             node.NoteChanged();
             UpdateTerritory(false, false);
@@ -873,11 +896,11 @@ Node GameContest::AddMove(uint32_t move, bool flag, ResultWriter* writer, const 
     return node;
 }
 
-bool GameContest::IsFinishedCount() const
+UnsettledCount GameContest::FindUnsettled() const
 {
     const Node current = GetCurrentNode();
     if (!current)
-        return false;
+        return {UnsettledCount::NoCount, 0};
     const GoBoard& board = GetBoard();
     PointSet listed, dead, territory, other;
     current.GetPointSetProp(Prop::DS, listed);
@@ -886,38 +909,46 @@ bool GameContest::IsFinishedCount() const
             board.AddStonesToSet(*it, dead);
     current.GetPointSetProp(Prop::TB, territory);
     current.GetPointSetProp(Prop::TW, other);
+    // A count that gives up a group with two eyes or in seki, or keeps a hopeless group alive,
+    // is a misjudgement, not a count.
+    const ReadingBoard reading(board);
+    PointSet smallestHopeless;
+    for (int colour : {BLACK, WHITE})
+        for (const StoneGroup& group : GroupsOf(board, colour))
+        {
+            if (dead.ContainsAll(group.stones)
+                && (HasTwoEyes(board, group, colour, dead) || IsSeki(reading, group, colour)))
+                return {UnsettledCount::GivenUpAlive, group.stones.First()};
+            if (group.stones.Overlaps(dead) || !IsHopeless(board, reading, group, colour, dead))
+                continue;
+            if (smallestHopeless.IsEmpty() || group.stones.Count() < smallestHopeless.Count())
+                smallestHopeless = group.stones;
+        }
+    // Open ground: a point that is no one's and has no stone beside it is a part of the board
+    // still to be played, not a dame, unless it lies in one side's area (as the first guess of
+    // the dead stones finds it): the count then got a group there wrong. Of the hopeless
+    // groups, the smallest comes first: a larger one may count as hopeless only because a
+    // smaller one of the other side spoils its eye space.
+    const PointSet owned = PointSet::Union(territory, other);
+    int open = 0;
+    for (PointSetIterator it(board.EmptyPoints()); it.NotDone(); ++it)
+    {
+        if (owned.Contains(*it) || !IsOpenPoint(board, *it))
+            continue;
+        PointSet intruders;
+        if (FindDeadStones(*it, false, intruders) == EMPTY)
+            return {UnsettledCount::OpenGround, *it};
+        open = open ? open : *it;
+    }
+    if (smallestHopeless.NotEmpty())
+        return {UnsettledCount::CountedAlive, smallestHopeless.First()};
     // A dead stone is its opponent's point. One left on ground of no one's, beside a living
     // stone of its own colour, is a guess at odds with itself.
     for (PointSetIterator it(dead); it.NotDone(); ++it)
         if (!(board.GetColour(*it) == BLACK ? other : territory).Contains(*it))
-            return false;
-    territory |= other;
-    // Open ground: a point that is no one's and has no stone beside it is a part of the board
-    // still to be played, not a dame.
-    for (PointSetIterator it(board.EmptyPoints()); it.NotDone(); ++it)
-    {
-        if (territory.Contains(*it))
-            continue;
-        bool open = true;
-        for (int d : Directions)
-            if (board.IsOnBoard(*it + d) && !board.IsEmpty(*it + d))
-                open = false;
-        if (open)
-            return false;
-    }
-    // A count that keeps a hopeless group alive, or gives up a group with two eyes or in
-    // seki, is a misjudgement, not a count.
-    const ReadingBoard reading(board);
-    for (int colour : {BLACK, WHITE})
-        for (const StoneGroup& group : GroupsOf(board, colour))
-        {
-            if (dead.ContainsAll(group.stones) && HasTwoEyes(board, group, colour, dead))
-                return false;
-            if (!group.stones.Overlaps(dead) && IsHopeless(board, group, colour, dead))
-                return false;
-            if (dead.ContainsAll(group.stones) && IsSeki(reading, group, colour))
-                return false;
-        }
+            return {UnsettledCount::DeadOnNoOnesGround, *it};
+    if (open)
+        return {UnsettledCount::OpenGround, open};
     // A block the count keeps alive that the opponent, moving first, takes by force with
     // stones the count keeps alive is no settled stone: one in atari, or one short of
     // liberties with no eye of its own to hold. Where it touches only stones the count gives
@@ -929,15 +960,30 @@ bool GameContest::IsFinishedCount() const
             continue;
         int budget = 5000;
         if (CanCapture(reading, *it, 40, budget))
-            return false;
+            return {UnsettledCount::CountedAlive, *it};
     }
-    return true;
+    return {};
 }
 
 bool GameContest::IsResultWithheld() const
 {
-    return m_endTerritory && GetCurrentNode() && IsGameOver() && !HasText(GameInfoNode(), Prop::RE)
+    return GetCurrentNode() && EndTerritory(GetCurrentNode()) && IsGameOver() && !HasText(GameInfoNode(), Prop::RE)
         && !IsFinishedCount();
+}
+
+const TerritorySets* GameContest::EndTerritory(Node end) const
+{
+    // The territory counts only where it came with one of the two passes that ended the game:
+    // one that came with an earlier pass, of this game or of another, judged another position.
+    int passes = 0;
+    for (Node n = end; n && passes < 2; n = n.Parent())
+        if (n.HasMove())
+        {
+            if (n == m_endTerritoryNode)
+                return m_endTerritory.get();
+            ++passes;
+        }
+    return nullptr;
 }
 
 bool GameContest::WriteResult(bool force, WideString* text)

@@ -18,6 +18,22 @@ class SearchStatistics;
 // absent.
 constexpr int InPlayProp = 230;
 
+// What keeps a count from settling the game, and a point that shows where.
+struct UnsettledCount
+{
+    enum Kind
+    {
+        Settled,
+        NoCount,            // no current node
+        OpenGround,         // an empty point no one owns with no stone beside it
+        DeadOnNoOnesGround, // a stone counted dead that stands in neither side's territory
+        CountedAlive,       // a group counted alive that dies whatever it does
+        GivenUpAlive,       // a group counted dead that has two eyes or stands in seki
+    };
+    Kind kind = Settled;
+    int point = 0;
+};
+
 class GameContest : public GameRecord
 {
 public:
@@ -80,7 +96,9 @@ public:
     // Whether the count of the current node (DS, TB, TW) settles the game: no open ground is
     // left that neither side owns, and no group that dies whatever it does is counted alive.
     // A result is written only from such a count.
-    bool IsFinishedCount() const;
+    bool IsFinishedCount() const { return FindUnsettled().kind == UnsettledCount::Settled; }
+    // The first thing in the count of the current node that keeps it from settling the game.
+    UnsettledCount FindUnsettled() const;
     // Whether the game ended by passes at a count a player gave that is no finished count, so
     // that it has no result until the user marks the dead stones and accepts the count.
     bool IsResultWithheld() const;
@@ -94,6 +112,9 @@ protected:
 
 private:
     void ApplyAnalysis(Task& task, const TerritorySets& territory);
+    // The territory of the pass that ended the game at end (the last pass, or the one before
+    // it); null when neither brought one.
+    const TerritorySets* EndTerritory(Node end) const;
     void SetClockDeduction(int colour);
 
     std::shared_ptr<Player> m_players[3];
@@ -101,5 +122,6 @@ private:
     std::unique_ptr<AnalyzePositionTask> m_pendingAnalysis;
     int m_displayMode = 0;
     std::unique_ptr<TerritorySets> m_endTerritory;
+    Node m_endTerritoryNode;
     CellList m_inPlay;
 };

@@ -276,6 +276,11 @@ public:
     virtual bool GetScore(bool recompute, int32_t& score, bool& computed);
     virtual int FindDeadStones(int point, bool strict, PointSet& stones) const;
     virtual void UpdateTerritory(bool copyFromAbove, bool findDeadStones);
+    // Makes the current node's count from its dead stones alone, as a result is counted: the
+    // stones its territory holds dead join DS, the territory is made anew from DS, and the
+    // estimate an analysis left there (moyo, unsettled and ko areas) goes, so that the score
+    // is the territory and the dead stones by the game's rules.
+    void CountFromDeadStones();
     void RebuildScoreGraph();
     // The clock, the history and the games array follow the current node (and with notify
     // the display); the moves through GoToNode do this themselves.

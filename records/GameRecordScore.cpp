@@ -263,6 +263,33 @@ void GameRecord::UpdateTerritory(bool copyFromAbove, bool findDeadStones)
     SetPointSetOrDelete(m_current, Prop::DS, PointSet::Union(deadFor[BLACK], deadFor[WHITE]));
 }
 
+void GameRecord::CountFromDeadStones()
+{
+    if (!m_current)
+        return;
+    PointSet black, white, listed, dead;
+    m_current.GetPointSetProp(Prop::TB, black);
+    m_current.GetPointSetProp(Prop::TW, white);
+    m_current.GetPointSetProp(Prop::DS, listed);
+    for (PointSetIterator it(listed); it.NotDone(); ++it)
+        if (m_board.IsOnBoard(*it) && m_board.IsOccupied(*it))
+            m_board.AddStonesToSet(*it, dead);
+    // A block already listed by one of its stones stays as it is.
+    const PointSet counted = PointSet::Union(PointSet::Intersection(black, m_board.Stones(WHITE)),
+                                             PointSet::Intersection(white, m_board.Stones(BLACK)));
+    if (!dead.ContainsAll(counted))
+    {
+        listed |= PointSet::Minus(counted, dead);
+        m_current.SetPointSetProp(Prop::DS, listed);
+    }
+    for (const TerritoryProperty& t : TerritoryProperties)
+        if (t.number != Prop::TB && t.number != Prop::TW)
+            m_current.DeleteProp(t.number);
+    m_current.DeleteProp(Prop::DB);
+    m_current.DeleteProp(Prop::DW);
+    UpdateTerritory(false, false);
+}
+
 void GameRecord::RebuildScoreGraph()
 {
     ScoreGraphData& g = *m_scoreGraph;

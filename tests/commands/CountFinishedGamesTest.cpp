@@ -11,9 +11,10 @@
 #include <sstream>
 
 #include "CommandScript.h"
-#include "GtpTestEngine.h"
+#include "RefereeCount.h"
 #include "board/GoBoard.h"
 #include "board/Point.h"
+#include "board/SearchValue.h"
 #include "commands/MarkupCommands.h"
 #include "commands/MouseModeCommands.h"
 #include "commands/NavigationCommands.h"
@@ -22,47 +23,6 @@
 #include "records/GameContest.h"
 
 namespace {
-
-struct RefereeCount
-{
-    PointSet dead;
-    PointSet blackTerritory;
-    PointSet whiteTerritory;
-    std::string score;
-};
-
-PointSet VertexSet(const std::string& reply, int size)
-{
-    PointSet points;
-    for (const std::string& vertex : GtpTestEngine::Words(reply))
-        points.Add(TextToPoint(NarrowString(vertex.c_str()), size, nullptr, true));
-    return points;
-}
-
-bool IsAreaCounting(const std::string& sgf)
-{
-    return sgf.find("RU[Chinese]") != std::string::npos || sgf.find("RU[Simple]") != std::string::npos;
-}
-
-RefereeCount AskReferee(const std::string& path, bool area, int size)
-{
-    GtpTestEngine gnugo;
-    RefereeCount count;
-    std::vector<std::string> arguments{"--mode", "gtp"};
-    if (area)
-        arguments.push_back("--chinese-rules");
-    EXPECT_TRUE(gnugo.Start(GtpTestEngine::GnuGoPath, arguments));
-    bool ok = false;
-    gnugo.Send("loadsgf " + path, ok);
-    EXPECT_TRUE(ok);
-    count.dead = VertexSet(gnugo.Send("final_status_list dead", ok, 120000), size);
-    count.blackTerritory = VertexSet(gnugo.Send("final_status_list black_territory", ok, 120000), size);
-    count.whiteTerritory = VertexSet(gnugo.Send("final_status_list white_territory", ok, 120000), size);
-    count.score = gnugo.Send("final_score", ok, 120000);
-    EXPECT_TRUE(ok);
-    gnugo.Stop();
-    return count;
-}
 
 std::string Vertices(const PointSet& set)
 {
@@ -82,30 +42,6 @@ PointSet SetProp(Node node, int number)
     node.GetPointSetProp(number, set);
     return set;
 }
-
-// A click at p in the current mouse mode, its add byte chosen as the click tracker chooses it.
-CommandMaker ClickAt(int p)
-{
-    return [=](UserInterface& ui) -> std::unique_ptr<Command> {
-        MarkPointCmd press(&ui, p, p, false, false, false, false, false, 0);
-        return std::make_unique<MarkPointCmd>(&ui, p, p, press.AddsMark(), false, false, false, false, 0);
-    };
-}
-
-// Where the count differs from GNU Go's by design. Under territory rules GNU Go counts no
-// eye of a group in seki; the count here follows its regions: an empty region that only one
-// colour's living stones touch is that colour's, and clicking an empty region passes it
-// between Black and White but never to no one. In g11 (19x19, level 3, seed 123) the eye A3
-// of Black's seki group in the lower left is thus Black's point.
-struct KnownDifference
-{
-    const char* file;
-    const char* blackTerritory;   // points counted for Black that GNU Go gives no one
-    const char* score;
-};
-const KnownDifference KnownDifferences[] = {
-    {"finished-19-3-123.sgf", "A3", "B+23.5"},
-};
 
 class CountFinishedGamesTest : public CommandTest
 {
@@ -139,20 +75,7 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
         ASSERT_TRUE(Ui().Record().IsGameOver());
 
         // The user corrects the guess block by block.
-        std::vector<CommandMaker> clicks;
-        const PointSet guessed = SetProp(node, Prop::DS);
-        PointSet seen;
-        for (int colour : {BLACK, WHITE})
-            for (PointSetIterator it(board.Stones(colour)); it.NotDone(); ++it)
-            {
-                if (seen.Contains(*it))
-                    continue;
-                PointSet block;
-                board.AddStonesToSet(*it, block);
-                seen |= block;
-                if (block.Overlaps(guessed) != block.Overlaps(referee.dead))
-                    clicks.push_back(ClickAt(*it));
-            }
+        std::vector<CommandMaker> clicks = ClicksToMarkDead(board, node, referee.dead);
         clicks.push_back(Step<ScoringDoneCmd>());
         // A record that holds a different result asks before the count replaces it.
         Ui().QueueAnswer(MsgBox::Yes);
@@ -168,16 +91,12 @@ TEST_F(CountFinishedGamesTest, TheUsersCountOfGnuGosDeadStonesIsGnuGosCount)
         const PointSet whiteArea = PointSet::Union(referee.whiteTerritory,
                                                    PointSet::Intersection(referee.dead, board.Stones(BLACK)));
         PointSet expectedBlack = blackArea;
-        std::string expectedScore = referee.score;
         for (const KnownDifference& known : KnownDifferences)
             if (std::filesystem::path(path).filename() == known.file)
-            {
                 expectedBlack |= VertexSet(known.blackTerritory, size);
-                expectedScore = known.score;
-            }
         EXPECT_EQ(Vertices(SetProp(node, Prop::TB)), Vertices(expectedBlack));
         EXPECT_EQ(Vertices(SetProp(node, Prop::TW)), Vertices(whiteArea));
-        EXPECT_EQ(Text(node.Root(), Prop::RE), expectedScore);
+        EXPECT_EQ(Text(node.Root(), Prop::RE), CountWithRefereesDeadStones(path, referee));
     }
 }
 
@@ -225,11 +144,14 @@ TEST_F(CountFinishedGamesTest, DoneAsksBeforeACountReplacesTheRecordedResult)
         }
 }
 
-// An analysis of the position leaves its count as territory alone: the stones it holds dead
-// stand in the other colour's territory, and no dead-stone list names them. Done saves the
-// list with the result.
-TEST_F(CountFinishedGamesTest, DoneListsTheStonesTheCountHoldsDead)
+// An analysis of the position leaves its count as territory and an estimate beside it: the
+// stones it holds dead stand in the other colour's territory, no dead-stone list names them,
+// and its moyo is weighed (here at half a point), which makes the position's value no count.
+// Done lists the dead stones and writes the count of them and the territory around them; the
+// estimate leaves the node.
+TEST_F(CountFinishedGamesTest, DoneWritesTheCountOfTheDeadStonesAnAnalysisLeftNotItsEstimate)
 {
+    SetOptionForTest(Opt::MoyoValue, 500);
     std::ifstream in(MIVOREL_TEST_DATA "/finished/finished-9-user-against-gnugo.sgf");
     std::stringstream text;
     text << in.rdbuf();
@@ -252,6 +174,13 @@ TEST_F(CountFinishedGamesTest, DoneListsTheStonesTheCountHoldsDead)
                                              PointSet::Intersection(SetProp(node, Prop::TW), board.Stones(BLACK)));
     ASSERT_TRUE(counted.NotEmpty());
     node.DeleteProp(Prop::DS);
+    PointSet moyo;
+    for (const char* point : {"ia", "ib", "ic", "id", "ie"})
+        moyo.Add(P(point));
+    ASSERT_TRUE(SetProp(node, Prop::TW).ContainsAll(moyo));
+    node.SetPointSetProp(Prop::TY, moyo);
+    Ui().StoreCountedScore();
+    EXPECT_NEAR(node.GetIntProp(Prop::V), -85 * 16, 1) << "the estimate weighs the moyo at half a point";
 
     ASSERT_TRUE(RunScript(Ui(), {Step<ScoringDoneCmd>()}).performed.at(0));
     PointSet dead;
@@ -259,6 +188,82 @@ TEST_F(CountFinishedGamesTest, DoneListsTheStonesTheCountHoldsDead)
         board.AddStonesToSet(*it, dead);
     EXPECT_EQ(Vertices(dead), Vertices(counted));
     EXPECT_EQ(Text(node.Root(), Prop::RE), "W+87.5");
+    EXPECT_EQ(node.GetIntProp(Prop::V), -87 * 16 - 8);
+    EXPECT_FALSE(node.HasProp(Prop::TY));
+    ASSERT_FALSE(Ui().Messages().empty());
+    EXPECT_EQ(U8(Ui().Messages().back().text), "Result: W+87.5");
+}
+
+// A count that settles nothing is written only when the user wants it so: Done says what is
+// unsettled and where, and writes nothing after "No". In the seki game Black's count gives up
+// White's seki group; in the other game the count keeps the lone black stone C6 alive inside
+// White's area. Once the user marks the stones as GNU Go does, Done writes GNU Go's count.
+TEST_F(CountFinishedGamesTest, DoneWritesACountThatSettlesNothingOnlyWhenTheUserWantsIt)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    const struct
+    {
+        const char* file;
+        const char* misjudged;  // the block the count gets wrong, a stone of it
+        const char* told;
+    } games[] = {
+        {"finished-9-3-433.sgf", "D9", "the group at D9 is marked dead, but it lives: it has two eyes or stands in seki"},
+        {"finished-9-3-306.sgf", "C6", "the group at C6 is counted alive, but it cannot live"},
+    };
+    for (const auto& game : games)
+    {
+        SCOPED_TRACE(game.file);
+        const std::string path = std::string(MIVOREL_TEST_DATA "/finished/") + game.file;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        Ui().OpenSgf(text.str());
+        ASSERT_EQ(RunScript(Ui(), {Step<GoInDirectionCmd>(Direction::EndOfLine), Step<SetMouseModeCmd>(MouseMode::Score)})
+                      .performed,
+                  std::vector<bool>(2, true));
+        const GoBoard& board = Ui().Record().GetBoard();
+        const int size = board.Settings().size;
+        const RefereeCount referee = AskReferee(path, IsAreaCounting(text.str()), size);
+        PointSet misjudged;
+        board.AddStonesToSet(TextToPoint(NarrowString(game.misjudged), size, nullptr, true), misjudged);
+        // The count agrees with GNU Go but on the misjudged block.
+        const Node node = Ui().GetCurrentGame();
+        const PointSet wrong = PointSet::Union(PointSet::Minus(referee.dead, misjudged),
+                                               PointSet::Minus(misjudged, referee.dead));
+        const std::vector<CommandMaker> clicks = ClicksToMarkDead(board, node, wrong);
+        ASSERT_EQ(RunScript(Ui(), clicks).performed, std::vector<bool>(clicks.size(), true));
+
+        for (int answer : {MsgBox::No, MsgBox::Yes})
+        {
+            SCOPED_TRACE(answer == MsgBox::Yes ? "Yes" : "No");
+            Ui().ClearMessages();
+            Ui().QueueAnswer(answer);
+            ASSERT_TRUE(RunScript(Ui(), {Step<ScoringDoneCmd>()}).performed.at(0));
+            ASSERT_FALSE(Ui().Messages().empty());
+            const std::string question = U8(Ui().Messages()[0].text);
+            EXPECT_EQ(Ui().Messages()[0].flags, MsgBox::YesNoQuestion);
+            EXPECT_NE(question.find(game.told), std::string::npos) << question;
+            int32_t value = 0;
+            ASSERT_TRUE(node.QueryIntProp(Prop::V, value));
+            WideString count;
+            SearchValueToText(value, count, 16, true);
+            EXPECT_NE(question.find("Write the count " + U8(count) + " as the result"), std::string::npos) << question;
+            EXPECT_EQ(Text(node.Root(), Prop::RE), answer == MsgBox::Yes ? U8(count) : "-");
+        }
+
+        // The user counts again and settles the block; the count replaces the one written on
+        // the user's word.
+        Ui().ClearMessages();
+        Ui().QueueAnswer(MsgBox::Yes);
+        ASSERT_EQ(RunScript(Ui(), {Step<SetMouseModeCmd>(MouseMode::Score), ClickAt(misjudged.First()),
+                                   Step<ScoringDoneCmd>()})
+                      .performed,
+                  std::vector<bool>(3, true));
+        const std::string refereeCount = CountWithRefereesDeadStones(path, referee);
+        EXPECT_EQ(Text(node.Root(), Prop::RE), refereeCount);
+        ASSERT_FALSE(Ui().Messages().empty());
+        EXPECT_EQ(U8(Ui().Messages().back().text), "Result: " + refereeCount);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "BoardSetUp.h"
 #include "GameRecordTestSupport.h"
 #include "Utf8Text.h"
 #include "WorkerTestPlayers.h"
@@ -359,6 +360,35 @@ TEST_F(GameContestTest, TwoPassesWithATerritoryCountTheGame)
     EXPECT_EQ(Contest().GetPlayMode(), 0);
 }
 
+// The territory a pass came with is that position's count and no other's: a game whose
+// passes bring no territory is counted from its own stones (nothing dead), not from the
+// territory of the last game's pass, which held White's a3 dead.
+TEST_F(GameContestTest, AnEarlierGamesPassTerritoryIsNoCountOfTheNext)
+{
+    PointSet columnA, columnE;
+    for (int row = 1; row <= 5; ++row)
+    {
+        columnA.Add(MakePoint(1, row));
+        columnE.Add(MakePoint(5, row));
+    }
+    for (const bool withTerritory : {true, false})
+    {
+        SCOPED_TRACE(withTerritory ? "the passes bring a territory" : "the passes bring none");
+        Load("(;SZ[5]KM[0.5]RU[Chinese]AB[ba][bb][bc][bd][be]AW[da][db][dc][dd][de][ac])");
+        const PointSet black = withTerritory ? columnA : PointSet();
+        const PointSet white = withTerritory ? columnE : PointSet();
+        Seat<ScriptedPlayer>(BLACK, std::vector<int>{PASS_MOVE}, black, white);
+        Seat<ScriptedPlayer>(WHITE, std::vector<int>{PASS_MOVE}, black, white);
+        Contest().RunClock(true);
+        EXPECT_EQ(PlayOut(2), 2);
+        ASSERT_TRUE(Contest().IsGameOver());
+        PointSet dead;
+        Contest().GetCurrentNode().GetPointSetProp(Prop::DS, dead);
+        EXPECT_EQ(dead.Contains(P("ac")), withTerritory);
+        Contest().DeletePlayers();
+    }
+}
+
 // A game of the engine (White) against GNU Go: after Black's pass White passed with a
 // territory that keeps its eyeless 11-stone group D9-D3 alive (two liberties, each of which
 // Black fills safely). That count gives W+2.0; GNU Go counts B+24. A count that keeps a
@@ -470,6 +500,67 @@ TEST_F(GameContestTest, ACountKeepingAliveABlockTakenByForceWritesNoWrongMargin)
     }
 }
 
+// Final positions of engine games against GNU Go (area rules) in which White's corner group
+// has one eye and two liberties that it shares with Black's wall: it cannot make a second
+// eye and is dead. GNU Go counts B+49 (7x7, komi 0) and B+2 (9x9, komi 7). Played to their
+// end again, both players passing with a count that keeps the group alive (B+39, and W+8:
+// the wrong winner), the game gets no result and the position keeps the value of that
+// count; passing with the group dead, the game gets GNU Go's result.
+TEST_F(GameContestTest, TwoPassesAtACountThatKeepsAOneEyedGroupAliveWriteNoResult)
+{
+    const struct
+    {
+        const char* file;
+        const char* group;
+        int keptAlive;       // the value of the count with the group alive, in points
+        const char* referee;
+    } games[] = {
+        {"count-one-eye-7x7.sgf", "ba", 39, "B+49.0"},
+        {"count-one-eye-9x9.sgf", "ba", -8, "B+2.0"},
+    };
+    for (const auto& g : games)
+        for (const bool groupDead : {false, true})
+        {
+            SCOPED_TRACE(std::string(g.file) + (groupDead ? " group dead" : " group alive"));
+            std::ifstream in(std::string(MIVOREL_TEST_DATA "/") + g.file);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string game = text.str();
+            game.erase(game.rfind(";B[];W[]"), 8);
+            Node root = Load(game.c_str());
+            Contest().GoToNode(root);
+            // The players' count: the territory the record counts from the dead stones.
+            PointSet group;
+            group.Add(P(g.group));
+            if (groupDead)
+                root.SetPointSetProp(Prop::DS, group);
+            Contest().UpdateTerritory(false, false);
+            PointSet black, white;
+            root.GetPointSetProp(Prop::TB, black);
+            root.GetPointSetProp(Prop::TW, white);
+            for (int number : {Prop::TB, Prop::TW, Prop::DS})
+                root.DeleteProp(number);
+
+            Seat<ScriptedPlayer>(BLACK, std::vector<int>{PASS_MOVE}, black, white);
+            Seat<ScriptedPlayer>(WHITE, std::vector<int>{PASS_MOVE}, black, white);
+            Contest().RunClock(true);
+            EXPECT_EQ(PlayOut(2), 2);
+            ASSERT_TRUE(Contest().IsGameOver());
+            WideString result;
+            root.GetTextProp(Prop::RE, result);
+            const Node count = Contest().GetCurrentNode();
+            if (groupDead)
+                EXPECT_EQ(U8(result), g.referee);
+            else
+            {
+                EXPECT_TRUE(result.IsEmpty()) << U8(result);
+                EXPECT_TRUE(Contest().IsResultWithheld());
+                EXPECT_EQ(count.GetIntProp(Prop::V), g.keptAlive * 16) << "the value is the count of its dead stones";
+            }
+            Contest().DeletePlayers();
+        }
+}
+
 // A count settles the game only when no open ground is left that neither side owns, no
 // hopeless group is kept alive and no group with two eyes is given up.
 TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
@@ -506,6 +597,166 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
             end.SetPointSetProp(Prop::DS, dead);
         Contest().UpdateTerritory(false, false);
         EXPECT_EQ(Contest().IsFinishedCount(), c.finished);
+    }
+}
+
+// A final position that both players passed at: the diagram's stones under area rules, komi 0.
+std::string FinalPosition(const char* diagram)
+{
+    const std::vector<std::string> rows = DiagramRows(diagram);
+    std::string black, white;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+        {
+            const std::string point{'[', static_cast<char>('a' + x), static_cast<char>('a' + y), ']'};
+            if (rows[y][x] == 'X')
+                black += point;
+            else if (rows[y][x] == 'O')
+                white += point;
+        }
+    return "(;SZ[" + std::to_string(rows.size()) + "]KM[0]RU[Chinese]AB" + black + "AW" + white + ";B[];W[])";
+}
+
+// White's corner B7-B6-A6 has the one eye A7 and two liberties that Black fills safely.
+const char* const OneEye = R"(
+    . O . X . . .
+    O O X X . . .
+    . X X . . . .
+    X X . . . . .
+    . . . . . . .
+    . . . . . . .
+    . . . . . . .
+)";
+// White's B7-A6-C5 and Black's D7-C6-A5 have one eye each (A7, E7) and share C7, which
+// neither can fill: a seki inside White's living wall.
+const char* const OneEyeSeki = R"(
+    . O . X . X O
+    O O X X X X O
+    X X X O O O O
+    O O O O . O .
+    . . . O O O O
+    . . . . . . .
+    . . . . . . .
+)";
+// White's group has the corner eye A7 and the eye C6 in the centre, two of whose diagonal
+// points (D7, D5) Black holds: C6 is false (D6 is in atari there).
+const char* const CentreFalseEye = R"(
+    . O O X X . .
+    O O . O X . .
+    X O O X X . .
+    X X X X . . .
+    . . . . . . .
+    . . . . . . .
+    . . . . . . .
+)";
+// The same with White at D5: Black holds one diagonal point of C6, and C6 is an eye.
+const char* const CentreRealEye = R"(
+    . O O X X . .
+    O O . O X . .
+    X O O O X . .
+    X X X X . . .
+    . . . . . . .
+    . . . . . . .
+    . . . . . . .
+)";
+// White's B7-B6-A6 with its one eye A7 against Black's eyeless D7-A4, which has E7 besides
+// the two liberties C7 and A5 that they share: Black fills either shared liberty safely, not
+// both, and White wins the race.
+const char* const OneEyeWinsTheRace = R"(
+    . O . X . O .
+    O O X X O O .
+    . X X O O . .
+    X X O . O . .
+    O O O O O . .
+    . . . . . . .
+    . . . . . . .
+)";
+// Black's C7 on the top edge, in atari: White's capture at D7 is a ko (the taking stone is
+// left in atari by E7), so C7 stands.
+const char* const TopEdgeKo = R"(
+    . O X . X . .
+    . O O X X . .
+    O . O X . X .
+    . O O X . . .
+    O O X X . . .
+    . O X . . . .
+    . O X . . . .
+)";
+// The same without E7: White's stone at D7 keeps two liberties, and C7 is taken.
+const char* const TopEdgeTaken = R"(
+    . O X . . . .
+    . O O X X . .
+    O . O X . X .
+    . O O X . . .
+    O O X X . . .
+    . O X . . . .
+    . O X . . . .
+)";
+// A stone of each side on an open board.
+const char* const OpenBoard = R"(
+    . . . . .
+    . X . . .
+    . . . . .
+    . . . O .
+    . . . . .
+)";
+// White's lone stone C5 inside Black's area.
+const char* const LoneStone = R"(
+    . . . . X O .
+    . . . . X O .
+    . . O . X O .
+    . . . . X O .
+    . . . . X O .
+    . . . . X O .
+    . . . . X O .
+)";
+
+// What keeps a count from settling the game, and where. A group that cannot make two eyes
+// (one eye, a false eye counted as none, any number of liberties) is no living group, unless
+// it stands in seki; a group that can is no dead one. The first check of a block on the top
+// edge reads the row above the board.
+TEST_F(GameContestTest, ACountSettlesNothingWhereAGroupCannotMakeTheEyesItIsCountedWith)
+{
+    const struct
+    {
+        const char* name;
+        const char* diagram;
+        const char* dead; // a stone of each block the count gives up
+        UnsettledCount::Kind kind;
+        const char* where;
+    } cases[] = {
+        {"one eye", OneEye, "", UnsettledCount::CountedAlive, "ba"},
+        {"one eye", OneEye, "ba", UnsettledCount::Settled, ""},
+        {"seki", OneEyeSeki, "", UnsettledCount::Settled, ""},
+        {"seki", OneEyeSeki, "da", UnsettledCount::GivenUpAlive, "da"},
+        {"one eye against no eye", OneEyeWinsTheRace, "da", UnsettledCount::Settled, ""},
+        {"one eye against no eye", OneEyeWinsTheRace, "", UnsettledCount::CountedAlive, "da"},
+        {"false eye in the centre", CentreFalseEye, "", UnsettledCount::CountedAlive, "ba"},
+        {"false eye in the centre", CentreFalseEye, "ba db", UnsettledCount::Settled, ""},
+        {"real eye in the centre", CentreRealEye, "", UnsettledCount::Settled, ""},
+        {"real eye in the centre", CentreRealEye, "ba", UnsettledCount::GivenUpAlive, "ba"},
+        {"ko on the top edge", TopEdgeKo, "", UnsettledCount::Settled, ""},
+        {"capture on the top edge", TopEdgeTaken, "", UnsettledCount::CountedAlive, "ca"},
+        {"open board", OpenBoard, "", UnsettledCount::OpenGround, "aa"},
+        {"lone stone", LoneStone, "", UnsettledCount::CountedAlive, "cc"},
+        {"lone stone", LoneStone, "cc", UnsettledCount::Settled, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " DS " + c.dead);
+        Node root = Load(FinalPosition(c.diagram).c_str());
+        const Node end = root.GetNodeInDirection(Direction::EndOfLine);
+        Contest().GoToNode(end);
+        PointSet dead;
+        for (const char* p = c.dead; *p; p += p[2] ? 3 : 2)
+            dead.Add(P(p));
+        if (dead.NotEmpty())
+            end.SetPointSetProp(Prop::DS, dead);
+        Contest().UpdateTerritory(false, false);
+        const UnsettledCount unsettled = Contest().FindUnsettled();
+        EXPECT_EQ(unsettled.kind, c.kind);
+        EXPECT_EQ(unsettled.point, *c.where ? P(c.where) : 0);
+        EXPECT_EQ(Contest().IsFinishedCount(), c.kind == UnsettledCount::Settled);
     }
 }
 

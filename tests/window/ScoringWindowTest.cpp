@@ -16,6 +16,7 @@
 
 #include <wx/generic/msgdlgg.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -379,6 +380,111 @@ TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUser
         }
         record.DeletePlayers();
     }
+}
+
+// The same game of the engine against GNU Go, the other way round: the computer (Black here)
+// passes first and the user's pass ends the game. Whether the computer passed with its count,
+// which keeps White's eyeless group D9-D3 alive, or with no count at all (the count is then
+// the record's own, with nothing dead), the game has no result, and the user is told so in the
+// same words as when the computer's pass ends the game.
+TEST_F(ScoringWindowTest, TheUsersPassEndingAGameAtAnUnsettledCountTellsTheUser)
+{
+    std::vector<std::string> messages;
+    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
+            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        return static_cast<int>(wxID_OK);
+    });
+    m_frame->Show();
+    Settle();
+    WindowUserInterface& ui = m_frame->Ui();
+    GameContest& record = ui.Record();
+    std::string game = ScoredFileText(MIVOREL_SOURCE_DIR "/tests/records/data/wrong-winner-m1g6.sgf");
+    ASSERT_FALSE(game.empty());
+    game.erase(game.rfind(";B[];W[]"), 8);
+    const std::string withheld = U8(WideString(5947));
+    for (const bool withCount : {true, false})
+    {
+        SCOPED_TRACE(withCount ? "the computer's count" : "no count");
+        const std::string name = withCount ? "computer-count.sgf" : "no-count.sgf";
+        ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile(name, game), 0));
+        Settle();
+        const Node last = ui.GetCurrentGame().GetNodeInDirection(Direction::EndOfLine);
+        record.GoToNode(last);
+        const int computer = record.GetColorToPlay();
+        PointSet black, white;
+        if (withCount)
+        {
+            record.UpdateTerritory(false, true);
+            last.GetPointSetProp(Prop::TB, black);
+            last.GetPointSetProp(Prop::TW, white);
+            for (int number : {Prop::TB, Prop::TW, Prop::DS, Prop::V})
+                last.DeleteProp(number);
+        }
+        record.MarkGameInPlay(last.Root(), 0);
+        record.SetPlayer(computer, MakeWorker<CountingPasser>(record.GetBoard(), computer, black, white));
+        record.RunClock(true);
+        ASSERT_TRUE(WaitFor([&] {
+            const Node current = ui.GetCurrentGame();
+            return current && current.Parent() == last && current.GetMove() == MakeMove(PASS_MOVE, computer);
+        }));
+        messages.clear();
+
+        m_frame->RunCommand(4080, false);  // Pass
+        const auto told = [&] { return std::count(messages.begin(), messages.end(), withheld); };
+        EXPECT_TRUE(WaitFor([&] { return record.IsGameOver() && told() > 0; }));
+        for (int i = 0; i < 50; ++i)
+            Settle();
+        EXPECT_EQ(told(), 1) << ::testing::PrintToString(messages);
+        EXPECT_EQ(ui.GetMouseMode(), MouseMode::Score);
+        WideString result;
+        last.Root().GetTextProp(Prop::RE, result);
+        EXPECT_TRUE(result.IsEmpty()) << U8(result);
+        record.DeletePlayers();
+    }
+}
+
+// Two people at one board pass with open ground left between their stones: the game ends in
+// the score mode, and the user is told where the open ground is and to play on. Done then
+// writes no result without asking.
+TEST_F(ScoringWindowTest, TwoPassesWithOpenGroundSayWhatToDo)
+{
+    std::vector<std::string> messages;
+    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+    m_frame->SetModalRunner([&](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
+        if (!box)
+            return static_cast<int>(wxID_CANCEL);
+        messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_NO : wxID_OK);
+    });
+    m_frame->Show();
+    Settle();
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("open.sgf", "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg])"), 0));
+    m_frame->RunCommand(4086, false);  // the end of the main line
+    Settle();
+    WindowUserInterface& ui = m_frame->Ui();
+    m_frame->RunCommand(4080, false);  // Pass
+    m_frame->RunCommand(4080, false);  // Pass
+    ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }));
+    for (int i = 0; i < 50; ++i)
+        Settle();
+    EXPECT_TRUE(ui.Record().IsGameOver());
+    EXPECT_EQ(ui.GetMouseMode(), MouseMode::Score);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no result: open ground at A9"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("play the open ground out, and pass again"), std::string::npos) << messages[0];
+
+    messages.clear();
+    EXPECT_TRUE(m_frame->RunCommand(4627, false));  // Done
+    Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("The count does not settle the game: open ground at A9"), std::string::npos)
+        << messages[0];
+    WideString result;
+    ui.GetCurrentGame().Root().GetTextProp(Prop::RE, result);
+    EXPECT_TRUE(result.IsEmpty()) << U8(result);
 }
 
 } // namespace

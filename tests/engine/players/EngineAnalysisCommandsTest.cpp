@@ -4,15 +4,21 @@
 // idle passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandScript.h"
+#include "RefereeCount.h"
 #include "SolverModules.h"
 #include "WorkerTestPlayers.h"
 #include "commands/AnalysisCommands.h"
+#include "commands/NavigationCommands.h"
 #include "commands/PlayCommands.h"
 #include "engine/players/MivorelPlayer.h"
 #include "foundation/Clock.h"
@@ -270,5 +276,75 @@ TEST_F(EngineAnalysisCommandsTest, AnalyzeGameValuesAfterTheFirstMovesCountNoOpe
         EXPECT_FALSE(black.Contains(P("aa"))) << "the far corner counted as Black's";
         EXPECT_LT(black.Count(), 41) << "most of the board counted as Black's";
     }
+    EXPECT_TRUE(TakeFailures().empty());
+}
+
+// Analyze Position, then Done, on finished games whose count GNU Go gives: its self-play under
+// both rules (a seki and lone stones inside the other side's area among them), a game a user
+// played against it and the engine's games against it (whole games, and final positions with
+// a one-eyed group). The analysis' value is an estimate, no result. Done writes the count of
+// the dead stones the analysis found, which must be GNU Go's count, or it writes nothing and
+// says what the count leaves unsettled; the user then marks the stones as GNU Go does, and
+// Done writes GNU Go's count.
+TEST_F(EngineAnalysisCommandsTest, DoneAfterAnalyzePositionWritesTheCountOrNothingAndSaysWhy)
+{
+    GTP_ENGINE_OR_SKIP(GtpTestEngine::GnuGoPath);
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(MIVOREL_SOURCE_DIR "/tests/commands/data/finished"))
+        if (entry.path().extension() == ".sgf")
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const char* game : {"wrong-winner-m1g6", "wrong-margin-m2g2", "wrong-margin-m3g15", "unfinished-count-game20",
+                             "unfinished-count-final", "count-one-eye-7x7", "count-one-eye-9x9"})
+        paths.push_back(std::string(MIVOREL_SOURCE_DIR "/tests/records/data/") + game + ".sgf");
+    int written = 0;
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string sgf = text.str();
+        if (const size_t result = sgf.find("RE["); result != std::string::npos)
+            sgf.erase(result, sgf.find(']', result) + 1 - result);
+        Ui().OpenSgf(sgf);
+        ASSERT_TRUE(Run<GoInDirectionCmd>(Direction::EndOfLine));
+        ASSERT_TRUE(Ui().Record().IsGameOver());
+        const Node node = Ui().GetCurrentGame();
+        ASSERT_TRUE(Run<AnalyzePositionCmd>(false));
+        ASSERT_TRUE(IdleUntil([&] { return !Ui().Record().HasRunningTask() && !Ui().Record().HasPendingResult(); }));
+        ASSERT_TRUE(node.HasProp(Prop::V)) << "the analysis' value";
+        EXPECT_EQ(Text(node.Root(), Prop::RE), "-") << "the estimate is no result";
+
+        const GoBoard& board = Ui().Record().GetBoard();
+        const RefereeCount referee = AskReferee(path, IsAreaCounting(sgf), board.Settings().size);
+        const std::string count = CountWithRefereesDeadStones(path, referee);
+        Ui().ClearMessages();
+        Ui().QueueAnswer(MsgBox::No);
+        ASSERT_TRUE(Run<ScoringDoneCmd>());
+        ASSERT_FALSE(Ui().Messages().empty());
+        const std::string told = U8(Ui().Messages()[0].text);
+        if (Text(node.Root(), Prop::RE) != "-")
+        {
+            ++written;
+            EXPECT_EQ(Text(node.Root(), Prop::RE), count);
+            EXPECT_EQ(told, "Result: " + count);
+            Ui().Record().DeletePlayers();
+            continue;
+        }
+        EXPECT_EQ(Ui().Messages()[0].flags, MsgBox::YesNoQuestion);
+        EXPECT_EQ(told.rfind("The count does not settle the game: ", 0), 0u) << told;
+
+        Ui().ClearMessages();
+        Ui().SetMouseMode(MouseMode::Score);
+        std::vector<CommandMaker> steps = ClicksToMarkDead(board, node, referee.dead);
+        steps.push_back(Step<ScoringDoneCmd>());
+        EXPECT_EQ(RunScript(Ui(), steps).performed, std::vector<bool>(steps.size(), true));
+        EXPECT_EQ(Text(node.Root(), Prop::RE), count);
+        ASSERT_FALSE(Ui().Messages().empty());
+        EXPECT_EQ(U8(Ui().Messages().back().text), "Result: " + count);
+        Ui().Record().DeletePlayers();
+    }
+    EXPECT_GT(written, 0);
     EXPECT_TRUE(TakeFailures().empty());
 }

@@ -18,6 +18,8 @@ GAMES = [
     (9, 3, 5, "Chinese"), (9, 3, 6, "Japanese"), (9, 4, 7, "Chinese"), (9, 5, 8, "Japanese"),
     (19, 1, 15, "Chinese"), (19, 1, 12, "Japanese"), (19, 2, 16, "Chinese"), (19, 3, 14, "Japanese"),
     (13, 2, 111, "Japanese"), (19, 3, 123, "Japanese"),
+    # A seki in the upper left; a lone stone inside the opponent's area (two games).
+    (9, 3, 433, "Chinese"), (9, 3, 207, "Chinese"), (9, 3, 306, "Japanese"),
 ]
 
 
