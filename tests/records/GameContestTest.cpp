@@ -603,18 +603,7 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
 // A final position that both players passed at: the diagram's stones under area rules, komi 0.
 std::string FinalPosition(const char* diagram)
 {
-    const std::vector<std::string> rows = DiagramRows(diagram);
-    std::string black, white;
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x)
-        {
-            const std::string point{'[', static_cast<char>('a' + x), static_cast<char>('a' + y), ']'};
-            if (rows[y][x] == 'X')
-                black += point;
-            else if (rows[y][x] == 'O')
-                white += point;
-        }
-    return "(;SZ[" + std::to_string(rows.size()) + "]KM[0]RU[Chinese]AB" + black + "AW" + white + ";B[];W[])";
+    return "(;" + DiagramSgfSetup(diagram) + "KM[0]RU[Chinese];B[];W[])";
 }
 
 // White's corner B7-B6-A6 has the one eye A7 and two liberties that Black fills safely.

@@ -55,6 +55,23 @@ std::vector<std::string> DiagramRows(const char* diagram)
     return rows;
 }
 
+std::string DiagramSgfSetup(const char* diagram)
+{
+    const std::vector<std::string> rows = DiagramRows(diagram);
+    std::string black, white;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+        {
+            const std::string point{'[', static_cast<char>('a' + x), static_cast<char>('a' + y), ']'};
+            if (rows[y][x] == 'X')
+                black += point;
+            else if (rows[y][x] == 'O')
+                white += point;
+        }
+    return "SZ[" + std::to_string(rows.size()) + "]" + (black.empty() ? "" : "AB" + black) +
+           (white.empty() ? "" : "AW" + white);
+}
+
 int DiagramSize(const char* diagram)
 {
     return static_cast<int>(DiagramRows(diagram).size());

@@ -18,6 +18,9 @@ void ReleaseBoardModulesAtExit();
 // The rows of 'X' (black), 'O' (white) and '.' (empty) of a diagram, one row per line, top
 // row first; other characters (the blanks between points) are passed over.
 std::vector<std::string> DiagramRows(const char* diagram);
+// The diagram's stones as the SGF properties of a root: "SZ[n]AB[..]...AW[..]..." (a colour
+// without stones is left out).
+std::string DiagramSgfSetup(const char* diagram);
 // The diagram's characters without blanks and line ends, to compare with a grid of the same
 // characters.
 std::string CompactDiagram(const char* diagram);

@@ -80,6 +80,23 @@ private:
 class ScoringWindowTest : public MainWindowTest
 {
 protected:
+    // Opens a window whose boxes are answered without being shown, their texts kept in
+    // m_messages: a question with questionAnswer, any other box with OK, another dialog with
+    // dialogAnswer.
+    void OpenFrame(int questionAnswer, int dialogAnswer = wxID_CANCEL)
+    {
+        m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
+        m_frame->SetModalRunner([this, questionAnswer, dialogAnswer](wxDialog& dialog) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
+            if (!box)
+                return dialogAnswer;
+            m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : static_cast<int>(wxID_OK);
+        });
+        m_frame->Show();
+        Settle();
+    }
+
     void ClickPoint(int point) { ASSERT_TRUE(ClickBoardPoint(*m_frame->Board(), point)); }
 
     // The stones the board is given to draw with the dead sign.
@@ -134,6 +151,8 @@ protected:
                     ++changed;
         return changed;
     }
+
+    std::vector<std::string> m_messages;
 };
 
 // The game a user played against GNU Go on 9x9 under simple (area) rules: six black stones
@@ -143,18 +162,8 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
     const std::string game = ScoredFileText(MIVOREL_SOURCE_DIR "/tests/commands/data/finished/finished-9-user-against-gnugo.sgf");
     ASSERT_FALSE(game.empty());
     const std::string path = WriteScratchFile("counted.sgf", game);
-    std::vector<std::string> messages;
-    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
-    m_frame->SetModalRunner([&](wxDialog& dialog) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
-        if (!box)
-            return static_cast<int>(wxID_CANCEL);
-        messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-        // The question whether the count replaces the result the file holds: yes.
-        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK);
-    });
-    m_frame->Show();
-    Settle();
+    // The question whether the count replaces the result the file holds: yes.
+    OpenFrame(wxID_YES);
     ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
     m_frame->RunCommand(4086, false);  // the end of the main line: both have passed
     Settle();
@@ -186,9 +195,9 @@ TEST_F(ScoringWindowTest, ScoreClickTheDeadStonesDoneShowsAndSavesTheAreaCount)
     EXPECT_TRUE(m_frame->RunCommand(4627, false));  // Done
     Settle();
     // The file's own result (W+26.5) is replaced only after the question.
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("W+26.5"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[1].find("W+87.5"), std::string::npos) << messages[1];
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[0].find("W+26.5"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[1].find("W+87.5"), std::string::npos) << m_messages[1];
     m_frame->RunCommand(4911, false);  // Save
     Settle();
     const std::string saved = ScoredFileText(path);
@@ -221,15 +230,7 @@ TEST_F(ScoringScreenTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCou
         {"finished-13-2-111.sgf", "scoring-first-guess-13.png", {"L11", "L10", "M10", "L9", "N11", "A5", "G5"},
          "W+1.5"},
     };
-    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
-    m_frame->SetModalRunner([&](wxDialog& dialog) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
-        if (!box)
-            return static_cast<int>(wxID_CANCEL);
-        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK);
-    });
-    m_frame->Show();
-    Settle();
+    OpenFrame(wxID_YES);
     for (const auto& game : games)
     {
         SCOPED_TRACE(game.file);
@@ -301,15 +302,7 @@ TEST_F(ScoringScreenTest, TheGuessedDeadStonesShowAtOnceAndClicksSettleGnuGosCou
 // is given up), the result is written and nothing is said.
 TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUserToMarkTheDeadStones)
 {
-    std::vector<std::string> messages;
-    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
-    m_frame->SetModalRunner([&](wxDialog& dialog) {
-        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
-            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-        return static_cast<int>(wxID_OK);
-    });
-    m_frame->Show();
-    Settle();
+    OpenFrame(wxID_OK, wxID_OK);
     WindowUserInterface& ui = m_frame->Ui();
     GameContest& record = ui.Record();
     for (const bool withheld : {true, false})
@@ -351,7 +344,7 @@ TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUser
         record.MarkGameInPlay(last.Root(), 0);
         record.SetPlayer(computer, MakeWorker<CountingPasser>(record.GetBoard(), computer, black, white));
         record.RunClock(true);
-        messages.clear();
+        m_messages.clear();
 
         m_frame->RunCommand(4080, false);  // Pass
         for (int i = 0; i < 3000 && !record.IsGameOver(); ++i)
@@ -368,15 +361,15 @@ TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUser
         if (withheld)
         {
             EXPECT_TRUE(result.IsEmpty()) << U8(result);
-            ASSERT_EQ(messages.size(), 1u);
-            EXPECT_NE(messages[0].find("no result"), std::string::npos) << messages[0];
-            EXPECT_NE(messages[0].find("Mark the dead stones"), std::string::npos) << messages[0];
-            EXPECT_NE(messages[0].find("Done"), std::string::npos) << messages[0];
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_NE(m_messages[0].find("no result"), std::string::npos) << m_messages[0];
+            EXPECT_NE(m_messages[0].find("Mark the dead stones"), std::string::npos) << m_messages[0];
+            EXPECT_NE(m_messages[0].find("Done"), std::string::npos) << m_messages[0];
         }
         else
         {
             EXPECT_EQ(U8(result), "B+74.0");
-            EXPECT_EQ(messages, std::vector<std::string>());
+            EXPECT_EQ(m_messages, std::vector<std::string>());
         }
         record.DeletePlayers();
     }
@@ -389,15 +382,7 @@ TEST_F(ScoringWindowTest, TheComputersPassAtACountThatSettlesNothingTellsTheUser
 // same words as when the computer's pass ends the game.
 TEST_F(ScoringWindowTest, TheUsersPassEndingAGameAtAnUnsettledCountTellsTheUser)
 {
-    std::vector<std::string> messages;
-    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
-    m_frame->SetModalRunner([&](wxDialog& dialog) {
-        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
-            messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-        return static_cast<int>(wxID_OK);
-    });
-    m_frame->Show();
-    Settle();
+    OpenFrame(wxID_OK, wxID_OK);
     WindowUserInterface& ui = m_frame->Ui();
     GameContest& record = ui.Record();
     std::string game = ScoredFileText(MIVOREL_SOURCE_DIR "/tests/records/data/wrong-winner-m1g6.sgf");
@@ -429,14 +414,14 @@ TEST_F(ScoringWindowTest, TheUsersPassEndingAGameAtAnUnsettledCountTellsTheUser)
             const Node current = ui.GetCurrentGame();
             return current && current.Parent() == last && current.GetMove() == MakeMove(PASS_MOVE, computer);
         }));
-        messages.clear();
+        m_messages.clear();
 
         m_frame->RunCommand(4080, false);  // Pass
-        const auto told = [&] { return std::count(messages.begin(), messages.end(), withheld); };
+        const auto told = [&] { return std::count(m_messages.begin(), m_messages.end(), withheld); };
         EXPECT_TRUE(WaitFor([&] { return record.IsGameOver() && told() > 0; }));
         for (int i = 0; i < 50; ++i)
             Settle();
-        EXPECT_EQ(told(), 1) << ::testing::PrintToString(messages);
+        EXPECT_EQ(told(), 1) << ::testing::PrintToString(m_messages);
         EXPECT_EQ(ui.GetMouseMode(), MouseMode::Score);
         WideString result;
         last.Root().GetTextProp(Prop::RE, result);
@@ -450,38 +435,28 @@ TEST_F(ScoringWindowTest, TheUsersPassEndingAGameAtAnUnsettledCountTellsTheUser)
 // writes no result without asking.
 TEST_F(ScoringWindowTest, TwoPassesWithOpenGroundSayWhatToDo)
 {
-    std::vector<std::string> messages;
-    m_frame = new MainFrame(wxRect(0, 0, 900, 760), false);
-    m_frame->SetModalRunner([&](wxDialog& dialog) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog);
-        if (!box)
-            return static_cast<int>(wxID_CANCEL);
-        messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
-        return static_cast<int>((box->GetMessageDialogStyle() & wxYES_NO) ? wxID_NO : wxID_OK);
-    });
-    m_frame->Show();
-    Settle();
+    OpenFrame(wxID_NO);
     ASSERT_TRUE(m_frame->OpenCommandLineFile(WriteScratchFile("open.sgf", "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg])"), 0));
     m_frame->RunCommand(4086, false);  // the end of the main line
     Settle();
     WindowUserInterface& ui = m_frame->Ui();
     m_frame->RunCommand(4080, false);  // Pass
     m_frame->RunCommand(4080, false);  // Pass
-    ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !m_messages.empty(); }));
     for (int i = 0; i < 50; ++i)
         Settle();
     EXPECT_TRUE(ui.Record().IsGameOver());
     EXPECT_EQ(ui.GetMouseMode(), MouseMode::Score);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("no result: open ground at A9"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("play the open ground out, and pass again"), std::string::npos) << messages[0];
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("no result: open ground at A9"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find("play the open ground out, and pass again"), std::string::npos) << m_messages[0];
 
-    messages.clear();
+    m_messages.clear();
     EXPECT_TRUE(m_frame->RunCommand(4627, false));  // Done
     Settle();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("The count does not settle the game: open ground at A9"), std::string::npos)
-        << messages[0];
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("The count does not settle the game: open ground at A9"), std::string::npos)
+        << m_messages[0];
     WideString result;
     ui.GetCurrentGame().Root().GetTextProp(Prop::RE, result);
     EXPECT_TRUE(result.IsEmpty()) << U8(result);

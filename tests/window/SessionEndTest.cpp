@@ -151,6 +151,19 @@ protected:
         return copies;
     }
 
+    // The run changed its game and brought up what it was to, then ended at the request by
+    // itself, with exit code 0 and nothing of its own on the terminal.
+    static void ExpectEndedAtTheRequest(const Ended& ended, const char* what)
+    {
+        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
+        ASSERT_TRUE(ended.broughtUp) << "it did not show; " << ended.run.err;
+        EXPECT_TRUE(ended.ended) << "it kept the program running";
+        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
+        EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
+        EXPECT_EQ(OwnOutput(ended.run.err), "") << "the program itself reports nothing";
+        std::printf("%s: ended %.2f s after\n", what, ended.seconds);
+    }
+
     // The next start says what became of the changes in a message box before its window shows;
     // the start after says nothing.
     void ExpectTheNextStartToSaySoOnce()
@@ -271,13 +284,7 @@ TEST_F(SessionEndTest, AnEndRequestWithAChooserOrAMenuUpClosesItAndEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Ended ended = RunChangeAndEnd(c.file, SIGTERM, {}, c.bringUp);
-        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
-        ASSERT_TRUE(ended.broughtUp) << "it did not show; " << ended.run.err;
-        EXPECT_TRUE(ended.ended) << "it kept the program running";
-        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
-        EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
-        EXPECT_EQ(OwnOutput(ended.run.err), "") << "the program itself reports nothing";
-        std::printf("%s: ended %.2f s after\n", c.what, ended.seconds);
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedAtTheRequest(ended, c.what));
         const std::vector<std::string> copies = TakeCopies(RecoveredFolder());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(copies[0].starts_with("changed (recovered ")) << copies[0];
@@ -328,13 +335,7 @@ TEST_F(SessionEndTest, AnEndRequestWithABoxOrAChooserOverAProgramDialogEndsEachW
         SCOPED_TRACE(c.what);
         OpenOptionsOn(c.page);
         const Ended ended = RunChangeAndEnd("changed.sgf", SIGTERM, {}, PressInOptions(c.tabs, c.title));
-        ASSERT_TRUE(ended.changed) << "the game did not change; " << ended.run.err;
-        ASSERT_TRUE(ended.broughtUp) << "it did not show; " << ended.run.err;
-        EXPECT_TRUE(ended.ended) << "it kept the program running";
-        EXPECT_EQ(ended.run.signal, 0) << ended.run.err;
-        EXPECT_EQ(ended.run.exitCode, 0) << ended.run.err;
-        EXPECT_EQ(OwnOutput(ended.run.err), "") << "the program itself reports nothing";
-        std::printf("%s: ended %.2f s after\n", c.what, ended.seconds);
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedAtTheRequest(ended, c.what));
         const std::vector<std::string> copies = TakeCopies(RecoveredFolder());
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_NE(copies[0].find("PL["), std::string::npos) << copies[0];

@@ -289,18 +289,7 @@ TEST_F(MivorelGameTest, AfterTheOpponentsPassASettledPositionIsSearchedThreeIter
 // The game of a diagram's position, Chinese rules and komi 7, after a pass of Black's.
 std::string AfterBlacksPass(const char* diagram)
 {
-    const std::vector<std::string> rows = DiagramRows(diagram);
-    std::string black, white;
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (size_t column = 0; column < rows[row].size(); ++column)
-        {
-            const std::string point{'[', static_cast<char>('a' + column), static_cast<char>('a' + row), ']'};
-            if (rows[row][column] == 'X')
-                black += point;
-            else if (rows[row][column] == 'O')
-                white += point;
-        }
-    return "(;SZ[" + std::to_string(rows.size()) + "]KM[7]RU[Chinese]AB" + black + "AW" + white + ";B[])";
+    return "(;" + DiagramSgfSetup(diagram) + "KM[7]RU[Chinese];B[])";
 }
 
 // White's corner group has one eye space of three points: it lives by the middle point and

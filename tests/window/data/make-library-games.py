@@ -10,11 +10,13 @@ the result. The players come from a small pool, so that a player has several gam
 
     make-library-games.py > library-games.sgf
 """
+import os
 import random
-import subprocess
 import sys
 
-GNUGO = '/usr/games/gnugo'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../support'))
+from gnugo_gtp import Gtp  # noqa: E402
+
 LETTERS = 'abcdefghijklmnopqrs'
 GTP_COLUMNS = 'ABCDEFGHJKLMNOPQRST'
 SHARED_OPENING = ['pd', 'dp', 'dd', 'qf']
@@ -23,33 +25,6 @@ FIFTH_MOVES = ['nd', 'nd', 'of', 'qh', 'qe', 'jj']
 PLAYERS = ['Aoki', 'Baba', 'Chiba', 'Doi', 'Endo']
 SHARED_GAMES = 10
 MOVES = 40
-
-
-class Gtp:
-    def __init__(self, seed):
-        self.process = subprocess.Popen([GNUGO, '--mode', 'gtp', '--level', '1', '--seed', str(seed)],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, command):
-        self.process.stdin.write(command + '\n')
-        self.process.stdin.flush()
-        lines = []
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError('GNU Go ended on ' + command)
-            if line.strip() == '' and lines:
-                break
-            if line.strip():
-                lines.append(line.strip())
-        answer = ' '.join(lines)
-        if not answer.startswith('='):
-            raise RuntimeError(command + ': ' + answer)
-        return answer[1:].strip()
-
-    def close(self):
-        self.send('quit')
-        self.process.wait()
 
 
 def to_gtp(sgf):
@@ -63,7 +38,7 @@ def to_sgf(vertex):
 
 
 def play_game(number, opening):
-    gtp = Gtp(100 + number)
+    gtp = Gtp(['--level', '1', '--seed', str(100 + number)])
     gtp.send('boardsize 19')
     gtp.send('clear_board')
     gtp.send('komi 6.5')

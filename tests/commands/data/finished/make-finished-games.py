@@ -6,10 +6,11 @@ the count is to use (Chinese: area counting; Japanese: territory counting). Game
 are kept: delete a file to renew it; the test reads the files and asks GNU Go for the count each run.
 """
 import os
-import subprocess
 import sys
 
-GNUGO = "/usr/games/gnugo"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../support'))
+from gnugo_gtp import Gtp  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # size, level, seed, rules
@@ -21,33 +22,6 @@ GAMES = [
     # A seki in the upper left; a lone stone inside the opponent's area (two games).
     (9, 3, 433, "Chinese"), (9, 3, 207, "Chinese"), (9, 3, 306, "Japanese"),
 ]
-
-
-class Gtp:
-    def __init__(self, arguments):
-        self.process = subprocess.Popen([GNUGO, "--mode", "gtp"] + arguments, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-
-    def send(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-        lines = []
-        while True:
-            line = self.process.stdout.readline()
-            if line == "":
-                raise RuntimeError("GNU Go ended during " + command)
-            if line.strip() == "" and lines:
-                break
-            if line.strip():
-                lines.append(line.rstrip("\n"))
-        reply = "\n".join(lines)
-        if not reply.startswith("="):
-            raise RuntimeError(command + ": " + reply)
-        return reply[1:].strip()
-
-    def close(self):
-        self.send("quit")
-        self.process.wait()
 
 
 def sgf_point(vertex, size):

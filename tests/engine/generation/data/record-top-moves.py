@@ -7,41 +7,15 @@ to play, one position a line: SZ, PL, the stones as AB and AW and the top moves 
 Each game opens with four random moves (seeded by the game's number), then GNU Go plays
 both sides at level 1; at each snapshot move number the position and the answer of
 top_moves_black or top_moves_white are written."""
+import os
 import random
-import subprocess
 import sys
 
-GNUGO = '/usr/games/gnugo'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../support'))
+from gnugo_gtp import Gtp  # noqa: E402
+
 LETTERS = 'abcdefghijklmnopqrs'
 GTP_COLUMNS = 'ABCDEFGHJKLMNOPQRST'
-
-
-class Gtp:
-    def __init__(self, seed):
-        self.process = subprocess.Popen([GNUGO, '--mode', 'gtp', '--level', '1', '--seed', str(seed)],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, command):
-        self.process.stdin.write(command + '\n')
-        self.process.stdin.flush()
-        lines = []
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError('GNU Go ended')
-            if line.strip() == '':
-                if lines:
-                    break
-                continue
-            lines.append(line.strip())
-        reply = ' '.join(lines)
-        if not reply.startswith('='):
-            raise RuntimeError(command + ': ' + reply)
-        return reply[1:].strip()
-
-    def close(self):
-        self.send('quit')
-        self.process.wait()
 
 
 def sgf_point(vertex, size):
@@ -56,7 +30,7 @@ def main():
     snapshots = sorted(int(a) for a in sys.argv[3:])
     for game in range(1, games + 1):
         rng = random.Random(game)
-        gtp = Gtp(game)
+        gtp = Gtp(['--level', '1', '--seed', str(game)])
         gtp.send('boardsize %d' % size)
         gtp.send('clear_board')
         colour = 'black'

@@ -7,42 +7,15 @@ gnugo-SIZE-seedN.sgf records.
 The game opens with four random moves seeded by SEED (GNU Go alone would repeat its game),
 then GNU Go (--seed SEED, Chinese rules, komi 7.5) plays both sides at LEVEL. A game that GNU
 Go resigns writes nothing and exits with an error."""
+import os
 import random
-import subprocess
 import sys
 
-GNUGO = '/usr/games/gnugo'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../../support'))
+from gnugo_gtp import Gtp  # noqa: E402
+
 LETTERS = 'abcdefghijklmnopqrs'
 GTP_COLUMNS = 'ABCDEFGHJKLMNOPQRST'
-
-
-class Gtp:
-    def __init__(self, seed, level):
-        self.process = subprocess.Popen([GNUGO, '--mode', 'gtp', '--chinese-rules', '--level', str(level),
-                                         '--seed', str(seed)],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, command):
-        self.process.stdin.write(command + '\n')
-        self.process.stdin.flush()
-        lines = []
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError('GNU Go ended')
-            if line.strip() == '':
-                if lines:
-                    break
-                continue
-            lines.append(line.strip())
-        reply = ' '.join(lines)
-        if not reply.startswith('='):
-            raise RuntimeError(command + ': ' + reply)
-        return reply[1:].strip()
-
-    def close(self):
-        self.send('quit')
-        self.process.wait()
 
 
 def sgf_point(vertex, size):
@@ -56,7 +29,7 @@ def sgf_point(vertex, size):
 def main():
     size, seed, level = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
     rng = random.Random(seed)
-    gtp = Gtp(seed, level)
+    gtp = Gtp(['--chinese-rules', '--level', str(level), '--seed', str(seed)])
     gtp.send('boardsize %d' % size)
     gtp.send('clear_board')
     gtp.send('komi 7.5')
