@@ -34,6 +34,14 @@ class GnuGoQuestionTableTest : public EngineBudgetTest
 {
 };
 
+// The recorded answers are GNU Go's at level 1. We dispute position 11 A4, attacker first: the
+// recorded answer is that the attack fails; at its default level GNU Go answers a ko at B1 (2),
+// as we do.
+bool IsDisputed(const ReadingQuestion& q)
+{
+    return q.position == 11 && q.command == "attack" && q.vertex == "A4";
+}
+
 std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position)
 {
     auto board = std::make_unique<MivoBoard>(GameSettings(position.size, 0, 6.5, 0));
@@ -84,8 +92,8 @@ TEST_F(GnuGoQuestionTableTest, CaptureAndLifeAnswersOnGnuGoGamesStayRight)
                     const bool isStatic = board.GetCaptureSearch().StaticStatus(
                         board, CellList(static_cast<uint32_t>(block)), staticBlocks, staticStatus);
                     const int ours = board.CaptureResult(CellList(static_cast<uint32_t>(block)), mover, effort);
-                    const char mark =
-                        ReadingTableScore(rows[effort - 3][side], ours, isStatic, q.theirs, q.Attacking(), where);
+                    const char mark = ReadingTableScore(rows[effort - 3][side], ours, isStatic, q.theirs,
+                                                        q.Attacking(), where, IsDisputed(q));
                     if (dump.is_open())
                         dump << q.position << ' ' << q.command << ' ' << q.vertex << " effort" << effort << ' '
                              << mark << ' ' << ours << '\n';
@@ -115,10 +123,18 @@ TEST_F(GnuGoQuestionTableTest, CaptureAndLifeAnswersOnGnuGoGamesStayRight)
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             ReadingTablePrint(names[r][s], rows[r][s]);
-    const int measured[3][2] = {{2, 1}, {5, 2}, {0, 0}};
+    const int measured[3][2] = {{2, 1}, {4, 2}, {0, 0}};
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             EXPECT_LE(rows[r][s].Wrong(), measured[r][s]) << names[r][s];
+    // Ko answers where GNU Go reads an outright result: position 11 D2 (GNU Go at its default
+    // level captures outright through the corner group's straight three) and, at 4,000 nodes,
+    // position 11 C1 (Black's capture at A1 escapes outright).
+    const int koWhereOutright[2] = {1, 2};
+    for (int r = 0; r < 2; ++r)
+        EXPECT_LE(rows[r][0].koWhereOutright, koWhereOutright[r]) << names[r][0];
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(rows[r][1].koWhereOutright, 0) << names[r][1];
     // No verdict given without search is wrong, and the life search kills no group that GNU
     // Go says lives, whoever moves first (the open centre group of position 63, every liberty
     // of which touches a stone of the attacker's loose net, is no longer called dead).

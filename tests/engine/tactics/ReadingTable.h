@@ -23,6 +23,11 @@ struct ReadingRow
     int wrongKo = 0;   // ko where GNU Go reads a clean result, or clean where it reads a ko
     int wrongOther = 0;
     int theirsOpen = 0; // GNU Go gave no answer we can compare (owl without result)
+    // Of the ko answers, those where GNU Go reads an outright result.
+    int koWhereOutright = 0;
+    // Wrong answers to questions whose GNU Go answer is disputed (see ReadingTableScore): not
+    // counted as wrong, listed on their own.
+    int disputed = 0;
     // Wrong answers that the targets die (are captured, outright or by ko) where GNU Go says
     // they live: for the life search, kills of living groups.
     int deathWhereTheyLive = 0;
@@ -32,6 +37,7 @@ struct ReadingRow
     int withheldRight = 0;
     int withheldOther = 0;
     std::vector<std::string> wrong;
+    std::vector<std::string> disputedAnswers;
     int Wrong() const { return wrongStatic + wrongKo + wrongOther; }
 };
 
@@ -43,10 +49,11 @@ inline bool ReadingTableIsKo(int ours)
 
 // GNU Go's code: 0 the mover fails, 1 it succeeds outright, 2 and 3 by ko. ours is the
 // BlockStatus code with the mover first; attacking: the mover is the attacker. atZeroNodes:
-// ours was given (or withheld) without search. Answers how it scored: 'r' right, 'o' open,
-// 'w' wrong, '-' GNU Go without answer.
+// ours was given (or withheld) without search. disputed: GNU Go's answer to the question is
+// held to be wrong, or its result lies far beyond the search's budget; a wrong answer to it
+// scores 'd'. Answers how it scored: 'r' right, 'o' open, 'w' wrong, '-' GNU Go without answer.
 inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int theirs, bool attacking,
-                              const std::string& where)
+                              const std::string& where, bool disputed = false)
 {
     ++row.asked;
     if (theirs < 0 || theirs > 3)
@@ -76,8 +83,18 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
             ++row.staticRight;
         return 'r';
     }
+    const std::string question = where + (attacking ? " attacker first" : " owner first") + ": ours "
+                                 + std::to_string(ours) + ", GNU Go " + std::to_string(theirs);
+    if (disputed)
+    {
+        ++row.disputed;
+        row.disputedAnswers.push_back(question);
+        return 'd';
+    }
     if (oursSucceeds == attacking && theirsSucceeds != attacking)
         ++row.deathWhereTheyLive;
+    if (oursKo && !theirsKo)
+        ++row.koWhereOutright;
     std::string kind;
     if (atZeroNodes)
     {
@@ -94,21 +111,22 @@ inline char ReadingTableScore(ReadingRow& row, int ours, bool atZeroNodes, int t
         ++row.wrongOther;
         kind = "searched";
     }
-    row.wrong.push_back(where + (attacking ? " attacker first" : " owner first") + ": ours " + std::to_string(ours)
-                        + ", GNU Go " + std::to_string(theirs) + " (" + kind + ")");
+    row.wrong.push_back(question + " (" + kind + ")");
     return 'w';
 }
 
 inline void ReadingTablePrint(const char* name, const ReadingRow& row)
 {
     std::printf("%-30s asked %4d  right %4d  open %4d  wrong %3d (without search %d, ko %d, searched %d; "
-                "dies where GNU Go lives %d)  GNU Go without answer %d;  without search: right %d, withheld %d "
-                "(of them right %d)\n",
+                "dies where GNU Go lives %d; ko where GNU Go reads outright %d)  disputed %d  GNU Go without "
+                "answer %d;  without search: right %d, withheld %d (of them right %d)\n",
                 name, row.asked, row.right, row.open, row.Wrong(), row.wrongStatic, row.wrongKo, row.wrongOther,
-                row.deathWhereTheyLive, row.theirsOpen, row.staticRight, row.withheldRight + row.withheldOther,
-                row.withheldRight);
+                row.deathWhereTheyLive, row.koWhereOutright, row.disputed, row.theirsOpen, row.staticRight,
+                row.withheldRight + row.withheldOther, row.withheldRight);
     for (const std::string& w : row.wrong)
         std::printf("    %s\n", w.c_str());
+    for (const std::string& d : row.disputedAnswers)
+        std::printf("    disputed: %s\n", d.c_str());
 }
 
 // One recorded question: GNU Go's answer to command ("attack", "defend", "owl_attack",
