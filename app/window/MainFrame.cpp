@@ -355,6 +355,13 @@ MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bo
     CreateBands();
     m_ui.CreateFonts();
     CreateAccelerators();
+    // A new tab's side column leaves the board column its bands whole in the window as it
+    // opens (maximized: the screen's work area); on a small screen the games list then scrolls
+    // sideways.
+    LayoutInput opening = MakeLayoutInput();
+    if (maximized)
+        opening.clientWidth = wxDisplay().GetClientArea().width;
+    m_tabs.SetSideWidthLimit(PaneLayout::SideWidthLeaving(opening, BoardBandsWidth()));
 
     if (IsSecondary())
         ShowStartNode(start);

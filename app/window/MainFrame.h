@@ -300,6 +300,9 @@ private:
     void ShowDropDown(int id, ToolStrip* strip, const wxRect& button);
     void ApplyLayout(const LayoutResult& layout);
     LayoutInput MakeLayoutInput();
+    // The width the board column's bands need whole: the navigation band, and the widest band
+    // that has a row of its own there (problems, playing, scoring, guessing).
+    int BoardBandsWidth() const;
     wxMenu* MakeMenu(const struct MenuNode& node);
 
     // The first frame that a secondary frame shares the files of; null in the first frame.
