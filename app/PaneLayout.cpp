@@ -35,6 +35,17 @@ constexpr int kStoredPanes[] = {Pane::Players, Pane::Files, Pane::MoveTree, Pane
 // The display bits of the bands in the Tools strip (pane 13).
 constexpr int kToolsBandBits[] = {22, 18, 17, 19, 20, 21, 28};
 
+// The border around the content area and the main splitter between the columns.
+constexpr int kBorder = 5;
+constexpr int kMainSplitter = 3;
+
+// The width the Tools strip takes at the right edge of a content area available pixels wide;
+// 0 when it is hidden.
+int ToolsStripShown(const LayoutInput& in, int available)
+{
+    return Flag(in.displayFlags, Pane::Tools) ? std::min(available, ToolsStripWidth(in.smallScreen)) : 0;
+}
+
 } // namespace
 
 int TabLayoutSizes::Height(int pane) const
@@ -145,8 +156,7 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
     }
 
     // The Tools strip at the right edge.
-    if (Flag(flags, Pane::Tools)) {
-        const int strip = std::min(content.width, in.smallScreen ? 60 : 64);
+    if (const int strip = ToolsStripShown(in, content.width); strip > 0) {
         const int stripX = content.Right() - strip;
         const int head = std::min(in.toolsHeadHeight, content.height);
         out.bars[Pane::ToolsHead] = {stripX, content.y, strip, head};
@@ -158,14 +168,13 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
         content.width -= strip;
     }
 
-    // Borders of 5 pixels around the content area.
-    const int border = 5;
-    out.borders[0] = {content.x, content.y, content.width, border};
-    out.borders[1] = {content.x, content.y, border, content.height};
-    out.borders[2] = {content.Right() - border, content.y, border, content.height};
-    out.borders[3] = {content.x, content.Bottom() - border, content.width, border};
-    content = {content.x + border, content.y + border, std::max(0, content.width - 2 * border),
-               std::max(0, content.height - 2 * border)};
+    // Borders around the content area.
+    out.borders[0] = {content.x, content.y, content.width, kBorder};
+    out.borders[1] = {content.x, content.y, kBorder, content.height};
+    out.borders[2] = {content.Right() - kBorder, content.y, kBorder, content.height};
+    out.borders[3] = {content.x, content.Bottom() - kBorder, content.width, kBorder};
+    content = {content.x + kBorder, content.y + kBorder, std::max(0, content.width - 2 * kBorder),
+               std::max(0, content.height - 2 * kBorder)};
 
     // Which panes are visible, and in which column.
     for (int pane = 0; pane < Pane::Count; ++pane) {
@@ -176,11 +185,10 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
     const bool sideUsed = m_side.CountVisible(gaps) > 0;
 
     // The two columns and the main splitter between them.
-    const int splitter = 3;
     int sideWidth = m_portrait || !sideUsed ? 0 : std::clamp(in.sizes.sideWidth, 0, content.width);
-    int boardWidth = content.width - sideWidth - (sideWidth > 0 ? splitter : 0);
+    int boardWidth = content.width - sideWidth - (sideWidth > 0 ? kMainSplitter : 0);
     if (boardWidth < 0) {
-        sideWidth = std::max(0, content.width - splitter);
+        sideWidth = std::max(0, content.width - kMainSplitter);
         boardWidth = 0;
     }
     if (m_fillMode && sideWidth > 0 && boardWidth > content.height) {
@@ -193,9 +201,9 @@ LayoutResult PaneLayout::Layout(const LayoutInput& in)
     if (sideWidth > 0) {
         if (in.boardOnLeft) {
             side.x = content.Right() - sideWidth;
-            out.mainSplitter = {side.x - splitter, content.y, splitter, content.height};
+            out.mainSplitter = {side.x - kMainSplitter, content.y, kMainSplitter, content.height};
         } else {
-            out.mainSplitter = {side.Right(), content.y, splitter, content.height};
+            out.mainSplitter = {side.Right(), content.y, kMainSplitter, content.height};
             boardColumn.x = out.mainSplitter.Right();
         }
     }
@@ -310,5 +318,12 @@ void PaneLayout::DragMainSplitter(const LayoutInput& input, int delta, TabLayout
 {
     const int moved = input.boardOnLeft ? -delta : delta;
     const int width = sizes.sideWidth + sizes.squareExcess + moved;
-    sizes.sideWidth = std::clamp(width, 0, std::max(0, input.clientWidth - 3));
+    sizes.sideWidth = std::clamp(width, 0, std::max(0, input.clientWidth - kMainSplitter));
+}
+
+int PaneLayout::SideWidthLeaving(const LayoutInput& input, int boardWidth)
+{
+    const int width = std::max(0, input.clientWidth);
+    const int content = width - ToolsStripShown(input, width) - 2 * kBorder;
+    return std::max(0, content - kMainSplitter - boardWidth);
 }

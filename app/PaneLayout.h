@@ -103,6 +103,9 @@ public:
     void DragPaneSplitter(int pane, int delta, TabLayoutSizes& sizes);
     // The main splitter dropped delta pixels further right.
     static void DragMainSplitter(const LayoutInput& input, int delta, TabLayoutSizes& sizes);
+    // The widest side column that leaves the board column boardWidth pixels in the window of
+    // input (its client width and the panes its flags show); 0 when none does.
+    static int SideWidthLeaving(const LayoutInput& input, int boardWidth);
 
     // Whether the pane sits in the board column in the last layout.
     bool InBoardStack(int pane) const;

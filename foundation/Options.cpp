@@ -10,6 +10,7 @@
 #include <climits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +182,24 @@ const OptionMachineFacts& GetOptionMachineFacts()
 void SetOptionMachineFacts(const OptionMachineFacts& facts)
 {
     MachineFacts() = facts;
+}
+
+void SetOptionScreenSize(int width, int height)
+{
+    MachineFacts().screenWidth = width;
+    MachineFacts().screenHeight = height;
+    for (auto [n, size] : {std::pair{Opt::WindowW, width}, std::pair{Opt::WindowH, height}})
+    {
+        if (!IsRegistered(n) || g_options[n].dirty)
+            continue;
+        OptionEntry& e = g_options[n];
+        e.intDefault = size;
+        // The value was read with the old default: it is read again, and kept to the range.
+        int value = g_optionsObject ? g_optionsObject->ReadInt(e.key, size) : size;
+        if (value < e.minValue || value > e.maxValue)
+            value = size;
+        e.value.store(value, std::memory_order_relaxed);
+    }
 }
 
 void SetOptionsObject(Options* options)

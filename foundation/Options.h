@@ -509,8 +509,7 @@ void SaveChangedOptions();
 bool OptionsWereReset();
 
 // Facts about the machine that some defaults are made from. Taken from the environment
-// unless set; the start-up code sets the screen size once the GUI knows it, before the
-// options are registered.
+// unless set; the screen size is known only once the GUI runs (SetOptionScreenSize).
 struct OptionMachineFacts
 {
     WideString homeFolder;     // exported files go here by default
@@ -521,6 +520,10 @@ struct OptionMachineFacts
 };
 const OptionMachineFacts& GetOptionMachineFacts();
 void SetOptionMachineFacts(const OptionMachineFacts& facts);
+// The screen's size, told by the start-up once the GUI knows it (the options are registered
+// by then): it becomes the default window size (WindowW, WindowH), here and after a reset. A
+// size the store holds, or one set since, stays.
+void SetOptionScreenSize(int width, int height);
 
 // --- Registration (called by the RegisterAll functions, in number order)
 

@@ -65,16 +65,19 @@ GamesTab* GameTabCollection::Tab(int index) const
 std::unique_ptr<GamesTab> GameTabCollection::CreateTab(int kind, UserInterface* owner, const WideString& name,
                                                        bool temporary)
 {
+    std::unique_ptr<GamesTab> tab;
     switch (kind)
     {
-    case TabKind::Problems: return std::make_unique<ProblemGamesTab>(owner, m_files, name, temporary);
-    case TabKind::Library: return std::make_unique<LibraryGamesTab>(owner, m_files, name, temporary);
-    case TabKind::Matching: return std::make_unique<MatchingGamesTab>(owner, m_files, name, temporary);
-    case TabKind::Server: return std::make_unique<ServerGamesTab>(owner, m_files, name, temporary);
-    case TabKind::Tourney: return std::make_unique<TourneyGamesTab>(owner, m_files, name, temporary);
-    case TabKind::Translation: return std::make_unique<TranslationTab>(owner, m_files, name, temporary);
-    default: return std::make_unique<GamesTab>(owner, m_files, kind, name, temporary);
+    case TabKind::Problems: tab = std::make_unique<ProblemGamesTab>(owner, m_files, name, temporary); break;
+    case TabKind::Library: tab = std::make_unique<LibraryGamesTab>(owner, m_files, name, temporary); break;
+    case TabKind::Matching: tab = std::make_unique<MatchingGamesTab>(owner, m_files, name, temporary); break;
+    case TabKind::Server: tab = std::make_unique<ServerGamesTab>(owner, m_files, name, temporary); break;
+    case TabKind::Tourney: tab = std::make_unique<TourneyGamesTab>(owner, m_files, name, temporary); break;
+    case TabKind::Translation: tab = std::make_unique<TranslationTab>(owner, m_files, name, temporary); break;
+    default: tab = std::make_unique<GamesTab>(owner, m_files, kind, name, temporary); break;
     }
+    tab->gamesWidth = std::min(tab->gamesWidth, m_sideWidthLimit);
+    return tab;
 }
 
 int GameTabCollection::AddTab(std::unique_ptr<GamesTab> tab)

@@ -401,7 +401,7 @@ void GamesTab::ReadTabXML(XMLReader& reader)
     save = reader.GetBoolAttribute("save", !server);
     deletes = reader.GetBoolAttribute("delete", !server);
     pos = reader.GetAttribute("pos");
-    gamesWidth = reader.GetIntAttribute("games_width", 640);
+    gamesWidth = reader.GetIntAttribute("games_width", gamesWidth);
     maxBoard = reader.GetBoolAttribute("max_board", false);
     markup = reader.GetIntAttribute("markup", 0) & 7;
     matchArea = reader.GetIntAttribute("match", 2);

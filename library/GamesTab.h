@@ -5,6 +5,7 @@
 // tabs, their display settings and the list that library matching fills.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,7 +89,8 @@ public:
     WideString gamesColumns, playersColumns, filesColumns;
     WideString gamesSort, playersSort, filesSort;
     int paneHeights[Pane::Count] = {};
-    // The side column holds the games list's default columns, a date and a result whole.
+    // The side column holds the games list's default columns, a date and a result whole (a
+    // new tab on a small screen starts narrower: GameTabCollection::SetSideWidthLimit).
     int gamesWidth = 640;
     bool maxBoard = false;
     // The width the side column gave up to keep the board square (not written).
@@ -289,7 +291,11 @@ public:
 
     FileArray& Files() const { return m_files; }
     GamesTab* Tab(int index) const;
+    // A new tab of kind, its side column at most the limit wide.
     std::unique_ptr<GamesTab> CreateTab(int kind, UserInterface* owner, const WideString& name, bool temporary);
+    // The widest side column a tab starts with: what the window leaves beside the board
+    // column's bands. A width the settings file gives is kept.
+    void SetSideWidthLimit(int width) { m_sideWidthLimit = width; }
     // -1 (and the tab destroyed) when 32 tabs are there already.
     int AddTab(std::unique_ptr<GamesTab> tab);
     // Observers told; GamesTabs.
@@ -399,6 +405,7 @@ private:
     std::vector<GameTabsObserver*> m_observers;
     GamesArray m_globalGames{false};
     bool m_leaveSettingsFile = false;
+    int m_sideWidthLimit = INT_MAX;
 };
 
 // The settings file: root element "mivorel" around the games tabs. Saved atomically; false

@@ -43,6 +43,7 @@
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/ToolStrip.h"
 #include "platform/gui/UndoableText.h"
+#include "platform/gui/WindowManager.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/accel.h>
@@ -320,6 +321,17 @@ FramePrinting& MainFrame::Printing()
     return static_cast<FrameHandlers&>(*m_handlers).Printing();
 }
 
+wxRect MainFrame::StartPlacement()
+{
+    const wxRect screen = wxDisplay().GetClientArea();
+    SetOptionScreenSize(screen.width, screen.height);
+    const wxRect placement(GetOption(Opt::WindowX), GetOption(Opt::WindowY), GetOption(Opt::WindowW),
+                           GetOption(Opt::WindowH));
+    if (placement.width < 200 || placement.height < 150 || !screen.Intersects(placement))
+        return wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
+    return placement;
+}
+
 MainFrame::MainFrame(const wxRect& placement, bool maximized) : MainFrame(nullptr, Node(), placement, maximized) {}
 
 MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bool maximized)
@@ -343,6 +355,13 @@ MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bo
     CreateBands();
     m_ui.CreateFonts();
     CreateAccelerators();
+    // A new tab's side column leaves the board column its bands whole in the window as it
+    // opens (maximized: the screen's work area); on a small screen the games list then scrolls
+    // sideways.
+    LayoutInput opening = MakeLayoutInput();
+    if (maximized)
+        opening.clientWidth = wxDisplay().GetClientArea().width;
+    m_tabs.SetSideWidthLimit(PaneLayout::SideWidthLeaving(opening, BoardBandsWidth()));
 
     if (IsSecondary())
         ShowStartNode(start);
@@ -357,7 +376,7 @@ MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bo
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-    m_restoredRect = GetRect();
+    m_restoredRect = placement;
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         RememberRestoredRect();
         LayoutWindows();
@@ -373,8 +392,14 @@ MainFrame::MainFrame(MainFrame* primary, Node start, const wxRect& placement, bo
     if (!IsSecondary())
         SetIdleWake([] { wxWakeUpIdle(); });
     m_created = true;
-    if (maximized)
+    if (maximized) {
         Maximize();
+        // Where no window manager maximizes it, the window covers the screen's work area itself.
+        if (!WindowManagerMaximizes()) {
+            m_maximizedCover = wxDisplay().GetClientArea();
+            SetSize(m_maximizedCover);
+        }
+    }
     LayoutWindows();
 }
 
@@ -1306,7 +1331,8 @@ void MainFrame::SaveState()
 
 void MainFrame::RememberRestoredRect()
 {
-    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+    // A window that covers the screen in place of a maximize restores to the stored rectangle.
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen() && GetRect() != m_maximizedCover)
         m_restoredRect = GetRect();
 }
 

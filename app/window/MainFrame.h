@@ -62,8 +62,14 @@ class wxTextCtrl;
 class MainFrame : public wxFrame
 {
 public:
-    // placement: the stored window rectangle (options WindowX to WindowH).
+    // placement: the stored window rectangle (options WindowX to WindowH), the one a maximized
+    // window restores to. Where no window manager maximizes windows, a maximized window is made
+    // as large as the primary screen's work area.
     MainFrame(const wxRect& placement, bool maximized);
+    // The stored window rectangle the first window opens with, once the options know the primary
+    // screen: a new user's is the screen's work area. A rectangle too small or off the screen
+    // gives way to one inside the screen.
+    static wxRect StartPlacement();
     // A secondary frame over the files of primary (itself a primary frame) that shows start,
     // or an empty board for a null node.
     MainFrame(MainFrame& primary, Node start);
@@ -294,6 +300,9 @@ private:
     void ShowDropDown(int id, ToolStrip* strip, const wxRect& button);
     void ApplyLayout(const LayoutResult& layout);
     LayoutInput MakeLayoutInput();
+    // The width the board column's bands need whole: the navigation band, and the widest band
+    // that has a row of its own there (problems, playing, scoring, guessing).
+    int BoardBandsWidth() const;
     wxMenu* MakeMenu(const struct MenuNode& node);
 
     // The first frame that a secondary frame shares the files of; null in the first frame.
@@ -351,6 +360,9 @@ private:
     std::function<bool(FileDialogRequest&)> m_fileDialogRunner;
     int m_menuPane = -1;
     wxRect m_restoredRect;
+    // The work area a maximized window covers where no window manager maximizes it; empty
+    // otherwise.
+    wxRect m_maximizedCover;
     bool m_created = false;
     bool m_laidOut = false;
     bool m_smallScreen = false;

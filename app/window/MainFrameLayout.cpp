@@ -40,7 +40,21 @@ constexpr uint64_t kFirstFramePanes = uint64_t{1} << Pane::Files | uint64_t{1} <
                                       uint64_t{1} << Pane::Comment | uint64_t{1} << Pane::Translation |
                                       uint64_t{1} << Pane::Input | uint64_t{1} << Pane::Output;
 
+// The navigation row gives its band room for every button and a margin.
+int NavigationBandWidth(const ToolStrip& band)
+{
+    return band.ButtonsWidth() + 4;
+}
+
 } // namespace
+
+int MainFrame::BoardBandsWidth() const
+{
+    int widest = NavigationBandWidth(*m_toolbars[9]);
+    for (int band : {18, 21, 22, 26})
+        widest = std::max(widest, m_toolbars[band]->ButtonsWidth());
+    return widest;
+}
 
 LayoutInput MainFrame::MakeLayoutInput()
 {
@@ -75,7 +89,7 @@ LayoutInput MainFrame::MakeLayoutInput()
     in.commandBarWidth = 0;
     in.commandBarHeight = in.barHeight;
     in.paneTogglesWidth = m_toolbars[15]->ButtonsWidth() + 4;
-    in.navigationWidth = m_toolbars[9]->ButtonsWidth() + 4;
+    in.navigationWidth = NavigationBandWidth(*m_toolbars[9]);
     // The chat button widens with its label's translation.
     in.inputBandWidth = m_toolbars[25]->ButtonsWidth();
     return in;

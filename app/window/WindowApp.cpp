@@ -18,7 +18,6 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
@@ -228,13 +227,8 @@ public:
         delete wxLog::SetActiveTarget(nullptr);
         wxInitAllImageHandlers();
         SetBusyCursorDisplay(&m_busyCursor);
-        const wxRect screen = wxDisplay(0u).GetGeometry();
-        wxRect placement(GetOption(Opt::WindowX), GetOption(Opt::WindowY), GetOption(Opt::WindowW),
-                         GetOption(Opt::WindowH));
-        if (placement.width < 200 || placement.height < 150 || !screen.Intersects(placement))
-            placement = wxRect(screen.x + 40, screen.y + 40, screen.width * 4 / 5, screen.height * 4 / 5);
         m_loops = std::make_unique<ModalLoops>();
-        auto* frame = new MainFrame(placement, GetOption(Opt::IsMaximized) != 0);
+        auto* frame = new MainFrame(MainFrame::StartPlacement(), GetOption(Opt::IsMaximized) != 0);
         SetTopWindow(frame);
         // The check runs when a request to end or a handed-over path wakes the loop, in
         // whichever loop runs; while a request to end waits for the dialogs' loops to return,

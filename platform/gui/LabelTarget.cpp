@@ -2,39 +2,17 @@
 
 #include "platform/gui/LabelTarget.h"
 
-#include <dlfcn.h>
-
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 namespace {
-
-struct ToolkitCalls
-{
-    void (*setMnemonicWidget)(GtkWidget* label, GtkWidget* widget) = nullptr;
-    int (*canFocus)(GtkWidget* widget) = nullptr;
-    unsigned long (*labelType)() = nullptr;
-    int (*isA)(void* instance, unsigned long type) = nullptr;
-};
-
-const ToolkitCalls& Calls()
-{
-    static const ToolkitCalls calls = [] {
-        ToolkitCalls c;
-        c.setMnemonicWidget = reinterpret_cast<void (*)(GtkWidget*, GtkWidget*)>(
-            dlsym(RTLD_DEFAULT, "gtk_label_set_mnemonic_widget"));
-        c.canFocus = reinterpret_cast<int (*)(GtkWidget*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_can_focus"));
-        c.labelType = reinterpret_cast<unsigned long (*)()>(dlsym(RTLD_DEFAULT, "gtk_label_get_type"));
-        c.isA = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-        return c;
-    }();
-    return calls;
-}
 
 // The widget of window or of its first descendant that takes the keyboard.
 GtkWidget* FocusWidget(wxWindow& window)
 {
     GtkWidget* widget = window.GetConnectWidget();
-    if (widget && window.AcceptsFocus() && Calls().canFocus(widget))
+    if (widget && window.AcceptsFocus() && gtk_widget_get_can_focus(widget))
         return widget;
     for (wxWindow* child : window.GetChildren())
         if (GtkWidget* found = FocusWidget(*child))
@@ -46,14 +24,12 @@ GtkWidget* FocusWidget(wxWindow& window)
 
 bool SetLabelTarget(wxWindow& label, wxWindow& target)
 {
-    const ToolkitCalls& gtk = Calls();
     GtkWidget* labelWidget = label.GetHandle();
-    if (!gtk.setMnemonicWidget || !gtk.canFocus || !gtk.labelType || !gtk.isA || !labelWidget ||
-        !gtk.isA(labelWidget, gtk.labelType()))
+    if (!labelWidget || !GTK_IS_LABEL(labelWidget))
         return false;
     GtkWidget* widget = FocusWidget(target);
     if (!widget)
         return false;
-    gtk.setMnemonicWidget(labelWidget, widget);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(labelWidget), widget);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 std::ostream& operator<<(std::ostream& out, const LayoutRect& r)
@@ -205,6 +206,47 @@ TEST(PaneLayoutTest, PortraitAndFillModeMovePanesBetweenTheColumns)
     out = layout.Layout(Window(kDefaultFlags | Bit(16)));
     EXPECT_EQ(out.navigationBandWidth, 300);
     EXPECT_EQ(out.findBandWidth, 690);
+}
+
+// The side column a new tab starts with on a screen leaves the board column its bands' width:
+// its whole default width where the screen has room for both, less on a small screen. The
+// Tools strip and the board's side change nothing but where the room is.
+TEST(PaneLayoutTest, TheSideColumnLeftBesideTheBoardBandsLeavesThemTheirWidth)
+{
+    constexpr int kBands = 477;
+    constexpr int kDefaultSide = 640;
+    struct Case
+    {
+        int screenWidth;
+        uint64_t flags;
+        bool boardOnLeft;
+        int sideWidth;
+    };
+    const uint64_t flags = kDefaultFlags | Bit(Pane::Games);
+    const Case cases[] = {
+        {800, flags, false, 800 - 10 - 3 - kBands},
+        {1024, flags, false, 1024 - 10 - 3 - kBands},
+        {1024, flags, true, 1024 - 10 - 3 - kBands},
+        {1024, flags | Bit(Pane::Tools) | Bit(17), false, 1024 - 64 - 10 - 3 - kBands},
+        {1280, flags, false, kDefaultSide},
+        {1366, flags, false, kDefaultSide},
+        {1920, flags, false, kDefaultSide},
+    };
+    for (const Case& c : cases) {
+        LayoutInput in = Window(c.flags, c.screenWidth, 600);
+        in.boardOnLeft = c.boardOnLeft;
+        in.navigationWidth = kBands;
+        in.sizes.sideWidth = std::min(kDefaultSide, PaneLayout::SideWidthLeaving(in, kBands));
+        EXPECT_EQ(in.sizes.sideWidth, c.sideWidth) << c.screenWidth;
+        PaneLayout layout;
+        const LayoutResult out = layout.Layout(in);
+        EXPECT_EQ(out.gamesList.width, c.sideWidth) << c.screenWidth;
+        EXPECT_EQ(out.bars[Pane::Navigation].width,
+                  c.sideWidth < kDefaultSide ? kBands : in.clientWidth - 10 - 3 - kDefaultSide)
+            << c.screenWidth;
+    }
+    // A window too narrow for the bands alone leaves no side column.
+    EXPECT_EQ(PaneLayout::SideWidthLeaving(Window(flags, 480, 300), kBands), 0);
 }
 
 TEST(PaneLayoutTest, SplitterDragsStayWithinTheMinimumsAndGoBackIntoTheTab)

@@ -340,6 +340,27 @@ TEST_F(OptionsTest, ProcessorCountDecidesTheTacticsThreadsDefault)
     }
 }
 
+// The screen's size, known once the window toolkit runs, becomes the default window size: a
+// size the store holds, or one set during the run, stays, and a reset takes the screen's.
+TEST_F(OptionsTest, TheScreenSizeIsTheDefaultWindowSizeAndAStoredSizeStays)
+{
+    Prepare([](SettingsStore& store) { store.SetInt(SettingsKey, "WindowH", 600); });
+    Options& options = Start();
+    SetOptionScreenSize(1366, 740);
+    EXPECT_EQ(GetOption(Opt::WindowW), 1366);
+    EXPECT_TRUE(IsDefaultOption(Opt::WindowW));
+    EXPECT_EQ(GetOption(Opt::WindowH), 600);
+    EXPECT_EQ(GetOptionDefault(Opt::WindowH), 740);
+
+    SetOption(Opt::WindowW, 900);
+    SetOptionScreenSize(1280, 800);
+    EXPECT_EQ(GetOption(Opt::WindowW), 900);
+    options.ResetAll();
+    EXPECT_EQ(GetOption(Opt::WindowW), 1280);
+    EXPECT_EQ(GetOption(Opt::WindowH), 800);
+    EXPECT_EQ(DrainFailures(), "");
+}
+
 // ---- Options as text
 
 TEST_F(OptionsTest, TextFormEscapesTabs)

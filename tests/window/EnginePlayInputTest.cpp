@@ -3,7 +3,7 @@
 // button is held until the engine has answered, on empty points, on the user's stones and on
 // the engine's. None of them plays a move or sets a mark, and the engine plays every one of
 // its moves without a failure report.
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -29,37 +29,27 @@
 namespace {
 
 // The toolkit's double-click time, made long for a scope: the second press of a pair then
-// comes as a double click however long the engine takes to answer between the two. The
-// toolkit's calls are looked up in the running program, which wx has linked with it.
+// comes as a double click however long the engine takes to answer between the two.
 class LongDoubleClickTime
 {
 public:
-    LongDoubleClickTime()
+    LongDoubleClickTime() : m_settings(gtk_settings_get_default())
     {
-        using GetSettings = void* (*)();
-        m_settings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-        m_get = reinterpret_cast<Access>(dlsym(RTLD_DEFAULT, "g_object_get"));
-        m_set = reinterpret_cast<Access>(dlsym(RTLD_DEFAULT, "g_object_set"));
-        if (!m_settings || !m_get || !m_set || !m_settings())
+        if (!m_settings)
             return;
-        m_get(m_settings(), "gtk-double-click-time", &m_old, nullptr);
-        m_set(m_settings(), "gtk-double-click-time", 600000, nullptr);
-        m_active = true;
+        g_object_get(m_settings, "gtk-double-click-time", &m_old, nullptr);
+        g_object_set(m_settings, "gtk-double-click-time", 600000, nullptr);
     }
     ~LongDoubleClickTime()
     {
-        if (m_active)
-            m_set(m_settings(), "gtk-double-click-time", m_old, nullptr);
+        if (m_settings)
+            g_object_set(m_settings, "gtk-double-click-time", m_old, nullptr);
     }
-    bool Active() const { return m_active; }
+    bool Active() const { return m_settings != nullptr; }
 
 private:
-    using Access = void (*)(void*, const char*, ...);
-    void* (*m_settings)() = nullptr;
-    Access m_get = nullptr;
-    Access m_set = nullptr;
-    int m_old = 400;
-    bool m_active = false;
+    GtkSettings* m_settings;
+    gint m_old = 400;
 };
 
 // Marks a click could leave in the record: the triangle of a click on a stone and the

@@ -25,7 +25,8 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -469,96 +470,46 @@ TEST_F(FrameCommandsTest, UniqueGameIdsNameTheUnnamedGamesByDateAndTheFileCounts
 
 
 // The system's print dialog is the toolkit's own (GTK), which wx shows and runs itself and
-// does not hand out: the test reaches it through the toolkit's C functions, looked up in the
-// running program, as a user would choose in it.
+// does not hand out: the test reaches it through the toolkit's calls, as a user would choose in
+// it.
 class ToolkitPrintDialog
 {
 public:
-    ToolkitPrintDialog()
-    {
-        Find(m_listToplevels, "gtk_window_list_toplevels");
-        Find(m_listFree, "g_list_free");
-        Find(m_isA, "g_type_check_instance_is_a");
-        Find(m_dialogType, "gtk_print_unix_dialog_get_type");
-        Find(m_getSettings, "gtk_print_unix_dialog_get_settings");
-        Find(m_setSettings, "gtk_print_unix_dialog_set_settings");
-        Find(m_selectedPrinter, "gtk_print_unix_dialog_get_selected_printer");
-        Find(m_isVirtual, "gtk_printer_is_virtual");
-        Find(m_settingsSet, "gtk_print_settings_set");
-        Find(m_unref, "g_object_unref");
-        Find(m_objectSet, "g_object_set");
-        Find(m_toolkitSettings, "gtk_settings_get_default");
-        Find(m_response, "gtk_dialog_response");
-        Find(m_visible, "gtk_widget_get_visible");
-    }
-
-    bool Available() const { return m_ok; }
-
     // Only the file printer is listed, so the dialog never waits for a printing system.
-    void ListOnlyTheFilePrinter() { m_objectSet(m_toolkitSettings(), "gtk-print-backends", "file", nullptr); }
+    void ListOnlyTheFilePrinter() { g_object_set(gtk_settings_get_default(), "gtk-print-backends", "file", nullptr); }
 
     // The print dialog that is shown; null when none is.
-    void* Shown() const
+    GtkPrintUnixDialog* Shown() const
     {
-        void* found = nullptr;
-        List* toplevels = m_listToplevels();
-        for (List* at = toplevels; at && !found; at = at->next)
-            if (m_isA(at->data, m_dialogType()) && m_visible(at->data))
-                found = at->data;
-        m_listFree(toplevels);
+        GtkPrintUnixDialog* found = nullptr;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* at = toplevels; at && !found; at = at->next)
+            if (GTK_IS_PRINT_UNIX_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data)))
+                found = GTK_PRINT_UNIX_DIALOG(at->data);
+        g_list_free(toplevels);
         return found;
     }
 
     // Chooses the file printer, writing a PDF file at path.
-    void ChoosePdfFile(void* dialog, const std::string& path)
+    void ChoosePdfFile(GtkPrintUnixDialog* dialog, const std::string& path)
     {
-        void* settings = m_getSettings(dialog);
-        m_settingsSet(settings, "printer", "Print to File");
-        m_settingsSet(settings, "output-uri", ("file://" + path).c_str());
-        m_settingsSet(settings, "output-file-format", "pdf");
-        m_setSettings(dialog, settings);
-        m_unref(settings);
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+        gtk_print_settings_set(settings, "printer", "Print to File");
+        gtk_print_settings_set(settings, "output-uri", ("file://" + path).c_str());
+        gtk_print_settings_set(settings, "output-file-format", "pdf");
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+        g_object_unref(settings);
     }
 
-    bool FilePrinterChosen(void* dialog) const
+    bool FilePrinterChosen(GtkPrintUnixDialog* dialog) const
     {
-        void* printer = m_selectedPrinter(dialog);
-        return printer && m_isVirtual(printer);
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+        return printer && gtk_printer_is_virtual(printer);
     }
 
     // The dialog's Print button.
-    void Print(void* dialog) { m_response(dialog, -5); }
-    void Cancel(void* dialog) { m_response(dialog, -6); }
-
-private:
-    struct List
-    {
-        void* data;
-        List* next;
-        List* prev;
-    };
-
-    template <typename F> void Find(F*& function, const char* name)
-    {
-        function = reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
-        m_ok = m_ok && function;
-    }
-
-    bool m_ok = true;
-    List* (*m_listToplevels)() = nullptr;
-    void (*m_listFree)(List*) = nullptr;
-    int (*m_isA)(void*, unsigned long) = nullptr;
-    unsigned long (*m_dialogType)() = nullptr;
-    void* (*m_getSettings)(void*) = nullptr;
-    void (*m_setSettings)(void*, void*) = nullptr;
-    void* (*m_selectedPrinter)(void*) = nullptr;
-    int (*m_isVirtual)(void*) = nullptr;
-    void (*m_settingsSet)(void*, const char*, const char*) = nullptr;
-    void (*m_unref)(void*) = nullptr;
-    void (*m_objectSet)(void*, const char*, ...) = nullptr;
-    void* (*m_toolkitSettings)() = nullptr;
-    void (*m_response)(void*, int) = nullptr;
-    int (*m_visible)(void*) = nullptr;
+    void Print(GtkPrintUnixDialog* dialog) { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK); }
+    void Cancel(GtkPrintUnixDialog* dialog) { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL); }
 };
 
 class PrintTest : public FrameCommandsTest
@@ -695,9 +646,10 @@ TEST_F(PrintTest, PrintToFileWritesTheBoardAsShapesAndTextAndTheWindowKeepsItsLa
 // device context: the board as paths and the caption as text.
 TEST_F(PrintTest, TheSystemDialogsFilePrinterWritesThePageAsAPdfOfShapesAndText)
 {
+#if !wxUSE_GTKPRINT
+    GTEST_SKIP() << "the system's print dialog is not the toolkit's";
+#endif
     ToolkitPrintDialog toolkit;
-    if (!toolkit.Available())
-        GTEST_SKIP() << "the system's print dialog is not the toolkit's";
     toolkit.ListOnlyTheFilePrinter();
     SetOption(Opt::ShowCaption, 1);
     MainFrame& frame = Start();
@@ -711,7 +663,7 @@ TEST_F(PrintTest, TheSystemDialogsFilePrinterWritesThePageAsAPdfOfShapesAndText)
     bool chosen = false, printed = false;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        void* dialog = toolkit.Shown();
+        GtkPrintUnixDialog* dialog = toolkit.Shown();
         if (!dialog || printed)
             return;
         if (!chosen) {

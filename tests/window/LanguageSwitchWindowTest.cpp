@@ -43,7 +43,6 @@
 #include <wx/button.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -97,8 +96,7 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The frame over the shipped memories, in language, with a game opened from text; the
-    // default window of a new user is the whole screen.
+    // The frame over the shipped memories, in language, with a game opened from text.
     MainFrame& OpenIn(int language, const std::string& game, const wxRect& window = wxRect(0, 0, 1000, 760))
     {
         SetOption(Opt::SaveEachMove, 0);
@@ -339,43 +337,54 @@ TEST_F(LanguageSwitchWindowTest, ASwitchRelabelsTheFindChoiceItsPictureAndTheCha
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-// At the default window size the playing band holds every one of its buttons inside its bar in
-// each language, each button as wide as its whole label (and its picture, when the band has
-// room for the pictures); the bar is pictured (play-band-<language>.png).
+// A new user's window on a small screen (1024 x 768) holds the board column's bands whole in
+// each language: the navigation band, and the playing band of a game against the computer with
+// every one of its buttons inside its bar, each as wide as its whole label (and its picture,
+// when the band has room for the pictures); the bar is pictured (play-band-<language>.png).
 TEST_F(LanguageSwitchWindowTest, ThePlayingBandFitsItsBarInEveryLanguage)
 {
-    MainFrame& frame = OpenIn(Lang::English, "(;GM[1]FF[4]SZ[19])", wxDisplay(0u).GetGeometry());
-    // A game against the computer shows the band.
-    DialogDriver play;
-    play.Click(1053).Click(1);
-    RunWith(CommandId::NewGame, play);
-    ASSERT_EQ(frame.Ui().GetPlayMode(), 1);
-    ASSERT_TRUE(frame.IsBandShown(21));
-    BandBar& bar = *frame.PaneBar(GetToolbarHostPane(21));
-    ToolStrip& band = *frame.Toolbar(21);
-    ASSERT_TRUE(band.IsShownOnScreen());
-    const std::vector<int> languages = ShippedLanguagesAfter(Lang::English);
-    for (int language : languages) {
-        Switch(language);
+    const wxRect screen(0, 0, 1024, 768);
+    for (int language : ShippedLanguagesAfter(Lang::English)) {
         const std::string code = ShippedLanguageCode(language);
+        SCOPED_TRACE(code);
+        // Each language starts as a new user's window, without the layout the last one stored.
+        std::filesystem::remove(MainFrame::SettingsPath());
+        MainFrame& frame = OpenIn(language, "(;GM[1]FF[4]SZ[19])", screen);
+        ToolStrip& navigation = *frame.Toolbar(9);
+        ASSERT_TRUE(navigation.IsShownOnScreen());
+        EXPECT_LE(navigation.GetRect().x + navigation.ButtonsWidth(),
+                  frame.PaneBar(GetToolbarHostPane(9))->GetClientSize().x)
+            << "the navigation buttons need " << navigation.ButtonsWidth();
+        // A game against the computer shows the band.
+        DialogDriver play;
+        play.Click(1053).Click(1);
+        RunWith(CommandId::NewGame, play);
+        ASSERT_EQ(frame.Ui().GetPlayMode(), 1);
+        ASSERT_TRUE(frame.IsBandShown(21));
+        BandBar& bar = *frame.PaneBar(GetToolbarHostPane(21));
+        ToolStrip& band = *frame.Toolbar(21);
+        ASSERT_TRUE(band.IsShownOnScreen());
         const int barWidth = bar.GetClientSize().x;
         const wxRect strip = band.GetRect();
-        EXPECT_LE(strip.x + band.ButtonsWidth(), barWidth) << code << ": the buttons need " << band.ButtonsWidth();
+        EXPECT_LE(strip.x + band.ButtonsWidth(), barWidth) << "the buttons need " << band.ButtonsWidth();
         for (const ToolStrip::Button& button : band.Buttons()) {
             if (button.id == 0 || !button.visible)
                 continue;
             const wxRect rect = band.ButtonRect(button.id);
             EXPECT_LE(strip.x + rect.GetRight(), barWidth - 1)
-                << code << ": button " << button.id << " \"" << button.text.utf8_string() << "\" ends outside the bar";
+                << "button " << button.id << " \"" << button.text.utf8_string() << "\" ends outside the bar";
             if (!button.text.empty()) {
                 const int picture = band.TextOnly() ? 0 : band.Images()->Size();
                 EXPECT_GE(rect.width, band.GetTextExtent(button.text).GetWidth() + picture)
-                    << code << ": \"" << button.text.utf8_string() << "\" is cut";
+                    << "\"" << button.text.utf8_string() << "\" is cut";
             }
         }
         EXPECT_TRUE(Screenshot(bar, (std::filesystem::path(MIVOREL_BINARY_DIR) / ("play-band-" + code + ".png")).string()));
+        frame.Ui().Record().StopClock();
+        m_frame->Destroy();
+        Settle();
+        m_frame = nullptr;
     }
-    frame.Ui().Record().StopClock();
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
@@ -450,42 +459,45 @@ TEST_F(LanguageSwitchWindowTest, EveryListHeaderShowsItsWholeTextInEveryLanguage
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
-// A new user's window, the whole screen, shows a typical row of the games list whole in each
-// shipped language: every default column
-// within the list, the date, the result and the names in the bold font of the current row. The
-// players list shows its columns too, the year and the selected (bold) row whole.
+// A new user's window on each of the common screens shows a typical row of the games list whole
+// in each shipped language: every default column within the list, the date, the result and the
+// names in the bold font of the current row. The players list shows its columns too, the year
+// and the selected (bold) row whole.
 TEST_F(LanguageSwitchWindowTest, TheListsShowATypicalRowWholeAtTheDefaultSize)
 {
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    for (int language : ShippedLanguagesAfter(Lang::English)) {
-        const std::string code = ShippedLanguageCode(language);
-        SCOPED_TRACE(code);
-        // Each language starts from the default columns, not from those the last one stored.
-        std::filesystem::remove(MainFrame::SettingsPath());
-        OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])", screen);
-        ReportListPane& games = *m_frame->GamesList();
-        ASSERT_EQ(games.GetItemCount(), 1);
-        ASSERT_EQ(games.GetColumnCount(), 7);
-        EXPECT_EQ(games.GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD) << "the current game's row";
-        for (const std::string& cut : CutRowCells(games, 0))
-            ADD_FAILURE() << cut;
-
-        ReportListPane* players = nullptr;
-        for (ReportListPane* list : ReportLists(*m_frame))
-            if (list->IsShownOnScreen() && list->GetName() == "Players")
-                players = list;
-        ASSERT_NE(players, nullptr);
-        ASSERT_EQ(players->GetItemCount(), 2);
-        players->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Settle();
-        for (long row : {0L, 1L})
-            for (const std::string& cut : CutRowCells(*players, row))
+    for (const wxSize screen : {wxSize(1280, 1024), wxSize(1366, 768), wxSize(1920, 1080)}) {
+        const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        for (int language : ShippedLanguagesAfter(Lang::English)) {
+            const std::string code = ShippedLanguageCode(language);
+            SCOPED_TRACE(code + " on " + size);
+            // Each language starts from the default columns, not from those the last one stored.
+            std::filesystem::remove(MainFrame::SettingsPath());
+            OpenIn(language, "(;GM[1]FF[4]SZ[19]PB[Cho Chikun]PW[Lee Sedol]DT[2024-12-31]RE[W+12.5];B[pd])",
+                   wxRect(wxPoint(0, 0), screen));
+            ReportListPane& games = *m_frame->GamesList();
+            ASSERT_EQ(games.GetItemCount(), 1);
+            ASSERT_EQ(games.GetColumnCount(), 7);
+            EXPECT_EQ(games.GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD) << "the current game's row";
+            for (const std::string& cut : CutRowCells(games, 0))
                 ADD_FAILURE() << cut;
-        EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
-                                          ("main-window-lists-" + code + ".png")).string()));
-        m_frame->Close(true);
-        Settle();
-        m_frame = nullptr;
+
+            ReportListPane* players = nullptr;
+            for (ReportListPane* list : ReportLists(*m_frame))
+                if (list->IsShownOnScreen() && list->GetName() == "Players")
+                    players = list;
+            ASSERT_NE(players, nullptr);
+            ASSERT_EQ(players->GetItemCount(), 2);
+            players->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            Settle();
+            for (long row : {0L, 1L})
+                for (const std::string& cut : CutRowCells(*players, row))
+                    ADD_FAILURE() << cut;
+            EXPECT_TRUE(Screenshot(*m_frame, (std::filesystem::path(MIVOREL_BINARY_DIR) /
+                                              ("main-window-lists-" + code + "-" + size + ".png")).string()));
+            m_frame->Close(true);
+            Settle();
+            m_frame = nullptr;
+        }
     }
     EXPECT_TRUE(TakeWxAssertions().empty());
 }

@@ -29,6 +29,7 @@
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -83,9 +84,9 @@ protected:
         WindowTest::TearDown();
     }
 
-    MainFrame& Open()
+    MainFrame& Open(const wxRect& placement = wxRect(0, 0, 1000, 760), bool maximized = false)
     {
-        m_frame = new MainFrame(wxRect(0, 0, 1000, 760), false);
+        m_frame = new MainFrame(placement, maximized);
         m_frame->SetModalRunner([this](wxDialog& dialog) {
             if (auto* box = dynamic_cast<wxGenericMessageDialog*>(&dialog))
                 m_messages.push_back(box->GetMessage().ToStdString(wxConvUTF8));
@@ -231,6 +232,41 @@ TEST_F(MainFrameTest, ClosingKeepsTheTabsAndThePlacementForTheNextStart)
     EXPECT_EQ(next.Ui().GetCurrentTabKind(), TabKind::Games);
     EXPECT_EQ(next.Tabs().GetDisplayFlags(tab) & (uint64_t{1} << Pane::Comment), 0u);
     EXPECT_FALSE(next.PaneWindow(Pane::Comment)->IsShown());
+}
+
+// The first window of a new user opens as large as the primary screen's work area, which the
+// options take as their default window size; a stored rectangle opens as stored, and one off
+// every screen gives way to one inside the screen.
+TEST_F(MainFrameTest, ANewUsersWindowIsTheScreensWorkAreaAndAStoredOneOpensAsStored)
+{
+    const wxRect screen = wxDisplay().GetClientArea();
+    EXPECT_EQ(MainFrame::StartPlacement(), wxRect(0, 0, screen.width, screen.height));
+    EXPECT_EQ(GetOption(Opt::WindowW), screen.width);
+    EXPECT_EQ(GetOption(Opt::WindowH), screen.height);
+
+    SetOption(Opt::WindowX, 30);
+    SetOption(Opt::WindowY, 40);
+    SetOption(Opt::WindowW, 700);
+    SetOption(Opt::WindowH, 500);
+    EXPECT_EQ(MainFrame::StartPlacement(), wxRect(30, 40, 700, 500));
+    SetOption(Opt::WindowX, screen.GetRight() + 100);
+    EXPECT_TRUE(screen.Contains(MainFrame::StartPlacement()));
+}
+
+// A maximized window covers the work area, where no window manager maximizes it too, and keeps
+// the stored rectangle to restore to: closing keeps that rectangle for the next start.
+TEST_F(MainFrameTest, AMaximizedWindowCoversTheWorkAreaAndKeepsItsStoredRectangle)
+{
+    const wxRect stored(60, 50, 700, 500);
+    MainFrame& frame = Open(stored, true);
+    EXPECT_EQ(frame.GetRect(), wxDisplay().GetClientArea());
+    frame.Close();
+    m_frame = nullptr;
+    Settle();
+    EXPECT_EQ(GetOption(Opt::IsMaximized), 1);
+    EXPECT_EQ(wxRect(GetOption(Opt::WindowX), GetOption(Opt::WindowY), GetOption(Opt::WindowW),
+                     GetOption(Opt::WindowH)),
+              stored);
 }
 
 TEST_F(MainFrameTest, ClosingOffersToSaveAChangedFile)
