@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include <wx/window.h>
+#include <wx/button.h>
 
 namespace {
 
@@ -56,4 +56,13 @@ bool SetLabelTarget(wxWindow& label, wxWindow& target)
         return false;
     gtk.setMnemonicWidget(labelWidget, widget);
     return true;
+}
+
+void SetButtonText(wxButton& button, const wxString& text)
+{
+    // wx asks for the stock item only while the button has a stock id.
+    const wxWindowID id = button.GetId();
+    button.SetId(wxID_NONE);
+    button.SetLabel(text);
+    button.SetId(id);
 }
