@@ -521,12 +521,6 @@ void GamesArray::Sort()
         std::vector<int> order(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             order[static_cast<size_t>(i)] = i;
-        // With a fixed order the sort starts from it, whatever order the list held: a key that
-        // compares some games equal to all others (an empty text) then gives the same rows too.
-        if (!values.places.empty())
-            std::stable_sort(order.begin(), order.end(), [&values](int a, int b) {
-                return values.places[static_cast<size_t>(a)] < values.places[static_cast<size_t>(b)];
-            });
         int gapIndex = 0;
         if (n / 9 > 0)
         {
@@ -550,15 +544,17 @@ void GamesArray::Sort()
                     order[static_cast<size_t>(j)] = order[k];
                     j -= g;
                 }
-                order[static_cast<size_t>(j)] = t;
+                if (j != i)
+                {
+                    order[static_cast<size_t>(j)] = t;
+                    moved = std::min(moved, j);
+                }
             }
         }
         const std::vector<NodeHandle> entries(m_entries.begin(), m_entries.begin() + n);
         for (int i = 0; i < n; ++i)
         {
             const size_t from = static_cast<size_t>(order[static_cast<size_t>(i)]);
-            if (moved == n && from != static_cast<size_t>(i))
-                moved = i;
             m_entries[static_cast<size_t>(i)] = entries[from];
             if (!m_match.empty())
                 m_match[static_cast<size_t>(i)] = values.match[from];
