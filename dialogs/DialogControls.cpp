@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogControls.h"
 
+#include "platform/gui/LabelTarget.h"
 #include "platform/gui/WxText.h"
 
 #include <wx/button.h>
@@ -39,6 +40,13 @@ int FromWxId(int wxId)
 
 namespace {
 
+wxButton* CreateButton(wxWindow& dialog, int id, const wxString& text)
+{
+    auto* button = new wxButton(&dialog, id, text);
+    SetButtonText(*button, text);
+    return button;
+}
+
 wxWindow* CreateControl(wxWindow& dialog, const DialogControlTemplate& control)
 {
     const int id = ToWxId(control.id);
@@ -46,9 +54,9 @@ wxWindow* CreateControl(wxWindow& dialog, const DialogControlTemplate& control)
     const bool group = control.style & ControlStyle::Group;
     switch (control.kind) {
     case ControlKind::Button:
-        return new wxButton(&dialog, id, text);
+        return CreateButton(dialog, id, text);
     case ControlKind::DefaultButton: {
-        auto* button = new wxButton(&dialog, id, text);
+        wxButton* button = CreateButton(dialog, id, text);
         button->SetDefault();
         return button;
     }

@@ -16,6 +16,7 @@
 #include "foundation/Failure.h"
 #include "foundation/Options.h"
 #include "net/HttpRequest.h"
+#include "platform/gui/LabelTarget.h"
 #include "records/GameContest.h"
 #include "resources/DialogTemplates.h"
 
@@ -23,6 +24,7 @@
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/stockitem.h>
 
 #ifdef __WXGTK__
 #include <glib-object.h>
@@ -274,6 +276,9 @@ bool OptionsPropertySheet::Run(wxWindow* parent)
                 wxDEFAULT_DIALOG_STYLE))
         return false;
     CreateButtons(wxOK | wxCANCEL);
+    for (const wxWindowID id : {wxID_OK, wxID_CANCEL})
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(id)))
+            SetButtonText(*button, wxGetStockLabel(id, wxSTOCK_NOFLAGS));
     BuildPages();
     Bind(wxEVT_HELP, [](wxHelpEvent&) {});
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/choice.h>
@@ -105,7 +106,10 @@ void TranslateDialog(wxWindow& dialog, int titleId)
             if (!marked.IsEmpty())
                 shown = marked;
         }
-        entry.control->SetLabel(ToWxText(shown));
+        if (auto* button = dynamic_cast<wxButton*>(entry.control))
+            SetButtonText(*button, ToWxText(shown));
+        else
+            entry.control->SetLabel(ToWxText(shown));
     }
     WideString title;
     if (title.LoadString(titleId))

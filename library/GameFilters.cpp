@@ -478,7 +478,12 @@ void MwGameFilter::DisplayText(WideString& text) const
         return;
     if (m_root->DisplayText(text))
         return;
-    text = name.IsBlank() ? WideString(3007) : name;
+    // A quick-search text stays while the filter is off, for the filter button to use; an
+    // expression is named only while it filters.
+    if (active)
+        text = name.IsBlank() ? WideString(3007) : name;
+    else
+        text.Clear();
 }
 
 bool MwGameFilter::Equals(const MwGameFilter& other) const

@@ -124,6 +124,8 @@ public:
     void Simplify();
     // The quick-search box: at most four words, joined by AND.
     void SetQuickText(const WideString& text);
+    // What the quick-search box shows: a quick-search text as typed; any other expression by
+    // the filter's name, or "(custom filter)" without one, and only while the filter is on.
     void DisplayText(WideString& text) const;
     bool Equals(const MwGameFilter& other) const;
 

@@ -3,6 +3,7 @@
 #include "library/GameGroup.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "library/FileArray.h"
 #include "library/FileGroup.h"
@@ -27,9 +28,27 @@ WideString DuplicateName(Node root)
 } // namespace
 
 GameGroup::GameGroup(FileGroup& fileGroup)
-    : m_fileArray(fileGroup.Files()), m_fileGroup(fileGroup), m_games(false), m_players(m_fileArray.TextPool())
+    : m_fileArray(fileGroup.Files()), m_fileGroup(fileGroup), m_fileOrder(fileGroup), m_games(false),
+      m_players(m_fileArray.TextPool())
 {
     fileGroup.m_gameGroup = this;
+    m_games.SetGameOrder(&m_fileOrder);
+}
+
+void GameGroup::FileOrder::Places(const std::vector<Node>& roots, std::vector<uint64_t>& places) const
+{
+    std::unordered_map<NodeHandle, uint64_t> placeOf;
+    placeOf.reserve(roots.size());
+    for (int row = 0; row < m_files.Count(); ++row)
+        if (const FileInfo* file = m_files.FileAt(row))
+            for (size_t game = 0; game < file->games.size(); ++game)
+                placeOf.emplace(file->games[game].Handle(), uint64_t(row) << 32 | game);
+    places.resize(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i)
+    {
+        const auto found = placeOf.find(roots[i].Handle());
+        places[i] = found == placeOf.end() ? UnknownPlace : found->second;
+    }
 }
 
 GameGroup::~GameGroup()

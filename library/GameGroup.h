@@ -90,6 +90,18 @@ public:
     bool GetFlag(int) override { return m_asksToSave; }
 
 private:
+    // The games' order in the group's files, file by file in the list's order: games equal
+    // under the sort keys come in it, as a fresh start that reads the files shows them.
+    class FileOrder : public GameOrder
+    {
+    public:
+        explicit FileOrder(const FileGroup& files) : m_files(files) {}
+        void Places(const std::vector<Node>& roots, std::vector<uint64_t>& places) const override;
+
+    private:
+        const FileGroup& m_files;
+    };
+
     void AddGames(const std::vector<Node>& roots, FileProgressDialog* progress);
     // Counts the players of games just added and shows the list sorted.
     void AddPlayersOf(const std::vector<Node>& roots);
@@ -102,6 +114,7 @@ private:
 
     FileArray& m_fileArray;
     FileGroup& m_fileGroup;
+    FileOrder m_fileOrder;
     GamesArray m_games;
     PlayerArray m_players;
     Node m_rememberedNode;

@@ -92,8 +92,13 @@ bool PlayerRecord::GetColumnText(int property, WideString& text) const
     text.Clear();
     switch (property)
     {
-    case 174: case 175: case 176: case 177: case 178: case 179: case 180:
+    case 174: case 175: case 176: case 177: case 178: case 179:
         text.AppendInt(ColumnValue(property));
+        return true;
+    case 180:
+        // Games without a date count under no year: a player with none dated shows none.
+        if (dated != 0)
+            text.AppendInt(ColumnValue(property));
         return true;
     case 181:
         text.AppendDouble(Mean(*this), 1);
@@ -415,6 +420,8 @@ int PlayerArray::Compare(int nameId, const PlayerRecord& record, int position, i
 
 int PlayerArray::CompareByKeys(int nameId, const PlayerRecord& record, int position) const
 {
+    if (m_sortKeys.IsEmpty())
+        return 0;
     for (uint32_t key : m_sortKeys)
     {
         int signedKey = static_cast<int>(key);
@@ -422,7 +429,11 @@ int PlayerArray::CompareByKeys(int nameId, const PlayerRecord& record, int posit
         if (result != 0)
             return result;
     }
-    return 0;
+    // Players equal under every key come by name, so that the rows do not depend on the order
+    // the players came in: a session's list shows them as a fresh start's does.
+    if (int result = Compare(nameId, record, position, 173, true); result != 0)
+        return result;
+    return Sign(m_textPool.Text(nameId).Compare(m_textPool.Text(m_ids[position])));
 }
 
 void PlayerArray::Sort()

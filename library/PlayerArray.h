@@ -96,6 +96,7 @@ public:
 
     // Player (nameId, record) against the player at position: -1, 0 or 1.
     int Compare(int nameId, const PlayerRecord& record, int position, int column, bool ascending) const;
+    // By the sort keys in order, then by name; 0 without keys.
     int CompareByKeys(int nameId, const PlayerRecord& record, int position) const;
 
     // Friends and ignore lists: names each followed by a tab; whole names only.

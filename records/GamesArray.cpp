@@ -441,9 +441,9 @@ int GamesArray::CompareValues(Node rootA, uint64_t ra, Node rootB, uint64_t rb, 
     }
 }
 
-// The shown games' roots, match records and sort-key values, read once before a sort: the
-// comparisons of a Shell sort over many games would otherwise reach into every game's root
-// record again and again.
+// The shown games' roots, match records, sort-key values and places in the fixed order, read
+// once before a sort: the comparisons of a Shell sort over many games would otherwise reach
+// into every game's root record again and again.
 struct GamesArray::SortValues
 {
     int keyCount = 0;
@@ -451,6 +451,7 @@ struct GamesArray::SortValues
     std::vector<uint64_t> match;
     std::vector<RootSortValue> values;   // keyCount per game
     std::deque<WideString> owned;
+    std::vector<uint64_t> places;        // empty without a fixed order
 };
 
 void GamesArray::ReadSortValues(int n, SortValues& out) const
@@ -476,6 +477,8 @@ void GamesArray::ReadSortValues(int n, SortValues& out) const
             root.ReadSortValue(number, value, out.owned);
         }
     }
+    if (m_order)
+        m_order->Places(out.roots, out.places);
 }
 
 int GamesArray::CompareForSort(const SortValues& values, int a, int b) const
@@ -499,7 +502,11 @@ int GamesArray::CompareForSort(const SortValues& values, int a, int b) const
         if (result != 0)
             return result;
     }
-    return 0;
+    // Equal under every key: the fixed order decides, then the order before the sort, so that
+    // no two games compare equal and the rows never depend on how the sort moved them.
+    if (!values.places.empty() && values.places[ia] != values.places[ib])
+        return values.places[ia] < values.places[ib] ? -1 : 1;
+    return Sign(a - b);
 }
 
 void GamesArray::Sort()

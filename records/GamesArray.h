@@ -25,6 +25,20 @@ public:
     virtual bool Passes(Node root) const = 0;
 };
 
+// The fixed order that games equal under every sort key fall back to, so that a list shows
+// the same rows in the same order whatever order it held before the sort: a session that
+// sorted several times and a fresh start that read the files. Owned by whoever installs it.
+class GameOrder
+{
+public:
+    static constexpr uint64_t UnknownPlace = ~uint64_t{0};
+
+    virtual ~GameOrder() = default;
+    // Each root's place in the order, lower first; UnknownPlace for a game the order does not
+    // hold.
+    virtual void Places(const std::vector<Node>& roots, std::vector<uint64_t>& places) const = 0;
+};
+
 // Gives access to a games array and to the observer list its notices go to.
 class GamesArrayRef
 {
@@ -106,6 +120,9 @@ public:
 
     void SetFilter(const GameFilter* filter) { m_filter = filter; }
     const GameFilter* Filter() const { return m_filter; }
+    // Games equal under every sort key come in this order; without one, and among games it
+    // does not hold, in the order they had before the sort.
+    void SetGameOrder(const GameOrder* order) { m_order = order; }
     // Signed property numbers: positive ascending, negative descending.
     void SetSortKeys(const CellList& keys) { m_sortKeys.CopyFrom(keys); }
     const CellList& SortKeys() const { return m_sortKeys; }
@@ -148,7 +165,7 @@ private:
     struct SortValues;
     int CompareValues(Node rootA, uint64_t ra, Node rootB, uint64_t rb, int key) const;
     void ReadSortValues(int n, SortValues& out) const;
-    // a and b are places before the sort.
+    // a and b are places before the sort; no two of them compare equal.
     int CompareForSort(const SortValues& values, int a, int b) const;
     void Exchange(int a, int b);
     void ResetLibraryBlock();
@@ -164,6 +181,7 @@ private:
     int m_shownCount = 0;
     uint32_t m_library[13] = {};
     const GameFilter* m_filter = nullptr;
+    const GameOrder* m_order = nullptr;
     bool m_updatesSuspended = false;
 };
 

@@ -1,6 +1,6 @@
 // Position searches over generated collections (games per second, full board, corner, side
-// and free-standing, at two collection sizes) and opening a folder of generated game files
-// (files per second).
+// and free-standing, at two collection sizes), opening a folder of generated game files
+// (files per second), and sorting a tab's games list of one collection by its repeating dates.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -200,5 +200,31 @@ void BM_OpenCollectionIntoLists(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_OpenCollectionIntoLists)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Sorting a tab's games list of one collection by the date, ascending and then descending: the
+// dates repeat, and the games of one date come in their order in the file.
+void BM_SortTabGamesByDate(benchmark::State& state)
+{
+    StartRecordModules();
+    const int n = static_cast<int>(state.range(0));
+    FileArray files;
+    FileGroup group(files);
+    GameGroup games(group);
+    const std::string path = CollectionFile(n) + "/collection.sgf";
+    if (group.OpenFile(WideString(NarrowString(path.c_str()), 65001), false, nullptr, true) < 0)
+        state.SkipWithError("the collection did not open");
+    GamesArray& list = games.Games();
+    const CellList up(static_cast<uint32_t>(Prop::DT));
+    const CellList down(static_cast<uint32_t>(-Prop::DT));
+    for (auto _ : state)
+    {
+        list.SetSortKeys(up);
+        list.Sort();
+        list.SetSortKeys(down);
+        list.Sort();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_SortTabGamesByDate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

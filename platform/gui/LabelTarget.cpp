@@ -2,6 +2,7 @@
 
 #include "platform/gui/LabelTarget.h"
 
+#include <wx/button.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
@@ -32,4 +33,13 @@ bool SetLabelTarget(wxWindow& label, wxWindow& target)
         return false;
     gtk_label_set_mnemonic_widget(GTK_LABEL(labelWidget), widget);
     return true;
+}
+
+void SetButtonText(wxButton& button, const wxString& text)
+{
+    // wx asks for the stock item only while the button has a stock id.
+    const wxWindowID id = button.GetId();
+    button.SetId(wxID_NONE);
+    button.SetLabel(text);
+    button.SetId(id);
 }

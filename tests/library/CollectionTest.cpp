@@ -317,7 +317,7 @@ TEST_F(CollectionTest, PlayerStatisticsFollowTheGames)
     FileGroup& group = NewGroup();
     int index = group.OpenFile(
         WriteFile("players.sgf", "(;SZ[9]PB[A]PW[B]RE[B+5.5]DT[2001])(;SZ[9]PB[A]PW[C]RE[B+10]DT[2003])"
-                                 "(;SZ[9]PB[C]PW[A]RE[B+R])(;SZ[9]PB[A]PW[B]RE[W+10])"),
+                                 "(;SZ[9]PB[C]PW[A]RE[B+R])(;SZ[9]PB[A]PW[B]RE[W+10])(;SZ[9]PB[E]PW[F]DT[])"),
         true, nullptr, true);
     PlayerArray& players = group.GetGameGroup()->Players();
     int a = players.FindPlayer(W("A"));
@@ -332,6 +332,16 @@ TEST_F(CollectionTest, PlayerStatisticsFollowTheGames)
     EXPECT_EQ(record.ColumnValue(177), 50);
     EXPECT_EQ(record.ColumnValue(179), 50);
     EXPECT_EQ(record.ColumnValue(180), 2002);
+    // The year column: the mean year of the dated games; games without a date count under no
+    // year, so a player with none dated shows none.
+    const auto year = [&players](const char* name) {
+        WideString shown;
+        EXPECT_TRUE(players.Record(players.FindPlayer(W(name))).GetColumnText(180, shown));
+        return U8(shown);
+    };
+    EXPECT_EQ(year("A"), "2002");
+    EXPECT_EQ(year("B"), "2001");
+    EXPECT_EQ(year("E"), "");
 
     // A changed root is uncounted before the change and counted again after it, once.
     Node root = m_files->At(index)->games[0];
@@ -380,3 +390,38 @@ TEST(PlayerListTest, RanksSortHighestFirstAndListsMatchWholeNames)
     players.RemoveFromLists(W("AB"));
     EXPECT_EQ(U8(players.Ignored()), "");
 }
+
+// Players equal under every sort key come by name (ignoring case first), whatever order they
+// came in: sorted after another sort, or each put in its place as it came, the rows are the
+// same as those of a list built in another order.
+TEST(PlayerListTest, PlayersEqualUnderTheSortKeysComeByName)
+{
+    struct Player
+    {
+        const char* name;
+        int wins;
+    };
+    const std::vector<Player> players = {{"ko", 2}, {"Abe", 1}, {"cho", 2}, {"abe", 1}, {"Zed", 2}, {"mia", 1}};
+    const CellList byGames(static_cast<uint32_t>(-174));
+    const auto rows = [](const PlayerArray& list) {
+        std::string shown;
+        for (int row = 0; row < list.Shown(); ++row)
+            shown += U8(list.NameAt(row)) + " ";
+        return shown;
+    };
+    GameInfoTranslations pool;
+    PlayerArray sorted(pool);
+    PlayerArray inserted(pool);
+    inserted.SetSortKeys(byGames);
+    for (auto player = players.rbegin(); player != players.rend(); ++player) {
+        sorted.SetServerPlayer(W(player->name), "", "", "", WideString(), "", "", player->wins, 0, -1, -1, false);
+        inserted.SetServerPlayer(W(player->name), "", "", "", WideString(), "", "", player->wins, 0, -1, -1, true);
+    }
+    sorted.SetSortKeys(CellList(static_cast<uint32_t>(-173)));
+    sorted.Sort();
+    sorted.SetSortKeys(byGames);
+    sorted.Sort();
+    EXPECT_EQ(rows(sorted), "cho ko Zed Abe abe mia ");
+    EXPECT_EQ(rows(inserted), rows(sorted));
+}
+

@@ -151,12 +151,23 @@ TEST_F(GameFiltersTest, QuickSearchTextsAndDisplayTexts)
     filter.active = false;
     EXPECT_TRUE(filter.Passes(m_games[3])) << "an inactive filter passes every game";
 
+    filter.DisplayText(text);
+    EXPECT_EQ(U8(text), "kato !castle") << "a quick-search text stays while the filter is off";
+
+    // Any other expression is shown by the filter's name while the filter is on, and not at
+    // all while it is off.
     filter.SetRoot(Cond("PW", "==", "Lee"));
+    filter.DisplayText(text);
+    EXPECT_EQ(U8(text), "");
+    filter.active = true;
     filter.DisplayText(text);
     EXPECT_EQ(U8(text), "(custom filter)");
     filter.name = W("Lee as White");
     filter.DisplayText(text);
     EXPECT_EQ(U8(text), "Lee as White");
+    filter.active = false;
+    filter.DisplayText(text);
+    EXPECT_EQ(U8(text), "");
     filter.SetQuickText(WideString());
     EXPECT_EQ(filter.Root(), nullptr);
 }

@@ -249,6 +249,66 @@ TEST_F(GamesTabTest, RestartsTellADamagedFileOnceAndKeepTheGameIds)
     }
 }
 
+// Games equal under the sort keys come in the games' order in their files. A list that a
+// session sorted several times shows the same rows as the list after a restart, which reads
+// the files in order and sorts once; also when a file moved to another row of the files list.
+TEST_F(GamesTabTest, ARestartShowsGamesEqualUnderTheSortKeysInTheSameRows)
+{
+    const char* dates[] = {"2001", "2002", "2003"};
+    const char* players[] = {"Kato", "Abe", "Cho", "Ito"};
+    auto collection = [&](char file, int offset) {
+        std::string games;
+        for (int i = 0; i < 12; ++i)
+            games += std::string("(;SZ[9]GN[") + file + std::to_string(i) + "]PB[" + players[(i + offset) % 4] +
+                     "]DT[" + dates[(i + offset) % 3] + "])";
+        return games;
+    };
+    const WideString first = WriteFile("first.sgf", collection('a', 0));
+    const WideString second = WriteFile("second.sgf", collection('b', 1));
+    GamesTab& session = *m_tabs->Tab(Add(TabKind::Games, "Sorted"));
+    ASSERT_GE(session.Files().OpenFile(first, true, nullptr, true), 0);
+    const int secondIndex = session.Files().OpenFile(second, true, nullptr, true);
+    ASSERT_GE(secondIndex, 0);
+    const auto rows = [](GamesTab& tab) {
+        GamesArray& games = tab.Games().Games();
+        std::string shown;
+        for (int row = 0; row < games.ShownCount(); ++row) {
+            WideString name;
+            games.At(row).Root().GetRootFieldText(Prop::GN, name);
+            shown += U8(name) + " ";
+        }
+        return shown;
+    };
+    const CellList byDate(static_cast<uint32_t>(Prop::DT));
+    const auto sortBy = [](GamesTab& tab, const CellList& keys) {
+        tab.Games().Games().SetSortKeys(keys);
+        tab.Games().Games().Sort();
+    };
+    for (int key : {int(Prop::PB), -Prop::GN, -Prop::PB})
+        sortBy(session, CellList(static_cast<uint32_t>(key)));
+    sortBy(session, byDate);
+    EXPECT_EQ(rows(session), "a0 a3 a6 a9 b2 b5 b8 b11 a1 a4 a7 a10 b0 b3 b6 b9 a2 a5 a8 a11 b1 b4 b7 b10 ");
+    const auto restart = [&](const std::string& name) {
+        const WideString path = W(m_folder + "/" + name);
+        EXPECT_TRUE(WriteSettingsFile(path, *m_tabs, *m_tabUi));
+        auto tabs = std::make_unique<GameTabCollection>(*m_files);
+        HeadlessUserInterface ui(*tabs);
+        EXPECT_TRUE(ReadSettingsFile(path, *tabs, ui));
+        GamesTab& restored = *tabs->Tab(tabs->TabCount() - 1);
+        restored.LoadFiles(nullptr);
+        sortBy(restored, byDate);
+        return rows(restored);
+    };
+    EXPECT_EQ(restart("Settings.xml"), rows(session));
+
+    ASSERT_TRUE(session.Files().MoveFile(secondIndex, 0));
+    for (int key : {int(Prop::GN), int(Prop::PB)})
+        sortBy(session, CellList(static_cast<uint32_t>(key)));
+    sortBy(session, byDate);
+    EXPECT_EQ(rows(session), "b2 b5 b8 b11 a0 a3 a6 a9 b0 b3 b6 b9 a1 a4 a7 a10 b1 b4 b7 b10 a2 a5 a8 a11 ");
+    EXPECT_EQ(restart("Settings2.xml"), rows(session));
+}
+
 TEST_F(GamesTabTest, TabAttributesOutOfRangeGetTheirDefaults)
 {
     WideString path = W(m_folder + "/odd.xml");

@@ -71,6 +71,41 @@ TEST_F(TabFilterCommandsTest, PlayerFiltersFilterTheTabsGames)
     EXPECT_EQ(Shown(), 1);
 }
 
+// The quick-filter box shows the tab's filter text, which says what filters: a player filter
+// is "(custom filter)" while it is on and nothing once it is off, also after a restart; a
+// quick-search text stays while the filter is off, for the filter button to use.
+TEST_F(TabFilterCommandsTest, TheQuickFilterBoxSaysWhatFilters)
+{
+    const auto boxText = [](GamesTab& tab) {
+        WideString text;
+        tab.CurrentFilter().DisplayText(text);
+        return U8(text);
+    };
+    const auto afterRestart = [&] {
+        const WideString path = W(m_folder + "/Settings.xml");
+        EXPECT_TRUE(WriteSettingsFile(path, *m_tabs, *m_tabUi));
+        GameTabCollection tabs(*m_files);
+        HeadlessUserInterface ui(tabs);
+        EXPECT_TRUE(ReadSettingsFile(path, tabs, ui));
+        return boxText(*tabs.Tab(0));
+    };
+    ASSERT_TRUE(Run<FilterPlayerCmd>(W("Ann")));
+    EXPECT_EQ(boxText(Tab()), "(custom filter)");
+    EXPECT_EQ(afterRestart(), "(custom filter)");
+    ASSERT_TRUE(Run<FilterGamesCmd>(false, false));
+    EXPECT_EQ(Shown(), 3);
+    EXPECT_EQ(boxText(Tab()), "");
+    EXPECT_EQ(afterRestart(), "");
+    ASSERT_TRUE(Run<FilterGamesCmd>(true, false));
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(boxText(Tab()), "(custom filter)") << "the filter button brings the filter back";
+
+    ASSERT_TRUE(Run<QuickFilterCmd>(W("Kisei")));
+    ASSERT_TRUE(Run<FilterGamesCmd>(false, false));
+    EXPECT_EQ(boxText(Tab()), "Kisei");
+    EXPECT_EQ(afterRestart(), "Kisei");
+}
+
 TEST_F(TabFilterCommandsTest, NamedFiltersAndMatchingOnFilteredGames)
 {
     MwGameFilter cid;

@@ -393,8 +393,9 @@ TEST(SettingsStoreTest, EverySingleBitFlipCostsOnlyTheDamagedLine)
 // Two changed bits anywhere in a key line (its line break too): none of its values is ever
 // read under another key, and no other key loses a value. The bits are found and undone
 // wherever a single key line lies that near (also where one changed the line's own line break,
-// which joined it to the next line); otherwise, as where both made line breaks of the path's
-// bytes, the key's values are held back.
+// which joined it to the next line). Only where one bit made a line break of a path byte and the
+// other made another one, or changed the line's own line break, are the line's parts too far
+// from any key line: then all the key's values are held back, none given to the key before.
 TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
 {
     const std::vector<SettingsStore::Key> keys = FlippedStoreKeys();
@@ -406,7 +407,12 @@ TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
         const size_t end = file.find('\n', begin) + 1;
         for (size_t v = 0; v <= keys[k].values.size(); ++v)
             at = file.find('\n', at) + 1;
-        size_t flips = 0, repaired = 0;
+        const auto makesLineBreak = [&](size_t bit) {
+            return file[bit / 8] != '\n' && static_cast<char>(file[bit / 8] ^ (1 << (bit % 8))) == '\n';
+        };
+        const auto touchesLineBreak = [&](size_t bit) { return makesLineBreak(bit) || bit / 8 == end - 1; };
+        size_t flips = 0, repaired = 0, unexpected = 0;
+        std::string firstUnexpected;
         for (size_t first = 8 * begin; first < 8 * end; ++first) {
             for (size_t second = first + 1; second < 8 * end; ++second) {
                 std::string changed = file;
@@ -420,10 +426,15 @@ TEST(SettingsStoreTest, EveryTwoBitFlipInAKeyLineKeepsItsValuesFromOtherKeys)
                         EXPECT_EQ(kept[other], keys[other].values.size()) << keys[other].path << ", " << where;
                     }
                 }
+                const bool tooFar = (makesLineBreak(first) && touchesLineBreak(second)) ||
+                                    (makesLineBreak(second) && touchesLineBreak(first));
+                if (kept[k] != (tooFar ? 0 : keys[k].values.size()) && unexpected++ == 0)
+                    firstUnexpected = where + ": " + std::to_string(kept[k]) + " values kept";
                 ++flips;
                 repaired += kept[k] == keys[k].values.size();
             }
         }
+        EXPECT_EQ(unexpected, 0u) << "the first: " << firstUnexpected;
         std::printf("%zu two-bit flips of the key line of %s: %zu lose nothing\n", flips, keys[k].path.c_str(),
                     repaired);
     }

@@ -193,9 +193,9 @@ TEST(GamesArray, SortingByTwoKeysWithMissingValues)
     EXPECT_EQ(observer.notices.back().substr(0, 6), "games ");
 }
 
-// The order the list has always given: a Shell sort over these gaps, moving an entry down
-// only past entries that compare greater, each comparison going back to the games. Ties and
-// values that compare equal to everything (unreadable texts) keep the order this gives.
+// The order the list gives: a Shell sort over these gaps, moving an entry down only past
+// entries that compare greater, each comparison going back to the games. Values that compare
+// equal to everything (unreadable texts) keep the order this gives.
 std::vector<Node> ReferenceOrder(std::vector<Node> entries, std::vector<uint64_t> match,
                                  const std::function<int(Node, uint64_t, Node, uint64_t)>& compare)
 {
@@ -353,6 +353,15 @@ TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
         Keys({-Prop::Score, Prop::GN}), Keys({Prop::Winner}), Keys({Prop::Loser, Prop::HA}),
         Keys({-Prop::HA, Prop::PW, Prop::DT}), Keys({Prop::GN}), Keys({tag, -Prop::PB}),
         Keys({Prop::MarkColumn, Prop::PW})};
+    // Games equal under every key keep the order they had before the sort.
+    std::unordered_map<NodeHandle, int> places;
+    for (Node entry : entries)
+        places[entry.Handle()] = static_cast<int>(places.size());
+    const auto byPlace = [&places](Node a, Node b) {
+        const int x = places.at(a.Handle());
+        const int y = places.at(b.Handle());
+        return (x > y) - (x < y);
+    };
     const std::vector<uint64_t> noMatch(entries.size(), 0);
     for (const CellList& keys : keySets)
     {
@@ -360,8 +369,9 @@ TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
             owning.SetAt(i, entries[static_cast<size_t>(i)]);
         owning.SetSortKeys(keys);
         owning.Sort();
-        const std::vector<Node> expected = ReferenceOrder(entries, noMatch, [&keys](Node a, uint64_t, Node b, uint64_t) {
-            return a.Root().CompareByKeys(b.Root(), keys);
+        const std::vector<Node> expected = ReferenceOrder(entries, noMatch, [&](Node a, uint64_t, Node b, uint64_t) {
+            const int result = a.Root().CompareByKeys(b.Root(), keys);
+            return result != 0 ? result : byPlace(a, b);
         });
         EXPECT_TRUE(Shown(owning) == expected) << "first key " << static_cast<int>(keys.First());
     }
@@ -370,10 +380,8 @@ TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
     std::mt19937 random(77);
     GamesArray unsorted(false);
     std::vector<uint64_t> records;
-    std::unordered_map<NodeHandle, int> places;
     for (Node entry : entries)
     {
-        places[entry.Handle()] = static_cast<int>(places.size());
         const uint32_t word0 = static_cast<uint32_t>(random() & 0x7FFFFF);
         const uint32_t word1 = static_cast<uint32_t>(random() & 0x400000);
         unsorted.AddGameWithMatch(entry, word0, word1);
@@ -398,7 +406,7 @@ TEST(GamesArray, SortGivesTheOrderOfTheShellSortOverTheGamesThemselves)
             for (uint32_t key : keys)
                 if (int result = unsorted.CompareEntries(x, y, static_cast<int>(key)); result != 0)
                     return result;
-            return 0;
+            return byPlace(a, b);
         });
         EXPECT_TRUE(Shown(matches) == expected) << "first key " << static_cast<int>(keys.First());
     }

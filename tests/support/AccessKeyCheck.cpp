@@ -109,28 +109,27 @@ std::vector<std::string> PressEveryAccessKey(wxDialog& dialog, wxWindow* page)
         if (!named.IsEnabled())
             continue;
         wxWindow* start = StartingPoint(labels, named);
-        bool moved = false;
-        // Another test's window may take the keyboard while the key is on its way.
-        for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
-            if (start)
-                start->SetFocus();
-            bool ours = false;
-            for (int tries = 0; tries < 50 && !ours; ++tries) {
-                dialog.Raise();
-                input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(4, dialog.GetSize().y / 2));
-                ours = FocusTopWindowAtPointer(title) && WaitFor([&] { return dialog.IsActive(); });
-                if (!ours)
-                    wxMilliSleep(20);
-            }
-            if (!ours) {
-                problems.push_back("another window stayed over the dialog");
-                return problems;
-            }
-            if (start && !WaitFor([&] { return Within(FocusWithin(dialog), *start); }))
-                continue;
-            input.Char(static_cast<int>(wxTolower(letter)), wxMOD_ALT);
-            moved = WaitFor([&] { return Within(FocusWithin(dialog), named); });
+        if (start)
+            start->SetFocus();
+        bool ours = false;
+        for (int tries = 0; tries < 50 && !ours; ++tries) {
+            dialog.Raise();
+            input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(4, dialog.GetSize().y / 2));
+            ours = FocusTopWindowAtPointer(title) && WaitFor([&] { return dialog.IsActive(); });
+            if (!ours)
+                wxMilliSleep(20);
         }
+        if (!ours) {
+            problems.push_back("another window stayed over the dialog");
+            return problems;
+        }
+        if (start && !WaitFor([&] { return Within(FocusWithin(dialog), *start); })) {
+            problems.push_back("the keyboard does not reach \"" + start->GetLabel().utf8_string() +
+                               "\" to press Alt+" + wxString(letter).utf8_string() + " from");
+            continue;
+        }
+        input.Char(static_cast<int>(wxTolower(letter)), wxMOD_ALT);
+        const bool moved = WaitFor([&] { return Within(FocusWithin(dialog), named); });
         if (!moved) {
             wxWindow* focus = FocusWithin(dialog);
             problems.push_back("Alt+" + wxString(letter).utf8_string() + " of \"" + label +

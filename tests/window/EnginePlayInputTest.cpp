@@ -86,10 +86,22 @@ protected:
             ++m_doubleClicks;
             event.Skip();
         });
+        m_frame->Board()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            ++m_releasesSeen;
+            event.Skip();
+        });
     }
 
     WindowUserInterface& Ui() { return m_frame->Ui(); }
     Node Current() { return Ui().GetCurrentGame(); }
+
+    // The user's move on point below node, which a click played: the engine may have answered
+    // it before the test looks, so the game may have gone on past it. Null when there is none.
+    static Node UsersMoveBelow(Node node, int point)
+    {
+        Node child;
+        return node.FindChildWithMove(MakeMove(point, BLACK), false, child) ? child : Node();
+    }
 
     // The engine has answered the user's move at node.
     bool Answered(Node userMove)
@@ -143,7 +155,9 @@ protected:
 
     void Release()
     {
+        const int seen = m_releasesSeen;
         m_input.MouseUp();
+        EXPECT_TRUE(WaitFor([&] { return m_releasesSeen > seen; })) << "the release did not reach the board";
         Settle();
     }
 
@@ -219,10 +233,8 @@ protected:
                 const Node before = Current();
                 Press(mine);
                 Release();
-                userMove = Current();
-                ASSERT_TRUE(userMove != before && userMove.Parent() == before &&
-                            userMove.GetMove() == MakeMove(mine, BLACK))
-                    << "the user's click did not play at turn " << turn;
+                userMove = UsersMoveBelow(before, mine);
+                ASSERT_TRUE(userMove) << "the user's click did not play at turn " << turn;
             }
             const int empty = UserMove();
             const int black = MovePoint(userMove.GetMove());
@@ -270,9 +282,8 @@ protected:
     Node TakeUsersOwnClick(Node userMove)
     {
         const Node answer = userMove.FirstChild();
-        const Node now = Current();
-        if (now.Parent() == answer && now.HasMove() && MoveColour(now.GetMove()) == BLACK)
-            return now;
+        if (const Node next = UsersMoveBelow(answer, m_pressPoint))
+            return next;
         EXPECT_EQ(Current(), answer);
         // The second press of a double click on the stone the user just played changes
         // nothing; any other click on a stone set a triangle, which a second click takes off.
@@ -299,10 +310,8 @@ protected:
             const Node before = Current();
             Press(mine);
             Release();
-            const Node userMove = Current();
-            ASSERT_TRUE(userMove != before && userMove.Parent() == before &&
-                        userMove.GetMove() == MakeMove(mine, BLACK))
-                << "the first press did not play at turn " << turn;
+            const Node userMove = UsersMoveBelow(before, mine);
+            ASSERT_TRUE(userMove) << "the first press did not play at turn " << turn;
             ASSERT_TRUE(AwaitAnswer(userMove)) << "no answer from the engine at turn " << turn;
             const Node answer = Current();
             const int doubleClicks = m_doubleClicks;
@@ -319,6 +328,7 @@ protected:
     int m_pressPoint = 0;
     int m_pressesSeen = 0;
     int m_doubleClicks = 0;
+    int m_releasesSeen = 0;
     std::string m_path;
     bool m_pressInEnginesTurn = false;
     uint32_t m_walk = 12345;

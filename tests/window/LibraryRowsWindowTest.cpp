@@ -1,5 +1,6 @@
 // The games list of a folder opened into a fresh window: a click on its first row opens that
-// game, and after a restart the list shows the open game's row selected and in view.
+// game, and after a restart the list shows the open game's row selected and in view, games
+// equal under the sort in the same rows, and the quick-filter box no filter that is off.
 
 #include "app/CommandIds.h"
 #include "app/window/MainFrame.h"
@@ -164,6 +165,78 @@ TEST_F(LibraryRowsWindowTest, ARestartShowsTheOpenGamesRowSelectedAndInView)
     EXPECT_LE(top, row);
     EXPECT_LT(row, top + Games().GetCountPerPage()) << "top row " << top << ", " << Games().GetCountPerPage()
                                                      << " rows a page";
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// A list sorted by a key that many games share shows the same rows after a restart as before
+// it: games of one date come in their order in the file, however often the list was sorted
+// before.
+TEST_F(LibraryRowsWindowTest, ARestartShowsGamesOfOneDateInTheSameRows)
+{
+    const char* dates[] = {"2003-04-05", "1999", "2011-10"};
+    const char* players[] = {"Kato", "Abe", "Cho", "Ito"};
+    std::string collection;
+    for (int i = 0; i < 60; ++i)
+        collection += "(;GM[1]FF[4]SZ[19]GN[Game " + std::to_string(i) + "]PB[" + players[i % 4] + "]DT[" +
+                      dates[i % 3] + "];B[pd])";
+    const std::string path = WriteScratchFile("dates.sgf", collection);
+    OpenFrame();
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+    Settle();
+    ASSERT_EQ(Games().GetItemCount(), 60);
+    for (const char16_t* sort : {u"+PB", u"-GN", u"+DT"})
+        Games().SetSortText(WideString(sort));
+    Settle();
+    const auto rows = [this] {
+        std::string shown;
+        for (int row = 0; row < Games().GetItemCount(); ++row)
+            shown += RowGameName(row) + ";";
+        return shown;
+    };
+    std::string expected;
+    for (int date : {1, 0, 2})
+        for (int i = date; i < 60; i += 3)
+            expected += "Game " + std::to_string(i) + ";";
+    const std::string before = rows();
+    EXPECT_EQ(before, expected);
+
+    m_frame->Close(true);
+    Settle();
+    m_frame = nullptr;
+    OpenFrame();
+    ASSERT_EQ(Games().GetItemCount(), 60);
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(TakeWxAssertions().empty());
+}
+
+// The quick-filter box says what filters: a player filter shows as "(custom filter)" while it
+// is on; switched off, the box is empty, and stays so after a restart.
+TEST_F(LibraryRowsWindowTest, TheQuickFilterBoxShowsNoFilterThatIsOffAlsoAfterARestart)
+{
+    const std::string path = WriteScratchFile("players.sgf", "(;GM[1]SZ[19]PB[Kato]PW[Abe])(;GM[1]SZ[19]PB[Cho]PW[Ito])");
+    OpenFrame();
+    ASSERT_TRUE(m_frame->OpenCommandLineFile(path, 0));
+    Settle();
+    const auto box = [this] {
+        m_frame->UpdateUIState();
+        return m_frame->QuickFilterBox()->GetValue().utf8_string();
+    };
+    FilterPlayerCmd kato(&m_frame->Ui(), WideString(u"Kato"));
+    ASSERT_TRUE(m_frame->Ui().Perform(kato));
+    Settle();
+    EXPECT_EQ(Games().GetItemCount(), 1);
+    EXPECT_EQ(box(), "(custom filter)");
+    FilterGamesCmd off(&m_frame->Ui(), false, false);
+    ASSERT_TRUE(m_frame->Ui().Perform(off));
+    Settle();
+    EXPECT_EQ(Games().GetItemCount(), 2);
+    EXPECT_EQ(box(), "");
+
+    m_frame->Close(true);
+    Settle();
+    m_frame = nullptr;
+    OpenFrame();
+    EXPECT_EQ(box(), "");
     EXPECT_TRUE(TakeWxAssertions().empty());
 }
 
