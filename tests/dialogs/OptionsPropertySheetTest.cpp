@@ -18,8 +18,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
-#include <dlfcn.h>
-#include <glib-object.h>
+#include <gtk/gtk.h>
 
 #include <string>
 #include <vector>
@@ -34,18 +33,9 @@ class PageAccessibleWatch
 public:
     explicit PageAccessibleWatch(wxBookCtrlBase& book)
     {
-        using Ref = void* (*)(void*);
-        const auto accessibleOf = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
-        const auto childCount =
-            reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_get_n_accessible_children"));
-        const auto childAt =
-            reinterpret_cast<void* (*)(void*, int)>(dlsym(RTLD_DEFAULT, "atk_object_ref_accessible_child"));
-        s_stateSet = reinterpret_cast<Ref>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
-        if (!accessibleOf || !childCount || !childAt || !s_stateSet || !book.GetHandle())
-            return;
-        void* notebook = accessibleOf(book.GetHandle());
-        for (int i = 0; notebook && i < childCount(notebook); ++i)
-            if (void* page = childAt(notebook, i)) {
+        AtkObject* notebook = book.GetHandle() ? gtk_widget_get_accessible(book.GetHandle()) : nullptr;
+        for (int i = 0; notebook && i < atk_object_get_n_accessible_children(notebook); ++i)
+            if (AtkObject* page = atk_object_ref_accessible_child(notebook, i)) {
                 g_signal_connect(page, "property-change", G_CALLBACK(&PageAccessibleWatch::OnPropertyChange), nullptr);
                 g_signal_connect(page, "state-change", G_CALLBACK(&PageAccessibleWatch::OnStateChange), nullptr);
                 m_pages.push_back(page);
@@ -53,22 +43,21 @@ public:
     }
     ~PageAccessibleWatch()
     {
-        for (void* page : m_pages)
+        for (AtkObject* page : m_pages)
             g_object_unref(page);
     }
     size_t PageCount() const { return m_pages.size(); }
 
 private:
-    static void AskState(void* accessible)
+    static void AskState(AtkObject* accessible)
     {
-        if (void* states = s_stateSet(accessible))
+        if (AtkStateSet* states = atk_object_ref_state_set(accessible))
             g_object_unref(states);
     }
-    static void OnPropertyChange(void* accessible, void*, void*) { AskState(accessible); }
-    static void OnStateChange(void* accessible, char*, int, void*) { AskState(accessible); }
+    static void OnPropertyChange(AtkObject* accessible, AtkPropertyValues*, gpointer) { AskState(accessible); }
+    static void OnStateChange(AtkObject* accessible, gchar*, gboolean, gpointer) { AskState(accessible); }
 
-    static inline void* (*s_stateSet)(void*) = nullptr;
-    std::vector<void*> m_pages;
+    std::vector<AtkObject*> m_pages;
 };
 
 

@@ -11,34 +11,32 @@
 #include <bit>
 #include <filesystem>
 
-#include <dlfcn.h>
-
 #include <wx/dialog.h>
 #include <wx/utils.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
 
-// The toolkit's display and its connection to the X server, looked up in the running program,
-// which wx has linked with the toolkit; null when the toolkit does not draw through X.
-void* ToolkitGdkDisplay()
+// The toolkit's display; null when the toolkit does not draw through X.
+GdkDisplay* ToolkitGdkDisplay()
 {
-    static void* const display = [] {
-        auto defaultDisplay = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-        return defaultDisplay ? defaultDisplay() : nullptr;
+    static GdkDisplay* const display = []() -> GdkDisplay* {
+        GdkDisplay* shown = gdk_display_get_default();
+        return GDK_IS_X11_DISPLAY(shown) ? shown : nullptr;
     }();
     return display;
 }
 
+// The toolkit's connection to the X server; null when the toolkit does not draw through X.
 Display* ToolkitDisplay()
 {
-    static Display* const display = []() -> Display* {
-        auto xDisplay = reinterpret_cast<Display* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-        return ToolkitGdkDisplay() && xDisplay ? xDisplay(ToolkitGdkDisplay()) : nullptr;
-    }();
-    return display;
+    GdkDisplay* display = ToolkitGdkDisplay();
+    return display ? gdk_x11_display_get_xdisplay(display) : nullptr;
 }
 
 // While it lives, X errors on the toolkit's connection are ignored instead of ending the
@@ -48,27 +46,23 @@ class IgnoredXErrors
 public:
     IgnoredXErrors()
     {
-        static auto push = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_push"));
-        if (push && ToolkitGdkDisplay())
-            push(ToolkitGdkDisplay());
+        if (GdkDisplay* display = ToolkitGdkDisplay())
+            gdk_x11_display_error_trap_push(display);
     }
     ~IgnoredXErrors()
     {
-        static auto pop = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_display_error_trap_pop_ignored"));
-        if (pop && ToolkitGdkDisplay())
-            pop(ToolkitGdkDisplay());
+        if (GdkDisplay* display = ToolkitGdkDisplay())
+            gdk_x11_display_error_trap_pop_ignored(display);
     }
     IgnoredXErrors(const IgnoredXErrors&) = delete;
     IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
 };
 
-// The X window of a top-level window, looked up through the toolkit; 0 when unknown.
+// The X window of a top-level window, as the toolkit knows it; 0 when unknown.
 Window XWindowOf(wxWindow& window)
 {
-    static auto gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static auto xid = reinterpret_cast<Window (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    void* gdk = gdkWindow && window.GetHandle() ? gdkWindow(window.GetHandle()) : nullptr;
-    return gdk && xid ? xid(gdk) : 0;
+    GdkWindow* gdk = window.GetHandle() ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    return GDK_IS_X11_WINDOW(gdk) ? gdk_x11_window_get_xid(gdk) : 0;
 }
 
 // Whether a shown window lies above the dialog over part of it, or the dialog's place among

@@ -25,12 +25,12 @@
 #include "RealInputLock.h"
 #include "WindowTestSupport.h"
 
+#include <gtk/gtk.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <array>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -454,45 +454,38 @@ TEST_F(LibraryMatchingInputTest, JosekiMatchingShowsTheStatisticsListsTheGamesAn
 
 namespace {
 
+// The toolkit's tooltip window is of a type its headers do not declare.
+bool IsTooltipWindow(GtkWidget* widget)
+{
+    return std::string(G_OBJECT_TYPE_NAME(widget)) == "GtkTooltipWindow";
+}
+
 // The text of the toolkit's tooltip window while one is on screen, empty while none is. The
 // window is GTK's own and wx does not hand it out: it is found among the toolkit's top-level
-// windows through GTK's C functions, looked up in the running program.
+// windows.
 std::string ShownTooltipText()
 {
-    struct List
-    {
-        void* data;
-        List* next;
-        List* prev;
-    };
-    const auto listToplevels = reinterpret_cast<List* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-    const auto listFree = reinterpret_cast<void (*)(List*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
-    const auto children = reinterpret_cast<List* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_container_get_children"));
-    const auto typeName = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-    const auto mapped = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    const auto labelText = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_label_get_text"));
-    if (!listToplevels || !listFree || !children || !typeName || !mapped || !labelText)
-        return {};
     // The tooltip window holds its label inside a box or two.
-    std::function<std::string(void*)> labelIn = [&](void* widget) -> std::string {
-        const std::string type = typeName(widget);
-        if (type == "GtkLabel")
-            return labelText(widget);
-        if (type != "GtkBox" && type != "GtkTooltipWindow")
+    std::function<std::string(GtkWidget*)> labelIn = [&](GtkWidget* widget) -> std::string {
+        if (GTK_IS_LABEL(widget))
+            return gtk_label_get_text(GTK_LABEL(widget));
+        if (!GTK_IS_BOX(widget) && !IsTooltipWindow(widget))
             return {};
         std::string text;
-        List* inside = children(widget);
-        for (List* at = inside; at && text.empty(); at = at->next)
-            text = labelIn(at->data);
-        listFree(inside);
+        GList* inside = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* at = inside; at && text.empty(); at = at->next)
+            text = labelIn(GTK_WIDGET(at->data));
+        g_list_free(inside);
         return text;
     };
     std::string text;
-    List* toplevels = listToplevels();
-    for (List* at = toplevels; at && text.empty(); at = at->next)
-        if (std::string(typeName(at->data)) == "GtkTooltipWindow" && mapped(at->data))
-            text = labelIn(at->data);
-    listFree(toplevels);
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* at = toplevels; at && text.empty(); at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        if (IsTooltipWindow(window) && gtk_widget_get_mapped(window))
+            text = labelIn(window);
+    }
+    g_list_free(toplevels);
     return text;
 }
 
