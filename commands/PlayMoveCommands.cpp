@@ -55,9 +55,10 @@ void CountProgramsGame(UserInterface& ui, int move)
 constexpr int ResultWithheldMessage = 5947;
 constexpr int OpenGroundMessage = 5967;
 
-// Enters the scoring mode at the end of a game by passes, as Score does (a game without a
-// count gets the first guess of one). A game left without a result whose count settles
-// nothing is told of, the same words whoever's pass ended it.
+// Enters the scoring mode at the end of a game by passes, or after an analysis of the
+// position, as Score does (a game without a count gets the first guess of one). A game that
+// passes ended and left without a result whose count settles nothing is told of, the same
+// words whoever's pass ended it; a game that goes on is not.
 void StartScoring(UserInterface& ui)
 {
     SetMouseModeCmd score(&ui, MouseMode::Score);
@@ -65,7 +66,7 @@ void StartScoring(UserInterface& ui)
     GameContest& record = ui.Record();
     const Node info = record.GameInfoNode();
     WideString result;
-    if (!info || (info.GetTextProp(Prop::RE, result) && !result.IsEmpty()))
+    if (!record.IsGameOver() || !info || (info.GetTextProp(Prop::RE, result) && !result.IsEmpty()))
         return;
     const UnsettledCount unsettled = record.FindUnsettled();
     if (unsettled.kind == UnsettledCount::OpenGround)

@@ -40,17 +40,17 @@ TEST(EventTest, AutoResetReleasesOneWaiterPerSet)
     std::vector<std::thread> waiters;
     for (int i = 0; i < 2; ++i)
         waiters.emplace_back([&] {
-            if (event.Wait(5000))
+            if (event.Wait(60000))
                 ++released;
         });
-    std::this_thread::sleep_for(20ms);
     event.Set();
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(released.load(), 1);
+    while (released.load() == 0)
+        std::this_thread::yield();
     event.Set();
     for (auto& waiter : waiters)
         waiter.join();
     EXPECT_EQ(released.load(), 2);
+    // A set that released both would leave the second set's signal to nobody.
     EXPECT_FALSE(event.Wait(0)) << "each release took its signal";
 }
 

@@ -22,6 +22,7 @@
 #include "commands/PlayCommands.h"
 #include "engine/players/MivorelPlayer.h"
 #include "foundation/Clock.h"
+#include "foundation/Failure.h"
 #include "records/GameContest.h"
 #include "records/Property.h"
 
@@ -214,6 +215,9 @@ TEST_F(EngineAnalysisCommandsTest, AnalyzePositionWritesValueCandidatesAndTerrit
     EXPECT_EQ(node.NumChildren(), children) << "no new node";
     ExpectCandidateLabels(node, 'B');
     EXPECT_TRUE(node.HasProp(Prop::TB) || node.HasProp(Prop::TW)) << "the territory";
+    // The analysis shows its count; a game that goes on has not ended without a result.
+    const auto told = TakePendingError();
+    EXPECT_FALSE(told) << U8(told->text);
     EXPECT_TRUE(TakeFailures().empty());
 }
 
