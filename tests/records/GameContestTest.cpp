@@ -124,6 +124,20 @@ protected:
         return roots.front();
     }
 
+    // Loads the game and goes to the end of its main line, with the stones dead ("ab da", or
+    // "abda") marked there, and counts it.
+    void CountAtTheEnd(const char* game, const char* dead)
+    {
+        const Node end = Load(game).GetNodeInDirection(Direction::EndOfLine);
+        Contest().GoToNode(end);
+        PointSet points;
+        for (const char* p = dead; *p; p += p[2] ? 3 : 2)
+            points.Add(P(p));
+        if (points.NotEmpty())
+            end.SetPointSetProp(Prop::DS, points);
+        Contest().UpdateTerritory(false, false);
+    }
+
     template <class T, class... Args>
     void Seat(int slot, Args&&... args)
     {
@@ -587,15 +601,7 @@ TEST_F(GameContestTest, AFinishedCountLeavesNoOpenGroundAndMisjudgesNoGroup)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.game) + " DS " + c.dead);
-        Node root = Load(c.game);
-        const Node end = root.GetNodeInDirection(Direction::EndOfLine);
-        Contest().GoToNode(end);
-        PointSet dead;
-        for (const char* p = c.dead; *p; p += p[2] ? 3 : 2)
-            dead.Add(P(p));
-        if (dead.NotEmpty())
-            end.SetPointSetProp(Prop::DS, dead);
-        Contest().UpdateTerritory(false, false);
+        CountAtTheEnd(c.game, c.dead);
         EXPECT_EQ(Contest().IsFinishedCount(), c.finished);
     }
 }
@@ -733,15 +739,7 @@ TEST_F(GameContestTest, ACountSettlesNothingWhereAGroupCannotMakeTheEyesItIsCoun
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + " DS " + c.dead);
-        Node root = Load(FinalPosition(c.diagram).c_str());
-        const Node end = root.GetNodeInDirection(Direction::EndOfLine);
-        Contest().GoToNode(end);
-        PointSet dead;
-        for (const char* p = c.dead; *p; p += p[2] ? 3 : 2)
-            dead.Add(P(p));
-        if (dead.NotEmpty())
-            end.SetPointSetProp(Prop::DS, dead);
-        Contest().UpdateTerritory(false, false);
+        CountAtTheEnd(FinalPosition(c.diagram).c_str(), c.dead);
         const UnsettledCount unsettled = Contest().FindUnsettled();
         EXPECT_EQ(unsettled.kind, c.kind);
         EXPECT_EQ(unsettled.point, *c.where ? P(c.where) : 0);
@@ -761,9 +759,7 @@ TEST_F(GameContestTest, AFalseEyeIsNoSecondEyeOfAGroupTheCountGivesUp)
         std::ifstream in(std::string(MIVOREL_TEST_DATA "/") + file);
         std::stringstream text;
         text << in.rdbuf();
-        Node root = Load(text.str().c_str());
-        Contest().GoToNode(root.GetNodeInDirection(Direction::EndOfLine));
-        Contest().UpdateTerritory(false, false);
+        CountAtTheEnd(text.str().c_str(), "");
         EXPECT_TRUE(Contest().IsFinishedCount());
         int32_t score = 0;
         bool computed = false;
