@@ -38,8 +38,8 @@ bool NextToSingleStoneInAtari(const SolverPosition& position, SolverPoint q)
     return false;
 }
 
-// A target that the set-up found neither enclosed nor capturable counts as safe without being
-// read: the search would have no region in which to read its fate.
+// A target chain that the set-up counted in the wall, or left outside it, would be answered
+// safe without being read: the search has no region in which to read its fate.
 bool HasTargetOutsideTheWall(const SolverProblem& problem)
 {
     for (int i = 1; i <= problem.targets.count; ++i)
