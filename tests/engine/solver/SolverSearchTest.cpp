@@ -307,6 +307,30 @@ const GroupFate kGroupFates[] = {
         . . . . . . . . .
         . . . . . . . . .
     )", Pt(1, 3), 1, 'l'},
+    // White first runs out through the one-point gap at C7 (GNU Go defends there).
+    {"corner group, White first through a gap in the wall", R"(
+        . . O O X . . . .
+        O O O O X . . . .
+        X X . X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2), -1, 'd'},
+    // The same group mirrored along the diagonal: the gap at C7 opens sideways.
+    {"corner group, White first through a gap in the wall, mirrored", R"(
+        . O X . . . . . .
+        . O X . . . . . .
+        O O . . . . . . .
+        O O X . . . . . .
+        X X . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(2, 1), -1, 'd'},
     // White first lives (GNU Go defends at C17).
     {"corner group, White first", R"(
         . O O . X . . . . . . . . . . . . . .
@@ -653,8 +677,8 @@ TEST(SolverSearch, TheOutcomeKeepsTheFarthestTurnOfTheKoSummary)
 
 // The solver may leave these groups open, but never answers against their fate. Each wrong
 // answer here once rested on a move the search could not read (a target stone played on the
-// wall, counted as joining it) or on a target chain that the set-up left outside the wall,
-// counted as living without a search.
+// wall, counted as joining it), on a target chain that the set-up left outside the wall,
+// counted as living without a search, or on a one-point gap in the wall taken as closed.
 TEST(SolverSearch, NoAnswerGoesAgainstTheGroupsFate)
 {
     for (const GroupFate& g : kGroupFates)
