@@ -5,6 +5,7 @@
 #include "engine/solver/SolverHash.h"
 #include "engine/solver/SolverHeuristics.h"
 #include "engine/solver/SolverPlay.h"
+#include "engine/solver/SolverRegion.h"
 #include "engine/solver/SolverSearch.h"
 #include "foundation/Failure.h"
 
@@ -34,6 +35,16 @@ bool NextToSingleStoneInAtari(const SolverPosition& position, SolverPoint q)
         if ((v == kSolverBlack || v == kSolverWhite) && position.chainStones[id] == 1 && position.chainLiberties[id] == 1)
             return true;
     }
+    return false;
+}
+
+// A target chain that the set-up counted in the wall, or left outside it, would be answered
+// safe without being read: the search has no region in which to read its fate.
+bool HasTargetOutsideTheWall(const SolverProblem& problem)
+{
+    for (int i = 1; i <= problem.targets.count; ++i)
+        if (problem.chainStatus[problem.targets.ids[i]] <= kWallChain)
+            return true;
     return false;
 }
 
@@ -143,6 +154,11 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
             if (wallList == nullptr)
                 return false;
         }
+        if (HasTargetOutsideTheWall(problem))
+        {
+            FreeSolverList(wallList);
+            return false;
+        }
 
         SolverLimits limits;
         limits.timeLimit = request.timeLimitMs != 0 ? request.timeLimitMs : kDefaultTimeLimit;
@@ -169,7 +185,9 @@ bool SolveWithSolver(const SolverRequest& request, SolverAnswer& answer)
         answer.result = outcome.result;
         answer.koLevel = outcome.koLevel;
 
-        answer.decided = status < 2 && (outcome.result == 'l' || outcome.result == 'd');
+        // A result that rests on a node cut short (the depth limit, a move that could not be
+        // judged) is no proof.
+        answer.decided = status < 2 && (outcome.result == 'l' || outcome.result == 'd') && outcome.depthBound == -1;
         if (answer.decided)
         {
             for (int i = 0; i < outcome.moveCount && i < kSolverOutcomeMoves; ++i)

@@ -10,6 +10,10 @@
 // Values of -30000 and below are markers, never scores: the search neither orders nor plays
 // such a candidate.
 inline constexpr int kSolverMarkerLimit = -30000;
+// A move that the move step leaves unsettled (a target joined the wall, or the region no longer
+// settles): nothing is read from it, so it is neither played nor stored, and a loss of the
+// mover at its node proves nothing.
+inline constexpr int kUndecidedMoveMarker = -30031;
 
 struct SolverCandidate
 {

@@ -507,6 +507,8 @@ bool Expansion::OrderingLoop()
                 trial.area = area.get();
         TrySolverMove(trial, m_position, m_problem, next, m_wallList, m_stack, m_h);
         ++trials;
+        if (trial.undecided)
+            m_out.undecidedMove = true;
         if (trial.done)
         {
             if (trial.outcome != 0)

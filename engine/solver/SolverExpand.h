@@ -22,6 +22,9 @@ struct SolverExpansion
 {
     uint8_t outcome = kExpandUndecided;
     bool decided = false;
+    // A trial left a move undecided (kUndecidedMoveMarker): should the mover lose this node,
+    // the loss is no proof.
+    bool undecidedMove = false;
 };
 
 // Expands the node at ply (1 to 62) with side to move. The move list goes into the ply's record
@@ -50,6 +53,7 @@ struct SolverTrial
     uint8_t* tag = nullptr;
     // Outputs.
     bool done = false;
+    bool undecided = false;  // marked kUndecidedMoveMarker
     bool tableHit = false;
     uint8_t outcome = 0;
     SolverPoint kept;       // a move that goes with a stored marker

@@ -152,6 +152,9 @@ bool FilterScan::EmptyNeighbourJoins(SolverPoint e, int chain) const
             if (Cell(q) == m_attacker && Status(ChainAt(q)) == kCoreWallChain)
                 return true;
         }
+    // An empty point outside the marked region is a way out, not a point of the own area.
+    if (Code(e) == kWallUntouched)
+        return false;
     if (Code(m_p) != kWallCode)
         return true;
     for (SolverPoint d : sides)

@@ -329,7 +329,8 @@ Step MainSearch::Enter()
     SolverExpansion expansion =
         GenerateSolverMoves(m_position, ProblemAt(p - 1), m_colour, p, m_h, m_walls, m_distance, *m_stack);
     SolverPly& ply = Ply(p);
-    ply.unsure = 0;
+    // A node with a move that could not be judged is cut short, as at the depth limit.
+    ply.unsure = expansion.undecidedMove ? 1 : 0;
     ply.leafCount = 0;
     ply.count = ply.current;
     ply.width = ProblemAt(p - 1).candidatesFrozen ? ply.current : static_cast<int16_t>(m_widthLimit);

@@ -439,6 +439,41 @@ private:
             m_out.result = 1;
     }
 
+    // Whether at least needed one-point gaps in the wall let the defender out: an empty point
+    // between two wall stones, with an inner chain on one side and an empty point of the
+    // untouched outside on the other, where the defender's stone cannot be taken at once. The
+    // wall marking stops at points the attacker's influence holds, so such a gap leaves the
+    // marked region looking closed; the defender to move runs out through it, and the
+    // attacker to move closes only one of two.
+    bool GapsInTheWall(int needed) const
+    {
+        if (m_wall == nullptr)
+            return false;
+        auto wallStone = [&](SolverPoint q) { return Cell(q) == m_attacker && Status(ChainAt(q)) <= kWallChain; };
+        int found = 0;
+        for (int x = 1; x <= SolverSize; ++x)
+            for (int y = 1; y <= SolverSize; ++y)
+            {
+                const SolverPoint p = MakeSolverPoint(x, y);
+                if (Cell(p) != kSolverEmpty)
+                    continue;
+                bool gap = false;
+                for (SolverPoint d : kSideSteps)
+                {
+                    const SolverPoint inside = Offset(p, d);
+                    const SolverPoint outside = MakeSolverPoint(p.x - d.x, p.y - d.y);
+                    if (Cell(inside) == m_defender && ByteSetContains(m_problem.innerChains, ChainAt(inside)) &&
+                        Cell(outside) == kSolverEmpty && m_wall->codes[SolverCellOf(outside)] == kWallUntouched &&
+                        wallStone(MakeSolverPoint(p.x + d.y, p.y + d.x)) &&
+                        wallStone(MakeSolverPoint(p.x - d.y, p.y - d.x)))
+                        gap = true;
+                }
+                if (gap && !TestEscapePoint(m_attacker, p, m_position, m_problem.chainStatus) && ++found >= needed)
+                    return true;
+            }
+        return false;
+    }
+
     void Finish(End end)
     {
         if (end == End::Return)
@@ -455,6 +490,11 @@ private:
         }
         if (m_out.result <= 3)
             return;
+        if (GapsInTheWall(m_side == m_defender ? 1 : 2))
+        {
+            m_out.result = 1;
+            return;
+        }
         if (m_problem.innerChains.count > 0 && m_position.koActive && m_side == m_defender)
         {
             if (m_position.koBalance * m_defender > 0)

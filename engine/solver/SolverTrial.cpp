@@ -123,15 +123,13 @@ void Trial::Run()
     ExecuteSolverMove(m_t.side, p.x, p.y, m_old, *m_new, m_problem, m_next, m_wallList, m_t.ply, status, false, false);
     if (status == kMoveTargetJoinedWall)
     {
-        // After a move of the target side this status means that a target joined the wall and
-        // lives. After an attacker move it can only come from the region or wall board rebuilt
-        // for the move: the region no longer settles, which proves nothing for the attacker.
-        // That move stays undecided, and a search that plays it ends open.
-        if (m_t.side != m_target)
-            return;
-        RaiseDepth(m_t.ply);
-        m_t.outcome = 0;
-        m_t.done = true;
+        // The move step's status 4 is no verdict. After a target-side move it says that a
+        // target joined the wall, which a stone played on a wall cell and tied to the targets
+        // only by shared liberties also earns; after an attacker move it comes from the wall
+        // board rebuilt for the move, when the region no longer settles. The move is left
+        // undecided: it neither wins the node nor counts as refuted.
+        m_t.undecided = true;
+        Mark(kUndecidedMoveMarker);
         return;
     }
     m_played = m_new->chainOf[SolverCellOf(p)];
@@ -148,7 +146,7 @@ void Trial::Finish()
 {
     const int value = Value();
     const bool proven = value <= kSolverMarkerLimit && value != -30005 && value != -30006 && value != -30008 &&
-                        !(value <= -30013 && value >= -30029);
+                        !(value <= -30013 && value >= -30029) && value != kUndecidedMoveMarker;
     if (proven && m_new != nullptr)
         StoreSolverResult(-m_t.side, m_new->koBalance, m_record.koFlagBlack != 0, m_record.koFlagWhite != 0, 0, false,
                           m_t.kept, m_new->hashKey);

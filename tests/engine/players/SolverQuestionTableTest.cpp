@@ -1,9 +1,12 @@
-// The life-and-death solver against GNU Go's recorded owl answers on positions of GNU Go playing
-// itself (tests/engine/tactics/data/reading-games.sgf and its answers file): every small GNU Go
-// dragon of two or more stones, asked as Tools > Life & Death Tactics asks it (the problem of
-// the dragon's stones, the side to move first), under a node limit so that every run stops at
-// the same point. Kills of groups that GNU Go lets live are counted apart: a user reads them
-// as "dies". The test prints the table and every wrong answer; no answer may be wrong. Every answer can be written out (OpenReadingAnswers).
+// The life-and-death solver against GNU Go's recorded owl answers, asked as Tools > Life & Death
+// Tactics asks them (the problem of the dragon's stones, the side to move first), under a node
+// limit so that every run stops at the same point. Two sets (tests/engine/tactics/data): every
+// small GNU Go dragon of two or more stones in positions of GNU Go playing itself
+// (reading-games), and White groups in a corner inside a Black wall, many of them killed or
+// saved on the first line, each answer checked by an exhaustive reading of the corner
+// (reading-corners). Kills of groups that GNU Go lets live are counted apart: a user reads
+// them as "dies". The test prints each table and every wrong answer; no answer may be wrong.
+// Every answer can be written out (OpenReadingAnswers).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,15 +58,22 @@ int SolverStatus(MivoBoard& board, const CellList& dragon, int owner)
     return lives ? STATUS_ESCAPED : STATUS_CAPTURED;
 }
 
-TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
+struct QuestionSet
+{
+    const char* stem;  // <stem>.sgf and <stem>-answers.txt
+    size_t positions;  // at least this many positions
+    int questions;     // and life questions
+};
+
+void ExpectNoWrongAnswer(const QuestionSet& set)
 {
     StartSolverModules();
     const std::string data = std::string(MIVOREL_SOURCE_DIR) + "/tests/engine/tactics/data/";
-    const std::vector<SgfPosition> positions = ReadSgfPositions(data + "reading-games.sgf");
-    const std::vector<ReadingQuestion> questions = ReadReadingQuestions(data + "reading-games-answers.txt");
-    ASSERT_GE(positions.size(), 60u);
+    const std::vector<SgfPosition> positions = ReadSgfPositions(data + set.stem + ".sgf");
+    const std::vector<ReadingQuestion> questions = ReadReadingQuestions(data + set.stem + "-answers.txt");
+    ASSERT_GE(positions.size(), set.positions);
     std::ofstream dump;
-    OpenReadingAnswers(dump, "solver");
+    OpenReadingAnswers(dump, std::string("solver-") + set.stem);
 
     ReadingRow rows[2];
     int kills = 0; // groups GNU Go lets live (outright) that the solver calls dead outright
@@ -96,13 +106,23 @@ TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
         if (dump.is_open())
             dump << q.position << ' ' << q.command << ' ' << q.vertex << " solver " << mark << ' ' << ours << '\n';
     }
-    EXPECT_GE(asked, 200);
-    ReadingTablePrint("solver, attacker first", rows[0]);
-    ReadingTablePrint("solver, owner first", rows[1]);
-    std::printf("solver kills of groups GNU Go lets live: %d\n", kills);
+    EXPECT_GE(asked, set.questions);
+    ReadingTablePrint((std::string(set.stem) + ", attacker first").c_str(), rows[0]);
+    ReadingTablePrint((std::string(set.stem) + ", owner first").c_str(), rows[1]);
+    std::printf("%s: solver kills of groups GNU Go lets live: %d\n", set.stem, kills);
     EXPECT_EQ(rows[0].Wrong(), 0);
     EXPECT_EQ(rows[1].Wrong(), 0);
     EXPECT_EQ(kills, 0);
+}
+
+TEST(SolverQuestionTableTest, SolverAnswersOnGnuGoGamesStayRight)
+{
+    ExpectNoWrongAnswer({"reading-games", 60, 200});
+}
+
+TEST(SolverQuestionTableTest, SolverAnswersOnCornerGroupsStayRight)
+{
+    ExpectNoWrongAnswer({"reading-corners", 100, 200});
 }
 
 } // namespace

@@ -238,6 +238,123 @@ std::string Line(const SolverAnswer& answer)
     return text;
 }
 
+// A White group, the side to move first and the answer that would be wrong.
+struct GroupFate
+{
+    const char* name;
+    const char* board;
+    SolverPoint target;
+    int side;
+    char wrong;
+};
+
+// Black kills each group by playing first, and White first lives where the wrong answer is
+// 'd' (GNU Go's owl reading agrees).
+const GroupFate kGroupFates[] = {
+    // Black kills with H18.
+    {"first-line group, wall short of the edge", R"(
+        O O O O O O O X . . . . . . . . . . .
+        O . X X X X . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        X . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+    )", Pt(1, 1), 1, 'l'},
+    // Black kills with B19 on the first line.
+    {"corner group, first-line kill", R"(
+        . . . O X . . . . . . . . . . . . . .
+        . . O O . . . . . . . . . . . . . . .
+        O O O X . . X . . . . . . . . . . . .
+        . X . . . . . . . . . . . . . . . . .
+        X . . . . . . . . . . . . . . . . . .
+        . . . X . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+    )", Pt(1, 3), 1, 'l'},
+    // The gap at D7 is White's way out; Black closes it.
+    {"corner group with a gap in the wall", R"(
+        . . O X . . . X .
+        . . O X . . . . .
+        O O O . . . . . .
+        X X X . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 3), 1, 'l'},
+    // White first runs out through the one-point gap at C7 (GNU Go defends there).
+    {"corner group, White first through a gap in the wall", R"(
+        . . O O X . . . .
+        O O O O X . . . .
+        X X . X . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(1, 2), -1, 'd'},
+    // The same group mirrored along the diagonal: the gap at C7 opens sideways.
+    {"corner group, White first through a gap in the wall, mirrored", R"(
+        . O X . . . . . .
+        . O X . . . . . .
+        O O . . . . . . .
+        O O X . . . . . .
+        X X . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+    )", Pt(2, 1), -1, 'd'},
+    // White first lives (GNU Go defends at C17).
+    {"corner group, White first", R"(
+        . O O . X . . . . . . . . . . . . . .
+        O O X . . . . . . . . . . . . . . . .
+        X X . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+        . . . . . . . . . . . . . . . . . . .
+    )", Pt(1, 2), -1, 'd'},
+};
+
 } // namespace
 
 TEST(SolverSearch, ShapesGetTheirResultAndFirstMove)
@@ -303,6 +420,31 @@ TEST(SolverSearch, ANodeLimitOrAStopRequestEndsTheSolveWithStatus2AndNothingChan
     SolveLifeAndDeath(1, s.position, s.problem, s.walls, heuristics, outcome, nodeLimited, timeUsed, status, nullptr,
                       nodes);
     EXPECT_EQ(status, 1000);
+}
+
+// A search cut by the depth limit reads fewer nodes, says where it was cut, and its result is
+// no proof: the entry leaves the answer open.
+TEST(SolverSearch, TheDepthLimitCutsTheSearchAndLeavesTheAnswerOpen)
+{
+    const Shape& shape = ShapeNamed("corner bulky five");
+    SolverLimits unlimited;
+    DirectSolve full = SolveDirectly(shape, 1, unlimited);
+    ASSERT_LT(full.status, 2);
+    ASSERT_EQ(full.outcome.depthBound, -1);
+
+    SolverLimits shallow;
+    shallow.depthLimit = 2;
+    DirectSolve cut = SolveDirectly(shape, 1, shallow);
+    EXPECT_EQ(cut.outcome.depthBound, 2);
+    EXPECT_LT(cut.nodes, full.nodes);
+
+    SolverRequest request = MakeRequest(shape.diagram, 1, shape.target);
+    SolverAnswer answer;
+    ASSERT_TRUE(SolveWithSolver(request, answer));
+    EXPECT_EQ(answer.result, 'd');
+    request.depthLimit = 2;
+    EXPECT_FALSE(SolveWithSolver(request, answer));
+    EXPECT_FALSE(answer.decided);
 }
 
 // A node-limited solve that decides with its last node plays no nested solve in its line: the
@@ -531,4 +673,20 @@ TEST(SolverSearch, TheOutcomeKeepsTheFarthestTurnOfTheKoSummary)
 
     EXPECT_TRUE(SameKoOutcomes(summary, summary));
     EXPECT_FALSE(SameKoOutcomes(summary, plain));
+}
+
+// The solver may leave these groups open, but never answers against their fate. Each wrong
+// answer here once rested on a move the search could not read (a target stone played on the
+// wall, counted as joining it), on a target chain that the set-up left outside the wall,
+// counted as living without a search, or on a one-point gap in the wall taken as closed.
+TEST(SolverSearch, NoAnswerGoesAgainstTheGroupsFate)
+{
+    for (const GroupFate& g : kGroupFates)
+        for (uint32_t nodeLimit : {20000u, 50u, 2u})
+        {
+            SolverRequest request = MakeRequest(g.board, g.side, g.target);
+            request.nodeLimit = nodeLimit;
+            SolverAnswer answer;
+            EXPECT_FALSE(SolveWithSolver(request, answer) && answer.result == g.wrong) << g.name << " " << nodeLimit;
+        }
 }
