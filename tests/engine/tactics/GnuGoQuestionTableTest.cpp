@@ -34,12 +34,15 @@ class GnuGoQuestionTableTest : public EngineBudgetTest
 {
 };
 
-// The recorded answers are GNU Go's at level 1. We dispute position 11 A4, attacker first: the
-// recorded answer is that the attack fails; at its default level GNU Go answers a ko at B1 (2),
-// as we do.
+// The recorded answers are GNU Go's at level 1. We dispute two of position 11, attacker first.
+// A4: the recorded answer is that the attack fails; at its default level GNU Go answers a ko at
+// B1 (2), as we do. C1: GNU Go at both levels has Black escape outright by A1 after White's B1,
+// but a full-width reading of the sixteen points round the corner (every ko given to Black)
+// has White's E2 capture C1 within 13 moves after B1 A1; at the start White's B1 captures when
+// White wins the kos and Black holds when Black wins them: a ko, our answer.
 bool IsDisputed(const ReadingQuestion& q)
 {
-    return q.position == 11 && q.command == "attack" && q.vertex == "A4";
+    return q.position == 11 && q.command == "attack" && (q.vertex == "A4" || q.vertex == "C1");
 }
 
 std::unique_ptr<MivoBoard> BoardOf(const SgfPosition& position)
@@ -123,14 +126,14 @@ TEST_F(GnuGoQuestionTableTest, CaptureAndLifeAnswersOnGnuGoGamesStayRight)
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             ReadingTablePrint(names[r][s], rows[r][s]);
-    const int measured[3][2] = {{2, 1}, {4, 2}, {0, 0}};
+    const int measured[3][2] = {{2, 1}, {3, 2}, {0, 0}};
     for (int r = 0; r < 3; ++r)
         for (int s = 0; s < 2; ++s)
             EXPECT_LE(rows[r][s].Wrong(), measured[r][s]) << names[r][s];
-    // Ko answers where GNU Go reads an outright result: position 11 D2 (GNU Go at its default
-    // level captures outright through the corner group's straight three) and, at 4,000 nodes,
-    // position 11 C1 (Black's capture at A1 escapes outright).
-    const int koWhereOutright[2] = {1, 2};
+    // A ko answer where GNU Go reads an outright result: position 11 D2, where GNU Go's two
+    // levels disagree (level 1 has the attack fail, its default level captures outright through
+    // the corner group's straight three) and no reading here has settled either.
+    const int koWhereOutright[2] = {1, 1};
     for (int r = 0; r < 2; ++r)
         EXPECT_LE(rows[r][0].koWhereOutright, koWhereOutright[r]) << names[r][0];
     for (int r = 0; r < 2; ++r)
