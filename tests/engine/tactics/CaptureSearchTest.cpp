@@ -300,6 +300,19 @@ TEST_F(CaptureSearchTest, RootVerdictAgreesWithTheReadingBelowIt)
     }
 }
 
+// White's H9 is taken at J9 in a ko shape, and that capture ataris the white group it joins;
+// J8 is captured whoever moves first, White's retake at H9 coming to nothing.
+const char* const kRetakeInVain = R"(
+    ..XXO.XO.
+    .X..XXXXO
+    .XX...XOO
+    XXXX.XOO.
+    OXOX.XOXO
+    OOOXXXOXO
+    .OXXX.XXO
+    OOOX.XX.X
+    O.X...X..)";
+
 // A stone in atari whose extension would leave one liberty is not captured on sight when the
 // extension joins blocks the rule does not look at. The black stone at G9 extends to F9 and
 // joins F8, which captures E8 from E9 (GNU Go: defended by ko, not captured). The white stone
@@ -324,16 +337,7 @@ TEST_F(CaptureSearchTest, StaticReadLeavesJoinedBlocksToTheSearch)
             ..OOX.X..
             ..XOOX...
             .........)", Pt(7, 1), BLACK},
-        {"the ko capture ataris the joined group", R"(
-            ..XXO.XO.
-            .X..XXXXO
-            .XX...XOO
-            XXXX.XOO.
-            OXOX.XOXO
-            OOOXXXOXO
-            .OXXX.XXO
-            OOOX.XX.X
-            O.X...X..)", Pt(8, 1), WHITE},
+        {"the ko capture ataris the joined group", kRetakeInVain, Pt(8, 1), WHITE},
     };
     for (const auto& c : cases)
     {
@@ -427,16 +431,6 @@ TEST_F(CaptureSearchTest, OwnerMoveThatMakesTheCaptureAKoIsLeftToTheSearch)
 // captured, D5 escapes, J8 captured by J6 and not defended).
 TEST_F(CaptureSearchTest, KoAtTheRootIsAnsweredAndAnOutrightResultStillComesFirst)
 {
-    const char* retakeInVain = R"(
-        ..XXO.XO.
-        .X..XXXXO
-        .XX...XOO
-        XXXX.XOO.
-        OXOX.XOXO
-        OOOXXXOXO
-        .OXXX.XXO
-        OOOX.XX.X
-        O.X...X..)";
     struct Case
     {
         const char* name;
@@ -470,8 +464,8 @@ TEST_F(CaptureSearchTest, KoAtTheRootIsAnsweredAndAnOutrightResultStillComesFirs
          Pt(3, 5), BLACK, STATUS_CAPTURED},
         {"D5 escapes outright, not by ko", kCutStoneConnects,
          Pt(4, 5), WHITE, STATUS_ESCAPED},
-        {"J8 captured outright, the attacker first", retakeInVain, Pt(9, 2), BLACK, STATUS_CAPTURED},
-        {"J8 captured outright, the owner first", retakeInVain, Pt(9, 2), WHITE, STATUS_CAPTURED},
+        {"J8 captured outright, the attacker first", kRetakeInVain, Pt(9, 2), BLACK, STATUS_CAPTURED},
+        {"J8 captured outright, the owner first", kRetakeInVain, Pt(9, 2), WHITE, STATUS_CAPTURED},
     };
     for (const Case& c : cases)
     {
