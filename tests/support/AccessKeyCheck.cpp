@@ -3,6 +3,7 @@
 
 #include "DialogDriver.h"
 #include "DialogScreenshot.h"
+#include "KeyTyping.h"
 #include "PointerWindow.h"
 
 #include <wx/app.h>
@@ -11,7 +12,6 @@
 #include <wx/hyperlink.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <functional>
@@ -85,7 +85,6 @@ std::vector<std::string> PressEveryAccessKey(wxDialog& dialog, wxWindow* page)
         wxString title;
         ~TitleBack() { dialog.SetTitle(title); }
     } titleBack{dialog, shownTitle};
-    wxUIActionSimulator input;
     const wxWindowList& children = labels.GetChildren();
     for (auto it = children.begin(); it != children.end(); ++it) {
         wxWindow& control = **it;
@@ -114,7 +113,8 @@ std::vector<std::string> PressEveryAccessKey(wxDialog& dialog, wxWindow* page)
         bool ours = false;
         for (int tries = 0; tries < 50 && !ours; ++tries) {
             dialog.Raise();
-            input.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(4, dialog.GetSize().y / 2));
+            const wxPoint inside = dialog.GetScreenRect().GetPosition() + wxPoint(4, dialog.GetSize().y / 2);
+            MovePointer(inside.x, inside.y);
             ours = FocusTopWindowAtPointer(title) && WaitFor([&] { return dialog.IsActive(); });
             if (!ours)
                 wxMilliSleep(20);
@@ -128,7 +128,7 @@ std::vector<std::string> PressEveryAccessKey(wxDialog& dialog, wxWindow* page)
                                "\" to press Alt+" + wxString(letter).utf8_string() + " from");
             continue;
         }
-        input.Char(static_cast<int>(wxTolower(letter)), wxMOD_ALT);
+        TypeKeys({"Alt_L", wxString(wxTolower(letter)).utf8_string()});
         const bool moved = WaitFor([&] { return Within(FocusWithin(dialog), named); });
         if (!moved) {
             wxWindow* focus = FocusWithin(dialog);

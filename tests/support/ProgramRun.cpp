@@ -1,6 +1,8 @@
 // Running the real program from a test and finding its window.
 
 #include "ProgramRun.h"
+
+#include "KeyTyping.h"
 #include "RealInputLock.h"
 
 #include <fcntl.h>
@@ -10,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -308,20 +309,9 @@ bool PressKeys(const std::string& id, const std::vector<std::string>& keys)
     const auto previous = XSetErrorHandler(&NoteCloseFailure);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-    std::vector<unsigned int> codes;
-    for (const std::string& key : keys) {
-        const KeySym symbol = XStringToKeysym(key.c_str());
-        codes.push_back(symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol));
-    }
-    bool typed = !g_closeFailed && std::find(codes.begin(), codes.end(), 0u) == codes.end();
-    for (auto code = codes.begin(); typed && code != codes.end(); ++code)
-        typed = XTestFakeKeyEvent(display, *code, True, 0);
-    for (auto code = codes.rbegin(); typed && code != codes.rend(); ++code)
-        typed = XTestFakeKeyEvent(display, *code, False, 0);
-    XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return typed && !g_closeFailed;
+    return !g_closeFailed && TypeKeys(keys);
 }
 
 bool ClickProgramWindow(const std::string& id, int x, int y, int button)
